@@ -1,0 +1,9 @@
+#include "platform/baskeys.h"
+
+namespace vorn {
+
+Baskeys baskeys;
+
+void resetbaskeys() { baskeys = Baskeys{}; }
+
+}  // namespace vorn

@@ -1,0 +1,14 @@
+// Shared block `baskeys`: program-wide switches and names of the running session.
+#pragma once
+#include <string>
+
+namespace vorn {
+
+struct Baskeys {
+  bool GraphicsOn = false;                // graphics are active
+  std::string ComponentName = std::string(20, ' ');  // name of the running component
+};
+extern Baskeys baskeys;
+void resetbaskeys();
+
+}  // namespace vorn

@@ -1,0 +1,9 @@
+#include "platform/control.h"
+
+namespace vorn {
+
+Control control;
+
+void resetcontrol() { control = Control{}; }
+
+}  // namespace vorn
