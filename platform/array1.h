@@ -32,4 +32,53 @@ struct Arr2 {
   void fill(const T& x) { for (auto& e : v) e = x; }
 };
 
+// Arrays of three to five indices, by columns like Arr2: the first index runs fastest.
+template <class T, int M, int N, int K>
+struct Arr3 {
+  T v[M * N * K]{};
+  T& operator()(int i, int j, int k) {
+    assert(i >= 1 && i <= M && j >= 1 && j <= N && k >= 1 && k <= K);
+    return v[((k - 1) * N + j - 1) * M + i - 1];
+  }
+  const T& operator()(int i, int j, int k) const {
+    assert(i >= 1 && i <= M && j >= 1 && j <= N && k >= 1 && k <= K);
+    return v[((k - 1) * N + j - 1) * M + i - 1];
+  }
+  T* data() { return v; }
+  const T* data() const { return v; }
+  void fill(const T& x) { for (auto& e : v) e = x; }
+};
+
+template <class T, int M, int N, int K, int L>
+struct Arr4 {
+  T v[M * N * K * L]{};
+  T& operator()(int i, int j, int k, int l) {
+    assert(i >= 1 && i <= M && j >= 1 && j <= N && k >= 1 && k <= K && l >= 1 && l <= L);
+    return v[(((l - 1) * K + k - 1) * N + j - 1) * M + i - 1];
+  }
+  const T& operator()(int i, int j, int k, int l) const {
+    assert(i >= 1 && i <= M && j >= 1 && j <= N && k >= 1 && k <= K && l >= 1 && l <= L);
+    return v[(((l - 1) * K + k - 1) * N + j - 1) * M + i - 1];
+  }
+  T* data() { return v; }
+  const T* data() const { return v; }
+  void fill(const T& x) { for (auto& e : v) e = x; }
+};
+
+template <class T, int M, int N, int K, int L, int P>
+struct Arr5 {
+  T v[M * N * K * L * P]{};
+  T& operator()(int i, int j, int k, int l, int p) {
+    assert(i >= 1 && i <= M && j >= 1 && j <= N && k >= 1 && k <= K && l >= 1 && l <= L && p >= 1 && p <= P);
+    return v[((((p - 1) * L + l - 1) * K + k - 1) * N + j - 1) * M + i - 1];
+  }
+  const T& operator()(int i, int j, int k, int l, int p) const {
+    assert(i >= 1 && i <= M && j >= 1 && j <= N && k >= 1 && k <= K && l >= 1 && l <= L && p >= 1 && p <= P);
+    return v[((((p - 1) * L + l - 1) * K + k - 1) * N + j - 1) * M + i - 1];
+  }
+  T* data() { return v; }
+  const T* data() const { return v; }
+  void fill(const T& x) { for (auto& e : v) e = x; }
+};
+
 }  // namespace vorn
