@@ -1,0 +1,107 @@
+// Values with their standard uncertainty, and free-form number texts.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/control.h"
+#include "platform/fieldtext.h"
+#include "platform/fixedstrings.h"
+#include "platform/numbertext.h"
+
+namespace vorn {
+
+namespace {
+// x in the fixed-point edit form Fw.d: right-justified, the leading "0" of a value below 1
+// dropped when the field is too narrow for it, asterisks when it does not fit at all.
+std::string fixedpoint(float x, int w, int d) {
+  if (!std::isfinite(x)) return std::string(static_cast<std::size_t>(w), '*');
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(static_cast<double>(x)));
+  std::string digits = buf;
+  if (d == 0) digits += ".";
+  const bool negative = std::signbit(x);
+  std::string t = (negative ? "-" : "") + digits;
+  if (static_cast<int>(t.size()) > w && digits.size() > 1 && digits[0] == '0' && digits[1] == '.')
+    t = (negative ? "-" : "") + digits.substr(1);
+  if (static_cast<int>(t.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  return std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+}
+}  // namespace
+
+int exponent10(float x) {
+  // A non-finite value would never leave the scaling loops.
+  if (!std::isfinite(x)) return 0;
+  volatile float a = std::fabs(x);
+  int e = 0;
+  if (a > 0.0f) {
+    while (a >= 10.0f) {
+      a = a * 0.1f;
+      ++e;
+    }
+    while (a < 1.0f) {
+      a = a * 10.0f;
+      --e;
+    }
+  }
+  return e;
+}
+
+void realtofreeform(std::string& s) {
+  int n = idel(s);
+  while (n > 0 && s[n - 1] == '0') s[--n] = ' ';
+  if (n > 0 && s[n - 1] == '.') s[--n] = ' ';
+  if (n == 0) {
+    if (s.empty())
+      s = "0";
+    else
+      s[0] = '0';
+  }
+}
+
+void zdrcnicisla(std::string& s, int n) {
+  if (idel(s) == 0) return;
+  std::string result;
+  int k = 0;
+  std::string word;
+  for (int i = 1; i <= n; ++i) {
+    kus(s, k, word, 15);
+    if (idel(word) == 0) break;
+    if (word.find('.') != std::string::npos) realtofreeform(word);
+    if (!result.empty()) result.push_back(' ');
+    result.append(usedpart(word));
+  }
+  result = tofield(result, 80);
+  s = tofield(result, static_cast<int>(s.size()));
+}
+
+// Rounding of the s.u.: two digits up to 19 as for Acta Cryst., else one digit.
+void roundesd(std::string& s, float value, float esd, int maxdec, int signcol, int freeform,
+              int len) {
+  const float threshold = control.RoundAsActa ? 1.95f : 0.95f;
+  int d = 0;
+  int u = 0;
+  if (esd > 0.0f) {
+    float scale = 1.0f;
+    while (esd * scale < threshold && d < 40) {
+      scale *= 10.0f;
+      ++d;
+    }
+    u = static_cast<int>(std::fmin(std::round(esd * scale), 1.0e6f));
+  } else {
+    d = maxdec < 6 - exponent10(value) ? maxdec : 6 - exponent10(value);
+    if (d < 0) d = 0;
+  }
+  std::string t = fixedpoint(value, 15, d);
+  if (freeform == 1 || esd <= 0.0f)
+    zdrcnicisla(t, 1);
+  else
+    zhusti(t);
+  int used = idel(t);
+  if (used > 0 && t[used - 1] == '.') t[--used] = ' ';
+  std::string text(usedpart(t));
+  if (esd > 0.0f && used < 13) text += "(" + (u >= 100 ? std::string("**") : std::to_string(u)) + ")";
+  if (signcol == 1 && (text.empty() || text[0] != '-')) text = " " + text;
+  s = tofield(text, len);
+}
+
+}  // namespace vorn
