@@ -1,0 +1,89 @@
+#include "crystal/tensors.h"
+
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+// Element (i, j) of a 3 x 3 matrix stored by columns.
+inline float el(const float* m, int i, int j) { return m[(j - 1) * 3 + i - 1]; }
+}  // namespace
+
+void indext(int k, int& i, int& j) {
+  if (k <= 3) {
+    i = j = k;
+  } else {
+    i = k - 4 > 1 ? k - 4 : 1;
+    j = k - 2 < 3 ? k - 2 : 3;
+  }
+}
+
+void indexs(int k, int& i, int& j) {
+  i = (k - 1) % 3 + 1;
+  j = (k - 1) / 3 + 1;
+}
+
+void srotb(const float* a, const float* b, float* r) {
+  for (int i = 1; i <= 6; ++i) {
+    int i1, j1;
+    indext(i, i1, j1);
+    for (int k = 1; k <= 6; ++k) {
+      int k1, k2;
+      indext(k, k1, k2);
+      // An off-diagonal component stands once in the vector for both of its matrix places.
+      float x = el(a, i1, k1) * el(b, j1, k2);
+      if (k1 != k2) x += el(a, i1, k2) * el(b, j1, k1);
+      r[(k - 1) * 6 + i - 1] = x;
+    }
+  }
+}
+
+void srotss(const float* a, const float* b, float* r) {
+  for (int i = 1; i <= 9; ++i) {
+    int i1, j1;
+    indexs(i, i1, j1);
+    for (int k = 1; k <= 9; ++k) {
+      int k1, k2;
+      indexs(k, k1, k2);
+      r[(k - 1) * 9 + i - 1] = el(a, i1, k1) * el(b, j1, k2);
+    }
+  }
+}
+
+void srots(const float* a, const float* b, float* r) {
+  for (int i = 0; i < 54; ++i) r[i] = 0.f;
+  for (int i = 1; i <= 6; ++i) {
+    int i1, j1;
+    indext(i, i1, j1);
+    for (int m = 1; m <= 3; ++m) {
+      r[((m - 1) * 3 + j1 - 1) * 6 + i - 1] += el(a, i1, m);
+      r[((m - 1) * 3 + i1 - 1) * 6 + i - 1] += el(b, j1, m);
+    }
+  }
+}
+
+void transtr(const float* v, const float* a, float* r) {
+  float u[3];
+  for (int i = 1; i <= 3; ++i)
+    u[i - 1] = el(a, i, 1) * v[0] + el(a, i, 2) * v[1] + el(a, i, 3) * v[2];
+  const float len = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+  for (float& x : u) x /= len;
+  float m[9];
+  if (u[2] <= -0.99999f) {
+    // Pointing down -z the general form divides by zero: a half turn about x instead.
+    m[0] = 1.f, m[1] = 0.f, m[2] = 0.f;
+    m[3] = 0.f, m[4] = -1.f, m[5] = 0.f;
+    m[6] = 0.f, m[7] = 0.f, m[8] = -1.f;
+  } else {
+    const float c = 1.f / (1.f + u[2]);
+    m[0] = 1.f - c * u[0] * u[0], m[1] = -c * u[0] * u[1], m[2] = u[0];
+    m[3] = -c * u[0] * u[1], m[4] = 1.f - c * u[1] * u[1], m[5] = u[1];
+    m[6] = -u[0], m[7] = -u[1], m[8] = u[2];
+  }
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j)
+      r[(j - 1) * 3 + i - 1] =
+          el(m, i, 1) * el(a, 1, j) + el(m, i, 2) * el(a, 2, j) + el(m, i, 3) * el(a, 3, j);
+}
+
+}  // namespace vorn

@@ -1,0 +1,23 @@
+// Second-rank tensors: component orders, transformation matrices, the frame of a direction,
+// traceless tensors, the equivalent isotropic parameter, and the U <-> beta conversion.
+// A symmetric tensor is six components 11, 22, 33, 12, 13, 23; a general one nine by columns.
+// Arrays are passed as a pointer to element 1; matrices are stored by columns.
+#pragma once
+
+namespace vorn {
+
+// Index pair of component k of the six-component order.
+void indext(int k, int& i, int& j);
+// Row and column of element k of a 3 x 3 matrix stored by columns.
+void indexs(int k, int& i, int& j);
+
+// r (6 x 6): T' = r T for T' = A T B^T on six-component symmetric tensors.
+void srotb(const float* a, const float* b, float* r);
+// r (9 x 9): T' = r T for T' = A T B^T on nine-component tensors.
+void srotss(const float* a, const float* b, float* r);
+// r (6 x 9): S = r T for the symmetric S = A T^T + T B^T.
+void srots(const float* a, const float* b, float* r);
+// r = M A with M the rotation that turns the direction of A v onto +z.
+void transtr(const float* v, const float* a, float* r);
+
+}  // namespace vorn
