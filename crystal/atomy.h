@@ -1,0 +1,43 @@
+// Shared block `atomy`: atom types of every phase, radiation and the scattering tables.
+#pragma once
+#include <string>
+
+#include "crystal/params.h"
+
+namespace vorn {
+
+struct Atomy {
+  // Current phase, each with per-phase copies (suffix Phase).
+  int NAtFormula = 0;  // atom types
+  int FFType = 0;      // n > 0 equidistant points, -9 analytical, -62 and -56 tables in steps
+  int RefOfAnom = 0;   // the anomalous-scattering switch ("refofanom")
+  Arr1<int, MaxPhase> NAtFormulaPhase, FFTypePhase, RefOfAnomPhase;
+
+  int Radiation = 0;   // 1 X-rays, 2 neutrons, 3 electrons
+  int LamType = 0;     // 0, or the tube index 1..7 of TubeAnode
+  Arr1<std::string, 7> TubeAnode;
+  float LamAve = 0.f, KAlpha1 = 0.f, KAlpha2 = 0.f, KAlphaRatio = 0.f;  // A
+  int LpFactor = 0;    // 1 perpendicular, 2 parallel monochromator, 3 none
+  float MonAngle = 0.f;  // degrees
+
+  // Per atom type and phase.
+  Arr2<std::string, MaxAtType, MaxPhase> AtTypeName;  // 2-character element symbol
+  Arr2<std::string, MaxAtType, MaxPhase> AtTypeFull;  // 7 characters, such as Fe3+
+  Arr2<float, MaxAtType, MaxPhase> AtWeight, AtRadius;
+  Arr2<std::string, MaxAtType, MaxPhase> AtColor;     // 15 characters
+  Arr2<float, MaxAtType, MaxPhase> FFra, FFia;        // f', f''
+  Arr2<float, MaxAtType, MaxPhase> FFn, FFni;         // neutron scattering length, real and imaginary
+  Arr3<float, 8, MaxAtType, MaxPhase> ZSlater;
+  Arr3<int, 8, MaxAtType, MaxPhase> NSlater;
+  Arr3<float, 28, MaxAtType, MaxPhase> PopCore, PopVal;
+  Arr2<int, MaxAtType, MaxPhase> SlaterValN;
+  Arr2<float, MaxAtType, MaxPhase> SlaterValZeta, AtValence;
+  Arr3<float, FFPoints, MaxAtType, MaxPhase> FFBasic, FFTable, FFCoreWF, FFValWF, FFCore, FFVal;
+  Arr4<float, 4, FFPoints, MaxAtType, MaxPhase> FFCoef;
+  // The sin(th)/lambda grids of tables given in steps (A^-1); the second one for hydrogen.
+  Arr1<float, FFStepPoints> SinThLTab, SinThLTabH;
+};
+extern Atomy atomy;
+void resetatomy();
+
+}  // namespace vorn

@@ -1,0 +1,15 @@
+#include "crystal/comp.h"
+
+#include <memory>
+
+namespace vorn {
+
+Comp comp;
+
+// Rebuilt in place: the block is too large for a temporary on the stack.
+void resetcomp() {
+  std::destroy_at(&comp);
+  std::construct_at(&comp);
+}
+
+}  // namespace vorn

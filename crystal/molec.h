@@ -1,0 +1,3 @@
+// The molecules of the model.
+#pragma once
+#include "crystal/molecp.h"

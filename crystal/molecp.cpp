@@ -1,0 +1,39 @@
+#include "crystal/molecp.h"
+
+#include <memory>
+#include <string>
+
+namespace vorn {
+
+Molecp molecp;
+Molecc molecc;
+Molecs molecs;
+
+// Rebuilt in place: the block is too large for a temporary on the stack.
+void resetmolecp() {
+  std::destroy_at(&molecp);
+  std::construct_at(&molecp);
+  molecp.MolName.fill(std::string(8, ' '));
+  molecp.MolRefAtom.fill(std::string(8, ' '));
+  molecp.PosRefAtom.fill(std::string(8, ' '));
+  molecp.MolLocDef.fill(std::string(27, ' '));
+  molecp.MolLocAxes.fill(std::string(2, ' '));
+  molecp.PosLocDef.fill(std::string(27, ' '));
+  molecp.PosLocAxes.fill(std::string(2, ' '));
+}
+
+static const bool molecpReady = (resetmolecp(), true);
+
+// Rebuilt in place: the block is too large for a temporary on the stack.
+void resetmolecc() {
+  std::destroy_at(&molecc);
+  std::construct_at(&molecc);
+}
+
+// Rebuilt in place: the block is too large for a temporary on the stack.
+void resetmolecs() {
+  std::destroy_at(&molecs);
+  std::construct_at(&molecs);
+}
+
+}  // namespace vorn

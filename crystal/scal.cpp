@@ -1,0 +1,22 @@
+#include "crystal/scal.h"
+
+#include <memory>
+
+namespace vorn {
+
+Scal scal;
+Comsg comsg;
+
+// Rebuilt in place: the block is too large for a temporary on the stack.
+void resetscal() {
+  std::destroy_at(&scal);
+  std::construct_at(&scal);
+}
+
+// Rebuilt in place: the block is too large for a temporary on the stack.
+void resetcomsg() {
+  std::destroy_at(&comsg);
+  std::construct_at(&comsg);
+}
+
+}  // namespace vorn

@@ -1,0 +1,15 @@
+// Shared block `twin`: twin domains and their matrices.
+#pragma once
+#include "crystal/params.h"
+
+namespace vorn {
+
+struct Twin {
+  int NTwin = 1;  // 1 untwinned
+  Arr1<int, MaxTwin> KPhaseTwin;
+  Arr3<float, 3, 3, MaxTwin> RTw, RTwInv;
+};
+extern Twin twin;
+void resettwin();
+
+}  // namespace vorn
