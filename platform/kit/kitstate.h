@@ -1,0 +1,70 @@
+// Inner state of the graphics kit, shared by its source files only.
+#pragma once
+#include <cairo.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+struct SDL_Window;
+
+namespace vorn::kit {
+
+struct State {
+  bool started = false;
+  bool wantOffscreen = false;
+  bool offscreen = true;
+  bool sdlVideo = false;
+  int fakeScreenWidth = 0, fakeScreenHeight = 0;
+  SDL_Window* sdlWindow = nullptr;
+  // The window's picture and geometry.
+  cairo_surface_t* window = nullptr;
+  int windowX = 0, windowY = 0;
+  std::string title;
+  bool dirty = false;
+  // Bitmaps by handle.
+  std::map<int, cairo_surface_t*> bitmaps;
+  int nextHandle = 1;
+  int target = 0;  // 0 the window, else a bitmap handle
+  // Drawing area (fractions, y from the bottom) and user units.
+  float ax0 = 0.f, ay0 = 0.f, ax1 = 1.f, ay1 = 1.f;
+  float ux0 = 0.f, uy0 = 0.f, ux1 = 1.f, uy1 = 1.f;
+  // Pen.
+  int colour = 0;
+  bool exclusiveOr = false;
+  float penX = 0.f, penY = 0.f;
+  int fillStyle = 0, fillDensity = 0, fillAngle = 0;
+  float charXScale = 1.f, charYScale = 1.f;
+  char justify = 'L';
+  // Hard copy.
+  int hcDevice = 0;
+  int hcOption7 = 0, hcOption22 = 0;
+  cairo_surface_t* hcSurface = nullptr;
+  cairo_t* hcCairo = nullptr;
+  bool hcMute = false;
+  // Pointer and errors.
+  int cursorShape = 0;
+  float cursorX = 0.f, cursorY = 0.f;
+  int lastError = 0;
+  // Scratch mask of exclusive-or drawing.
+  cairo_surface_t* mask = nullptr;
+};
+extern State state;
+
+// Target surface of drawing (null when there is none).
+cairo_surface_t* targetsurface();
+cairo_surface_t* surfaceof(int handle);  // 0 the window
+// Pixel extent of the drawing area on a surface of w x h: columns c0 <= c < c1, rows
+// (from the top) r0 <= r < r1.
+void areapixels(int w, int h, int& c0, int& c1, int& r0, int& r1);
+// User units to device coordinates of a surface of w x h (pixel centres at .5).
+void todevice(int w, int h, float x, float y, double& dx, double& dy);
+// Device pixels per user unit in x and y.
+void pixelsperunit(int w, int h, double& px, double& py);
+// Runs one drawing operation on the target in the current colour and plot mode, and in the
+// hard copy when one is open. OP draws with the source already set.
+void drawop(const std::function<void(cairo_t*, int w, int h)>& op);
+void endhardcopy();
+cairo_surface_t* newsurface(int w, int h);
+
+}  // namespace vorn::kit
