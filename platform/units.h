@@ -1,5 +1,6 @@
 // Shared block `units`: unit numbers of the console, listing and command files, and the error state.
 #pragma once
+#include <string>
 
 namespace vorn {
 
@@ -12,6 +13,11 @@ struct Units {
   bool IgnoreErrors = false;
   bool IgnoreWarnings = false;
   bool ListingActive = false;
+  // Copies of the structure files that the editors compare against (temporary names).
+  std::string M40CopyName = std::string(256, ' ');
+  std::string M41CopyName = std::string(256, ' ');
+  std::string M50CopyName = std::string(256, ' ');
+  int StructureLocked = 0;  // 1 when the current structure is locked
 };
 extern Units units;
 void resetunits();

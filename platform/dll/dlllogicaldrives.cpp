@@ -1,0 +1,7 @@
+#include "platform/dll/dlllogicaldrives.h"
+
+namespace vorn {
+
+int DllGetLogicalDrives() { return 0; }
+
+}  // namespace vorn

@@ -1,0 +1,90 @@
+// Deleting, copying and moving files.
+#include "platform/wholefiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+
+namespace vorn {
+
+void deletefile(std::string_view name) {
+  std::string n(usedpart(name));
+  if (n.empty() || n.find('\0') != std::string::npos) return;
+  int unit = unitofname(n);
+  if (unit > 0) {
+    unitclose(unit, true);
+    return;
+  }
+  struct stat st;
+  if (lstat(n.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(n.c_str());
+}
+
+namespace {
+
+bool copybytes(int in, int out) {
+  char buf[65536];
+  for (;;) {
+    ssize_t r = read(in, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) return true;
+    for (ssize_t done = 0; done < r;) {
+      ssize_t w = write(out, buf + done, static_cast<std::size_t>(r - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      done += w;
+    }
+  }
+}
+
+}  // namespace
+
+void copyfile(std::string_view from, std::string_view to) {
+  std::string src(usedpart(from)), dst(usedpart(to));
+  if (src.empty() || dst.empty()) return;
+  unitflushall();
+  int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return;
+  struct stat st;
+  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(in);
+    return;
+  }
+  std::string copy = dst + ".tmp";
+  int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+  if (out < 0) {
+    close(in);
+    return;
+  }
+  bool ok = copybytes(in, out);
+  close(in);
+  if (close(out) != 0) ok = false;
+  if (!ok || std::rename(copy.c_str(), dst.c_str()) != 0) unlink(copy.c_str());
+}
+
+// The question before overwriting comes with the question boxes; without graphics a move
+// overwrites the target, as it does when ask is 0.
+void movefile(std::string_view from, std::string_view to, int /*ask*/) {
+  std::string src(usedpart(from)), dst(usedpart(to));
+  if (src.empty() || dst.empty()) return;
+  unitflushall();
+  if (std::rename(src.c_str(), dst.c_str()) == 0) return;
+  if (errno != EXDEV) return;
+  // Another file system: copy into place, then delete the source only when the copy holds.
+  copyfile(src, dst);
+  struct stat a, b;
+  if (stat(src.c_str(), &a) == 0 && stat(dst.c_str(), &b) == 0 && a.st_size == b.st_size)
+    deletefile(src);
+}
+
+}  // namespace vorn

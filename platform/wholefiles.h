@@ -1,0 +1,25 @@
+// Operations on files as a whole: delete, copy, move, compare, and line edits of text files.
+// Files that are replaced are written to a copy (the target's name followed by ".tmp") and
+// renamed into place, so a failure never leaves a half-written file.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// Deletes the file silently; a file open on a unit is closed with deletion.
+void deletefile(std::string_view name);
+// to holds from's contents afterwards; a failing copy leaves to as it was.
+void copyfile(std::string_view from, std::string_view to);
+// Moves from to to. ask 1 would ask before overwriting while the graphics are on.
+void movefile(std::string_view from, std::string_view to, int ask);
+// True when the two text files differ; trailing blank lines do not count. ErrFlag is 0 after.
+bool filediff(std::string_view file1, std::string_view file2);
+// Writes lines[0..n-1] after the leading non-blank lines of the file, replacing what followed.
+void appendfile(std::string_view file, const std::string* lines, int n);
+// Removes lines from..to (counted from 1).
+void deletelinesfromfile(std::string_view file, int from, int to);
+// Replaces lines from..to by lines[0..n-1].
+void rewritelinesonfile(std::string_view file, int from, int to, const std::string* lines, int n);
+
+}  // namespace vorn
