@@ -1,30 +1,21 @@
 // Values with their standard uncertainty, and free-form number texts.
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "platform/control.h"
 #include "platform/fieldtext.h"
 #include "platform/fixedstrings.h"
 #include "platform/numbertext.h"
+#include "platform/records.h"
 
 namespace vorn {
 
 namespace {
-// x in the fixed-point edit form Fw.d: right-justified, the leading "0" of a value below 1
-// dropped when the field is too narrow for it, asterisks when it does not fit at all.
-std::string fixedpoint(float x, int w, int d) {
-  if (!std::isfinite(x)) return std::string(static_cast<std::size_t>(w), '*');
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(static_cast<double>(x)));
-  std::string digits = buf;
-  if (d == 0) digits += ".";
-  const bool negative = std::signbit(x);
-  std::string t = (negative ? "-" : "") + digits;
-  if (static_cast<int>(t.size()) > w && digits.size() > 1 && digits[0] == '0' && digits[1] == '.')
-    t = (negative ? "-" : "") + digits.substr(1);
-  if (static_cast<int>(t.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
-  return std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+// x in the fixed-point edit form F15.d of the record writer.
+std::string fixedpoint(float x, int d) {
+  std::string t;
+  if (recwrite("(f15." + std::to_string(d) + ")", {x}, t) != RecOk) t = std::string(15, '*');
+  return t;
 }
 }  // namespace
 
@@ -91,7 +82,7 @@ void roundesd(std::string& s, float value, float esd, int maxdec, int signcol, i
     d = maxdec < 6 - exponent10(value) ? maxdec : 6 - exponent10(value);
     if (d < 0) d = 0;
   }
-  std::string t = fixedpoint(value, 15, d);
+  std::string t = fixedpoint(value, d);
   if (freeform == 1 || esd <= 0.0f)
     zdrcnicisla(t, 1);
   else
