@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "crystal/tensors.h"
+
+using namespace vorn;
+
+namespace {
+// Matrices by columns.
+void product(const float* a, const float* b, float* c) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double s = 0;
+      for (int k = 0; k < 3; ++k) s += double(a[k * 3 + i]) * b[j * 3 + k];
+      c[j * 3 + i] = float(s);
+    }
+}
+void transpose(const float* a, float* t) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) t[j * 3 + i] = a[i * 3 + j];
+}
+// Six-component order 11, 22, 33, 12, 13, 23 to a full matrix and back.
+void tofull(const float* s, float* m) {
+  const int p[3][3] = {{0, 3, 4}, {3, 1, 5}, {4, 5, 2}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[j * 3 + i] = s[p[i][j]];
+}
+void randommatrix(std::mt19937& gen, float* m, int n) {
+  std::uniform_real_distribution<float> d(-1.5f, 1.5f);
+  for (int i = 0; i < n; ++i) m[i] = d(gen);
+}
+}  // namespace
+
+TEST(Tensors, IndexOrders) {
+  const int pairs[6][2] = {{1, 1}, {2, 2}, {3, 3}, {1, 2}, {1, 3}, {2, 3}};
+  for (int k = 1; k <= 6; ++k) {
+    int i, j;
+    indext(k, i, j);
+    EXPECT_EQ(i, pairs[k - 1][0]);
+    EXPECT_EQ(j, pairs[k - 1][1]);
+  }
+  int i, j;
+  indexs(4, i, j);
+  EXPECT_EQ(i, 1);
+  EXPECT_EQ(j, 2);
+  indexs(9, i, j);
+  EXPECT_EQ(i, 3);
+  EXPECT_EQ(j, 3);
+}
+
+TEST(Tensors, TransformMatricesReproduceMatrixProducts) {
+  std::mt19937 gen(7);
+  for (int trial = 0; trial < 20; ++trial) {
+    float a[9], b[9], u6[6], t9[9];
+    randommatrix(gen, a, 9);
+    randommatrix(gen, b, 9);
+    randommatrix(gen, u6, 6);
+    randommatrix(gen, t9, 9);
+    float at[9], bt[9], u[9], w[9], expect[9];
+    transpose(a, at);
+    transpose(b, bt);
+
+    // srotb(A, A) applied to U is A U A^T.
+    float r6[36];
+    srotb(a, a, r6);
+    tofull(u6, u);
+    product(a, u, w);
+    product(w, at, expect);
+    for (int i = 1; i <= 6; ++i) {
+      int i1, j1;
+      indext(i, i1, j1);
+      double s = 0;
+      for (int k = 0; k < 6; ++k) s += double(r6[k * 6 + i - 1]) * u6[k];
+      EXPECT_NEAR(s, expect[(j1 - 1) * 3 + i1 - 1], 1e-4);
+    }
+
+    // srotss: A T B^T for a general T.
+    float r9[81];
+    srotss(a, b, r9);
+    product(a, t9, w);
+    product(w, bt, expect);
+    for (int i = 0; i < 9; ++i) {
+      double s = 0;
+      for (int k = 0; k < 9; ++k) s += double(r9[k * 9 + i]) * t9[k];
+      EXPECT_NEAR(s, expect[i], 1e-4);
+    }
+
+    // srots: A T^T + T B^T, symmetric part in six components.
+    float r69[54], tt[9], p1[9], p2[9];
+    srots(a, b, r69);
+    transpose(t9, tt);
+    product(a, tt, p1);
+    product(t9, bt, p2);
+    for (int i = 1; i <= 6; ++i) {
+      int i1, j1;
+      indext(i, i1, j1);
+      double s = 0;
+      for (int k = 0; k < 9; ++k) s += double(r69[k * 6 + i - 1]) * t9[k];
+      const int e = (j1 - 1) * 3 + i1 - 1;
+      EXPECT_NEAR(s, p1[e] + p2[e], 1e-4);
+    }
+  }
+}
+
+TEST(Tensors, SrotbOfUnitAndMirror) {
+  float unit[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, mirror[9] = {1, 0, 0, 0, 1, 0, 0, 0, -1};
+  float r[36];
+  srotb(unit, unit, r);
+  for (int i = 0; i < 6; ++i)
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(r[k * 6 + i], i == k ? 1.f : 0.f);
+  srotb(mirror, mirror, r);
+  const float diag[6] = {1, 1, 1, 1, -1, -1};
+  for (int i = 0; i < 6; ++i)
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(r[k * 6 + i], i == k ? diag[i] : 0.f);
+}
+
+TEST(Tensors, TranstrTurnsTheDirectionOntoZ) {
+  const float unit[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  float r[9];
+  const float up[3] = {0, 0, 1}, down[3] = {0, 0, -1}, x[3] = {1, 0, 0};
+  transtr(up, unit, r);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(r[k], unit[k]);
+  transtr(down, unit, r);
+  const float half[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(r[k], half[k]);
+  transtr(x, unit, r);
+  EXPECT_EQ(r[2], 1.f);  // third row (1, 0, 0)
+  EXPECT_EQ(r[5], 0.f);
+  EXPECT_EQ(r[8], 0.f);
+
+  // General A and v: r v points along +z with the length of A v, and r A^-1 is orthogonal.
+  const float a[9] = {2, 0.3f, 0, -0.5f, 1.7f, 0.2f, 0.4f, -0.1f, 3};
+  const float v[3] = {0.3f, -0.8f, 0.5f};
+  transtr(v, a, r);
+  float av[3], rv[3];
+  for (int i = 0; i < 3; ++i) {
+    av[i] = a[i] * v[0] + a[3 + i] * v[1] + a[6 + i] * v[2];
+    rv[i] = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
+  }
+  EXPECT_NEAR(rv[0], 0, 1e-5);
+  EXPECT_NEAR(rv[1], 0, 1e-5);
+  EXPECT_NEAR(rv[2], std::sqrt(av[0] * av[0] + av[1] * av[1] + av[2] * av[2]), 1e-5);
+}
