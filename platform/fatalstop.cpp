@@ -3,9 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/deletepomfiles.h"
+#include "platform/fetmpfiles.h"
+#include "platform/fileunits.h"
+
 namespace vorn {
 
 void fatalstop() {
+  deletepomfiles();
+  fetmpfilesdelete();
+  unitcloseall();
   std::fflush(nullptr);
   std::exit(1);
 }

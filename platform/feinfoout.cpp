@@ -1,0 +1,19 @@
+// The information box; without graphics its lines go to the console.
+#include <string>
+
+#include "platform/console.h"
+#include "platform/fieldtext.h"
+#include "platform/infow.h"
+#include "platform/messages.h"
+
+namespace vorn {
+
+void feinfoout(float /*x*/, float /*y*/, std::string_view header) {
+  // The leading blank is the console's carriage-control column.
+  consolewrite(" " + std::string(usedpart(header.substr(0, 80))));
+  int n = infow.NInfo < 0 ? 0 : (infow.NInfo > MaxInfo ? MaxInfo : infow.NInfo);
+  for (int i = 1; i <= n; ++i) consolewrite(" " + std::string(usedpart(infow.TextInfo(i))));
+  cekejnaenter();
+}
+
+}  // namespace vorn

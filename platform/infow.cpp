@@ -1,0 +1,9 @@
+#include "platform/infow.h"
+
+namespace vorn {
+
+Infow infow;
+
+void resetinfow() { infow = Infow{}; }
+
+}  // namespace vorn

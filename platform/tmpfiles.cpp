@@ -1,0 +1,9 @@
+#include "platform/tmpfiles.h"
+
+namespace vorn {
+
+Tmpfiles tmpfiles;
+
+void resettmpfiles() { tmpfiles = Tmpfiles{}; }
+
+}  // namespace vorn

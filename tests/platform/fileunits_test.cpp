@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files_scratch.h"
+#include "platform/fileunits.h"
+
+using namespace vorn;
+using filestest::readbytes;
+using filestest::writebytes;
+
+namespace {
+
+class FileUnits : public filestest::ScratchTest {};
+
+std::vector<std::string> allrecords(int unit) {
+  std::vector<std::string> out;
+  std::string r;
+  while (unitreadrecord(unit, r) == UnitOk) out.push_back(r);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(FileUnits, CrLfFixtureReadsTheSameRecordsAsItsLfTwin) {
+  const std::string data = VORN_TEST_DATA "/files/";
+  ASSERT_EQ(unitopen(20, data + "records_crlf.txt", UnitForm::Formatted, "old"), UnitOk);
+  ASSERT_EQ(unitopen(21, data + "records_lf.txt", UnitForm::Formatted, "old"), UnitOk);
+  std::vector<std::string> crlf = allrecords(20), lf = allrecords(21);
+  std::vector<std::string> expected = {"first record", "  second   ", "", "last without end"};
+  EXPECT_EQ(crlf, expected);
+  EXPECT_EQ(lf, expected);
+  std::string r;
+  EXPECT_EQ(unitreadrecord(20, r), UnitEnd);
+  unitclose(20);
+  unitclose(21);
+}
+
+TEST_F(FileUnits, WrittenRecordsLoseTrailingBlanksAndEndWithLf) {
+  ASSERT_EQ(unitopen(10, "w.txt", UnitForm::Formatted, "new"), UnitOk);
+  EXPECT_EQ(unitwriterecord(10, "abc   "), UnitOk);
+  EXPECT_EQ(unitwriterecord(10, "   "), UnitOk);
+  EXPECT_EQ(unitwriterecord(10, " x"), UnitOk);
+  unitclose(10);
+  EXPECT_EQ(readbytes("w.txt"), "abc\n\n x\n");
+  // "new" refuses an existing file.
+  EXPECT_EQ(unitopen(10, "w.txt", UnitForm::Formatted, "new"), UnitError);
+  EXPECT_FALSE(unitopened(10));
+}
+
+TEST_F(FileUnits, WriteAfterReadingEndsTheFileThere) {
+  writebytes("t.txt", "one\ntwo\nthree\nfour\n");
+  ASSERT_EQ(unitopen(10, "t.txt", UnitForm::Formatted, "old"), UnitOk);
+  std::string r;
+  unitreadrecord(10, r);
+  unitreadrecord(10, r);
+  unitwriterecord(10, "TWO+");
+  unitclose(10);
+  EXPECT_EQ(readbytes("t.txt"), "one\ntwo\nTWO+\n");
+}
+
+TEST_F(FileUnits, WritingAfterALastLineWithoutEndStartsANewLine) {
+  writebytes("t.txt", "a\nb");
+  ASSERT_EQ(unitopen(10, "t.txt", UnitForm::Formatted, "old"), UnitOk);
+  allrecords(10);
+  unitwriterecord(10, "c");
+  unitclose(10);
+  EXPECT_EQ(readbytes("t.txt"), "a\nb\nc\n");
+}
+
+TEST_F(FileUnits, BackspaceAndRewindOnTextRecords) {
+  writebytes("t.txt", "r1\nr2\r\nr3");
+  ASSERT_EQ(unitopen(10, "t.txt", UnitForm::Formatted, "old"), UnitOk);
+  std::string r;
+  EXPECT_EQ(unitbackspace(10), UnitOk);  // at the first record: nothing happens
+  unitreadrecord(10, r);
+  unitreadrecord(10, r);
+  EXPECT_EQ(unitbackspace(10), UnitOk);
+  unitreadrecord(10, r);
+  EXPECT_EQ(r, "r2");
+  unitreadrecord(10, r);
+  EXPECT_EQ(r, "r3");
+  unitbackspace(10);
+  unitreadrecord(10, r);
+  EXPECT_EQ(r, "r3");  // the last record has no line end
+  EXPECT_EQ(unitreadrecord(10, r), UnitEnd);
+  // After the end, stepping back leaves the unit before the end: the read meets it again.
+  unitbackspace(10);
+  EXPECT_EQ(unitreadrecord(10, r), UnitEnd);
+  unitbackspace(10);
+  unitbackspace(10);
+  unitreadrecord(10, r);
+  EXPECT_EQ(r, "r3");
+  unitrewind(10);
+  unitreadrecord(10, r);
+  EXPECT_EQ(r, "r1");
+  unitclose(10);
+}
+
+TEST_F(FileUnits, UnformattedRecordsAreFramedByTheirLittleEndianLength) {
+  ASSERT_EQ(unitopen(11, "b.bin", UnitForm::Unformatted, "unknown"), UnitOk);
+  const std::int32_t words[3] = {1, 256, -1};
+  EXPECT_EQ(unitwritebinary(11, words, sizeof words), UnitOk);
+  EXPECT_EQ(unitwritebinary(11, "xy", 2), UnitOk);
+  EXPECT_EQ(unitwritebinary(11, nullptr, 0), UnitOk);
+  unitclose(11);
+  const std::string expected = std::string("\x0c\0\0\0", 4) +
+                               std::string("\x01\0\0\0\0\x01\0\0\xff\xff\xff\xff", 12) +
+                               std::string("\x0c\0\0\0", 4) + std::string("\x02\0\0\0xy\x02\0\0\0", 10) +
+                               std::string(8, '\0');
+  EXPECT_EQ(readbytes("b.bin"), expected);
+
+  ASSERT_EQ(unitopen(11, "b.bin", UnitForm::Unformatted, "old"), UnitOk);
+  std::string rec;
+  ASSERT_EQ(unitreadbinary(11, rec), UnitOk);
+  ASSERT_EQ(rec.size(), 12u);
+  std::int32_t back[3];
+  std::memcpy(back, rec.data(), 12);
+  EXPECT_EQ(back[1], 256);
+  EXPECT_EQ(back[2], -1);
+  ASSERT_EQ(unitreadbinary(11, rec), UnitOk);
+  EXPECT_EQ(rec, "xy");
+  unitbackspace(11);
+  unitbackspace(11);
+  ASSERT_EQ(unitreadbinary(11, rec), UnitOk);
+  EXPECT_EQ(rec.size(), 12u);
+  ASSERT_EQ(unitreadbinary(11, rec), UnitOk);
+  ASSERT_EQ(unitreadbinary(11, rec), UnitOk);
+  EXPECT_TRUE(rec.empty());
+  EXPECT_EQ(unitreadbinary(11, rec), UnitEnd);
+  unitclose(11);
+}
+
+TEST_F(FileUnits, DamagedFramingIsAnErrorNotAnEnd) {
+  writebytes("d.bin", std::string("\x10\0\0\0abc", 7));
+  ASSERT_EQ(unitopen(11, "d.bin", UnitForm::Unformatted, "old"), UnitOk);
+  std::string rec;
+  EXPECT_EQ(unitreadbinary(11, rec), UnitError);
+  unitclose(11);
+}
+
+TEST_F(FileUnits, DirectAccessRecordsHaveFixedLengthAndNoMarkers) {
+  ASSERT_EQ(unitopen(12, "m.map", UnitForm::Unformatted, "unknown", UnitAccess::Direct, 8), UnitOk);
+  const float a[2] = {1.5f, -2.f};
+  const std::int32_t b = 7;
+  EXPECT_EQ(unitwritedirect(12, 3, a, sizeof a), UnitOk);
+  EXPECT_EQ(unitwritedirect(12, 1, &b, sizeof b), UnitOk);
+  EXPECT_EQ(unitwritedirect(12, 2, a, 12), UnitError);  // longer than the record
+  float c[2];
+  EXPECT_EQ(unitreaddirect(12, 3, c, sizeof c), UnitOk);
+  EXPECT_EQ(c[0], 1.5f);
+  EXPECT_EQ(c[1], -2.f);
+  EXPECT_EQ(unitreaddirect(12, 4, c, sizeof c), UnitError);  // never written
+  unitclose(12);
+  const std::string bytes = readbytes("m.map");
+  ASSERT_EQ(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\x07\0\0\0\0\0\0\0", 8));  // rest of record 1 is zero
+}
+
+TEST_F(FileUnits, InquireByUnitAndByNameFindsTheSameFileByAnyPath) {
+  writebytes("x.txt", "x\n");
+  ASSERT_EQ(unitopen(33, "x.txt", UnitForm::Formatted, "old"), UnitOk);
+  EXPECT_EQ(unitofname("x.txt"), 33);
+  EXPECT_EQ(unitofname("./x.txt  "), 33);
+  EXPECT_EQ(unitofname(dir_ + "/x.txt"), 33);
+  EXPECT_EQ(unitofname("missing.txt"), 0);
+  std::string name, form, access;
+  EXPECT_TRUE(unitinquire(33, name, form, &access));
+  EXPECT_EQ(name, "x.txt");
+  EXPECT_EQ(form, "formatted");
+  EXPECT_EQ(access, "sequential");
+  unitclose(33, true);
+  EXPECT_FALSE(unitinquire(33, name, form));
+  EXPECT_EQ(form, "");
+  EXPECT_FALSE(filestest::present("x.txt"));  // closed with deletion
+}
+
+TEST_F(FileUnits, FormattedItemsGoThroughTheRecordEngine) {
+  ASSERT_EQ(unitopen(10, "f.txt", UnitForm::Formatted, "new"), UnitOk);
+  EXPECT_EQ(unitwrite(10, "(i4,f8.3,a4)", {12, 1.5f, "ab"}), RecOk);
+  EXPECT_EQ(unitwrite(10, "(2i3)", {1, 2, 3}), RecOk);  // reversion: a second record
+  unitrewind(10);
+  int i = 0;
+  float f = 0;
+  std::string s;
+  EXPECT_EQ(unitread(10, "(i4,f8.3,a4)", {i, f, s}), RecOk);
+  EXPECT_EQ(i, 12);
+  EXPECT_FLOAT_EQ(f, 1.5f);
+  EXPECT_EQ(s, "  ab");  // Aw writes a short text right-justified
+  int j = 0, k = 0;
+  EXPECT_EQ(unitread(10, "(2i3)", {j, k}), RecOk);
+  EXPECT_EQ(j + k, 3);
+  EXPECT_EQ(unitread(10, "(2i3)", {j, k}), RecOk);
+  EXPECT_EQ(j, 3);
+  EXPECT_EQ(unitread(10, "(i3)", {j}), RecEnd);
+  unitclose(10);
+  EXPECT_EQ(readbytes("f.txt"), "  12   1.500  ab\n  1  2\n  3\n");
+}
+
+TEST_F(FileUnits, ConsoleUnitsAndBadUnits) {
+  EXPECT_TRUE(unitopened(5));
+  EXPECT_TRUE(unitopened(6));
+  unitwriterecord(6, " shown as given ");
+  EXPECT_EQ(console(), " shown as given \n");
+  EXPECT_EQ(unitopen(6, "c.txt", UnitForm::Formatted, "unknown"), UnitError);
+  EXPECT_EQ(unitopen(100, "c.txt", UnitForm::Formatted, "unknown"), UnitError);
+  EXPECT_EQ(unitopen(10, ".", UnitForm::Formatted, "old"), UnitError);  // a directory
+  std::string r;
+  EXPECT_EQ(unitreadrecord(17, r), UnitNotOpen);
+}
