@@ -1,6 +1,5 @@
 #include "platform/numberparse.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -62,7 +61,6 @@ bool parsereal(std::string_view t, float& v) {
   }
   std::string text = mantissa;
   if (!exponent.empty()) text += "e" + exponent;
-  errno = 0;
   char* end = nullptr;
   const float r = std::strtof(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(r)) return false;

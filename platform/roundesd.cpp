@@ -22,7 +22,7 @@ std::string fixedpoint(float x, int d) {
 int exponent10(float x) {
   // A non-finite value would never leave the scaling loops.
   if (!std::isfinite(x)) return 0;
-  volatile float a = std::fabs(x);
+  float a = std::fabs(x);
   int e = 0;
   if (a > 0.0f) {
     while (a >= 10.0f) {
