@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "crystal/basic.h"
+#include "platform/konst.h"
+
 namespace vorn {
 
 namespace {
@@ -84,6 +87,49 @@ void transtr(const float* v, const float* a, float* r) {
     for (int j = 1; j <= 3; ++j)
       r[(j - 1) * 3 + i - 1] =
           el(m, i, 1) * el(a, 1, j) + el(m, i, 2) * el(a, 2, j) + el(m, i, 3) * el(a, 3, j);
+}
+
+void crlsettraces(float* t, int isw) {
+  const int ph = metrics.KPhase;
+  const float* o = &metrics.OrthoMat(1, 1, isw, ph);
+  const float* oi = &metrics.OrthoMatInv(1, 1, isw, ph);
+  float w[9], tc[9];
+  auto product = [](const float* a, const float* b, float* c, bool bt) {
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        float s = 0.f;
+        for (int k = 1; k <= 3; ++k) s += el(a, i, k) * (bt ? el(b, j, k) : el(b, k, j));
+        c[(j - 1) * 3 + i - 1] = s;
+      }
+  };
+  product(o, t, w, false);
+  product(w, o, tc, true);
+  const float third = (tc[0] + tc[4] + tc[8]) / 3.f;
+  tc[0] -= third;
+  tc[4] -= third;
+  tc[8] -= third;
+  product(oi, tc, w, false);
+  product(w, oi, t, true);
+}
+
+// B_eq = (4/3) sum beta_ij a_i.a_j: Fischer & Tillmanns, Acta Cryst. C44 (1988) 775.
+void boueq(const float* beta, const float* sbeta, int iflag, float& beq, float& sbeq, int isw) {
+  const int ph = metrics.KPhase;
+  auto g = [&](int i, int j) { return metrics.MetricDir(i, j, isw, ph); };
+  const float gd[6] = {g(1, 1), g(2, 2), g(3, 3), g(1, 2), g(1, 3), g(2, 3)};
+  float s = 0.f, q = 0.f;
+  for (int k = 0; k < 6; ++k) {
+    const float f = k < 3 ? 1.f : 2.f;
+    s += f * beta[k] * gd[k];
+    const float e = sbeta[k] * gd[k];
+    q += f * f * e * e;
+  }
+  beq = 4.f / 3.f * s;
+  sbeq = 4.f / 3.f * std::sqrt(q);
+  if (iflag == 0) {
+    beq /= konst.EightPiSq;
+    sbeq /= konst.EightPiSq;
+  }
 }
 
 }  // namespace vorn

@@ -20,4 +20,9 @@ void srots(const float* a, const float* b, float* r);
 // r = M A with M the rotation that turns the direction of A v onto +z.
 void transtr(const float* v, const float* a, float* r);
 
+// t (3 x 3, crystal frame of part isw of the current phase) replaced by its traceless form.
+void crlsettraces(float* t, int isw);
+// Equivalent isotropic parameter of beta with its s.u.: B for iflag non-zero, U for 0.
+void boueq(const float* beta, const float* sbeta, int iflag, float& beq, float& sbeq, int isw);
+
 }  // namespace vorn

@@ -143,3 +143,96 @@ TEST(Tensors, TranstrTurnsTheDirectionOntoZ) {
   EXPECT_NEAR(rv[1], 0, 1e-5);
   EXPECT_NEAR(rv[2], std::sqrt(av[0] * av[0] + av[1] * av[1] + av[2] * av[2]), 1e-5);
 }
+
+#include <fstream>
+#include <sstream>
+
+#include "crystal/basic.h"
+#include "crystal/setmet.h"
+
+namespace {
+void cellmetrics(const double* cell) {
+  resetmetrics();
+  resetmodul();
+  resetcomp();
+  resetcommen();
+  resetunits();
+  for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, 1) = float(cell[i - 1]);
+  setmet(0);
+}
+}  // namespace
+
+TEST(Tensors, EquivalentIsotropicUAgreesWithCctbx) {
+  std::ifstream in(VORN_TEST_DATA "/ref/ueq.txt");
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream s(line);
+    double cell[6], ueq;
+    float beta[6];
+    for (double& x : cell) s >> x;
+    for (float& x : beta) s >> x;
+    s >> ueq;
+    cellmetrics(cell);
+    ASSERT_EQ(units.ErrFlag, 0);
+    const float sbeta[6] = {};
+    float u, su, b, sb;
+    boueq(beta, sbeta, 0, u, su, 1);
+    EXPECT_NEAR(u, ueq, 1e-6) << line;
+    EXPECT_EQ(su, 0.f);
+    boueq(beta, sbeta, 1, b, sb, 1);
+    EXPECT_NEAR(b, 8 * M_PI * M_PI * ueq, 1e-4);
+    ++n;
+  }
+  EXPECT_EQ(n, 60);
+}
+
+TEST(Tensors, EquivalentIsotropicInACubicCell) {
+  const double cell[6] = {10, 10, 10, 90, 90, 90};
+  cellmetrics(cell);
+  const float beta[6] = {0.01f, 0.01f, 0.01f, 0, 0, 0};
+  // s.u.: (4/3) sqrt(sum (s_ii G_ii)^2 + 4 sum (s_ij G_ij)^2), by hand.
+  const float sbeta[6] = {0.001f, 0.002f, 0.002f, 0, 0, 0};
+  float b, sb, u, su;
+  boueq(beta, sbeta, 1, b, sb, 1);
+  EXPECT_FLOAT_EQ(b, 4.f);
+  EXPECT_FLOAT_EQ(sb, 4.f / 3 * 0.3f);
+  boueq(beta, sbeta, 0, u, su, 1);
+  EXPECT_NEAR(u, 4 / (8 * M_PI * M_PI), 1e-7);
+}
+
+TEST(Tensors, TracesRemovedInTheCartesianFrame) {
+  const double cubic[6] = {10, 10, 10, 90, 90, 90};
+  cellmetrics(cubic);
+  float iso[9] = {0.02f, 0, 0, 0, 0.02f, 0, 0, 0, 0.02f};
+  crlsettraces(iso, 1);
+  for (float x : iso) EXPECT_NEAR(x, 0.f, 1e-9);
+
+  const double tric[6] = {5.3, 7.1, 9.2, 78, 103, 115};
+  cellmetrics(tric);
+  const float t0[9] = {0.003f, 0.0004f, -0.0002f, 0.0007f, 0.002f, 0.0001f, 0.0005f, -0.0003f, 0.004f};
+  float t[9];
+  std::copy(t0, t0 + 9, t);
+  crlsettraces(t, 1);
+  // O t O^T is traceless, and O (t0 - t) O^T is a multiple of the unit matrix.
+  auto cart = [](const float* m, double* c) {
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        double s = 0;
+        for (int k = 1; k <= 3; ++k)
+          for (int l = 1; l <= 3; ++l)
+            s += double(metrics.OrthoMat(i, k, 1, 1)) * m[(l - 1) * 3 + k - 1] * metrics.OrthoMat(j, l, 1, 1);
+        c[(j - 1) * 3 + i - 1] = s;
+      }
+  };
+  double ct[9], cd[9];
+  float diff[9];
+  for (int k = 0; k < 9; ++k) diff[k] = t0[k] - t[k];
+  cart(t, ct);
+  cart(diff, cd);
+  EXPECT_NEAR(ct[0] + ct[4] + ct[8], 0, 1e-5);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(cd[j * 3 + i], i == j ? cd[0] : 0.0, 1e-5);
+  EXPECT_GT(std::fabs(cd[0]), 0.01);
+}
