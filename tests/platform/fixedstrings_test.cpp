@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,7 +133,7 @@ TEST(Case, ConversionTouchesOnlyAsciiLetters) {
 }
 
 TEST(Compare, IgnoringCaseAndHotKeyMark) {
-  EXPECT_TRUE(eqigcase("Refine", field("RODIVA", 10)) == false);
+  EXPECT_FALSE(eqigcase("Refine", field("RODIVA", 10)));
   EXPECT_TRUE(eqigcase("Refine", field("REFINE", 10)));
   EXPECT_FALSE(eqigcase(" refine", "refine"));
   EXPECT_TRUE(eqigcase("", "   "));

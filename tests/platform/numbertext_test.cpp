@@ -17,18 +17,6 @@
 using namespace vorn;
 
 namespace {
-// Messages of the readers go to the console and wait for Enter: give them an empty input.
-struct Quiet {
-  Quiet() {
-    consolesetinput("");
-    consolecapturestart();
-  }
-  ~Quiet() {
-    consolecapturestop();
-    consoleclearinput();
-  }
-};
-
 float frombits(unsigned u) {
   float x;
   std::memcpy(&x, &u, sizeof x);
