@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files_scratch.h"
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/openfile.h"
+#include "platform/wholefiles.h"
+
+using namespace vorn;
+using filestest::present;
+using filestest::readbytes;
+using filestest::writebytes;
+
+namespace {
+
+class WholeFiles : public filestest::ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    file.StructureName = tofield("abc", 80);
+    file.StructureNameLen = 3;
+  }
+};
+
+const std::string five = "l1\nl2\nl3\nl4\nl5\n";
+
+}  // namespace
+
+TEST_F(WholeFiles, RewriteReplacesTheRangeByTheNewLines) {
+  writebytes("f.txt", five);
+  const std::string lines[3] = {"n1", tofield("n2", 256), "n3   "};
+  rewritelinesonfile("f.txt", 2, 2, lines, 3);
+  EXPECT_EQ(readbytes("f.txt"), "l1\nn1\nn2\nn3\nl3\nl4\nl5\n");
+  EXPECT_FALSE(present("abc_fwork.tmp"));
+  rewritelinesonfile("f.txt", 2, 4, lines, 1);
+  EXPECT_EQ(readbytes("f.txt"), "l1\nn1\nl3\nl4\nl5\n");
+  // Past the end and with from > to nothing is written in place of the lines.
+  rewritelinesonfile("f.txt", 9, 9, lines, 3);
+  rewritelinesonfile("f.txt", 3, 2, lines, 3);
+  EXPECT_EQ(readbytes("f.txt"), "l1\nn1\nl3\nl4\nl5\n");
+}
+
+TEST_F(WholeFiles, DeleteLines) {
+  writebytes("three.txt", "a\n  b\nc\n");
+  deletelinesfromfile("three.txt", 4, 9);
+  EXPECT_EQ(readbytes("three.txt"), "a\n  b\nc\n");  // byte-identical
+  writebytes("f.txt", five);
+  deletelinesfromfile("f.txt", 2, 3);
+  EXPECT_EQ(readbytes("f.txt"), "l1\nl4\nl5\n");
+  deletelinesfromfile("f.txt", 1, 1);
+  EXPECT_EQ(readbytes("f.txt"), "l4\nl5\n");
+}
+
+TEST_F(WholeFiles, LineEditsKeepLongLinesWholeAndFailOnMissingFile) {
+  const std::string longline(300, 'x');
+  writebytes("f.txt", "a\n" + longline + "\nc\n");
+  deletelinesfromfile("f.txt", 1, 1);
+  EXPECT_EQ(readbytes("f.txt"), longline + "\nc\n");
+  deletelinesfromfile("missing.txt", 1, 1);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_FALSE(present("missing.txt"));
+  EXPECT_NE(console().find("cannot be opened as an old file"), std::string::npos);
+}
+
+TEST_F(WholeFiles, FileDiffIgnoresTrailingBlankLinesOnly) {
+  writebytes("base.txt", "one\ntwo\n");
+  writebytes("blanks.txt", "one\ntwo\n\n   \n\n");
+  writebytes("more.txt", "one\ntwo\n\nthree\n");
+  writebytes("other.txt", "one\nTwo\n");
+  writebytes("spaced.txt", "one   \ntwo\r\n");
+  struct Case {
+    const char* a;
+    const char* b;
+    bool differ;
+  } cases[] = {
+      {"base.txt", "blanks.txt", false}, {"blanks.txt", "base.txt", false},
+      {"base.txt", "more.txt", true},    {"more.txt", "base.txt", true},
+      {"base.txt", "other.txt", true},   {"base.txt", "spaced.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    EXPECT_EQ(filediff(c.a, c.b), c.differ);
+    EXPECT_EQ(units.ErrFlag, 0);
+  }
+  // The first file is missing: it is created empty and compared as such.
+  EXPECT_TRUE(filediff("missing.txt", "base.txt"));
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_FALSE(filediff("missing2.txt", "blanksonly.txt"));
+  EXPECT_FALSE(unitopened(10));
+  EXPECT_FALSE(unitopened(11));
+}
+
+TEST_F(WholeFiles, AppendFileWritesAfterTheLeadingNonBlankLines) {
+  writebytes("f.txt", "l1\nl2\n\nold4\nold5\n");
+  const std::string lines[2] = {"new a", "   "};
+  appendfile("f.txt", lines, 2);
+  EXPECT_EQ(readbytes("f.txt"), "l1\nl2\nnew a\n\n");
+  appendfile("fresh.txt", lines, 1);
+  EXPECT_EQ(readbytes("fresh.txt"), "new a\n");
+}
+
+TEST_F(WholeFiles, CopyMoveAndDelete) {
+  writebytes("src.txt", "contents\n");
+  writebytes("dst.txt", "older and longer contents\n");
+  copyfile("src.txt", "dst.txt");
+  EXPECT_EQ(readbytes("dst.txt"), "contents\n");
+  EXPECT_FALSE(present("dst.txt.tmp"));
+  copyfile("missing.txt", "dst.txt");  // a failing copy leaves the target alone
+  EXPECT_EQ(readbytes("dst.txt"), "contents\n");
+
+  writebytes("dst.txt", "to be replaced\n");
+  movefile("src.txt", "dst.txt", 1);  // no graphics: no question
+  EXPECT_EQ(readbytes("dst.txt"), "contents\n");
+  EXPECT_FALSE(present("src.txt"));
+  movefile("dst.txt", "dst.txt", 0);  // onto itself: nothing is lost
+  EXPECT_EQ(readbytes("dst.txt"), "contents\n");
+
+  openfile(30, "dst.txt", "formatted", "old");
+  deletefile("dst.txt");
+  EXPECT_FALSE(unitopened(30));
+  EXPECT_FALSE(present("dst.txt"));
+  deletefile("dst.txt");  // missing: nothing happens
+  mkdir("adir", 0755);
+  deletefile("adir");
+  EXPECT_TRUE(present("adir"));
+}
