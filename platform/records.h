@@ -3,8 +3,9 @@
 // so the same string may be passed again in a loop at little cost.
 //
 // Edit descriptors: Iw, Iw.m, Fw.d, Ew.d, Ew.dEe, Gw.d, Gw.dEe, A, Aw, Lw, Zw, Zw.m, nX, Tn,
-// TLn, TRn, kP, "/", ":", quoted literals ('..' and ".."), repeat counts and nested groups.
-// Blanks inside a format are ignored ("f 9.1").
+// TLn, TRn, "/" (with a repeat count), quoted literals ('..' and ".."; output only), repeat
+// counts and nested groups. Blanks inside a format are ignored ("f 9.1"), letters may be of
+// either case, and a comma may be left out where the next item is unambiguous.
 //
 // Writing: a field too narrow is all asterisks; a record is returned as formatted (trailing
 // blanks are kept; the file layer strips them). Output stops at the first data descriptor

@@ -42,7 +42,8 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 bool isdigit(char c) { return c >= '0' && c <= '9'; }
 
-// [sign]digits into an int; false when the text is not such a number or overflows.
+// [sign]digits into an int (list-directed values); false when the text is not such a number
+// or overflows.
 bool parseint(std::string_view t, int& v) {
   std::size_t k = 0;
   bool neg = false;
@@ -60,13 +61,11 @@ bool parseint(std::string_view t, int& v) {
   return true;
 }
 
-// Infinity or NaN with an optional sign; false when t is neither.
-bool parsenonfinite(std::string_view t, double& v) {
-  std::size_t k = 0;
-  bool neg = false;
-  if (k < t.size() && (t[k] == '+' || t[k] == '-')) neg = t[k++] == '-';
+// Infinity or NaN after an optional sign, with nothing but blanks after it.
+bool parsenonfinite(std::string_view t, bool neg, double& v) {
+  while (!t.empty() && isblank(t.back())) t.remove_suffix(1);
   std::string w;
-  for (; k < t.size(); ++k) w.push_back(lower(t[k]));
+  for (char c : t) w.push_back(lower(c));
   if (w == "inf" || w == "infinity") {
     v = neg ? -HUGE_VAL : HUGE_VAL;
     return true;
@@ -78,34 +77,125 @@ bool parsenonfinite(std::string_view t, double& v) {
   return false;
 }
 
-// A real: [sign] [digits] [. digits] [exponent], the exponent being E, D or Q with an
-// optional sign, or a sign alone, followed by digits. Without a point the value has d implied
-// decimals (d < 0: none). emptyMantissa allows a field such as "-" or "." that reads 0.
-// The value is converted from one decimal string (strtof for single precision, so it is
-// rounded once).
-bool parsereal(std::string_view t, int d, bool single, bool emptyMantissa, double& v) {
-  if (!t.empty() && !isdigit(t[0]) && t[0] != '.') {
-    std::size_t k = (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    if (k < t.size() && (lower(t[k]) == 'i' || lower(t[k]) == 'n')) return parsenonfinite(t, v);
+// One decimal conversion of digits x 10^expo, so single precision is rounded once (strtof).
+double decimalvalue(bool neg, const std::string& digits, long long expo, bool single) {
+  std::string text = (neg ? "-" : "") + (digits.empty() ? std::string("0") : digits) + "e" + std::to_string(expo);
+  if (single) return std::strtof(text.c_str(), nullptr);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// An I or Z field. Blanks are ignored and an all-blank field reads 0; a sign must not stand
+// in the last column.
+bool fieldint(std::string_view f, bool hex, int& v) {
+  std::size_t k = 0;
+  while (k < f.size() && f[k] == ' ') ++k;
+  v = 0;
+  if (k == f.size()) return true;
+  bool neg = false;
+  if (f[k] == '+' || f[k] == '-') {
+    neg = f[k++] == '-';
+    if (k == f.size()) return false;
   }
+  unsigned long long a = 0;
+  const unsigned long long limit = hex ? 0xFFFFFFFFULL : (neg ? 2147483648ULL : 2147483647ULL);
+  for (; k < f.size(); ++k) {
+    char c = lower(f[k]);
+    if (c == ' ') continue;
+    int digit;
+    if (isdigit(c)) digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else return false;
+    a = a * (hex ? 16 : 10) + digit;
+    if (a > limit) return false;
+  }
+  unsigned u = static_cast<unsigned>(a);
+  v = static_cast<int>(neg ? 0U - u : u);
+  return true;
+}
+
+// An F, E or G field of a real. Blanks are ignored; a field of blanks, or of a sign and blanks,
+// reads +0. The exponent is E, D or Q with an optional sign, or a sign alone, and needs
+// something after it in the field; without a point the value has d implied decimals.
+bool fieldreal(std::string_view f, int d, bool single, double& v) {
+  std::size_t k = 0;
+  const std::size_t w = f.size();
+  auto skip = [&] {
+    while (k < w && f[k] == ' ') ++k;
+  };
+  v = 0;
+  skip();
+  if (k == w) return true;
+  bool neg = false;
+  if (f[k] == '+' || f[k] == '-') {
+    neg = f[k++] == '-';
+    skip();
+    if (k == w) return true;
+  }
+  if (w - k >= 3 && (lower(f[k]) == 'i' || lower(f[k]) == 'n')) return parsenonfinite(f.substr(k), neg, v);
+  std::string digits;
+  bool point = false;
+  int frac = 0;
+  bool hasexp = false;
+  for (; k < w; ++k) {
+    char c = lower(f[k]);
+    if (c == ' ') continue;
+    if (isdigit(c)) {
+      digits.push_back(c);
+      if (point) ++frac;
+    } else if (c == '.') {
+      if (point) return false;
+      point = true;
+    } else if (c == '+' || c == '-') {
+      hasexp = true;
+      break;
+    } else if (c == 'e' || c == 'd' || c == 'q') {
+      ++k;
+      hasexp = true;
+      break;
+    } else {
+      return false;
+    }
+  }
+  long long expo = 0;
+  if (hasexp) {
+    skip();
+    bool eneg = false;
+    if (k < w && (f[k] == '+' || f[k] == '-')) eneg = f[k++] == '-';
+    if (k == w) return false;
+    for (; k < w; ++k) {
+      if (f[k] == ' ') continue;
+      if (!isdigit(f[k])) return false;
+      if (expo < 100000000) expo = expo * 10 + (f[k] - '0');
+    }
+    if (eneg) expo = -expo;
+  }
+  if (!point && d > 0) frac += d;
+  v = decimalvalue(neg, digits, expo - frac, single);
+  return true;
+}
+
+// A list-directed real: [sign] digits [. digits] or [sign] . digits, then an optional exponent
+// (E, D or Q with an optional sign, or a sign alone, and digits); Infinity and NaN.
+bool parsereal(std::string_view t, bool single, double& v) {
   std::size_t k = 0;
   bool neg = false;
   if (k < t.size() && (t[k] == '+' || t[k] == '-')) neg = t[k++] == '-';
+  if (k < t.size() && (lower(t[k]) == 'i' || lower(t[k]) == 'n')) return parsenonfinite(t.substr(k), neg, v);
   std::string digits;
-  int point = -1;  // digits before the point
-  int ndig = 0;
+  bool point = false;
+  int frac = 0;
   for (; k < t.size(); ++k) {
     char c = t[k];
     if (isdigit(c)) {
       digits.push_back(c);
-      ++ndig;
-    } else if (c == '.' && point < 0) {
-      point = ndig;
+      if (point) ++frac;
+    } else if (c == '.' && !point) {
+      point = true;
     } else {
       break;
     }
   }
-  if (ndig == 0 && !emptyMantissa) return false;
+  if (digits.empty()) return false;
   long long expo = 0;
   if (k < t.size()) {
     char c = lower(t[k]);
@@ -120,14 +210,7 @@ bool parsereal(std::string_view t, int d, bool single, bool emptyMantissa, doubl
     }
     if (eneg) expo = -expo;
   }
-  int frac = point < 0 ? (d > 0 ? d : 0) : ndig - point;
-  if (digits.empty()) digits = "0";
-  std::string text = (neg ? "-" : "") + digits + "e" + std::to_string(expo - frac);
-  if (single) {
-    v = std::strtof(text.c_str(), nullptr);
-  } else {
-    v = std::strtod(text.c_str(), nullptr);
-  }
+  v = decimalvalue(neg, digits, expo - frac, single);
   return true;
 }
 
@@ -142,26 +225,11 @@ bool parselogical(std::string_view t, bool& v) {
   return true;
 }
 
-bool parsehex(std::string_view t, int& v) {
-  unsigned long long a = 0;
-  for (char c : t) {
-    c = lower(c);
-    int h;
-    if (isdigit(c)) h = c - '0';
-    else if (c >= 'a' && c <= 'f') h = c - 'a' + 10;
-    else return false;
-    a = a * 16 + h;
-    if (a > 0xFFFFFFFFULL) return false;
-  }
-  v = static_cast<int>(static_cast<unsigned>(a));
-  return true;
-}
-
-std::string noblanks(std::string_view t) {
-  std::string s;
-  for (char c : t)
-    if (c != ' ') s.push_back(c);
-  return s;
+void setreal(const InItems& it, double v) {
+  if (it.kind() == RecKind::Float)
+    it.setfloat(static_cast<float>(v));
+  else
+    it.setdouble(v);
 }
 
 void storestring(const InItems& it, std::string_view field, bool rightmost) {
@@ -175,17 +243,6 @@ void storestring(const InItems& it, std::string_view field, bool rightmost) {
     s.assign(field);
     s.append(len - field.size(), ' ');
   }
-}
-
-bool storereal(const InItems& it, std::string_view t, int d, bool emptyMantissa) {
-  double v;
-  bool single = it.kind() == RecKind::Float;
-  if (!parsereal(t, d, single, emptyMantissa, v)) return false;
-  if (single)
-    it.setfloat(static_cast<float>(v));
-  else
-    it.setdouble(v);
-  return true;
 }
 
 // The record being read: positions past its end read as blanks.
@@ -219,17 +276,17 @@ int readfield(const FmtElem& e, InRec& r, const InItems& it) {
     case 'I':
     case 'Z': {
       if (k != RecKind::Int) return RecBadItem;
-      std::string t = noblanks(r.field(e.w));
-      int v = 0;
-      if (!t.empty() && !(code == 'I' ? parseint(t, v) : parsehex(t, v))) return RecBadField;
+      int v;
+      if (!fieldint(r.field(e.w), code == 'Z', v)) return RecBadField;
       it.setint(v);
       return RecOk;
     }
     case 'F':
     case 'E': {
       if (!real) return RecBadItem;
-      std::string t = noblanks(r.field(e.w));
-      if (!storereal(it, t, e.d, true)) return RecBadField;
+      double v;
+      if (!fieldreal(r.field(e.w), e.d, k == RecKind::Float, v)) return RecBadField;
+      setreal(it, v);
       return RecOk;
     }
     case 'A': {
@@ -371,8 +428,12 @@ class ListReader {
       }
       case RecKind::Float:
       case RecKind::Double:
-        if (quoted || !storereal(it, text, -1, false)) return RecBadField;
+      {
+        double v;
+        if (quoted || !parsereal(text, it.kind() == RecKind::Float, v)) return RecBadField;
+        setreal(it, v);
         return RecOk;
+      }
       case RecKind::Bool: {
         bool v;
         if (quoted || !parselogical(text, v)) return RecBadField;

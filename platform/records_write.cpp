@@ -158,23 +158,53 @@ std::string fieldE(double x, int w, int d, int e) {
   return rightjustify(t, w);
 }
 
-// Gw.d of a real: F with the blanks of the exponent when the value's decimal exponent lies
-// in 0..d, E otherwise.
-std::string fieldG(double x, int w, int d, int e) {
+// 10^n by repeated multiplication in the item's own precision.
+template <class Real>
+Real power10(int n) {
+  Real r = 1;
+  for (int k = 0; k < (n >= 0 ? n : -n); ++k) r *= 10;
+  return n >= 0 ? r : 1 / r;
+}
+
+// Gw.d of a real: F with the blanks of the exponent when the value rounds to a decimal
+// exponent N in 0..d, E otherwise. The bounds 10^(N-1) (1 - 0.5 10^-d) are computed in the
+// item's own precision, so that a single-precision value equal to its bound (0.99995 under g14.4)
+// counts as reaching it, as in gfortran.
+template <class Real>
+std::string fieldG(Real x, int w, int d, int e) {
   if (!std::isfinite(x)) return fieldnonfinite(x, w);
-  int n = e < 0 ? 4 : e + 2;
-  int expo = 0;
-  if (x != 0) {
-    std::string digits;
-    decimal(x, d, digits, expo);
-    if (expo < 0 || expo > d) return fieldE(x, w, d, e);
+  volatile Real m = std::fabs(x);
+  const Real expd = power10<Real>(d);
+  const Real rsc = 1 - Real(0.5) / expd;
+  volatile Real temp = Real(0.1) * rsc;
+  if (m > 0 && (m < temp || Real(0.5) >= expd - m)) return fieldE(x, w, d, e);
+  // The smallest mid in 0..d+1 with m < 10^(mid-1) rsc; the value's exponent N is mid - 1.
+  int mid = 0;
+  int low = 0, high = d + 1, lbound = 0, ubound = d + 1;
+  while (low <= high) {
+    mid = (low + high) / 2;
+    temp = power10<Real>(mid - 1) * rsc;
+    if (m < temp) {
+      ubound = mid;
+      if (ubound == lbound + 1) break;
+      high = mid - 1;
+    } else if (m > temp) {
+      lbound = mid;
+      if (ubound == lbound + 1) {
+        ++mid;
+        break;
+      }
+      low = mid + 1;
+    } else {
+      ++mid;
+      break;
+    }
   }
-  int fw = w - n;
-  int fd = x == 0 ? d - 1 : d - expo;
-  if (fw <= 0) return stars(w);
-  std::string f = fieldF(x, fw, fd);
+  int npad = e <= 0 ? 4 : e + 2;
+  if (npad >= w) npad = w - 1;
+  std::string f = fieldF(x, w - npad, m == 0 ? d - 1 : d + 1 - mid);
   if (f[0] == '*') return stars(w);
-  return f + std::string(n, ' ');
+  return f + std::string(npad, ' ');
 }
 
 std::string fieldA(std::string_view s, int w) {
@@ -209,9 +239,12 @@ bool field(const FmtElem& e, const OutItems& it, std::string& out) {
     case 'G':
       if (k == RecKind::Int) {
         out = fieldI(it.intval(), e.w, 1);
+      } else if (k == RecKind::Float) {
+        if (e.d < 1) return false;
+        out = fieldG<float>(static_cast<float>(it.realval()), e.w, e.d, e.e);
       } else if (real) {
         if (e.d < 1) return false;
-        out = fieldG(it.realval(), e.w, e.d, e.e);
+        out = fieldG<double>(it.realval(), e.w, e.d, e.e);
       } else if (k == RecKind::Str) {
         out = fieldA(it.strval(), e.w);
       } else {
