@@ -8,6 +8,12 @@ struct Baskeys {
   bool GraphicsOn = false;                // graphics are active
   std::string ComponentName = std::string(20, ' ');  // name of the running component
   char DirSeparator = '/';  // the path separator (also called PathSeparator and PathSep)
+  // Command line and start-up.
+  bool BatchMode = false;                       // a "@" command file was named: no graphics
+  std::string BatchFile = std::string(255, ' ');  // name of the command file
+  int BatchUnit = 0;                            // unit the command file is open on, 0 none
+  bool DebugTrace = false;                      // "-debug": start-up trace into "vorn2000.log"
+  int OsCode = 1;                               // operating-system code (also called OpSys): 1 Linux
 };
 extern Baskeys baskeys;
 void resetbaskeys();

@@ -6,10 +6,12 @@
 #include "platform/deletepomfiles.h"
 #include "platform/fetmpfiles.h"
 #include "platform/fileunits.h"
+#include "platform/inic.h"
 
 namespace vorn {
 
 void fatalstop() {
+  fegrquit();
   deletepomfiles();
   fetmpfilesdelete();
   unitcloseall();

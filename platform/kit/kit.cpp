@@ -325,6 +325,11 @@ void kitsetoffscreen(bool offscreen) {
 
 bool kitoffscreen() { return state.offscreen; }
 
+bool kitdisplayavailable() {
+  sdlstart();
+  return state.sdlVideo && !state.wantOffscreen;
+}
+
 void kitsetscreensize(int width, int height) {
   state.fakeScreenWidth = width;
   state.fakeScreenHeight = height;
@@ -400,6 +405,17 @@ std::vector<std::uint32_t> kitsnapshot(int handle, int& width, int& height) {
     for (int c = 0; c < width; ++c) pixels[static_cast<size_t>(r) * width + c] = row[c] & 0xFFFFFF;
   }
   return pixels;
+}
+
+void kitcopyrect(int from, int to, int col1, int row1, int col2, int row2) {
+  cairo_surface_t* a = kit::surfaceof(from);
+  cairo_surface_t* b = kit::surfaceof(to);
+  if (!a || !b || from == to) return;
+  cairo_surface_flush(a);
+  if (col2 < col1) std::swap(col1, col2);
+  if (row2 < row1) std::swap(row1, row2);
+  copypixels(a, col1, row1, col2 - col1 + 1, row2 - row1 + 1, b, col1, row1);
+  if (to == 0) state.dirty = true;
 }
 
 void kitreset() {

@@ -112,6 +112,7 @@ int infoerror(int item);
 // Hooks for the platform layer and for tests.
 void kitsetoffscreen(bool offscreen);  // before winitialise: no SDL window
 bool kitoffscreen();
+bool kitdisplayavailable();  // a screen to open a window on (not asked of an off-screen kit)
 void kitsetscreensize(int width, int height);  // 0, 0: the real screen (1280 x 1024 off-screen)
 SDL_Window* kitsdlwindow();                      // null off-screen
 void kitpresent();                               // shows the window's picture on the screen
@@ -123,5 +124,8 @@ std::uint32_t kitpalette(int colour);           // 0xRRGGBB
 std::vector<std::uint32_t> kitsnapshot(int handle, int& width, int& height);
 // Closes the window, destroys every bitmap and forgets all state.
 void kitreset();
+// Copies the same pixel rectangle (inclusive, rows from the top) from one surface to another
+// (0 the window).
+void kitcopyrect(int from, int to, int col1, int row1, int col2, int row2);
 
 }  // namespace vorn

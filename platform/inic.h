@@ -1,0 +1,20 @@
+// Start and end of the graphics: the installation, the settings, the main window and its
+// canvas (x from 0 to 279.4, y upwards), the off-screen copy and the font measurement.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+void inic();
+void fegrquit();
+void feviewclose();
+// Ends the program at once: graphics, the structure's work files and the temporary files.
+[[noreturn]] void fesmytec();
+void derivesmallfontsize(float& width, float& height, float& corr);
+void fewindowtitle(std::string_view text);
+void fecharsize(int mode);
+void fegrcharfont(int n);
+void feosvariable(std::string_view name, std::string& value);
+
+}  // namespace vorn
