@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "crystal/atoms.h"
 #include "crystal/basic.h"
+#include "crystal/phaseswitch.h"
 #include "platform/konst.h"
 
 namespace vorn {
@@ -131,5 +133,43 @@ void boueq(const float* beta, const float* sbeta, int iflag, float& beq, float& 
     sbeq /= konst.EightPiSq;
   }
 }
+
+namespace {
+
+void convertadp(int iphase, bool tobeta) {
+  // The counts of the phase current at the call bound the slots visited.
+  const int nind = cm4.NAtIndLen, nmol = cm4.NAtMolLen;
+  auto convert = [&](int i) {
+    if (iphase == 0) {
+      restorephase(cm4.AtPhase(i));
+    } else if (cm4.AtPhase(i) != iphase) {
+      return;
+    }
+    if (cm4.AdpInB != 0) return;
+    if (cm4.AdpType(i) < 2) {
+      cm4.Beta(1, i) = tobeta ? cm4.Beta(1, i) * konst.EightPiSq : cm4.Beta(1, i) / konst.EightPiSq;
+      return;
+    }
+    const int nw = cm4.NWave(i, 3);
+    for (int j = 1; j <= 6; ++j) {
+      const float f = metrics.UToBetaFactor(j, cm4.AtPart(i), metrics.KPhase);
+      const float r = tobeta ? f : 1.f / f;
+      cm4.Beta(j, i) *= r;
+      for (int w = 1; w <= nw; ++w) {
+        cm4.AdpSin(j, w, i) *= r;
+        cm4.AdpCos(j, w, i) *= r;
+      }
+    }
+  };
+  for (int i = 1; i <= nind; ++i) convert(i);
+  for (int i = 501; i <= 500 + nmol; ++i) convert(i);
+  if (iphase == 0) restorephase(metrics.KPhaseBasic);
+}
+
+}  // namespace
+
+void utobeta(int iphase) { convertadp(iphase, true); }
+
+void betatou(int iphase) { convertadp(iphase, false); }
 
 }  // namespace vorn

@@ -24,5 +24,10 @@ void transtr(const float* v, const float* a, float* r);
 void crlsettraces(float* t, int isw);
 // Equivalent isotropic parameter of beta with its s.u.: B for iflag non-zero, U for 0.
 void boueq(const float* beta, const float* sbeta, int iflag, float& beq, float& sbeq, int isw);
+// Displacement parameters U -> beta (utobeta) or beta -> U (betatou) in place, with their ADP
+// waves; iphase 0 every phase, else only the atoms of phase iphase. Phases with AdpInB set and
+// standard uncertainties are left alone.
+void utobeta(int iphase);
+void betatou(int iphase);
 
 }  // namespace vorn

@@ -236,3 +236,92 @@ TEST(Tensors, TracesRemovedInTheCartesianFrame) {
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(cd[j * 3 + i], i == j ? cd[0] : 0.0, 1e-5);
   EXPECT_GT(std::fabs(cd[0]), 0.01);
 }
+
+#include "crystal/atoms.h"
+#include "crystal/phaseswitch.h"
+
+namespace {
+const float U0[6] = {0.01f, 0.02f, 0.03f, 0.001f, 0.002f, 0.003f};
+
+// Phase 1: a = 5, b = 10, c = 20 orthorhombic; phase 2: cubic a = 4. Atom 1 anisotropic with
+// one ADP wave, atom 2 isotropic, model atom 501 anisotropic; all of phase 1 unless moved.
+void adpmodel(int adpinb) {
+  resetmetrics();
+  resetmodul();
+  resetcomp();
+  resetcommen();
+  resetcm4();
+  resetunits();
+  for (int phase = 2; phase >= 1; --phase) {
+    metrics.KPhase = phase;
+    const float cell[6] = {phase == 1 ? 5.f : 4.f, phase == 1 ? 10.f : 4.f, phase == 1 ? 20.f : 4.f,
+                           90, 90, 90};
+    for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, phase) = cell[i - 1];
+    setmet(0);
+    cm4.NAtIndLen = 2;
+    cm4.NAtMolLen = 1;
+    cm4.AdpInB = phase == 1 ? adpinb : 0;
+    savephase();
+  }
+  for (int i : {1, 2, 501}) {
+    cm4.AtPhase(i) = 1;
+    cm4.AtPart(i) = 1;
+    cm4.AdpType(i) = i == 2 ? 1 : 2;
+    for (int j = 1; j <= 6; ++j) cm4.Beta(j, i) = U0[j - 1];
+  }
+  cm4.Beta(1, 2) = 0.05f;
+  cm4.NWave(1, 3) = 1;
+  for (int j = 1; j <= 6; ++j) {
+    cm4.AdpSin(j, 1, 1) = U0[j - 1] / 10;
+    cm4.AdpCos(j, 1, 1) = -U0[j - 1] / 5;
+  }
+}
+}  // namespace
+
+TEST(Tensors, UToBetaAndBack) {
+  adpmodel(0);
+  utobeta(0);
+  // beta_ij = 2 pi^2 a*_i a*_j U_ij by hand for a* = 1/5, b* = 1/10, c* = 1/20.
+  const double rs[3] = {0.2, 0.1, 0.05}, tp = 2 * M_PI * M_PI;
+  const int pair[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
+  for (int j = 1; j <= 6; ++j) {
+    const double f = tp * rs[pair[j - 1][0]] * rs[pair[j - 1][1]];
+    EXPECT_NEAR(cm4.Beta(j, 1), f * U0[j - 1], 1e-6 * f);
+    EXPECT_NEAR(cm4.Beta(j, 501), f * U0[j - 1], 1e-6 * f);
+    EXPECT_NEAR(cm4.AdpSin(j, 1, 1), f * U0[j - 1] / 10, 1e-6 * f);
+    EXPECT_NEAR(cm4.AdpCos(j, 1, 1), -f * U0[j - 1] / 5, 1e-6 * f);
+  }
+  EXPECT_NEAR(cm4.Beta(1, 2), 0.05 * 8 * M_PI * M_PI, 1e-5);
+  EXPECT_EQ(cm4.Beta(2, 2), U0[1]);  // only element 1 of an isotropic atom
+  betatou(0);
+  for (int j = 1; j <= 6; ++j) {
+    EXPECT_NEAR(cm4.Beta(j, 1), U0[j - 1], 1e-6 * U0[j - 1]);
+    EXPECT_NEAR(cm4.AdpCos(j, 1, 1), -U0[j - 1] / 5, 1e-6 * U0[j - 1]);
+  }
+  EXPECT_NEAR(cm4.Beta(1, 2), 0.05f, 1e-8);
+}
+
+TEST(Tensors, ConversionKeepsPhasesInBAndSelectsAPhase) {
+  adpmodel(1);
+  utobeta(0);
+  for (int j = 1; j <= 6; ++j) EXPECT_EQ(cm4.Beta(j, 1), U0[j - 1]);
+  EXPECT_EQ(cm4.Beta(1, 2), 0.05f);
+  betatou(0);
+  EXPECT_EQ(cm4.Beta(1, 1), U0[0]);
+
+  // Atom 2 in phase 2 (cubic a = 4): converted with its own phase's factors, or not at all
+  // when only phase 1 is asked for.
+  adpmodel(0);
+  cm4.AtPhase(2) = 2;
+  utobeta(1);
+  EXPECT_NEAR(cm4.Beta(1, 1), 2 * M_PI * M_PI * 0.04 * U0[0], 1e-8);
+  EXPECT_EQ(cm4.Beta(1, 2), 0.05f);
+  adpmodel(0);
+  cm4.AtPhase(2) = 2;
+  cm4.AdpType(2) = 2;
+  metrics.KPhaseBasic = 1;
+  utobeta(0);
+  EXPECT_NEAR(cm4.Beta(3, 2), 2 * M_PI * M_PI / 16 * U0[2], 1e-7);
+  EXPECT_NEAR(cm4.Beta(3, 1), 2 * M_PI * M_PI / 400 * U0[2], 1e-8);
+  EXPECT_EQ(metrics.KPhase, 1);  // the basic phase is current again
+}
