@@ -96,3 +96,22 @@ TEST(Matinv, OrderAboveHundredIsAnErrorAndReturns) {
   EXPECT_EQ(ai[0], 3.0f);
   resetunits();
 }
+
+// Matrices with many equal pivot candidates, for which taking the first of them instead of
+// the last changes some bit of the result: exact single-precision results of the same
+// elimination carried out in numpy float32 (tools/ref/matinv_ties.py).
+TEST(Matinv, TieRuleTakesTheLastOfEqualCandidates) {
+  const auto lines = reflines("matinv_ties.txt");
+  ASSERT_EQ(lines.size(), 60u);
+  for (size_t c = 0; c < lines.size(); c += 3) {
+    const auto head = numbers(lines[c]);
+    const int n = static_cast<int>(head[0]);
+    const auto av = numbers(lines[c + 1]), ref = numbers(lines[c + 2]);
+    std::vector<float> a(av.begin(), av.end()), ai(n * n);
+    float det = 0.0f;
+    matinv(a.data(), ai.data(), det, n);
+    EXPECT_EQ(det, static_cast<float>(head[1])) << "case " << c / 3;
+    for (int i = 0; i < n * n; ++i)
+      EXPECT_EQ(ai[i], static_cast<float>(ref[i])) << "case " << c / 3 << " element " << i;
+  }
+}
