@@ -1,0 +1,101 @@
+// A scratch installation and working directory for the window tests, with an off-screen kit,
+// a test clock and every window-side block reset.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/defsize.h"
+#include "platform/fepc.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/inic.h"
+#include "platform/kit/kit.h"
+#include "platform/okno.h"
+#include "platform/pointer.h"
+#include "platform/tmpfiles.h"
+
+namespace windowtest {
+
+inline std::string readtext(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline void writetext(const std::string& name, const std::string& text) {
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  f << text;
+}
+
+inline std::vector<std::uint32_t> pixels(int handle) {
+  int w, h;
+  return vorn::kitsnapshot(handle, w, h);
+}
+
+inline void resetwindowside() {
+  vorn::kitreset();
+  vorn::kitsetoffscreen(true);
+  vorn::kitsetscreensize(0, 0);
+  vorn::resetbaskeys();
+  vorn::resetgrc();
+  vorn::resetw95();
+  vorn::resetworksp();
+  vorn::resetcolors();
+  vorn::resetokno();
+  vorn::resetunits();
+  vorn::resetfile();
+  vorn::resettmpfiles();
+  vorn::resetdefsize();
+  vorn::resetmouseshape();
+  vorn::unitcloseall();
+  vorn::clocktest(true, 0);
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vornwindowXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    install_ = dir_ + "/install/";
+    std::filesystem::create_directories(install_ + "tmp");
+    std::filesystem::create_directories(dir_ + "/work");
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_ + "/work");
+    resetwindowside();
+    vorn::consolesetinput("");
+  }
+  void TearDown() override {
+    vorn::fegrquit();
+    resetwindowside();
+    vorn::clocktest(false);
+    vorn::consoleclearinput();
+    std::filesystem::current_path(old_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string ini() const { return install_ + "Vorn2000.ini"; }
+  // Starts the graphics on an off-screen window of width x height with a known font cell, so
+  // no measurement runs.
+  void start(int width = 400, int height = 300) {
+    writetext(ini(), "vorn2000.WindowWidth: " + std::to_string(width) + "\nvorn2000.WindowHeight: " +
+                         std::to_string(height) +
+                         "\nvorn2000.BasicFontWidth: 2.1\nvorn2000.BasicFontHeight: 4.2\n"
+                         "vorn2000.BasicFontHeightCorr: 0.3\n");
+    vorn::worksp.InstallDir = install_;
+    vorn::worksp.InstallDir.resize(256, ' ');
+    vorn::inic();
+  }
+  std::string dir_, install_;
+  std::filesystem::path old_;
+};
+
+}  // namespace windowtest
