@@ -1,0 +1,193 @@
+#include "crystal/spherharm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/konst.h"
+#include "platform/products.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int kMaxL = 7;
+
+// z-parts P_lm(z) of the polynomial forms: coefficients of z^(l-m), z^(l-m-2), ...
+constexpr float kZPart[kMaxL + 1][kMaxL + 1][4] = {
+    {{1}},
+    {{1}, {1}},
+    {{3, -1}, {1}, {1}},
+    {{5, -3}, {5, -1}, {2}, {1}},
+    {{35, -30, 3}, {7, -3}, {14, -2}, {1}, {1}},
+    {{63, -70, 15}, {21, -14, 1}, {6, -2}, {9, -1}, {1}, {1}},
+    {{231, -315, 105, -5}, {33, -30, 5}, {66, -36, 2}, {11, -3}, {11, -1}, {1}, {1}},
+    {{429, -693, 315, -35}, {429, -495, 135, -5}, {286, -220, 30}, {143, -66, 3}, {13, -3},
+     {13, -1}, {1}, {1}},
+};
+
+float zpart(int l, int m, float z) {
+  const int terms = (l - m) / 2 + 1;
+  const float z2 = z * z;
+  float p = kZPart[l][m][0];
+  for (int i = 1; i < terms; ++i) p = p * z2 + kZPart[l][m][i];
+  return (l - m) % 2 == 1 ? p * z : p;
+}
+
+const float* normtable(int kind) {
+  switch (kind) {
+    case 1: return konst.SpHLegendre.data();
+    case 2: return konst.SpHWaveNorm.data();
+    case 3: return konst.SpHDensNorm.data();
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void spherharm(const float* v, float* y, int lmax, int kind) {
+  if (lmax < 0) return;
+  lmax = std::min(lmax, kMaxL);
+  const int nf = (lmax + 1) * (lmax + 1);
+  float u[3] = {v[0], v[1], v[2]};
+  if (std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) < 0.001f) {
+    std::fill(y, y + nf, 0.0f);
+    return;
+  }
+  vecortnorm(u, 3);
+  // c_m, s_m: real and imaginary parts of (x + iy)^m; the forms of m = 2 take half of them.
+  float cm[kMaxL + 1], sm[kMaxL + 1];
+  cm[0] = 1.0f;
+  sm[0] = 0.0f;
+  for (int m = 1; m <= lmax; ++m) {
+    cm[m] = cm[m - 1] * u[0] - sm[m - 1] * u[1];
+    sm[m] = sm[m - 1] * u[0] + cm[m - 1] * u[1];
+  }
+  for (int l = 0; l <= lmax; ++l) {
+    y[l * l] = zpart(l, 0, u[2]);
+    for (int m = 1; m <= l; ++m) {
+      const float half = m == 2 ? 0.5f : 1.0f;
+      const float p = zpart(l, m, u[2]) * half;
+      y[l * l + 2 * m - 1] = p * cm[m];
+      y[l * l + 2 * m] = p * sm[m];
+    }
+  }
+  if (const float* factor = normtable(kind))
+    for (int k = 0; k < nf; ++k) y[k] *= factor[k];
+}
+
+// Each function is (-1)^m Q_lm(u_z) Re or Im (u_x + i u_y)^m on the unit sphere, where
+// Q_lm = d^m P_l / dz^m; that is P_l^m(cos theta) cos or sin m phi, since
+// sin^m theta e^(i m phi) = (u_x + i u_y)^m. The polynomial extension has no pole of its own,
+// so derivatives are exact along the z axis too. Derivatives with respect to v follow from
+// u = v/|v|: du_i/dv_j = (delta_ij - u_i u_j)/|v|.
+void spherharmn(const float* v, float* y, float* dy, float* d2y, int lmax, int nder, int kind) {
+  if (lmax < 0) return;
+  lmax = std::min(lmax, kMaxL);
+  const int nf = (lmax + 1) * (lmax + 1);
+  const double r2 = double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2];
+  if (r2 < 0.00001) {
+    std::fill(y, y + nf, 0.0f);
+    if (nder >= 1 && dy != nullptr) std::fill(dy, dy + 3 * nf, 0.0f);
+    if (nder >= 2 && d2y != nullptr) std::fill(d2y, d2y + 6 * nf, 0.0f);
+    return;
+  }
+  const double r = std::sqrt(r2);
+  const double u[3] = {v[0] / r, v[1] / r, v[2] / r};
+  const double z = u[2];
+
+  double cm[kMaxL + 1], sm[kMaxL + 1];
+  cm[0] = 1.0;
+  sm[0] = 0.0;
+  for (int m = 1; m <= lmax; ++m) {
+    cm[m] = cm[m - 1] * u[0] - sm[m - 1] * u[1];
+    sm[m] = sm[m - 1] * u[0] + cm[m - 1] * u[1];
+  }
+
+  const float* factor = kind == 2   ? konst.SpHNWaveNorm.data()
+                        : kind == 3 ? konst.SpHNDensNorm.data()
+                                    : nullptr;
+
+  for (int m = 0; m <= lmax; ++m) {
+    // Q_lm and its first two derivatives by the Legendre recurrences in l.
+    double q[kMaxL + 1], q1[kMaxL + 1], q2[kMaxL + 1];
+    double qmm = 1.0;
+    for (int i = 1; i <= m; ++i) qmm *= 2 * i - 1;
+    q[m] = qmm;
+    q1[m] = 0.0;
+    q2[m] = 0.0;
+    if (m + 1 <= lmax) {
+      q[m + 1] = (2 * m + 1) * z * qmm;
+      q1[m + 1] = (2 * m + 1) * qmm;
+      q2[m + 1] = 0.0;
+    }
+    for (int l = m + 2; l <= lmax; ++l) {
+      const double a = 2 * l - 1, b = l + m - 1, c = l - m;
+      q[l] = (a * z * q[l - 1] - b * q[l - 2]) / c;
+      q1[l] = (a * (q[l - 1] + z * q1[l - 1]) - b * q1[l - 2]) / c;
+      q2[l] = (a * (2.0 * q1[l - 1] + z * q2[l - 1]) - b * q2[l - 2]) / c;
+    }
+    const double sign = m % 2 == 1 ? -1.0 : 1.0;
+
+    // Azimuthal factor of the cosine (type 0) and sine (type 1) function with its derivatives
+    // in u_x, u_y: d/du_x (u_x + i u_y)^m = m (.)^(m-1), d/du_y = i m (.)^(m-1).
+    for (int type = 0; type < (m == 0 ? 1 : 2); ++type) {
+      const double m1 = m, m2 = double(m) * (m - 1);
+      const double cp = m >= 1 ? cm[m - 1] : 0.0, sp = m >= 1 ? sm[m - 1] : 0.0;
+      const double cpp = m >= 2 ? cm[m - 2] : 0.0, spp = m >= 2 ? sm[m - 2] : 0.0;
+      double az, ax, ay, axx, ayy, axy;
+      if (type == 0) {
+        az = cm[m];
+        ax = m1 * cp;
+        ay = -m1 * sp;
+        axx = m2 * cpp;
+        ayy = -m2 * cpp;
+        axy = -m2 * spp;
+      } else {
+        az = sm[m];
+        ax = m1 * sp;
+        ay = m1 * cp;
+        axx = m2 * spp;
+        ayy = -m2 * spp;
+        axy = m2 * cpp;
+      }
+      for (int l = m; l <= lmax; ++l) {
+        const int k = m == 0 ? l * l : l * l + 2 * m - 1 + type;  // 0-based function index
+        const double f = factor != nullptr ? sign * factor[k] : sign;
+        y[k] = static_cast<float>(f * q[l] * az);
+        if (nder < 1 || dy == nullptr) continue;
+        // Gradient and Hessian with respect to u.
+        const double g[3] = {f * q[l] * ax, f * q[l] * ay, f * q1[l] * az};
+        double h[3][3];
+        h[0][0] = f * q[l] * axx;
+        h[1][1] = f * q[l] * ayy;
+        h[2][2] = f * q2[l] * az;
+        h[0][1] = h[1][0] = f * q[l] * axy;
+        h[0][2] = h[2][0] = f * q1[l] * ax;
+        h[1][2] = h[2][1] = f * q1[l] * ay;
+        const double ug = u[0] * g[0] + u[1] * g[1] + u[2] * g[2];
+        for (int j = 0; j < 3; ++j) dy[3 * k + j] = static_cast<float>((g[j] - u[j] * ug) / r);
+        if (nder < 2 || d2y == nullptr) continue;
+        // d2/dv_j dv_k = [P H P - (u g^T + g u^T) - (u.g) I + 3 (u.g) u u^T]_jk / r^2,
+        // with P = I - u u^T the projection onto the tangent plane.
+        double w[3];
+        for (int i = 0; i < 3; ++i) w[i] = h[i][0] * u[0] + h[i][1] * u[1] + h[i][2] * u[2];
+        const double uhu = u[0] * w[0] + u[1] * w[1] + u[2] * w[2];
+        auto second = [&](int i, int j) {
+          const double php = h[i][j] - u[i] * w[j] - w[i] * u[j] + uhu * u[i] * u[j];
+          const double rest = -(u[i] * g[j] + g[i] * u[j]) - (i == j ? ug : 0.0) +
+                              3.0 * ug * u[i] * u[j];
+          return static_cast<float>((php + rest) / r2);
+        };
+        float* out = d2y + 6 * k;
+        out[0] = second(0, 0);
+        out[1] = second(1, 1);
+        out[2] = second(2, 2);
+        out[3] = second(0, 1);
+        out[4] = second(0, 2);
+        out[5] = second(1, 2);
+      }
+    }
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,20 @@
+// Real spherical harmonics of orders 0..7 (64 functions) for the multipole model.
+// Order of the functions: l = 0..lmax; within l m = 0, then (m cos, m sin) for m = 1..l;
+// function k of (l, m) is l^2 + 1 for m = 0, l^2 + 2m (cosine) or l^2 + 2m + 1 (sine).
+#pragma once
+
+namespace vorn {
+
+// y(1..(lmax+1)^2) at the direction of v, lmax 0..7. kind 1 Legendre form, 2 wave-function
+// normalisation, 3 density normalisation, other values the bare polynomial forms.
+// All values are 0 when |v| < 0.001.
+void spherharm(const float* v, float* y, int lmax, int kind);
+
+// The same functions built on the Legendre functions with the factor (-1)^m (odd m opposite
+// in sign to spherharm) at the point v, with the derivatives with respect to v: dy(3, k) for
+// nder >= 1 and d2y(6, k) in the order xx, yy, zz, xy, xz, yz for nder >= 2 (stored by
+// columns; arrays not asked for may be null). kind 2 or 3 normalises as in spherharm.
+// Everything is 0 when |v|^2 < 0.00001.
+void spherharmn(const float* v, float* y, float* dy, float* d2y, int lmax, int nder, int kind);
+
+}  // namespace vorn
