@@ -1,6 +1,7 @@
 // Formatted records: format parsing and its cache, the format cursor, record sources.
 #include "platform/records.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -230,11 +231,19 @@ class FmtParser {
 
 }  // namespace
 
+namespace {
+// Lets the cache be searched with a string_view, without building a string each time.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+}  // namespace
+
 const Format* recgetformat(std::string_view text, int& code) {
   // Formats are few and reused in loops; the cache is dropped whole when it grows large.
-  thread_local std::unordered_map<std::string, std::unique_ptr<Format>> cache;
+  thread_local std::unordered_map<std::string, std::unique_ptr<Format>, TextHash, std::equal_to<>> cache;
   code = RecOk;
-  auto it = cache.find(std::string(text));
+  auto it = cache.find(text);
   if (it != cache.end()) {
     if (!it->second) code = RecBadFormat;
     return it->second.get();

@@ -63,8 +63,11 @@ std::string rightjustify(const std::string& text, int w) {
   return std::string(w - text.size(), ' ') + text;
 }
 
+// snprintf rounds the exact binary value to nearest, ties to even, as gfortran prints.
 std::string printed(const char* fmt, int prec, double x) {
-  int len = std::snprintf(nullptr, 0, fmt, prec, x);
+  char buf[128];
+  int len = std::snprintf(buf, sizeof buf, fmt, prec, x);
+  if (len < static_cast<int>(sizeof buf)) return std::string(buf, len);
   std::string out(len, '\0');
   std::snprintf(out.data(), len + 1, fmt, prec, x);
   return out;
@@ -202,7 +205,7 @@ std::string fieldG(Real x, int w, int d, int e) {
   }
   int npad = e <= 0 ? 4 : e + 2;
   if (npad >= w) npad = w - 1;
-  std::string f = fieldF(x, w - npad, m == 0 ? d - 1 : d + 1 - mid);
+  std::string f = fieldF(x, w - npad, m == 0 ? d - 1 : std::max(0, d + 1 - mid));
   if (f[0] == '*') return stars(w);
   return f + std::string(npad, ' ');
 }
