@@ -64,9 +64,9 @@ with open(out, "w") as f:
             indep = rng.uniform(-1.0, 1.0, len(components(n))).astype(np.float32).astype(np.float64)
             t = symmetric(n, indep)
             # T'(k1..kn) = sum r(k1,l1) ... r(kn,ln) T(l1..ln)
-            spec = ",".join("%s%s" % (letters[m].upper(), letters[m]) for m in range(n))
-            spec += "," + "".join(letters[:n]) + "->" + "".join(letters[:n]).upper()
-            tp = np.einsum(spec, *([r] * n), t)
+            subscripts = ",".join("%s%s" % (letters[m].upper(), letters[m]) for m in range(n))
+            subscripts += "," + "".join(letters[:n]) + "->" + "".join(letters[:n]).upper()
+            tp = np.einsum(subscripts, *([r] * n), t)
             rotated = [tp[tuple(i - 1 for i in comp)] for comp in components(n)]
             f.write("case %d\n" % n)
             f.write(" ".join("%.9g" % v for v in r.flatten(order="F")) + "\n")
