@@ -60,8 +60,8 @@ void expectindices(const Result& r, std::initializer_list<int> want, int n) {
 TEST(ReflIndices, SinThetaOverLambdaIsHalfTheInverseSpacing) {
   const auto& cells = refcells();
   ASSERT_EQ(cells.size(), 500u);
+  freshmodel(3);
   for (const RefCell& r : cells) {
-    freshmodel(3);
     setcell(float(r.cell[0]), float(r.cell[1]), float(r.cell[2]), float(r.cell[3]),
             float(r.cell[4]), float(r.cell[5]));
     setmet(0);

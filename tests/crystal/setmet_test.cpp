@@ -56,8 +56,8 @@ std::string runsetmet() {
 TEST(Setmet, AgreesWithGemmiForReferenceCells) {
   const auto& cells = refcells();
   ASSERT_EQ(cells.size(), 500u);
+  freshmodel();
   for (const RefCell& r : cells) {
-    freshmodel();
     setcell(float(r.cell[0]), float(r.cell[1]), float(r.cell[2]), float(r.cell[3]),
             float(r.cell[4]), float(r.cell[5]));
     ASSERT_EQ(runsetmet(), "");
