@@ -12,8 +12,8 @@ void addvekq(const float* a, const float* b, float* c, int n) {
   for (int i = 0; i < n; ++i) c[i] = std::sqrt(a[i] * a[i] + b[i] * b[i]);
 }
 
-// Sums stay in single precision and add the terms in the order of j, so results do not
-// depend on how a caller splits a product.
+// Single-precision sums with the terms added in the order of j; no work storage, so the
+// operands may be blocks of larger arrays.
 void multm(const float* a, const float* b, float* c, int ni, int nj, int nk) {
   for (int i = 0; i < ni; ++i)
     for (int k = 0; k < nk; ++k) {
