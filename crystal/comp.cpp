@@ -10,6 +10,9 @@ Comp comp;
 void resetcomp() {
   std::destroy_at(&comp);
   std::construct_at(&comp);
+  comp.NCompPhase.fill(1);
 }
+
+static const bool compReady = (resetcomp(), true);
 
 }  // namespace vorn
