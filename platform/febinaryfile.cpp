@@ -2,10 +2,14 @@
 
 #include "platform/dll/dllbinaryfile.h"
 #include "platform/fieldtext.h"
+#include "platform/fileunits.h"
 
 namespace vorn {
 
-int feopenbinaryfile(std::string_view name) { return DllOpenBinaryFile(usedpart(name)); }
+int feopenbinaryfile(std::string_view name) {
+  unitflushall();  // a file still being written on a unit is read as it stands
+  return DllOpenBinaryFile(usedpart(name));
+}
 
 int fereadbinaryfile(int handle, char* buffer, int count) {
   return DllReadBinaryFile(handle, buffer, count);

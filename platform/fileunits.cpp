@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -227,6 +228,9 @@ int textrecordstart(Unit& u, off_t p, off_t& start) {
 int unitopen(int unit, std::string_view name, UnitForm form, std::string_view status,
              UnitAccess access, int reclen) {
   if (unit < UnitFirst || unit > UnitLast || isconsole(unit)) return UnitError;
+  // What the units still hold reaches the files also when the program ends without closing.
+  static const bool closedatexit = (std::atexit([] { unitcloseall(); }), true);
+  (void)closedatexit;
   std::string fname = trimmed(name);
   if (fname.empty() || fname.find('\0') != std::string::npos) return UnitError;
   if (access == UnitAccess::Direct && reclen < 1) return UnitError;

@@ -211,3 +211,17 @@ TEST_F(FileUnits, ConsoleUnitsAndBadUnits) {
   std::string r;
   EXPECT_EQ(unitreadrecord(17, r), UnitNotOpen);
 }
+
+TEST(FileUnitsAtExit, PendingRecordsReachTheFileWhenTheProgramEnds) {
+  const std::string name = ::testing::TempDir() + "vornfiles_atexit.txt";
+  std::remove(name.c_str());
+  EXPECT_EXIT(
+      {
+        unitopen(15, name, UnitForm::Formatted, "unknown");
+        unitwriterecord(15, "kept");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(readbytes(name), "kept\n");
+  std::remove(name.c_str());
+}
