@@ -14,4 +14,6 @@ void resetmodul() {
   modul.QRational.fill(0.f);
 }
 
+static const bool modulReady = (resetmodul(), true);
+
 }  // namespace vorn
