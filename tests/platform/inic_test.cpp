@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/defsize.h"
+#include "platform/drawing.h"
+#include "platform/fieldtext.h"
+#include "platform/setconstants.h"
+#include "window_scratch.h"
+
+using namespace vorn;
+using windowtest::readtext;
+using windowtest::writetext;
+
+namespace {
+
+class StartUp : public windowtest::WindowTest {
+ protected:
+  // Runs the program in the working directory; returns its exit status, stderr in err.
+  int run(const std::string& env, const std::string& args, std::string& err) {
+    std::string errfile = dir_ + "/stderr.txt";
+    std::string cmd = "cd '" + dir_ + "/work' && env -u DISPLAY -u WAYLAND_DISPLAY -u VORNDIR " + env + " '" +
+                      VORN_PROGRAM + "' " + args + " < /dev/null > /dev/null 2> '" + errfile + "'";
+    int status = std::system(cmd.c_str());
+    err = readtext(errfile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void startwith(const std::string& settings) {
+    writetext(ini(), settings);
+    worksp.InstallDir = tofield(install_, 256);
+    inic();
+  }
+};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+const char* const WrittenKeys[] = {
+    "DisplayWidth", "DisplayHeight", "DisplayColors", "WindowWidth", "WindowHeight", "WindowX", "WindowY",
+    "WindowSizeType", "EditorCommand", "DosShellCommand", "XShapeCommand", "TmpDir", "SIRCommand",
+    "SIR97Command", "SIR2002Command", "UseViewer", "GraphicCommand", "ExpoCommand", "Expo2004Command",
+    "PSPrinter", "BasicFontXScale", "BasicFontYScale", "BasicFontWidth", "BasicFontHeight",
+    "BasicFontHeightCorr", "ViewerFontXScale", "ViewerFontYScale", "ViewerFontWidth", "ViewerFontHeight",
+    "ViewerFontHeightCorr"};
+
+}  // namespace
+
+TEST_F(StartUp, BatchStartCreatesTheSettingsFile) {
+  writetext(dir_ + "/work/cmds.txt", "");
+  std::string inst = dir_ + "/fresh";
+  std::filesystem::create_directories(inst);
+  std::string err;
+  ASSERT_EQ(run("VORNDIR='" + inst + "'", "@cmds.txt", err), 0) << err;
+  auto got = lines(readtext(inst + "/Vorn2000.ini"));
+  ASSERT_EQ(got.size(), std::size(WrittenKeys));
+  for (size_t i = 0; i < got.size(); ++i)
+    EXPECT_EQ(got[i].substr(0, got[i].find(':')), std::string("vorn2000.") + WrittenKeys[i]);
+  EXPECT_EQ(got[11], "vorn2000.TmpDir: " + inst + "/tmp");
+  EXPECT_EQ(got[15], "vorn2000.UseViewer: 1");
+  for (const auto& l : got) EXPECT_NE(l.rfind("vorn2000.Color", 0), 0u) << l;
+  // Without a display the program runs in batch mode too; "-vorndir" names the installation.
+  std::filesystem::remove(inst + "/Vorn2000.ini");
+  ASSERT_EQ(run("", "-vorndir '" + inst + "///' some.m40", err), 0) << err;
+  EXPECT_TRUE(std::filesystem::exists(inst + "/Vorn2000.ini"));
+}
+
+TEST_F(StartUp, InstallationFailuresStopWithTheirMessage) {
+  struct Case {
+    std::string env, first, second;
+  } cases[] = {
+      {"VORNDIR='" + dir_ + "/missing'", "VORN2000 - VORNDIR defined but directory isn't accessible",
+       "Please correct the set command (SET VORNDIR=....) or make the directory \"" + dir_ +
+           "/missing/\" accessible"},
+      {"", "The environment variable VORNDIR is not defined.", ""},
+      {"VORNDIR='" + dir_ + "/broken'", "Vorn2000.ini : reading error",
+       "Please check if the file exist and has proper attributes"},
+  };
+  // A settings "file" that is a directory cannot be read.
+  std::filesystem::create_directories(dir_ + "/broken/Vorn2000.ini/x");
+  writetext(dir_ + "/work/cmds.txt", "");
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_NE(run(c.env, "@cmds.txt", err), 0) << c.first;
+    auto got = lines(err);
+    ASSERT_GE(got.size(), 1u) << c.first;
+    EXPECT_EQ(got[0], c.first);
+    if (!c.second.empty()) {
+      ASSERT_GE(got.size(), 2u);
+      EXPECT_EQ(got[1], c.second);
+    }
+  }
+}
+
+TEST_F(StartUp, SmallScreenGivesAFourByThreeWindowAndRewritesTheSettings) {
+  struct Case {
+    int screenw, screenh, width, height;
+  } cases[] = {{800, 600, 800, 600}, {1000, 700, 932, 699}, {1280, 1024, 1280, 960}};
+  for (const auto& c : cases) {
+    windowtest::resetwindowside();
+    kitsetscreensize(c.screenw, c.screenh);
+    startwith(
+        "vorn2000.WindowWidth: 1280\nvorn2000.WindowHeight: 960\nvorn2000.BasicFontWidth: 2\n"
+        "vorn2000.BasicFontHeight: 4\n");
+    EXPECT_EQ(w95.WindowWidth, c.width) << c.screenw;
+    EXPECT_EQ(w95.WindowHeight, c.height) << c.screenw;
+    EXPECT_EQ(winfowindow(1), c.width);
+    EXPECT_EQ(winfowindow(2), c.height);
+    EXPECT_EQ(w95.WindowHeight % 3, 0);
+    EXPECT_EQ(3 * w95.WindowWidth, 4 * w95.WindowHeight);
+    std::string text = readtext(ini());
+    EXPECT_NE(text.find("vorn2000.WindowHeight: " + std::to_string(c.height) + "\n"), std::string::npos);
+    EXPECT_NE(text.find("vorn2000.WindowWidth: " + std::to_string(c.width) + "\n"), std::string::npos);
+    int w, h;
+    kitsnapshot(w95.CanvasBitmap, w, h);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    fegrquit();
+  }
+}
+
+TEST_F(StartUp, FontIsMeasuredOnceAndStored) {
+  kitsetscreensize(1024, 768);
+  startwith("vorn2000.WindowWidth: 640\nvorn2000.WindowHeight: 480\n# a comment\n");
+  const float pw = 279.4f / 640;
+  EXPECT_FLOAT_EQ(worksp.PixelWidth, pw);
+  // DejaVu Sans Mono advances 1233/2048 of the em; the em is 4.0 x 0.85 canvas units wide.
+  const float advance = 1233.f / 2048 * 4.0f * 0.85f;
+  EXPECT_NEAR(w95.BasicFontWidth, advance, pw);
+  EXPECT_EQ(grc.CharWidth, w95.BasicFontWidth);
+  // The band from the top of "/" to the bottom of "_" spans roughly the em height, 6.4 x 0.65.
+  EXPECT_GT(w95.BasicFontHeight, 0.8f * 6.4f * 0.65f);
+  EXPECT_LT(w95.BasicFontHeight, 1.4f * 6.4f * 0.65f);
+  EXPECT_LT(std::fabs(w95.BasicFontHeightCorr), w95.BasicFontHeight / 2);
+  std::string text = readtext(ini());
+  EXPECT_EQ(text.find("# a comment"), std::string::npos);  // rewritten as a whole
+  EXPECT_NE(text.find("vorn2000.BasicFontWidth: "), std::string::npos);
+  EXPECT_EQ(text.find("vorn2000.BasicFontWidth: 0\n"), std::string::npos);
+  // The measuring text was cleared away again.
+  int w, h;
+  auto window = kitsnapshot(0, w, h);
+  for (auto p : window) ASSERT_EQ(p, 0xFFFFFFu);
+  float width = w95.BasicFontWidth;
+  int x = w95.WindowX, y = w95.WindowY;
+  fegrquit();
+  EXPECT_FALSE(baskeys.GraphicsOn);
+  EXPECT_EQ(w95.WindowXClosed, x);
+  EXPECT_EQ(w95.WindowYClosed, y);
+  // A second start reads the stored cell: the file is not rewritten, the comment survives.
+  writetext(ini(), readtext(ini()) + "# kept\n");
+  w95.WindowX = 1;
+  inic();
+  EXPECT_NE(readtext(ini()).find("# kept"), std::string::npos);
+  EXPECT_NEAR(w95.BasicFontWidth, width, 1e-5);
+  EXPECT_EQ(w95.WindowX, x);  // reopened where it was closed
+}
+
+TEST_F(StartUp, DefaultSizesFallOnWholePixels) {
+  start(400, 300);
+  setconstants();
+  const float p = 279.4f / 400;
+  EXPECT_FLOAT_EQ(defsize.CrwXd, 10 * p);      // 7 / 0.6985 = 10.02
+  EXPECT_FLOAT_EQ(defsize.CheckYd, 7 * p);     // 5 / 0.6985 = 7.16
+  EXPECT_FLOAT_EQ(defsize.MenuLineYd, 11 * p); // 8 / 0.6985 = 11.45
+  EXPECT_FLOAT_EQ(defsize.ButYd, 10 * p);
+  EXPECT_FLOAT_EQ(defsize.FrameWidth, 3 * p);
+}
