@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/baskeys.h"
 #include "platform/deletepomfiles.h"
 #include "platform/fetmpfiles.h"
 #include "platform/fileunits.h"
@@ -11,7 +12,7 @@
 namespace vorn {
 
 void fatalstop() {
-  fegrquit();
+  if (baskeys.GraphicsOn) fegrquit();
   deletepomfiles();
   fetmpfilesdelete();
   unitcloseall();
