@@ -365,7 +365,7 @@ std::uint32_t kitpalette(int colour) {
     case 7: return 0xE6E6E6;    // white-grey
     case 31: return 0xFF0000;   // red
     case 63: return 0xFFFF00;   // yellow
-    case 70: return 0xBDB76B;   // khaki
+    case 70: return 0xF0E68C;   // khaki
     case 95: return 0x00FF00;   // green
     case 127: return 0x00FFFF;  // cyan
     case 160: return 0x0000FF;  // blue
