@@ -32,6 +32,7 @@ struct Unit {
   off_t pos = 0;        // position of the next record
   off_t end = 0;        // end of the file as the unit sees it
   off_t physend = 0;    // size of the file on disk
+  bool readonly = false;
   bool ateof = false;   // the last read met the end of the file
   bool unterminated = false;  // the last text record read had no line end
   std::string rbuf;     // bytes [rstart, rstart + rbuf.size()) of the file
@@ -103,6 +104,7 @@ bool flush(Unit& u) {
 
 // Appends bytes of a sequential record at the position; the file ends after them.
 int sequentialwrite(Unit& u, std::string_view bytes) {
+  if (u.readonly) return UnitError;
   u.rbuf.clear();
   u.ateof = false;
   if (u.wbuf.empty()) u.wstart = u.pos;
@@ -242,9 +244,11 @@ int unitopen(int unit, std::string_view name, UnitForm form, std::string_view st
   else return UnitError;
   unitclose(unit);
   int fd = open(fname.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
+  bool readonly = false;
   if (fd < 0 && (errno == EACCES || errno == EROFS) && !(flags & O_TRUNC)) {
     // A read-only file is still readable on the unit.
-    fd = open(fname.c_str(), O_RDONLY | O_CLOEXEC | (flags & ~O_CREAT & ~O_EXCL));
+    fd = open(fname.c_str(), O_RDONLY | O_CLOEXEC);
+    readonly = true;
   }
   if (fd < 0) return UnitError;
   struct stat st;
@@ -255,6 +259,7 @@ int unitopen(int unit, std::string_view name, UnitForm form, std::string_view st
   Unit& u = table[static_cast<std::size_t>(unit)];
   u = Unit{};
   u.fd = fd;
+  u.readonly = readonly;
   u.name = fname;
   u.dev = st.st_dev;
   u.ino = st.st_ino;
@@ -382,7 +387,7 @@ int unitreaddirect(int unit, int recno, void* data, std::size_t n) {
 int unitwritedirect(int unit, int recno, const void* data, std::size_t n) {
   Unit* u = bound(unit);
   if (!u || u->access != UnitAccess::Direct) return UnitNotOpen;
-  if (recno < 1 || n > u->reclen) return UnitError;
+  if (recno < 1 || n > u->reclen || u->readonly) return UnitError;
   std::string rec(u->reclen, '\0');
   if (n > 0) std::memcpy(rec.data(), data, n);
   off_t at = static_cast<off_t>(recno - 1) * static_cast<off_t>(u->reclen);

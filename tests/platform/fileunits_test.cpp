@@ -225,3 +225,15 @@ TEST(FileUnitsAtExit, PendingRecordsReachTheFileWhenTheProgramEnds) {
   EXPECT_EQ(readbytes(name), "kept\n");
   std::remove(name.c_str());
 }
+
+TEST_F(FileUnits, ReadOnlyFileIsReadableButRefusesWrites) {
+  writebytes("ro.txt", "line\n");
+  chmod("ro.txt", 0444);
+  if (access("ro.txt", W_OK) == 0) GTEST_SKIP() << "the permission bits do not bind this user";
+  ASSERT_EQ(unitopen(10, "ro.txt", UnitForm::Formatted, "old"), UnitOk);
+  std::string r;
+  EXPECT_EQ(unitreadrecord(10, r), UnitOk);
+  EXPECT_EQ(unitwriterecord(10, "more"), UnitError);
+  unitclose(10);
+  EXPECT_EQ(readbytes("ro.txt"), "line\n");
+}
