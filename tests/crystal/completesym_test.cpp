@@ -85,6 +85,28 @@ TEST(Completesym, PureTranslationBecomesCentringInMode1) {
   consolecapturestop();
 }
 
+// With the inversion implied a product (W, t) also brings (W, -t); the order of the list shows
+// that the second candidate is appended right after the first.
+TEST(Completesym, SecondCandidateWithImpliedInversion) {
+  for (int icentro : {2, 1}) {
+    SCOPED_TRACE(icentro);
+    freshsymmetry(3);
+    symm.ICentro = icentro;
+    ASSERT_TRUE(addop("x y z"));
+    ASSERT_TRUE(addop("x y z+1/4"));
+    int ierr = 1;
+    completesym(1, ierr);
+    EXPECT_EQ(ierr, 0);
+    ASSERT_EQ(symm.NSymm, 4);
+    EXPECT_EQ(optext(3), icentro == 1 ? "x y 3/4+z" : "x y 1/2+z");
+    EXPECT_EQ(optext(4), icentro == 1 ? "x y 1/2+z" : "x y 3/4+z");
+    reducesymmetry(1);
+    EXPECT_EQ(symm.NSymm, 1);
+    EXPECT_EQ(symm.NLattVec, 4);
+    consolecapturestop();
+  }
+}
+
 TEST(Reducesymmetry, RefusesMoreThan32CentringVectors) {
   freshsymmetry(3);
   ASSERT_TRUE(addop("x y z"));
