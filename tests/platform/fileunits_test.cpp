@@ -107,11 +107,8 @@ TEST_F(FileUnits, UnformattedRecordsAreFramedByTheirLittleEndianLength) {
   EXPECT_EQ(unitwritebinary(11, "xy", 2), UnitOk);
   EXPECT_EQ(unitwritebinary(11, nullptr, 0), UnitOk);
   unitclose(11);
-  const std::string expected = std::string("\x0c\0\0\0", 4) +
-                               std::string("\x01\0\0\0\0\x01\0\0\xff\xff\xff\xff", 12) +
-                               std::string("\x0c\0\0\0", 4) + std::string("\x02\0\0\0xy\x02\0\0\0", 10) +
-                               std::string(8, '\0');
-  EXPECT_EQ(readbytes("b.bin"), expected);
+  // The same records as gfortran writes them (tools/ref/files_units.f90).
+  EXPECT_EQ(readbytes("b.bin"), readbytes(VORN_TEST_DATA "/ref/files_seq.bin"));
 
   ASSERT_EQ(unitopen(11, "b.bin", UnitForm::Unformatted, "old"), UnitOk);
   std::string rec;
@@ -155,9 +152,8 @@ TEST_F(FileUnits, DirectAccessRecordsHaveFixedLengthAndNoMarkers) {
   EXPECT_EQ(c[1], -2.f);
   EXPECT_EQ(unitreaddirect(12, 4, c, sizeof c), UnitError);  // never written
   unitclose(12);
-  const std::string bytes = readbytes("m.map");
-  ASSERT_EQ(bytes.size(), 24u);
-  EXPECT_EQ(bytes.substr(0, 8), std::string("\x07\0\0\0\0\0\0\0", 8));  // rest of record 1 is zero
+  // Record 2 never written and the rest of record 1 are zero bytes, as with gfortran.
+  EXPECT_EQ(readbytes("m.map"), readbytes(VORN_TEST_DATA "/ref/files_direct.bin"));
 }
 
 TEST_F(FileUnits, InquireByUnitAndByNameFindsTheSameFileByAnyPath) {
