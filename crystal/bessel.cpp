@@ -11,6 +11,22 @@ namespace {
 constexpr double kBig = 1.0e10;
 constexpr double kSmall = 1.0e-10;
 
+// Below this argument the downward recurrences overflow single precision, whereas the leading
+// term (x/2)^k / k! of the power series (Abramowitz and Stegun 9.1.7, 9.6.7) is exact to it.
+constexpr float kSeriesBelow = 1.0e-5f;
+
+// Orders 2..n in f[2..n] and order n + 1 in fn1 from the leading term, for 0 < a < kSeriesBelow.
+void leadingterms(float a, int n, float* f, float& fn1) {
+  double term = 0.5 * a;
+  for (int k = 2; k <= n + 1; ++k) {
+    term *= 0.5 * a / k;
+    if (k <= n)
+      f[k] = static_cast<float>(term);
+    else
+      fn1 = static_cast<float>(term);
+  }
+}
+
 // Start order of the downward recurrences (Miller's algorithm), from the wanted order.
 int startorder(int n) { return n + 1 + static_cast<int>(std::sqrt(40.0 * (n + 1))); }
 
@@ -145,7 +161,9 @@ void bessj(float x, int n, float* bj, float& bjn1) {
       bjn1 = static_cast<float>(jp);
   }
 
-  if (mup < n + 1) {
+  if (a < kSeriesBelow) {
+    leadingterms(a, n, bj, bjn1);
+  } else if (mup < n + 1) {
     if (mup < 1) mup = 1;
     const int mstart = 2 * (startorder(n) / 2);
     double fp = 0.0, f = 1.0, sum = 0.0, last = 0.0;
@@ -196,25 +214,29 @@ void bessi(float x, int n, float* bi, float& bin1) {
     return;
   }
   bi[1] = bessi1(x);
-  const float tox = 2.0f / std::fabs(x);
-  const int mstart = 2 * startorder(n);
-  double fp = 0.0, f = 1.0, last = 0.0;
-  for (int k = mstart; k >= 1; --k) {
-    const double fm = fp + static_cast<float>(static_cast<float>(k) * tox * static_cast<float>(f));
-    fp = f;
-    f = fm;
-    if (std::fabs(f) > kBig) {
-      f *= kSmall;
-      fp *= kSmall;
-      last *= kSmall;
-      for (int i = std::max(k + 1, 2); i <= n; ++i) bi[i] = static_cast<float>(bi[i] * kSmall);
+  if (std::fabs(x) < kSeriesBelow) {
+    leadingterms(std::fabs(x), n, bi, bin1);
+  } else {
+    const float tox = 2.0f / std::fabs(x);
+    const int mstart = 2 * startorder(n);
+    double fp = 0.0, f = 1.0, last = 0.0;
+    for (int k = mstart; k >= 1; --k) {
+      const double fm = fp + static_cast<float>(static_cast<float>(k) * tox * static_cast<float>(f));
+      fp = f;
+      f = fm;
+      if (std::fabs(f) > kBig) {
+        f *= kSmall;
+        fp *= kSmall;
+        last *= kSmall;
+        for (int i = std::max(k + 1, 2); i <= n; ++i) bi[i] = static_cast<float>(bi[i] * kSmall);
+      }
+      if (k >= 2 && k <= n) bi[k] = static_cast<float>(fp);
+      if (k == n + 1) last = fp;
     }
-    if (k >= 2 && k <= n) bi[k] = static_cast<float>(fp);
-    if (k == n + 1) last = fp;
+    const double norm = double(bi[0]) / f;
+    for (int k = 2; k <= n; ++k) bi[k] = static_cast<float>(bi[k] * norm);
+    bin1 = static_cast<float>(last * norm);
   }
-  const double norm = double(bi[0]) / f;
-  for (int k = 2; k <= n; ++k) bi[k] = static_cast<float>(bi[k] * norm);
-  bin1 = static_cast<float>(last * norm);
   if (x < 0.0f) {
     for (int k = 3; k <= n; k += 2) bi[k] = -bi[k];
     if ((n + 1) % 2 == 1) bin1 = -bin1;

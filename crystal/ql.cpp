@@ -36,6 +36,13 @@ void ql(float* a, float* z, float* d, int n) {
   // and each exchange of two columns changes it.
   int sign = 1;
 
+  // A row is left as it is when its elements are at the rounding level of the matrix: an
+  // absolute limit would drop real couplings of small matrices (displacement tensors in A^2)
+  // and turn their principal axes.
+  float amax = 0.0f;
+  for (int k = 0; k < n * (n + 1) / 2; ++k) amax = std::fmax(amax, std::fabs(a[k]));
+  const float negligible = 1.0e-14f * amax * amax;
+
   for (int i = n; i >= 3; --i) {
     float sigma = 0.0f;
     for (int k = 1; k <= i - 1; ++k) {
@@ -43,7 +50,7 @@ void ql(float* a, float* z, float* d, int n) {
       sigma += D(k) * D(k);
     }
     float h = 0.0f;
-    if (sigma > 1.0e-7f) {
+    if (sigma > negligible) {
       const float f = A(i, i - 1);
       const float g = f >= 0.0f ? -std::sqrt(sigma) : std::sqrt(sigma);
       e[i] = g;

@@ -99,3 +99,22 @@ TEST(Bessel, SpecialArgumentsAndOrders) {
   for (int k = 0; k <= 4; ++k) EXPECT_EQ(b[k] < 0.0f, k % 2 == 1) << k;
   EXPECT_NEAR(b1, refi(5, -2.0), 1e-7);  // I_5(-2) = -0.00982567932
 }
+
+// Down to the smallest arguments the sequences stay finite and keep their relative accuracy
+// (the downward recurrences alone overflow single precision below about 1e-8).
+TEST(Bessel, TinyArgumentsKeepRelativeAccuracy) {
+  for (float x : {1e-30f, 2e-10f, 1e-9f, 3e-9f, 1e-7f, 9.9e-6f, 1e-5f, 3e-5f, -4e-9f, -2e-6f}) {
+    float bj[21], bi[21], bjn1, bin1;
+    bessj(x, 20, bj, bjn1);
+    bessi(x, 20, bi, bin1);
+    for (int k = 0; k <= 21; ++k) {
+      const double j = k <= 20 ? bj[k] : bjn1;
+      const double rj = refj(k, x);
+      EXPECT_NEAR(j, rj, 1e-6 * std::fabs(rj) + 1e-37) << "J_" << k << "(" << x << ")";
+      if (std::fabs(x) < 1e-10f) continue;  // I is 1, 0, 0, ... there
+      const double i = k <= 20 ? bi[k] : bin1;
+      const double ri = refi(k, x);
+      EXPECT_NEAR(i, ri, 1e-6 * std::fabs(ri) + 1e-37) << "I_" << k << "(" << x << ")";
+    }
+  }
+}

@@ -86,7 +86,7 @@ TEST(Ql, AgreesWithNumpyEigh) {
     EXPECT_NEAR(determinant(r.z, n), 1.0, 1e-4) << "case " << cases;
     ++cases;
   }
-  EXPECT_EQ(cases, 33);
+  EXPECT_EQ(cases, 35);
   EXPECT_EQ(units.ErrFlag, 0);
 }
 

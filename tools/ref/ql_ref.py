@@ -51,6 +51,14 @@ while len(cases) < len(orders):
         continue
     cases.append((n, a, w, v))
 
+# Couplings of 2e-4 that an absolute limit of 1e-7 on the squared row would drop: a nearly
+# isotropic displacement tensor (A^2) and a matrix of size 1 with close eigenvalues.
+for a in (np.array([[0.010, 0.0, 2e-4], [0.0, 0.011, 2e-4], [2e-4, 2e-4, 0.012]]),
+          np.array([[1.0, 0.0, 2e-4], [0.0, 1.01, 2e-4], [2e-4, 2e-4, 1.02]])):
+    a = f32(a)
+    w, v = np.linalg.eigh(a)
+    cases.append((3, a, w, v))
+
 with open(out, "w") as f:
     f.write("# n / packed lower triangle by rows / eigenvalues / eigenvectors by columns\n")
     for n, a, w, v in cases:
