@@ -148,7 +148,7 @@ void bessj(float x, int n, float* bj, float& bjn1) {
   const float a = std::fabs(x);
   bj[1] = bessj1(a);
   const float tox = 2.0f / a;
-  int mup = std::min(n + 1, static_cast<int>(a));
+  int mup = a >= float(n + 1) ? n + 1 : static_cast<int>(a);
 
   double jm = bj[0], j = bj[1];
   for (int k = 1; k <= mup - 1; ++k) {

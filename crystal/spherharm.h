@@ -13,7 +13,9 @@ void spherharm(const float* v, float* y, int lmax, int kind);
 // The same functions built on the Legendre functions with the factor (-1)^m (odd m opposite
 // in sign to spherharm) at the point v, with the derivatives with respect to v: dy(3, k) for
 // nder >= 1 and d2y(6, k) in the order xx, yy, zz, xy, xz, yz for nder >= 2 (stored by
-// columns; arrays not asked for may be null). kind 2 or 3 normalises as in spherharm.
+// columns; arrays not asked for may be null). kind 2 or 3 normalises values and derivatives
+// by the rules of spherharm (integral of Y^2 = 1, integral of |d| = 1 or 2); other kinds leave
+// the functions bare.
 // Everything is 0 when |v|^2 < 0.00001.
 void spherharmn(const float* v, float* y, float* dy, float* d2y, int lmax, int nder, int kind);
 
