@@ -1,6 +1,5 @@
 // Formatted records: the reader, under a format and list-directed.
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -36,11 +35,11 @@ struct InItems {
   std::string& str() const { return static_cast<std::string*>(cur().p)[j]; }
 };
 
-bool isblank(char c) { return c == ' ' || c == '\t'; }
+bool blankchar(char c) { return c == ' ' || c == '\t'; }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
+bool digitchar(char c) { return c >= '0' && c <= '9'; }
 
 // [sign]digits into an int (list-directed values); false when the text is not such a number
 // or overflows.
@@ -51,7 +50,7 @@ bool parseint(std::string_view t, int& v) {
   if (k == t.size()) return false;
   long long a = 0;
   for (; k < t.size(); ++k) {
-    if (!isdigit(t[k])) return false;
+    if (!digitchar(t[k])) return false;
     a = a * 10 + (t[k] - '0');
     if (a > 2147483648LL) return false;
   }
@@ -63,7 +62,7 @@ bool parseint(std::string_view t, int& v) {
 
 // Infinity or NaN after an optional sign, with nothing but blanks after it.
 bool parsenonfinite(std::string_view t, bool neg, double& v) {
-  while (!t.empty() && isblank(t.back())) t.remove_suffix(1);
+  while (!t.empty() && blankchar(t.back())) t.remove_suffix(1);
   std::string w;
   for (char c : t) w.push_back(lower(c));
   if (w == "inf" || w == "infinity") {
@@ -102,7 +101,7 @@ bool fieldint(std::string_view f, bool hex, int& v) {
     char c = lower(f[k]);
     if (c == ' ') continue;
     int digit;
-    if (isdigit(c)) digit = c - '0';
+    if (digitchar(c)) digit = c - '0';
     else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
     else return false;
     a = a * (hex ? 16 : 10) + digit;
@@ -139,7 +138,7 @@ bool fieldreal(std::string_view f, int d, bool single, double& v) {
   for (; k < w; ++k) {
     char c = lower(f[k]);
     if (c == ' ') continue;
-    if (isdigit(c)) {
+    if (digitchar(c)) {
       digits.push_back(c);
       if (point) ++frac;
     } else if (c == '.') {
@@ -164,7 +163,7 @@ bool fieldreal(std::string_view f, int d, bool single, double& v) {
     if (k == w) return false;
     for (; k < w; ++k) {
       if (f[k] == ' ') continue;
-      if (!isdigit(f[k])) return false;
+      if (!digitchar(f[k])) return false;
       if (expo < 100000000) expo = expo * 10 + (f[k] - '0');
     }
     if (eneg) expo = -expo;
@@ -186,7 +185,7 @@ bool parsereal(std::string_view t, bool single, double& v) {
   int frac = 0;
   for (; k < t.size(); ++k) {
     char c = t[k];
-    if (isdigit(c)) {
+    if (digitchar(c)) {
       digits.push_back(c);
       if (point) ++frac;
     } else if (c == '.' && !point) {
@@ -205,7 +204,7 @@ bool parsereal(std::string_view t, bool single, double& v) {
     if (k < t.size() && (t[k] == '+' || t[k] == '-')) eneg = t[k++] == '-';
     if (k == t.size()) return false;
     for (; k < t.size(); ++k) {
-      if (!isdigit(t[k])) return false;
+      if (!digitchar(t[k])) return false;
       if (expo < 100000000) expo = expo * 10 + (t[k] - '0');
     }
     if (eneg) expo = -expo;
@@ -216,7 +215,7 @@ bool parsereal(std::string_view t, bool single, double& v) {
 
 bool parselogical(std::string_view t, bool& v) {
   std::size_t k = 0;
-  while (k < t.size() && isblank(t[k])) ++k;
+  while (k < t.size() && blankchar(t[k])) ++k;
   if (k < t.size() && t[k] == '.') ++k;
   if (k == t.size()) return false;
   char c = lower(t[k]);
@@ -346,7 +345,7 @@ class ListReader {
     }
     // A repeat count r*value or r* (r null values).
     std::size_t k = pos_;
-    while (k < rec_.size() && isdigit(rec_[k])) ++k;
+    while (k < rec_.size() && digitchar(rec_[k])) ++k;
     int count = 1;
     bool repeated = false;
     if (k > pos_ && k < rec_.size() && rec_[k] == '*') {
@@ -357,14 +356,14 @@ class ListReader {
     std::string text;
     bool quoted = false;
     bool null = false;
-    if (repeated && (pos_ >= rec_.size() || isblank(rec_[pos_]) || rec_[pos_] == ',' || rec_[pos_] == '/')) {
+    if (repeated && (pos_ >= rec_.size() || blankchar(rec_[pos_]) || rec_[pos_] == ',' || rec_[pos_] == '/')) {
       null = true;
     } else if (rec_[pos_] == '\'' || rec_[pos_] == '"') {
       int rc = quotedtext(text);
       if (rc != RecOk) return rc;
       quoted = true;
     } else {
-      while (pos_ < rec_.size() && !isblank(rec_[pos_]) && rec_[pos_] != ',' && rec_[pos_] != '/')
+      while (pos_ < rec_.size() && !blankchar(rec_[pos_]) && rec_[pos_] != ',' && rec_[pos_] != '/')
         text.push_back(rec_[pos_++]);
     }
     afterValue_ = true;
@@ -386,7 +385,7 @@ class ListReader {
   // Moves to the next character that is not a blank, over record ends; RecEnd at the end.
   int skipspace() {
     for (;;) {
-      while (pos_ < rec_.size() && isblank(rec_[pos_])) ++pos_;
+      while (pos_ < rec_.size() && blankchar(rec_[pos_])) ++pos_;
       if (pos_ < rec_.size()) return RecOk;
       if (!src_.nextrecord(rec_)) return RecEnd;
       pos_ = 0;
