@@ -7,15 +7,20 @@
 // counts and nested groups. Blanks inside a format are ignored ("f 9.1"), letters may be of
 // either case, and a comma may be left out where the next item is unambiguous.
 //
-// Writing: a field too narrow is all asterisks; a record is returned as formatted (trailing
-// blanks are kept; the file layer strips them). Output stops at the first data descriptor
-// that has no item left; when the format ends with items left, a new record begins at the
-// last top-level group (format reversion).
+// I and Z take integers, F and E reals, A strings, L logicals, G any of them.
 //
-// Reading (formatted): blanks in a numeric field are ignored and a blank field reads 0; a real
-// without "." has d implied decimals; the exponent may be written with E, D or just a sign;
-// a short record reads as if padded with blanks. List-directed reading takes values separated
-// by blanks or commas, r*value and r* repeats, a "/" ends the read; it continues over records.
+// Writing: numbers are rounded from their exact binary value to nearest, ties to even, and a
+// negative value keeps its "-" even when it rounds to zero; a field too narrow is all
+// asterisks; a record is returned as formatted (trailing blanks are kept; the file layer
+// strips them). Output stops at the first data descriptor that has no item left; when the
+// format ends with items left, a new record begins at the last top-level group (format
+// reversion).
+//
+// Reading (formatted): each read begins with the next record of its source. Blanks in a
+// numeric field are ignored and a blank field reads 0; a real without "." has d implied
+// decimals; the exponent may be written with E, D or just a sign; a short record reads as if
+// padded with blanks. List-directed reading takes values separated by blanks, TABs or commas,
+// r*value and r* repeats, a "/" ends the read; it continues over records.
 //
 // No routine throws: each returns 0 (RecOk) or one of the codes below.
 #pragma once
