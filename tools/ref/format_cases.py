@@ -189,7 +189,7 @@ def rand_str(rng, n):
 
 # ---- writer cases ---------------------------------------------------------------------
 
-SPEC_WRITE_FORMATS = [
+SYSTEM_WRITE_FORMATS = [
     "(3i4,2f9.1,3i2,8f8.4, e15.6)", "(6i4,2f9.1,3i2,f9.6)", "(i6,3i4,4f7.2,2e15.6,f10.3,2i2/2e15.6,8f8.4)",
     "(3i4,i4,13e12.5)", "(6i4,f5.0,i4,2(2f10.4,e15.6))", "(a80)", "(3i4,2f8.2,i4,6f8.5)", "(i15)",
     "(f10.4)", "(6i4)", "(3i3,1x,a8,1x,a40,3(1x,a20))", "(2i5)", "(126('-'))",
@@ -211,7 +211,7 @@ SPEC_WRITE_FORMATS = [
 
 
 def parse_simple(fmt):
-    """A small parser of the spec formats above into trees (enough for item kinds)."""
+    """A small parser of the system formats above into trees (enough for item kinds)."""
     s = fmt.replace(" ", "").lower()
     k = 1
 
@@ -420,7 +420,7 @@ def writer_cases():
         add(fmt, kinds, [to_f32(v) if k == "R" else v for v, k in zip(vals, kinds)], 3)
     # the system's own formats with the items they take, fewer and more
     while cid < 400:
-        fmt = rng.choice(SPEC_WRITE_FORMATS)
+        fmt = rng.choice(SYSTEM_WRITE_FORMATS)
         nodes = parse_simple(fmt)
         full = len(expand(nodes))
         nitems = rng.choice([full, full, full, max(0, full - rng.randint(1, 3)), full + rng.randint(1, full + 3)])
@@ -597,7 +597,7 @@ def list_records(tokens, rng):
     return recs
 
 
-READ_SPEC = ["(3i4,2f9.1,3i2,8f8.4, e15.6)", "(6i4,2f9.1,3i2,f9.6)", "(i6,3i4,4f7.2,2e15.6,f10.3,2i2/2e15.6,8f8.4)",
+SYSTEM_READ_FORMATS = ["(3i4,2f9.1,3i2,8f8.4, e15.6)", "(6i4,2f9.1,3i2,f9.6)", "(i6,3i4,4f7.2,2e15.6,f10.3,2i2/2e15.6,8f8.4)",
              "(3i4,i4,13e12.5)", "(6i4,f5.0,i4,2(2f10.4,e15.6))", "(a80)", "(3i4,2f8.2,i4,6f8.5)", "(i15)",
              "(f10.4)", "(6i4)", "(2i5)", "(f8.4,f10.0,f8.0,i4)", "(f15.0)", "(3i4,2f8.2,4x,6f8.5)",
              "(3i4,f 9.1,f 6.1,a4)", "(3i4,5f10.2,2x,a4)", "(3f8.3,f9.4)", "(2x,12z5)", "(5i5,l5,3i5,3f8.3,f10.5)",
@@ -647,7 +647,7 @@ def reader_cases():
         add(fmt, [rec], kind, rng.randint(1, 12))
     # the system's formats on generated records, whole and short
     while cid < 760:
-        fmt = rng.choice(READ_SPEC)
+        fmt = rng.choice(SYSTEM_READ_FORMATS)
         nodes = parse_simple(fmt)
         codes = item_codes(nodes, len(expand(nodes)))
         rec = ""
