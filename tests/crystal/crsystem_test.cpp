@@ -33,7 +33,7 @@ TEST(CrSystem, CellsClassifiedWithTheirCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cell[0] << " " << c.cell[1] << " " << c.cell[2] << " "
                                     << c.cell[3] << " " << c.cell[4] << " " << c.cell[5]);
-    if (c.cell[4] != 90.0005f) EXPECT_EQ(crsystemfromcell(c.cell, 0.01f, 0.01f), c.fromcell);
+    EXPECT_EQ(crsystemfromcell(c.cell, 0.01f, 0.01f), c.fromcell);
     int iaxis = -1, isystem = -1;
     checksystem(c.cell, iaxis, isystem);
     EXPECT_EQ(isystem, c.check);
