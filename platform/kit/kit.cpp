@@ -337,6 +337,12 @@ void kitsetscreensize(int width, int height) {
 
 SDL_Window* kitsdlwindow() { return state.sdlWindow; }
 
+void kitsetwindowposition(int x, int y) {
+  if (state.sdlWindow) SDL_SetWindowPosition(state.sdlWindow, x, y);
+  state.windowX = x;
+  state.windowY = y;
+}
+
 void kitpresent() {
   if (!state.sdlWindow || !state.window || !state.dirty) return;
   state.dirty = false;

@@ -115,6 +115,7 @@ bool kitoffscreen();
 bool kitdisplayavailable();  // a screen to open a window on (not asked of an off-screen kit)
 void kitsetscreensize(int width, int height);  // 0, 0: the real screen (1280 x 1024 off-screen)
 SDL_Window* kitsdlwindow();                      // null off-screen
+void kitsetwindowposition(int x, int y);         // screen position of the window
 void kitpresent();                               // shows the window's picture on the screen
 void kithardcopymute(bool mute);                 // mirrored drawing stays out of the hard copy
 bool kithardcopyactive();

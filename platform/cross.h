@@ -1,0 +1,32 @@
+// Shared block `cross`: the check and radio boxes of all open dialogs (global index 1 to 200).
+#pragma once
+#include <string>
+
+#include "platform/array1.h"
+
+namespace vorn {
+
+constexpr int MaxCrw = 200;
+
+struct Cross {
+  Arr1<float, MaxCrw> CrwXMin, CrwXMax, CrwYMin, CrwYMax;  // the square, absolute, rounded
+  Arr1<int, MaxCrw> CrwState;  // 0 removed, 1 unchecked, 2 checked, 3 disabled, 4 closed
+  Arr1<bool, MaxCrw> CrwOn;
+  Arr1<int, MaxCrw> CrwCheck;
+  Arr1<int, MaxCrw> CrwGroup;  // 0 check box, else the radio group
+  Arr1<int, MaxCrw> CrwType;   // 1 label beside it, 2 symbol box
+  Arr1<std::string, MaxCrw> CrwText;  // 75 characters
+  int CrwFr = 1, CrwMax = 0, CrwLastMade = 0;
+  Arr1<std::string, MaxCrw> CrwHotKey;  // 1 character, blank for none
+  Arr2<std::string, 15, MaxCrw> CrwHelp;
+  Cross() {
+    CrwType.fill(1);
+    CrwText.fill(std::string(75, ' '));
+    CrwHotKey.fill(" ");
+    CrwHelp.fill(std::string(60, ' '));
+  }
+};
+extern Cross cross;
+void resetcross();
+
+}  // namespace vorn

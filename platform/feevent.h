@@ -1,0 +1,15 @@
+// The event wait: the one place where the program waits for the user.
+#pragma once
+
+namespace vorn {
+
+// Mode 0 waits for an event; a positive mode takes queued messages until one gives an event
+// and returns EventType 0 when the queue is empty; -1 records the start of a timed wait and
+// polls; -2 polls like -1 without recording the start and without releasing deferred drawing.
+void feevent(int mode);
+
+// Forgets the last reported pointer move, the double-click place and the window position
+// (tests, and a new window).
+void resetfeevent();
+
+}  // namespace vorn

@@ -1,0 +1,9 @@
+#include "platform/ikonc.h"
+
+namespace vorn {
+
+Ikonc ikonc;
+
+void resetikonc() { ikonc = Ikonc{}; }
+
+}  // namespace vorn

@@ -1,0 +1,9 @@
+#include "platform/kart.h"
+
+namespace vorn {
+
+Kart kart;
+
+void resetkart() { kart = Kart{}; }
+
+}  // namespace vorn
