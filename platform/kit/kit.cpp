@@ -437,3 +437,7 @@ void kitreset() {
 }
 
 }  // namespace vorn
+
+// Fontconfig keeps the configuration it parses for the life of the process; the leak checker
+// of sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
