@@ -21,7 +21,9 @@ void od0do1(const float* X, float* Y, int N) {
 void normcentr(float* T) {
   const int ndim = modul.NDim;
   const int kphase = metrics.KPhase;
+  // Vector 1 is the zero vector, so the reduced T itself is the first candidate.
   float best[6];
+  od0do1(T, best, ndim);
   float cand[6];
   for (int iv = 1; iv <= symm.NLattVec; ++iv) {
     for (int k = 0; k < ndim; ++k) cand[k] = T[k] + symm.CentrVec(k + 1, iv, 1, kphase);
