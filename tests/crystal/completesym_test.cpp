@@ -107,6 +107,21 @@ TEST(Completesym, SecondCandidateWithImpliedInversion) {
   }
 }
 
+// A shear generates matrices without end: the list stops at the limit with the count back.
+TEST(Completesym, LimitOf1920Operators) {
+  freshsymmetry(3);
+  ASSERT_TRUE(addop("x y z"));
+  ASSERT_TRUE(addop("x+y y z"));
+  int ierr = 0;
+  completesym(0, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(symm.NSymm, 2);
+  const std::string shown = consolecapturestop();
+  EXPECT_NE(shown.find("the number of symmetry operators exceeds the limit"), std::string::npos);
+  EXPECT_NE(shown.find("check used symbol"), std::string::npos);
+}
+
 TEST(Reducesymmetry, RefusesMoreThan32CentringVectors) {
   freshsymmetry(3);
   ASSERT_TRUE(addop("x y z"));
