@@ -1,0 +1,50 @@
+#include <algorithm>
+
+#include "platform/defsize.h"
+#include "platform/drawing.h"
+#include "platform/fepc.h"
+#include "platform/pointer.h"
+#include "platform/screenareas.h"
+#include "toolkit/febutton.h"
+#include "toolkit/fefrtochange.h"
+#include "toolkit/fequest.h"
+#include "toolkit/quest.h"
+
+namespace vorn {
+
+void fequestremove(int id) {
+  if (id < 1 || id > MaxQuest) return;
+  for (int i = std::max(but.ButtonFr, 1); i <= std::min(but.ButtonMax, MaxButtons); ++i) febuttonremove(i);
+  for (int k = 1; k <= kart.KartNButt && k <= 9; ++k) febuttonremove(kart.KartButt(k));
+  sbw.SbwActive = 0;
+  fequestremovespect(id);
+}
+
+void fequestremovespect(int id) {
+  if (id < 1 || id > MaxQuest) return;
+  febuttonremove(quest.EscButton);
+  febuttonremove(quest.OkButton);
+  float f = defsize.FrameWidth;
+  feloadimage(quest.QuestXMin(id) - f, quest.QuestXMax(id) + f, quest.QuestYMin(id) - f, quest.QuestYMax(id) + f,
+              quest.QuestBackground(id), 0);
+  int parent = quest.QuestParent(id);
+  fefrtorefresh(parent);
+  if (parent > 0 && quest.QuestEdwFocus == 0 && quest.QuestEdwAutoFocus(parent) != 0) {
+    for (int i = std::max(edw.EdwFr, 1); i <= std::min(edw.EdwMax, MaxEdw); ++i) {
+      if (edw.EdwState(i) != 1) continue;
+      quest.QuestEdwFocus = edwa.CaretEdw = edwa.EdwActive = i;
+      break;
+    }
+  }
+  if (id == quest.QuestLast) quest.QuestLast = quest.QuestActive = parent;
+  quest.QuestOpened(id) = quest.QuestCheck(id) = quest.QuestParent(id) = 0;
+  grc.EventTimeOut = 0;
+  if (quest.QuestLast < 1) {
+    event.EventBusyCursor = true;
+    femouseshape(3);
+  }
+  but.ButtonImmediate = 0;
+  fedeferoutput();
+}
+
+}  // namespace vorn
