@@ -171,3 +171,16 @@ TEST_F(StartUp, DefaultSizesFallOnWholePixels) {
   EXPECT_FLOAT_EQ(defsize.ButYd, 10 * p);
   EXPECT_FLOAT_EQ(defsize.FrameWidth, 3 * p);
 }
+
+TEST_F(StartUp, RealWindowOnAVirtualScreen) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  std::string err;
+  std::string cmd = "cd '" + dir_ + "/work' && timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' env -u WAYLAND_DISPLAY VORNDIR='" +
+                    install_ + "' '" + VORN_PROGRAM + "' < /dev/null > /dev/null 2> '" + dir_ + "/stderr.txt'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << readtext(dir_ + "/stderr.txt");
+  std::string text = readtext(ini());
+  // The screen comes from the display; its width picks the 816 x 612 window; the font is measured.
+  EXPECT_NE(text.find("vorn2000.DisplayWidth: 1024\n"), std::string::npos);
+  EXPECT_NE(text.find("vorn2000.WindowWidth: 816\n"), std::string::npos);
+  EXPECT_EQ(text.find("vorn2000.BasicFontWidth: 0\n"), std::string::npos);
+}
