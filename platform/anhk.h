@@ -22,6 +22,10 @@ struct Anhk {
   // and the group's size (the multiplicity n!/(c1! c2! c3!)).
   Arr1<int, 74> CombFirst;
   Arr1<int, 74> CombCount;
+  // Slot r + 1 for rank r = 0..6: components of a symmetric tensor of rank r, and their
+  // running sum (the parameters of an atom up to displacement order r).
+  Arr1<int, 7> RankComp{{1, 3, 6, 10, 15, 21, 28}};
+  Arr1<int, 7> RankCumul{{1, 4, 10, 20, 35, 56, 84}};
 
   Anhk();
 };
