@@ -19,10 +19,8 @@ struct Grc {
   // Drawing goes to CanvasBitmap only while true.
   bool OutputDeferred = false;
   bool HitTestOn = true;
-  // Edit windows: 1 insert, 0 overwrite; caret position and colour.
+  // Edit windows: 1 insert, 0 overwrite.
   int InsertMode = 1;
-  int ClickPos = -1;
-  int CaretColour = 0;
   // Listings in the built-in viewer (true) or the outside editor.
   bool UseViewer = true;
 };

@@ -4,7 +4,9 @@
 
 #include "platform/drawing.h"
 #include "platform/fatalstop.h"
+#include "platform/edwa.h"
 #include "platform/fepc.h"
+#include "platform/ikonc.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/kit/kit.h"
@@ -142,8 +144,11 @@ void inic() {
   grc.CharWidth = w95.BasicFontWidth;
   grc.CharHeight = w95.BasicFontHeight;
   grc.CharHeightCorr = w95.BasicFontHeightCorr;
-  grc.ClickPos = -1;
-  grc.CaretColour = colors.ColorWhite;
+  edwa.ClickPos = -1;
+  edwa.CaretColour = colors.ColorWhite;
+  // Toolbar icons are 50 x 50 pixels.
+  ikonc.IkonWidth = fexpixround(50 * worksp.PixelWidth);
+  ikonc.IkonHeight = feypixround(50 * worksp.PixelHeight);
   grc.OutputDeferred = false;
   fedeferoutput();
   trace("inic - end");

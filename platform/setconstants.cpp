@@ -3,6 +3,7 @@
 #include "platform/defsize.h"
 #include "platform/drawing.h"
 #include "platform/edwa.h"
+#include "platform/edwa.h"
 #include "platform/worksp.h"
 
 namespace vorn {
@@ -20,6 +21,7 @@ void setconstants() {
   defsize.SelwYd = feypixround(defsize.SelwYd);
   defsize.MenuLineYd = feypixround(defsize.MenuLineYd);
   defsize.FrameWidth = 3 * worksp.PixelWidth;
+  edwa.CaretUnit = 2 * worksp.PixelWidth;
   edwa.CaretUnit = 2 * worksp.PixelWidth;
 }
 

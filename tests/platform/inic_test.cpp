@@ -7,6 +7,8 @@
 
 #include "platform/defsize.h"
 #include "platform/drawing.h"
+#include "platform/edwa.h"
+#include "platform/ikonc.h"
 #include "platform/fieldtext.h"
 #include "platform/setconstants.h"
 #include "window_scratch.h"
@@ -170,6 +172,9 @@ TEST_F(StartUp, DefaultSizesFallOnWholePixels) {
   EXPECT_FLOAT_EQ(defsize.MenuLineYd, 11 * p); // 8 / 0.6985 = 11.45
   EXPECT_FLOAT_EQ(defsize.ButYd, 10 * p);
   EXPECT_FLOAT_EQ(defsize.FrameWidth, 3 * p);
+  EXPECT_FLOAT_EQ(edwa.CaretUnit, 2 * p);
+  EXPECT_EQ(edwa.ClickPos, -1);
+  EXPECT_FLOAT_EQ(ikonc.IkonWidth, 50 * p);
 }
 
 TEST_F(StartUp, RealWindowOnAVirtualScreen) {

@@ -14,6 +14,8 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/defsize.h"
+#include "platform/edwa.h"
+#include "platform/ikonc.h"
 #include "platform/fepc.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
@@ -55,6 +57,8 @@ inline void resetwindowside() {
   vorn::resettmpfiles();
   vorn::resetdefsize();
   vorn::resetmouseshape();
+  vorn::resetedwa();
+  vorn::resetikonc();
   vorn::unitcloseall();
   vorn::clocktest(true, 0);
 }
