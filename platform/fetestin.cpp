@@ -88,7 +88,7 @@ bool icons() {
   for (int i = std::max(ikonc.IkonFirst, 1); i <= std::min(ikonc.IkonLast, MaxIkon); ++i) {
     int s = ikonc.IkonState(i);
     if (s != 0 && s != 3 && inside(ikonc.IkonXMin(i), ikonc.IkonXMax(i), ikonc.IkonYMin(i), ikonc.IkonYMax(i)))
-      return hit(6, i, i);
+      return hit(6, i, 1);
   }
   return false;
 }
@@ -103,7 +103,7 @@ bool dragbars() {
 bool tabs() {
   for (int k = 1; k <= std::min(kart.KartPages, MaxKartPages); ++k)
     if (inside(kart.KartTabXMin(k), kart.KartTabXMax(k), kart.KartTabYMin(k), kart.KartTabYMax(k)))
-      return hit(10, k, k);
+      return hit(10, k, 1);
   return false;
 }
 
