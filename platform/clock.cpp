@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/kit/kit.h"
+
 namespace vorn {
 
 namespace {
@@ -51,7 +53,7 @@ float feetime() {
   return static_cast<float>(static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
 }
 
-void fewait(float t) { clockpause(static_cast<int>(std::lround(t * 100.f)) * 10); }
+void fewait(float t) { ioswait(static_cast<int>(std::lround(t * 100.f))); }
 
 void fedateandtime(std::string& date, std::string& time) {
   std::tm tm{};

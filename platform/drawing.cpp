@@ -61,6 +61,7 @@ void mirrored(const std::function<void()>& draw, int colour, const Box& box) {
   draw();
   igrselect(1);
   kithardcopymute(false);
+  kitpresent();
 }
 
 float pixround(float v, float pixel) { return pixel > 0 ? std::round(v / pixel) * pixel : v; }

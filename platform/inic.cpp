@@ -161,7 +161,6 @@ void fegrquit() {
   }
   windowclose();
   if (w95.CanvasBitmap != 0) wbitmapdestroy(w95.CanvasBitmap);
-  grc.OutputDeferred = false;
   baskeys.GraphicsOn = false;
 }
 
