@@ -71,10 +71,9 @@ void fesaveimage(float x1, float x2, float y1, float y2, std::string_view file) 
   if (slot != 0) {
     w95.BitmapName(slot) = name;
     w95.BitmapName(slot).resize(256, ' ');
-    if (fresh || w95.BitmapHandle(slot) == 0) {
-      if (w95.BitmapHandle(slot) != 0) wbitmapdestroy(w95.BitmapHandle(slot));
-      wbitmapcreate(w95.BitmapHandle(slot), p.col2 - p.col1 + 1, p.row2 - p.row1 + 1);
-    }
+    // A slot saved again under its name may get a rectangle of another size.
+    if (w95.BitmapHandle(slot) != 0) wbitmapdestroy(w95.BitmapHandle(slot));
+    wbitmapcreate(w95.BitmapHandle(slot), p.col2 - p.col1 + 1, p.row2 - p.row1 + 1);
     wbitmapget(w95.BitmapHandle(slot), 0, p.col1, p.row1, p.col2, p.row2, w95.CanvasBitmap);
     int unit = nextlogicnumber();
     if (unit > 0) {

@@ -82,10 +82,14 @@ TEST_F(ScreenAreas, KeptRestoresAndPicturesOfTheInstallation) {
     EXPECT_TRUE(std::filesystem::exists(popupname(1)));
     EXPECT_TRUE(eqigcase(w95.BitmapName(2), popupname(1)));
   }
-  // Saving again under the same name reuses its slot and registers nothing more.
-  fesaveimage(10.f, 50.f, 10.f, 50.f, popupname(1));
+  // Saving again under the same name reuses its slot and registers nothing more, also for a
+  // larger rectangle.
+  fesaveimage(10.f, 90.f, 10.f, 90.f, popupname(1));
   EXPECT_EQ(registered(), 1);
   EXPECT_EQ(idel(w95.BitmapName(3)), 0);
+  fefillrectangle(10.f, 90.f, 10.f, 90.f, 4, 0, 0, colors.ColorGreen);
+  feloadimage(10.f, 90.f, 10.f, 90.f, popupname(1), 2);
+  EXPECT_EQ(pixels(w95.CanvasBitmap), original);
 
   // A picture of the installation's "bmp/" folder: a red square saved by the kit.
   fefillrectangle(100.f, 120.f, 100.f, 120.f, 4, 0, 0, colors.ColorRed);
