@@ -14,6 +14,12 @@ struct Baskeys {
   int BatchUnit = 0;                            // unit the command file is open on, 0 none
   bool DebugTrace = false;                      // "-debug": start-up trace into "vorn2000.log"
   int OsCode = 1;                               // operating-system code (also called OpSys): 1 Linux
+  // Switches of the basic data.
+  int PowderData = 0;    // "powder"
+  int TimeOfFlight = 0;  // "timeofflight"
+  int AllowCvf = 0;      // "allowcvf": core and valence tables may come from the .cvf file
+  std::string WaveFile = std::string(256, ' ');  // "wavefile"
+  int MultipoleModel = 0;  // non-zero: the structure uses the multipole atom model ("densities")
 };
 extern Baskeys baskeys;
 void resetbaskeys();

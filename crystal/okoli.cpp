@@ -1,0 +1,9 @@
+#include "crystal/okoli.h"
+
+namespace vorn {
+
+Okoli okoli;
+
+void resetokoli() { okoli = Okoli{}; }
+
+}  // namespace vorn
