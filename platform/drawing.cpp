@@ -66,7 +66,7 @@ void mirrored(const std::function<void()>& draw, int colour, const Box& box) {
 
 float pixround(float v, float pixel) { return pixel > 0 ? std::round(v / pixel) * pixel : v; }
 
-// Dashes and gaps alternate along the whole polyline; a piece cut by a vertex goes on along
+// Dashes and gaps alternate along the whole polyline; a dash or gap cut by a vertex goes on along
 // the next segment.
 void dashed(int n, const float* x, const float* y, float pattern) {
   bool down = true;
