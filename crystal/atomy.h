@@ -6,6 +6,8 @@
 
 namespace vorn {
 
+constexpr int MaxRad = 500;  // radiations of the basic data
+
 struct Atomy {
   // Current phase, each with per-phase copies (suffix Phase).
   int NAtFormula = 0;  // atom types
@@ -19,6 +21,17 @@ struct Atomy {
   float LamAve = 0.f, KAlpha1 = 0.f, KAlpha2 = 0.f, KAlphaRatio = 0.f;  // A
   int LpFactor = 0;    // 1 perpendicular, 2 parallel monochromator, 3 none
   float MonAngle = 0.f;  // degrees
+  // The radiations of the basic data ("lambda" records); the fields above are radiation 1's.
+  int NRad = 0;
+  Arr1<float, MaxRad> Lambda;          // A
+  Arr1<int, MaxRad> RadType;           // 1 X-rays, 2 neutrons, 3 electrons
+  Arr1<int, MaxRad> LpFactorRad;       // the radiation's "LpFactor"
+  Arr1<float, MaxRad> MonAngleRad;     // its "MonAngle"
+  Arr1<int, MaxRad> NAlpha;            // lines of the doublet
+  Arr1<float, MaxRad> KAlpha1Rad, KAlpha2Rad, KAlphaR;  // its "KAlpha1", "KAlpha2", ratio
+  Arr1<int, MaxRad> TubeIndex;         // tube line 1..7, 0 none
+  float DatCollTemp = 293.f;           // K
+  float CosMon = 1.f, CosMon2 = 1.f;   // cos(2 MonAngle) of radiation 1 and its square
 
   // Per atom type and phase.
   Arr2<std::string, MaxAtType, MaxPhase> AtTypeName;  // 2-character element symbol
@@ -32,6 +45,8 @@ struct Atomy {
   Arr3<float, 28, MaxAtType, MaxPhase> PopCore, PopVal;
   Arr2<int, MaxAtType, MaxPhase> SlaterValN;
   Arr2<float, MaxAtType, MaxPhase> SlaterValZeta, AtValence;
+  Arr2<int, MaxAtType, MaxPhase> ValModel;  // 0 populations, -1 table of the atom file, -2 one Slater function
+  Arr2<float, MaxAtType, MaxPhase> AtNumber;  // X-rays f(0), otherwise the atomic number
   Arr3<float, FFPoints, MaxAtType, MaxPhase> FFBasic, FFTable, FFCoreWF, FFValWF, FFCore, FFVal;
   Arr4<float, 4, FFPoints, MaxAtType, MaxPhase> FFCoef;
   // The sin(th)/lambda grids of tables given in steps (A^-1); the second one for hydrogen.

@@ -6,6 +6,9 @@ namespace vorn {
 
 struct Scal {
   Arr1<float, MaxTwin> TwVol;  // domain 1 holds 1 minus the sum of the others
+  int MaxSc = 6;               // slots of the scale vector ("maxsc")
+  Arr1<float, 500> Scale;
+  float OverallADP = 0.f;
 };
 extern Scal scal;
 void resetscal();

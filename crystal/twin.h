@@ -6,6 +6,7 @@ namespace vorn {
 
 struct Twin {
   int NTwin = 1;  // 1 untwinned
+  int NFractions = 1;  // volume fractions: the larger of NTwin and NPhase
   Arr1<int, MaxTwin> KPhaseTwin;
   Arr3<float, 3, 3, MaxTwin> RTw, RTwInv;
 };

@@ -29,6 +29,7 @@ struct Metrics {
   Arr4<float, 3, 3, MaxComp, MaxPhase> OrthoMat;
   Arr4<float, 3, 3, MaxComp, MaxPhase> OrthoMatInv;
   Arr2<float, MaxComp, MaxPhase> CellVolume;
+  Arr2<float, 6, MaxPhase> CellEsd;  // standard uncertainties of the input cell ("esdcell")
 
   // Per phase.
   Arr2<float, 36, MaxPhase> MetricRecSuper;  // NDim x NDim by columns

@@ -10,6 +10,7 @@ struct Modul {
   int NDimQ = 9;  // NDim^2
   int NDimI = 0;  // NDim - 3
   Arr1<int, MaxPhase> NDimPhase;  // per-phase copies of NDim
+  int NDimMax = 3;  // the largest NDim of the phases: the number of reflection indices
   // Component, vector, composite part, phase. Part 1 as read in a*, b*, c*;
   // the other parts in their own reciprocal basis.
   Arr4<float, 3, 3, MaxComp, MaxPhase> QVec;

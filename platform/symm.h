@@ -39,6 +39,9 @@ struct Symm {
   Arr4<std::string, 6, MaxSymm, MaxComp, MaxPhase> SymmText;  // 15 characters per row
   Arr4<float, 6, MaxLattVec, MaxComp, MaxPhase> CentrVec;     // vector 1 is zero
   Arr1<bool, MaxSymm> SymmSelected;
+  // Origin shift of the operators as read ("sgshift"), per phase; ZeroShift when it is zero.
+  Arr2<float, 6, MaxPhase> OriginShift;
+  Arr1<int, MaxPhase> ZeroShift;
 
   // Reflection conditions of the current group.
   int NExtCond = 0;

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "platform/array1.h"
+
 namespace vorn {
 
 struct Units {
@@ -18,6 +20,12 @@ struct Units {
   std::string M41CopyName = std::string(256, ' ');
   std::string M50CopyName = std::string(256, ' ');
   int StructureLocked = 0;  // 1 when the current structure is locked
+  // The structure has a non-empty file with extension ExtM(i) (entry 3 is ".m50").
+  Arr1<int, 9> ExistM;
+  Arr1<std::string, 9> ExtM{{".m40", ".m41", ".m50", ".m91", ".m92", ".m94", ".m95", ".smr", ".cvf"}};
+  // Missing basic data as a decimal tally: 10000 cell, 1000 symmetry, 100 radiation, 10 types.
+  int M50Lack = 11110;
+  int ReadErrM50 = 0;  // the last read of .m50 failed
 };
 extern Units units;
 void resetunits();

@@ -1,0 +1,9 @@
+#include "files/meze.h"
+
+namespace vorn {
+
+Meze meze;
+
+void resetmeze() { meze = Meze{}; }
+
+}  // namespace vorn
