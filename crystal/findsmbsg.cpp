@@ -435,7 +435,9 @@ bool Identification::cubic(std::string& s) {
     addphase(el_[static_cast<std::size_t>(along_[2])].phase);
   } else {
     std::string e = el_[static_cast<std::size_t>(first4_)].symbol;
-    if (L_ == 'I') {
+    // In I and F lattices a centring vector turns 43 into 41 and 42 into 4; which one the
+    // first 4-fold shows depends only on the order of the list.
+    if (L_ == 'I' || L_ == 'F') {
       if (e == "43") e = "41";
       else if (e == "42") e = "4 ";
     }
