@@ -14,7 +14,7 @@ void tensorsum(float* out, int n, const float* x40, const float* t0, const int* 
                const float* m) {
   const int ni = modul.NDimI;
   const int npts = gridpoints(nt, ni);
-  float x4[3] = {};
+  double x4[3] = {};
   for (int p = 1; p <= npts; ++p) {
     gridpointx4(p, x40, t0, nt, dt, m, ni, x4);
     float* op = out + n * (p - 1);
@@ -23,7 +23,7 @@ void tensorsum(float* out, int n, const float* x40, const float* t0, const int* 
       const float* s = sinamp + n * (k - 1);
       const float* c = cosamp + n * (k - 1);
       if (kf != 0 && k == kmod) {
-        const float d = reducetocentral(x4[0] - c[0]);
+        const double d = reducetocentral(x4[0] - c[0]);
         const float h = c[1] / 2.f;
         const float f = d < -h || d > h ? -1.f : 1.f;
         for (int i = 0; i < n; ++i) op[i] += f * s[i];

@@ -12,7 +12,7 @@ void makeoccmod(float* o, const float* x40, const float* t0, const int* nt, cons
                 const float* m) {
   const int ni = modul.NDimI;
   const int npts = gridpoints(nt, ni);
-  float x4[3] = {};
+  double x4[3] = {};
   for (int p = 1; p <= npts; ++p) {
     if (kmod < 1) {
       o[p - 1] = 1.f;
@@ -28,7 +28,7 @@ void makeoccmod(float* o, const float* x40, const float* t0, const int* nt, cons
         continue;
       }
       ++j;
-      const float d = reducetocentral(x4[j - 1] - sinamp[k - 1]);
+      const double d = reducetocentral(x4[j - 1] - sinamp[k - 1]);
       const float delta = ni == 1 ? a0 : cosamp[k - 1];
       const float h = delta / 2.f;
       if (d < -h || d > h) {
@@ -53,10 +53,10 @@ void makeoccmodsawtooth(float* o, const float* x40, const float* t0, const int* 
   const int npts = gridpoints(nt, ni);
   float h = delta / 2.f;
   if (kf < 0) h -= 0.5f;
-  float x4[3] = {};
+  double x4[3] = {};
   for (int p = 1; p <= npts; ++p) {
     gridpointx4(p, x40, t0, nt, dt, m, ni, x4);
-    const float d = reducetocentral(x4[0] - x40s);
+    const double d = reducetocentral(x4[0] - x40s);
     float v = d < -h || d > h ? 0.f : 1.f;
     if (d == -h || d == h) v *= 0.5f;
     o[p - 1] = v;

@@ -7,10 +7,10 @@
 
 namespace vorn {
 
-float specialposfactor(float d, float delta, int kf) {
-  if (kf < 0) d = d < 0.f ? d + 1.f : d - 1.f;
+float specialposfactor(double d, float delta, int kf) {
+  if (kf < 0) d = d < 0. ? d + 1. : d - 1.;
   // Not clipped: outside the interval |f| > 1, and the occupation routines drop the atom there.
-  if (kf == 1 || kf == -1) return 2.f * d / delta;
+  if (kf == 1 || kf == -1) return static_cast<float>(2. * d / delta);
   return d < -delta / 2.f || d > delta / 2.f ? -1.f : 1.f;
 }
 
@@ -21,7 +21,7 @@ void positionsum(float* u, const float* x40, const float* t0, const int* nt, con
                  const float* m, bool squares) {
   const int ni = modul.NDimI;
   const int npts = gridpoints(nt, ni);
-  float x4[3] = {};
+  double x4[3] = {};
   for (int p = 1; p <= npts; ++p) {
     gridpointx4(p, x40, t0, nt, dt, m, ni, x4);
     float* up = u + 3 * (p - 1);
@@ -30,7 +30,7 @@ void positionsum(float* u, const float* x40, const float* t0, const int* nt, con
       const float* s = sinv + 3 * (k - 1);
       if (kf != 0 && k == kmod) {
         const float* c = cosamp + 3 * (k - 1);
-        const float d = reducetocentral(x4[0] - c[0]);
+        const double d = reducetocentral(x4[0] - c[0]);
         float f = specialposfactor(d, c[1], kf);
         if (squares) f *= f;
         for (int i = 0; i < 3; ++i) up[i] += f * s[i];

@@ -17,6 +17,6 @@ void makeposmods(float* u, const float* x40, const float* t0, const int* nt, con
 
 // The factor of the special positional function at distance d (already reduced) from its
 // centre, for width delta.
-float specialposfactor(float d, float delta, int kf);
+float specialposfactor(double d, float delta, int kf);
 
 }  // namespace vorn

@@ -11,11 +11,12 @@ namespace vorn {
 // Number of points of the grid over ndimi dimensions (1 when ndimi < 1).
 int gridpoints(const int* nt, int ndimi);
 // x4(1..ndimi) of point p.
+// Kept in double so that the wave arguments of long grids keep single-precision accuracy.
 void gridpointx4(int p, const float* x40, const float* t0, const int* nt, const float* dt,
-                 const float* m, int ndimi, float* x4);
+                 const float* m, int ndimi, double* x4);
 // d reduced into (-1/2, 1/2] by whole periods.
-float reducetocentral(float d);
+double reducetocentral(double d);
 // 2 pi sum_i KWave(i, k) x4(i) of the current phase, in radians.
-double waveargument(int k, const float* x4, int ndimi);
+double waveargument(int k, const double* x4, int ndimi);
 
 }  // namespace vorn
