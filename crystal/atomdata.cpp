@@ -1,0 +1,211 @@
+#include "crystal/atomdata.h"
+
+#include <string>
+
+#include "crystal/atomy.h"
+#include "platform/baskeys.h"
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/messages.h"
+#include "platform/openfile.h"
+#include "platform/records.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+
+namespace vorn {
+
+std::string atomfilename() {
+  std::string dir(usedpart(worksp.InstallDir));
+  if (baskeys.OsCode >= 1) return dir + "source/data/atoms.dat";
+  return dir + "formfac" + baskeys.DirSeparator + "atoms.dat";
+}
+
+namespace {
+
+// A numeric word is right-justified in 15 columns before it is read.
+std::string rightjustified(std::string_view word) {
+  std::string w(word.substr(0, 15));
+  return std::string(15 - w.size(), ' ') + w;
+}
+
+}  // namespace
+
+bool realfromword(std::string_view word, float& value) {
+  std::string w(word.substr(0, 15));
+  if (w.empty()) return false;
+  if (w.find('.') == std::string::npos) {
+    // The point goes before an exponent, so that 1e5 still reads as 1.e5.
+    std::size_t e = w.find_first_of("eEdD");
+    if (e == std::string::npos) e = w.size();
+    if (w.size() < 15) w.insert(e, ".");
+  }
+  float v = 0.f;
+  if (recread("(f15.0)", rightjustified(w), {v}) != RecOk) return false;
+  value = v;
+  return true;
+}
+
+bool intfromword(std::string_view word, int& value) {
+  if (word.empty()) return false;
+  int v = 0;
+  if (recread("(i15)", rightjustified(word), {v}) != RecOk) return false;
+  value = v;
+  return true;
+}
+
+namespace {
+
+enum class Want { Word, Reals, Ints };
+
+// Lines are taken up to 80 columns, TABs counting as blanks.
+bool readline(int unit, std::string& line, int& rc) {
+  rc = unitreadrecord(unit, line);
+  if (rc != UnitOk) return false;
+  if (line.size() > 80) line.resize(80);
+  for (char& c : line)
+    if (c == '\t') c = ' ';
+  return true;
+}
+
+// The words of a line in order.
+int words(const std::string& line, std::string* out, int max) {
+  int n = 0;
+  std::size_t p = 0;
+  while (n < max) {
+    p = line.find_first_not_of(' ', p);
+    if (p == std::string::npos) break;
+    std::size_t q = line.find(' ', p);
+    if (q == std::string::npos) q = line.size();
+    out[n++] = line.substr(p, q - p);
+    p = q;
+  }
+  return n;
+}
+
+bool isendline(const std::string& line) { return eqigcase(line, "end"); }
+
+// The common reader. Word: N <= 0 the word after the keyword, else the N-th word after the
+// keyword line, into text. Reals/Ints: the first N words of the lines after it.
+void atomfileread(std::string_view AtType, std::string_view Keyword, Want want, int N,
+                  std::string* text, float* reals, int* ints, int& ierr) {
+  const int unit = nextlogicnumber();
+  openfile(unit, atomfilename(), "formatted", "old");
+  if (units.ErrFlag != 0) {
+    ierr = 4;
+    return;
+  }
+  ierr = 0;
+  std::string line;
+  int rc = 0;
+  auto fail = [&](int code) {
+    if (code == 3) fereaderror(unit);
+    ierr = code;
+    closeifopened(unit);
+  };
+  // A failed read at a search step: the end of the file means "not there".
+  auto searchfail = [&]() { fail(rc == UnitEnd ? 1 : 3); };
+
+  if (!readline(unit, line, rc)) return searchfail();
+  if (line.empty() || line[0] != '#') unitrewind(unit);
+
+  // The type's block.
+  for (;;) {
+    if (!readline(unit, line, rc)) return searchfail();
+    if (eqigcase(line.substr(0, 7), AtType)) break;
+    do {
+      if (!readline(unit, line, rc)) return searchfail();
+    } while (!isendline(line));
+  }
+  // The keyword inside the block.
+  std::string first[2];
+  for (;;) {
+    if (!readline(unit, line, rc)) return searchfail();
+    if (isendline(line)) return fail(1);
+    int n = words(line, first, 2);
+    if (n >= 1 && eqigcase(first[0], Keyword)) break;
+  }
+
+  auto valuefail = [&]() { fail(rc == UnitEnd ? 2 : 3); };
+  if (want == Want::Word) {
+    std::string word;
+    if (N <= 0) {
+      if (words(line, first, 2) < 2) return fail(3);
+      word = first[1];
+    } else {
+      int counted = 0;
+      std::string found[80];
+      for (;;) {
+        if (!readline(unit, line, rc)) return valuefail();
+        int n = words(line, found, 80);
+        if (counted + n >= N) {
+          word = found[N - counted - 1];
+          break;
+        }
+        counted += n;
+      }
+    }
+    if (reals != nullptr) {
+      if (!realfromword(word, *reals)) return fail(3);
+    } else {
+      *text = tofield(word, static_cast<int>(text->size()));
+    }
+  } else {
+    int stored = 0;
+    std::string found[80];
+    while (stored < N) {
+      if (!readline(unit, line, rc)) return valuefail();
+      int n = words(line, found, 80);
+      for (int i = 0; i < n && stored < N; ++i, ++stored) {
+        bool ok = want == Want::Reals ? realfromword(found[i], reals[stored])
+                                      : intfromword(found[i], ints[stored]);
+        if (!ok) return fail(3);
+      }
+    }
+  }
+  closeifopened(unit);
+}
+
+}  // namespace
+
+void realfromatomfile(std::string_view AtType, std::string_view Keyword, float& Value, int N,
+                      int& ierr) {
+  atomfileread(AtType, Keyword, Want::Word, N, nullptr, &Value, nullptr, ierr);
+}
+
+void stringfromatomfile(std::string_view AtType, std::string_view Keyword, std::string& Text,
+                        int N, int& ierr) {
+  atomfileread(AtType, Keyword, Want::Word, N, &Text, nullptr, nullptr, ierr);
+}
+
+void realafromatomfile(std::string_view AtType, std::string_view Keyword, float* Values, int N,
+                       int& ierr) {
+  atomfileread(AtType, Keyword, Want::Reals, N, nullptr, Values, nullptr, ierr);
+}
+
+void intafromatomfile(std::string_view AtType, std::string_view Keyword, int* IValues, int N,
+                      int& ierr) {
+  atomfileread(AtType, Keyword, Want::Ints, N, nullptr, nullptr, IValues, ierr);
+}
+
+void crlreadabscoeff(std::string_view AtType, float& Mu, int& ierr) {
+  ierr = 0;
+  if (atomy.Radiation == 1) {
+    if (atomy.LamType >= 1) {
+      realfromatomfile(AtType, "Xray_cross_section", Mu, atomy.LamType, ierr);
+    } else {
+      // Wavelengths that are no tube line need the absorption file of the basic-data editor
+      // (em50readabsor), which is not built yet: Mu stays as it is and the value counts as
+      // not found.
+      ierr = 1;
+    }
+  } else if (atomy.Radiation == 2) {
+    float values[2] = {0.f, 0.f};
+    realafromatomfile(AtType, "Neutron_cross_section", values, 2, ierr);
+    // Absorption cross-sections are tabulated at 1.798 A and grow linearly with lambda.
+    if (ierr == 0) Mu = atomy.LamAve * values[1] / 1.798f;
+  }
+}
+
+}  // namespace vorn

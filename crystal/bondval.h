@@ -1,0 +1,28 @@
+// Bond-valence parameters of the atom-type pairs of the current phase, s = exp((R0 - d)/b),
+// from the installation's table "bvparm.cif", and formal valences from type names.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "crystal/params.h"
+
+namespace vorn {
+
+// Shared block `bondval`: R0 (A) and b (A) of every pair of atom types.
+struct Bondval {
+  Arr2<float, MaxAtType, MaxAtType> BondValR0;
+  Arr2<float, MaxAtType, MaxAtType> BondValB;
+  Bondval() { BondValB.fill(0.37f); }
+};
+extern Bondval bondval;
+void resetbondval();
+
+// Fe3+ -> 3, O2- -> -2; Fe and Na+ (no digit before the sign) -> 0.
+int valencefromattype(std::string_view AtType);
+// AtValence of every type, and BondValR0, BondValB of every pair (defaults 0 and 0.37 where the
+// table has no record or is missing).
+void readbondvalcoeff();
+// Full name of "bvparm.cif" in the installation.
+std::string bondvalfilename();
+
+}  // namespace vorn
