@@ -10,6 +10,7 @@
 #include "platform/defsize.h"
 #include "toolkit/febutton.h"
 #include "toolkit/fedrawframe.h"
+#include "toolkit/fedrtx.h"
 #include "toolkit/fefrtochange.h"
 #include "toolkit/fequest.h"
 #include "toolkit/quest.h"
@@ -98,6 +99,7 @@ void create(int id, float x, float y, float width, bool lines, int nnar, int nwi
   } else {
     fefrtochange(quest.QuestActive, 0);
     quest.QuestParent(id) = quest.QuestActive;
+    if (quest.QuestEdwFocus > 0 && edwa.CaretEdw > 0) fezmenkurzor();
     int below = id - 1;
     but.ButtonFr = quest.QuestButtonTo(below) + 1;
     edw.EdwFr = quest.QuestEdwTo(below) + 1;

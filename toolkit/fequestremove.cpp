@@ -6,15 +6,26 @@
 #include "platform/pointer.h"
 #include "platform/screenareas.h"
 #include "toolkit/febutton.h"
+#include "toolkit/fecrw.h"
+#include "toolkit/fedrtx.h"
+#include "toolkit/feedw.h"
+#include "toolkit/feselw.h"
+#include "toolkit/feupdown.h"
 #include "toolkit/fefrtochange.h"
 #include "toolkit/fequest.h"
 #include "toolkit/quest.h"
+#include <cstdio>
+namespace vorn { unsigned dbgcorner(); }
 
 namespace vorn {
 
 void fequestremove(int id) {
   if (id < 1 || id > MaxQuest) return;
+  for (int i = std::max(edw.EdwFr, 1); i <= std::min(edw.EdwMax, MaxEdw); ++i) feedwremove(i);
+  for (int i = std::max(cross.CrwFr, 1); i <= std::min(cross.CrwMax, MaxCrw); ++i) fecrwremove(i);
   for (int i = std::max(but.ButtonFr, 1); i <= std::min(but.ButtonMax, MaxButtons); ++i) febuttonremove(i);
+  for (int i = std::max(selw.SelwFr, 1); i <= std::min(selw.SelwMax, MaxSelw); ++i) feselwremove(i);
+  for (int i = std::max(updownc.UpDownFr, 1); i <= std::min(updownc.UpDownMax, MaxUpDown); ++i) feupdownremove(i);
   for (int k = 1; k <= kart.KartNButt && k <= 9; ++k) febuttonremove(kart.KartButt(k));
   sbw.SbwActive = 0;
   fequestremovespect(id);
@@ -22,13 +33,19 @@ void fequestremove(int id) {
 
 void fequestremovespect(int id) {
   if (id < 1 || id > MaxQuest) return;
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   febuttonremove(quest.EscButton);
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   febuttonremove(quest.OkButton);
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   float f = defsize.FrameWidth;
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   feloadimage(quest.QuestXMin(id) - f, quest.QuestXMax(id) + f, quest.QuestYMin(id) - f, quest.QuestYMax(id) + f,
               quest.QuestBackground(id), 0);
   int parent = quest.QuestParent(id);
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   fefrtorefresh(parent);
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   if (parent > 0 && quest.QuestEdwFocus == 0 && quest.QuestEdwAutoFocus(parent) != 0) {
     for (int i = std::max(edw.EdwFr, 1); i <= std::min(edw.EdwMax, MaxEdw); ++i) {
       if (edw.EdwState(i) != 1) continue;
@@ -36,15 +53,22 @@ void fequestremovespect(int id) {
       break;
     }
   }
+  if (quest.QuestEdwFocus > 0) fedrtx(quest.QuestEdwFocus, 0, 1);
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   if (id == quest.QuestLast) quest.QuestLast = quest.QuestActive = parent;
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   quest.QuestOpened(id) = quest.QuestCheck(id) = quest.QuestParent(id) = 0;
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   grc.EventTimeOut = 0;
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   if (quest.QuestLast < 1) {
     event.EventBusyCursor = true;
     femouseshape(3);
   }
   but.ButtonImmediate = 0;
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   fedeferoutput();
+  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
 }
 
 }  // namespace vorn
