@@ -14,8 +14,6 @@
 #include "toolkit/fefrtochange.h"
 #include "toolkit/fequest.h"
 #include "toolkit/quest.h"
-#include <cstdio>
-namespace vorn { unsigned dbgcorner(); }
 
 namespace vorn {
 
@@ -33,19 +31,13 @@ void fequestremove(int id) {
 
 void fequestremovespect(int id) {
   if (id < 1 || id > MaxQuest) return;
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   febuttonremove(quest.EscButton);
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   febuttonremove(quest.OkButton);
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   float f = defsize.FrameWidth;
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   feloadimage(quest.QuestXMin(id) - f, quest.QuestXMax(id) + f, quest.QuestYMin(id) - f, quest.QuestYMax(id) + f,
               quest.QuestBackground(id), 0);
   int parent = quest.QuestParent(id);
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   fefrtorefresh(parent);
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   if (parent > 0 && quest.QuestEdwFocus == 0 && quest.QuestEdwAutoFocus(parent) != 0) {
     for (int i = std::max(edw.EdwFr, 1); i <= std::min(edw.EdwMax, MaxEdw); ++i) {
       if (edw.EdwState(i) != 1) continue;
@@ -54,21 +46,15 @@ void fequestremovespect(int id) {
     }
   }
   if (quest.QuestEdwFocus > 0) fedrtx(quest.QuestEdwFocus, 0, 1);
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   if (id == quest.QuestLast) quest.QuestLast = quest.QuestActive = parent;
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   quest.QuestOpened(id) = quest.QuestCheck(id) = quest.QuestParent(id) = 0;
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   grc.EventTimeOut = 0;
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   if (quest.QuestLast < 1) {
     event.EventBusyCursor = true;
     femouseshape(3);
   }
   but.ButtonImmediate = 0;
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
   fedeferoutput();
-  std::printf("dbg %d %x\n", __LINE__, dbgcorner());
 }
 
 }  // namespace vorn
