@@ -189,3 +189,34 @@ TEST_F(Febutton, FocusMark) {
   EXPECT_EQ(canvas(), plain);
   EXPECT_EQ(but.ButtonState(1), 1);
 }
+
+TEST_F(Febutton, HotKeyAndPressesThroughTheEventWait) {
+  using eventtest::next;
+  febuttonopen(1, 1);
+  but.ButtonMax = 1;  // the current dialog's run
+  grc.DoubleClickOn = true;
+  // Two quick presses on the open button are two button events.
+  dllscriptpress(65.f, 53.f);
+  dllscriptpress(65.f, 53.f);
+  for (int k = 0; k < 2; ++k) {
+    auto g = next();
+    EXPECT_EQ(g.type, 1);
+    EXPECT_EQ(g.number, 1);
+  }
+  // Alt+S: the key-down without a character of its own, then the button.
+  dllscriptkey('S', DllAlt);
+  EXPECT_EQ(next().type, 104);
+  auto g = next();
+  EXPECT_EQ(g.type, 1);
+  EXPECT_EQ(g.abs, 1);
+  // Disabled, it keeps its hot key but is not matched.
+  febuttondisable(1);
+  EXPECT_EQ(but.ButtonHotKey(1), "s");
+  dllscriptkey('S', DllAlt);
+  next();
+  g = next();
+  EXPECT_EQ(g.type, 104);
+  EXPECT_EQ(g.number, 's');
+  dllscriptpress(65.f, 53.f);
+  EXPECT_EQ(next().type, 102);
+}
