@@ -17,7 +17,7 @@ void atomkeygroups(int adptype, int adpextra, int multorder, const int* nw, int*
   size[2] = nw[0] > 0 ? 2 * nw[0] + 1 : 0;
   bool waves = nw[0] > 0;
   for (int k = 2; k <= 7; ++k) {
-    size[k] = 2 * anhk.RankComp(k) * nw[k - 1];
+    size[k + 1] = 2 * anhk.RankComp(k) * nw[k - 1];
     if (nw[k - 1] > 0) waves = true;
   }
   size[9] = waves && multorder == 0 ? 1 : 0;
@@ -100,6 +100,9 @@ void shiftkiat(int iat, int adptypenew, int adpextranew, int multordernew, int n
     saved.assign(&keys.Key(cm4.AtParFirst(iat)), &keys.Key(cm4.AtParFirst(iat)) + oldcount);
   saved.resize(std::max(olds[9], 0), 0);
 
+  // Elements the record gives up are cleared before the records behind move into them, so
+  // nothing stale stays past the end when no record follows.
+  for (int k = news[9]; k < oldcount; ++k) keys.Key(cm4.AtParFirst(iat) + k) = 0;
   if (d != 0) {
     const int last = molecp.NMolec > 0 ? 500 + cm4.NAtMol : cm4.NAtAll;
     const int from = d < 0 ? iat + 1 : last, to = d < 0 ? last : iat + 1, step = d < 0 ? 1 : -1;
@@ -130,6 +133,7 @@ void shiftkimol(int j, int tlsnew, int noccnew, int nposnew, int ntlsnew, int ke
   saved.resize(std::max(olds[7], 0), 0);
 
   const int nmol = molecp.NMolecLen;
+  for (int k = news[7]; k < oldcount; ++k) keys.Key(molecp.PosParFirst(j) + k) = 0;
   if (d != 0) {
     auto move = [&](int m, int p) {
       const int code = 20 * (m - 1) + p;
