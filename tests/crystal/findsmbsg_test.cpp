@@ -139,3 +139,139 @@ TEST(FindSmbSg, EveryTableRecordFromShiftedShuffledOperators) {
   EXPECT_EQ(failures, 0);
   consolecapturestop();
 }
+
+namespace {
+
+// Operators of part 1 from their texts, with a cell and the table of the installation.
+void group(std::initializer_list<const char*> ops, int icentro = 2, int ndim = 3,
+           std::initializer_list<float> cell = {7.f, 8.f, 9.f, 90.f, 90.f, 90.f}) {
+  freshsymmetry(ndim);
+  useinstalltable();
+  symm.ICentro = icentro;
+  symm.CrSystem = 0;
+  for (const char* op : ops) EXPECT_TRUE(addop(op)) << op;
+  int k = 0;
+  for (float c : cell) metrics.CellDir(++k, 1, 1) = c;
+}
+
+}  // namespace
+
+TEST(FindSmbSg, TriclinicAndExplicitInversion) {
+  group({"x y z"});
+  EXPECT_EQ(named(), "P1");
+  EXPECT_EQ(symm.SpaceGroupNumber, 1);
+  EXPECT_EQ(symm.CrSystem, 1);
+  group({"x y z"}, 1);
+  EXPECT_EQ(named(), "P-1");
+  EXPECT_EQ(symm.ICentro, 1);
+  // An explicit inversion off the origin: P-1, and the list comes back as it was given.
+  group({"x y z", "-x+1/2 -y -z+1/4"});
+  const std::vector<float> before = snapshot();
+  const std::string text = symm.SymmText(1, 2, 1, 1);
+  EXPECT_EQ(named(), "P-1");
+  EXPECT_EQ(symm.SpaceGroupNumber, 2);
+  EXPECT_EQ(symm.ICentro, 2);
+  EXPECT_EQ(symm.NSymm, 2);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(symm.SymmText(1, 2, 1, 1), text);
+  consolecapturestop();
+}
+
+TEST(FindSmbSg, MonoclinicAxisMustAgreeWithTheCell) {
+  group({"x y z", "-x y+1/2 -z+1/2"}, 1, 3, {5.f, 6.f, 7.f, 90.f, 104.f, 90.f});
+  EXPECT_EQ(named(), "P21/c");
+  EXPECT_EQ(symm.CrSystem, 22);
+  EXPECT_EQ(symm.CrSystemAxis, 2);
+  EXPECT_EQ(symm.SpaceGroupNumber, 14);
+  group({"x y z", "-x y+1/2 -z+1/2"}, 1, 3, {5.f, 6.f, 7.f, 90.f, 90.f, 104.f});
+  const std::vector<float> before = snapshot();
+  EXPECT_EQ(named(), "???");
+  EXPECT_EQ(symm.CrSystem, 0);
+  EXPECT_EQ(symm.SpaceGroupNumber, 0);
+  EXPECT_EQ(snapshot(), before);
+  consolecapturestop();
+}
+
+TEST(FindSmbSg, RhombohedralAxesAreNotNamed) {
+  group({"x y z", "z x y", "y z x"}, 2, 3, {6.f, 6.f, 6.f, 80.f, 80.f, 80.f});
+  EXPECT_EQ(named(), "???");
+  EXPECT_EQ(symm.CrSystem, 0);
+  consolecapturestop();
+}
+
+TEST(FindSmbSg, LatticeX) {
+  group({"x y z"});
+  symm.NLattVec = 2;
+  symm.CentrVec(1, 2, 1, 1) = 0.5f;
+  EXPECT_EQ(named(), "X1");
+  EXPECT_EQ(symm.SpaceGroupNumber, 0);
+  EXPECT_EQ(symm.LatticeSymbol.substr(0, 1), "X");
+  // An orthorhombic X group gets the earliest tabulated primitive name behind its X.
+  group({"x y z", "-x -y z", "-x y -z", "x -y -z"}, 1);
+  symm.NLattVec = 2;
+  symm.CentrVec(1, 2, 1, 1) = 0.5f;
+  EXPECT_EQ(named(), "Xmmm");
+  EXPECT_EQ(symm.SpaceGroupNumber, 0);
+  EXPECT_EQ(symm.NLattVec, 2);
+  consolecapturestop();
+}
+
+TEST(FindSmbSg, SuperspaceSymbolCarriesModulationAndPhaseLetters) {
+  group({"x1 x2 x3 x4", "-x1 x2 -x3 -x4+1/2"}, 1, 4, {5.f, 6.f, 7.f, 90.f, 104.f, 90.f});
+  modul.QVec(1, 1, 1, 1) = 0.3f;
+  modul.QVec(3, 1, 1, 1) = 0.2f;
+  EXPECT_EQ(named(), "P2/m(a0g)0s");
+  EXPECT_EQ(symm.SpaceGroupNumber, 10);
+  consolecapturestop();
+}
+
+TEST(FindSmbSg, MissingTableIsAnErrorNotAnEnd) {
+  group({"x y z", "-x y+1/2 -z+1/2"}, 1, 3, {5.f, 6.f, 7.f, 90.f, 104.f, 90.f});
+  worksp.InstallDir = std::string(VORN_TEST_DATA) + "/nothing-here/";
+  worksp.InstallDir.resize(256, ' ');
+  const std::vector<float> before = snapshot();
+  EXPECT_EQ(named(), "???");
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(symm.SpaceGroupNumber, 0);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(symm.ICentro, 1);
+  const std::string shown = consolecapturestop();
+  EXPECT_NE(shown.find("spgroup.dat"), std::string::npos) << shown;
+}
+
+TEST(FindSmbSg, ImpliedInversionAtTheTableOrigin) {
+  // Every centrosymmetric record with its inversion through the origin, stored as ICentro 1.
+  int tried = 0;
+  for (const Case& c : cases()) {
+    const RefSetting* s = setting(c.hall);
+    ASSERT_NE(s, nullptr);
+    if (c.number < 16 || !loadgroup(*s, 1)) continue;
+    useinstalltable();
+    setcell(c.number, 0);
+    symm.CrSystem = 0;
+    const float zero[3] = {0.f, 0.f, 0.f};
+    moveandshuffle(zero, c.seed);
+    EXPECT_EQ(named(), c.symbol) << c.hall;
+    EXPECT_EQ(symm.SpaceGroupNumber, c.number) << c.hall;
+    ++tried;
+  }
+  EXPECT_GT(tried, 80);
+  consolecapturestop();
+}
+
+TEST(CorrectForStandardSetting, ListedSymbolsAreNamedAgain) {
+  const RefSetting* s = setting("P 2 2 -1n");
+  ASSERT_NE(s, nullptr);
+  for (const char* given : {"pnnn", "Pnnn", "P2/m"}) {
+    ASSERT_TRUE(loadgroup(*s, 2));
+    useinstalltable();
+    for (int k = 1; k <= 6; ++k) metrics.CellDir(k, 1, 1) = k <= 3 ? 7.f : 90.f;
+    symm.GroupSymbol = given;
+    symm.GroupSymbol.resize(60, ' ');
+    correctforstandardsetting();
+    const std::string want = std::string(given) == "P2/m" ? "P2/m" : "Pnnn";
+    EXPECT_EQ(symm.GroupSymbol.substr(0, symm.GroupSymbol.find_last_not_of(' ') + 1), want);
+    EXPECT_EQ(symm.GroupSymbol.size(), 60u);
+  }
+  consolecapturestop();
+}
