@@ -64,12 +64,12 @@ double discretesum(int c1, int c2, double xa, double xb, int ia) {
   return sum;
 }
 
-}  // namespace
-
-float csprod(int c1, int c2, float xa, float xb, int ia) {
-  if (commen.ICommen < 0 && ia > 0) return static_cast<float>(discretesum(c1, c2, xa, xb, ia));
+// The inner product in double: the Gram matrix of many functions on a short interval is
+// nearly singular, and single-precision entries would spoil the orthonormalisation.
+double innerproduct(int c1, int c2, float xa, float xb, int ia) {
+  if (commen.ICommen < 0 && ia > 0) return discretesum(c1, c2, xa, xb, ia);
   const int a = std::min(c1, c2), b = std::max(c1, c2);
-  if (a < 1) return 0.f;
+  if (a < 1) return 0.;
   const double xl = xa, xu = xb;
   const double wa = twopi * (a / 2), wb = twopi * (b / 2);
   // [g(x)] = g(xb) - g(xa).
@@ -100,7 +100,13 @@ float csprod(int c1, int c2, float xa, float xb, int ia) {
       r = -span([&](double x) { return std::cos((ws - wc) * x); }) / (2. * (ws - wc)) -
           span([&](double x) { return std::cos((ws + wc) * x); }) / (2. * (ws + wc));
   }
-  return static_cast<float>(r);
+  return r;
+}
+
+}  // namespace
+
+float csprod(int c1, int c2, float xa, float xb, int ia) {
+  return static_cast<float>(innerproduct(c1, c2, xa, xb, ia));
 }
 
 bool mator(float x40, float delta, const int* use, int n, float* a, float* ainv, int ia) {
@@ -111,14 +117,14 @@ bool mator(float x40, float delta, const int* use, int n, float* a, float* ainv,
     if (!seldal(use, i, code[p], isc, iw)) return false;
   const float xa = x40 - delta / 2.f, xb = x40 + delta / 2.f;
   double norm = delta;
-  if (commen.ICommen != 0) norm = csprod(code[1], code[1], xa, xb, ia);
+  if (commen.ICommen != 0) norm = innerproduct(code[1], code[1], xa, xb, ia);
   // An interval without supercell points gives a zero Gram matrix: the plain functions stay.
   if (norm == 0.) norm = 1.;
   std::vector<double> g(n * n), aa(n * n, 0.);
   auto G = [&](int p, int q) -> double& { return g[(q - 1) * n + p - 1]; };
   auto A = [&](int p, int q) -> double& { return aa[(q - 1) * n + p - 1]; };
   for (int p = 1; p <= n; ++p)
-    for (int q = 1; q <= p; ++q) G(p, q) = G(q, p) = csprod(code[p], code[q], xa, xb, ia) / norm;
+    for (int q = 1; q <= p; ++q) G(p, q) = G(q, p) = innerproduct(code[p], code[q], xa, xb, ia) / norm;
   // Classical Gram-Schmidt over the used functions, row p expressing phi_p.
   std::vector<double> s(n + 1);
   for (int p = 1; p <= n; ++p) {
