@@ -1,0 +1,91 @@
+// A scratch installation directory for the tests of the data-file readers: the blocks reset,
+// the console captured, and data files placed under "source/data/".
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "crystal/atomy.h"
+#include "crystal/cabs.h"
+#include "platform/baskeys.h"
+#include "platform/console.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/metrics.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+
+namespace atomdatatest {
+
+inline std::string readtext(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline void writetext(const std::string& name, const std::string& text) {
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  f << text;
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vornatomdataXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::filesystem::create_directories(dir_ + "/source/data");
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    vorn::unitcloseall();
+    vorn::resetunits();
+    vorn::resetbaskeys();
+    vorn::resetworksp();
+    vorn::resetfile();
+    vorn::resetmetrics();
+    vorn::resetatomy();
+    vorn::resetcabs();
+    vorn::worksp.InstallDir = dir_ + "/";
+    vorn::worksp.InstallDir.resize(256, ' ');
+    vorn::consolesetinput("");
+    vorn::consolecapturestart();
+  }
+  void TearDown() override {
+    vorn::consolecapturestop();
+    vorn::consoleclearinput();
+    vorn::unitcloseall();
+    std::filesystem::current_path(old_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // A data file of the installation from a text.
+  void install(const std::string& name, const std::string& text) {
+    writetext(dir_ + "/source/data/" + name, text);
+  }
+  // A fixture of tests/data/atomdata, or a file of the repository's own data.
+  void installfixture(const std::string& name, const std::string& as) {
+    install(as, readtext(std::string(VORN_TEST_DATA) + "/atomdata/" + name));
+  }
+  void installshipped(const std::string& name) {
+    install(name, readtext(std::string(VORN_SOURCE_DIR) + "/source/data/" + name));
+  }
+  // What went to the console since the last call.
+  std::string console() {
+    std::string out = vorn::consolecapturestop();
+    vorn::consolecapturestart();
+    return out;
+  }
+  // No unit of the free range is left open.
+  bool unitsclosed() {
+    for (int u = 10; u <= 39; ++u)
+      if (vorn::unitopened(u)) return false;
+    return true;
+  }
+  std::string dir_;
+  std::filesystem::path old_;
+};
+
+}  // namespace atomdatatest
