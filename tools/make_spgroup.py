@@ -518,6 +518,11 @@ def check(path):
         std = rec[60:80].strip()
         hm = rec[81:101].strip()
         short_blank = rec[102:122].strip()
+        # the periods count every record, also one that fails below
+        if 3 <= pg <= 5:
+            counter_m += 1
+        if sym == 'Pmm2' or counter_o:
+            counter_o += 1
         if ' ' in gen or not gen:
             bad.append(where + ": generator field")
             continue
@@ -551,13 +556,8 @@ def check(path):
             if len(pieces) != 3 or [p.lstrip('-')[1] for p in pieces] != want:
                 bad.append(where + ": orthorhombic generators are not along a, b, c")
         if 3 <= pg <= 5:
-            counter_m += 1
             if (counter_m - 1) % 3 + 1 != unique_axis(ops) or n % 3 + 1 != unique_axis(ops):
                 bad.append(where + ": monoclinic period")
-        if sym == 'Pmm2':
-            counter_o = 0
-        if sym == 'Pmm2' or counter_o:
-            counter_o += 1
         if pg == 7:
             two = [axis_of(r) for r, _ in ops if axis_of(r) and r[0] * r[4] * r[8] > 0
                    and r != (1, 0, 0, 0, 1, 0, 0, 0, 1)]

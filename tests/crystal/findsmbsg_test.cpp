@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -237,6 +238,49 @@ TEST(FindSmbSg, MissingTableIsAnErrorNotAnEnd) {
   EXPECT_EQ(symm.ICentro, 1);
   const std::string shown = consolecapturestop();
   EXPECT_NE(shown.find("spgroup.dat"), std::string::npos) << shown;
+}
+
+TEST(FindSmbSg, TableWithCrLfAndDamagedTable) {
+  const std::string dir = testing::TempDir() + "spgroup_install/";
+  std::filesystem::create_directories(dir + "source/data");
+  std::ifstream in(std::string(VORN_TEST_DATA) + "/../../source/data/spgroup.dat");
+  std::string all, line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    all += line + "\r\n";
+    ++n;
+  }
+  ASSERT_GT(n, 400);
+  {
+    std::ofstream out(dir + "source/data/spgroup.dat", std::ios::binary);
+    out << all;
+  }
+  auto install = [&] {
+    worksp.InstallDir = dir;
+    worksp.InstallDir.resize(256, ' ');
+  };
+  group({"x y z", "-x y+1/2 -z+1/2"}, 1, 3, {5.f, 6.f, 7.f, 90.f, 104.f, 90.f});
+  install();
+  EXPECT_EQ(named(), "P21/c");
+  EXPECT_EQ(symm.SpaceGroupNumber, 14);
+  // A record whose number is no number: the read error is reported and the group not named.
+  {
+    std::ofstream out(dir + "source/data/spgroup.dat", std::ios::binary);
+    out << all.substr(0, all.find("\n") + 1) << " x?  5  2 P2/m     -P2y\n";
+  }
+  group({"x y z", "-x y+1/2 -z+1/2"}, 1, 3, {5.f, 6.f, 7.f, 90.f, 104.f, 90.f});
+  install();
+  EXPECT_EQ(named(), "???");
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(symm.NSymm, 2);
+  // An empty table.
+  { std::ofstream out(dir + "source/data/spgroup.dat", std::ios::binary); }
+  group({"x y z", "-x y+1/2 -z+1/2"}, 1, 3, {5.f, 6.f, 7.f, 90.f, 104.f, 90.f});
+  install();
+  EXPECT_EQ(named(), "???");
+  EXPECT_EQ(units.ErrFlag, 1);
+  consolecapturestop();
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FindSmbSg, ImpliedInversionAtTheTableOrigin) {

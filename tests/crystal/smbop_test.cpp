@@ -114,6 +114,51 @@ std::string expectedsymbol(int type, const int* ev, int sense, const int* ti) {
   }
 }
 
+// The symbol from cctbx's intrinsic part y (in 72nds) of the smallest translate in the coset,
+// with the screw part g = ev . y as the element symbol measures it.
+std::string cosetsymbol(int type, const int* evin, int sense, const int* y72) {
+  int ev[3] = {evin[0], evin[1], evin[2]};
+  const int first = ev[0] != 0 ? ev[0] : ev[1] != 0 ? ev[1] : ev[2];
+  if (first < 0) {
+    for (int& k : ev) k = -k;
+    sense = -sense;
+  }
+  const int g72 = ev[0] * y72[0] + ev[1] * y72[1] + ev[2] * y72[2];
+  const int n = type;
+  if (type == 1) return "1 ";
+  if (type == -1) return "-1";
+  if (type == -3 || type == -4 || type == -6) return std::to_string(type);
+  if (type == 2) return g72 == 36 ? "21" : "2 ";
+  if (type == -2) {
+    int nonzero = 0, k1 = 0, halves = 0, zeros = 0, quarters = 0, h = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (ev[k] != 0) ++nonzero;
+      if (ev[k] == 1 || ev[k] == -1) ++k1;
+      if (y72[k] == 36) {
+        ++halves;
+        h = k;
+      } else if (y72[k] == 0) {
+        ++zeros;
+      } else if (y72[k] == 18 || y72[k] == 54) {
+        ++quarters;
+      }
+    }
+    if (zeros == 3) return "m ";
+    if (nonzero < 1 || nonzero > 2) return "? ";
+    if (halves == 1 && zeros == 2) return std::string(1, static_cast<char>('a' + h)) + " ";
+    if (halves == 2 && zeros == 1) return "n ";
+    if (quarters == 2 && zeros == 1) return k1 == 1 ? "d " : k1 == 2 ? "g1" : "? ";
+    if (quarters == 3 && k1 == 2) return "d ";
+    if (quarters == 2 && halves == 1 && k1 == 2) return "g2";
+    return "? ";
+  }
+  int g = g72;
+  if (sense < 0 && g != 0) g = 72 - g;
+  if (g % (72 / n) != 0 || g < 0 || g >= 72) return std::to_string(n) + "?";
+  const int k = g / (72 / n);
+  return std::to_string(n) + (k == 0 ? std::string(" ") : std::to_string(k));
+}
+
 }  // namespace
 
 TEST(Smbop, EveryOperationOfEveryTableSettingAgainstCctbx) {
@@ -124,10 +169,10 @@ TEST(Smbop, EveryOperationOfEveryTableSettingAgainstCctbx) {
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream s(line);
-    int rows[9], t24[3], type, ev[3], sense, ti[3];
+    int rows[9], t24[3], type, ev[3], sense, ti[3], y72[3];
     for (int& v : rows) s >> v;
     for (int& v : t24) s >> v;
-    s >> type >> ev[0] >> ev[1] >> ev[2] >> sense >> ti[0] >> ti[1] >> ti[2];
+    s >> type >> ev[0] >> ev[1] >> ev[2] >> sense >> ti[0] >> ti[1] >> ti[2] >> y72[0] >> y72[1] >> y72[2];
     const float t[3] = {t24[0] / 24.f, t24[1] / 24.f, t24[2] / 24.f};
     const Result r = run(rows, t);
     ++n;
@@ -145,6 +190,7 @@ TEST(Smbop, EveryOperationOfEveryTableSettingAgainstCctbx) {
       ++principal;
       EXPECT_EQ(r.symbol, expectedsymbol(type, ev, sense, ti)) << line;
     }
+    EXPECT_EQ(r.symbol, cosetsymbol(type, ev, sense, y72)) << line;
     if (r.symbol != "? ") EXPECT_EQ(r.ss, " ") << line;
   }
   EXPECT_GT(n, 800);
