@@ -1,0 +1,26 @@
+// The routines of the atom-data, formula, form-factor and listing families that the
+// basic-data reader calls and that are not in the library yet. Their owners install them
+// here; a null entry skips its step (a form-factor table then stays as it was).
+#pragma once
+#include <string>
+
+namespace vorn {
+
+struct M50Calls {
+  void (*setscode)() = nullptr;
+  void (*pitfor)(int& ich) = nullptr;
+  void (*setformula)() = nullptr;
+  // Reads one table from the lines after its record on unit 50 into ff(1..); ErrFlag on failure.
+  void (*readfffromm50)(float* ff, int nff) = nullptr;
+  void (*setcoreval)(int k) = nullptr;
+  void (*setintformfcoef)() = nullptr;
+  void (*inform50)() = nullptr;
+  void (*realfromatomfile)(const std::string& attype, const std::string& keyword, float& value,
+                           int n, int& ierr) = nullptr;
+  void (*stringfromatomfile)(const std::string& attype, const std::string& keyword,
+                             std::string& text, int n, int& ierr) = nullptr;
+};
+extern M50Calls m50calls;
+void resetm50calls();
+
+}  // namespace vorn

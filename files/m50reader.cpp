@@ -1,0 +1,96 @@
+#include "files/m50reader.h"
+
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/messages.h"
+#include "platform/records.h"
+#include "platform/units.h"
+
+namespace vorn {
+
+namespace {
+std::string record80(std::string rec) {
+  rec = tofield(rec, 80);
+  for (char& c : rec)
+    if (c == '\t') c = ' ';
+  return rec;
+}
+}  // namespace
+
+M50Reader::Line M50Reader::nextline() {
+  for (;;) {
+    std::string rec;
+    const int rc = unitreadrecord(unit, rec);
+    if (rc == UnitEnd) return Eof;
+    if (rc != UnitOk) return Bad;
+    rec = record80(rec);
+    if (eqigcase(rec, "end")) {
+      line = rec;
+      k = 80;
+      return EndLine;
+    }
+    if (rec[0] == '*' || rec[0] == '#' || rec.compare(0, 2, "--") == 0 || idel(rec) == 0) continue;
+    if (pass != 21 && rec.compare(0, 3, "ato") == 0) continue;
+    vykric(rec);
+    line = rec;
+    k = 0;
+    return Got;
+  }
+}
+
+M50Reader::Line M50Reader::valueline() {
+  std::string rec;
+  const int rc = unitreadrecord(unit, rec);
+  if (rc == UnitEnd) return Eof;
+  if (rc != UnitOk) return Bad;
+  line = record80(rec);
+  k = 0;
+  return Got;
+}
+
+bool M50Reader::word(std::string& w) {
+  if (k >= static_cast<int>(line.size())) return false;
+  const int before = k;
+  kus(line, k, w);
+  w = std::string(usedpart(w));
+  if (w.empty()) {
+    k = before;
+    return false;
+  }
+  return true;
+}
+
+M50Reader::Step M50Reader::readerror() {
+  fereaderror(unit);
+  units.ErrFlag = 1;
+  return Fail;
+}
+
+M50Reader::Step M50Reader::unexpectedend() {
+  fechybne(-1.f, -1.f, "wrong data on M50 file", "Unexpected end of file", listing, 2);
+  units.ErrFlag = 1;
+  return Fail;
+}
+
+M50Reader::Step M50Reader::limit(const std::string& what) {
+  fechybne(-1.f, -1.f, what, "Record : " + std::string(usedpart(line)), listing, 2);
+  units.ErrFlag = 1;
+  return Fail;
+}
+
+void M50Reader::duplicate(const std::string& keyword, const std::string& second) {
+  fechybne(-1.f, -1.f, "duplicate occurrence of \"" + keyword + "\"", second, listing, 3);
+}
+
+bool m50int(const std::string& word, int& value) {
+  if (word.empty() || word.size() > 15) return false;
+  return recread("(i15)", std::string(15 - word.size(), ' ') + word, {value}) == RecOk;
+}
+
+bool m50real(const std::string& word, float& value) {
+  if (word.empty() || word.size() > 15) return false;
+  return recread("(f15.0)", std::string(15 - word.size(), ' ') + word, {value}) == RecOk;
+}
+
+}  // namespace vorn
