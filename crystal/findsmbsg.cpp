@@ -517,7 +517,7 @@ bool Identification::build(std::string& s) {
 }
 
 void Identification::restore(int /*iord*/) {
-  // Without the tabulated list the order table is the identity.
+  // The order table stays the identity until operators of the tabulated symbol are matched.
   for (int i = 1; i <= nsymm0_; ++i) {
     float* r = rot(i);
     for (int k = 0; k < 36; ++k) r[k] = rot0_[static_cast<std::size_t>((i - 1) * 36 + k)];
@@ -539,6 +539,8 @@ void Identification::restore(int /*iord*/) {
     if (shift[k] > 0.5f) shift[k] -= 1.f;
 }
 
+// origin: whether the shift to the tabulated origin may be searched; that search needs the
+// operators generated from the tabulated symbol, so GroupOriginShift is only normalised here.
 void Identification::run(std::string& grp, int iord, bool /*origin*/) {
   const int crsystem0 = symm.CrSystem;
   prepare();

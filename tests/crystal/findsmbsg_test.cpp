@@ -303,6 +303,23 @@ TEST(FindSmbSg, ImpliedInversionAtTheTableOrigin) {
   consolecapturestop();
 }
 
+TEST(FindSmbSg, OriginShiftComesBackInHalfOpenInterval) {
+  group({"x y z", "-x y+1/2 -z+1/2"}, 1, 3, {5.f, 6.f, 7.f, 90.f, 104.f, 90.f});
+  const float given[6] = {0.75f, 0.5f, -0.25f, 1.5f, 0.3f, 0.4f};
+  for (int k = 1; k <= 6; ++k) commen.GroupOriginShift(k, 1) = given[k - 1];
+  std::string grp(60, ' ');
+  findsmbsgorgshiftno(grp, 0, 1);
+  EXPECT_EQ(grp.substr(0, 5), "P21/c");
+  // beyond NDim only components 5 and 6 are cleared
+  const float want[6] = {-0.25f, 0.5f, -0.25f, 1.5f, 0.f, 0.f};
+  for (int k = 1; k <= 6; ++k) EXPECT_FLOAT_EQ(commen.GroupOriginShift(k, 1), want[k - 1]) << k;
+  // A short text keeps its length: only its own characters are written.
+  std::string shorttext(3, ' ');
+  findsmbsg(shorttext, 0, 1);
+  EXPECT_EQ(shorttext, "P21");
+  consolecapturestop();
+}
+
 TEST(CorrectForStandardSetting, ListedSymbolsAreNamedAgain) {
   const RefSetting* s = setting("P 2 2 -1n");
   ASSERT_NE(s, nullptr);
