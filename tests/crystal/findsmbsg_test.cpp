@@ -135,7 +135,9 @@ TEST(FindSmbSg, EveryTableRecordFromShiftedShuffledOperators) {
     EXPECT_EQ(symm.ICentro, 2);
     EXPECT_EQ(symm.NLattVec, nlatt);
     EXPECT_EQ(snapshot(), before) << "record " << c.record;
-    if (axis != 0) EXPECT_EQ(symm.CrSystem, 10 * axis + 2) << "record " << c.record;
+    if (axis != 0) {
+      EXPECT_EQ(symm.CrSystem, 10 * axis + 2) << "record " << c.record;
+    }
   }
   EXPECT_EQ(failures, 0);
   consolecapturestop();

@@ -191,7 +191,9 @@ TEST(Smbop, EveryOperationOfEveryTableSettingAgainstCctbx) {
       EXPECT_EQ(r.symbol, expectedsymbol(type, ev, sense, ti)) << line;
     }
     EXPECT_EQ(r.symbol, cosetsymbol(type, ev, sense, y72)) << line;
-    if (r.symbol != "? ") EXPECT_EQ(r.ss, " ") << line;
+    if (r.symbol != "? ") {
+      EXPECT_EQ(r.ss, " ") << line;
+    }
   }
   EXPECT_GT(n, 800);
   EXPECT_GT(principal, 400);
