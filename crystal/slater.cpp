@@ -67,33 +67,39 @@ void slater(int M, float S, float Zeta, float* T, float* D1, float* D2, int& ier
     ierr = 1;
     return;
   }
-  const float fourpi = konst.FourPi;
-  const float d = Zeta * Zeta + S * S;
-  const float q = Zeta * Zeta / d;
-  const float a = 2.f * Zeta * S / d;
-  const float b = 2.f * q;
-  T[at(1, 0)] = fourpi * q;
+  // Worked in double: the three-term recurrence cancels near the nodes of the transforms.
+  double t[TableSize];
+  const double fourpi = 4. * std::acos(-1.);
+  const double zeta = Zeta, s = S;
+  const double d = zeta * zeta + s * s;
+  const double q = zeta * zeta / d;
+  const double a = 2. * zeta * s / d;
+  const double b = 2. * q;
+  t[at(1, 0)] = fourpi * q;
   for (int n = 2; n <= M + 1; ++n) {
-    const float e = T[at(n - 1, n - 2)] * static_cast<float>(n - 1) / static_cast<float>(n);
-    T[at(n, n - 1)] = a * e;
-    T[at(n, n - 2)] = b * e;
+    const double e = t[at(n - 1, n - 2)] * (n - 1) / n;
+    t[at(n, n - 1)] = a * e;
+    t[at(n, n - 2)] = b * e;
     for (int l = n - 3; l >= 0; --l)
-      T[at(n, l)] = (2.f * (n - 1) * T[at(n - 1, l)] -
-                     static_cast<float>((n - 2 - l) * (n - 1 + l)) / (n - 1) * T[at(n - 2, l)]) *
-                    q / static_cast<float>(n);
+      t[at(n, l)] = (2. * (n - 1) * t[at(n - 1, l)] -
+                     static_cast<double>((n - 2 - l) * (n - 1 + l)) / (n - 1) * t[at(n - 2, l)]) *
+                    q / n;
   }
+  for (int n = 1; n <= M + 1; ++n)
+    for (int l = 0; l <= n - 1; ++l) T[at(n, l)] = static_cast<float>(t[at(n, l)]);
   for (int n = 1; n <= M; ++n) {
-    const float p = static_cast<float>(n + 1) / Zeta;
+    const double p = (n + 1) / zeta;
     for (int l = 0; l <= n - 1; ++l) {
-      const float t = T[at(n, l)];
-      if (t == 0.f) {
+      const double tnl = t[at(n, l)];
+      if (T[at(n, l)] == 0.f) {
         D1[at(n, l)] = 0.f;
         D2[at(n, l)] = 0.f;
         continue;
       }
-      D1[at(n, l)] = p * (1.f - T[at(n + 1, l)] / t);
-      float up = l > 0 ? l * T[at(n + 1, l - 1)] : 0.f;
-      D2[at(n, l)] = fourpi * p * (up - (l + 1) * T[at(n + 1, l + 1)]) / ((2 * l + 1) * t);
+      D1[at(n, l)] = static_cast<float>(p * (1. - t[at(n + 1, l)] / tnl));
+      const double up = l > 0 ? l * t[at(n + 1, l - 1)] : 0.;
+      D2[at(n, l)] =
+          static_cast<float>(fourpi * p * (up - (l + 1) * t[at(n + 1, l + 1)]) / ((2 * l + 1) * tnl));
     }
   }
 }

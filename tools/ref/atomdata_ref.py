@@ -93,7 +93,11 @@ def sph_jn(l, x):
 
 
 def slaterfb_ref(n, l, s, zeta):
-    big_s = 4 * math.pi * s
+    # At the single-precision arguments the routine works with (S = 4 pi s formed in single
+    # precision): near the nodes of a transform F depends on S strongly enough for that to show.
+    f32 = np.float32
+    zeta = float(f32(zeta))
+    big_s = float(f32(f32(4 * math.pi) * f32(s)))
     rmax = 80.0 / zeta
     r = np.linspace(0.0, rmax, 200001)
     norm = zeta ** (n + 3) / math.factorial(n + 2)
@@ -112,12 +116,14 @@ def slaterfb_ref(n, l, s, zeta):
 
 def slater(out):
     for n in range(0, 11):
-        for l in range(0, 4):
+        for l in range(0, min(3, n + 1) + 1):  # orders of the row: l <= N + 1
             for s in (0.0, 0.15, 0.5, 1.0, 2.0):
                 for zeta in (2.5, 5.0, 9.0):
                     if s == 0.0 and l > 0:
                         continue  # F = 0: no logarithmic derivatives
                     f, dz, ds = slaterfb_ref(n, l, s, zeta)
+                    if abs(f) < 1e-6:
+                        continue  # seven orders below 4 pi: the quadrature's rounding shows
                     out.write(f"{n} {l} {s} {zeta} {f:.10g} {dz:.10g} {ds:.10g}\n")
 
 
