@@ -279,8 +279,9 @@ void m50writeatomtypes(int unit) {
     uprat(name);
     atomy.AtTypeFull(t, p) = name;
     unitwriterecord(unit, "atom " + std::string(usedpart(name)));
-    std::string text = formatted("(f8.4,' atradius',f8.4,' color ',a)",
-                                 {atomy.AtWeight(t, p), atomy.AtRadius(t, p), atomy.AtColor(t, p)});
+    std::string text = formatted("(f8.4,' atradius',f8.4)", {atomy.AtWeight(t, p), atomy.AtRadius(t, p)});
+    // A blank colour is left out: "color" would take the next keyword for its value.
+    if (idel(atomy.AtColor(t, p)) > 0) text += " color " + std::string(usedpart(atomy.AtColor(t, p)));
     if (neutron)
       text += formatted("(' fneutron',f10.5,' fneutronim',f10.5)", {atomy.FFn(t, p), atomy.FFni(t, p)});
     int pos = 0;

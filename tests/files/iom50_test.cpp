@@ -1,0 +1,343 @@
+// Reading and writing the basic-data file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "crystal/basic.h"
+#include "crystal/const.h"
+#include "files/iom50.h"
+#include "files/meze.h"
+#include "files/pwdc.h"
+#include "m50_scratch.h"
+#include "platform/baskeys.h"
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/title.h"
+#include "platform/units.h"
+
+using namespace vorn;
+using m50test::fixture;
+using m50test::M50Test;
+using m50test::readbytes;
+
+namespace {
+
+class Iom50 : public M50Test {};
+
+const std::string stars(79, '*');
+
+// A minimal complete one-phase file around the given records.
+std::string complete(const std::string& records) {
+  return "title t\nlambda 1.5418\ncell 5 6 7 90 90 90\nspgroup P1 1 1\nlattice P\nsymmetry x y z\n" +
+         records + "end\n";
+}
+
+TEST_F(Iom50, ReadWriteReadWriteGivesTheSameBytes) {
+  for (const char* name : {"tworad.m50", "neutrons.m50", "modulated.m50", "composite.m50", "twin3.m50",
+                           "threephases.m50", "density.m50", "blocks.m50"}) {
+    SCOPED_TRACE(name);
+    m50test::resetmodel();
+    usefixture(name);
+    const std::string m1 = read();
+    EXPECT_EQ(units.ErrFlag, 0) << m1;
+    EXPECT_EQ(m1, "");
+    const std::string first = write();
+    EXPECT_EQ(units.ErrFlag, 0);
+    m50test::resetmodel();
+    use(first);
+    const std::string m2 = read();
+    EXPECT_EQ(units.ErrFlag, 0) << m2;
+    EXPECT_EQ(write(), first);
+  }
+}
+
+TEST_F(Iom50, RecordsInAnyOrderWriteTheSameBytes) {
+  usefixture("tworad.m50");
+  read();
+  const std::string ordered = write();
+  m50test::resetmodel();
+  usefixture("tworad_shuffled.m50");  // CR LF line ends, comments, several records a line
+  EXPECT_EQ(read(), "");
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(write(), ordered);
+}
+
+TEST_F(Iom50, TheExampleRewritesUnchanged) {
+  const std::string example = fixture("example.m50");
+  use(example);
+  EXPECT_EQ(read(), "");
+  EXPECT_EQ(write(), example);
+}
+
+TEST_F(Iom50, TwoRadiationsOnePhase) {
+  usefixture("tworad.m50");
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(units.M50Lack, -100);
+  EXPECT_EQ(atomy.NRad, 2);
+  EXPECT_EQ(atomy.TubeIndex(1), 5);
+  EXPECT_EQ(atomy.TubeIndex(2), 6);
+  EXPECT_EQ(atomy.LpFactorRad(2), 2);
+  EXPECT_FLOAT_EQ(atomy.MonAngleRad(2), 12.5f);
+  EXPECT_EQ(atomy.RefOfAnom, 1);  // implied by a second radiation
+  EXPECT_FLOAT_EQ(atomy.LamAve, 1.5418f);
+  EXPECT_FLOAT_EQ(atomy.DatCollTemp, 120.f);
+  EXPECT_EQ(metrics.NPhase, 1);
+  EXPECT_EQ(symm.ICentro, 1);
+  EXPECT_EQ(symm.NSymm, 1);
+  EXPECT_EQ(atomy.NAtFormula, 2);
+  EXPECT_EQ(atomy.FFType, -9);
+  EXPECT_EQ(usedpart(atomy.AtTypeFull(1, 1)), "Fe");
+  EXPECT_EQ(usedpart(atomy.AtTypeName(2, 1)), "O");
+  EXPECT_EQ(usedpart(atomy.AtColor(1, 1)), "Gold");
+  EXPECT_FLOAT_EQ(atomy.FFia(1, 1), 3.1974f);
+  EXPECT_EQ(usedpart(title.StructureTitle), "Fe test structure");
+  EXPECT_EQ(usedpart(cabs.Formula), "Fe2 O3");
+}
+
+// Place 1 of an analytic table is f(0) = a1 + a2 + a3 + a4 + c (cctbx it1992 "Fe").
+TEST_F(Iom50, AnalyticTableGivesFZero) {
+  std::istringstream ref(fixture("../ref/m50_fe_it1992.txt"));
+  std::vector<float> c(9);
+  for (float& v : c) ref >> v;
+  float f0 = 0.f;
+  ref >> f0;
+  std::ostringstream table;
+  table.precision(7);
+  for (int i = 0; i < 9; ++i) table << c[static_cast<std::size_t>(i)] << (i == 6 ? "\n" : " ");
+  use(complete("atom Fe\natweight 55.847 atradius 1.26\nf' 0 f\" 0\nformtab -9\n" + table.str() + "\n"));
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_NEAR(atomy.FFTable(1, 1, 1), f0, 1e-4);
+  EXPECT_NEAR(atomy.AtNumber(1, 1), f0, 1e-4);
+  for (int i = 2; i <= 10; ++i) EXPECT_FLOAT_EQ(atomy.FFTable(i, 1, 1), c[static_cast<std::size_t>(i - 2)]);
+}
+
+TEST_F(Iom50, Neutrons) {
+  usefixture("neutrons.m50");
+  EXPECT_EQ(read(), "");  // no "hasn't been defined" for the neutron types
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(atomy.RadType(1), 2);
+  EXPECT_FLOAT_EQ(atomy.Lambda(1), 1.594f);
+  EXPECT_EQ(atomy.TubeIndex(1), 0);
+  EXPECT_FLOAT_EQ(atomy.KAlpha1Rad(1), 1.594f);
+  EXPECT_EQ(atomy.NAlpha(1), 1);
+  EXPECT_FLOAT_EQ(atomy.AtNumber(1, 1), 14.f);
+  EXPECT_FLOAT_EQ(atomy.AtNumber(2, 1), 8.f);
+  EXPECT_FLOAT_EQ(atomy.FFn(1, 1), 4.1491f);
+  EXPECT_EQ(symm.NSymm, 6);
+  EXPECT_EQ(units.M50Lack, 0);
+}
+
+TEST_F(Iom50, ModulatedCommensurate) {
+  usefixture("modulated.m50");
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(modul.NDim, 4);
+  EXPECT_EQ(modul.NDimMax, 4);
+  EXPECT_FLOAT_EQ(modul.QVec(3, 1, 1, 1), 0.333333f);
+  EXPECT_EQ(commen.ICommen, 1);
+  EXPECT_EQ(commen.NCommen(3, 1, 1), 3);
+  EXPECT_EQ(commen.NCommenTotal(1, 1), 3);
+  EXPECT_FLOAT_EQ(commen.TZero(1, 1, 1), 0.25f);
+  // The index count of the reflection layouts follows the dimension.
+  EXPECT_EQ(formc.FormatM80.substr(0, 5), "(4i4,");
+  EXPECT_EQ(formc.FormatRefl.substr(0, 5), "(4i4,");
+  EXPECT_EQ(formc.FormatM95.substr(0, 8), "(i6,4i4,");
+  EXPECT_EQ(pwdc.FormatPwd.substr(0, 5), "(4i4,");
+}
+
+TEST_F(Iom50, CompositeWMatrices) {
+  usefixture("composite.m50");
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(comp.NComp, 3);
+  EXPECT_EQ(modul.NDimI, 2);
+  // W of part 2 exchanges x3 and x4; stored by columns.
+  EXPECT_FLOAT_EQ(comp.WMat(3 + 3 * 5, 2, 1), 1.f);
+  EXPECT_FLOAT_EQ(comp.WMat(4 + 2 * 5, 2, 1), 1.f);
+  EXPECT_FLOAT_EQ(comp.WMat(3 + 2 * 5, 2, 1), 0.f);
+  EXPECT_FLOAT_EQ(comp.WMat(3 + 4 * 5, 3, 1), 1.f);
+  EXPECT_FLOAT_EQ(modul.QVec(3, 2, 1, 1), 0.45f);
+}
+
+TEST_F(Iom50, TwinsOverTwoPhases) {
+  usefixture("twin3.m50");
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(metrics.NPhase, 2);
+  EXPECT_EQ(usedpart(metrics.PhaseName(2)), "beta");
+  EXPECT_EQ(twin.NTwin, 3);
+  EXPECT_EQ(twin.NFractions, 3);
+  EXPECT_EQ(twin.KPhaseTwin(2), 2);
+  EXPECT_FLOAT_EQ(twin.RTw(1, 2, 2), 1.f);
+  EXPECT_FLOAT_EQ(twin.RTwInv(3, 3, 2), -1.f);
+  EXPECT_FLOAT_EQ(metrics.CellDir(1, 1, 2), 6.f);
+  // Each phase after the first adds back a cell, a group and types; no types were read.
+  EXPECT_EQ(units.M50Lack, 11110 + 10000 + 1000 + 10 - 20000 - 2000 - 100);
+}
+
+TEST_F(Iom50, ThreePhasesKeepTheirData) {
+  usefixture("threephases.m50");
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(metrics.NPhase, 3);
+  EXPECT_EQ(baskeys.PowderData, 1);
+  for (int p = 1; p <= 3; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(cabs.NUnitsPhase(p), p == 1 ? 8 : p == 2 ? 4 : 2);
+    EXPECT_EQ(symm.NSymmPhase(p), 1);
+  }
+  EXPECT_FLOAT_EQ(metrics.CellDir(2, 1, 3), 3.2f);
+  EXPECT_EQ(atomy.NAtFormulaPhase(1), 1);
+  EXPECT_EQ(atomy.NAtFormulaPhase(2), 0);
+  EXPECT_EQ(metrics.KPhase, 1);
+  // Two phases without types leave their tens digit: 11110 - 3 cells - 3 groups - 1 radiation...
+  EXPECT_EQ(units.M50Lack, 11110 + 20000 + 2000 + 20 - 30000 - 3000 - 100 - 10);
+}
+
+TEST_F(Iom50, ChargeDensityRecords) {
+  usefixture("density.m50");
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(baskeys.MultipoleModel, 1);
+  EXPECT_EQ(baskeys.AllowCvf, 1);
+  EXPECT_EQ(usedpart(baskeys.WaveFile), "wavefc.dat");
+  EXPECT_FLOAT_EQ(atomy.PopCore(1, 1, 1), 2.f);
+  EXPECT_EQ(atomy.ValModel(1, 1), 0);
+  EXPECT_FLOAT_EQ(atomy.PopVal(2, 1, 1), 2.f);
+  EXPECT_EQ(atomy.ValModel(2, 1), -2);
+  EXPECT_EQ(atomy.SlaterValN(2, 1), 4);
+  EXPECT_FLOAT_EQ(atomy.SlaterValZeta(2, 1), 3.1f);
+  EXPECT_EQ(atomy.NSlater(5, 1, 1), 3);
+  EXPECT_FLOAT_EQ(atomy.FFVal(2, 1, 1), 0.8f);
+  const std::string out = write();
+  EXPECT_NE(out.find("\nffval 5 -2 4 3.1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nffval 5 0 2 2\n"), std::string::npos);
+  EXPECT_NE(out.find("\nffcore 5 2\n"), std::string::npos);
+  EXPECT_NE(out.find("\ndensities\nallowcvf\nwavefile wavefc.dat\nend\n"), std::string::npos);
+}
+
+TEST_F(Iom50, CompletenessTally) {
+  units.ExistM(3) = 0;  // no file: the defaults of a fresh structure
+  file.StructureName = "s" + std::string(79, ' ');
+  file.StructureNameLen = 1;
+  iom50(0, 0);
+  EXPECT_EQ(units.M50Lack, 11110);
+  use(complete("unitsnumb 1\n"));
+  read();
+  EXPECT_EQ(units.M50Lack, 10);  // complete but for the atom types
+}
+
+TEST_F(Iom50, SingleWavelengthIsOneTubeLine) {
+  use("lambda 1.5418\nend\n");
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(atomy.NRad, 1);
+  EXPECT_EQ(atomy.TubeIndex(1), 5);
+  EXPECT_EQ(atomy.NAlpha(1), 1);
+  EXPECT_FLOAT_EQ(atomy.KAlpha1Rad(1), 1.5418f);
+  EXPECT_FLOAT_EQ(atomy.KAlpha2Rad(1), 1.5418f);
+  EXPECT_EQ(units.M50Lack, 11010);
+}
+
+TEST_F(Iom50, TitleWordsAreNoKeywords) {
+  use(complete("") .replace(0, 8, "title cell phase lambda 3\n"));
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(metrics.NPhase, 1);
+  EXPECT_EQ(atomy.NRad, 1);
+  EXPECT_FLOAT_EQ(metrics.CellDir(1, 1, 1), 5.f);
+}
+
+TEST_F(Iom50, CellOfRightAnglesIsWrittenShort) {
+  use(complete("") .replace(complete("").find("cell"), 19, "cell 5.432 6.1 7.25 90 90 90"));
+  read();
+  const std::string out = write();
+  EXPECT_NE(out.find("\ncell 5.432 6.1 7.25 90 90 90\n"), std::string::npos) << out;
+}
+
+struct Damaged {
+  const char* what;
+  std::string text;
+  const char* message;
+};
+
+TEST_F(Iom50, DamagedFilesReportAndStop) {
+  const std::vector<Damaged> cases = {
+      {"cut before end", "title t\nlambda 1.5418\ncell 5 6 7 90 90 90\n", "Unexpected end of file"},
+      {"cell not a number", complete("").replace(complete("").find("cell"), 19, "cell 5.4 x 7 90 90 90"),
+       "READING ERROR"},
+      {"bad operator", complete("symmetry x y q\n"), ""},
+      {"singular twin", complete("twin 2\n1 0 0\n0 1 0\n2 0 0\n"), "2nd twinning matrix is singular"},
+      {"six phases", "phase a\nphase b\nphase c\nphase d\nphase e\nphase f\nend\n", "more than 5 phases"},
+      {"dimension 7", complete("ndim 7\n"), "the dimension must be 3 to 6"},
+      {"four parts", complete("ncomp 4\n"), "the number of composite parts must be 1 to 3"},
+      {"lambda without value", "lambda\nend\n", "READING ERROR"},
+  };
+  for (const Damaged& c : cases) {
+    SCOPED_TRACE(c.what);
+    m50test::resetmodel();
+    use(c.text);
+    const std::string m = read();
+    EXPECT_EQ(units.ErrFlag, 1);
+    EXPECT_NE(m.find(c.message), std::string::npos) << m;
+    EXPECT_FALSE(unitopened(50));
+    EXPECT_FALSE(std::filesystem::exists("s.l51"));  // nothing half-written
+  }
+}
+
+TEST_F(Iom50, ReadingErrorNamesFileAndRecord) {
+  use(complete("").replace(complete("").find("cell"), 19, "cell 5.4 x 7 90 90 90"));
+  const std::string m = read();
+  EXPECT_NE(m.find("s.m50"), std::string::npos) << m;
+  EXPECT_NE(m.find("cell 5.4 x 7 90 90 90"), std::string::npos) << m;
+}
+
+TEST_F(Iom50, DuplicateCellIsSkippedAndThePassGoesOn) {
+  use("lambda 1.5418\nphase a\ncell 5 5 5 90 90 90\ncell 9 9 9 90 90 90\nphase b\ncell 6 7 8 90 90 90\nend\n");
+  const std::string m = read();
+  EXPECT_NE(m.find("duplicate occurrence of \"cell\""), std::string::npos) << m;
+  EXPECT_NE(m.find("remember that the first occurrence will be accepted"), std::string::npos);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_FLOAT_EQ(metrics.CellDir(1, 1, 1), 5.f);
+  EXPECT_FLOAT_EQ(metrics.CellDir(3, 1, 2), 8.f);  // the later phase still has its cell
+}
+
+TEST_F(Iom50, FirstOperatorNotIdentityLeavesTheFile) {
+  const std::string text = complete("");
+  use(text);
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  symm.SymmText(1, 1, 1, 1) = std::string("-x") + std::string(13, ' ');
+  const std::string m = messages();
+  EXPECT_EQ(write(), text);  // unchanged
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(messages().find("The first space group operator is not identity."), std::string::npos) << m;
+}
+
+TEST_F(Iom50, ATypeMissingItsScatteringData) {
+  use(complete("atom FE\natweight 55.8 atradius 1.2 fneutron 9.45\n"));
+  const std::string m = read();
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(usedpart(atomy.AtTypeFull(1, 1)), "Fe");
+  for (const char* kw : {"\"f'\"", "\"f\"\"", "\"formtab\""})
+    EXPECT_NE(m.find(std::string("parameter ") + kw + " for atom Fe hasn't been defined"), std::string::npos) << m;
+  EXPECT_EQ(m.find("\"atweight\""), std::string::npos);
+}
+
+TEST_F(Iom50, DmaxGivesTheRadius) {
+  use(complete("atom C\natweight 12 dmax 1.2 f' 0 f\" 0\nformtab 1\n6\natradius 0.7\n"));
+  const std::string m = read();
+  EXPECT_FLOAT_EQ(atomy.AtRadius(1, 1), 1.2f);
+  EXPECT_NE(m.find("duplicate occurrence of \"atradius\" for atom C"), std::string::npos) << m;
+  EXPECT_NE(m.find("the first occurrence will be accepted"), std::string::npos);
+  const std::string out = write();
+  EXPECT_EQ(out.find("dmax"), std::string::npos);
+  EXPECT_EQ(out.find("formula"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "m50_scratch.h"
+
+#include <cstdlib>
+
+#include "crystal/keys.h"
+#include "crystal/ortho.h"
+#include "platform/fixedstrings.h"
+#include "platform/records.h"
+
+using namespace vorn;
+
+namespace m50test {
+
+void readtable(float* ff, int nff) {
+  const int first = nff == -9 ? 2 : 1;
+  const int last = nff == -9 ? 10 : std::abs(nff);
+  if (nff < 0) ff[0] = 0.f;
+  std::string line;
+  int k = 0;
+  for (int i = first; i <= last; ++i) {
+    std::string word;
+    for (;;) {
+      if (k < static_cast<int>(line.size())) {
+        kus(line, k, word);
+        if (idel(word) > 0) break;
+      }
+      if (unitreadrecord(50, line) != UnitOk) {
+        units.ErrFlag = 1;
+        return;
+      }
+      line.resize(80, ' ');
+      k = 0;
+    }
+    float v = 0.f;
+    const std::string w(word.substr(0, static_cast<std::size_t>(idel(word))));
+    if (w.size() > 15 || recread("(f15.0)", std::string(15 - w.size(), ' ') + w, {v}) != RecOk) {
+      units.ErrFlag = 1;
+      return;
+    }
+    ff[i - 1] = v;
+    if (nff == -9 && i % 2 == 0) ff[0] += v;
+  }
+}
+
+void resetmodel() {
+  resetunits();
+  resetbaskeys();
+  resetfile();
+  resettitle();
+  resetmetrics();
+  resetmodul();
+  resetsymm();
+  resetcomp();
+  resetcommen();
+  resetatomy();
+  resetcabs();
+  resettwin();
+  resetscal();
+  resetwaves();
+  resetcm4();
+  resetmolecp();
+  resetkeys();
+  resetortho();
+  resetmeze();
+  resetpwdc();
+  resetformc();
+  resetlabel();
+}
+
+void M50Test::SetUp() {
+  char tmpl[] = "/tmp/vornm50XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  dir_ = tmpl;
+  old_ = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  unitcloseall();
+  resetmodel();
+  m50calls.readfffromm50 = readtable;
+  consolesetinput("");
+  consolecapturestart();
+}
+
+void M50Test::TearDown() {
+  consolecapturestop();
+  consoleclearinput();
+  unitcloseall();
+  m50calls.readfffromm50 = nullptr;
+  std::filesystem::current_path(old_);
+  std::filesystem::remove_all(dir_);
+}
+
+void M50Test::use(const std::string& text) {
+  writebytes("s.m50", text);
+  file.StructureName = "s" + std::string(79, ' ');
+  file.StructureNameLen = 1;
+  units.ExistM(3) = 1;
+}
+
+std::string M50Test::read() {
+  messages();
+  units.ErrFlag = 0;
+  iom50(0, 0);
+  return messages();
+}
+
+std::string M50Test::write() {
+  units.ErrFlag = 0;
+  iom50(1, 0);
+  return readbytes("s.m50");
+}
+
+}  // namespace m50test

@@ -1,0 +1,72 @@
+// A scratch directory for the basic-data tests: blocks reset, messages captured, the
+// structure "s" made current, and a table reader standing in for the one of the
+// form-factor family until it is in the library.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "crystal/atoms.h"
+#include "crystal/basic.h"
+#include "crystal/const.h"
+#include "crystal/molec.h"
+#include "files/iom50.h"
+#include "files/label.h"
+#include "files/m50calls.h"
+#include "files/meze.h"
+#include "files/pwdc.h"
+#include "platform/baskeys.h"
+#include "platform/console.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/title.h"
+#include "platform/units.h"
+
+namespace m50test {
+
+inline void writebytes(const std::string& name, const std::string& bytes) {
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+inline std::string readbytes(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline std::string fixture(const std::string& name) {
+  return readbytes(std::string(VORN_TEST_DATA) + "/m50/" + name);
+}
+
+// Tables of the basic-data file read word after word from fresh lines of unit 50; for -9
+// the coefficients a1..a4 and c are summed into place 1.
+void readtable(float* ff, int nff);
+
+void resetmodel();
+
+class M50Test : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The structure "s" with this .m50 text.
+  void use(const std::string& text);
+  void usefixture(const std::string& name) { use(fixture(name)); }
+  // Reads s.m50 (after resetting the model); returns the messages shown.
+  std::string read();
+  // Writes s.m50 and returns its bytes.
+  std::string write();
+  std::string messages() {
+    std::string m = vorn::consolecapturestop();
+    vorn::consolecapturestart();
+    return m;
+  }
+  std::string dir_;
+  std::filesystem::path old_;
+};
+
+}  // namespace m50test
