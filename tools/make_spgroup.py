@@ -96,7 +96,13 @@ def equal_up_to_origin(a, b, step=3):
         return None
     probe = sorted(a)
     grid = range(0, DEN, step)
-    for p in itertools.product(grid, grid, grid):
+
+    def size(p):
+        # the smallest shift first, components taken in (-1/2, 1/2]
+        c = [x - DEN if x > DEN // 2 else x for x in p]
+        return (sum(abs(x) for x in c), sum(x < 0 for x in c), p)
+
+    for p in sorted(itertools.product(grid, grid, grid), key=size):
         ok = True
         for r, t in probe:
             rp = [sum(r[3 * i + k] * p[k] for k in range(3)) for i in range(3)]
