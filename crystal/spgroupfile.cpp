@@ -47,9 +47,7 @@ int spgroupnext(int unit, SpGroupRecord& rec) {
                            recstr(rec.generators, 40), recstr(rec.standard, 20),
                            recstr(rec.fullsymbol, 20), recstr(rec.shortsymbol, 20)});
   if (rc == RecOk) return 0;
-  if (rc == RecEnd) {
-    return -1;
-  }
+  if (rc == RecEnd) return -1;
   fereaderror(unit);
   return 1;
 }
