@@ -265,6 +265,16 @@ TEST(FindSmbSg, TableWithCrLfAndDamagedTable) {
   install();
   EXPECT_EQ(named(), "P21/c");
   EXPECT_EQ(symm.SpaceGroupNumber, 14);
+  // The look-up keeps case: a record "p21/c" does not name P21/c.
+  {
+    std::ofstream out(dir + "source/data/spgroup.dat", std::ios::binary);
+    out << all.substr(0, all.find("\n") + 1) << " 14  5  2 p21/c    -P2ybc\r\n";
+  }
+  group({"x y z", "-x y+1/2 -z+1/2"}, 1, 3, {5.f, 6.f, 7.f, 90.f, 104.f, 90.f});
+  install();
+  EXPECT_EQ(named(), "P21/c");
+  EXPECT_EQ(symm.SpaceGroupNumber, 0);
+  EXPECT_EQ(units.ErrFlag, 0);
   // A record whose number is no number: the read error is reported and the group not named.
   {
     std::ofstream out(dir + "source/data/spgroup.dat", std::ios::binary);
