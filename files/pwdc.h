@@ -31,8 +31,10 @@ struct Pwdc {
   int PrefOr = 0;
   float PrefSum = 2.f;
   float Cutoff = 8.f;
-  Arr1<int, MaxPhase> ProfFunPhase, StrainPhase, AsymmPhase, NAsymParPhase, PrefOrPhase;
-  Arr1<float, MaxPhase> PrefSumPhase, CutoffPhase;
+  Arr1<int, MaxPhase> ProfFunPhase{{1, 1, 1, 1, 1}};
+  Arr1<int, MaxPhase> StrainPhase, AsymmPhase, NAsymParPhase, PrefOrPhase;
+  Arr1<float, MaxPhase> PrefSumPhase{{2.f, 2.f, 2.f, 2.f, 2.f}};
+  Arr1<float, MaxPhase> CutoffPhase{{8.f, 8.f, 8.f, 8.f, 8.f}};
   // Per phase.
   Arr2<float, 3, MaxPhase> DirPref, DirBroad;
   Arr2<int, 3, MaxPhase> MaxSat;

@@ -341,3 +341,63 @@ TEST_F(Iom50, DmaxGivesTheRadius) {
 }
 
 }  // namespace
+
+namespace {
+
+// Volume and reciprocal cell of the cells read, against gemmi's UnitCell.
+TEST_F(Iom50, CellsAgreeWithGemmi) {
+  std::istringstream ref(fixture("../ref/m50_cells.txt"));
+  std::string name;
+  int n = 0;
+  while (ref >> name) {
+    SCOPED_TRACE(name);
+    double cell[6], volume, rec[6];
+    for (double& v : cell) ref >> v;
+    ref >> volume;
+    for (double& v : rec) ref >> v;
+    std::ostringstream line;
+    line.precision(8);
+    line << "cell";
+    for (double v : cell) line << ' ' << v;
+    m50test::resetmodel();
+    std::string text = complete("");
+    text.replace(text.find("cell"), 19, line.str());
+    use(text);
+    read();
+    ASSERT_EQ(units.ErrFlag, 0);
+    EXPECT_NEAR(metrics.CellVolume(1, 1), volume, 1e-5 * volume);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(metrics.CellRec(i, 1, 1), rec[i - 1], 1e-5 * rec[i - 1]);
+    for (int i = 4; i <= 6; ++i) EXPECT_NEAR(metrics.CellRec(i, 1, 1), rec[i - 1], 1e-5);
+    ++n;
+  }
+  EXPECT_EQ(n, 3);
+}
+
+// A unit 50 already open on another file is read from its start and written where it
+// stands; the side file takes that file's name.
+TEST_F(Iom50, OpenedUnitIsUsedAndLeftOpen) {
+  m50test::writebytes("other.m50", fixture("blocks.m50"));
+  file.StructureName = "s" + std::string(79, ' ');
+  file.StructureNameLen = 1;
+  ASSERT_EQ(unitopen(50, "other.m50", UnitForm::Formatted, "old"), UnitOk);
+  std::string rec;
+  unitreadrecord(50, rec);
+  iom50(0, 0);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_TRUE(unitopened(50));
+  EXPECT_TRUE(std::filesystem::exists("other.l51"));
+  EXPECT_FALSE(std::filesystem::exists("s.l51"));
+  EXPECT_FLOAT_EQ(metrics.CellDir(1, 1, 1), 5.f);
+  ASSERT_EQ(unitopen(50, "new.m50", UnitForm::Formatted, "replace"), UnitOk);
+  unitwriterecord(50, "# written before");
+  m50test::writebytes("new.l51", stars + "\nrefine\nend\n");
+  iom50(1, 0);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_TRUE(unitopened(50));
+  unitclose(50);
+  const std::string out = readbytes("new.m50");
+  EXPECT_EQ(out.rfind("# written before\ntitle with command blocks\n", 0), 0u) << out;
+  EXPECT_NE(out.find("end\n" + stars + "\nrefine\nend\n"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The command blocks between .m50 and the side file .l51.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "crystal/basic.h"
+#include "files/iom50.h"
+#include "m50_scratch.h"
+#include "platform/units.h"
+
+using namespace vorn;
+using m50test::M50Test;
+using m50test::readbytes;
+
+namespace {
+
+class L51 : public M50Test {};
+
+const std::string stars(79, '*');
+const std::string basic = "lambda 1.5418\ncell 5 5 5 90 90 90\nend\n";
+
+TEST_F(L51, NoBlocksGiveFourEmptyOnes) {
+  use(basic);
+  read();
+  EXPECT_EQ(readbytes("s.l51"), stars + "\ncontour\n\nend\ndist\n\nend\nfourier\n\nend\nrefine\n\nend\n");
+}
+
+TEST_F(L51, MissingBlocksOfTwoPhasesNamePhaseOne) {
+  use("phase first\nphase second\nend\n" + stars + "\nrefine\nend\ndist first\nend\n");
+  read();
+  EXPECT_EQ(readbytes("s.l51"),
+            stars + "\nrefine\nend\ndist first\nend\ncontour first\n\nend\nfourier first\n\nend\n");
+}
+
+TEST_F(L51, LeadingStarLinesDroppedLinesCutTo80) {
+  const std::string longline = "dmax " + std::string(95, 'x');
+  use(basic + stars + "\n****\n\nrefine   \n" + longline + "\n*** kept\nend\nfourier\nend\ndist\nend\ncontour\nend\n");
+  read();
+  const std::string side = readbytes("s.l51");
+  const std::string cut = longline.substr(0, 80);
+  EXPECT_EQ(side, stars + "\n\nrefine\n" + cut + "\n*** kept\nend\nfourier\nend\ndist\nend\ncontour\nend\n");
+  // Back in .m50 after "end" and the star line, cut again.
+  const std::string out = write();
+  EXPECT_NE(out.find("end\n" + stars + "\n\nrefine\n" + cut + "\n*** kept\nend\n"), std::string::npos) << out;
+}
+
+TEST_F(L51, NoFileLeavesTheSideFileAlone) {
+  m50test::writebytes("s.l51", "kept\n");
+  file.StructureName = "s" + std::string(79, ' ');
+  file.StructureNameLen = 1;
+  units.ExistM(3) = 0;
+  iom50(0, 0);
+  EXPECT_EQ(readbytes("s.l51"), "kept\n");
+}
+
+}  // namespace
