@@ -254,4 +254,18 @@ TEST(Neighbours, WavesOfTheImage) {
   EXPECT_NEAR(okoli.NeighPosSin(1, 1, s), 0.02f, 1e-6);
   EXPECT_NEAR(okoli.NeighPosCos(2, 1, s), -0.03f, 1e-6);
   EXPECT_NEAR(okoli.NeighPosCos(1, 1, s), 0.f, 1e-6);
+
+  // Around a peak without waves the items are images of Mn1 and carry Mn1's waves.
+  const int peak = sitesatom("X1", 0.3f, 0.f, 0.f);
+  sitesdone();
+  specat();
+  distforoneatom(peak, 1.1f, 1, 1);
+  int mn = 0;
+  for (int k = 1; k <= okoli.NNeigh; ++k)
+    if (trimmed(okoli.NeighName(okoli.NeighOrder(k))) == "Mn1") mn = okoli.NeighOrder(k);
+  ASSERT_NE(mn, 0);
+  EXPECT_NEAR(okoli.NeighDist(mn), 1.f, 1e-5);
+  EXPECT_EQ(trimmed(okoli.NeighSymm(mn)), "");
+  EXPECT_NEAR(okoli.NeighPosSin(1, 1, mn), 0.02f, 1e-6);
+  EXPECT_NEAR(okoli.NeighPosCos(2, 1, mn), 0.03f, 1e-6);
 }

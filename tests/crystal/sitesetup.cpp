@@ -16,7 +16,7 @@
 
 using namespace vorn;
 
-void sitesreset(int ndim) {
+void sitesreset(int ndim, bool full) {
   static bool first = true;
   if (first) {
     resetsymm();
@@ -33,10 +33,15 @@ void sitesreset(int ndim) {
   resetcomp();
   resetcommen();
   resetwaves();
-  resetcm4();
-  resetcsm4();
-  resetmolecp();
-  resetsymms();
+  if (full) {
+    resetcm4();
+    resetcsm4();
+    resetmolecp();
+    resetsymms();
+  } else {
+    cm4.NAtAll = cm4.NAtInd = cm4.NAtIndLen = cm4.NAtMol = cm4.NAtMolLen = 0;
+    molecp.NMolecLen = molecp.NMolec = 0;
+  }
   resetokoli();
   resetunits();
   modul.NDim = ndim;
@@ -109,6 +114,7 @@ int sitesatom(const std::string& name, float x, float y, float z, int type) {
   cm4.AtPhase(a) = 1;
   cm4.Ai(a) = 1.f;
   cm4.AdpType(a) = 1;
+  for (int k = 1; k <= MaxModKind; ++k) cm4.ModFun(a, k) = cm4.NWave(a, k) = 0;
   return a;
 }
 
@@ -170,7 +176,7 @@ SitesFixture readsitesfixture(const std::string& file) {
 }
 
 void SitesGroup::load(bool implied) const {
-  sitesreset(3);
+  sitesreset(3, false);
   sitescell(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
   const int n = implied ? int(ops.size()) / 2 : int(ops.size());
   symm.ICentro = implied ? 1 : 2;

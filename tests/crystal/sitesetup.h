@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-// Fresh model blocks of dimension ndim, errors cleared, console captured.
-void sitesreset(int ndim = 3);
+// Fresh model blocks of dimension ndim, errors cleared, console captured. Without full only
+// the atom counts of the atom blocks are cleared (sitesatom clears what it fills).
+void sitesreset(int ndim = 3, bool full = true);
 // Cell of part 1, metrics derived.
 void sitescell(float a, float b, float c, float alpha, float beta, float gamma);
 // Appends an operator of part 1 ("-x y+1/2 -z", NDim components); false on a syntax error.

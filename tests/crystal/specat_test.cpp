@@ -106,7 +106,6 @@ TEST(Specat, SuperspaceGroupWithManyVariantsAndCrenelCentre) {
     int nsiteop;
   } cases[] = {{0, 0.f, 128.f, 64}, {1, 0.1f, 16.f, 16}, {1, 0.f, 32.f, 16}, {1, 0.25f, 32.f, 32}};
   for (const auto& c : cases) {
-    sitesreset(4);
     bigsuperspacegroup();
     const int a = sitesatom("Ba1", 0.f, 0.f, 0.f);
     cm4.ModFun(a, 1) = c.crenel;
