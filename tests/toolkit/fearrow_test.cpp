@@ -15,7 +15,7 @@ class Fearrow : public widgettest::WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    fefillrectangle(0.f, 279.4f, 0.f, 209.f, 4, 0, 0, colors.ColorBlack);
+    fefillrectangle(10.f, 120.f, 10.f, 120.f, 4, 0, 0, colors.ColorBlack);
   }
 };
 
@@ -50,7 +50,7 @@ TEST_F(Fearrow, HeadsByMode) {
   };
   for (const HeadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    fefillrectangle(0.f, 279.4f, 0.f, 209.f, 4, 0, 0, colors.ColorBlack);
+    fefillrectangle(10.f, 120.f, 10.f, 120.f, 4, 0, 0, colors.ColorBlack);
     fearrow(c.x1, c.y1, c.x2, c.y2, colors.ColorWhite, c.mode);
     EXPECT_EQ(snap().at(c.x, c.y), c.white ? White : Black);
   }
