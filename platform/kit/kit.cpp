@@ -438,6 +438,8 @@ void kitreset() {
 
 }  // namespace vorn
 
-// Fontconfig keeps the configuration it parses for the life of the process; the leak checker
-// of sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Fontconfig, and the D-Bus and X libraries under SDL, keep what they set up for the life of
+// the process; the leak checker of sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libX11.so\n";
+}
