@@ -178,7 +178,9 @@ TEST_F(Formula, ParsesCifFormulae) {
 TEST_F(Formula, CifSyntaxErrors) {
   // Letters run together, an unknown symbol, an unclosed group, a stray ")", a number
   // without a symbol.
-  const char* cases[] = {"Fe2O3", "Xx2 O3", "(Si O2", "Si O2)", "2 Na"};
+  // ... and a 21st type, beyond the lists of the phase.
+  const char* cases[] = {"Fe2O3", "Xx2 O3", "(Si O2", "Si O2)", "2 Na",
+                         "H He Li Be B C N O F Ne Na Mg Al Si P S Cl Ar K Ca Sc"};
   for (const char* text : cases) {
     std::string names[20];
     float counts[20] = {};
