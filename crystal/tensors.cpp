@@ -137,8 +137,9 @@ void boueq(const float* beta, const float* sbeta, int iflag, float& beq, float& 
 namespace {
 
 void convertadp(int iphase, bool tobeta) {
-  // The counts of the phase current at the call bound the slots visited.
-  const int nind = cm4.NAtIndLen, nmol = cm4.NAtMolLen;
+  // All phases' atoms are visited: the counts of the current phase alone would leave the
+  // atoms of later phases unconverted.
+  const int nind = cm4.NAtInd, nmol = cm4.NAtMol;
   auto convert = [&](int i) {
     if (iphase == 0) {
       restorephase(cm4.AtPhase(i));

@@ -263,6 +263,8 @@ void adpmodel(int adpinb) {
     cm4.AdpInB = phase == 1 ? adpinb : 0;
     savephase();
   }
+  cm4.NAtInd = 2;
+  cm4.NAtMol = 1;
   for (int i : {1, 2, 501}) {
     cm4.AtPhase(i) = 1;
     cm4.AtPart(i) = 1;
@@ -324,4 +326,16 @@ TEST(Tensors, ConversionKeepsPhasesInBAndSelectsAPhase) {
   EXPECT_NEAR(cm4.Beta(3, 2), 2 * M_PI * M_PI / 16 * U0[2], 1e-7);
   EXPECT_NEAR(cm4.Beta(3, 1), 2 * M_PI * M_PI / 400 * U0[2], 1e-8);
   EXPECT_EQ(metrics.KPhase, 1);  // the basic phase is current again
+}
+
+TEST(Tensors, ConversionReachesTheAtomsOfLaterPhases) {
+  // Phase 1 holds atom 1, phase 2 atom 2: slot 2 lies beyond phase 2's own count of 1.
+  adpmodel(0);
+  cm4.AtPhase(2) = 2;
+  cm4.AdpType(2) = 2;
+  restorephase(2);
+  cm4.NAtIndLen = 1;
+  utobeta(2);
+  EXPECT_NEAR(cm4.Beta(3, 2), 2 * M_PI * M_PI / 16 * U0[2], 1e-7);
+  EXPECT_EQ(cm4.Beta(3, 1), U0[2]);
 }
