@@ -83,7 +83,12 @@ TEST_F(StartUp, InstallationFailuresStopWithTheirMessage) {
       {"", "The environment variable VORNDIR is not defined.", ""},
       {"VORNDIR='" + dir_ + "/broken'", "Vorn2000.ini : reading error",
        "Please check if the file exist and has proper attributes"},
+      {"VORNDIR='" + dir_ + "/full'", "Vorn2000.ini : writing error",
+       "Please check if the file is not protected or \"read only\""},
   };
+  // The settings are written to a copy first; here the copy lands on a full device.
+  std::filesystem::create_directories(dir_ + "/full");
+  std::filesystem::create_symlink("/dev/full", dir_ + "/full/Vorn2000.ini.tmp");
   // A settings "file" that is a directory cannot be read.
   std::filesystem::create_directories(dir_ + "/broken/Vorn2000.ini/x");
   writetext(dir_ + "/work/cmds.txt", "");
