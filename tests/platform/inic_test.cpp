@@ -132,6 +132,20 @@ TEST_F(StartUp, SmallScreenGivesAFourByThreeWindowAndRewritesTheSettings) {
   }
 }
 
+TEST_F(StartUp, ScreenCuttingOnlyTheWidthKeepsBitmapAndWindowAlike) {
+  kitsetscreensize(900, 1000);
+  startwith(
+      "vorn2000.WindowWidth: 1280\nvorn2000.WindowHeight: 960\nvorn2000.BasicFontWidth: 2\n"
+      "vorn2000.BasicFontHeight: 4\n");
+  EXPECT_EQ(w95.WindowHeight, 960);
+  EXPECT_EQ(w95.WindowWidth, 900);
+  int w, h;
+  kitsnapshot(w95.CanvasBitmap, w, h);
+  EXPECT_EQ(w, winfowindow(1));
+  EXPECT_EQ(h, winfowindow(2));
+  EXPECT_FLOAT_EQ(worksp.PixelWidth, 279.4f / 900);
+}
+
 TEST_F(StartUp, FontIsMeasuredOnceAndStored) {
   kitsetscreensize(1024, 768);
   startwith("vorn2000.WindowWidth: 640\nvorn2000.WindowHeight: 480\n# a comment\n");
