@@ -58,7 +58,8 @@ float snapped(double v) {
 }
 
 // Whether the waves of atom j, carried by operator io with sign sigma and image translation w
-// (wc from the centre of atom i's special function), are those of atom i.
+// (wc from the centre of atom i's special function), are those of atom i. The image of a wave
+// under a superspace operator: International Tables Vol. C, ch. 9.8.
 bool wavesagree(int i, int j, int io, int sigma, int isw, const float* w, const float* wc) {
   const Cm4& c = cm4;
   const int kp = metrics.KPhase;

@@ -26,7 +26,8 @@ inline void imagepoint(int i, int sigma, int isw, const float* p, float* y, int 
   }
 }
 
-// Length in A of a difference of fractional coordinates with the metric of part isw.
+// Length in A of a difference of fractional coordinates, sqrt(d G d) with the direct metric
+// tensor of part isw (International Tables Vol. B, ch. 1.1).
 inline float fractlength(const float* d, int isw) {
   float s = 0.f;
   for (int a = 1; a <= 3; ++a)

@@ -99,19 +99,28 @@ void bigsuperspacegroup() {
 TEST(Specat, SuperspaceGroupWithManyVariantsAndCrenelCentre) {
   bigsuperspacegroup();
   ASSERT_EQ(symm.NSymm, 64);
+  // kind 1 a crenel, 2 a sawtooth (centre in the first cosine component of its wave).
   struct Case {
-    int crenel;
+    int kind;
     float centre;
     float sitemult;
     int nsiteop;
-  } cases[] = {{0, 0.f, 128.f, 64}, {1, 0.1f, 16.f, 16}, {1, 0.f, 32.f, 16}, {1, 0.25f, 32.f, 32}};
+  } cases[] = {{0, 0.f, 128.f, 64}, {1, 0.1f, 16.f, 16}, {1, 0.f, 32.f, 16},
+               {1, 0.25f, 32.f, 32}, {2, 0.1f, 16.f, 16}, {2, 0.5f, 32.f, 16}};
   for (const auto& c : cases) {
     bigsuperspacegroup();
     const int a = sitesatom("Ba1", 0.f, 0.f, 0.f);
-    cm4.ModFun(a, 1) = c.crenel;
-    cm4.NWave(a, 1) = c.crenel;
-    cm4.OccSin(1, a) = c.centre;
-    cm4.OccCos(1, a) = 0.5f;
+    if (c.kind == 1) {
+      cm4.ModFun(a, 1) = 1;
+      cm4.NWave(a, 1) = 1;
+      cm4.OccSin(1, a) = c.centre;
+      cm4.OccCos(1, a) = 0.5f;
+    } else if (c.kind == 2) {
+      cm4.ModFun(a, 2) = 1;
+      cm4.NWave(a, 2) = 1;
+      cm4.PosCos(1, 1, a) = c.centre;
+      cm4.PosCos(2, 1, a) = 0.4f;
+    }
     sitesdone();
     specat();
     EXPECT_EQ(symms.SiteMult(a), c.sitemult) << "centre " << c.centre;
