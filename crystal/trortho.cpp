@@ -182,10 +182,10 @@ void trdoor(float* p0, float* s, float* c, int nc, int kf, int& nw, int nh, cons
         v[++filled] = c[(w - 1) * nc + i];
     }
     for (int r = filled + 1; r <= MaxSlots; ++r) v[r] = 0.;
-    float specs = 0.f, specc = 0.f;
+    float specialsin = 0.f, specialcos = 0.f;
     if (kf != 0) {
-      specs = s[(nw - 1) * nc + i];
-      specc = c[(nw - 1) * nc + i];
+      specialsin = s[(nw - 1) * nc + i];
+      specialcos = c[(nw - 1) * nc + i];
     }
     for (int r = 1; r <= mo; ++r) {
       double o = 0.;
@@ -193,8 +193,8 @@ void trdoor(float* p0, float* s, float* c, int nc, int kf, int& nw, int nh, cons
       slot(p0, s, c, nc, i, r) = static_cast<float>(o);
     }
     if (kf != 0 && nh >= 1) {
-      s[(nh - 1) * nc + i] = specs;
-      c[(nh - 1) * nc + i] = specc;
+      s[(nh - 1) * nc + i] = specialsin;
+      c[(nh - 1) * nc + i] = specialcos;
     }
   }
   nw = nh;

@@ -1,5 +1,5 @@
 // Orthonormal functions of crenel intervals: inner products against Gauss-Legendre
-// quadrature, the Part's hand cases, orthonormality on a fine grid, the discrete form, and
+// quadrature, hand cases, orthonormality on a fine grid, the discrete form, and
 // the processing of the ortho definitions with their warnings.
 #include <gtest/gtest.h>
 
