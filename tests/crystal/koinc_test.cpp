@@ -127,7 +127,7 @@ namespace {
 // (3+1)-dimensional P-1-like group: x4 inverted with the space; shift 1 adds the operator
 // (x + 1/2, y, z, x4 + 1/2), shift 2 the operator (x, y, z, x4 + 1/2).
 void modulated(int shift) {
-  sitesreset(4);
+  sitesreset(4, false);
   sitescell(6.f, 7.f, 8.f, 90.f, 90.f, 90.f);
   modul.QVec(1, 1, 1, 1) = 0.37f;
   symm.ICentro = 1;
@@ -139,6 +139,7 @@ void modulated(int shift) {
 
 int waveatom(const std::string& name, float x, float s1, float c1, float ps, float pc) {
   const int a = sitesatom(name, x, 0.2f, 0.3f);
+  for (int k = 1; k <= 3; ++k) cm4.PosSin(k, 1, a) = cm4.PosCos(k, 1, a) = 0.f;
   cm4.NWave(a, 1) = 1;
   cm4.A0(a) = 0.8f;
   cm4.OccSin(1, a) = s1;

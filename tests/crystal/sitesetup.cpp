@@ -17,9 +17,12 @@
 using namespace vorn;
 
 void sitesreset(int ndim, bool full) {
+  // The symmetry and the commensurate blocks are large and are reset once; after that the
+  // counts and the centring, which is all these routines read beyond what the tests set.
   static bool first = true;
   if (first) {
     resetsymm();
+    resetcommen();
     first = false;
   } else {
     symm.NSymm = 0;
@@ -31,9 +34,8 @@ void sitesreset(int ndim, bool full) {
   resetmodul();
   resetmetrics();
   resetcomp();
-  resetcommen();
-  resetwaves();
   if (full) {
+    resetwaves();
     resetcm4();
     resetcsm4();
     resetmolecp();

@@ -72,7 +72,7 @@ namespace {
 // the 16 rotations of 4/mmm, x4 carried with the sign of the rotation's c component, each
 // with the x4 translations 0, 1/4, 1/2, 3/4.
 void bigsuperspacegroup() {
-  sitesreset(4);
+  sitesreset(4, false);
   sitescell(5.f, 5.f, 7.f, 90.f, 90.f, 90.f);
   modul.QVec(3, 1, 1, 1) = 0.31f;
   symm.ICentro = 1;
