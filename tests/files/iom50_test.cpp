@@ -260,6 +260,12 @@ TEST_F(Iom50, CellOfRightAnglesIsWrittenShort) {
   EXPECT_NE(out.find("\ncell 5.432 6.1 7.25 90 90 90\n"), std::string::npos) << out;
 }
 
+std::string repeated(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
 struct Damaged {
   const char* what;
   std::string text;
@@ -271,12 +277,19 @@ TEST_F(Iom50, DamagedFilesReportAndStop) {
       {"cut before end", "title t\nlambda 1.5418\ncell 5 6 7 90 90 90\n", "Unexpected end of file"},
       {"cell not a number", complete("").replace(complete("").find("cell"), 19, "cell 5.4 x 7 90 90 90"),
        "READING ERROR"},
-      {"bad operator", complete("symmetry x y q\n"), ""},
+      {"bad operator", complete("symmetry x y q\n"), "Error"},
       {"singular twin", complete("twin 2\n1 0 0\n0 1 0\n2 0 0\n"), "2nd twinning matrix is singular"},
       {"six phases", "phase a\nphase b\nphase c\nphase d\nphase e\nphase f\nend\n", "more than 5 phases"},
       {"dimension 7", complete("ndim 7\n"), "the dimension must be 3 to 6"},
       {"four parts", complete("ncomp 4\n"), "the number of composite parts must be 1 to 3"},
       {"lambda without value", "lambda\nend\n", "READING ERROR"},
+      {"21 atom types", complete(repeated("atom C\natweight 12 atradius 0.7 f' 0 f\" 0\n", 21)),
+       "more than 20 atom types in a phase"},
+      {"table of 122 values", complete("atom C\nformtab -122\n"), "a form-factor table holds 1 to 121 values"},
+      {"1921 operators", complete(repeated("symmetry x y z\n", 1920)), "more than 1920 symmetry operators"},
+      {"33 centring vectors", complete(repeated("lattvec 0 0 0\n", 33)), "more than 32 centring vectors"},
+      {"501 radiations", repeated("lambda 1.5\n", 501) + "end\n", "more than 500 radiations"},
+      {"501 twin domains", complete("twin 501\n"), "the number of twin domains must be 1 to 500"},
   };
   for (const Damaged& c : cases) {
     SCOPED_TRACE(c.what);
@@ -398,6 +411,56 @@ TEST_F(Iom50, OpenedUnitIsUsedAndLeftOpen) {
   const std::string out = readbytes("new.m50");
   EXPECT_EQ(out.rfind("# written before\ntitle with command blocks\n", 0), 0u) << out;
   EXPECT_NE(out.find("end\n" + stars + "\nrefine\nend\n"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Iom50, RadiationSubRecords) {
+  use("lambda 0.7107 nalpha 2 kalpha1 0.70926\n  kalpha2 0.713543 kalphar 0.5 nalpha 1\n"
+      "lambda 1.1 kalpha1 -1 kalpha2 1.2 nalpha 2 cell 5 5 5 90 90 90\nend\n");
+  const std::string m = read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_NE(m.find("duplicate occurrence of \"nalpha\""), std::string::npos) << m;
+  EXPECT_EQ(atomy.NRad, 2);
+  EXPECT_EQ(atomy.TubeIndex(1), 6);  // within 0.0001 of the Mo line
+  EXPECT_EQ(atomy.NAlpha(1), 2);
+  EXPECT_FLOAT_EQ(atomy.KAlpha2Rad(1), 0.713543f);
+  EXPECT_FLOAT_EQ(atomy.KAlphaR(1), 0.5f);
+  // A kalpha1 that is not positive gives one line at the wavelength.
+  EXPECT_EQ(atomy.NAlpha(2), 1);
+  EXPECT_FLOAT_EQ(atomy.KAlpha1Rad(2), 1.1f);
+  EXPECT_FLOAT_EQ(atomy.KAlpha2Rad(2), 1.1f);
+  EXPECT_FLOAT_EQ(atomy.KAlphaR(2), 0.f);
+  EXPECT_FLOAT_EQ(metrics.CellDir(1, 1, 1), 5.f);  // the keyword that ended the radiation is read
+  const std::string out = write();
+  EXPECT_NE(out.find("\nlambda 1.1 radtype 1 lpfactor 1 monangle 0\ndatcolltemp 293\n"), std::string::npos) << out;
+}
+
+TEST_F(Iom50, UnnamedPhasesAndNeutronSign) {
+  use("lambda -1.2\nphase\ncell 5 5 5 90 90 90\nphase\ncell 6 6 6 90 90 90\nend\n");
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(metrics.NPhase, 2);
+  EXPECT_EQ(usedpart(metrics.PhaseName(1)), "Phase#1");
+  EXPECT_EQ(usedpart(metrics.PhaseName(2)), "Phase#2");
+  EXPECT_EQ(atomy.RadType(1), 2);
+  EXPECT_FLOAT_EQ(atomy.Lambda(1), 1.2f);
+}
+
+TEST_F(Iom50, TablesOfTenValuesAndRationalLeftovers) {
+  use("lambda 1.5418\ncell 5 6 7 90 90 90\nndim 4\nqi 0.2 -0.3 0.5\nqr 0.1 0.3 0.5\nsymmetry x1 x2 x3 x4\n"
+      "atom C\natweight 12 atradius 0.7 f' 0 f\" 0\nformtab 10\n6 5 4 3 2 1 0.5 0.25 0.125 0.0625\nend\n");
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_FLOAT_EQ(atomy.FFTable(10, 1, 1), 0.0625f);
+  const std::string out = write();
+  // Eight values a line; the rational part of a zero component is dropped.
+  EXPECT_NE(out.find("formtab 10\n   6.0000   5.0000   4.0000   3.0000   2.0000   1.0000   0.5000   0.2500\n"
+                     "   0.1250   0.0625\n"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("\nqi 0.2 0 0.5\nqr 0.1 0 0.5\n"), std::string::npos) << out;
 }
 
 }  // namespace
