@@ -19,7 +19,10 @@ struct Cross {
   int CrwFr = 1, CrwMax = 0, CrwLastMade = 0;
   Arr1<std::string, MaxCrw> CrwHotKey;  // 1 character, blank for none
   Arr2<std::string, 15, MaxCrw> CrwHelp;
+  Arr1<float, MaxCrw> CrwLabelX, CrwLabelY;  // relative to the dialog
+  Arr1<std::string, MaxCrw> CrwLabelJust;    // "L", "C" or "R"
   Cross() {
+    CrwLabelJust.fill("L");
     CrwType.fill(1);
     CrwText.fill(std::string(75, ' '));
     CrwHotKey.fill(" ");

@@ -14,6 +14,7 @@ struct Selw {
   Arr1<int, MaxSelw> SelwGroup;
   Arr1<bool, MaxSelw> SelwOn;
   Arr1<std::string, MaxSelw> SelwText;  // 80 characters
+  Arr1<int, MaxSelw> SelwCheck;  // a click is a check point of the dialog loop
   int SelwFr = 1, SelwMax = 0, SelwLastMade = 0;
   Selw() { SelwText.fill(std::string(80, ' ')); }
 };

@@ -1,0 +1,62 @@
+// A dialog on the exact off-screen canvas (one pixel 0.1 unit), with the loop state reset, the
+// console captured and helpers that script presses at the centre of items.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/control.h"
+#include "platform/dll/dllmessages.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestevent.h"
+#include "toolkit_scratch.h"
+#include "widgets_scratch.h"
+
+namespace dialogtest {
+
+class DialogTest : public toolkittest::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    openexact();
+    vorn::worksp.XCenGrWin = 140.f;
+    vorn::worksp.YCenGrWin = 50.f;
+    vorn::resetquestloop();
+    vorn::resetcontrol();
+    vorn::consolecapturestart();
+  }
+  void TearDown() override {
+    vorn::consolecapturestop();
+    vorn::resetquestloop();
+    vorn::resetcontrol();
+    ToolkitTest::TearDown();
+  }
+  // Quest 1, 200 wide with NWID wide lines, the standard buttons unless told otherwise.
+  int dialog(int nwid = 5, int esc = 0, int ok = 0, int check = 0) {
+    int id = vorn::nextquestid();
+    vorn::fequestcreate(id, -1.f, -1.f, 200.f, 0, nwid, " ", check, vorn::colors.ColorLightGray, esc, ok);
+    return id;
+  }
+  // Runs the loop once from the start; returns ich.
+  int run(int id, int flag = 0) {
+    int ich = -1;
+    vorn::fequestevent(id, flag, ich);
+    return ich;
+  }
+  std::string console() {
+    std::string s = vorn::consolecapturestop();
+    vorn::consolecapturestart();
+    return s;
+  }
+};
+
+inline void press(float xmin, float xmax, float ymin, float ymax) {
+  vorn::dllscriptpress((xmin + xmax) / 2, (ymin + ymax) / 2);
+}
+inline void key(int k, int mods = 0) { vorn::dllscriptkey(k, mods); }
+inline void type(const char* s) {
+  for (; *s; ++s) vorn::dllscriptchar(*s);
+}
+
+}  // namespace dialogtest

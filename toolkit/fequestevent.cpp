@@ -1,0 +1,562 @@
+#include "toolkit/fequestevent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/baskeys.h"
+#include "platform/clock.h"
+#include "platform/colors.h"
+#include "platform/drawing.h"
+#include "platform/feevent.h"
+#include "platform/fepc.h"
+#include "platform/fieldtext.h"
+#include "platform/infow.h"
+#include "platform/messages.h"
+#include "toolkit/febutton.h"
+#include "toolkit/fecrw.h"
+#include "toolkit/fedrtx.h"
+#include "toolkit/feedw.h"
+#include "toolkit/ferewritestring.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/feselw.h"
+#include "toolkit/feupdown.h"
+#include "toolkit/quest.h"
+
+namespace vorn {
+
+QuestLoop questloop;
+
+namespace {
+
+const char* const PauseText = "It remains .. sec - press space for pause";
+const char* const ContinueText = "It remains .. sec - press space to continue";
+
+enum class Next { Pass, Return };
+
+struct Run {
+  int id = 0;
+  int& ich;
+  bool failed = false;  // the focused window's validation failed during this dispatch
+};
+
+void setevent(int type, int number, int abs) {
+  event.EventType = type;
+  event.EventNumber = number;
+  event.EventNumberAbs = abs;
+}
+
+Next checkpoint(Run& r) {
+  event.CheckType = event.EventType;
+  event.CheckNumber = event.EventNumber;
+  event.CheckNumberAbs = event.EventNumberAbs;
+  r.ich = r.failed ? 1 : 0;
+  return Next::Return;
+}
+
+Next ended(Run& r, int how) {
+  event.CheckType = event.CheckNumber = event.CheckNumberAbs = 0;
+  r.ich = how;
+  return Next::Return;
+}
+
+bool edwopen(int i) { return i >= 1 && i <= MaxEdw && edw.EdwState(i) == 1; }
+bool selwfocused() { return quest.QuestSelwFocus >= selw.SelwFr && quest.QuestSelwFocus <= selw.SelwMax; }
+
+int firstopenedw() {
+  for (int i = edw.EdwFr; i <= edw.EdwMax; ++i)
+    if (edwopen(i)) return i;
+  return 0;
+}
+
+void flush() {
+  fereleaseoutput();
+  fedeferoutput();
+}
+
+// Seconds left shown whole, rounded up: a 10 s count starts at 10.
+void writedigits(std::string& text) {
+  int left = std::max(0, grc.EventTimeLeft);
+  int s = std::min(99, (left + 999) / 1000);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%2d", s);
+  text.replace(11, 2, buf, 2);
+}
+
+void showcountdown(int id) {
+  std::string& t = questloop.CountdownText;
+  if (t == questloop.CountdownShown) return;
+  float x = (quest.QuestXMin(id) + quest.QuestXMax(id)) / 2, y = quest.QuestYMin(id) + 3.f;
+  if (!usedpart(questloop.CountdownShown).empty())
+    fetexterase(0, x, y, usedpart(questloop.CountdownShown), "C", colors.ColorLightGray);
+  feoutst(0, x, y, usedpart(t), "C", colors.ColorBlack);
+  questloop.CountdownShown = t;
+  flush();
+}
+
+void settext(const char* base) {
+  std::string digits = questloop.CountdownText.substr(11, 2);
+  questloop.CountdownText = tofield(base, 43);
+  if (digits != "..") questloop.CountdownText.replace(11, 2, digits);
+}
+
+// The first pair of items sharing a hot key, reported with the debug switch.
+void duplicates() {
+  struct Item {
+    int kind, index;
+    char key;
+  };
+  const char* kinds[3] = {"Button", "Crw", "Edw"};
+  std::vector<Item> items;
+  auto add = [&](int kind, int fr, int max, int state(int), const std::string& key(int)) {
+    for (int i = fr; i <= max; ++i) {
+      int s = state(i);
+      const std::string& k = key(i);
+      if (s != 0 && s != 4 && !k.empty() && k[0] != ' ') items.push_back({kind, i, k[0]});
+    }
+  };
+  add(0, but.ButtonFr, but.ButtonMax, [](int i) { return but.ButtonState(i); },
+      [](int i) -> const std::string& { return but.ButtonHotKey(i); });
+  add(1, cross.CrwFr, cross.CrwMax, [](int i) { return cross.CrwState(i); },
+      [](int i) -> const std::string& { return cross.CrwHotKey(i); });
+  add(2, edw.EdwFr, edw.EdwMax, [](int i) { return edw.EdwState(i); },
+      [](int i) -> const std::string& { return edw.EdwHotKey(i); });
+  for (std::size_t a = 0; a < items.size(); ++a) {
+    for (std::size_t b = a + 1; b < items.size(); ++b) {
+      if (items[a].key != items[b].key) continue;
+      char line[80];
+      std::snprintf(line, sizeof line, "%s/%s : %3d%3d", kinds[items[a].kind], kinds[items[b].kind], items[a].index,
+                    items[b].index);
+      std::string keys[3];
+      for (const Item& it : items) keys[it.kind] += it.key;
+      infow.NInfo = 4;
+      infow.TextInfo(1) = tofield(line, 75);
+      for (int k = 0; k < 3; ++k) infow.TextInfo(k + 2) = tofield(keys[k], 75);
+      feinfoout(-1.f, -1.f, "Duplicate identification :");
+      return;
+    }
+  }
+}
+
+// Validation of the focused window when the focus would leave it: 0 valid, 1 invalid (the
+// event is now on that window), 2 valid and its check point is set.
+int validate(Run& r) {
+  int f = quest.QuestEdwFocus;
+  if (!edwopen(f)) return 0;
+  int res = 0;
+  fecheckstringedw(f, res);
+  if (res == 1) r.failed = true;
+  return res;
+}
+
+Next okpress(Run& r) {
+  if (quest.OkButton > 0) {
+    febuttonon(quest.OkButton);
+    fewait(0.2f);
+    if (quest.QuestCheck(r.id) != 0) {
+      setevent(1, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
+      return checkpoint(r);
+    }
+  }
+  return ended(r, 0);
+}
+
+// The next (DIR 1) or previous (-1) open edit window after the focus, wrapping.
+int nextedw(int dir) {
+  int n = edw.EdwMax - edw.EdwFr + 1;
+  if (n < 1) return 0;
+  int f = quest.QuestEdwFocus;
+  int start = f >= edw.EdwFr && f <= edw.EdwMax ? f - edw.EdwFr : (dir > 0 ? n - 1 : 0);
+  for (int k = 1; k <= n; ++k) {
+    int j = edw.EdwFr + ((start + dir * k) % n + n) % n;
+    if (edwopen(j)) return j;
+  }
+  return 0;
+}
+
+void moveselwfocus(int to) {
+  if (to < selw.SelwFr || to > selw.SelwMax || to == quest.QuestSelwFocus) return;
+  quest.QuestSelwPrev = quest.QuestSelwFocus;
+  quest.QuestSelwFocus = to;
+}
+
+Next dispatch(Run& r) {
+  for (;;) {
+    // 0: validation when the focus would leave the window.
+    questloop.FirstPass = 0;
+    ++quest.QuestEdwChecked;
+    {
+      int t = event.EventType;
+      bool leaving = t == 3 || t == 4 || t == 5 || t == 10 || (t == 1 && event.EventNumberAbs != quest.EscButton);
+      if (quest.QuestEdwChecked == 1 && leaving && edwopen(quest.QuestEdwFocus)) {
+        if (validate(r) == 2) {
+          r.ich = 0;
+          return Next::Return;
+        }
+      }
+    }
+    int t = event.EventType, n = event.EventNumber, a = event.EventNumberAbs;
+    // 1: Ok.
+    if (t == 1 && quest.OkButton > 0 && a == quest.OkButton) return okpress(r);
+    // 2.
+    quest.QuestEdwChecked = 0;
+    // 3: Enter is Ok, validating first.
+    if (t == 101 && n == 3 && quest.OkButton > 0) {
+      setevent(1, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
+      continue;
+    }
+    // 4, 5: Esc is never blocked.
+    if (quest.EscButton > 0 && ((t == 101 && n == 13) || (t == 1 && a == quest.EscButton))) {
+      febuttonon(quest.EscButton);
+      fewait(0.2f);
+      return ended(r, 1);
+    }
+    if (t == 101 && n == 13) return checkpoint(r);
+    // 6, 7.
+    if (t == 1) {
+      febuttonon(a);
+      return checkpoint(r);
+    }
+    if (t == 13) return checkpoint(r);
+    // 8: page switch of a tab card; comes with the tab cards.
+    if (t == 10) return Next::Pass;
+    // 9: edit window.
+    if (t == 2) {
+      if (n == 0 || !edwopen(a)) return Next::Pass;
+      int f = quest.QuestEdwFocus;
+      if (a != f && edwopen(f)) {
+        int res = validate(r);
+        if (res == 1) continue;
+        quest.QuestEdwFocus = a;
+        if (res == 2) {
+          r.ich = 0;
+          return Next::Return;
+        }
+      }
+      quest.QuestEdwFocus = a;
+      feedwmakeaction(a);
+      return Next::Pass;
+    }
+    // 10: check box toggles, a radio box switches its group.
+    if (t == 3) {
+      if (a < 1 || a > MaxCrw) return Next::Pass;
+      if (cross.CrwGroup(a) == 0) {
+        if (cross.CrwState(a) == 1) fecrwon(a);
+        else fecrwoff(a);
+      } else {
+        for (int j = cross.CrwFr; j <= cross.CrwMax; ++j) {
+          int s = cross.CrwState(j);
+          if (cross.CrwGroup(j) != cross.CrwGroup(a) || s == 4 || s == 0) continue;
+          if (j == a) {
+            if (!cross.CrwOn(j)) fecrwon(j);
+          } else if (cross.CrwOn(j)) {
+            fecrwoff(j);
+          }
+        }
+      }
+      return cross.CrwCheck(a) != 0 ? checkpoint(r) : Next::Pass;
+    }
+    // 11: up-down arrow.
+    if (t == 4) {
+      if (a < 1 || a > MaxUpDown) return Next::Pass;
+      feupdownon(a);
+      int i = updownc.UpDownEdw(a);
+      if (i < 1 || i > MaxEdw) {
+        quest.QuestSelwFocus = quest.QuestSelwPrev = selw.SelwFr - 1;
+        return checkpoint(r);
+      }
+      int dir = a == edw.EdwUp(i) ? 1 : (a == edw.EdwDown(i) ? -1 : 0);
+      feredrtx(i, 1, 0, edw.EdwText(i));
+      fecheckeud(i, dir);
+      flush();
+      fewait(0.1f);
+      feupdownoff(a);
+      setevent(2, i - edw.EdwFr + 1, i);
+      quest.QuestEdwFocus = i;
+      return edw.EdwCheck(i) != 0 ? checkpoint(r) : Next::Pass;
+    }
+    // 12.
+    if (t == 8) return checkpoint(r);
+    // 13: PageUp, PageDown in the scroll window taking keys; comes with the scroll windows.
+    // 14: PageUp, PageDown press the dialog's first up or down arrow.
+    if (t == 101 && (n == 14 || n == 15) && updownc.UpDownMax >= updownc.UpDownFr &&
+        (questloop.FreeArrows > 0 || edwopen(quest.QuestEdwFocus))) {
+      int want = n == 14 ? 1 : -1, hit = 0;
+      for (int l = 1; l <= 2 && hit == 0; ++l) {
+        int j = updownc.UpDownFr + l - 1;
+        if (j <= updownc.UpDownMax && j <= MaxUpDown && updownc.UpDownState(j) == want) hit = l;
+      }
+      if (hit == 0) return Next::Pass;
+      setevent(4, hit, updownc.UpDownFr + hit - 1);
+      continue;
+    }
+    // 15: Home, End in the scroll window taking keys; comes with the scroll windows.
+    // 16: F1 moves the keyboard between the selection windows and the edit windows.
+    if (t == 101 && n == 16 && selw.SelwMax >= selw.SelwFr) {
+      if (!selwfocused()) {
+        quest.QuestSelwFocus = selw.SelwFr;
+      } else {
+        quest.QuestSelwPrev = quest.QuestSelwFocus;
+        quest.QuestSelwFocus = selw.SelwFr - 1;
+      }
+      return Next::Pass;
+    }
+    // 17: Space selects the focused selection window.
+    if (t == 103 && n == 32 && selwfocused()) {
+      setevent(5, quest.QuestSelwFocus - selw.SelwFr + 1, quest.QuestSelwFocus);
+      continue;
+    }
+    // 18.
+    if (t != 5) {
+      int group = std::max(1, quest.QuestSelwGroup);
+      // a: along a row of selection windows.
+      if (t == 101 && (n == 4 || n == 5) && selwfocused()) {
+        int col = (quest.QuestSelwFocus - selw.SelwFr) % group;
+        if (n == 4 && col < group - 1) moveselwfocus(quest.QuestSelwFocus + 1);
+        if (n == 5 && col > 0) moveselwfocus(quest.QuestSelwFocus - 1);
+        return Next::Pass;
+      }
+      // b-e: the arrows, strips, slider and rows of scroll windows; come with the scroll windows.
+      if (t >= 14 && t <= 19) return Next::Pass;
+      // f: Up, Down.
+      if (t == 101 && (n == 1 || n == 2) && !event.ControlDown) {
+        if (selwfocused()) {
+          moveselwfocus(quest.QuestSelwFocus + (n == 1 ? -group : group));
+          return Next::Pass;
+        }
+        // The scroll window taking keys comes here with the scroll windows.
+        int f = quest.QuestEdwFocus;
+        if (edwopen(f)) {
+          int j = n == 1 ? edw.EdwUp(f) : edw.EdwDown(f);
+          if (j >= 1 && j <= MaxUpDown) {
+            setevent(4, j - updownc.UpDownFr + 1, j);
+            continue;
+          }
+          return Next::Pass;
+        }
+      }
+      // g: Tab, Shift+Tab.
+      if (t == 101 && (n == 11 || n == 12) && (selwfocused() || edwopen(quest.QuestEdwFocus))) {
+        if (selwfocused()) {
+          moveselwfocus(quest.QuestSelwFocus + (n == 11 ? 1 : -1));
+          return Next::Pass;
+        }
+        int to = nextedw(n == 11 ? 1 : -1);
+        int res = validate(r);
+        if (res == 1) continue;
+        if (to > 0) quest.QuestEdwFocus = to;
+        questloop.FirstPass = 1;
+        if (res == 2) {
+          r.ich = 0;
+          return Next::Return;
+        }
+        return Next::Pass;
+      }
+      // h: pointer events that hit nothing.
+      if (t == 102) return event.EventReportMouse ? checkpoint(r) : Next::Pass;
+      bool key = t == 101 || t == 103 || t == 104 || t == 105;
+      // i: the focused window edits.
+      if (edwopen(quest.QuestEdwFocus) && !(t == 101 && (n == 3 || n == 13))) {
+        feedwmakeaction(quest.QuestEdwFocus);
+        return (t == 101 || t == 103 || t == 105) && event.EventReportKeys ? checkpoint(r) : Next::Pass;
+      }
+      // j: keys reported to the caller.
+      if (key && event.EventReportKeys) {
+        if (validate(r) == 2) {
+          r.ich = 0;
+          return Next::Return;
+        }
+        return checkpoint(r);
+      }
+      return Next::Pass;
+    }
+    // 19: selection window.
+    if (a < 1 || a > MaxSelw) return Next::Pass;
+    bool wason = selw.SelwOn(a);
+    if (selw.SelwGroup(a) == 0) {
+      if (event.ControlDown) {
+        feselwchange(a);
+        quest.QuestSelwAnchor = selw.SelwOn(a) ? a : 0;
+      } else if (event.ShiftDown) {
+        if (quest.QuestSelwAnchor < selw.SelwFr || quest.QuestSelwAnchor > selw.SelwMax) quest.QuestSelwAnchor = a;
+        int lo = std::min(quest.QuestSelwAnchor, a), hi = std::max(quest.QuestSelwAnchor, a);
+        for (int j = selw.SelwFr; j <= selw.SelwMax; ++j) {
+          if (j >= lo && j <= hi) feselwon(j);
+          else if (selw.SelwOn(j)) feselwoff(j);
+        }
+      } else {
+        for (int j = selw.SelwFr; j <= selw.SelwMax; ++j)
+          if (j != a && selw.SelwOn(j)) feselwoff(j);
+        if (!wason) quest.QuestSelwAnchor = a;
+        feselwon(a);
+      }
+    } else {
+      for (int j = selw.SelwFr; j <= selw.SelwMax; ++j)
+        if (j != a && selw.SelwGroup(j) == selw.SelwGroup(a) && selw.SelwOn(j)) feselwoff(j);
+      feselwon(a);
+    }
+    if (grc.SelwDoubleClickOn != 0) {
+      float dt = fetimediff();
+      if (questloop.SelwClicked == a && wason && selw.SelwOn(a) && dt < 0.3f) {
+        questloop.SelwClicked = 0;
+        return okpress(r);
+      }
+      questloop.SelwClicked = selw.SelwOn(a) ? a : 0;
+    }
+    if (selwfocused()) moveselwfocus(a);
+    return selw.SelwCheck(a) != 0 ? checkpoint(r) : Next::Pass;
+  }
+}
+
+// One main pass up to an event for the dispatch; Return when the loop ends or stops here.
+Next mainpass(Run& r, bool& ready) {
+  ready = false;
+  quest.QuestEdwOpen = 0;
+  for (int i = edw.EdwFr; i <= edw.EdwMax; ++i)
+    if (edwopen(i)) ++quest.QuestEdwOpen;
+  if (quest.QuestEdwOpen == 0) quest.QuestEdwFocus = 0;
+  questloop.FreeArrows = 0;
+  for (int j = updownc.UpDownFr; j <= updownc.UpDownMax && j <= MaxUpDown; ++j)
+    if (updownc.UpDownState(j) != 0 && updownc.UpDownEdw(j) < 1) ++questloop.FreeArrows;
+  int prev = quest.QuestSelwPrev;
+  if (prev >= selw.SelwFr && prev <= selw.SelwMax && prev != quest.QuestSelwFocus) {
+    int s = selw.SelwState(prev);
+    if (s == 1 || s == 2) {
+      selw.SelwState(prev) = 4;
+      feselwopen(prev, s == 2);
+    }
+  }
+  if (quest.QuestCheckRequest > 0 && questloop.Check) questloop.Check(questloop.CheckArg);
+  else if (quest.QuestCheckRequest == -1) quest.QuestCheckRequest = 1;
+  if (quest.QuestEdwOpen > 0 && !selwfocused() && questloop.FirstPass != 0) {
+    int f = quest.QuestEdwFocus;
+    setevent(2, f > 0 ? f - edw.EdwFr + 1 : 0, f);
+    ready = true;
+    return Next::Pass;
+  }
+  if (selwfocused() && quest.QuestSelwFocus != quest.QuestSelwPrev) feselwactive(quest.QuestSelwFocus);
+  // Without graphics, or with a script that has run dry, no event can come any more.
+  if (!baskeys.GraphicsOn) return ended(r, 1);
+  if (grc.EventTimeOut < 1) {
+    feevent(0);
+    if (event.EventType == 0) return ended(r, 1);
+    ready = true;
+    return Next::Pass;
+  }
+  int& mode = questloop.CountdownMode;
+  if (mode == 0 && !questloop.CountdownPaused && grc.EventTimeOut <= grc.EventTimeLeft) {
+    mode = -1;
+    questloop.CountdownText = tofield(PauseText, 43);
+  }
+  int used = mode;
+  feevent(mode);
+  if (mode == -1) mode = -2;
+  if (used != 0 && event.EventType == 0) {
+    writedigits(questloop.CountdownText);
+    showcountdown(r.id);
+    // A count shown in seconds needs no busier polling.
+    fewait(0.01f);
+    return Next::Pass;
+  }
+  if (used == 0 && event.EventType == 0) return ended(r, 1);
+  if (event.EventType == 103 && event.EventNumber == 32) {
+    if (!questloop.CountdownPaused) {
+      questloop.CountdownPaused = true;
+      mode = 0;
+      settext(ContinueText);
+    } else {
+      questloop.CountdownPaused = false;
+      mode = -2;
+      settext(PauseText);
+      grc.EventTimeStart = fegetsystemtime() + (grc.EventTimeLeft - grc.EventTimeOut);
+    }
+    showcountdown(r.id);
+    return Next::Pass;
+  }
+  if (event.EventType == 106 && event.EventNumber == 1) {
+    grc.EventTimeLeft = 0;
+    writedigits(questloop.CountdownText);
+    showcountdown(r.id);
+    if (quest.OkButton <= 0) return checkpoint(r);
+    setevent(1, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
+  }
+  ready = true;
+  return Next::Pass;
+}
+
+void run(int& id, int flag, int& ich) {
+  Run r{id, ich};
+  ich = 0;
+  if (id < 1 || id > MaxQuest) {
+    ended(r, 1);
+    return;
+  }
+  questloop.FirstPass = 1;
+  but.ButtonImmediate = 1;
+  if (flag == 0) {
+    questloop.CountdownMode = 0;
+    questloop.CountdownPaused = false;
+    questloop.CountdownText = tofield(PauseText, 43);
+    questloop.CountdownShown = std::string(43, ' ');
+  }
+  quest.QuestActive = id;
+  questloop.SelwClicked = questloop.SbwClicked = 0;
+  bool ready = false;
+  if (flag == 0 || event.EventType == 0) {
+    if (baskeys.DebugTrace) duplicates();
+    quest.QuestEdwFocus = 0;
+    if (quest.QuestEdwAutoFocus(id) != 0) quest.QuestEdwFocus = firstopenedw();
+  } else {
+    int fr = 0;
+    switch (event.EventType) {
+      case 1: fr = but.ButtonFr; break;
+      case 2: fr = edw.EdwFr; break;
+      case 3: fr = cross.CrwFr; break;
+      case 4: fr = updownc.UpDownFr; break;
+      case 5: fr = selw.SelwFr; break;
+      default: break;
+    }
+    if (fr > 0) event.EventNumberAbs = fr + event.EventNumber - 1;
+    if (event.EventType == 2) quest.QuestEdwFocus = event.EventNumberAbs;
+    ready = true;
+  }
+  for (;;) {
+    r.failed = false;
+    if (!ready && mainpass(r, ready) == Next::Return) return;
+    if (!ready) continue;
+    ready = false;
+    if (dispatch(r) == Next::Return) return;
+  }
+}
+
+}  // namespace
+
+QuestLoop::QuestLoop() : CountdownText(std::string(PauseText) + "  "), CountdownShown(43, ' ') {}
+
+void resetquestloop() { questloop = QuestLoop{}; }
+
+void fequestevent(int& id, int flag, int& ich) {
+  quest.QuestCheckRequest = 0;
+  questloop.Check = nullptr;
+  questloop.CheckArg = nullptr;
+  questloop.Update = nullptr;
+  run(id, flag, ich);
+}
+
+void fequesteventwithcheck(int& id, int flag, int& ich, QuestCheckHook check, QuestCheckArg arg) {
+  questloop.Check = check;
+  questloop.CheckArg = arg;
+  questloop.Update = nullptr;
+  run(id, flag, ich);
+}
+
+void fequesteventwithkartupdate(int& id, int flag, int& ich, QuestKartUpdate update) {
+  quest.QuestCheckRequest = 0;
+  questloop.Check = nullptr;
+  questloop.CheckArg = nullptr;
+  questloop.Update = update;
+  run(id, flag, ich);
+}
+
+}  // namespace vorn
