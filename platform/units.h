@@ -11,10 +11,12 @@ struct Units {
   int OutputUnit = 6;    // console output, never changed
   int ListingUnit = 60;  // current listing file
   int CommandUnit = 50;  // command-block file
+  int M40Unit = 39;      // structure-parameter file (41 while .m41 is processed)
   int ErrFlag = 0;       // 0 none; 1 after a failure
   bool IgnoreErrors = false;
   bool IgnoreWarnings = false;
-  bool ListingActive = false;
+  int ListingActive = 0;  // 1 while a component writes its listing
+  int ListingLines = 0;   // lines used on the current listing page, header included
   // Copies of the structure files that the editors compare against (temporary names).
   std::string M40CopyName = std::string(256, ' ');
   std::string M41CopyName = std::string(256, ' ');
