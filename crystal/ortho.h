@@ -12,7 +12,8 @@ struct Ortho {
   int OrthoSwitch = 0;  // 0 orthogonalised, 1 harmonic
   Arr1<float, MaxOrtho> OrthoX40, OrthoDelta;
   Arr2<int, OrthoOrder, MaxOrtho> OrthoUse;
-  Arr1<float, MaxOrtho> OrthoLimit;
+  Arr1<float, MaxOrtho> OrthoLimit;  // number of functions the definition uses
+  Arr1<float, MaxOrtho> OrthoEps;    // from the selection line; -1 none given, 2 default
   Arr1<int, MaxOrtho> OrthoN;
   Arr3<float, OrthoOrder, OrthoOrder, MaxOrtho> OrthoMat, OrthoMatInv;
   Arr1<int, MaxOrtho> OrthoAt;
