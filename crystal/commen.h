@@ -42,6 +42,9 @@ struct Commen {
   Arr3<int, 3, MaxComp, MaxPhase> QPeriod;
   int NCommenGen = 0;
   Arr1<int, MaxPhase> NCommenGenPhase;
+  // Set by comsym once the phase's group is in its section form; cleared when the basic data
+  // are read or the symmetry changes, so a repeated comsym keeps the generators.
+  Arr1<int, MaxPhase> CommenSymmMade;
   // Per generator, part and phase.
   Arr4<float, 36, MaxSymm, MaxComp, MaxPhase> CommenGenRot;
   Arr5<float, 3, 3, MaxSymm, MaxComp, MaxPhase> CommenGenRot3;

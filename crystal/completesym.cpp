@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "crystal/commen.h"
 #include "crystal/copysymmoperator.h"
 #include "crystal/ctisym.h"
 #include "crystal/normcentr.h"
@@ -43,6 +44,8 @@ void inconsistent(const float* t, int ndim) {
 
 void completesym(int Mode, int& IErr) {
   IErr = 0;
+  // A changed group needs the commensurate splitting made again.
+  if (metrics.KPhase >= 1) commen.CommenSymmMade(metrics.KPhase) = 0;
   const int ndim = modul.NDim;
   const int n2 = ndim * ndim;
   const int n0 = symm.NSymm;

@@ -1,3 +1,4 @@
 // The molecules of the model.
 #pragma once
+#include "crystal/molecd.h"
 #include "crystal/molecp.h"

@@ -79,6 +79,7 @@ void setbasicm50() {
   commen.ICommenPhase.fill(0);
   commen.NCommenGen = 0;
   commen.NCommenGenPhase.fill(0);
+  commen.CommenSymmMade.fill(0);
   commen.NCommen.fill(1);
   commen.TZero.fill(0.f);
 
