@@ -420,6 +420,11 @@ void fevornini(int mode, std::string_view file) {
       readfile(file);
       return;
     }
+    writefile(file);
+    // The file keeps the bare default; the run itself needs the separator, as a read gives it,
+    // or the temporary files would land beside the directory instead of in it.
+    store(worksp.TmpDir, onesep(used(worksp.TmpDir)));
+    return;
   }
   writefile(file);
 }

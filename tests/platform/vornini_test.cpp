@@ -88,6 +88,7 @@ TEST_F(Settings, MissingOrEmptyFileIsCreatedWithTheDefaults) {
     EXPECT_EQ(got[4], "vorn2000.WindowHeight: 819");
     EXPECT_EQ(got[2], "vorn2000.DisplayColors: 128");
     EXPECT_EQ(got[11], "vorn2000.TmpDir: " + install_ + "tmp");
+    EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), install_ + "tmp/");
     EXPECT_EQ(got[15], "vorn2000.UseViewer: 1");
   }
 }
