@@ -39,6 +39,8 @@ struct Atomy {
   Arr2<float, MaxAtType, MaxPhase> AtWeight, AtRadius;
   Arr2<std::string, MaxAtType, MaxPhase> AtColor;     // 15 characters
   Arr2<float, MaxAtType, MaxPhase> FFra, FFia;        // f', f''
+  // Refined f', f'' of the current phase's types for each radiation ("refofanom").
+  Arr2<float, MaxAtType, MaxRad> FPrime, FDoublePrime;
   Arr2<float, MaxAtType, MaxPhase> FFn, FFni;         // neutron scattering length, real and imaginary
   Arr3<float, 8, MaxAtType, MaxPhase> ZSlater;
   Arr3<int, 8, MaxAtType, MaxPhase> NSlater;

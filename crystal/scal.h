@@ -9,6 +9,8 @@ struct Scal {
   int MaxSc = 6;               // slots of the scale vector ("maxsc")
   Arr1<float, 500> Scale;
   float OverallADP = 0.f;
+  int FracBase = 6;  // last slot of Scale holding a true scale factor; the fractions follow on file
+  Arr2<float, 12, 500> ExtPar;  // the twelve extinction parameters of each radiation
 };
 extern Scal scal;
 void resetscal();
