@@ -1,0 +1,7 @@
+#pragma once
+
+namespace vorn {
+
+void drsetcell();
+
+}  // namespace vorn

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace vorn {
+
+void pwdorderskipregions();
+
+}  // namespace vorn
