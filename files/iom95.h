@@ -1,0 +1,16 @@
+// The reduced-reflection file .m95: its optional import header, the conversion of the
+// earlier layout, and its records with their scan profiles.
+#pragma once
+
+namespace vorn {
+
+// Unit 95 open on .m95: leaves it at the first reflection record, ich 0; ich 1 after a
+// failure (reported) or a cancelled conversion.
+void prvnim95(int& ich);
+// The next record and its profile into m95refl and prfr. iend 1 at the end of the file,
+// ierr 1 on a read error.
+void drgetreflectionfromm95(int unit, int& iend, int& ierr);
+// Writes the record of m95refl and prfr; ErrFlag 1 when a line cannot be written.
+void drputreflectiontom95(int unit);
+
+}  // namespace vorn
