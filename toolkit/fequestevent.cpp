@@ -36,7 +36,7 @@ const char* const ContinueText = "It remains .. sec - press space to continue";
 enum class Next { Pass, Return };
 
 struct Run {
-  int id = 0;
+  int& id;  // the caller's word: a tab card's page in front follows page switches
   int& ich;
   bool failed = false;  // the focused window's validation failed during this dispatch
 };
