@@ -7,6 +7,8 @@ namespace vorn {
 struct Title {
   std::string StructureTitle = std::string(80, ' ');
   std::string BlockTitle = std::string(80, ' ');
+  std::string ListingTitle = std::string(80, ' ');  // title of the current listing
+  int PageNumber = 0;  // last listing page begun, 0 before the first
 };
 extern Title title;
 void resettitle();
