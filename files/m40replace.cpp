@@ -1,0 +1,77 @@
+#include "files/m40replace.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/fetmpfiles.h"
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/messages.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+
+namespace vorn {
+
+namespace {
+
+const std::string_view TrailingMark = "**********";
+
+// True when the whole trailing section (or none) reached the copy.
+bool copytrailing(int unit, const std::string& target) {
+  const int old = nextlogicnumber();
+  if (old < 0) return false;
+  if (unitopen(old, target, UnitForm::Formatted, "old") != UnitOk) return true;  // no old file
+  std::string line;
+  bool inside = false;
+  bool ok = true;
+  for (;;) {
+    const int code = unitreadrecord(old, line);
+    if (code == UnitEnd) break;
+    if (code != UnitOk) {
+      ok = false;
+      break;
+    }
+    if (!inside) inside = line.find(TrailingMark) != std::string::npos;
+    if (inside && unitwriterecord(unit, usedpart(line)) != UnitOk) {
+      ok = false;
+      break;
+    }
+  }
+  unitclose(old);
+  return ok;
+}
+
+}  // namespace
+
+std::string m40copyname(std::string_view target) {
+  std::string copy = std::string(usedpart(target)) + ".tmp";
+  fetmpfilesadd(copy);
+  return copy;
+}
+
+void m40replace(int unit, std::string_view target) {
+  const std::string name(usedpart(target));
+  const std::string copy = name + ".tmp";
+  if (!copytrailing(unit, name)) {
+    fechybne(-1.f, -1.f, "the trailing section of the old file cannot be kept, the file is left unchanged:", name, 0, 2);
+    m40discard(unit, name);
+    units.ErrFlag = 1;
+    return;
+  }
+  if (unitclose(unit) != UnitOk || std::rename(copy.c_str(), name.c_str()) != 0) {
+    fechybne(-1.f, -1.f, "the new version cannot be put in place of the file:", name, 0, 2);
+    m40discard(unit, name);
+    units.ErrFlag = 1;
+    return;
+  }
+  fetmpfilesclear(copy);
+}
+
+void m40discard(int unit, std::string_view target) {
+  const std::string copy = std::string(usedpart(target)) + ".tmp";
+  if (unitopened(unit)) unitclose(unit, true);
+  std::remove(copy.c_str());
+  fetmpfilesclear(copy);
+}
+
+}  // namespace vorn

@@ -1,0 +1,21 @@
+// Writing a structure-parameter file to a copy that is renamed into place, so that a failed
+// write leaves the old file whole. The old file's trailing section (from its first line
+// holding ten asterisks, such as the peaks of a Fourier run) is carried over to the copy.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// The copy of target (its name followed by ".tmp"), entered in the registry of temporary files.
+std::string m40copyname(std::string_view target);
+
+// unit holds the copy, written to its end. Appends the trailing section of the old target
+// (each line without its trailing blanks), closes the unit and renames the copy into place.
+// On a failure ErrFlag 1, with its message, the copy deleted and the target as it was.
+void m40replace(int unit, std::string_view target);
+
+// Closes the unit deleting the copy; the target stays as it was.
+void m40discard(int unit, std::string_view target);
+
+}  // namespace vorn
