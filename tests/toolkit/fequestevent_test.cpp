@@ -317,6 +317,34 @@ TEST_F(Loop, DuplicateHotKeysAreReportedWithTheDebugSwitch) {
   EXPECT_NE(out.find("Button/Crw :   3  1"), std::string::npos) << out;
 }
 
+TEST_F(Loop, ValidWindowWithCheckFlagStopsFirstThenThePendingOkProceeds) {
+  int id = dialog();
+  fequestedwmake(id, 5.f, 1, 60.f, 1, " ", "L", 50.f, defsize.EdwYd, 1);
+  int w = edw.EdwLastMade;
+  fequestrealedwopen(w, 4.f, false, false);
+  int ok = quest.OkButton;
+  press(but.ButtonXMin(ok), but.ButtonXMax(ok), but.ButtonYMin(ok), but.ButtonYMax(ok));
+  EXPECT_EQ(run(id), 0);
+  EXPECT_EQ(event.CheckType, 2);
+  EXPECT_EQ(event.CheckNumber, w);
+  // The press is still the pending event: resuming acts on it without validating again.
+  ASSERT_EQ(event.EventType, 1);
+  EXPECT_EQ(run(id, 1), 0);
+  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(but.ButtonState(ok), 2);
+}
+
+TEST_F(Loop, CountdownWithoutOkIsACheckPoint) {
+  grc.EventTimeOut = 2000;
+  int id = dialog(3, 0, -1);
+  EXPECT_EQ(run(id), 0);
+  EXPECT_EQ(event.CheckType, 106);
+  EXPECT_EQ(event.CheckNumber, 1);
+  EXPECT_GE(fegetsystemtime(), 2000);
+  EXPECT_LE(fegetsystemtime(), 2030);
+  grc.EventTimeOut = 0;
+}
+
 TEST_F(Loop, DryScriptEndsAsEsc) {
   int id = dialog();
   EXPECT_EQ(run(id), 1);
