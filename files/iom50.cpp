@@ -216,7 +216,9 @@ void m50write(bool opened, const std::string& own, const std::string& sidebase) 
     fetmpfilesclear(copy);
   }
   if (!o.ok) {
-    fechybne(-1.f, -1.f, "the file \"" + own + "\" could not be written", "", 0, 2);
+    std::string name = own, form;
+    if (opened) unitinquire(M50Unit, name, form);
+    fechybne(-1.f, -1.f, "the file \"" + std::string(usedpart(name)) + "\" could not be written", "", 0, 2);
     units.ErrFlag = 1;
     return;
   }
@@ -241,6 +243,7 @@ void iom50(int k, int listing) {
   const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(
       file.StructureNameLen < 0 ? 0 : file.StructureNameLen))));
   const std::string own = base + ".m50";
+  units.ErrFlag = 0;  // the result of this call
   bool opened = false;
   std::string sidebase = base;
   if (unitopened(M50Unit) && unitofname(own) != M50Unit) {
@@ -250,7 +253,7 @@ void iom50(int k, int listing) {
     sidebase = basename(std::string(usedpart(name)));
   }
   if (k != 0) {
-    m50write(opened, opened ? std::string() : own, sidebase);
+    m50write(opened, own, sidebase);
     restorebasic();
     return;
   }
