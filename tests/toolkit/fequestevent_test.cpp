@@ -345,6 +345,48 @@ TEST_F(Loop, CountdownWithoutOkIsACheckPoint) {
   grc.EventTimeOut = 0;
 }
 
+TEST_F(Loop, KeyboardOverSelectionWindowsInRows) {
+  int id = dialog();
+  int first = selw.SelwMax + 1;
+  for (int k = 0; k < 4; ++k) {
+    int g = ++selw.SelwMax;
+    quest.QuestSelwTo(id) = g;
+    feselwmake(g, id, 10.f + 70.f * (k % 2), 50.f - 8.f * (k / 2), 60.f, 7.f, "line");
+    feselwopen(g, false);
+  }
+  quest.QuestSelwGroup = 2;
+  // F1 takes the first; Right moves along the row and stops at its end; Down goes a row
+  // down in the same column; Space selects; F1 gives the keyboard back.
+  key(KeyF1);
+  key(KeyRight);
+  key(KeyRight);
+  key(KeyDown);
+  type(" ");
+  key(KeyLeft);
+  key(KeyEsc);
+  EXPECT_EQ(run(id), 1);
+  EXPECT_EQ(quest.QuestSelwFocus, first + 2);
+  EXPECT_FALSE(selw.SelwOn(first + 1));
+  EXPECT_TRUE(selw.SelwOn(first + 3));
+  key(KeyF1);
+  key(KeyEsc);
+  EXPECT_EQ(run(id, 0), 1);
+  EXPECT_EQ(quest.QuestSelwFocus, selw.SelwFr - 1);
+  EXPECT_EQ(quest.QuestSelwPrev, first + 2);
+}
+
+TEST_F(Loop, PointerEventsAreReportedOnRequest) {
+  int id = dialog();
+  dllscriptpress(quest.QuestXMin(id) + 3.f, quest.QuestYMax(id) - 3.f);
+  key(KeyEsc);
+  EXPECT_EQ(run(id), 1);
+  event.EventReportMouse = true;
+  dllscriptpress(quest.QuestXMin(id) + 3.f, quest.QuestYMax(id) - 3.f);
+  EXPECT_EQ(run(id), 0);
+  EXPECT_EQ(event.CheckType, 102);
+  EXPECT_EQ(event.CheckNumber, 1);
+}
+
 TEST_F(Loop, DryScriptEndsAsEsc) {
   int id = dialog();
   EXPECT_EQ(run(id), 1);
