@@ -1,0 +1,228 @@
+// Commensurate section symmetry, supercell group and expansion, against
+// tools/ref/molecules_supercell.py (the supercell built from the superspace operators, spglib).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "crystal/atoms.h"
+#include "crystal/basic.h"
+#include "crystal/comexp.h"
+#include "crystal/comsym.h"
+#include "crystal/em50completecentr.h"
+#include "crystal/phaseswitch.h"
+#include "crystal/qbyx.h"
+#include "platform/console.h"
+#include "platform/numbertext.h"
+#include "sitesetup.h"
+
+using namespace vorn;
+
+namespace {
+
+struct SupercellRef {
+  std::vector<std::vector<float>> centr, ops;  // ops: 16 rotation elements by rows, 4 translations
+  int order = 0;
+  struct Atom {
+    std::string name;
+    int type;
+    float x[3];
+    float s[2][3], c[2][3];
+    int nwave = 0;
+  };
+  std::vector<Atom> atoms;
+  struct Section {
+    float t0;
+    int npoints, nops;
+    std::vector<std::vector<float>> points;  // atom, x, y, z
+  };
+  std::vector<Section> sections;
+};
+
+float number(const std::string& w) {
+  int ich = 0;
+  const float v = fract(w, ich);
+  return v;
+}
+
+const SupercellRef& supercellref() {
+  static SupercellRef r = [] {
+    SupercellRef r;
+    std::ifstream in(std::string(VORN_TEST_DATA) + "/ref/molecules_supercell.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream s(line);
+      std::string w;
+      s >> w;
+      std::vector<std::string> rest;
+      for (std::string x; s >> x;) rest.push_back(x);
+      std::vector<float> v;
+      for (const auto& x : rest) v.push_back(number(x));
+      if (w == "centr") r.centr.push_back(v);
+      else if (w == "op") r.ops.push_back(v);
+      else if (w == "order") r.order = int(v[0]);
+      else if (w == "atom") {
+        SupercellRef::Atom a{};
+        a.name = rest[0];
+        a.type = std::stoi(rest[1]);
+        for (int i = 0; i < 3; ++i) a.x[i] = v[2 + i];
+        r.atoms.push_back(a);
+      } else if (w == "wave") {
+        auto& a = r.atoms.back();
+        const int k = a.nwave++;
+        for (int i = 0; i < 3; ++i) {
+          a.s[k][i] = v[i];
+          a.c[k][i] = v[3 + i];
+        }
+      } else if (w == "section") {
+        r.sections.push_back({v[0], int(v[1]), int(v[2]), {}});
+      } else if (w == "p") {
+        r.sections.back().points.push_back(v);
+      }
+    }
+    return r;
+  }();
+  return r;
+}
+
+// The (3+1)-dimensional structure of the reference in phase 1, section t0.
+void loadsuperspace(const SupercellRef& r, float t0) {
+  sitesreset(4);
+  sitescell(5.f, 6.f, 7.f, 90.f, 90.f, 90.f);
+  for (const auto& op : r.ops) {
+    const int n = ++symm.NSymm;
+    for (int i = 1; i <= 4; ++i)
+      for (int j = 1; j <= 4; ++j) symm.SymmRot((j - 1) * 4 + i, n, 1, 1) = op[(i - 1) * 4 + j - 1];
+    for (int i = 1; i <= 4; ++i) symm.SymmTrans(i, n, 1, 1) = op[16 + i - 1];
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) symm.SymmRot3(i, j, n, 1, 1) = op[(i - 1) * 4 + j - 1];
+  }
+  symm.ICentro = 1;
+  for (std::size_t j = 1; j < r.centr.size(); ++j) sitescentring(r.centr[j]);
+  modul.QVec.fill(0.f);
+  modul.QVec(3, 1, 1, 1) = 0.33333f;
+  commen.ICommen = 1;
+  commen.NCommenGen = 0;
+  commen.CommenSymmMade.fill(0);
+  commen.NCommen.fill(1);
+  commen.NCommen(3, 1, 1) = 3;
+  commen.TZero.fill(0.f);
+  commen.TZero(1, 1, 1) = t0;
+  for (int k = 1; k <= MaxWave; ++k) waves.KWave(1, k, 1) = k;
+  for (const auto& a : r.atoms) {
+    const int i = sitesatom(a.name, a.x[0], a.x[1], a.x[2], a.type);
+    cm4.Beta(1, i) = 0.01f;
+    cm4.NWave(i, 2) = 2;
+    for (int k = 1; k <= 2; ++k)
+      for (int l = 1; l <= 3; ++l) {
+        cm4.PosSin(l, k, i) = a.s[k - 1][l - 1];
+        cm4.PosCos(l, k, i) = a.c[k - 1][l - 1];
+      }
+    qbyx(&cm4.AtX(1, i), &cm4.AtX4(1, i), 1);
+    cm4.AtParFirst(i) = 1 + 20 * (i - 1);
+    cm4.AtParCount(i) = 20;
+  }
+  sitesdone();
+}
+
+int groupsize() { return symm.NSymm * (3 - symm.ICentro) * symm.NLattVec; }
+
+// Dx4 of an operator or a centring vector for the section through t0.
+void sectionshift(const float* rot, const float* t, float t0, float* dx4, bool centring) {
+  const float q = modul.QVec(3, 1, 1, 1);
+  const float g = centring ? 1.f : rot[15];
+  dx4[0] = (centring ? 0.f : t0) + q * t[2] - (t[3] + g * (centring ? 0.f : t0));
+}
+
+float wrap(float x) { return x - std::round(x); }
+
+std::vector<float> sinphi(32 * 24 * 500), cosphi(32 * 24 * 500);
+
+}  // namespace
+
+TEST(Comsym, SectionGroupGeneratorsAndTheSupercellGroupAgainstSpglib) {
+  const SupercellRef& r = supercellref();
+  ASSERT_EQ(r.sections.size(), 2u);
+  for (const auto& sec : r.sections) {
+    SCOPED_TRACE("t0 = " + std::to_string(sec.t0));
+    loadsuperspace(r, sec.t0);
+    ASSERT_EQ(groupsize(), r.order);
+    comsym(1, 0);
+    EXPECT_EQ(modul.QVec(3, 1, 1, 1), 1.f / 3.f);
+    for (int i = 1; i <= symm.NSymm; ++i) {
+      float dx4[3];
+      sectionshift(&symm.SymmRot(1, i, 1, 1), &symm.SymmTrans(1, i, 1, 1), sec.t0, dx4, false);
+      EXPECT_TRUE(closedinsupercell(dx4)) << "operator " << i;
+    }
+    for (int j = 1; j <= symm.NLattVec; ++j) {
+      float dx4[3];
+      sectionshift(nullptr, &symm.CentrVec(1, j, 1, 1), sec.t0, dx4, true);
+      EXPECT_TRUE(closedinsupercell(dx4)) << "centring " << j;
+    }
+    const int ngen = commen.NCommenGen;
+    EXPECT_EQ((1 + ngen) * groupsize(), r.order);
+
+    // A second call finds the group already split and keeps the generators.
+    const int nsymm = symm.NSymm;
+    comsym(1, 0);
+    EXPECT_EQ(commen.NCommenGen, ngen);
+    EXPECT_EQ(symm.NSymm, nsymm);
+
+    const int nat = cm4.NAtAll;
+    comexp(sinphi.data(), cosphi.data());
+    ASSERT_EQ(units.ErrFlag, 0);
+    ASSERT_EQ(cm4.NAtAll, nat * (1 + ngen));
+    EXPECT_EQ(cm4.Atom(nat + 1), "Fe11    ");
+
+    // The asymmetric content of the supercell: every atom in the three basic cells.
+    std::vector<std::vector<float>> content;
+    const float q = modul.QVec(3, 1, 1, 1);
+    for (int a = 1; a <= cm4.NAtAll; ++a)
+      for (int c = 0; c < 3; ++c) {
+        const float x4 = cm4.AtX4(1, a) + q * c + sec.t0;
+        std::vector<float> p = {float(cm4.AtType(a)), 0.f, 0.f, 0.f};
+        for (int l = 1; l <= 3; ++l) {
+          float u = 0.f;
+          for (int k = 1; k <= cm4.NWave(a, 2); ++k)
+            u += cm4.PosSin(l, k, a) * std::sin(6.2831853f * k * x4) + cm4.PosCos(l, k, a) * std::cos(6.2831853f * k * x4);
+          p[l] = (cm4.AtX(l, a) + (l == 3 ? float(c) : 0.f) + u) / (l == 3 ? 3.f : 1.f);
+        }
+        content.push_back(p);
+      }
+
+    int ierr = 0;
+    supersgtosupercellsg(ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(groupsize(), sec.nops);
+
+    std::vector<std::vector<float>> full;
+    for (const auto& p : content)
+      for (int i = 1; i <= symm.NSymm; ++i)
+        for (int sgn = 1; sgn >= (symm.ICentro == 1 ? -1 : 1); sgn -= 2)
+          for (int j = 1; j <= symm.NLattVec; ++j) {
+            std::vector<float> y = {p[0], 0.f, 0.f, 0.f};
+            for (int l = 1; l <= 3; ++l) {
+              float s = symm.SymmTrans(l, i, 1, 1) + symm.CentrVec(l, j, 1, 1);
+              for (int m = 1; m <= 3; ++m) s += sgn * symm.SymmRot((m - 1) * 3 + l, i, 1, 1) * p[m];
+              y[l] = s;
+            }
+            bool seen = false;
+            for (const auto& f : full)
+              if (f[0] == y[0] && std::fabs(wrap(f[1] - y[1])) + std::fabs(wrap(f[2] - y[2])) + std::fabs(wrap(f[3] - y[3])) < 1e-4f)
+                seen = true;
+            if (!seen) full.push_back(y);
+          }
+    ASSERT_EQ(int(full.size()), sec.npoints);
+    for (const auto& ref : sec.points) {
+      const float type = float(r.atoms[int(ref[0]) - 1].type);
+      bool found = false;
+      for (const auto& f : full)
+        if (f[0] == type && std::fabs(wrap(f[1] - ref[1])) + std::fabs(wrap(f[2] - ref[2])) + std::fabs(wrap(f[3] - ref[3])) < 1e-4f)
+          found = true;
+      EXPECT_TRUE(found) << ref[0] << " " << ref[1] << " " << ref[2] << " " << ref[3];
+    }
+  }
+}
