@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Builds vorn2000 and runs it on the example structure; without a display it runs in batch mode.
+# Builds vorn2000 and opens the NaCl example; without a display it runs examples/nacl/demo.cmd
+# in batch mode.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/build.sh"
 build=${VORN_BUILD:-$top/build}
 work=$(mktemp -d)
-cp -r "$top/example/." "$work/" 2>/dev/null || true
-export VORNDIR=${VORNDIR:-$work/install}
-mkdir -p "$VORNDIR"
-cp -r "$top/source" "$VORNDIR/"
+cp -r "$top/examples/nacl/." "$work/"
+if [ -z "${VORNDIR:-}" ]; then
+  export VORNDIR=$work/install
+  mkdir -p "$VORNDIR/tmp"
+  cp -r "$top/source" "$VORNDIR/"
+  # Data files that are not shipped yet get an empty stamped stand-in in this scratch copy.
+  for f in lstnewpg.ps lstprolo.ps bvparm.cif cif.dat absor.dat anom.dat atoms.dat wavef.dat \
+           wavefc.dat spgroup.dat; do
+    [ -s "$VORNDIR/source/data/$f" ] || echo "### Version : 08/11/2007 ###" > "$VORNDIR/source/data/$f"
+  done
+fi
 cd "$work"
-if [ -z "${DISPLAY:-}" ] && [ -f commands.txt ]; then
-  exec "$build/vorn2000" @commands.txt example
+if [ -z "${DISPLAY:-}" ]; then
+  exec "$build/vorn2000" @demo.cmd nacl </dev/null
 else
-  exec "$build/vorn2000" example
+  exec "$build/vorn2000" nacl
 fi

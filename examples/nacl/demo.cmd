@@ -1,0 +1,2 @@
+Tools->About Vorn2000
+Run->Dist

@@ -1,0 +1,228 @@
+#include "main/dispatch.h"
+
+#include <string>
+
+#include "crystal/cm4.h"
+#include "main/main.h"
+#include "main/question.h"
+#include "main/quit.h"
+#include "main/standins.h"
+#include "main/structurecommands.h"
+#include "platform/baskeys.h"
+#include "platform/existfile.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/infow.h"
+#include "platform/messages.h"
+#include "platform/units.h"
+#include "platform/wholefiles.h"
+#include "toolkit/fesettings.h"
+#include "toolkit/listing.h"
+
+namespace vorn {
+
+namespace {
+
+std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
+
+void mergesummary(const char* label) {
+  if (units.ErrFlag != 0 || units.StructureLocked != 0) return;
+  const std::string fragment = base() + "_" + label + ".tmp";
+  if (existfile(fragment)) updatesummary(fragment, label);
+}
+
+bool filecommand(int menu, int item) {
+  switch (menu) {
+    case 1: feshell(); return true;
+    case 2:
+      if (item == 1) zshelxe(0);
+      else if (item == 2) readcif(0);
+      else if (item == 3) zkovrex();
+      else if (item == 4) zxd();
+      return true;
+    case 3:
+      if (item == 1) {
+        std::string name(256, ' ');
+        if (units.ExistM(3) != 0) {
+          int ich = 0;
+          trm4050(5, name, " ", ich);
+          if (ich != 0) return false;
+        } else {
+          name = tofield(base(), 256);
+        }
+        if (units.ExistM(4) != 0 || units.ExistM(7) != 0) drexport(-1, name);
+      } else if (item == 2) {
+        makefinalcif();
+      } else if (item == 3) {
+        refine(1);
+        deletefile(base() + ".ref");
+        deletefile(base() + ".s40");
+        int ich = 0;
+        graphicoutput(-8, base(), 0, ich);
+      }
+      return true;
+    case 4: structurecommand(item); return false;
+    case 5:
+      if (item == 1) importchoice();
+      else if (item == 2) crlexclrefl();
+      else if (item == 3) {
+        int flag = 0;
+        drsgtest(flag);
+        if (flag != 0) {
+          if (units.M50Lack <= 100 && units.ExistM(3) != 0) {
+            if (askyesno({}, "Do you want to create refinement reflection file (m91)?", true)) exportm91();
+          } else if (askyesno({}, "Do you want to create or complete basic data file (m50)?", true)) {
+            editm50();
+          }
+        }
+      } else if (item == 4) {
+        rewritetitle("ExportM91");
+        exportm91();
+      }
+      return true;
+    case 6: exitvorn(); return false;
+  }
+  return true;
+}
+
+bool editviewcommand(int menu) {
+  static const char* const ext[] = {"", "", ".m40", ".m41", ".m50", ".m91", ".ref", ".fou",
+                                    ".dis", ".rre", ".cp", ".inb"};
+  if (menu == 1) {
+    std::string name(256, ' ');
+    int ich = 0;
+    fefilemanager("Select file to be edited", name, "*.*", 0, 1, ich);
+    if (usedpart(name).empty() || ich > 0) return false;
+    feedit(usedpart(name), 0);
+    return true;
+  }
+  if (menu < 2 || menu > 11) return true;
+  std::string e = ext[menu];
+  if (menu == 5 && baskeys.PowderData != 0) e = ".m92";
+  if (menu <= 5) feedit(base() + e, 0);
+  else feview(base() + e);
+  return true;
+}
+
+bool runcommand(int menu, int item) {
+  for (;;) {
+    if (!runguard(menu)) return false;
+    newpg(1);
+    static const char* const titles[] = {"", "Datred", "Editm50", "Editm40", "Refine", "Fourier",
+                                         "Contour", "Dist", "Rivavo"};
+    if (menu >= 1 && menu <= 8) rewritetitle(titles[menu]);
+    switch (menu) {
+      case 1: datred(); mergesummary("datred"); return true;
+      case 2: editm50(); return true;
+      case 3: editm40(); return true;
+      case 4: refine(0); mergesummary("refine"); return true;
+      case 5: fourier(); mergesummary("fourier"); return true;
+      case 6: contour(); return true;
+      case 7: dist(); mergesummary("dist"); return true;
+      case 8: rivavo(); return true;
+      case 9: {
+        int it = item;
+        bool again = setcommands(it);
+        if (again && item >= 1 && item <= 3) {
+          static const int next[] = {0, 4, 5, 7};
+          menu = next[item];
+          item = 0;
+          continue;
+        }
+        return true;
+      }
+      case 10: runsir(1); return true;
+      case 11: runsir(2); return true;
+    }
+    return true;
+  }
+}
+
+bool toolscommand(int menu, int item) {
+  switch (menu) {
+    case 1: recoverfiles(); break;
+    case 2: {
+      void (*const f[])() = {nullptr, celltr, drchngmodvec, originshift, gotosubgroup, trsuper, goto3d};
+      if (item >= 1 && item <= 6) f[item]();
+      break;
+    }
+    case 3: {
+      void (*const f[])() = {nullptr, transtls, maketables, graphmapa, pwdsimulation, crlmakesimstr};
+      if (item >= 1 && item <= 5) f[item]();
+      break;
+    }
+    case 4:
+      if (item == 1) pwdprf(0);
+      else if (item == 2) {
+        pwdlebail(0);
+        if (units.ErrFlag == 0 && askyesno({}, "Do you want to start \"Profile viewer\"?", false)) pwdprf(0);
+      } else if (item == 3) pwdsavebackground();
+      else if (item == 4) pwdresetpowderpar();
+      break;
+    case 5:
+      if (item == 1) createnewphase();
+      else if (item == 2) deletephase();
+      else if (item == 3) notbuilt("femenu");
+      break;
+    case 6:
+      if (item == 1) tpcriticalpoints();
+      else if (item == 2) tpintegration();
+      break;
+    case 7: viewerprep(); break;
+    case 8: simulace(); break;
+    case 9: {
+      std::string text(256, ' ');
+      memexport(text);
+      break;
+    }
+    case 10: fepreferences(); break;
+    case 11: fesettings(); break;
+    case 12: aboutvorn(); break;
+    case 13: specialities(item); break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool runguard(int line) {
+  const bool needm50 = line >= 3 && line != 10;
+  const bool needfull = line == 3 || (line >= 6 && line <= 11);
+  if (needm50 && units.ExistM(3) == 0) {
+    fechybne(-1.f, -1.f, "the M50 file doesn't exist", "", 0, 2);
+    return false;
+  }
+  bool refused = needfull && units.M50Lack != 0;
+  // Refine needs the basic data apart from the atom types, and those too once atoms exist.
+  if (line == 4) refused = units.M50Lack > 10 || (units.M50Lack > 0 && cm4.NAtAll > 0);
+  if (refused) {
+    fechybne(-1.f, -1.f, "the M50 file doesn't contain full information", "to run this program", 0, 2);
+    return false;
+  }
+  return true;
+}
+
+void aboutvorn() {
+  const char* lines[] = {nullptr, "", "Crystal-structure analysis from diffraction data:",
+                         "single crystal and powder, modulated and composite structures,",
+                         "refinement, Fourier maps, distances and contours.", "",
+                         "Written in C++20."};
+  infow.NInfo = 7;
+  infow.TextInfo(1) = tofield(mainprog.VersionText, 75);
+  for (int i = 2; i <= 7; ++i) infow.TextInfo(i) = tofield(lines[i - 1], 75);
+  feinfoout(-1.f, -1.f, "Vorn2000");
+}
+
+bool dispatch(int kind, int menu, int item) {
+  mainprog.RunningName = std::string(20, ' ');
+  switch (kind) {
+    case 1: return filecommand(menu, item);
+    case 2: return editviewcommand(menu);
+    case 3: return runcommand(menu, item);
+    case 4: em40editparameters(menu, item); return true;
+    case 5: return toolscommand(menu, item);
+  }
+  return false;
+}
+
+}  // namespace vorn

@@ -1,0 +1,13 @@
+// The dispatch of a menu command (title, line, subline) to its routine.
+#pragma once
+
+namespace vorn {
+
+// True when the pass ends with the after-command work, false for a return to the loop head.
+bool dispatch(int kind, int menu, int item);
+// The basic-data guards of a Run line; false (message shown) when it may not run.
+bool runguard(int line);
+// Tools line 12.
+void aboutvorn();
+
+}  // namespace vorn

@@ -1,0 +1,60 @@
+#include "main/history.h"
+
+#include <cstdio>
+#include <string>
+
+#include "main/main.h"
+#include "platform/existfile.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/messages.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+
+namespace vorn {
+
+void rewritehistory() {
+  const std::string dir(usedpart(mainprog.CurrentDir));
+  const std::string name(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
+  if (dir.empty() || name.empty()) return;
+  if (usedpart(mainprog.CurrentDir) == usedpart(worksp.TmpDir)) return;
+  if (name.size() >= 2 && name.front() == '#' && name.back() == '#') return;
+  const std::string target(usedpart(worksp.HistoryFile));
+  if (target.empty()) return;
+  // Written beside the file and renamed over it, so that a failure leaves the old history.
+  const std::string copy = target + ".tmp";
+  const int out = nextlogicnumber();
+  if (out <= 0 || unitopen(out, copy, UnitForm::Formatted, "replace") != UnitOk) {
+    fechybne(-1.f, -1.f, "the history file \"" + copy + "\" cannot be written", "", 0, 2);
+    units.ErrFlag = 0;
+    return;
+  }
+  bool ok = unitwriterecord(out, dir) == UnitOk && unitwriterecord(out, name) == UnitOk;
+  const std::string curdir = tofield(dir, 256), curname = tofield(name, 80);
+  if (existfile(target)) {
+    const int in = nextlogicnumber();
+    if (in > 0 && unitopen(in, target, UnitForm::Formatted, "old") == UnitOk) {
+      int written = 1;
+      std::string d, n;
+      while (ok && written < MaxHistory && unitreadrecord(in, d) == UnitOk &&
+             unitreadrecord(in, n) == UnitOk) {
+        d = tofield(d, 256);
+        n = tofield(n, 256);
+        if (d == curdir && n.substr(0, 80) == curname && usedpart(n).size() <= 80) continue;
+        ok = unitwriterecord(out, usedpart(d)) == UnitOk && unitwriterecord(out, usedpart(n)) == UnitOk;
+        ++written;
+      }
+      unitclose(in);
+    }
+  }
+  unitclose(out);
+  if (!ok || std::rename(copy.c_str(), target.c_str()) != 0) {
+    std::remove(copy.c_str());
+    fechybne(-1.f, -1.f, "the history file \"" + target + "\" cannot be written", "", 0, 2);
+    units.ErrFlag = 0;
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,93 @@
+#include "main/mainloop.h"
+
+#include <string>
+
+#include "main/codal.h"
+#include "main/currentdir.h"
+#include "main/dispatch.h"
+#include "main/history.h"
+#include "main/main.h"
+#include "platform/baskeys.h"
+#include "platform/fechdir.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/infow.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+#include "platform/usagerecord.h"
+
+namespace vorn {
+
+namespace {
+
+std::string current() {
+  return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
+}
+
+void lockwarning() {
+  if (units.StructureLocked == 0) {
+    mainprog.LockWarned = 0;
+    return;
+  }
+  const bool same = mainprog.CurrentDir == mainprog.SavedDir &&
+                    tofield(file.StructureName, 80) == tofield(mainprog.SavedName, 80);
+  if (same && mainprog.LockWarned == -1) return;
+  if (same) {
+    infow.NInfo = 1;
+    infow.TextInfo(1) = tofield("The structure has been locked.", 75);
+  } else {
+    infow.NInfo = 3;
+    infow.TextInfo(1) = tofield("The selected structure is locked. All changes of the basic", 75);
+    infow.TextInfo(2) = tofield("structure files will be ignored. If necessary you can unlock", 75);
+    infow.TextInfo(3) = tofield("the structure by \"File->Structure->Unlock\".", 75);
+  }
+  feinfoout(-1.f, -1.f, "WARNING");
+  mainprog.LockWarned = -1;
+}
+
+}  // namespace
+
+bool needsstructure(int kind, int menu) {
+  switch (kind) {
+    case 1: return menu == 2 || menu == 3;
+    case 2: return menu >= 2;
+    case 3: return true;
+    case 4: return menu >= 1 && menu <= 3;
+  }
+  return false;
+}
+
+void mainpass() {
+  mainprog.RefineInteractive = 1;
+  units.StructureLocked = file.StructureNameLen > 0 && getstructurelocked(current()) ? 1 : 0;
+  lockwarning();
+  mainprog.SavedDir = mainprog.CurrentDir;
+  mainprog.SavedName = tofield(file.StructureName, 80);
+  rewritehistory();
+  if (metrics.KPhaseBasic != metrics.KPhase) {
+    if (mainprog.DeveloperLevel == 1) fechybne(-1.f, -1.f, "KPhase<>KPhaseBasic", "", 0, 2);
+    metrics.KPhase = metrics.KPhaseBasic;
+  }
+  int kind = 0, menu = 0, item = 0;
+  codal(kind, menu, item);
+  if (needsstructure(kind, menu) && file.StructureNameLen < 1) {
+    fechybne(-1.f, -1.f, "blank filename of the structure", "", 0, 2);
+    kind = 1;
+    menu = 4;
+    item = 1;
+  }
+  if (!dispatch(kind, menu, item)) return;
+  if (!baskeys.GraphicsOn) {
+    mainprog.CurrentDir = mainprog.SavedDir;
+    fechdir(usedpart(mainprog.CurrentDir));
+  }
+  closeallfiles();
+}
+
+void mainloop() {
+  for (;;) mainpass();
+}
+
+}  // namespace vorn

@@ -1,0 +1,84 @@
+#include "main/standins.h"
+
+#include <string>
+
+#include "platform/messages.h"
+#include "platform/units.h"
+
+namespace vorn {
+
+void notbuilt(std::string_view name) {
+  fechybne(-1.f, -1.f, "\"" + std::string(name) + "\" is not built yet", "", 0, 2);
+  units.ErrFlag = 1;
+}
+
+void feshell() { notbuilt("feshell"); }
+void zshelxe(int) { notbuilt("zshelxe"); }
+void readcif(int) { notbuilt("readcif"); }
+void zkovrex() { notbuilt("zkovrex"); }
+void zxd() { notbuilt("zxd"); }
+void trm4050(int, std::string&, std::string_view, int& ich) {
+  ich = 1;
+  notbuilt("trm4050");
+}
+void drexport(int, std::string_view) { notbuilt("drexport"); }
+void makefinalcif() { notbuilt("makefinalcif"); }
+void refine(int) { notbuilt("refine"); }
+void graphicoutput(int, std::string_view, int, int& ich) {
+  ich = 1;
+  notbuilt("graphicoutput");
+}
+void fefilemanager(std::string_view, std::string& name, std::string_view, int, int, int& ich) {
+  name = std::string(256, ' ');
+  ich = 1;
+  notbuilt("fefilemanager");
+}
+void fehistory(std::string&, int&) { notbuilt("fehistory"); }
+void crlexclrefl() { notbuilt("crlexclrefl"); }
+void drsgtest(int&) { notbuilt("drsgtest"); }
+void exportm91() { notbuilt("exportm91"); }
+void editm50() { notbuilt("editm50"); }
+void pwdimport() { notbuilt("pwdimport"); }
+void importreflections() { notbuilt("importreflections"); }
+void feedit(std::string_view, int) { notbuilt("feedit"); }
+void feview(std::string_view) { notbuilt("feview"); }
+void datred() { notbuilt("datred"); }
+void editm40() { notbuilt("editm40"); }
+void fourier() { notbuilt("fourier"); }
+void contour() { notbuilt("contour"); }
+void dist() { notbuilt("dist"); }
+void rivavo() { notbuilt("rivavo"); }
+void setcommandsrefine() { notbuilt("setcommandsrefine"); }
+void setcommandsfourier() { notbuilt("setcommandsfourier"); }
+void setcommandsdist() { notbuilt("setcommandsdist"); }
+void runsir(int) { notbuilt("runsir"); }
+void em40editparameters(int, int) { notbuilt("em40editparameters"); }
+void celltr() { notbuilt("celltr"); }
+void drchngmodvec() { notbuilt("drchngmodvec"); }
+void originshift() { notbuilt("originshift"); }
+void gotosubgroup() { notbuilt("gotosubgroup"); }
+void trsuper() { notbuilt("trsuper"); }
+void goto3d() { notbuilt("goto3d"); }
+void transtls() { notbuilt("transtls"); }
+void maketables() { notbuilt("maketables"); }
+void graphmapa() { notbuilt("graphmapa"); }
+void pwdsimulation() { notbuilt("pwdsimulation"); }
+void crlmakesimstr() { notbuilt("crlmakesimstr"); }
+void pwdprf(int) { notbuilt("pwdprf"); }
+void pwdlebail(int) { notbuilt("pwdlebail"); }
+void pwdsavebackground() { notbuilt("pwdsavebackground"); }
+void pwdresetpowderpar() { notbuilt("pwdresetpowderpar"); }
+void createnewphase() { notbuilt("createnewphase"); }
+void deletephase() { notbuilt("deletephase"); }
+void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
+void tpintegration() { notbuilt("tpintegration"); }
+void viewerprep() { notbuilt("viewerprep"); }
+void simulace() { notbuilt("simulace"); }
+void memexport(std::string&) { notbuilt("memexport"); }
+void fepreferences() { notbuilt("fepreferences"); }
+void recoverfiles() { notbuilt("recoverfiles"); }
+void specialities(int) { notbuilt("specialities"); }
+void updatesummary(std::string_view, std::string_view) { notbuilt("updatesummary"); }
+void testuzavreni() { notbuilt("testuzavreni"); }
+
+}  // namespace vorn

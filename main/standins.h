@@ -1,0 +1,71 @@
+// Components that are not built yet: each answers with an error and sets ErrFlag.
+// A component that lands deletes its row here and in standins.cpp.
+#pragma once
+#include <string_view>
+
+namespace vorn {
+
+// The Error "<name> is not built yet", ErrFlag set.
+void notbuilt(std::string_view name);
+
+void feshell();
+void zshelxe(int mode);
+void readcif(int mode);
+void zkovrex();
+void zxd();
+void trm4050(int format, std::string& name, std::string_view text, int& ich);
+void drexport(int mode, std::string_view name);
+void makefinalcif();
+void refine(int mode);
+void graphicoutput(int mode, std::string_view name, int flag, int& ich);
+void fefilemanager(std::string_view title, std::string& name, std::string_view filter, int mode,
+                   int fullpath, int& ich);
+void fehistory(std::string& name, int& focus);
+void crlexclrefl();
+void drsgtest(int& flag);
+void exportm91();
+void editm50();
+void pwdimport();
+void importreflections();
+void feedit(std::string_view name, int mode);
+void feview(std::string_view name);
+void datred();
+void editm40();
+void fourier();
+void contour();
+void dist();
+void rivavo();
+void setcommandsrefine();
+void setcommandsfourier();
+void setcommandsdist();
+void runsir(int which);
+void em40editparameters(int line, int subline);
+void celltr();
+void drchngmodvec();
+void originshift();
+void gotosubgroup();
+void trsuper();
+void goto3d();
+void transtls();
+void maketables();
+void graphmapa();
+void pwdsimulation();
+void crlmakesimstr();
+void pwdprf(int mode);
+void pwdlebail(int mode);
+void pwdsavebackground();
+void pwdresetpowderpar();
+void createnewphase();
+void deletephase();
+void tpcriticalpoints();
+void tpintegration();
+void viewerprep();
+void simulace();
+void memexport(std::string& text);
+void fepreferences();
+void recoverfiles();
+void specialities(int subline);
+void updatesummary(std::string_view fragment, std::string_view label);
+void testuzavreni();
+
+}  // namespace vorn

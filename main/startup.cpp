@@ -1,0 +1,97 @@
+#include "main/startup.h"
+
+#include <string>
+
+#include "main/currentdir.h"
+#include "main/main.h"
+#include "main/question.h"
+#include "main/quit.h"
+#include "main/testdatafiles.h"
+#include "platform/baskeys.h"
+#include "platform/createtmpfile.h"
+#include "platform/deletepomfiles.h"
+#include "platform/fechdir.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/getfln.h"
+#include "platform/inic.h"
+#include "platform/kit/kit.h"
+#include "platform/metrics.h"
+#include "platform/setconstants.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+#include "platform/usagerecord.h"
+#include "platform/worksp.h"
+
+namespace vorn {
+
+namespace {
+
+std::string current() {
+  return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
+}
+
+// The first structure of the history file that no other run has opened.
+void structurefromhistory() {
+  const std::string hist(usedpart(worksp.HistoryFile));
+  const int unit = nextlogicnumber();
+  if (hist.empty() || unit <= 0 || unitopen(unit, hist, UnitForm::Formatted, "old") != UnitOk) return;
+  std::string dir, name;
+  while (unitreadrecord(unit, dir) == UnitOk && unitreadrecord(unit, name) == UnitOk) {
+    if (fechdir(usedpart(dir)) != 0) continue;
+    file.StructureName = tofield(name.substr(0, std::min<size_t>(name.size(), 80)), 80);
+    file.StructureNameLen = idel(file.StructureName);
+    if (file.StructureNameLen > 0 && !structureopened(current())) {
+      refreshcurrentdir();
+      break;
+    }
+    file.StructureName = std::string(80, ' ');
+    file.StructureNameLen = 0;
+  }
+  unitclose(unit);
+}
+
+void snapshotname(std::string& field, const char* prefix) {
+  std::string name = tofield(prefix, 256);
+  int len = 0;
+  createtmpfile(name, len, 0);
+  field = tofield(usedpart(name), 256);
+}
+
+}  // namespace
+
+void startup(int argc, char** argv) {
+  metrics.NPhase = metrics.KPhase = metrics.KPhaseBasic = 1;
+  baskeys.TimeOfFlight = 0;
+  mainprog.VersionText = tofield(std::string(15, ' ') + "Version : 08/11/2007", 80);
+  setcommandline(argc, argv);
+  getfln();
+  if (!baskeys.BatchMode && !kitdisplayavailable()) baskeys.BatchMode = true;
+  inic();
+  setconstants();
+  worksp.HistoryFile = tofield(std::string(usedpart(worksp.HomeDir)) + "vorn2000.hst", 256);
+  mainprog.DeveloperLevel = worksp.DelejKontroly;
+  refreshcurrentdir();
+  int ich = 0;
+  testdatafiles(ich);
+  if (ich != 0) quitsequence(1);
+  if (file.StructureNameLen == 0) {
+    structurefromhistory();
+  } else if (structureopened(current()) &&
+             !askyesno({"The structure is probably opened by another user or task."},
+                       "Do you want to continue anyhow?", false)) {
+    file.StructureName = std::string(80, ' ');
+    file.StructureNameLen = 0;
+  }
+  snapshotname(units.M40CopyName, "vm40");
+  snapshotname(units.M41CopyName, "vm41");
+  snapshotname(units.M50CopyName, "vm50");
+  deletepomfiles();
+  if (file.StructureNameLen > 0) changeusdfile(current(), "opened", "*");
+  mainprog.SavedDir = std::string(256, ' ');
+  mainprog.LockWarned = 0;
+}
+
+}  // namespace vorn
