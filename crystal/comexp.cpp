@@ -114,7 +114,7 @@ void comexp(float* sinphi, float* cosphi) {
     const int ngen = p == saved ? commen.NCommenGen : commen.NCommenGenPhase(p);
     if (ngen > MaxCommenGenExp) {
       fechybne(-1.f, -1.f,
-               "the number of commensurate generators >" + i4(ngen) + " is larger than the limit =" +
+               "the number of generators >" + i4(ngen) + " is larger than the limit =" +
                    i4(MaxCommenGenExp),
                "", 0, 2);
       units.ErrFlag = 1;

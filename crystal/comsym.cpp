@@ -165,7 +165,9 @@ void storegenerator(int g, int i) {
 void comsymphase(int p, int List) {
   restorephase(p);
   if (commen.ICommen < 1) {
+    // Only the generator count changes; it must survive the caller's phase being restored.
     commen.NCommenGen = 0;
+    commen.NCommenGenPhase(p) = 0;
     return;
   }
   if (commen.CommenSymmMade(p) != 0) {

@@ -16,6 +16,7 @@
 #include "crystal/phaseswitch.h"
 #include "crystal/qbyx.h"
 #include "platform/console.h"
+#include "platform/fixedstrings.h"
 #include "platform/numbertext.h"
 #include "sitesetup.h"
 
@@ -225,4 +226,140 @@ TEST(Comsym, SectionGroupGeneratorsAndTheSupercellGroupAgainstSpglib) {
       EXPECT_TRUE(found) << ref[0] << " " << ref[1] << " " << ref[2] << " " << ref[3];
     }
   }
+}
+
+namespace {
+
+// One identity generator on the reference structure, section 0.
+void identitygenerator(const SupercellRef& r) {
+  loadsuperspace(r, 0.f);
+  commen.NCommenGen = 1;
+  for (int k = 1; k <= 36; ++k) commen.CommenGenRot(k, 1, 1, 1) = 0.f;
+  for (int k = 1; k <= 4; ++k) commen.CommenGenRot((k - 1) * 4 + k, 1, 1, 1) = 1.f;
+  for (int k = 1; k <= 6; ++k) commen.CommenGenTrans(k, 1, 1, 1) = 0.f;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) commen.CommenGenRot3(i, j, 1, 1, 1) = i == j ? 1.f : 0.f;
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) commen.CommenGenAdpRot(i, j, 1, 1, 1) = i == j ? 1.f : 0.f;
+  commen.CommenGenGammaInv(1, 1, 1, 1, 1) = 1;
+  sitesdone();
+}
+
+}  // namespace
+
+TEST(Comexp, IdentityImagesWaveFailuresAndLimits) {
+  const SupercellRef& r = supercellref();
+  identitygenerator(r);
+  metrics.KPhaseBasic = 1;
+  comexp(sinphi.data(), cosphi.data());
+  ASSERT_EQ(units.ErrFlag, 0);
+  ASSERT_EQ(cm4.NAtAll, 4);
+  EXPECT_EQ(cm4.Atom(3), "Fe11    ");
+  EXPECT_EQ(cm4.Atom(4), "O11     ");
+  EXPECT_EQ(commen.CommenAtFirst[0], 2);
+  EXPECT_EQ(commen.CommenAtCount(1), 2);
+  EXPECT_EQ(cm4.AtParFirst(3), cm4.AtParFirst(2) + cm4.AtParCount(2));
+  for (int a = 1; a <= 2; ++a) {
+    for (int l = 1; l <= 3; ++l) {
+      EXPECT_FLOAT_EQ(cm4.AtX(l, a + 2), cm4.AtX(l, a));
+      for (int k = 1; k <= 2; ++k) {
+        EXPECT_FLOAT_EQ(cm4.PosSin(l, k, a + 2), cm4.PosSin(l, k, a));
+        EXPECT_FLOAT_EQ(cm4.PosCos(l, k, a + 2), cm4.PosCos(l, k, a));
+      }
+    }
+    for (int k = 1; k <= 2; ++k) {
+      EXPECT_EQ(sinphi[((a - 1) * 24) * 32 + k - 1], 0.f);
+      EXPECT_EQ(cosphi[((a - 1) * 24) * 32 + k - 1], 1.f);
+    }
+  }
+
+  // An image wave outside the wave set: error, NAtAll kept, the caller's and the basic phase kept.
+  identitygenerator(r);
+  commen.CommenGenGammaInv(1, 1, 1, 1, 1) = 2;
+  for (int k = 1; k <= MaxWave; ++k) waves.KWave(1, k, 1) = 2 * k - 1;
+  metrics.NPhase = 2;
+  modul.NDimPhase(2) = 3;
+  restorephase(2);
+  metrics.KPhaseBasic = 1;
+  consolesetinput("\n");
+  comexp(sinphi.data(), cosphi.data());
+  std::string out = consolecapturestop();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(out.find("some of modulation waves are not defined"), std::string::npos) << out;
+  EXPECT_NE(out.find("The transformation cannot be performed"), std::string::npos) << out;
+  EXPECT_EQ(cm4.NAtAll, 2);
+  EXPECT_EQ(metrics.KPhase, 2);
+  EXPECT_EQ(metrics.KPhaseBasic, 1);
+
+  // Past the 500 atom slots or the 24 generators nothing is written.
+  identitygenerator(r);
+  for (int i = 3; i <= 300; ++i) sitesatom("A" + std::to_string(i), 0.5f, 0.5f, 0.5f);
+  sitesdone();
+  consolecapturestart();
+  consolesetinput("\n");
+  comexp(sinphi.data(), cosphi.data());
+  out = consolecapturestop();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(out.find("the number of all atoms > 600 is larger than the limit = 500"), std::string::npos) << out;
+  EXPECT_EQ(cm4.NAtAll, 300);
+  EXPECT_EQ(idel(cm4.Atom(301)), 0);
+
+  identitygenerator(r);
+  commen.NCommenGen = 25;
+  sitesdone();
+  units.ErrFlag = 0;
+  consolecapturestart();
+  consolesetinput("\n");
+  comexp(sinphi.data(), cosphi.data());
+  out = consolecapturestop();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(out.find("limit =  24"), std::string::npos) << out;
+  EXPECT_EQ(cm4.NAtAll, 2);
+}
+
+TEST(Comsym, PhaseWithoutTheCommensurateApproachIsLeftAlone) {
+  const SupercellRef& r = supercellref();
+  loadsuperspace(r, 0.f);
+  commen.ICommen = 0;
+  commen.NCommenGen = 3;
+  sitesdone();
+  comsym(0, 1);
+  EXPECT_EQ(symm.NSymm, 4);
+  EXPECT_EQ(symm.NLattVec, 2);
+  EXPECT_EQ(modul.QVec(3, 1, 1, 1), 0.33333f);
+  EXPECT_EQ(commen.NCommenGen, 0);
+}
+
+TEST(Em50completecentr, ClosureTestAndLimit) {
+  sitesreset(3);
+  float vt[6 * 32] = {};
+  auto set = [&](int i, float a, float b, float c) {
+    vt[6 * (i - 1)] = a;
+    vt[6 * (i - 1) + 1] = b;
+    vt[6 * (i - 1) + 2] = c;
+  };
+  set(2, 0.5f, 0.5f, 0.f);
+  set(3, 0.5f, 0.f, 0.5f);
+  int n = 3, ierr = 0;
+  em50completecentr(1, vt, n, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(n, 3);
+  em50completecentr(0, vt, n, ierr);
+  EXPECT_EQ(ierr, 0);
+  ASSERT_EQ(n, 4);
+  EXPECT_FLOAT_EQ(vt[18], 0.f);
+  EXPECT_FLOAT_EQ(vt[19], 0.5f);
+  EXPECT_FLOAT_EQ(vt[20], 0.5f);
+  em50completecentr(1, vt, n, ierr);
+  EXPECT_EQ(ierr, 0);
+
+  // Multiples of 1/40 need 40 vectors.
+  n = 2;
+  set(2, 0.025f, 0.f, 0.f);
+  consolesetinput("\n");
+  em50completecentr(0, vt, n, ierr);
+  const std::string out = consolecapturestop();
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(n, 2);
+  EXPECT_NE(out.find("maximun number of 32 centring vectors exceeded"), std::string::npos) << out;
 }
