@@ -122,8 +122,9 @@ bool readz94(int basic) {
       }
     }
   std::string formula;
-  if (unitreadrecord(Unit, formula) != UnitOk) return false;
-  cabs.Formula = tofield(usedpart(tofield(formula, 72)), 80);
+  if (unitread(Unit, "(a72)", {recstr(formula, 72)}) != RecOk) return false;
+  cabs.Formula = tofield(usedpart(formula), 80);
+  skrtniprvnimezery(cabs.Formula);
   if (idel(cabs.Formula) > 0 && tubeof(lambda) == 0) {
     int ich = 0;
     pitfor(ich);
