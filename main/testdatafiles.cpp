@@ -100,8 +100,10 @@ void measurerecordunits() {
 }  // namespace
 
 bool datafilestamped(std::string_view line) {
+  // Without the closing "###" the line cannot carry the stamp, whatever it begins with.
   size_t hash = line.size() > 3 ? line.find('#', 3) : std::string_view::npos;
-  const size_t cols = hash == std::string_view::npos ? 5 : hash + 3;
+  if (hash == std::string_view::npos) return false;
+  const size_t cols = hash + 3;
   std::string head(line.substr(0, std::min(cols, line.size())));
   return tofield(head, static_cast<int>(cols)) == tofield(stamp(), static_cast<int>(cols));
 }

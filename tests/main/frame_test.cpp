@@ -1,0 +1,273 @@
+// End-to-end runs of the program in scratch directories on a small stamped installation,
+// and the frame's own rules: batch records, Run guards, version stamps.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/codal.h"
+#include "main/dispatch.h"
+#include "main/menutree.h"
+#include "main/testdatafiles.h"
+#include "crystal/cm4.h"
+#include "platform/console.h"
+#include "platform/units.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scratch {
+  fs::path top, inst, work;
+  Scratch() {
+    char tmpl[] = "/tmp/vorn_frame_XXXXXX";
+    top = mkdtemp(tmpl);
+    inst = top / "inst";
+    work = top / "work";
+    fs::create_directories(inst / "tmp");
+    fs::create_directories(work);
+    fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
+  }
+  ~Scratch() { fs::remove_all(top); }
+  void write(const fs::path& p, const std::string& text) const { std::ofstream(p, std::ios::binary) << text; }
+  std::string read(const fs::path& p) const {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path data(const char* name) const { return inst / "source" / "data" / name; }
+  // Runs the program in the work directory with empty input; returns the exit status.
+  int run(const std::vector<std::string>& args, std::string& output) const {
+    const fs::path log = top / "out.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(work.c_str()) != 0) _exit(127);
+      int in = open("/dev/null", O_RDONLY);
+      int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(out, 2);
+      setenv("VORNDIR", inst.c_str(), 1);
+      unsetenv("DISPLAY");
+      std::vector<char*> argv{const_cast<char*>(VORN_PROGRAM)};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(VORN_PROGRAM, argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    output = read(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  }
+};
+
+bool leftover(const fs::path& dir, const std::string& prefix) {
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+TEST(FrameRun, InstallationCheck) {
+  struct Case {
+    const char* file;
+    const char* firstline;  // nullptr: the file is removed
+    int status;
+    const char* text;       // expected in the output, or empty
+  } cases[] = {
+      {"atoms.dat", nullptr, 1, "the data file \"atoms.dat\" does not exist"},
+      {"lstnewpg.ps", nullptr, 1, "the data file \"lstnewpg.ps\" does not exist"},
+      {"spgroup.dat", "### Version : 01/01/2001 ###", 1, "The data file \"spgroup.dat\" does not have"},
+      {"cif.dat", "no stamp at all", 1, "proper version string."},
+      {"cif.dat", "### Version : 08/11/2007 ### and any text after it", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " / " + (c.firstline ? c.firstline : "missing"));
+    Scratch s;
+    s.write(s.work / "skip.cmd", "Foo->Bar\n");
+    if (c.firstline) s.write(s.data(c.file), std::string(c.firstline) + "\nrest\n");
+    else fs::remove(s.data(c.file));
+    std::string out;
+    EXPECT_EQ(s.run({"@skip.cmd"}, out), c.status);
+    if (*c.text) EXPECT_NE(out.find(c.text), std::string::npos) << out;
+    else EXPECT_EQ(out, "");
+  }
+}
+
+TEST(FrameRun, UntestedDataFilesMayBeMissing) {
+  Scratch s;
+  s.write(s.work / "empty.cmd", "");
+  ASSERT_FALSE(fs::exists(s.data("eleccoef.dat")));
+  ASSERT_FALSE(fs::exists(s.data("electab.dat")));
+  s.write(s.work / "skip.cmd", "Foo->Bar\n");
+  std::string out;
+  EXPECT_EQ(s.run({"@skip.cmd"}, out), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(s.run({"@empty.cmd"}, out), 0);
+}
+
+TEST(FrameRun, NaClDemo) {
+  Scratch s;
+  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", s.work, fs::copy_options::recursive);
+  std::string out;
+  EXPECT_EQ(s.run({"@demo.cmd", "nacl"}, out), 0);
+  EXPECT_NE(out.find("Version : 08/11/2007"), std::string::npos) << out;
+  // The example's basic data are complete: Dist passes its guards and reaches the stand-in.
+  EXPECT_NE(out.find("\"dist\" is not built yet"), std::string::npos) << out;
+  EXPECT_EQ(out.find("doesn't contain full information"), std::string::npos) << out;
+  EXPECT_LT(out.find("Version"), out.find("\"dist\""));
+  EXPECT_FALSE(leftover(s.inst / "tmp", "vm4"));
+  EXPECT_FALSE(leftover(s.inst / "tmp", "vm5"));
+  EXPECT_FALSE(leftover(s.inst / "tmp", "vhst"));
+  EXPECT_NE(s.read(s.work / "nacl.usd").find("closed"), std::string::npos);
+  EXPECT_EQ(s.read(s.inst / "vorn2000.hst"), s.work.string() + "/\nnacl\n");
+}
+
+TEST(FrameRun, BatchRecordsAndStructureGuard) {
+  Scratch s;
+  s.write(s.work / "cmds.txt", "Foo->Bar\nno arrow here\nrun->dist\nTools->About Vorn2000\n");
+  std::string out;
+  EXPECT_EQ(s.run({"@cmds.txt"}, out), 0);
+  // Without a structure Run->Dist becomes File->Structure->Open.
+  size_t blank = out.find("blank filename of the structure");
+  size_t open = out.find("\"fefilemanager\" is not built yet");
+  ASSERT_NE(blank, std::string::npos) << out;
+  ASSERT_NE(open, std::string::npos) << out;
+  EXPECT_LT(blank, open);
+  EXPECT_NE(out.find("Version : 08/11/2007"), std::string::npos);
+}
+
+TEST(FrameRun, History) {
+  Scratch s;
+  s.write(s.work / "empty.cmd", "");
+  const std::string dir = s.work.string() + "/";
+  std::string out;
+  ASSERT_EQ(s.run({"@empty.cmd", "A"}, out), 0);
+  ASSERT_EQ(s.run({"@empty.cmd", "B"}, out), 0);
+  const fs::path hst = s.inst / "vorn2000.hst";
+  EXPECT_EQ(s.read(hst), dir + "\nB\n" + dir + "\nA\n");
+  // Reopening A moves it to the top; the others keep their order.
+  ASSERT_EQ(s.run({"@empty.cmd", "A"}, out), 0);
+  EXPECT_EQ(s.read(hst), dir + "\nA\n" + dir + "\nB\n");
+  for (int i = 1; i <= 16; ++i) ASSERT_EQ(s.run({"@empty.cmd", "S" + std::to_string(i)}, out), 0);
+  std::string text = s.read(hst);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
+  EXPECT_EQ(text.rfind(dir + "\nS16\n", 0), 0u);
+  EXPECT_NE(text.find("\nS2\n"), std::string::npos);
+  EXPECT_EQ(text.find("\nS1\n"), std::string::npos);
+  ASSERT_EQ(s.run({"@empty.cmd", "#x#"}, out), 0);
+  EXPECT_EQ(s.read(hst), text);
+  EXPECT_FALSE(leftover(s.inst / "tmp", "vhst"));
+  EXPECT_FALSE(fs::exists(s.inst / "vorn2000.hst.tmp"));
+}
+
+TEST(FrameRun, HistoryChoosesTheFirstStructureNotOpened) {
+  Scratch s;
+  s.write(s.work / "empty.cmd", "");
+  s.write(s.work / "cmds.txt", "Run->Dist\n");
+  const std::string dir = s.work.string() + "/";
+  for (const char* n : {"P", "Q", "R"}) s.write(s.work / (std::string(n) + ".m40"), "    0    0    0    0\n");
+  s.write(s.work / "P.usd", "opened unlocked\n");
+  s.write(s.work / "Q.usd", "opened unlocked\n");
+  s.write(s.inst / "vorn2000.hst", dir + "\nP\n" + dir + "\nQ\n" + dir + "\nR\n");
+  std::string out;
+  EXPECT_EQ(s.run({"@cmds.txt"}, out), 0);
+  // R became current: Dist is refused for its missing .m50, not for a missing structure.
+  EXPECT_NE(out.find("the M50 file doesn't exist"), std::string::npos) << out;
+  EXPECT_EQ(s.read(s.inst / "vorn2000.hst").rfind(dir + "\nR\n", 0), 0u);
+}
+
+TEST(FrameBatch, MenuPaths) {
+  vorn::resetmenutree();
+  vorn::setmenutexts();
+  struct Case {
+    const char* record;
+    bool ok;
+    int kind, menu, item;
+  } cases[] = {
+      {"run->refine", true, 3, 4, 0},
+      {"Run->Dist", true, 3, 7, 0},
+      {"Tools->About Vorn2000", true, 5, 12, 0},
+      {"file->structure->open", true, 1, 4, 1},
+      {"File->Structure->Lock", true, 1, 4, 6},
+      {"Edit/View->Editing of m50 file", true, 2, 4, 0},
+      {"  Tools -> Transformations -> go to subgroup structure", true, 5, 2, 4},
+      {"Foo->Bar", false, 0, 0, 0},
+      {"Run", false, 0, 0, 0},
+      {"Run->CtrlR", false, 0, 0, 0},
+      {"File->Structure->Nothing", false, 0, 0, 0},
+      {"Run->", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    int k = -1, m = -1, i = -1;
+    EXPECT_EQ(vorn::batchcommand(c.record, k, m, i), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(k, c.kind);
+      EXPECT_EQ(m, c.menu);
+      EXPECT_EQ(i, c.item);
+    }
+  }
+}
+
+TEST(FrameGuards, RunLines) {
+  struct Case {
+    int line, existm50, lack, atoms;
+    bool passes;
+    const char* text;
+  } cases[] = {
+      {5, 1, 10, 0, true, ""},  // Fourier needs .m50 only
+      {7, 1, 10, 0, false, "the M50 file doesn't contain full information"},
+      {4, 1, 10, 0, true, ""},  // Refine without atoms tolerates missing atom types
+      {4, 1, 10, 2, false, "to run this program"},
+      {4, 1, 100, 0, false, "doesn't contain full information"},
+      {7, 0, 0, 0, false, "the M50 file doesn't exist"},
+      {2, 0, 11110, 0, true, ""},
+      {10, 0, 0, 0, true, ""},
+      {10, 0, 10, 0, false, "doesn't contain full information"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    vorn::units.ExistM(3) = c.existm50;
+    vorn::units.M50Lack = c.lack;
+    vorn::cm4.NAtAll = c.atoms;
+    vorn::consolecapturestart();
+    vorn::consolesetinput("");
+    bool ok = vorn::runguard(c.line);
+    std::string out = vorn::consolecapturestop();
+    EXPECT_EQ(ok, c.passes);
+    if (*c.text) EXPECT_NE(out.find(c.text), std::string::npos) << out;
+    else EXPECT_EQ(out, "");
+  }
+  vorn::resetunits();
+  vorn::cm4.NAtAll = 0;
+}
+
+TEST(FrameStamp, FirstLines) {
+  struct Case {
+    const char* line;
+    bool passes;
+  } cases[] = {
+      {"### Version : 08/11/2007 ###", true},
+      {"### Version : 08/11/2007 ### anything after", true},
+      {"### Version : 08/11/2007 ###\t", true},
+      {"### Version : 01/01/2001 ###", false},
+      {"### Version : 08/11/2007", false},
+      {"###", false},
+      {"", false},
+      {"#### Version : 08/11/2007 ###", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(vorn::datafilestamped(c.line), c.passes);
+  }
+}
+
+}  // namespace
