@@ -28,6 +28,11 @@ struct Units {
   // Missing basic data as a decimal tally: 10000 cell, 1000 symmetry, 100 radiation, 10 types.
   int M50Lack = 11110;
   int ReadErrM50 = 0;  // the last read of .m50 failed
+  int ReadErrM40 = 0;  // the last read of .m40 failed
+  int ReadErrM41 = 0;  // the last read of .m41 failed
+  int M95Imported = 0;    // .m95 begins with its import header
+  int HKLF5Form = 0;      // the refinement reflections are in HKLF5 form
+  int M91PathValues = 0;  // the .m91 records carry path values
 };
 extern Units units;
 void resetunits();
