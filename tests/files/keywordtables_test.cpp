@@ -63,7 +63,9 @@ TEST(KeywordTables, FreeSlotsAreNeverInput) {
     for (int i = 1; i <= t->TableSize; ++i) {
       const std::string& name = t->KeyName(i);
       EXPECT_EQ(name.size(), 8u);
-      if (i > t->NKeys) EXPECT_EQ(name[0], '#') << i;
+      if (i > t->NKeys) {
+        EXPECT_EQ(name[0], '#') << i;
+      }
     }
 }
 
@@ -73,7 +75,9 @@ TEST(KeywordTables, LayoutsFitTheirPlacesWithTheIndexDigit) {
   const auto places = formcplaces();
   for (std::size_t i = 0; i < places.size(); ++i) {
     const auto& [place, text] = places[i];
-    if (i + 1 < places.size()) EXPECT_LE(place + static_cast<int>(text.size()), places[i + 1].first) << text;
+    if (i + 1 < places.size()) {
+      EXPECT_LE(place + static_cast<int>(text.size()), places[i + 1].first) << text;
+    }
     block.replace(static_cast<std::size_t>(place - 1), text.size(), text);
   }
   for (int at : {2, 32, 95, 139, 179}) EXPECT_EQ(block[static_cast<std::size_t>(at - 1)], '3') << at;
