@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "crystal/phaseswitch.h"
 #include "crystal/qbyx.h"
 #include "platform/console.h"
+#include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
 #include "platform/numbertext.h"
 #include "sitesetup.h"
@@ -362,4 +364,38 @@ TEST(Em50completecentr, ClosureTestAndLimit) {
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(n, 2);
   EXPECT_NE(out.find("maximun number of 32 centring vectors exceeded"), std::string::npos) << out;
+}
+
+TEST(Comsym, ListingOfTheSectionGroupAndTheGenerators) {
+  const SupercellRef& r = supercellref();
+  loadsuperspace(r, 0.05f);
+  const std::string file = testing::TempDir() + "comsym_listing.txt";
+  ASSERT_EQ(unitopen(units.ListingUnit, file, UnitForm::Formatted, "replace"), UnitOk);
+  comsym(1, 1);
+  unitclose(units.ListingUnit);
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  std::remove(file.c_str());
+  const auto at = [&](const std::string& s) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i] == s) return int(i);
+    return -1;
+  };
+  const int head = at("Commensurate option leads to the following symmetry :");
+  const int ops = at("Symmetry operators :");
+  const int gens = at("The following generators will be applied to all atoms :");
+  ASSERT_GE(head, 0);
+  ASSERT_GT(ops, head);
+  ASSERT_GT(gens, ops);
+  EXPECT_TRUE(lines[head + 2] == "Centrosymmetric super-space group" ||
+              lines[head + 2] == "Non-centrosymmetric super-space group");
+  EXPECT_EQ(gens - ops - 3, symm.NSymm);
+  EXPECT_EQ(int(lines.size()) - gens - 2, commen.NCommenGen);
+  // Every operator text sits right-aligned in fields of one width, at least 5.
+  std::string identity = lines[ops + 2];
+  EXPECT_EQ(identity.size() % 4, 0u);
+  EXPECT_GE(identity.size(), 20u);
+  zhusti(identity);
+  EXPECT_EQ(identity.substr(0, idel(identity)), "x1x2x3x4");
 }
