@@ -4,11 +4,13 @@
 
 #include "main/currentdir.h"
 #include "main/main.h"
+#include "main/modkon.h"
 #include "main/question.h"
 #include "main/quit.h"
 #include "main/testdatafiles.h"
 #include "platform/baskeys.h"
 #include "platform/createtmpfile.h"
+#include "platform/drawing.h"
 #include "platform/deletepomfiles.h"
 #include "platform/fechdir.h"
 #include "platform/fieldtext.h"
@@ -71,6 +73,8 @@ void startup(int argc, char** argv) {
   if (!baskeys.BatchMode && !kitdisplayavailable()) baskeys.BatchMode = true;
   inic();
   setconstants();
+  setmodkon();
+  if (baskeys.GraphicsOn) felinetype(1);
   worksp.HistoryFile = tofield(std::string(usedpart(worksp.HomeDir)) + "vorn2000.hst", 256);
   mainprog.DeveloperLevel = worksp.DelejKontroly;
   refreshcurrentdir();

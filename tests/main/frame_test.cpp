@@ -14,6 +14,7 @@
 #include "main/codal.h"
 #include "main/dispatch.h"
 #include "main/menutree.h"
+#include "main/modkon.h"
 #include "main/testdatafiles.h"
 #include "crystal/cm4.h"
 #include "platform/console.h"
@@ -268,6 +269,16 @@ TEST(FrameStamp, FirstLines) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(vorn::datafilestamped(c.line), c.passes);
   }
+}
+
+TEST(FrameConstants, ParameterGroupOffsets) {
+  vorn::setmodkon();
+  const int atom[] = {84, 152, 217, 409, 793, 1433, 2393, 3737, 5529, 5530};
+  const int mol[] = {28, 93, 285, 477, 861, 1245, 1821, 1822};
+  const int pwd[] = {1, 4, 40, 42, 48, 57, 61, 81, 66, 93};
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(vorn::modkon.AtGroup(i), atom[i - 1]) << i;
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(vorn::modkon.MolGroup(i), mol[i - 1]) << i;
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(vorn::modkon.PwdGroup(i), pwd[i - 1]) << i;
 }
 
 }  // namespace
