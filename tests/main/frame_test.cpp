@@ -185,6 +185,38 @@ TEST(FrameRun, HistoryChoosesTheFirstStructureNotOpened) {
   EXPECT_EQ(s.read(s.inst / "vorn2000.hst").rfind(dir + "\nR\n", 0), 0u);
 }
 
+TEST(FrameRun, LockWarningOncePerLock) {
+  Scratch s;
+  s.write(s.work / "L.m40", "    0    0    0    0\n");
+  s.write(s.work / "cmds.txt",
+          "File->Structure->Lock\nTools->About Vorn2000\nTools->About Vorn2000\n"
+          "File->Structure->Unlock\nFile->Structure->Lock\nTools->About Vorn2000\n");
+  std::string out;
+  EXPECT_EQ(s.run({"@cmds.txt", "L"}, out), 0);
+  size_t first = out.find("The structure has been locked.");
+  ASSERT_NE(first, std::string::npos) << out;
+  size_t second = out.find("The structure has been locked.", first + 1);
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_EQ(out.find("The structure has been locked.", second + 1), std::string::npos) << out;
+  // Between the two warnings: both About boxes and the unlock, in that order.
+  size_t about = out.find("Version : 08/11/2007", first);
+  EXPECT_LT(out.find("Version : 08/11/2007", about + 1), second);
+  EXPECT_EQ(s.read(s.work / "L.usd"), "closed locked\n");
+}
+
+TEST(FrameRun, OpenedStructureRefused) {
+  Scratch s;
+  s.write(s.work / "O.m40", "    0    0    0    0\n");
+  s.write(s.work / "O.usd", "opened unlocked\n");
+  s.write(s.work / "cmds.txt", "Run->Dist\n");
+  std::string out;
+  EXPECT_EQ(s.run({"@cmds.txt", "O"}, out), 0);
+  EXPECT_NE(out.find("The structure is probably opened by another user or task."), std::string::npos);
+  // The default No leaves no structure: Dist is turned into Open.
+  EXPECT_NE(out.find("blank filename of the structure"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(s.inst / "vorn2000.hst"));
+}
+
 TEST(FrameBatch, MenuPaths) {
   vorn::resetmenutree();
   vorn::setmenutexts();
