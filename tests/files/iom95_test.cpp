@@ -87,7 +87,9 @@ TEST_F(Iom95Test, RecordsAndProfilesRoundTrip) {
         EXPECT_EQ(prfr.NPrfRows, 2);
         EXPECT_EQ(prfr.PrfCountsEd(12), 1193);
       }
-      if (c.ndim == 6 && n == 1) EXPECT_EQ(m95refl.Ih95(6), 2);
+      if (c.ndim == 6 && n == 1) {
+        EXPECT_EQ(m95refl.Ih95(6), 2);
+      }
       drputreflectiontom95(96);
     }
     EXPECT_EQ(n, c.ndim == 4 ? 3 : 2);
@@ -153,7 +155,9 @@ TEST_F(Iom95Test, EarlierLayoutConvertsWithBackup) {
     unitclose(95);
     EXPECT_EQ(readbytes("s.m95"), m95fixture("old_converted.m95"));
     EXPECT_EQ(std::filesystem::exists("s.r95"), answer[0] == 'y');
-    if (answer[0] == 'y') EXPECT_EQ(readbytes("s.r95"), m95fixture("old.m95"));
+    if (answer[0] == 'y') {
+      EXPECT_EQ(readbytes("s.r95"), m95fixture("old.m95"));
+    }
     EXPECT_NE(messages().find("Do you want to save the old file?"), std::string::npos);
     std::filesystem::remove("s.r95");
   }
