@@ -1,0 +1,15 @@
+// Yes/no questions. Without graphics the lines go to the console, the program waits for
+// Enter and the preselected answer is returned.
+#pragma once
+#include <string_view>
+
+namespace vorn {
+
+// default 1 preselects Yes. nlines 0: the question alone; -n: the first n lines of TextInfo
+// above it; +n: below it.
+bool feyeno(float x, float y, std::string_view question, int defaultanswer, int nlines);
+bool feyesno(float x, float y, std::string_view question, int defaultanswer);
+bool feyesnoheader(float x, float y, std::string_view question, int defaultanswer);
+bool feyesnolong(float x, float y, std::string_view question, int defaultanswer);
+
+}  // namespace vorn
