@@ -5,6 +5,7 @@
 #include "main/framereset.h"
 #include "main/menutree.h"
 #include "main/quit.h"
+#include "main/testuzavreni.h"
 #include "platform/baskeys.h"
 #include "platform/deletepomfiles.h"
 #include "platform/fieldtext.h"
@@ -76,6 +77,7 @@ bool batchcommand(std::string_view record, int& kind, int& menu, int& item) {
 
 void codal(int& kind, int& menu, int& item) {
   kind = menu = item = 0;
+  testuzavreni();
   framereset();
   setmenutexts();
   if (baskeys.GraphicsOn) {

@@ -1,20 +1,19 @@
 #include "main/question.h"
 
-#include <string>
-
-#include "platform/console.h"
+#include "platform/fieldtext.h"
+#include "platform/infow.h"
+#include "toolkit/feyesno.h"
 
 namespace vorn {
 
 bool askyesno(std::initializer_list<std::string_view> lines, std::string_view question,
               bool yesdefault) {
-  for (std::string_view l : lines) consolewrite(" " + std::string(l));
-  consolewrite(" " + std::string(question) + (yesdefault ? " (Y/n)" : " (y/N)"));
-  std::string answer;
-  consoleread(answer);
-  size_t k = answer.find_first_not_of(' ');
-  if (k == std::string::npos) return yesdefault;
-  return answer[k] == 'y' || answer[k] == 'Y';
+  const int def = yesdefault ? 1 : 0;
+  if (lines.size() == 0) return feyesno(-1.f, -1.f, question, def);
+  infow.NInfo = 0;
+  for (std::string_view l : lines)
+    if (infow.NInfo < MaxInfo) infow.TextInfo(++infow.NInfo) = tofield(l, 75);
+  return feyesnoheader(-1.f, -1.f, question, def);
 }
 
 }  // namespace vorn

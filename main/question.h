@@ -1,5 +1,4 @@
-// Yes/no questions of the main program on the console: the information lines, the question
-// and " (y/n)"; an empty answer or the end of input takes the default.
+// Yes/no question of the main program, with optional information lines above it.
 #pragma once
 #include <initializer_list>
 #include <string_view>

@@ -79,6 +79,5 @@ void fepreferences() { notbuilt("fepreferences"); }
 void recoverfiles() { notbuilt("recoverfiles"); }
 void specialities(int) { notbuilt("specialities"); }
 void updatesummary(std::string_view, std::string_view) { notbuilt("updatesummary"); }
-void testuzavreni() { notbuilt("testuzavreni"); }
 
 }  // namespace vorn

@@ -66,6 +66,5 @@ void fepreferences();
 void recoverfiles();
 void specialities(int subline);
 void updatesummary(std::string_view fragment, std::string_view label);
-void testuzavreni();
 
 }  // namespace vorn

@@ -16,6 +16,11 @@
 #include "main/menutree.h"
 #include "main/modkon.h"
 #include "main/testdatafiles.h"
+#include "main/testuzavreni.h"
+#include "main/main.h"
+#include "platform/but.h"
+#include "platform/selw.h"
+#include "toolkit/quest.h"
 #include "crystal/cm4.h"
 #include "platform/console.h"
 #include "platform/units.h"
@@ -301,6 +306,35 @@ TEST(FrameStamp, FirstLines) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(vorn::datafilestamped(c.line), c.passes);
   }
+}
+
+TEST(FrameSlots, LeftInUseAreFreed) {
+  vorn::quest.QuestOpened(3) = 1;
+  vorn::but.ButtonState(7) = 2;
+  vorn::selw.SelwState(200) = 4;
+  for (int level : {0, 1}) {
+    SCOPED_TRACE(level);
+    vorn::mainprog.DeveloperLevel = level;
+    vorn::consolecapturestart();
+    vorn::consolesetinput("");
+    vorn::testuzavreni();
+    std::string out = vorn::consolecapturestop();
+    EXPECT_EQ(vorn::quest.QuestOpened(3), 0);
+    EXPECT_EQ(vorn::but.ButtonState(7), 0);
+    EXPECT_EQ(vorn::selw.SelwState(200), 0);
+    if (level == 1) {
+      EXPECT_NE(out.find("Quest  3 zustal otevren"), std::string::npos) << out;
+      EXPECT_NE(out.find("Button  7 zustal otevren"), std::string::npos) << out;
+      EXPECT_NE(out.find("Selw 200 zustal otevren"), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out, "");
+    }
+    vorn::quest.QuestOpened(3) = 1;
+    vorn::but.ButtonState(7) = 2;
+    vorn::selw.SelwState(200) = 4;
+  }
+  vorn::testuzavreni();
+  vorn::resetmainprog();
 }
 
 TEST(FrameConstants, ParameterGroupOffsets) {
