@@ -80,6 +80,7 @@ void codal(int& kind, int& menu, int& item) {
   testuzavreni();
   framereset();
   setmenutexts();
+  setmenuflags();
   if (baskeys.GraphicsOn) {
     // The drawn menu is not built yet: without it the loop cannot go on.
     fechybne(-1.f, -1.f, "\"codal\" is not built yet", "", 0, 2);

@@ -3,9 +3,17 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "crystal/cm4.h"
+#include "crystal/commen.h"
 #include "crystal/molecp.h"
+#include "crystal/twin.h"
 #include "main/main.h"
 #include "platform/baskeys.h"
+#include "platform/existfile.h"
+#include "platform/file.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/worksp.h"
 #include "platform/fieldtext.h"
 #include "platform/units.h"
 
@@ -35,6 +43,8 @@ Menutree::Menutree() {
   SubText.fill(Blank50);
   NLines.fill(0);
   NSub.fill(0);
+  LineOn.fill(0);
+  SubOn.fill(0);
 }
 
 void resetmenutree() {
@@ -102,6 +112,75 @@ void setmenutexts() {
       menutree.NSub(l, t) = m;
     }
   }
+}
+
+namespace {
+
+bool has(int i) { return units.ExistM(i) != 0; }
+
+bool exists(const char* ext) {
+  if (file.StructureNameLen < 1) return false;
+  return existfile(std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))) + ext);
+}
+
+// An outside program is offered when its name is set and directory + name exists.
+bool program(const std::string& dir, const std::string& name) {
+  if (usedpart(name).empty()) return false;
+  return existfile(std::string(usedpart(dir)) + std::string(usedpart(name)));
+}
+
+}  // namespace
+
+void setmenuflags() {
+  const bool locked = units.StructureLocked != 0, powder = baskeys.PowderData != 0;
+  const bool modulated = modul.NDimI > 0, m50 = has(3);
+  bool tls = false;
+  for (int i = 1; i <= molecp.NMolec && i <= MaxMolec; ++i) tls = tls || molecp.MolTls(i) > 0;
+  Arr2<int, MenuLines, MenuTitles> off;
+  Arr3<int, MenuLines, MenuLines, MenuTitles> suboff;
+  off.fill(0);
+  suboff.fill(0);
+  auto sub = [&](int t, int l, std::initializer_list<std::pair<int, bool>> items) {
+    for (auto [k, v] : items) suboff(k, l, t) = v ? 1 : 0;
+  };
+  off(2, 1) = locked;
+  sub(1, 2, {{1, modulated}});
+  off(3, 1) = !m50 && !has(4) && !has(7);
+  sub(1, 3, {{1, modulated}, {2, !m50}, {3, !m50}});
+  sub(1, 4, {{2, !existfile(usedpart(worksp.HistoryFile))}, {3, !m50 && !has(6)}, {4, locked}});
+  off(5, 1) = locked;
+  sub(1, 5, {{1, !m50 || has(7)}, {2, !has(7)}, {3, powder}, {4, !has(7) || !m50}});
+  const int ext2[] = {0, 0, 1, 2, 3, powder ? 5 : 4};
+  for (int l = 2; l <= 5; ++l) off(l, 2) = !has(ext2[l]) || locked;
+  const char* views[] = {".ref", ".fou", ".dis", ".rre", ".cp", ".inb"};
+  for (int l = 6; l <= 11; ++l) off(l, 2) = !exists(views[l - 6]);
+  off(1, 3) = powder || (has(4) && !has(7));
+  off(8, 3) = !modulated;
+  off(10, 3) = powder ? !program(worksp.ExpoDir, worksp.ExpoName) : !program(worksp.Sir97Dir, worksp.Sir97Name);
+  off(11, 3) = powder ? !program(worksp.Expo2004Dir, worksp.Expo2004Name)
+                      : !program(worksp.Sir2002Dir, worksp.Sir2002Name);
+  off(3, 4) = metrics.NPhase <= 1 && twin.NTwin <= 1;
+  off(6, 4) = !powder;
+  off(7, 4) = cm4.NAtAll <= 0;
+  off(8, 4) = molecp.NMolec <= 0;
+  off(1, 5) = !exists(".s40") || locked;
+  sub(5, 2, {{1, locked}, {2, locked || !modulated}, {5, commen.ICommen <= 0}, {6, !modulated}});
+  if (!m50)
+    for (int k = 1; k <= 6; ++k) suboff(k, 2, 5) = 1;
+  sub(5, 3, {{1, !tls}, {3, modul.NDimI != 1}, {4, powder}, {5, !has(1) || !m50}});
+  off(4, 5) = !powder;
+  sub(5, 4, {{4, metrics.NPhase <= 1}});
+  off(5, 5) = locked;
+  sub(5, 5, {{2, metrics.NPhase <= 1}, {3, metrics.NPhase <= 1}});
+  off(6, 5) = baskeys.MultipoleModel == 0;
+  off(7, 5) = usedpart(worksp.GraphicCommand).empty() || cm4.NAtAll <= 0;
+  off(8, 5) = powder;
+  for (int t = 1; t <= MenuTitles; ++t)
+    for (int l = 1; l <= MenuLines; ++l) {
+      menutree.LineOn(l, t) = l <= menutree.NLines(t) && !off(l, t) ? 1 : 0;
+      for (int k = 1; k <= MenuLines; ++k)
+        menutree.SubOn(k, l, t) = menutree.LineOn(l, t) && k <= menutree.NSub(l, t) && !suboff(k, l, t) ? 1 : 0;
+    }
 }
 
 }  // namespace vorn

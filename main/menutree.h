@@ -16,6 +16,9 @@ struct Menutree {
   Arr3<std::string, MenuLines, MenuLines, MenuTitles> SubText;
   Arr1<int, MenuTitles> NLines;
   Arr2<int, MenuLines, MenuTitles> NSub;
+  // Whether an item may be chosen; a second-level item only when its line may.
+  Arr2<int, MenuLines, MenuTitles> LineOn;
+  Arr3<int, MenuLines, MenuLines, MenuTitles> SubOn;
   Menutree();
 };
 extern Menutree menutree;
@@ -23,5 +26,7 @@ void resetmenutree();
 
 // The texts that depend on the structure, the second-level texts and the counts.
 void setmenutexts();
+// The greying of every line and second-level line, from the structure's files and flags.
+void setmenuflags();
 
 }  // namespace vorn

@@ -24,6 +24,9 @@
 #include "crystal/cm4.h"
 #include "platform/console.h"
 #include "platform/units.h"
+#include "platform/file.h"
+#include "platform/fieldtext.h"
+#include "platform/fixedstrings.h"
 
 namespace fs = std::filesystem;
 
@@ -253,6 +256,62 @@ TEST(FrameBatch, MenuPaths) {
       EXPECT_EQ(i, c.item);
     }
   }
+}
+
+// Lines (title, line) and sublines (title, line, subline) that must be greyed or not.
+struct Grey {
+  int t, l, k;
+  bool on;
+};
+
+void expectgreying(const std::vector<Grey>& items) {
+  for (const Grey& g : items) {
+    SCOPED_TRACE(std::to_string(g.t) + "," + std::to_string(g.l) + "," + std::to_string(g.k));
+    if (g.k == 0) EXPECT_EQ(vorn::menutree.LineOn(g.l, g.t), g.on ? 1 : 0);
+    else EXPECT_EQ(vorn::menutree.SubOn(g.k, g.l, g.t), g.on ? 1 : 0);
+  }
+}
+
+TEST(FrameMenu, GreyingWithoutStructure) {
+  vorn::resetunits();
+  vorn::file.StructureName = std::string(80, ' ');
+  vorn::file.StructureNameLen = 0;
+  vorn::resetmenutree();
+  vorn::setmenutexts();
+  vorn::setmenuflags();
+  std::vector<Grey> items = {{1, 1, 0, true}, {1, 4, 0, true}, {1, 6, 0, true}, {1, 3, 0, false},
+                             {5, 1, 0, false}, {4, 7, 0, false}, {4, 8, 0, false}, {1, 4, 1, true},
+                             {1, 4, 5, true}, {3, 4, 0, true}, {5, 12, 0, true}};
+  for (int l = 2; l <= 11; ++l) items.push_back({2, l, 0, false});
+  expectgreying(items);
+  EXPECT_EQ(vorn::menutree.NLines(2), 11);
+  EXPECT_EQ(vorn::menutree.NSub(4, 1), 6);
+}
+
+TEST(FrameMenu, GreyingOfALockedStructure) {
+  Scratch s;
+  for (const char* e : {".m40", ".m41", ".m50", ".m91", ".s40"}) s.write(s.work / (std::string("K") + e), "x\n");
+  vorn::file.StructureName = vorn::tofield((s.work / "K").string(), 80);
+  vorn::file.StructureNameLen = vorn::idel(vorn::file.StructureName);
+  vorn::resetunits();
+  for (int i : {1, 2, 3, 4}) vorn::units.ExistM(i) = 1;
+  vorn::units.StructureLocked = 1;
+  vorn::resetmenutree();
+  vorn::setmenutexts();
+  vorn::setmenuflags();
+  EXPECT_EQ(vorn::usedpart(vorn::menutree.SubText(6, 4, 1)), "Un%lock");
+  expectgreying({{1, 2, 0, false}, {1, 5, 0, false}, {2, 2, 0, false}, {2, 3, 0, false},
+                 {2, 4, 0, false}, {2, 5, 0, false}, {5, 1, 0, false}, {5, 5, 0, false},
+                 {1, 4, 4, false}, {5, 2, 1, false}, {5, 2, 2, false}, {1, 4, 6, true},
+                 {5, 2, 3, true}, {1, 3, 0, true}});
+  vorn::units.StructureLocked = 0;
+  vorn::setmenutexts();
+  vorn::setmenuflags();
+  EXPECT_EQ(vorn::usedpart(vorn::menutree.SubText(6, 4, 1)), "%Lock");
+  expectgreying({{2, 2, 0, true}, {5, 1, 0, true}, {1, 4, 4, true}, {5, 2, 1, true}});
+  vorn::resetunits();
+  vorn::file.StructureName = std::string(80, ' ');
+  vorn::file.StructureNameLen = 0;
 }
 
 TEST(FrameGuards, RunLines) {
