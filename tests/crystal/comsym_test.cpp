@@ -12,6 +12,7 @@
 #include "crystal/atoms.h"
 #include "crystal/basic.h"
 #include "crystal/comexp.h"
+#include "crystal/completesym.h"
 #include "crystal/comsym.h"
 #include "crystal/em50completecentr.h"
 #include "crystal/phaseswitch.h"
@@ -398,4 +399,25 @@ TEST(Comsym, ListingOfTheSectionGroupAndTheGenerators) {
   EXPECT_GE(identity.size(), 20u);
   zhusti(identity);
   EXPECT_EQ(identity.substr(0, idel(identity)), "x1x2x3x4");
+}
+
+TEST(Comsym, ChangedSymmetryIsSplitAgain) {
+  const SupercellRef& r = supercellref();
+  loadsuperspace(r, 0.05f);
+  comsym(1, 0);
+  const int nsplit = symm.NSymm, ngen = commen.NCommenGen;
+  ASSERT_GT(ngen, 0);
+  // The editors put a full group back and complete it: the mark of comsym goes.
+  const int keepgen = commen.NCommenGen;
+  loadsuperspace(r, 0.05f);
+  commen.CommenSymmMade(1) = 1;
+  commen.NCommenGen = keepgen;
+  int ierr = 0;
+  completesym(0, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(commen.CommenSymmMade(1), 0);
+  sitesdone();
+  comsym(1, 0);
+  EXPECT_EQ(symm.NSymm, nsplit);
+  EXPECT_EQ(commen.NCommenGen, ngen);
 }
