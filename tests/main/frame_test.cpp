@@ -25,6 +25,8 @@
 #include "platform/console.h"
 #include "platform/units.h"
 #include "platform/file.h"
+#include "platform/baskeys.h"
+#include "crystal/molecp.h"
 #include "platform/fieldtext.h"
 #include "platform/fixedstrings.h"
 
@@ -312,6 +314,31 @@ TEST(FrameMenu, GreyingOfALockedStructure) {
   vorn::resetunits();
   vorn::file.StructureName = std::string(80, ' ');
   vorn::file.StructureNameLen = 0;
+}
+
+TEST(FrameMenu, PowderAndMolecules) {
+  vorn::resetunits();
+  vorn::baskeys.PowderData = 1;
+  vorn::molecp.NMolec = 20;
+  for (int i = 1; i <= 20; ++i) vorn::molecp.MolName(i) = vorn::tofield("Mol" + std::to_string(i), 8);
+  vorn::resetmenutree();
+  vorn::setmenutexts();
+  vorn::setmenuflags();
+  EXPECT_EQ(vorn::usedpart(vorn::menutree.MenuText(10, 3)), "S%olution Expo");
+  EXPECT_EQ(vorn::usedpart(vorn::menutree.MenuText(11, 3)), "Solution Expo200%4");
+  EXPECT_EQ(vorn::usedpart(vorn::menutree.MenuText(5, 2)), "Editing of m%92 file");
+  EXPECT_EQ(vorn::usedpart(vorn::menutree.MenuText(3, 4)), "P%hase fractions");
+  EXPECT_EQ(vorn::usedpart(vorn::menutree.SubText(1, 7, 4)), "Atomic part");
+  EXPECT_EQ(vorn::usedpart(vorn::menutree.SubText(14, 7, 4)), "Mol13");
+  EXPECT_EQ(vorn::menutree.NSub(7, 4), 14);
+  expectgreying({{3, 1, 0, false}, {5, 8, 0, false}, {5, 4, 0, true}, {4, 6, 0, true}, {4, 8, 0, true}});
+  // A batch path still finds the Run lines by their first word.
+  int k = 0, m = 0, i = 0;
+  EXPECT_TRUE(vorn::batchcommand("Run->Solution", k, m, i));
+  EXPECT_EQ(m, 10);
+  vorn::baskeys.PowderData = 0;
+  vorn::molecp.NMolec = 0;
+  vorn::resetmenutree();
 }
 
 TEST(FrameGuards, RunLines) {
