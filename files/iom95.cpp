@@ -6,7 +6,7 @@
 #include "files/bpb.h"
 #include "files/m95refl.h"
 #include "files/prfr.h"
-#include "platform/console.h"
+#include "platform/infow.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
@@ -16,6 +16,7 @@
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "toolkit/feyesno.h"
 
 namespace vorn {
 
@@ -56,18 +57,14 @@ bool writerecord(int unit) {
                     recarr(r.DirCos95.data(), 6), r.Lambda95}) == RecOk;
 }
 
-// Question of the conversion. The toolkit's yes/no question is not in the library yet:
-// its console form, with No for an empty answer or the end of the input.
+// The question of the conversion, with the file name and three lines of explanation.
 bool keepoldfile(const std::string& name) {
-  consolewrite(" " + name);
-  consolewrite(" The program has detected the Vorn98 format for this m95 file");
-  consolewrite(" The file will be transformed into the new format and the old");
-  consolewrite(" one can be saved on request.");
-  consolewrite(" Do you want to save the old file? (y/n) [n]");
-  std::string answer;
-  if (!consoleread(answer)) return false;
-  const std::size_t p = answer.find_first_not_of(' ');
-  return p != std::string::npos && (answer[p] == 'y' || answer[p] == 'Y');
+  infow.TextInfo(1) = tofield(name, 75);
+  infow.TextInfo(2) = tofield("The program has detected the Vorn98 format for this m95 file", 75);
+  infow.TextInfo(3) = tofield("The file will be transformed into the new format and the old", 75);
+  infow.TextInfo(4) = tofield("one can be saved on request.", 75);
+  infow.NInfo = 4;
+  return feyesnoheader(-1.f, -1.f, "Do you want to save the old file?", 0);
 }
 
 // The header lines again after a rewind: nhead lines between the two markers.

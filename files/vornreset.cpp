@@ -17,7 +17,7 @@
 #include "files/prfr.h"
 #include "files/setbasic.h"
 #include "platform/baskeys.h"
-#include "platform/console.h"
+#include "platform/infow.h"
 #include "platform/existfile.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
@@ -28,6 +28,7 @@
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "toolkit/feyesno.h"
 #include "toolkit/listing.h"
 
 namespace vorn {
@@ -40,18 +41,13 @@ std::string base() {
 
 std::string ext(int i) { return base() + std::string(usedpart(units.ExtM(i))); }
 
-// The yes/no question of the toolkit is not in the library yet: its console form, with the
-// default No for an empty answer or the end of the input.
 bool askkeepold(const std::string& name, const char* kind) {
-  consolewrite(" " + name);
-  consolewrite(std::string(" The program has detected the Vorn98 format for this ") + kind + " file");
-  consolewrite(" The file will be transformed into the new format and the old");
-  consolewrite(" one can be saved on request.");
-  consolewrite(" Do you want to save the old file? (y/n) [n]");
-  std::string answer;
-  if (!consoleread(answer)) return false;
-  const std::size_t p = answer.find_first_not_of(' ');
-  return p != std::string::npos && (answer[p] == 'y' || answer[p] == 'Y');
+  infow.TextInfo(1) = tofield(name, 75);
+  infow.TextInfo(2) = tofield(std::string("The program has detected the Vorn98 format for this ") + kind + " file", 75);
+  infow.TextInfo(3) = tofield("The file will be transformed into the new format and the old", 75);
+  infow.TextInfo(4) = tofield("one can be saved on request.", 75);
+  infow.NInfo = 4;
+  return feyesnoheader(-1.f, -1.f, "Do you want to save the old file?", 0);
 }
 
 void m94step() {

@@ -12,7 +12,6 @@
 #include "files/m95refl.h"
 #include "files/prfr.h"
 #include "m50_scratch.h"
-#include "platform/console.h"
 
 using namespace vorn;
 using m50test::readbytes;
@@ -143,24 +142,24 @@ TEST_F(Iom95Test, HeadersAndPositions) {
   unitclose(95);
 }
 
-TEST_F(Iom95Test, EarlierLayoutConvertsWithBackup) {
-  for (const char* answer : {"y\n", ""}) {
-    SCOPED_TRACE(answer);
-    consolesetinput(answer);
-    ASSERT_EQ(open(m95fixture("old.m95")), 0);
-    int iend = 0, ierr = 0;
-    drgetreflectionfromm95(95, iend, ierr);
-    EXPECT_EQ(m95refl.RefNo95, 1);
-    EXPECT_FLOAT_EQ(m95refl.Ri95, 1000.5f);
-    unitclose(95);
-    EXPECT_EQ(readbytes("s.m95"), m95fixture("old_converted.m95"));
-    EXPECT_EQ(std::filesystem::exists("s.r95"), answer[0] == 'y');
-    if (answer[0] == 'y') {
-      EXPECT_EQ(readbytes("s.r95"), m95fixture("old.m95"));
-    }
-    EXPECT_NE(messages().find("Do you want to save the old file?"), std::string::npos);
-    std::filesystem::remove("s.r95");
-  }
+TEST_F(Iom95Test, EarlierLayoutConverts) {
+  // In batch the question takes its default No: the backup copy goes at the end.
+  ASSERT_EQ(open(m95fixture("old.m95")), 0);
+  int iend = 0, ierr = 0;
+  drgetreflectionfromm95(95, iend, ierr);
+  EXPECT_EQ(m95refl.RefNo95, 1);
+  EXPECT_FLOAT_EQ(m95refl.Ri95, 1000.5f);
+  unitclose(95);
+  EXPECT_EQ(readbytes("s.m95"), m95fixture("old_converted.m95"));
+  EXPECT_FALSE(std::filesystem::exists("s.r95"));
+  EXPECT_FALSE(std::filesystem::exists("s.m95.tmp"));
+  const std::string m = messages();
+  EXPECT_NE(m.find("Vorn98 format for this m95 file"), std::string::npos) << m;
+  EXPECT_NE(m.find("Do you want to save the old file?"), std::string::npos) << m;
+  // A second look finds the current layout and asks nothing.
+  ASSERT_EQ(open(readbytes("s.m95")), 0);
+  EXPECT_EQ(messages().find("Do you want"), std::string::npos);
+  unitclose(95);
 }
 
 TEST_F(Iom95Test, ReadErrorInTheConversionKeepsTheFile) {

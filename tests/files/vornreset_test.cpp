@@ -134,10 +134,9 @@ TEST_F(VornresetTest, ProfilesOfTheEarlierSeparateFile) {
 
 TEST_F(VornresetTest, EarlierDataReductionFileIsRewritten) {
   writebytes("s.m94", readbytes(std::string(VORN_TEST_DATA) + "/m41/earlier.z94"));
-  consolesetinput("y\n");
   vornreset();
   EXPECT_EQ(readbytes("s.m94").substr(0, 8), "difcode ");
-  EXPECT_EQ(readbytes("s.r94"), readbytes(std::string(VORN_TEST_DATA) + "/m41/earlier.z94"));
+  EXPECT_FALSE(std::filesystem::exists("s.r94"));  // the question's default No
   EXPECT_EQ(m94info.nref95, 150000);
   EXPECT_NE(messages().find("Vorn98 format for this m94 file"), std::string::npos);
 }
