@@ -37,6 +37,8 @@ struct MessageHooks {
   void (*box)(float x, float y, std::string_view line1, std::string_view line2, int kind) = nullptr;
   // Counts the lines with newln and writes each as one record to ListingUnit.
   void (*listingcopy)(std::string_view line1, std::string_view line2) = nullptr;
+  // The yes/no box (default 1 preselects Yes); null: the default answer.
+  bool (*yesno)(std::string_view question, int defaultanswer) = nullptr;
 };
 extern MessageHooks messagehooks;
 void resetmessagehooks();

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
+#include "platform/messages.h"
 
 namespace vorn {
 
@@ -74,9 +76,15 @@ void copyfile(std::string_view from, std::string_view to) {
 
 // The question before overwriting comes with the question boxes; without graphics a move
 // overwrites the target, as it does when ask is 0.
-void movefile(std::string_view from, std::string_view to, int /*ask*/) {
+void movefile(std::string_view from, std::string_view to, int ask) {
   std::string src(usedpart(from)), dst(usedpart(to));
   if (src.empty() || dst.empty()) return;
+  if (ask != 0 && baskeys.GraphicsOn && messagehooks.yesno != nullptr) {
+    struct stat st;
+    if (stat(dst.c_str(), &st) == 0 &&
+        !messagehooks.yesno("File \"" + dst.substr(0, 74) + "\" already exists, overwrite it?", 0))
+      return;
+  }
   unitflushall();
   if (std::rename(src.c_str(), dst.c_str()) == 0) return;
   if (errno != EXDEV) return;

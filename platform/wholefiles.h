@@ -11,7 +11,8 @@ namespace vorn {
 void deletefile(std::string_view name);
 // to holds from's contents afterwards; a failing copy leaves to as it was.
 void copyfile(std::string_view from, std::string_view to);
-// Moves from to to. ask 1 would ask before overwriting while the graphics are on.
+// Moves from to to. ask non-zero asks before overwriting an existing to while the graphics
+// are on (the yes/no hook of the messages, default No); No leaves both files alone.
 void movefile(std::string_view from, std::string_view to, int ask);
 // True when the two text files differ; trailing blank lines do not count. ErrFlag is 0 after.
 bool filediff(std::string_view file1, std::string_view file2);

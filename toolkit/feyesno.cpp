@@ -131,4 +131,12 @@ bool feyesnolong(float x, float y, std::string_view question, int defaultanswer)
   return feyeno(x, y, question, defaultanswer, infow.NInfo);
 }
 
+namespace {
+bool centred(std::string_view question, int defaultanswer) {
+  return feyesno(-1.f, -1.f, question, defaultanswer);
+}
+}  // namespace
+
+void installfeyesno() { messagehooks.yesno = centred; }
+
 }  // namespace vorn

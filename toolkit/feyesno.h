@@ -11,5 +11,7 @@ bool feyeno(float x, float y, std::string_view question, int defaultanswer, int 
 bool feyesno(float x, float y, std::string_view question, int defaultanswer);
 bool feyesnoheader(float x, float y, std::string_view question, int defaultanswer);
 bool feyesnolong(float x, float y, std::string_view question, int defaultanswer);
+// Sets the centred yes/no box as the question of the platform layer (overwriting on a move).
+void installfeyesno();
 
 }  // namespace vorn
