@@ -25,6 +25,7 @@
 #include "platform/console.h"
 #include "platform/units.h"
 #include "platform/file.h"
+#include "platform/worksp.h"
 #include "platform/baskeys.h"
 #include "crystal/molecp.h"
 #include "platform/fieldtext.h"
@@ -372,6 +373,29 @@ TEST(FrameGuards, RunLines) {
   }
   vorn::resetunits();
   vorn::cm4.NAtAll = 0;
+}
+
+TEST(FrameStamp, RecordUnitsMeasuredInTheTemporaryDirectory) {
+  Scratch s;
+  vorn::worksp.InstallDir = vorn::tofield(s.inst.string() + "/", 256);
+  vorn::worksp.TmpDir = vorn::tofield((s.inst / "tmp").string() + "/", 256);
+  vorn::mainprog.RecUnitFormatted = vorn::mainprog.RecUnitUnformatted = 0;
+  int ich = -1;
+  vorn::testdatafiles(ich);
+  EXPECT_EQ(ich, 0);
+  // Record lengths count bytes here, so both units are 4 per 4-byte word.
+  EXPECT_EQ(vorn::mainprog.RecUnitFormatted, 4);
+  EXPECT_EQ(vorn::mainprog.RecUnitUnformatted, 4);
+  EXPECT_TRUE(fs::is_empty(s.inst / "tmp"));
+  // An unwritable temporary directory keeps the value 4 silently.
+  vorn::worksp.TmpDir = vorn::tofield((s.inst / "missing").string() + "/", 256);
+  vorn::consolecapturestart();
+  vorn::testdatafiles(ich);
+  EXPECT_EQ(vorn::consolecapturestop(), "");
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(vorn::mainprog.RecUnitFormatted, 4);
+  vorn::resetworksp();
+  vorn::resetmainprog();
 }
 
 TEST(FrameStamp, FirstLines) {
