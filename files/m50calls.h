@@ -1,6 +1,7 @@
 // The routines of the atom-data, formula, form-factor and listing families that the
-// basic-data reader calls and that are not in the library yet. Their owners install them
-// here; a null entry skips its step (a form-factor table then stays as it was).
+// basic-data reader calls. The form-factor reader starts as the library's own, so a table is
+// never dropped on a rewrite; the others are installed by the program frame. A test may put a
+// stand-in in place; a null entry skips its step.
 #pragma once
 #include <string>
 

@@ -84,7 +84,7 @@ void M50Test::TearDown() {
   consolecapturestop();
   consoleclearinput();
   unitcloseall();
-  m50calls.readfffromm50 = nullptr;
+  resetm50calls();
   std::filesystem::current_path(old_);
   std::filesystem::remove_all(dir_);
 }
