@@ -7,6 +7,7 @@ namespace vorn {
 struct Baskeys {
   bool GraphicsOn = false;                // graphics are active
   std::string ComponentName = std::string(20, ' ');  // name of the running component
+  std::string CurrentDir = std::string(256, ' ');  // the current directory, ending with a separator
   char DirSeparator = '/';  // the path separator (also called PathSeparator and PathSep)
   // Command line and start-up.
   bool BatchMode = false;                       // a "@" command file was named: no graphics
