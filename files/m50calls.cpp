@@ -1,6 +1,11 @@
 #include "files/m50calls.h"
 
+#include "crystal/atomdata.h"
 #include "crystal/formfactors.h"
+#include "crystal/formula.h"
+#include "crystal/inform50.h"
+#include "crystal/scode.h"
+#include "crystal/wavefunctions.h"
 
 namespace vorn {
 
@@ -8,7 +13,17 @@ namespace {
 
 M50Calls library() {
   M50Calls c;
+  c.setscode = setscode;
+  c.pitfor = pitfor;
+  c.setformula = setformula;
   c.readfffromm50 = readfffromm50;
+  c.setcoreval = setcoreval;
+  c.setintformfcoef = setintformfcoef;
+  c.inform50 = inform50;
+  c.realfromatomfile = [](const std::string& attype, const std::string& keyword, float& value, int n,
+                          int& ierr) { realfromatomfile(attype, keyword, value, n, ierr); };
+  c.stringfromatomfile = [](const std::string& attype, const std::string& keyword, std::string& text,
+                            int n, int& ierr) { stringfromatomfile(attype, keyword, text, n, ierr); };
   return c;
 }
 

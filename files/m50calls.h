@@ -1,7 +1,6 @@
 // The routines of the atom-data, formula, form-factor and listing families that the
-// basic-data reader calls. The form-factor reader starts as the library's own, so a table is
-// never dropped on a rewrite; the others are installed by the program frame. A test may put a
-// stand-in in place; a null entry skips its step.
+// basic-data reader calls. They start as the library's own; a test may put a stand-in in
+// place, and a null entry skips its step.
 #pragma once
 #include <string>
 

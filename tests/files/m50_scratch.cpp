@@ -76,6 +76,10 @@ void M50Test::SetUp() {
   unitcloseall();
   resetmodel();
   m50calls.readfffromm50 = readtable;
+  // No installation data here: the atom file and the wave functions are not looked up.
+  m50calls.setcoreval = nullptr;
+  m50calls.realfromatomfile = nullptr;
+  m50calls.stringfromatomfile = nullptr;
   consolesetinput("");
   consolecapturestart();
 }
