@@ -25,6 +25,9 @@
 #include "platform/console.h"
 #include "platform/units.h"
 #include "platform/file.h"
+#include "platform/symm.h"
+#include "crystal/atomy.h"
+#include "files/iom50.h"
 #include "platform/worksp.h"
 #include "platform/baskeys.h"
 #include "crystal/molecp.h"
@@ -226,6 +229,32 @@ TEST(FrameRun, OpenedStructureRefused) {
   // The default No leaves no structure: Dist is turned into Open.
   EXPECT_NE(out.find("blank filename of the structure"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(s.inst / "vorn2000.hst"));
+}
+
+TEST(FrameExample, NaClBasicDataRead) {
+  vorn::file.StructureName = vorn::tofield(std::string(VORN_SOURCE_DIR) + "/examples/nacl/nacl", 80);
+  vorn::file.StructureNameLen = vorn::idel(vorn::file.StructureName);
+  ASSERT_LT(vorn::file.StructureNameLen, 80);
+  vorn::resetunits();
+  vorn::worksp.InstallDir = vorn::tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
+  vorn::units.ExistM(3) = 1;
+  vorn::consolecapturestart();
+  vorn::iom50(0, 0);
+  std::string out = vorn::consolecapturestop();
+  EXPECT_EQ(vorn::units.ErrFlag, 0) << out;
+  EXPECT_EQ(vorn::units.M50Lack, 0) << out;
+  EXPECT_EQ(vorn::symm.SpaceGroupNumber, 225);
+  EXPECT_EQ(vorn::atomy.NAtFormula, 2);
+  // f', f'' at Mo Ka: International Tables Vol. C, Table 4.2.6.8 (Na 0.036, 0.025; Cl 0.148,
+  // 0.159); the file carries Sasaki's values, within 0.02 of these.
+  EXPECT_NEAR(vorn::atomy.FFra(1, 1), 0.036f, 0.02f);
+  EXPECT_NEAR(vorn::atomy.FFia(1, 1), 0.025f, 0.02f);
+  EXPECT_NEAR(vorn::atomy.FFra(2, 1), 0.148f, 0.02f);
+  EXPECT_NEAR(vorn::atomy.FFia(2, 1), 0.159f, 0.02f);
+  vorn::file.StructureName = std::string(80, ' ');
+  vorn::file.StructureNameLen = 0;
+  vorn::resetunits();
+  vorn::resetworksp();
 }
 
 TEST(FrameBatch, MenuPaths) {
