@@ -61,6 +61,17 @@ struct Cm4 {
   Arr1<int, MaxPhase> NWaveMaxPhase, AdpInBPhase;
 
   int KeyGenFirst = 0, KeyGenLast = 0, KeyMolAtFirst = 0, KeyMolAtLast = 0, KeyIndLast = 0;
+
+  // Structure-parameter file: rfree, the multipole local system, running counters.
+  Arr1<float, MaxAtom> AtRfree;
+  Arr2<std::string, 2, MaxAtom> AtLocAtoms;  // 27 characters each
+  Arr1<std::string, MaxAtom> AtLocAxes, AtLocSign, AtLocPG;  // 2, 1 and 8 characters
+  int NextParam = KeyAtomFirst;
+  int MaxAdpOrder = 0;
+  int MultipoleMax = 0;
+  int ChargeDensity = 0;
+  int NAtCalc = 0;
+  int AtParamLast = KeyAtomFirst - 1, MolParamFirst = KeyAtomFirst, MolParamMark = KeyAtomFirst;
 };
 extern Cm4 cm4;
 void resetcm4();
@@ -83,6 +94,7 @@ struct Csm4 {
   Arr3<float, 21, MaxWave, MaxAtom> sE5Sin, sE5Cos;
   Arr3<float, 28, MaxWave, MaxAtom> sF6Sin, sF6Cos;
   Arr1<float, MaxAtom> sPhason;
+  Arr1<float, MaxAtom> sAtRfree;
 
   float& sKappa(int i) { return sOccSin(1, i); }
   float& sKappaP(int i) { return sOccCos(1, i); }

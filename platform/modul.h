@@ -17,6 +17,7 @@ struct Modul {
   // Free and rational parts of the vectors of part 1 ("qi" and "qr" records); QVec = their sum.
   Arr3<float, 3, 3, MaxPhase> QFree;
   Arr3<float, 3, 3, MaxPhase> QRational;
+  int NoModWaves = 1;  // 1 while no atom read so far has waves of its kinds
 };
 extern Modul modul;
 void resetmodul();

@@ -1,0 +1,197 @@
+// Structure-parameter file: read, write, read, write round trips of fixture pairs, the atom
+// records with their units and parameter numbers, and damaged files.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/iom40.h"
+#include "m50_scratch.h"
+#include "platform/fieldtext.h"
+
+using namespace vorn;
+using m50test::readbytes;
+using m50test::writebytes;
+
+namespace {
+
+std::string m40fixture(const std::string& name) {
+  return readbytes(std::string(VORN_TEST_DATA) + "/m40/" + name);
+}
+
+class Iom40Test : public m50test::M50Test {
+ protected:
+  // The structure s with these two files, its .m50 read.
+  void load(const std::string& m50, const std::string& m40text) {
+    usefixture(m50);
+    ASSERT_EQ(read(), "");
+    ASSERT_EQ(units.ErrFlag, 0);
+    writebytes("s.m40", m40text);
+  }
+  int readm40() {
+    resetcsm4();
+    units.ErrFlag = 0;
+    iom40(0, 0);
+    return units.ErrFlag;
+  }
+  std::string writem40() {
+    units.ErrFlag = 0;
+    iom40(1, 0);
+    EXPECT_EQ(units.ErrFlag, 0);
+    return readbytes("s.m40");
+  }
+};
+
+struct Pair {
+  const char* m50;
+  const char* m40;
+  bool canonical;  // written back unchanged
+  int atoms;
+};
+
+TEST_F(Iom40Test, ReadWriteReadWriteGivesTheSameBytes) {
+  const Pair pairs[] = {
+      {"example.m50", "empty.m40", false, 0},
+      {"example.m50", "commands.m40", false, 0},
+      {"example.m50", "triclinic.m40", true, 3},
+      {"modulated.m50", "modulated.m40", true, 3},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.m40);
+    const std::string text = m40fixture(p.m40);
+    load(p.m50, text);
+    ASSERT_EQ(readm40(), 0) << messages();
+    EXPECT_EQ(cm4.NAtInd, p.atoms);
+    const std::string first = writem40();
+    ASSERT_EQ(readm40(), 0) << messages();
+    EXPECT_EQ(cm4.NAtInd, p.atoms);
+    const std::string second = writem40();
+    EXPECT_EQ(first, second);
+    if (p.canonical) EXPECT_EQ(first, text);
+  }
+}
+
+TEST_F(Iom40Test, EmptyAndCommandsOnlyAreEmptyModels) {
+  load("example.m50", m40fixture("commands.m40"));
+  scal.OverallADP = 3.f;
+  ASSERT_EQ(readm40(), 0);
+  EXPECT_EQ(scal.MaxSc, 8);
+  EXPECT_EQ(cm4.NAtInd, 0);
+  EXPECT_EQ(scal.OverallADP, 0.f);
+  EXPECT_EQ(cm4.NextParam, 27040);
+  EXPECT_EQ(cm4.AtParamLast, 27039);
+  const std::string written = writem40();
+  EXPECT_EQ(written.rfind("commands\nmaxsc  8\nend\n    0    0    0    0\n", 0), 0u) << written;
+}
+
+TEST_F(Iom40Test, TriclinicAtomsInUnitsOfU) {
+  load("example.m50", m40fixture("triclinic.m40"));
+  ASSERT_EQ(readm40(), 0) << messages();
+  // B = 8 pi^2 U of the isotropic atom, the other five 0.
+  EXPECT_NEAR(cm4.Beta(1, 1), 0.012 * 8 * M_PI * M_PI, 1e-6);
+  for (int j = 2; j <= 6; ++j) EXPECT_EQ(cm4.Beta(j, 1), 0.f);
+  std::ifstream ref(std::string(VORN_TEST_DATA) + "/ref/m40_beta.txt");
+  std::string name;
+  for (int i = 2; i <= 3; ++i) {
+    ASSERT_TRUE(ref >> name);
+    for (int j = 1; j <= 6; ++j) {
+      double b = 0;
+      ref >> b;
+      EXPECT_NEAR(cm4.Beta(j, i), b, 1e-6 * std::fabs(b)) << name << " beta " << j;
+    }
+  }
+  EXPECT_EQ(cm4.AdpType(3), 2);
+  EXPECT_EQ(cm4.AdpExtra(3), 1);
+  EXPECT_FLOAT_EQ(cm4.AtRfree(3), 0.75f);
+  // Parameters from 27040: ten basic ones, and rfree for the third atom.
+  const int first[] = {27040, 27050, 27060}, count[] = {10, 10, 11};
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(cm4.AtParFirst(i), first[i - 1]);
+    EXPECT_EQ(cm4.AtParCount(i), count[i - 1]);
+  }
+  EXPECT_EQ(keys.Key(27044), 1);  // the Biso key of Fe1
+  EXPECT_EQ(keys.Key(27045), 0);
+  EXPECT_EQ(keys.Key(27070), 1);  // rfree of O2
+  EXPECT_EQ(cm4.AtParamLast, 27070);
+  EXPECT_FLOAT_EQ(csm4.sAtRfree(3), 0.05f);
+  EXPECT_NEAR(csm4.sBeta(1, 1), 0.0005 * 8 * M_PI * M_PI, 1e-6);
+}
+
+TEST_F(Iom40Test, ModulatedWavesAndCrenel) {
+  load("modulated.m50", m40fixture("modulated.m40"));
+  ASSERT_EQ(readm40(), 0) << messages();
+  // Ni1 one position wave and phason; O1 A0, an occupancy, two position and one ADP wave,
+  // phason; Cr1 crenel width, centre, a position wave, phason.
+  const int first[] = {27040, 27057, 27095}, count[] = {17, 38, 20};
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(cm4.AtParFirst(i), first[i - 1]);
+    EXPECT_EQ(cm4.AtParCount(i), count[i - 1]);
+  }
+  EXPECT_FLOAT_EQ(cm4.PosSin(1, 1, 1), 0.01f);
+  EXPECT_FLOAT_EQ(cm4.PosCos(2, 1, 1), 0.02f);
+  EXPECT_EQ(keys.Key(27050), 1);  // first value of Ni1's position wave
+  EXPECT_FLOAT_EQ(cm4.OccSin(1, 2), 0.05f);
+  EXPECT_FLOAT_EQ(cm4.OccCos(1, 2), -0.04f);
+  EXPECT_FLOAT_EQ(cm4.AdpCos(6, 1, 2), 0.0006f);  // beta on file: no conversion
+  EXPECT_EQ(cm4.ModFun(3, 1), 1);
+  EXPECT_FLOAT_EQ(cm4.A0(3), 0.5f);
+  EXPECT_FLOAT_EQ(cm4.OccSin(1, 3), 0.25f);
+  EXPECT_EQ(cm4.OccCos(1, 3), 0.f);
+  EXPECT_FLOAT_EQ(cm4.Beta(1, 3), 1.2f);
+  EXPECT_EQ(modul.NoModWaves, 0);
+  EXPECT_EQ(cm4.NWaveMax, 2);
+}
+
+TEST_F(Iom40Test, DuplicateNamesAreReportedSilently) {
+  std::string text = m40fixture("triclinic.m40");
+  const std::size_t at = text.find("O2      ");
+  text.replace(at, 8, "o1      ");
+  load("example.m50", text);
+  EXPECT_EQ(readm40(), -1);
+  EXPECT_EQ(messages(), "");
+  EXPECT_EQ(cm4.NAtInd, 3);
+  EXPECT_EQ(usedpart(cm4.Atom(3)), "O1");
+  EXPECT_FLOAT_EQ(cm4.AtRfree(3), 0.75f);
+}
+
+struct Damage {
+  const char* m50;
+  const char* m40;
+  const char* from;  // replaced text; empty: the file is cut at length
+  const char* to;
+  std::size_t length;
+  const char* message;
+};
+
+TEST_F(Iom40Test, DamagedFilesAreRefusedAndKept) {
+  const Damage cases[] = {
+      {"example.m50", "triclinic.m40", "    3    0", "    4    0", 0, "incorrect atomic or ADP parameter type for atom"},
+      {"example.m50", "triclinic.m40", "    3    0", "    4    0", 0, "You have probably incorrect number of atoms ..."},
+      {"example.m50", "triclinic.m40", "", "", 940, "READING ERROR"},
+      {"example.m50", "triclinic.m40", "", "", 940, "s.m40"},
+      {"example.m50", "triclinic.m40", "    3    0", "  501    0", 0, "the number of atoms 501 exceeds the limit 500"},
+      {"modulated.m50", "modulated.m40", "    3    0", "commands\nwave 1 1\nend\n    3    0", 0,
+       "the basic modulation vector(s) cannot be changed"},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.message);
+    std::string text = m40fixture(d.m40);
+    if (*d.from != 0)
+      text.replace(text.find(d.from), std::string(d.from).size(), d.to);
+    else
+      text.resize(d.length);
+    load(d.m50, text);
+    EXPECT_EQ(readm40(), 1);
+    EXPECT_NE(messages().find(d.message), std::string::npos);
+    EXPECT_EQ(readbytes("s.m40"), text);
+  }
+}
+
+TEST_F(Iom40Test, CutInsideAnEmptyModelIsForgiven) {
+  load("example.m50", "commands\nmaxsc 8\n");
+  EXPECT_EQ(readm40(), 0);
+  EXPECT_EQ(cm4.NAtInd, 0);
+}
+
+}  // namespace
