@@ -232,7 +232,10 @@ TEST(FrameRun, OpenedStructureRefused) {
 }
 
 TEST(FrameExample, NaClBasicDataRead) {
-  vorn::file.StructureName = vorn::tofield(std::string(VORN_SOURCE_DIR) + "/examples/nacl/nacl", 80);
+  // Reading hands the command blocks to nacl.l51, so the example is read from a copy.
+  Scratch s;
+  fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", s.work, fs::copy_options::recursive);
+  vorn::file.StructureName = vorn::tofield((s.work / "nacl").string(), 80);
   vorn::file.StructureNameLen = vorn::idel(vorn::file.StructureName);
   ASSERT_LT(vorn::file.StructureNameLen, 80);
   vorn::resetunits();
