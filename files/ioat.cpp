@@ -71,8 +71,23 @@ void convert(float* v, int order, int i, bool tointernal) {
   }
 }
 
+// A value too wide for its columns is refused with the atom and parameter number, so that the
+// caller keeps the old file.
+bool toowide(int i, int parameter, int tisk) {
+  fechybne(-1.f, -1.f, "the value is too large to be written to M40",
+           "atom " + std::string(usedpart(cm4.Atom(i))) + ", parameter " + std::to_string(parameter), tisk, 2);
+  units.ErrFlag = 1;
+  return false;
+}
+
+int writing = 0;  // the atom being written, for the message of a value too wide
+
 // One group of values with the keys of the next parameter numbers.
 bool group(float* v, int n, int klic, int tisk) {
+  if (klic != 0) {
+    const int k = iostoverflow(v, n);
+    if (k > 0) return toowide(writing, cm4.NextParam + k - 1, tisk);
+  }
   iost(v, &keys.Key(cm4.NextParam), n, klic, tisk);
   cm4.NextParam += n;
   return units.ErrFlag == 0;
@@ -262,7 +277,28 @@ bool readbasic(int i, int part, int posref, int tisk) {
   return true;
 }
 
-bool writebasic(int i) {
+// The values of the main and displacement lines in six decimals.
+int widebasic(int i) {
+  std::string text;
+  const float* v[10] = {&cm4.Ai(i), &cm4.AtX(1, i), &cm4.AtX(2, i), &cm4.AtX(3, i)};
+  for (int j = 0; j < 6; ++j) v[4 + j] = &cm4.Beta(j + 1, i);
+  for (int j = 0; j < 10; ++j) {
+    float value = *v[j];
+    if (j >= 4 && cm4.AdpInB == 0 && cm4.AdpType(i) >= 1) {
+      float beta[6];
+      for (int l = 0; l < 6; ++l) beta[l] = cm4.Beta(l + 1, i);
+      convert(beta, cm4.AdpType(i), i, false);
+      value = beta[j - 4];
+    }
+    if (recwrite("(f9.6)", {value}, text) != RecOk || text.find('*') != std::string::npos) return j + 1;
+  }
+  return 0;
+}
+
+bool writebasic(int i, int tisk) {
+  writing = i;
+  const int wide = widebasic(i);
+  if (wide > 0) return toowide(i, cm4.AtParFirst(i) + wide - 1, tisk);
   const int order = cm4.AdpType(i);
   const int code = 10 * cm4.AdpExtra(i) + order;
   if (cm4.AdpInB != 0 && order == 1)
@@ -409,7 +445,7 @@ void ioat(int first, int last, int part, int posref, int klic, int tisk) {
       qbyx(&cm4.AtX(1, i), &cm4.AtX4(1, i), part);
     } else {
       cm4.NextParam = cm4.AtParFirst(i);
-      if (!writebasic(i)) return;
+      if (!writebasic(i, tisk)) return;
     }
     cm4.NextParam += 10;
     if (cm4.AdpType(i) > cm4.MaxAdpOrder) cm4.MaxAdpOrder = cm4.AdpType(i);

@@ -68,7 +68,9 @@ TEST_F(Iom40Test, ReadWriteReadWriteGivesTheSameBytes) {
     EXPECT_EQ(cm4.NAtInd, p.atoms);
     const std::string second = writem40();
     EXPECT_EQ(first, second);
-    if (p.canonical) EXPECT_EQ(first, text);
+    if (p.canonical) {
+      EXPECT_EQ(first, text);
+    }
   }
 }
 
@@ -192,6 +194,27 @@ TEST_F(Iom40Test, CutInsideAnEmptyModelIsForgiven) {
   load("example.m50", "commands\nmaxsc 8\n");
   EXPECT_EQ(readm40(), 0);
   EXPECT_EQ(cm4.NAtInd, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Iom40Test, ValueTooWideKeepsTheOldFile) {
+  const std::string text = m40fixture("triclinic.m40");
+  load("example.m50", text);
+  ASSERT_EQ(readm40(), 0);
+  cm4.AtX(2, 2) = 123.f;  // y of O1: parameter 27050 + 2
+  cm4.AtRfree(3) = 1.e9f;
+  units.ErrFlag = 0;
+  iom40(1, 0);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(messages().find("atom O1, parameter 27052"), std::string::npos);
+  cm4.AtX(2, 2) = 0.125f;
+  iom40(1, 0);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(messages().find("atom O2, parameter 27070"), std::string::npos);
+  EXPECT_EQ(readbytes("s.m40"), text);
 }
 
 }  // namespace
