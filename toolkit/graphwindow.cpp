@@ -8,6 +8,7 @@
 #include "platform/drawing.h"
 #include "platform/products.h"
 #include "platform/worksp.h"
+#include "toolkit/febottominfo.h"
 
 namespace vorn {
 
@@ -31,6 +32,9 @@ void femakegrwin(float dleft, float dright, float dbottom, float dtop) {
   w.YLenGrWin = feypixround(w.YMaxGrWin - w.YMinGrWin);
   w.YBottomText = 6.f;
   fecleargrwin();
+  // The canvas was painted over: both lines are gone, the status line gets its default.
+  resetinfolines();
+  febottominfo(" ");
 }
 
 void fecleargrwin() {
