@@ -77,9 +77,11 @@ TEST_F(InfoLines, UnchangedLinesAreNotDrawnAgain) {
 }
 
 TEST_F(InfoLines, NothingWithoutGraphics) {
+  // The graph window showed the default line; without graphics it stays.
+  EXPECT_EQ(std::string(usedpart(febottomshown())), "Structure: ---");
   baskeys.GraphicsOn = false;
   febottominfo("Refining");
-  EXPECT_EQ(std::string(usedpart(febottomshown())), "");
+  EXPECT_EQ(std::string(usedpart(febottomshown())), "Structure: ---");
 }
 
 }  // namespace
