@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/iom40.h"
+#include "files/m40reset.h"
 #include "m50_scratch.h"
 #include "platform/fieldtext.h"
 
@@ -215,6 +216,40 @@ TEST_F(Iom40Test, ValueTooWideKeepsTheOldFile) {
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_NE(messages().find("atom O2, parameter 27070"), std::string::npos);
   EXPECT_EQ(readbytes("s.m40"), text);
+}
+
+}  // namespace
+
+namespace {
+
+// The reset's step for the structure parameters.
+TEST_F(Iom40Test, ResetWritesTheDefaultAndRereadsOnlyChanges) {
+  usefixture("example.m50");
+  ASSERT_EQ(read(), "");
+  units.M40CopyName = "snap40";
+  units.ExistM(1) = 0;
+  EXPECT_FALSE(m40resetread());
+  EXPECT_EQ(units.ExistM(1), 1);
+  EXPECT_EQ(readbytes("s.m40").rfind("    0    0    0    0\n", 0), 0u);
+  // Changed since the snapshot: read, snapshot renewed; unchanged: not read again.
+  const std::string text = m40fixture("triclinic.m40");
+  writebytes("s.m40", text);
+  EXPECT_FALSE(m40resetread());
+  EXPECT_EQ(cm4.NAtInd, 3);
+  EXPECT_EQ(units.ReadErrM40, 0);
+  EXPECT_EQ(readbytes("snap40"), text);
+  cm4.NAtInd = 7;
+  EXPECT_FALSE(m40resetread());
+  EXPECT_EQ(cm4.NAtInd, 7);
+  // A damaged file leaves the flag; duplicate names ask for the dialog.
+  writebytes("s.m40", text.substr(0, 940));
+  EXPECT_FALSE(m40resetread());
+  EXPECT_EQ(units.ReadErrM40, 1);
+  std::string twins = text;
+  twins.replace(twins.find("O2      "), 8, "O1      ");
+  writebytes("s.m40", twins);
+  EXPECT_TRUE(m40resetread());
+  EXPECT_EQ(units.ReadErrM40, 0);
 }
 
 }  // namespace
