@@ -57,6 +57,7 @@ TEST_F(Iom40Test, ReadWriteReadWriteGivesTheSameBytes) {
       {"example.m50", "commands.m40", false, 0},
       {"example.m50", "triclinic.m40", true, 3},
       {"modulated.m50", "modulated.m40", true, 3},
+      {"example.m50", "multipole.m40", true, 1},
   };
   for (const Pair& p : pairs) {
     SCOPED_TRACE(p.m40);
@@ -250,6 +251,32 @@ TEST_F(Iom40Test, ResetWritesTheDefaultAndRereadsOnlyChanges) {
   writebytes("s.m40", twins);
   EXPECT_TRUE(m40resetread());
   EXPECT_EQ(units.ReadErrM40, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Level 3: core, valence, kappa, kappa', the local system and four populations; the level
+// stays on the main line although the structure is not marked for charge density.
+TEST_F(Iom40Test, MultipoleLevelThree) {
+  std::string text = m40fixture("multipole.m40");
+  text.replace(text.find(" 0.000000 0.100000-0.200000"), 9, " 0.250000");
+  load("example.m50", text);
+  ASSERT_EQ(readm40(), 0) << messages();
+  EXPECT_EQ(cm4.MultOrder(1), 3);
+  EXPECT_EQ(cm4.MultipoleMax, 3);
+  EXPECT_FLOAT_EQ(cm4.A0(1), 1.8f);              // core
+  EXPECT_FLOAT_EQ(cm4.Phason(1), 0.6f + 0.25f);  // valence with the monopole
+  EXPECT_EQ(cm4.MultPop(1, 1), 0.f);
+  EXPECT_FLOAT_EQ(cm4.MultPop(4, 1), 0.3f);
+  EXPECT_FLOAT_EQ(cm4.KappaP(1), 0.95f);
+  EXPECT_EQ(usedpart(cm4.AtLocAtoms(2, 1)), "-O2");
+  EXPECT_EQ(usedpart(cm4.AtLocPG(1)), "mm2");
+  EXPECT_EQ(cm4.AtParCount(1), 18);
+  const std::string written = writem40();
+  EXPECT_NE(written.find("Fe1       1  1  3  1.000000"), std::string::npos);
+  EXPECT_NE(written.find(" 1.800000 0.850000 1.000000 0.950000"), std::string::npos);
 }
 
 }  // namespace
