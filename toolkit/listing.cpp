@@ -25,16 +25,24 @@ std::string listingtime = std::string(8, ' ');
 void put(std::string_view record) { unitwriterecord(units.ListingUnit, record); }
 }  // namespace
 
+namespace {
+void takedateandtime() {
+  std::string d, t;
+  fedateandtime(d, t);
+  listingdate = tofield(d, 9);
+  listingtime = tofield(t, 8);
+}
+}  // namespace
+
 void newpg(int n) {
   if (n == 1) {
-    std::string d, t;
-    fedateandtime(d, t);
-    listingdate = tofield(d, 9);
-    listingtime = tofield(t, 8);
+    takedateandtime();
     title.PageNumber = 0;
     units.ListingLines = PageLines;
     return;
   }
+  // A listing begun without its start call still dates its pages.
+  if (listingtime.find_first_not_of(' ') == std::string::npos) takedateandtime();
   if (title.PageNumber > 0)
     for (int i = units.ListingLines; i < PageLines; ++i) put(" ");
   ++title.PageNumber;
