@@ -58,6 +58,7 @@ TEST_F(Iom40Test, ReadWriteReadWriteGivesTheSameBytes) {
       {"example.m50", "triclinic.m40", true, 3},
       {"modulated.m50", "modulated.m40", true, 3},
       {"example.m50", "multipole.m40", true, 1},
+      {"modulated.m50", "anharmonic.m40", true, 1},
   };
   for (const Pair& p : pairs) {
     SCOPED_TRACE(p.m40);
@@ -277,6 +278,33 @@ TEST_F(Iom40Test, MultipoleLevelThree) {
   const std::string written = writem40();
   EXPECT_NE(written.find("Fe1       1  1  3  1.000000"), std::string::npos);
   EXPECT_NE(written.find(" 1.800000 0.850000 1.000000 0.950000"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Order 4 with rfree in a (3+1) phase: the second wave line announces a third-order wave.
+TEST_F(Iom40Test, AnharmonicWithRfreeAndThirdOrderWave) {
+  load("modulated.m50", m40fixture("anharmonic.m40"));
+  ASSERT_EQ(readm40(), 0) << messages();
+  EXPECT_EQ(cm4.AdpType(1), 4);
+  EXPECT_EQ(cm4.AdpExtra(1), 1);
+  EXPECT_EQ(cm4.NWave(1, 4), 1);
+  EXPECT_FLOAT_EQ(cm4.C3(10, 1), 0.01f);
+  EXPECT_FLOAT_EQ(cm4.D4(15, 1), 0.0015f);
+  EXPECT_FLOAT_EQ(cm4.AtRfree(1), 0.5f);
+  EXPECT_FLOAT_EQ(cm4.C3Cos(10, 1, 1), -0.0003f);
+  EXPECT_EQ(cm4.MaxAdpOrder, 4);
+  // 10 basic, 10 + 15 anharmonic, rfree, a position wave, 10 + 10 of the wave, phason.
+  EXPECT_EQ(cm4.AtParCount(1), 63);
+  EXPECT_EQ(keys.Key(27040 + 10 + 10 + 15), 1);  // rfree
+  // An anisotropic order keeps no anharmonic waves: the kind is cleared on writing.
+  cm4.AdpType(1) = 2;
+  const std::string written = writem40();
+  EXPECT_EQ(written.find("Sn1" + std::string(57, ' ')), std::string::npos);
+  EXPECT_NE(written.find("Sn1       1 12     1.000000 0.100000 0.200000 0.300000      000  0  1  0\n"),
+            std::string::npos) << written;
 }
 
 }  // namespace
