@@ -18,7 +18,13 @@
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
 #include "platform/getfln.h"
+#include "files/iom40.h"
+#include "files/iom50.h"
 #include "platform/inic.h"
+#include "toolkit/fechybnebox.h"
+#include "toolkit/feyesno.h"
+#include "toolkit/listing.h"
+#include "toolkit/questionrewritefile.h"
 #include "platform/kit/kit.h"
 #include "platform/metrics.h"
 #include "platform/setconstants.h"
@@ -74,6 +80,12 @@ void startup(int argc, char** argv) {
   inic();
   setconstants();
   setmodkon();
+  // The toolkit's boxes, questions and listing copy, and the writers its questions call.
+  installlistingcopy();
+  installfechybnebox();
+  installfeyesno();
+  rewritehooks.iom40 = iom40;
+  rewritehooks.iom50 = iom50;
   if (baskeys.GraphicsOn) felinetype(1);
   worksp.HistoryFile = tofield(std::string(usedpart(worksp.HomeDir)) + "vorn2000.hst", 256);
   mainprog.DeveloperLevel = worksp.DelejKontroly;
