@@ -10,4 +10,9 @@ constexpr float TubeKAlpha1[NTubes] = {2.74841f, 2.28962f, 1.93597f, 1.78892f, 1
 constexpr float TubeKAlpha2[NTubes] = {2.75207f, 2.29351f, 1.93991f, 1.79278f, 1.54433f, 0.713543f, 0.563775f};
 constexpr float TubeKAlphaRatio[NTubes] = {0.5f, 0.515f, 0.5f, 0.497f, 0.497f, 0.499f, 0.499f};
 
+// The tube of a wavelength (tolerance 0.0001), 0 when none.
+int tubeof(float lambda);
+// Radiation 1 of a single wavelength: the tube's doublet, or one line when it is no tube.
+void setlambda(float lambda);
+
 }  // namespace vorn
