@@ -113,15 +113,8 @@ void focusmark(int i, int colour) {
 
 void febuttonmake(int i, int id, float x, float y, float width, float height, std::string_view label) {
   if (!valid(i)) return;
-  float xmin = fexpixround(x), xmax = fexpixround(x + width);
-  float ymin = feypixround(y), ymax = feypixround(y + height);
-  if (id > 0 && id <= MaxQuest) {
-    float x0 = fexpixround(quest.QuestXMin(id)), y0 = feypixround(quest.QuestYMin(id));
-    xmin += x0;
-    xmax += x0;
-    ymin += y0;
-    ymax += y0;
-  }
+  float xmin, xmax, ymin, ymax;
+  questitemrectangle(id, x, y, width, height, xmin, xmax, ymin, ymax);
   but.ButtonXMin(i) = xmin;
   but.ButtonXMax(i) = xmax;
   but.ButtonYMin(i) = ymin;

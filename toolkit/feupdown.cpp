@@ -78,15 +78,8 @@ bool apply(int i, int state) {
 
 void feupdownmake(int i, int id, float x, float y, float width, float height, std::string_view kind) {
   if (!valid(i)) return;
-  float xmin = fexpixround(x), xmax = fexpixround(x + width);
-  float ymin = feypixround(y), ymax = feypixround(y + height);
-  if (id > 0 && id <= MaxQuest) {
-    float x0 = fexpixround(quest.QuestXMin(id)), y0 = feypixround(quest.QuestYMin(id));
-    xmin += x0;
-    xmax += x0;
-    ymin += y0;
-    ymax += y0;
-  }
+  float xmin, xmax, ymin, ymax;
+  questitemrectangle(id, x, y, width, height, xmin, xmax, ymin, ymax);
   // An even width puts the apex of the triangle on a pixel.
   float p = worksp.PixelWidth;
   if (p > 0 && std::lround((xmax - xmin) / p) % 2 != 0) xmax += p;

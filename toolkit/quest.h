@@ -49,5 +49,9 @@ struct Quest {
 };
 extern Quest quest;
 void resetquest();
+// The rounded rectangle of an item made at (x, y) with its size, in the dialog id (1..10:
+// relative to the dialog's lower-left corner; otherwise absolute).
+void questitemrectangle(int id, float x, float y, float width, float height, float& xmin,
+                        float& xmax, float& ymin, float& ymax);
 
 }  // namespace vorn
