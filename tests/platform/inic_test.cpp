@@ -201,10 +201,11 @@ TEST_F(StartUp, DefaultSizesFallOnWholePixels) {
 TEST_F(StartUp, RealWindowOnAVirtualScreen) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   std::string err;
-  std::string cmd = "cd '" + dir_ + "/work' && timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' env -u WAYLAND_DISPLAY VORNDIR='" +
+  std::string cmd = "cd '" + dir_ + "/work' && timeout 20 xvfb-run -a -s '-screen 0 1024x768x24' env -u WAYLAND_DISPLAY VORNDIR='" +
                     install_ + "' '" + VORN_PROGRAM + "' < /dev/null > /dev/null 2> '" + dir_ + "/stderr.txt'";
-  // The window opens before the installation's data are checked; this installation has none,
-  // so the run ends there, after the settings were written.
+  // The window opens and the settings are written before the installation's data are checked;
+  // this installation has none, and the error box then waits for a press that never comes, so
+  // the run is cut short.
   std::system(cmd.c_str());
   std::string text = readtext(ini());
   // The screen comes from the display; its width picks the 816 x 612 window; the font is measured.
