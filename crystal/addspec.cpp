@@ -27,6 +27,20 @@ void copywaves1(Arr2<float, MaxWave, MaxAtom>& arr, int i, int j, int n) {
   for (int k = 1; k <= n; ++k) arr(k, j) = arr(k, i);
 }
 
+// A tensor of ncomp components with its s.u. and its nwave waves (and their s.u.).
+template <class T, class W>
+void copytensor(T& t, T& st, W& sn, W& cs, W& ssn, W& scs, int ncomp, int nwave, int i, int j) {
+  for (int k = 1; k <= ncomp; ++k) {
+    t(k, j) = t(k, i);
+    st(k, j) = st(k, i);
+  }
+  const int n = ncomp * std::clamp(nwave, 0, MaxWave);
+  copyvalues(sn, i, j, n);
+  copyvalues(cs, i, j, n);
+  copyvalues(ssn, i, j, n);
+  copyvalues(scs, i, j, n);
+}
+
 }  // namespace
 
 void atcopy(int i, int j) {
@@ -63,60 +77,16 @@ void atcopy(int i, int j) {
   copyvalues(c.PosCos, i, j, 3 * n);
   copyvalues(s.sPosSin, i, j, 3 * n);
   copyvalues(s.sPosCos, i, j, 3 * n);
-  for (int k = 1; k <= 6; ++k) {
-    c.Beta(k, j) = c.Beta(k, i);
-    s.sBeta(k, j) = s.sBeta(k, i);
-  }
-  n = std::clamp(c.NWave(i, 3), 0, MaxWave);
-  copyvalues(c.AdpSin, i, j, 6 * n);
-  copyvalues(c.AdpCos, i, j, 6 * n);
-  copyvalues(s.sAdpSin, i, j, 6 * n);
-  copyvalues(s.sAdpCos, i, j, 6 * n);
   // Each anharmonic rank needs the one below it.
-  if (c.AdpType(i) > 2) {
-    for (int k = 1; k <= 10; ++k) {
-      c.C3(k, j) = c.C3(k, i);
-      s.sC3(k, j) = s.sC3(k, i);
-    }
-    n = std::clamp(c.NWave(i, 4), 0, MaxWave);
-    copyvalues(c.C3Sin, i, j, 10 * n);
-    copyvalues(c.C3Cos, i, j, 10 * n);
-    copyvalues(s.sC3Sin, i, j, 10 * n);
-    copyvalues(s.sC3Cos, i, j, 10 * n);
-    if (c.AdpType(i) > 3) {
-      for (int k = 1; k <= 15; ++k) {
-        c.D4(k, j) = c.D4(k, i);
-        s.sD4(k, j) = s.sD4(k, i);
-      }
-      n = std::clamp(c.NWave(i, 5), 0, MaxWave);
-      copyvalues(c.D4Sin, i, j, 15 * n);
-      copyvalues(c.D4Cos, i, j, 15 * n);
-      copyvalues(s.sD4Sin, i, j, 15 * n);
-      copyvalues(s.sD4Cos, i, j, 15 * n);
-      if (c.AdpType(i) > 4) {
-        for (int k = 1; k <= 21; ++k) {
-          c.E5(k, j) = c.E5(k, i);
-          s.sE5(k, j) = s.sE5(k, i);
-        }
-        n = std::clamp(c.NWave(i, 6), 0, MaxWave);
-        copyvalues(c.E5Sin, i, j, 21 * n);
-        copyvalues(c.E5Cos, i, j, 21 * n);
-        copyvalues(s.sE5Sin, i, j, 21 * n);
-        copyvalues(s.sE5Cos, i, j, 21 * n);
-        if (c.AdpType(i) > 5) {
-          for (int k = 1; k <= 28; ++k) {
-            c.F6(k, j) = c.F6(k, i);
-            s.sF6(k, j) = s.sF6(k, i);
-          }
-          n = std::clamp(c.NWave(i, 7), 0, MaxWave);
-          copyvalues(c.F6Sin, i, j, 28 * n);
-          copyvalues(c.F6Cos, i, j, 28 * n);
-          copyvalues(s.sF6Sin, i, j, 28 * n);
-          copyvalues(s.sF6Cos, i, j, 28 * n);
-        }
-      }
-    }
-  }
+  copytensor(c.Beta, s.sBeta, c.AdpSin, c.AdpCos, s.sAdpSin, s.sAdpCos, 6, c.NWave(i, 3), i, j);
+  if (c.AdpType(i) > 2)
+    copytensor(c.C3, s.sC3, c.C3Sin, c.C3Cos, s.sC3Sin, s.sC3Cos, 10, c.NWave(i, 4), i, j);
+  if (c.AdpType(i) > 3)
+    copytensor(c.D4, s.sD4, c.D4Sin, c.D4Cos, s.sD4Sin, s.sD4Cos, 15, c.NWave(i, 5), i, j);
+  if (c.AdpType(i) > 4)
+    copytensor(c.E5, s.sE5, c.E5Sin, c.E5Cos, s.sE5Sin, s.sE5Cos, 21, c.NWave(i, 6), i, j);
+  if (c.AdpType(i) > 5)
+    copytensor(c.F6, s.sF6, c.F6Sin, c.F6Cos, s.sF6Sin, s.sF6Cos, 28, c.NWave(i, 7), i, j);
   if (anywaves) {
     c.Phason(j) = c.Phason(i);
     s.sPhason(j) = s.sPhason(i);
