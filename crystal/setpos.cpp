@@ -105,6 +105,31 @@ void addproduct(const float* m, const float* v, const float* sv, float* slot, fl
   }
 }
 
+// Waves of one kind (n components each; sine, cosine and their s.u.) of model atom to
+// generated atom, rotated by m (s.u. in quadrature). A special function's last cosine slot
+// holds its centre and width and is copied unrotated; slots beyond the model's waves clear.
+struct WaveSet {
+  float *sn, *cs, *ssn, *scs;
+};
+void rotatewaves(const float* m, int n, int nmodel, int nall, bool special, WaveSet from, WaveSet to) {
+  for (int q = 0; q < nall; ++q) {
+    const int o = q * n;
+    if (q < nmodel) {
+      multm(m, from.sn + o, to.sn + o, n, n, 1);
+      multmq(m, from.ssn + o, to.ssn + o, n, n, 1);
+      if (special && q == nmodel - 1) {
+        copyvek(from.cs + o, to.cs + o, n);
+        copyvek(from.scs + o, to.scs + o, n);
+      } else {
+        multm(m, from.cs + o, to.cs + o, n, n, 1);
+        multmq(m, from.scs + o, to.scs + o, n, n, 1);
+      }
+    } else {
+      for (float* p : {to.sn, to.cs, to.ssn, to.scs}) setrealarrayto(p + o, n, 0.f);
+    }
+  }
+}
+
 void generate(int Im, int Ip, int J, int FirstAt, int LastAt, int Part) {
   const int ph = metrics.KPhase;
   const float* R = &molecd.RotMol(1, 1, J);
@@ -230,28 +255,9 @@ void generate(int Im, int Ip, int J, int FirstAt, int LastAt, int Part) {
     const int npos = molecp.PosNPos(J);
     cm4.ModFun(a, 2) = std::max(cm4.ModFun(k, 2), molecp.PosPosFun(J));
     cm4.NWave(a, 2) = std::max(nk2, npos);
-    for (int q = 1; q <= cm4.NWave(a, 2); ++q) {
-      float* ps = &cm4.PosSin(1, q, a);
-      float* pc = &cm4.PosCos(1, q, a);
-      float* sps = &csm4.sPosSin(1, q, a);
-      float* spc = &csm4.sPosCos(1, q, a);
-      if (q <= nk2) {
-        multm(R, &cm4.PosSin(1, q, k), ps, 3, 3, 1);
-        multmq(R, &csm4.sPosSin(1, q, k), sps, 3, 3, 1);
-        if (cm4.ModFun(k, 2) != 0 && q == nk2) {
-          copyvek(&cm4.PosCos(1, q, k), pc, 3);
-          copyvek(&csm4.sPosCos(1, q, k), spc, 3);
-        } else {
-          multm(R, &cm4.PosCos(1, q, k), pc, 3, 3, 1);
-          multmq(R, &csm4.sPosCos(1, q, k), spc, 3, 3, 1);
-        }
-      } else {
-        setrealarrayto(ps, 3, 0.f);
-        setrealarrayto(pc, 3, 0.f);
-        setrealarrayto(sps, 3, 0.f);
-        setrealarrayto(spc, 3, 0.f);
-      }
-    }
+    rotatewaves(R, 3, nk2, cm4.NWave(a, 2), cm4.ModFun(k, 2) != 0,
+                {&cm4.PosSin(1, 1, k), &cm4.PosCos(1, 1, k), &csm4.sPosSin(1, 1, k), &csm4.sPosCos(1, 1, k)},
+                {&cm4.PosSin(1, 1, a), &cm4.PosCos(1, 1, a), &csm4.sPosSin(1, 1, a), &csm4.sPosCos(1, 1, a)});
     if (npos > 0) {
       copyvek(K, &atmol.RotWaveAt(1, 1, a), 9);
       for (int q = 1; q <= npos; ++q) {
@@ -281,28 +287,9 @@ void generate(int Im, int Ip, int J, int FirstAt, int LastAt, int Part) {
     const int ntls = molecp.PosNTls(J);
     cm4.ModFun(a, 3) = std::max(cm4.ModFun(k, 3), molecp.PosAdpFun(J));
     cm4.NWave(a, 3) = std::max(nk3, ntls);
-    for (int q = 1; q <= cm4.NWave(a, 3); ++q) {
-      float* as = &cm4.AdpSin(1, q, a);
-      float* ac = &cm4.AdpCos(1, q, a);
-      float* sas = &csm4.sAdpSin(1, q, a);
-      float* sac = &csm4.sAdpCos(1, q, a);
-      if (q <= nk3) {
-        multm(T6, &cm4.AdpSin(1, q, k), as, 6, 6, 1);
-        multmq(T6, &csm4.sAdpSin(1, q, k), sas, 6, 6, 1);
-        if (cm4.ModFun(k, 3) != 0 && q == nk3) {
-          copyvek(&cm4.AdpCos(1, q, k), ac, 6);
-          copyvek(&csm4.sAdpCos(1, q, k), sac, 6);
-        } else {
-          multm(T6, &cm4.AdpCos(1, q, k), ac, 6, 6, 1);
-          multmq(T6, &csm4.sAdpCos(1, q, k), sac, 6, 6, 1);
-        }
-      } else {
-        setrealarrayto(as, 6, 0.f);
-        setrealarrayto(ac, 6, 0.f);
-        setrealarrayto(sas, 6, 0.f);
-        setrealarrayto(sac, 6, 0.f);
-      }
-    }
+    rotatewaves(T6, 6, nk3, cm4.NWave(a, 3), cm4.ModFun(k, 3) != 0,
+                {&cm4.AdpSin(1, 1, k), &cm4.AdpCos(1, 1, k), &csm4.sAdpSin(1, 1, k), &csm4.sAdpCos(1, 1, k)},
+                {&cm4.AdpSin(1, 1, a), &cm4.AdpCos(1, 1, a), &csm4.sAdpSin(1, 1, a), &csm4.sAdpCos(1, 1, a)});
     for (int q = 1; q <= ntls; ++q) {
       for (int part = 0; part < 2; ++part) {
         const float* tw = part == 0 ? &molecp.PosTwSin(1, q, J) : &molecp.PosTwCos(1, q, J);
