@@ -6,6 +6,7 @@
 #include <string>
 
 #include "crystal/basic.h"
+#include "crystal/generref.h"
 #include "crystal/phaseswitch.h"
 #include "crystal/setmet.h"
 #include "files/m50reader.h"
@@ -236,6 +237,9 @@ std::string basename(const std::string& name) {
   const std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
+
+// The reflection generator re-reads the basic data after its supercell change.
+const bool generrefHooked = (generrefhooks.iom50 = iom50, true);
 
 }  // namespace
 
