@@ -28,6 +28,8 @@
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "toolkit/checkeolonfile.h"
+#include "toolkit/checkfileifnotreadonly.h"
 #include "toolkit/feyesno.h"
 #include "toolkit/listing.h"
 
@@ -305,14 +307,33 @@ void m91step() {
   units.M91PathValues = v > 0.00001f ? 1 : 0;
 }
 
+// Each file loses a read-only attribute and gets the own line ends, the user asked once.
+bool filechecks() {
+  int mode = 1;
+  for (int i = 1; i <= 9; i++) {
+    if (units.ExistM(i) == 0) continue;
+    checkfileifnotreadonly(ext(i), 1);
+    if (units.ErrFlag != 0) return false;
+    checkeolonfile(ext(i), mode);
+    if (units.ErrFlag != 0) return false;
+    mode = 0;
+  }
+  return true;
+}
+
 }  // namespace
 
 void vornreset() {
   metrics.UpdateMetricTensors = 1;
-  for (int i = 1; i <= 9; i++) units.ExistM(i) = file.StructureNameLen >= 1 && existfile(ext(i)) ? 1 : 0;
+  // A structure whose file is refused (read-only or foreign line ends) is dropped.
+  for (;;) {
+    for (int i = 1; i <= 9; i++) units.ExistM(i) = file.StructureNameLen >= 1 && existfile(ext(i)) ? 1 : 0;
+    units.ErrFlag = 0;
+    if (file.StructureNameLen < 1 || filechecks()) break;
+    file.StructureName = std::string(80, ' ');
+    file.StructureNameLen = 0;
+  }
   units.ErrFlag = 0;
-  // The read-only and line-end checks of each file (which drop a refused structure and start
-  // again) wait for their routines in the platform.
   if (file.StructureNameLen >= 1) {
     if (m50resetcheck()) {
       rewritetitle(" ");

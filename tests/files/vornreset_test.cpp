@@ -1,6 +1,7 @@
 // The global reset: files found, earlier-edition files converted, reflection formats adapted
 // to the flag width, flags of the refinement reflections, powder files re-read when changed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -171,6 +172,39 @@ TEST_F(VornresetTest, PowderFilesAndChangedBasicData) {
   EXPECT_EQ(std::string(usedpart(title.StructureTitle)), "changed");
   EXPECT_EQ(units.ReadErrM41, 1);
   EXPECT_EQ(units.ErrFlag, 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string withends(std::string text, const char* end) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string(end) : std::string(1, c);
+  return out;
+}
+
+TEST_F(VornresetTest, ForeignLineEndsConvertedBeforeReadingAskingOnce) {
+  writebytes("s.m50", withends(BasicData, "\r"));
+  writebytes("s.m94", withends("difcode 7\nend\n", "\r\n"));
+  chmod("s.m94", 0444);
+  messages();
+  vornreset();
+  EXPECT_EQ(readbytes("s.m50"), BasicData);
+  EXPECT_EQ(readbytes("s.m94"), "difcode 7\nend\n");
+  EXPECT_EQ(units.ExistM(3), 1);
+  EXPECT_EQ(units.ReadErrM50, 0);
+  EXPECT_EQ(std::string(usedpart(title.StructureTitle)), "reset test");
+  EXPECT_EQ(file.StructureNameLen, 1);
+  const std::string m = messages();
+  EXPECT_NE(m.find("The file \"s.m94\" has attribute READONLY."), std::string::npos) << m;
+  const std::size_t first = m.find("End of line characters of one or more basic VORN files are not");
+  ASSERT_NE(first, std::string::npos) << m;
+  EXPECT_EQ(m.find("End of line characters", first + 1), std::string::npos) << m;
+  EXPECT_FALSE(std::filesystem::exists("s.l99"));
+  // Files with the own line ends are left as they are, without a question.
+  vornreset();
+  EXPECT_EQ(messages().find("End of line"), std::string::npos);
 }
 
 }  // namespace
