@@ -3,6 +3,7 @@
 #include <string>
 
 #include "crystal/cm4.h"
+#include "files/updatesummary.h"
 #include "main/main.h"
 #include "main/question.h"
 #include "main/quit.h"
@@ -24,12 +25,6 @@ namespace vorn {
 namespace {
 
 std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
-void mergesummary(const char* label) {
-  if (units.ErrFlag != 0 || units.StructureLocked != 0) return;
-  const std::string fragment = base() + "_" + label + ".tmp";
-  if (existfile(fragment)) updatesummary(fragment, label);
-}
 
 bool filecommand(int menu, int item) {
   switch (menu) {
@@ -184,6 +179,11 @@ bool toolscommand(int menu, int item) {
 }
 
 }  // namespace
+
+void mergesummary(const char* label) {
+  if (units.ErrFlag != 0 || units.StructureLocked != 0) return;
+  if (existfile(base() + "_" + label + ".tmp")) updatesummary(label);
+}
 
 bool runguard(int line) {
   const bool needm50 = line >= 3 && line != 10;

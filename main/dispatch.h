@@ -7,6 +7,9 @@ namespace vorn {
 bool dispatch(int kind, int menu, int item);
 // The basic-data guards of a Run line; false (message shown) when it may not run.
 bool runguard(int line);
+// The summary fragment of a component that ended without error, into .smr of an unlocked
+// structure.
+void mergesummary(const char* label);
 // Tools line 12.
 void aboutvorn();
 

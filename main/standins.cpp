@@ -78,6 +78,5 @@ void memexport(std::string&) { notbuilt("memexport"); }
 void fepreferences() { notbuilt("fepreferences"); }
 void recoverfiles() { notbuilt("recoverfiles"); }
 void specialities(int) { notbuilt("specialities"); }
-void updatesummary(std::string_view, std::string_view) { notbuilt("updatesummary"); }
 
 }  // namespace vorn

@@ -65,6 +65,5 @@ void memexport(std::string& text);
 void fepreferences();
 void recoverfiles();
 void specialities(int subline);
-void updatesummary(std::string_view fragment, std::string_view label);
 
 }  // namespace vorn

@@ -7,7 +7,7 @@
 namespace vorn {
 
 void chybanacteni(int k) {
-  std::string name = k >= 1 && k <= MaxKeys ? std::string(usedpart(nactic.KeyName(k).substr(0, 8))) : "";
+  std::string name = k >= 1 && k <= MaxKeySlots ? std::string(usedpart(nactic.KeyName(k).substr(0, 8))) : "";
   std::string line1 = "\"" + name + "\" will be skipped because of syntactic error";
   fechybne(-1.f, -1.f, line1, tofield(nactic.KeyCommand, 256), 1, 3);
 }

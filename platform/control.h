@@ -5,6 +5,7 @@ namespace vorn {
 
 struct Control {
   bool RoundAsActa = true;  // s.u. rounding: true as for Acta Cryst., false one s.u. digit
+  int RunAfterCommands = 0;  // 1: the user asked to start the component after saving its commands
 };
 extern Control control;
 void resetcontrol();

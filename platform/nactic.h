@@ -6,7 +6,7 @@
 
 namespace vorn {
 
-constexpr int MaxKeys = 120;
+constexpr int MaxKeySlots = 120;
 
 // A keyword's value: an integer or a real in the same 4-byte word, by the slot's kind.
 union KeyWord {
@@ -19,16 +19,16 @@ struct Nactic {
   int NKeyReal = 0;   // real keywords: the next NKeyReal slots
   int NKeyOther = 0;  // list commands and keywords the component handles itself
   int NKeys = 0;      // slots in all
-  Arr1<int, MaxKeys> KeyCount;  // occurrences read; negative: may occur any number of times
-  Arr1<KeyWord, MaxKeys> KeyValue;
-  Arr1<KeyWord, MaxKeys> KeyDefault;
-  Arr1<int, MaxKeys> KeyEnabled;   // per list command: enabled commands of its keyword file
-  Arr1<int, MaxKeys> KeyDisabled;  // per list command: disabled commands
+  Arr1<int, MaxKeySlots> KeyCount;  // occurrences read; negative: may occur any number of times
+  Arr1<KeyWord, MaxKeySlots> KeyValue;
+  Arr1<KeyWord, MaxKeySlots> KeyDefault;
+  Arr1<int, MaxKeySlots> KeyEnabled;   // per list command: enabled commands of its keyword file
+  Arr1<int, MaxKeySlots> KeyDisabled;  // per list command: disabled commands
   int KeyPos = 80;                 // position in the current line; 80: read a new line
   bool SkipDisabled = false;       // skip lines that begin with "!" instead of reading them
   bool LineDisabled = false;       // the line just read began with "!"
   std::string KeyCommand = std::string(256, ' ');  // the command line being read
-  Arr1<std::string, MaxKeys> KeyName;              // 8 characters, lower case
+  Arr1<std::string, MaxKeySlots> KeyName;              // 8 characters, lower case
 
   Nactic() { KeyName.fill(std::string(8, ' ')); }
 };

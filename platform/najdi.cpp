@@ -11,23 +11,27 @@
 
 namespace vorn {
 
+bool najdihead(std::string_view line, std::string_view keyword) {
+  std::string word;
+  int k = 0;
+  kus(line, k, word, 15);
+  if (!eqigcase(word, keyword)) return false;
+  if (metrics.NPhase > 1 && k < static_cast<int>(line.size())) {
+    kus(line, k, word);
+    return eqigcase(word, metrics.PhaseName(metrics.KPhase));
+  }
+  // A block without a phase name serves the first phase; "refine" serves every phase.
+  return metrics.KPhase == 1 || eqigcase(keyword, "refine");
+}
+
 void najdi(std::string_view keyword, int& ich) {
   ich = 0;
   title.BlockTitle = std::string(80, ' ');
-  std::string line, word;
+  std::string line;
   for (;;) {
     if (unitreadrecord(units.CommandUnit, line) != UnitOk) return;
     line = tofield(line, 80);
-    int k = 0;
-    kus(line, k, word, 15);
-    if (!eqigcase(word, keyword)) continue;
-    if (metrics.NPhase > 1 && k < 80) {
-      kus(line, k, word);
-      if (!eqigcase(word, metrics.PhaseName(metrics.KPhase))) continue;
-    } else if (metrics.KPhase != 1 && !eqigcase(keyword, "refine")) {
-      // A block without a phase name serves the first phase; "refine" serves every phase.
-      continue;
-    }
+    if (!najdihead(line, keyword)) continue;
     ich = 1;
     if (unitreadrecord(units.CommandUnit, line) == UnitOk) title.BlockTitle = tofield(line, 80);
     return;
