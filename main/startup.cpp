@@ -22,6 +22,7 @@
 #include "files/iom50.h"
 #include "platform/inic.h"
 #include "toolkit/fechybnebox.h"
+#include "toolkit/feinfooutbox.h"
 #include "toolkit/feyesno.h"
 #include "toolkit/listing.h"
 #include "toolkit/questionrewritefile.h"
@@ -84,6 +85,7 @@ void startup(int argc, char** argv) {
   installlistingcopy();
   installfechybnebox();
   installfeyesno();
+  installfeinfoout();
   rewritehooks.iom40 = iom40;
   rewritehooks.iom50 = iom50;
   if (baskeys.GraphicsOn) felinetype(1);

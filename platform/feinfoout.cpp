@@ -1,6 +1,7 @@
 // The information box; without graphics its lines go to the console.
 #include <string>
 
+#include "platform/baskeys.h"
 #include "platform/console.h"
 #include "platform/fieldtext.h"
 #include "platform/infow.h"
@@ -8,7 +9,11 @@
 
 namespace vorn {
 
-void feinfoout(float /*x*/, float /*y*/, std::string_view header) {
+void feinfoout(float x, float y, std::string_view header) {
+  if (baskeys.GraphicsOn && messagehooks.infobox != nullptr) {
+    messagehooks.infobox(x, y, header);
+    return;
+  }
   // The leading blank is the console's carriage-control column.
   consolewrite(" " + std::string(usedpart(header.substr(0, 80))));
   int n = infow.NInfo < 0 ? 0 : (infow.NInfo > MaxInfo ? MaxInfo : infow.NInfo);

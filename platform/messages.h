@@ -39,6 +39,8 @@ struct MessageHooks {
   void (*listingcopy)(std::string_view line1, std::string_view line2) = nullptr;
   // The yes/no box (default 1 preselects Yes); null: the default answer.
   bool (*yesno)(std::string_view question, int defaultanswer) = nullptr;
+  // The boxed form of feinfoout; null: the console form.
+  void (*infobox)(float x, float y, std::string_view header) = nullptr;
 };
 extern MessageHooks messagehooks;
 void resetmessagehooks();

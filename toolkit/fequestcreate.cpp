@@ -10,6 +10,7 @@
 #include "platform/screenareas.h"
 #include "platform/defsize.h"
 #include "toolkit/febutton.h"
+#include "toolkit/fecrlbl.h"
 #include "toolkit/fedrawframe.h"
 #include "toolkit/fedrtx.h"
 #include "toolkit/fefrtochange.h"
@@ -20,9 +21,11 @@ namespace vorn {
 
 namespace {
 
-// Text drawn with a dialog id is placed relative to that dialog's lower-left corner.
+// Text drawn with a dialog id is placed relative to that dialog's lower-left corner, with -i
+// relative to labelled image i.
 void questorigin(int id, float& x0, float& y0) {
   x0 = y0 = 0.f;
+  if (id < 0) return lblorigin(-id, x0, y0);
   if (id < 1 || id > MaxQuest) return;
   x0 = quest.QuestXMin(id);
   y0 = quest.QuestYMin(id);
