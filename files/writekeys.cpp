@@ -1,0 +1,208 @@
+// Writing a command block into a copy of .l51, and saving the copy.
+#include "files/writekeys.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "files/iom50.h"
+#include "platform/control.h"
+#include "platform/createtmpfile.h"
+#include "platform/fetmpfiles.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/nactic.h"
+#include "platform/najdi.h"
+#include "platform/numbertext.h"
+#include "platform/openfile.h"
+#include "platform/records.h"
+#include "platform/title.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+#include "platform/wholefiles.h"
+#include "toolkit/feyesno.h"
+#include "toolkit/feyesnoall.h"
+
+namespace vorn {
+
+WriteKeysCalls writekeyscalls;
+
+namespace {
+
+// What writekeys leaves for dopiskeys.
+struct Pending {
+  bool active = false;    // both files are open
+  bool complete = false;  // .l51 has been read to its end
+  bool contour = false;
+  bool writefailed = false;
+  std::string copy;
+};
+Pending pending;
+
+std::string l51name() {
+  return std::string(usedpart(file.StructureName.substr(
+             0, static_cast<std::size_t>(file.StructureNameLen < 0 ? 0 : file.StructureNameLen)))) +
+         ".l51";
+}
+
+void put(std::string_view line) {
+  if (unitwriterecord(CommandCopyUnit, line) != UnitOk) pending.writefailed = true;
+}
+
+bool firstwordisend(const std::string& line) {
+  int k = 0;
+  std::string word;
+  kus(line, k, word);
+  return eqigcase(word, "end");
+}
+
+// A real in its shortest free form. Values that six decimals cannot hold go in E form, so
+// that nothing is written as asterisks or rounded to zero.
+std::string realtext(float x) {
+  const float a = std::fabs(x);
+  const bool eform = a >= 99999.f || (a != 0.f && a < 1e-4f);
+  std::string s;
+  recwrite(eform ? "(e15.6)" : "(f12.6)", {x}, s);
+  zdrcnicisla(s, 1);
+  return std::string(usedpart(s));
+}
+
+void writechangedkeywords() {
+  const Nactic& n = nactic;
+  std::string line;
+  for (int i = 1; i <= n.NKeyInt + n.NKeyReal && i <= MaxKeySlots; ++i) {
+    std::string value;
+    if (i <= n.NKeyInt) {
+      if (n.KeyValue(i).i == n.KeyDefault(i).i) continue;
+      value = std::to_string(n.KeyValue(i).i);
+    } else {
+      if (n.KeyValue(i).r == n.KeyDefault(i).r) continue;
+      value = realtext(n.KeyValue(i).r);
+    }
+    const std::string pair = std::string(usedpart(n.KeyName(i))) + " " + value;
+    if (!line.empty() && line.size() + 1 + pair.size() >= 78) {
+      put(line);
+      line.clear();
+    }
+    line = line.empty() ? pair : line + " " + pair;
+  }
+  if (!line.empty()) put(line);
+}
+
+}  // namespace
+
+void writekeys(std::string_view name) {
+  pending = Pending{};
+  const int bu = units.CommandUnit;
+  openfile(bu, l51name(), "formatted", "old");
+  if (units.ErrFlag != 0) {
+    closeifopened(bu);
+    return;
+  }
+  std::string copy = "vcmd";
+  int len = 0;
+  createtmpfile(copy, len, 0);
+  copy = std::string(usedpart(copy));
+  fetmpfilesadd(copy);
+  openfile(CommandCopyUnit, copy, "formatted", "unknown");
+  if (units.ErrFlag != 0) {
+    fetmpfilesclear(copy);
+    closeifopened(bu);
+    return;
+  }
+  pending.active = true;
+  pending.copy = copy;
+  pending.contour = eqigcase(name, "contour");
+
+  bool found = false;
+  std::string rec;
+  for (;;) {
+    if (unitreadrecord(bu, rec) != UnitOk) {
+      pending.complete = true;
+      break;
+    }
+    if (najdihead(tofield(rec, 80), name)) {
+      found = true;
+      break;
+    }
+    put(rec);
+  }
+  if (pending.contour) {
+    // The contour component writes the rest of its block itself.
+    if (found) put(rec);
+    put("");
+    return;
+  }
+  // The old block is passed over; the new one takes its place.
+  while (found) {
+    if (unitreadrecord(bu, rec) != UnitOk) {
+      pending.complete = true;
+      break;
+    }
+    if (firstwordisend(rec)) break;
+  }
+  std::string head(usedpart(name));
+  if (!eqigcase(name, "refine") && metrics.NPhase > 1)
+    head += " " + std::string(usedpart(metrics.PhaseName(metrics.KPhase)));
+  put(head);
+  put(usedpart(title.BlockTitle));
+  writechangedkeywords();
+}
+
+void dopiskeys(int mode) {
+  control.RunAfterCommands = 0;
+  const int bu = units.CommandUnit;
+  if (!pending.active) {
+    closeifopened(bu);
+    return;
+  }
+  const std::string copy = pending.copy;
+  const std::string l51 = l51name();
+  if (!pending.complete) {
+    std::string rec;
+    while (unitreadrecord(bu, rec) == UnitOk) put(rec);
+  }
+  if (unitclose(CommandCopyUnit) != UnitOk) pending.writefailed = true;
+  unitclose(bu);
+  const bool contour = pending.contour;
+  const bool failed = pending.writefailed;
+  pending = Pending{};
+
+  int answer = 2;
+  if (failed) {
+    fechybne(-1.f, -1.f, "the file \"" + copy + "\" could not be written", "", 0, 2);
+  } else if (!filediff(copy, l51)) {
+    if (!contour && mode != 1)
+      answer = feyesno(-1.f, -1.f, "Do you want to start the program?", 1) ? 4 : 2;
+  } else if (!contour) {
+    if (mode == 1)
+      answer = 1;
+    else
+      feyesnostart(-1.f, -1.f, "Do you want to save new commands?", 3, answer);
+  } else if (writekeyscalls.contoursave != nullptr) {
+    answer = writekeyscalls.contoursave(mode);
+    if (answer == 0) return;
+  }
+
+  if (answer == 1 || answer == 3) {
+    // The basic data are read first, so that writing .m50 keeps them and takes the new blocks.
+    iom50(0, 0);
+    if (units.ErrFlag == 0) {
+      movefile(copy, l51, 0);
+      iom50(1, 0);
+      if (units.ErrFlag == 0) iom50(0, 0);
+    } else {
+      answer = 2;
+    }
+  }
+  deletefile(copy);
+  fetmpfilesclear(copy);
+  control.RunAfterCommands = answer > 2 ? 1 : 0;
+  closeifopened(bu);
+}
+
+}  // namespace vorn
