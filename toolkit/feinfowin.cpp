@@ -50,8 +50,9 @@ bool closes(int keysclose) {
 
 void feinfowin(std::string_view title, std::string* lines, int n, float x1, float x2, float y1,
                float y2, std::string_view emptytext, int keysclose, int reflow, int nowait) {
-  // A window that is never drawn has no screen to put back.
-  win.closed = 1;
+  // One at a time: a window still shown gives its screen back first, and a window that is
+  // never drawn has none to put back.
+  restore();
   if (n < 1) {
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     return;

@@ -138,6 +138,7 @@ TEST_F(Progress, CancelQuestion) {
     EXPECT_EQ(units.ErrFlag, yes ? 1 : 0);
     EXPECT_EQ(feflowchartquest() != 0, !yes);
     EXPECT_EQ(quest.QuestLast, yes ? 0 : 1);
+    EXPECT_EQ(event.EventLive, !yes);  // the progress window's context is back after No
     feflowchartremove();
     dllscriptreset();
   }

@@ -49,6 +49,20 @@ TEST_F(InfoWindow, BesideAButtonNearTheRightEdgeItOpensOnTheLeft) {
   EXPECT_EQ(windowtest::pixels(w95.CanvasBitmap), before);
 }
 
+TEST_F(InfoWindow, ANewWindowPutsBackTheScreenOfOneStillShown) {
+  std::vector<std::string> first = help({"first"}), second = help({"second, longer"});
+  const auto before = windowtest::pixels(w95.CanvasBitmap);
+  feinfowin(" ", first.data(), 1, 20.f, 0.f, 20.f, 0.f, " ", 0, 0, 1);
+  feinfowin(" ", second.data(), 1, 25.f, 0.f, 22.f, 0.f, " ", 0, 0, 1);
+  fekillinfowin();
+  EXPECT_EQ(windowtest::pixels(w95.CanvasBitmap), before);
+  // Killing again, or after a call that showed nothing, draws nothing.
+  fekillinfowin();
+  feinfowin(" ", first.data(), 0, 20.f, 0.f, 20.f, 0.f, " ", 0, 0, 1);
+  fekillinfowin();
+  EXPECT_EQ(windowtest::pixels(w95.CanvasBitmap), before);
+}
+
 TEST_F(InfoWindow, APressInsideKeepsItAndAPressOutsideClosesIt) {
   std::vector<std::string> lines = help({"Two lines", "of help"});
   const auto before = windowtest::pixels(w95.CanvasBitmap);
