@@ -434,6 +434,22 @@ int unitrewind(int unit) {
   return UnitOk;
 }
 
+long long unittell(int unit) {
+  Unit* u = bound(unit);
+  if (!u || u->access != UnitAccess::Sequential) return -1;
+  return static_cast<long long>(u->pos);
+}
+
+int unitseek(int unit, long long pos) {
+  Unit* u = bound(unit);
+  if (!u || u->access != UnitAccess::Sequential || pos < 0) return UnitNotOpen;
+  if (!flush(*u)) return UnitError;
+  u->pos = static_cast<off_t>(pos);
+  u->ateof = false;
+  u->unterminated = false;
+  return UnitOk;
+}
+
 bool UnitSource::nextrecord(std::string& record) {
   code_ = unitreadrecord(unit_, record);
   return code_ == UnitOk;

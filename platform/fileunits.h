@@ -68,6 +68,10 @@ int unitwritedirect(int unit, int recno, const void* data, std::size_t n);
 // so that reading meets the end again). At the first record nothing happens.
 int unitbackspace(int unit);
 int unitrewind(int unit);
+// Position of the next record of a sequential unit in bytes, -1 when the unit is not open;
+// unitseek puts the unit back at a position that unittell gave.
+long long unittell(int unit);
+int unitseek(int unit, long long pos);
 
 // The records of a formatted unit as a source for the record engine.
 class UnitSource final : public RecordSource {

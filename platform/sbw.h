@@ -1,13 +1,14 @@
-// Shared block `sbw`: the scroll windows of all open dialogs (global index 1 to 5); the fields
-// that the hit test reads.
+// Shared block `sbw`: the scroll windows of all open dialogs (global index 1 to 5).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/array1.h"
 
 namespace vorn {
 
 constexpr int MaxSbw = 5;
+constexpr int MaxSbwRows = 60;  // rows of one page
 
 struct Sbw {
   Arr1<float, MaxSbw> SbwXMin, SbwXMax, SbwYMin, SbwYMax;  // text area, rounded
@@ -25,11 +26,22 @@ struct Sbw {
   Arr1<int, MaxSbw> SbwCut;
   Arr1<int, MaxSbw> SbwNLines;
   Arr1<int, MaxSbw> SbwFirst, SbwLast;
+  Arr1<int, MaxSbw> SbwSel;    // selected line of a menu, 0 none
   Arr1<int, MaxSbw> SbwState;  // 0 not made, 1 open, 4 closed
   int SbwFr = 1, SbwMax = 0, SbwLastMade = 0;
   int SbwActive = 0;  // window that takes keys, 0 none
+  Arr2<int, MaxSbwRows, MaxSbw> SbwRowColour;
+  Arr2<std::string, MaxSbwRows, MaxSbw> SbwRowText;  // 256 characters, as read
+  Arr2<std::string, MaxSbwRows, MaxSbw> SbwRowShow;  // 256 characters, as shown
   Arr1<std::string, MaxSbw> SbwFile;  // 256 characters
-  Sbw() { SbwFile.fill(std::string(256, ' ')); }
+  // Byte offset of each line of the contents file (and of its end), taken when it is counted,
+  // so that a page is reached without reading the lines before it.
+  Arr1<std::vector<long long>, MaxSbw> SbwLineStart;
+  Sbw() {
+    SbwFile.fill(std::string(256, ' '));
+    SbwRowText.fill(std::string(256, ' '));
+    SbwRowShow.fill(std::string(256, ' '));
+  }
 };
 extern Sbw sbw;
 void resetsbw();
