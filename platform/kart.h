@@ -18,6 +18,10 @@ struct Kart {
   int KartLines = 0;
   int KartId = 0;       // slot of the page in front; 0 none or while a dialog is over the card
   int KartNButt = 0;    // entries of KartButt: 2 while a card is shown, 0 otherwise
+  int KartActive = 0;   // 1 while a card is built or shown, 0 none or suspended
+  // What a suspension hid: page count, button count and button states (KartKept 1 while held).
+  int KartKept = 0, KartKeptPages = 0, KartKeptNButt = 0;
+  Arr1<int, 9> KartKeptState;
   Arr1<int, 9> KartButt;  // 1 Esc, 2 Ok (-1 none)
   Arr1<int, MaxKartPages> KartDrawn;
   float KartMargin = 0.f, KartTitleYd = 0.f, KartTabYd = 0.f, KartButtYd = 0.f;

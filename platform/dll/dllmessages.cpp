@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <deque>
+#include <vector>
 
+#include "platform/clock.h"
 #include "platform/kit/kit.h"
 #include "platform/w95.h"
 
@@ -12,6 +14,7 @@ namespace vorn {
 namespace {
 
 std::deque<DllMessage> queue;
+std::vector<void (*)()> calls;  // callbacks of the scripted source, by -wparam - 1
 bool minimised = false;
 
 bool sdlsource() { return kitsdlwindow() != nullptr; }
@@ -79,6 +82,11 @@ void push(int message, int wparam, int lparam) { queue.push_back(DllMessage{1, m
 // What the program sees of a scripted window move is the window's new place.
 void taken(const DllMessage& msg) {
   if (msg.message == MsgMove && !sdlsource()) kitsetwindowposition(msg.lparam & 0xFFFF, msg.lparam >> 16);
+  if (msg.message == MsgNull && msg.wparam > 0 && !sdlsource()) clockadvance(msg.wparam);
+  if (msg.message == MsgNull && msg.wparam < 0 && !sdlsource()) {
+    std::size_t k = static_cast<std::size_t>(-msg.wparam - 1);
+    if (k < calls.size() && calls[k]) calls[k]();
+  }
 }
 
 }  // namespace
@@ -138,6 +146,7 @@ int DllIsIconic(int /*hwnd*/) {
 
 void dllscriptreset() {
   queue.clear();
+  calls.clear();
   minimised = false;
 }
 
@@ -170,6 +179,11 @@ void dllscriptchar(int c) { push(MsgChar, c, 0); }
 void dllscriptpaint() { push(MsgPaint, 0, 0); }
 void dllscriptmovewindow(int x, int y) { push(MsgMove, 0, packxy(x, y)); }
 void dllscriptclose() { push(MsgClose, 0, 0); }
+void dllscriptwait(int ms) { push(MsgNull, ms, 0); }
+void dllscriptcall(void (*call)()) {
+  calls.push_back(call);
+  push(MsgNull, -static_cast<int>(calls.size()), 0);
+}
 void dllscriptframe() { push(MsgNcMouseMove, 0, 0); }
 void dllscriptminimised(bool on) { minimised = on; }
 int dllscriptpending() { return static_cast<int>(queue.size()); }

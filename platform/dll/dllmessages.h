@@ -93,6 +93,11 @@ void dllscriptchar(int c);
 void dllscriptpaint();
 void dllscriptmovewindow(int x, int y);  // the window's new screen position
 void dllscriptclose();
+// A null message that moves the test clock on by MS milliseconds when it is taken.
+void dllscriptwait(int ms);
+// A null message that calls CALL when it is taken, so that a test looks at the screen or the
+// blocks half-way through a modal loop.
+void dllscriptcall(void (*call)());
 void dllscriptframe();
 void dllscriptminimised(bool on);
 int dllscriptpending();  // messages still queued
