@@ -8,18 +8,23 @@
 #include "platform/baskeys.h"
 #include "platform/clock.h"
 #include "platform/colors.h"
+#include "platform/dll/dllmessages.h"
 #include "platform/drawing.h"
 #include "platform/feevent.h"
 #include "platform/fepc.h"
 #include "platform/fieldtext.h"
 #include "platform/infow.h"
 #include "platform/messages.h"
+#include "platform/pointer.h"
 #include "toolkit/febutton.h"
 #include "toolkit/fecrw.h"
 #include "toolkit/fedrtx.h"
 #include "toolkit/feedw.h"
 #include "toolkit/ferewritestring.h"
 #include "toolkit/fequestedw.h"
+#include "toolkit/fesbw.h"
+#include "toolkit/fesbwkresliplovak.h"
+#include "toolkit/fesbwshow.h"
 #include "toolkit/feselw.h"
 #include "toolkit/feupdown.h"
 #include "toolkit/quest.h"
@@ -181,6 +186,131 @@ void moveselwfocus(int to) {
   quest.QuestSelwFocus = to;
 }
 
+// The scroll window that takes the keys, 0 none.
+int sbwkeys() {
+  int s = sbw.SbwActive;
+  return s >= 1 && s <= MaxSbw && sbw.SbwState(s) == 1 ? s : 0;
+}
+
+bool sbwvisible(int s, int line) {
+  return line >= 1 && line >= sbw.SbwFirst(s) && line <= sbw.SbwLast(s) && line <= sbw.SbwNLines(s) &&
+         line - sbw.SbwFirst(s) < sbw.SbwRows(s);
+}
+
+// Moves a menu's selection to LINE; a line off the page is shown on the top row (TOP) or on
+// the bottom row.
+void sbwselect(int s, int line, bool top) {
+  int old = sbw.SbwSel(s), first = sbw.SbwFirst(s);
+  if (sbwvisible(s, line)) {
+    if (sbwvisible(s, old)) fesbwitemoff(s, old - first + 1);
+    fesbwitemon(s, line - first + 1);
+  } else {
+    sbw.SbwSel(s) = line;
+    fesbwshow(s, top ? line : line - sbw.SbwRows(s) + 1);
+  }
+  flush();
+}
+
+// Moves a menu's selection by STEP lines, kept within the file; nothing when it is already on
+// the first line (STEP < 0) or the last.
+void sbwstep(int s, int step, bool top) {
+  int n = sbw.SbwNLines(s), sel = sbw.SbwSel(s);
+  if (n < 1 || (step < 0 && sel == 1) || (step > 0 && sel == n)) return;
+  sbwselect(s, std::clamp(sel + step, 1, n), top);
+}
+
+// An arrow (PAGE false) or a paging strip of window S held down: one step at once, then from
+// 500 ms after the press one step on every poll until the button is released.
+void sbwhold(int s, int j, bool page) {
+  sbw.SbwActive = s;
+  auto step = [&] {
+    int before = sbw.SbwFirst(s);
+    if (page) {
+      if (j == 1) fesbwpageup(s);
+      else fesbwpagedown(s);
+      fesbwskokon(s, j);
+    } else if (j == 1) {
+      fesbwlineup(s);
+    } else {
+      fesbwlinedown(s);
+    }
+    return sbw.SbwFirst(s) != before;
+  };
+  if (!page) fesbwposunon(s, j);
+  step();
+  flush();
+  int start = fegetsystemtime();
+  for (;;) {
+    feevent(1);
+    int t = event.EventType;
+    if (t == 102 && event.EventNumber == 2) break;
+    // A script that has run dry brings no release.
+    if (t == 0 && dllscripted() && dllscriptpending() == 0) break;
+    int elapsed = fegetsystemtime() - start;
+    if (elapsed < 0) elapsed += 86400000;
+    if (elapsed >= 500) {
+      bool go = true;
+      if (page) {
+        bool column = event.XPos >= sbw.SbwSlXMin(s) && event.XPos <= sbw.SbwSlXMax(s);
+        go = column && (j == 1 ? event.YPos > sbw.SbwSlYMax(s) : event.YPos < sbw.SbwSlYMin(s));
+      }
+      if (go && step()) flush();
+    }
+    // Nothing came: the repeat goes on at a steady pace.
+    if (t == 0) fewait(0.02f);
+  }
+  if (page) fesbwskokoff(s, j);
+  else fesbwposunoff(s, j);
+  flush();
+}
+
+// The slider of window S dragged until the button is released.
+void sbwdrag(int s) {
+  sbw.SbwActive = s;
+  bool live = event.EventLive;
+  event.EventLive = true;
+  float last = event.YPos;
+  for (;;) {
+    feevent(0);
+    int t = event.EventType, n = event.EventNumber;
+    if (t == 0 || (t == 102 && n == 2) || (t == 106 && n == 2)) break;
+    if (t != 102 || n != 5) continue;
+    float want = sbw.SbwSlYMax(s) + 2 * worksp.PixelHeight + (event.YPos - last);
+    float got = want;
+    fesbwpohniplovak(s, want, got);
+    // Travel beyond an end of the track is not counted: the pointer comes back first.
+    last = event.YPos - (want - got);
+    float centre = (sbw.SbwSlXMin(s) + sbw.SbwSlXMax(s)) / 2;
+    if (std::fabs(event.XPos - centre) > worksp.PixelWidth / 2) femovemouseto(centre, event.YPos);
+    flush();
+  }
+  event.EventLive = live;
+}
+
+// A click on row N of window S; true when it makes a double click (kind 20).
+bool sbwrow(int s, int n) {
+  sbw.SbwActive = s;
+  if (sbw.SbwType(s) != 1) return false;
+  int first = sbw.SbwFirst(s), old = sbw.SbwSel(s);
+  int shown = std::max(0, std::min(sbw.SbwRows(s), sbw.SbwNLines(s) - first + 1));
+  bool onrow = n >= 1 && n <= shown;
+  bool again = onrow && old == first + n - 1;
+  if (sbwvisible(s, old)) fesbwitemoff(s, old - first + 1);
+  if (onrow) fesbwitemon(s, n);
+  else if (sbwvisible(s, old)) fesbwitemon(s, old - first + 1);
+  flush();
+  if (grc.SbwDoubleClickOn == 0) return false;
+  int now = fegetsystemtime();
+  int dt = now - questloop.SbwClickTime;
+  if (again && questloop.SbwClicked == s && dt >= 0 && dt < 300) {
+    questloop.SbwClicked = 0;
+    return true;
+  }
+  questloop.SbwClicked = s;
+  questloop.SbwClickTime = now;
+  return false;
+}
+
 Next dispatch(Run& r) {
   for (;;) {
     // 0: validation when the focus would leave the window.
@@ -278,7 +408,19 @@ Next dispatch(Run& r) {
     }
     // 12.
     if (t == 8) return checkpoint(r);
-    // 13: PageUp, PageDown in the scroll window taking keys; comes with the scroll windows.
+    // 13: PageUp, PageDown in the scroll window taking keys.
+    if (t == 101 && (n == 14 || n == 15) && sbwkeys() > 0) {
+      int s = sbwkeys();
+      if (sbw.SbwType(s) == 1) {
+        int step = std::max(1, sbw.SbwRows(s) - 1);
+        sbwstep(s, n == 14 ? -step : step, n == 14);
+      } else {
+        if (n == 14) fesbwpageup(s);
+        else fesbwpagedown(s);
+        flush();
+      }
+      return Next::Pass;
+    }
     // 14: PageUp, PageDown press the dialog's first up or down arrow.
     if (t == 101 && (n == 14 || n == 15) && updownc.UpDownMax >= updownc.UpDownFr &&
         (questloop.FreeArrows > 0 || edwopen(quest.QuestEdwFocus))) {
@@ -291,7 +433,17 @@ Next dispatch(Run& r) {
       setevent(4, hit, updownc.UpDownFr + hit - 1);
       continue;
     }
-    // 15: Home, End in the scroll window taking keys; comes with the scroll windows.
+    // 15: Home, End in the scroll window taking keys.
+    if (t == 101 && (n == 7 || n == 8) && sbwkeys() > 0) {
+      int s = sbwkeys();
+      if (sbw.SbwType(s) == 1) {
+        sbwstep(s, n == 7 ? -sbw.SbwNLines(s) : sbw.SbwNLines(s), n == 7);
+      } else {
+        fesbwshow(s, n == 7 ? 1 : sbw.SbwNLines(s));
+        flush();
+      }
+      return Next::Pass;
+    }
     // 16: F1 moves the keyboard between the selection windows and the edit windows.
     if (t == 101 && n == 16 && selw.SelwMax >= selw.SelwFr) {
       if (!selwfocused()) {
@@ -317,15 +469,35 @@ Next dispatch(Run& r) {
         if (n == 5 && col > 0) moveselwfocus(quest.QuestSelwFocus - 1);
         return Next::Pass;
       }
-      // b-e: the arrows, strips, slider and rows of scroll windows; come with the scroll windows.
-      if (t >= 14 && t <= 19) return Next::Pass;
+      // b-e: the arrows, strips, slider and rows of scroll windows.
+      if (t >= 14 && t <= 19) {
+        int s = t == 19 ? a % 100 : a;
+        if (s < 1 || s > MaxSbw || sbw.SbwState(s) != 1) return Next::Pass;
+        if (t == 14 || t == 15) sbwhold(s, t == 14 ? 1 : 2, false);
+        else if (t == 16 || t == 17) sbwhold(s, t == 16 ? 1 : 2, true);
+        else if (t == 18) sbwdrag(s);
+        else if (sbwrow(s, a / 100)) {
+          event.EventType = 20;
+          return checkpoint(r);
+        }
+        return Next::Pass;
+      }
       // f: Up, Down.
       if (t == 101 && (n == 1 || n == 2) && !event.ControlDown) {
         if (selwfocused()) {
           moveselwfocus(quest.QuestSelwFocus + (n == 1 ? -group : group));
           return Next::Pass;
         }
-        // The scroll window taking keys comes here with the scroll windows.
+        if (int s = sbwkeys(); s > 0) {
+          if (sbw.SbwType(s) == 1) {
+            sbwstep(s, n == 1 ? -1 : 1, n == 1);
+          } else {
+            if (n == 1) fesbwlineup(s);
+            else fesbwlinedown(s);
+            flush();
+          }
+          return Next::Pass;
+        }
         int f = quest.QuestEdwFocus;
         if (edwopen(f)) {
           int j = n == 1 ? edw.EdwUp(f) : edw.EdwDown(f);

@@ -26,6 +26,7 @@ struct QuestLoop {
   std::string CountdownShown;  // as drawn, blank when nothing is shown
   int SelwClicked = 0;  // selection window clicked last, for double clicks
   int SbwClicked = 0;   // scroll window clicked last
+  int SbwClickTime = 0;  // clock reading of that click, milliseconds
   int FreeArrows = 0;   // up-down arrows of the dialog without an edit window
   QuestCheckHook Check = nullptr;
   QuestCheckArg CheckArg = nullptr;
