@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "crystal/atomnames.h"
 #include "crystal/atomy.h"
+#include "crystal/em50services.h"
 #include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
@@ -194,10 +196,14 @@ void crlreadabscoeff(std::string_view AtType, float& Mu, int& ierr) {
   if (atomy.Radiation == 1) {
     if (atomy.LamType >= 1) {
       realfromatomfile(AtType, "Xray_cross_section", Mu, atomy.LamType, ierr);
+    } else if (em50services.readabsor != nullptr) {
+      // A wavelength that is no tube line: the absorption table of the installation.
+      // The table is by element: an ion takes its element's value.
+      std::string pure;
+      getpureattype(std::string(usedpart(AtType)), pure);
+      Mu = em50services.readabsor(usedpart(pure));
     } else {
-      // Wavelengths that are no tube line need the absorption file of the basic-data editor
-      // (em50readabsor), which is not built yet: Mu stays as it is and the value counts as
-      // not found.
+      // Without the editor's table service the value counts as not found.
       ierr = 1;
     }
   } else if (atomy.Radiation == 2) {

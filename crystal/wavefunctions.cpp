@@ -8,6 +8,7 @@
 #include "crystal/atomdata.h"
 #include "crystal/atomy.h"
 #include "crystal/const.h"
+#include "crystal/em50services.h"
 #include "crystal/slater.h"
 #include "platform/baskeys.h"
 #include "platform/existfile.h"
@@ -279,10 +280,13 @@ void setcoreval(int K) {
       if (!ok) break;
     }
     if (hydrogen && atomy.PopVal(1, K, kp) == -1.f) {
-      // The tabulated hydrogen valence form factor is on the hydrogen grid in steps; its
-      // conversion to the equidistant grid (tablefftoequidistant) is not built yet, so the
-      // table counts as not found.
-      ok = false;
+      // The tabulated hydrogen form factor of the atom data bank, on the hydrogen grid in
+      // steps, converted to the equidistant grid by the editor's service.
+      float steps[FFStepPoints];
+      int rerr = 0;
+      realafromatomfile(symbol, "Xray_form_factor_in_steps", steps, FFStepPoints, rerr);
+      ok = rerr == 0 && em50services.tablefftoequidistant != nullptr;
+      if (ok) em50services.tablefftoequidistant(steps, &atomy.FFValWF(1, K, kp), "H");
       break;
     }
     if (hydrogen && atomy.PopVal(1, K, kp) == -2.f) {

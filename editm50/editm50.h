@@ -1,0 +1,25 @@
+// Shared block `em50basic` of the basic-data editor: the state of the symmetry generation
+// that the group-symbol parser, the operator builder and the generator signs share.
+#pragma once
+#include "platform/array1.h"
+
+namespace vorn {
+
+struct Em50basic {
+  // 1: the additional translations of a superspace symbol belong to the generators in the
+  // order of the string; 0: to the axes a, b, c (orthorhombic groups).
+  int TauByGenerator = 1;
+  int FourFold = 0;  // a four-fold rotation among the generators just built
+  // em50irrtype of the irrational part of the first modulation vector.
+  int QiType = 0;
+  // The origin shift given with the tabulated generators ("#" part of the record).
+  Arr1<float, 6> SgTableShift;
+};
+extern Em50basic em50basic;
+void resetem50basic();
+
+// Puts the editor's services into the slots of the library (group parser, absorption table,
+// stepped-table conversion).
+void installem50services();
+
+}  // namespace vorn
