@@ -71,7 +71,7 @@ std::vector<std::string> words(const std::string& text) {
 
 int firstmodelatom(int IMol) {
   int f = 501;
-  for (int m = 1; m < IMol; ++m) f += molecp.NMolAt(m);
+  for (int m = 1; m < IMol; ++m) f += molatoms(m);
   return f;
 }
 

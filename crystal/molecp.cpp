@@ -20,6 +20,7 @@ void resetmolecp() {
   molecp.MolLocAxes.fill(std::string(2, ' '));
   molecp.PosLocDef.fill(std::string(27, ' '));
   molecp.PosLocAxes.fill(std::string(2, ' '));
+  molecp.PointGroup.fill("1       ");
 }
 
 static const bool molecpReady = (resetmolecp(), true);

@@ -43,14 +43,28 @@ struct Molecp {
   Arr1<int, MaxMolPos> NPosLoc;
   Arr3<std::string, 2, 2, MaxMolPos> PosLocDef;   // text, system, position
   Arr2<std::string, 2, MaxMolPos> PosLocAxes;     // system, position
+  // Point group (8 characters, "1" for none) and the model atoms with their point-group images.
+  Arr1<std::string, MaxMolec> PointGroup;
+  Arr1<int, MaxMolec> MolNAtAll;
+  int MolParLast = 0;
+  // Running counters of the molecule records: the next position key and the last atom slot.
+  int MolKeyNext = 127040;
+  int MolSlotLast = 500;
 };
 extern Molecp molecp;
 void resetmolecp();
+
+// Atom slots of molecule m from 501 on: its model atoms and their point-group images.
+inline int molatoms(int m) { return molecp.MolNAtAll(m) > molecp.NMolAt(m) ? molecp.MolNAtAll(m) : molecp.NMolAt(m); }
 
 struct Molecc {
   Arr1<int, MaxMolec> MolPgN;
   Arr4<float, 3, 3, MaxMolPg, MaxMolec> MolPgRot;
   Arr3<float, 3, MaxMolPg, MaxMolec> MolPgTrans;
+  // Operators that generate images (1) and their count; the ADP transform of each operator.
+  Arr2<int, MaxMolPg, MaxMolec> PGKeep;
+  Arr1<int, MaxMolec> NPGKept;
+  Arr3<float, 36, MaxMolPg, MaxMolec> PGAdpMat;
 };
 extern Molecc molecc;
 void resetmolecc();

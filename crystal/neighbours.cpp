@@ -200,7 +200,7 @@ void distfromatom(const std::string& ref, float dmax, int isw) {
   if (ia > MaxAtAll) {
     const int im = (cm4.AtMolFlag(ia) - 1) / 20 + 1;
     int first = 501;
-    for (int m = 1; m < im; ++m) first += molecp.NMolAt(m);
+    for (int m = 1; m < im; ++m) first += molatoms(m);
     for (int j = first; j < first + molecp.NMolAt(im) && j <= MaxAtom; ++j) {
       if (!candidate(j, isw)) continue;
       float own[3] = {cm4.AtX(1, j), cm4.AtX(2, j), cm4.AtX(3, j)};

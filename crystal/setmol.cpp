@@ -49,7 +49,7 @@ void setmol(int Mode, int ToListing) {
   // leaves the atom list as it was.
   int count = cm4.NAtInd;
   for (int m = 1; m <= molecp.NMolec; ++m) {
-    count += molecp.NMolPos(m) * molecp.NMolAt(m);
+    count += molecp.NMolPos(m) * molatoms(m);
     if (count > MaxAtAll) {
       fechybne(-1.f, -1.f,
                "the number of all atoms >" + i4(count) + " is larger than the limit =" +
@@ -71,7 +71,7 @@ void setmol(int Mode, int ToListing) {
       cm4.NAtMolLen = 0;
       previous = ph;
     }
-    const int n = molecp.NMolAt(m);
+    const int n = molatoms(m);
     cm4.NAtMolLen += n;
     cm4.NAtMol += n;
     savephase();

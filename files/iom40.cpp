@@ -14,6 +14,7 @@
 #include "crystal/trortho.h"
 #include "files/ioat.h"
 #include "files/iom41.h"
+#include "files/iomol.h"
 #include "files/m40commands.h"
 #include "files/m40counts.h"
 #include "files/m40overall.h"
@@ -145,30 +146,48 @@ bool atoms(int klic, int tisk, bool& invalid) {
   return true;
 }
 
-// The molecule records have no reader yet: a file with molecules is refused rather than
-// misread as atoms.
-bool molecules(int tisk) {
+// Molecule records of every phase; false on an error (a message shown when ErrFlag is 2).
+bool molecules(int klic, int tisk) {
   if (molecp.NMolec < 1) return true;
-  fechybne(-1.f, -1.f, "the molecule records of M40 cannot be processed", "", tisk, 2);
-  units.ErrFlag = 2;
-  return false;
-}
-
-// Standard uncertainties of all phases; a missing or short section leaves them all 0.
-void uncertainties(int klic) {
-  int slot = 1;
   for (int p = 1; p <= metrics.NPhase; ++p) {
     if (klic == 0)
       restorephase(p);
     else
       switchphase(p);
+    iomol(klic, tisk);
+    if (units.ErrFlag != 0) return false;
+    savephase();
+  }
+  return true;
+}
+
+// Standard uncertainties of all phases, atoms first, then the molecules; a missing or short
+// section leaves them all 0.
+void uncertainties(int klic) {
+  int slot = 1;
+  bool ok = true;
+  for (int p = 1; p <= metrics.NPhase && ok; ++p) {
+    if (klic == 0)
+      restorephase(p);
+    else
+      switchphase(p);
     const int n = cm4.NAtIndLen;
-    if (n > 0 && ioats(slot, slot + n - 1, klic) != 0) {
-      if (klic == 0) resetcsm4();
-      else units.ErrFlag = 1;
-      return;
-    }
+    ok = n < 1 || ioats(slot, slot + n - 1, klic) == 0;
     slot += n;
+  }
+  for (int p = 1; p <= metrics.NPhase && ok && molecp.NMolec > 0; ++p) {
+    if (klic == 0)
+      restorephase(p);
+    else
+      switchphase(p);
+    ok = iomols(klic) == 0;
+  }
+  if (ok) return;
+  if (klic == 0) {
+    resetcsm4();
+    resetmolecs();
+  } else {
+    units.ErrFlag = 1;
   }
 }
 
@@ -277,8 +296,9 @@ void readm40(int tisk, bool only) {
       cm4.AtParamLast = cm4.NextParam - 1;
       cm4.MolParamFirst = cm4.MolParamMark = cm4.NextParam;
       marks();
-      failed = !molecules(tisk);
-      if (failed) invalid = true;
+      failed = !molecules(0, tisk);
+      if (failed && units.ErrFlag == 2) invalid = true;
+      cm4.KeyMolAtLast = cm4.NextParam - 1;
     }
     if (!failed && invalid) failed = true;
     if (!failed) uncertainties(0);
@@ -323,7 +343,7 @@ void writem40(int klic, int tisk, bool only) {
   if (units.ErrFlag == 0) {
     cm4.NextParam = cm4.MolParamMark;
     cm4.MolParamMark = cm4.NextParam;
-    if (!molecules(tisk)) units.ErrFlag = 1;
+    if (!molecules(klic, tisk)) units.ErrFlag = 1;
   }
   if (units.ErrFlag == 0) uncertainties(klic);
   if (units.ErrFlag == 0 && !emptymodel()) completion(klic, tisk, false);
