@@ -358,7 +358,7 @@ int Parser::additional() {
         t = Tau[at];
       }
     }
-    if (!ok) return error("incorrect additional symbol of the " + nty(n + 1) + " generator");
+    if (!ok) return error("incorrect additional symbol of the " + std::to_string(n + 1) + nty(n + 1) + " generator");
     ++i;
     if (n >= ngen_ || n >= 4) return error(text + " too long");
     epsgiven_[n] = e;
@@ -378,7 +378,7 @@ int Parser::additional() {
   for (int k = 0; k < ngen_ && k < 4; ++k) {
     if (eps_[k] == epsgiven_[k]) continue;
     if (!colon_ && epsgiven_[k] == 0) continue;
-    return error("opposite sign of additional symbol of the " + nty(order_[k]) + " generator");
+    return error("opposite sign of additional symbol of the " + std::to_string(order_[k]) + nty(order_[k]) + " generator");
   }
   return 0;
 }

@@ -41,7 +41,7 @@ struct Op {
 };
 
 bool fail(int ordinal, std::string_view message) {
-  fechybne(-1.f, -1.f, "error in the " + nty(ordinal) + " Hall's generator", message, 0, 2);
+  fechybne(-1.f, -1.f, "error in the " + std::to_string(ordinal) + nty(ordinal) + " Hall's generator", message, 0, 2);
   return false;
 }
 

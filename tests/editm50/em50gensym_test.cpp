@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "crystal/basic.h"
+#include "crystal/ctisym.h"
+#include "crystal/normcentr.h"
 #include "crystal/sgtable.h"
 #include "editm50/editm50.h"
 #include "platform/baskeys.h"
@@ -56,6 +58,48 @@ std::set<Key> reference(const RefSetting& s) {
     float t[3];
     for (int i = 0; i < 3; ++i) t[i] = static_cast<float>(op.tran[i]) / 24.f;
     out.insert(key(op.rot, t));
+  }
+  return out;
+}
+
+
+// Superspace operators in four dimensions: (R, t) with t reduced into [0, 1) in 24ths.
+std::set<Key> generated4() {
+  std::set<Key> out;
+  const int nd = modul.NDim;
+  for (int i = 1; i <= symm.NSymm; ++i)
+    for (int sign = 1; sign >= (symm.ICentro == 1 ? -1 : 1); sign -= 2)
+      for (int v = 1; v <= symm.NLattVec; ++v) {
+        Key k;
+        for (int r = 0; r < nd; ++r)
+          for (int c = 0; c < nd; ++c)
+            k.push_back(sign * static_cast<int>(std::lround(symm.SymmRot(c * nd + r + 1, i, 1, 1))));
+        for (int r = 0; r < nd; ++r) {
+          const float t = sign * symm.SymmTrans(r + 1, i, 1, 1) + symm.CentrVec(r + 1, v, 1, 1);
+          k.push_back(((static_cast<int>(std::lround(t * 24.f)) % 24) + 24) % 24);
+        }
+        out.insert(k);
+      }
+  return out;
+}
+
+// The same for operators given as text, each with its inverse-free list as written.
+std::set<Key> fromtext(const std::vector<std::string>& ops) {
+  std::set<Key> out;
+  const int nd = modul.NDim;
+  for (const std::string& text : ops) {
+    std::string t = text;
+    float rot[36] = {}, tr[6] = {};
+    std::string texts[6];
+    units.ErrFlag = 0;
+    ctisym(t, rot, tr, texts, 0);
+    EXPECT_EQ(units.ErrFlag, 0) << text;
+    Key k;
+    for (int r = 0; r < nd; ++r)
+      for (int c = 0; c < nd; ++c) k.push_back(static_cast<int>(std::lround(rot[c * nd + r])));
+    for (int r = 0; r < nd; ++r)
+      k.push_back(((static_cast<int>(std::lround(tr[r] * 24.f)) % 24) + 24) % 24);
+    out.insert(k);
   }
   return out;
 }
@@ -135,12 +179,12 @@ class GenSym : public ::testing::Test {
     modul.NDimQ = nd * nd;
     modul.NDimI = nd - 3;
   }
-  int parse(const std::string& symbol, int axis = 0) {
+  int parse(const std::string& symbol, int axis = 0, bool checkq = true) {
     symm.GroupSymbol = tofield(symbol, GroupSymbolLen);
     symm.CrSystemAxis = axis;
     symm.CrSystem = axis == 0 ? 0 : 10 * axis + 2;
     int ierr = -1;
-    em50gensym(false, true, false, ierr);
+    em50gensym(false, checkq, false, ierr);
     return ierr;
   }
 };
@@ -172,6 +216,162 @@ TEST_F(GenSym, EveryTabulatedSymbolGivesGemmisOperators) {
     ++checked;
   }
   EXPECT_EQ(checked, static_cast<int>(recs.size()));
+}
+
+
+struct SuperCase {
+  const char* symbol;
+  float q[3];
+  std::vector<std::string> ops;  // the whole group, centring included
+  const char* lattice;
+};
+
+TEST_F(GenSym, SuperspaceSymbolsGiveTheirOperators) {
+  const SuperCase cases[] = {
+      {"P-1(abg)0", {0.3f, 0.2f, 0.1f}, {"x1 x2 x3 x4", "-x1 -x2 -x3 -x4"}, "P"},
+      // q normal to the unique axis: the two-fold reverses it and carries the 1/2 of "s".
+      {"P2/m(a0g)0s", {0.3f, 0.f, 0.2f},
+       {"x1 x2 x3 x4", "-x1 x2 -x3 -x4+1/2", "-x1 -x2 -x3 -x4", "x1 -x2 x3 x4+1/2"}, "P"},
+      {"P:P2/m:-1s", {0.3f, 0.f, 0.2f},
+       {"x1 x2 x3 x4", "-x1 x2 -x3 -x4+1/2", "-x1 -x2 -x3 -x4", "x1 -x2 x3 x4+1/2"}, "P"},
+      // Orthorhombic: the letters belong to the planes normal to a, b, c.
+      {"Pmmm(00g)s00", {0.f, 0.f, 0.37f},
+       {"x1 x2 x3 x4", "x1 -x2 -x3 -x4+1/2", "-x1 x2 -x3 -x4", "-x1 -x2 x3 x4+1/2",
+        "-x1 -x2 -x3 -x4", "-x1 x2 x3 x4+1/2", "x1 -x2 x3 x4", "x1 x2 -x3 -x4+1/2"}, "P"},
+      {"P212121(00g)00s", {0.f, 0.f, 0.37f},
+       {"x1 x2 x3 x4", "1/2+x1 1/2-x2 -x3 -x4", "-x1 1/2+x2 1/2-x3 -x4+1/2",
+        "1/2-x1 -x2 1/2+x3 x4+1/2"}, "P"},
+  };
+  for (const SuperCase& c : cases) {
+    SetUp();
+    dimension(4);
+    for (int j = 0; j < 3; ++j) modul.QVec(j + 1, 1, 1, 1) = c.q[j];
+    const int axis = std::string(c.symbol).find("2/m") != std::string::npos ? 2 : 0;
+    ASSERT_EQ(parse(c.symbol, axis), 0) << c.symbol;
+    EXPECT_EQ(generated4(), fromtext(c.ops)) << c.symbol;
+    EXPECT_EQ(symm.LatticeSymbol[0], c.lattice[0]) << c.symbol;
+  }
+}
+
+TEST_F(GenSym, RationalPartOfTheVector) {
+  // Given with its value, the rational component keeps the A class and the setting.
+  dimension(4);
+  modul.QVec(1, 1, 1, 1) = 0.5f;
+  modul.QVec(3, 1, 1, 1) = 0.3f;
+  ASSERT_EQ(parse("P-1(1/20g)0", 0, false), 0);
+  EXPECT_EQ(symm.LatticeSymbol[0], 'P');
+  EXPECT_FLOAT_EQ(modul.QRational(1, 1, 1), 0.5f);
+  EXPECT_FLOAT_EQ(modul.QFree(1, 1, 1), 0.f);
+  EXPECT_FLOAT_EQ(modul.QFree(3, 1, 1), 0.3f);
+  EXPECT_EQ(generated4(), fromtext({"x1 x2 x3 x4", "-x1 -x2 -x3 -x4"}));
+  // Given as zero: the X setting, each centring vector with its partner (1/2, 0, 0, 1/2).
+  SetUp();
+  dimension(4);
+  modul.QVec(3, 1, 1, 1) = 0.3f;
+  ASSERT_EQ(parse("P-1(1/20g)0", 0, false), 0);
+  EXPECT_EQ(symm.LatticeSymbol[0], 'X');
+  EXPECT_EQ(symm.NLattVec, 2);
+  EXPECT_FLOAT_EQ(modul.QRational(1, 1, 1), 0.f);
+  EXPECT_EQ(generated4(), fromtext({"x1 x2 x3 x4", "-x1 -x2 -x3 -x4", "x1+1/2 x2 x3 x4+1/2",
+                                    "-x1+1/2 -x2 -x3 -x4+1/2"}));
+  // With the vector test the symbol's type must be general for a triclinic group.
+  SetUp();
+  dimension(4);
+  modul.QVec(3, 1, 1, 1) = 0.3f;
+  EXPECT_EQ(parse("P-1(1/20g)0"), 1);
+}
+
+TEST_F(GenSym, GeneratorStrings) {
+  struct Case {
+    const char* gen;
+    int nsymm;
+    const char* op;  // one operator the group must hold
+  };
+  const Case cases[] = {
+      {"P2;2", 4, "x -y -z"},        // z, then x
+      {"P3;2", 6, "-y -x -z"},       // the two-fold after a three-fold is [1-10]
+      {"P2;3", 12, "z x y"},         // a three-fold with no axis is [111]
+      {"P61z", 6, "x-y x z+1/6"},    // the digit over the order
+      {"P42z", 4, "-y x z+1/2"},
+      {"-P2y", 2, "-x y -z"},        // the sign is the implied inversion
+      {"P4;1", 4, "-y x z"},         // a closing identity adds nothing
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    dimension(3);
+    ASSERT_EQ(parse(c.gen), 0) << c.gen;
+    EXPECT_EQ(symm.NSymm, c.nsymm) << c.gen;
+    std::vector<std::string> one = {c.op};
+    const std::set<Key> want = fromtext(one);
+    const std::set<Key> got = generated4();
+    EXPECT_EQ(got.count(*want.begin()), 1u) << c.gen << " lacks " << c.op;
+    EXPECT_EQ(symm.ICentro, c.gen[0] == '-' ? 1 : 2) << c.gen;
+  }
+}
+
+TEST_F(GenSym, RefusedSymbols) {
+  struct Case {
+    int ndim;
+    const char* symbol;
+    float q[3];
+    int axis;
+    int ierr;
+    const char* message;
+  };
+  const Case cases[] = {
+      {3, "P7", {}, 0, 1, "the symbol \"P7\" wasn't found on the list"},
+      {3, "Q2z", {}, 0, 1, "the cell centring symbol is not correct"},
+      {3, "P2/c", {}, 3, 2, "cell parameters are not consistent with space group"},
+      {3, "P3;2*", {}, 0, 1, "operator cannot have this orientation"},
+      {3, "P1;2", {}, 0, 1, "incorrect rotational part"},
+      {3, "P2xx", {}, 0, 1, "orientation is doubled"},
+      {3, "P2;4", {}, 0, 1, "orientation is not defined"},
+      {3, "P2xk", {}, 0, 1, "incorrect orientation or translation part"},
+      {4, "P2/m", {0.3f, 0.f, 0.2f}, 2, 1, "neither colon nor parenthesis section found"},
+      {4, "P:P2/m:0s", {0.3f, 0.f, 0.2f}, 2, 1, "incorrect additional symbol of the 1st generator"},
+      {4, "P2/m(a0g)1s", {0.3f, 0.f, 0.2f}, 2, 1, "incorrect additional symbol of the 1st generator"},
+      {4, "P2/m(a0g)0s0", {0.3f, 0.f, 0.2f}, 2, 1, "too long"},
+      {4, "Q:P2/m:-1s", {0.3f, 0.f, 0.2f}, 2, 1, "the modulation vector or its symbol is incorrrect"},
+      {4, "P2/m(alpha0g)0s", {0.3f, 0.f, 0.2f}, 2, 1, "the modulation vector or its symbol is incorrrect"},
+      // The letters where the vector has no free part.
+      {4, "P2/m(a0g)0s", {0.f, 0.3f, 0.f}, 2, 1, "the modulation vector or its symbol is incorrrect"},
+      {4, "P:P2/m:1s", {0.3f, 0.f, 0.2f}, 2, 1, "opposite sign of additional symbol of the 1st generator"},
+      // A four-fold about z does not keep q along a.
+      {4, "P4z(a00)0", {0.3f, 0.f, 0.f}, 0, 1, "generator inconsistent with the modulation vector"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    dimension(c.ndim);
+    for (int j = 0; j < 3; ++j) modul.QVec(j + 1, 1, 1, 1) = c.q[j];
+    EXPECT_EQ(parse(c.symbol, c.axis), c.ierr) << c.symbol;
+    const std::string shown = consolecapturestop();
+    EXPECT_NE(shown.find(c.message), std::string::npos) << c.symbol << ": " << shown;
+    consolecapturestart();
+  }
+}
+
+TEST_F(GenSym, CentredSymbolThroughItsPrimitiveName) {
+  dimension(3);
+  ASSERT_EQ(parse("I2/m", 2), 0);
+  EXPECT_EQ(symm.SpaceGroupNumber, 0);
+  EXPECT_EQ(symm.LatticeSymbol[0], 'I');
+  ASSERT_EQ(symm.NLattVec, 2);
+  EXPECT_FLOAT_EQ(symm.CentrVec(1, 2, 1, 1), 0.5f);
+  EXPECT_EQ(symm.CrSystem, 22);
+  // q along c and the two-fold about x: row 4 reverses the internal axis.
+  SetUp();
+  dimension(4);
+  modul.QVec(3, 1, 1, 1) = 0.3f;
+  ASSERT_EQ(parse("P2x(00g)0"), 0);
+  ASSERT_EQ(symm.NSymm, 2);
+  for (int c = 1; c <= 4; ++c) EXPECT_FLOAT_EQ(symm.SymmRot((c - 1) * 4 + 4, 2, 1, 1), c == 4 ? -1.f : 0.f);
+}
+
+TEST(IrrType, KindsOfVectors) {
+  const struct { float v[3]; int type; } cases[] = {
+      {{0, 0, 0}, 0}, {{0.3f, 0, 0}, 1}, {{0, 0, 0.3f}, 3}, {{0.3f, 0, 0.2f}, -2},
+      {{0.3f, 0.2f, 0}, -3}, {{0.1f, 0.2f, 0.3f}, 4}};
+  for (const auto& c : cases) EXPECT_EQ(em50irrtype(c.v), c.type);
 }
 
 }  // namespace
