@@ -7,18 +7,22 @@
 #include "crystal/completesym.h"
 #include "crystal/crlcheckforalternative.h"
 #include "crystal/crsystem.h"
+#include "crystal/em50services.h"
 #include "crystal/ctisym.h"
 #include "crystal/findsmbcentr.h"
 #include "crystal/keyor.h"
 #include "crystal/normcentr.h"
 #include "crystal/qsymbol.h"
+#include "crystal/shsg.h"
 #include "crystal/smbop.h"
 #include "crystal/spgroupfile.h"
+#include "platform/messages.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
+#include "platform/worksp.h"
 
 namespace vorn {
 
@@ -77,6 +81,10 @@ class Identification {
   // The I222 / I23 test: x translations of the first two chosen 2-folds differ.
   bool screwtest(const std::vector<int>& ops);
   void restore(int iord);
+  // The shift to the tabulated origin and the order of the tabulated list; false when the
+  // tabulated operators cannot be generated from the symbol.
+  bool originsearch(std::string& s);
+  bool generate(const std::string& s);
 
   int isw_, kphase_, ndim_;
   int nsymm0_ = 0, icentro0_ = 0, nlatt0_ = 0;
@@ -88,6 +96,8 @@ class Identification {
   int lastaxis_ = 0, first4_ = 0, first3_ = 0, first6_ = 0, dir3_ = 0;
   char phase_[6] = {' ', ' ', ' ', ' ', ' ', ' '};
   int nphase_ = 0;
+  int qaxis_ = 0;                // the axis of the free component of q (orthorhombic)
+  std::vector<int> order_;       // per given operator its tabulated number, 1-based
   void addphase(char c) {
     if (nphase_ < 6) phase_[nphase_++] = c;
   }
@@ -158,6 +168,144 @@ bool Identification::prepare() {
     symm.NSymm = kept;
   }
   return true;
+}
+
+bool Identification::generate(const std::string& s) {
+  // The parser writes what it derives into the phase; what this routine found stands.
+  const std::string symbol = symm.GroupSymbol, lattice = symm.LatticeSymbol;
+  const int number = symm.SpaceGroupNumber, system = symm.CrSystem, axis = symm.CrSystemAxis;
+  float qfree[9], qrational[9];
+  for (int k = 0; k < 9; ++k) {
+    qfree[k] = modul.QFree(k % 3 + 1, k / 3 + 1, kphase_);
+    qrational[k] = modul.QRational(k % 3 + 1, k / 3 + 1, kphase_);
+  }
+  symm.GroupSymbol = s;
+  symm.GroupSymbol.resize(GroupSymbolLen, ' ');
+  for (int k = 1; k <= 6; ++k) commen.GroupOriginShift(k, kphase_) = 0.f;
+  int ierr = 0;
+  em50services.gensym(false, true, false, ierr);
+  symm.GroupSymbol = symbol;
+  symm.LatticeSymbol = lattice;
+  symm.SpaceGroupNumber = number;
+  symm.CrSystem = system;
+  symm.CrSystemAxis = axis;
+  for (int k = 0; k < 9; ++k) {
+    modul.QFree(k % 3 + 1, k / 3 + 1, kphase_) = qfree[k];
+    modul.QRational(k % 3 + 1, k / 3 + 1, kphase_) = qrational[k];
+  }
+  return ierr == 0;
+}
+
+bool Identification::originsearch(std::string& s) {
+  const int n = ndim_, n2 = ndim_ * ndim_, lda = 2 * ndim_;
+  bool retried = false;
+  float* shift = &commen.GroupOriginShift(1, kphase_);
+  for (;;) {
+    if (!generate(s)) return false;
+    const int ntab = symm.NSymm, icentrotab = symm.ICentro, nlatt = symm.NLattVec;
+    const int passes = icentro0_ == 1 ? 2 : 1;
+    const int nblocks = nsymm0_ * passes;
+    std::vector<int> choice(static_cast<std::size_t>(nblocks + 1), 1);
+    std::vector<int> order(static_cast<std::size_t>(nsymm0_ + 1), 0);
+    for (int k = 0; k < 6; ++k) shift[k] = 999999.f;
+    int restarts = 0;
+    auto giveup = [&](const char* why) {
+      if (worksp.DelejKontroly != 0) fechybne(-1.f, -1.f, "Zle maticko zle!!!", why, 0, 2);
+      for (int k = 0; k < 6; ++k) shift[k] = 0.f;
+    };
+    for (;;) {
+      float A[72] = {}, b[12] = {};
+      int neq = 0, block = 0, failed = 0;
+      for (int i = 1; i <= nsymm0_ && failed == 0; ++i) {
+        for (int pass = 1; pass <= passes && failed == 0; ++pass) {
+          ++block;
+          const float sign = pass == 1 ? 1.f : -1.f;
+          float rg[36], sg[6], condg[7];
+          for (int k = 0; k < 36; ++k) rg[k] = sign * rot0_[static_cast<std::size_t>((i - 1) * 36 + k)] + 0.f;
+          for (int k = 0; k < 6; ++k) sg[k] = trans0_[static_cast<std::size_t>((i - 1) * 6 + k)];
+          shsggetreflcond(rg, sg, condg);
+          int j = 0;
+          bool negated = false;
+          for (int m = 1; m <= ntab && j == 0; ++m) {
+            bool same = true, opposite = true;
+            for (int k = 0; k < n2; ++k) {
+              same = same && std::fabs(rot(m)[k] - rg[k]) <= 0.001f;
+              opposite = opposite && std::fabs(rot(m)[k] + rg[k]) <= 0.001f;
+            }
+            if (same || (icentrotab == 1 && opposite)) {
+              j = m;
+              negated = !same;
+            }
+          }
+          if (j == 0) continue;
+          bool fitted = false;
+          for (int l = choice[static_cast<std::size_t>(block)]; l <= nlatt && !fitted; ++l) {
+            float t[6], cond[7];
+            for (int k = 0; k < n; ++k) t[k] = trans(j)[k] + centr(k + 1, l);
+            shsggetreflcond(rg, t, cond);
+            bool equal = true;
+            for (int k = 0; k <= n; ++k) equal = equal && std::fabs(cond[k] - condg[k]) <= 0.0001f;
+            if (!equal) continue;
+            float A0[72], b0[12];
+            for (int k = 0; k < 72; ++k) A0[k] = A[k];
+            for (int k = 0; k < 12; ++k) b0[k] = b[k];
+            const int neq0 = neq;
+            // (R - I) p = s - t, appended after the rows in use.
+            for (int r = 0; r < n; ++r) {
+              const int row = neq + r;
+              for (int c = 0; c < n; ++c) A[c * lda + row] = rg[c * n + r] - (r == c ? 1.f : 0.f);
+              b[row] = sg[r] - t[r];
+            }
+            int bad = 0;
+            solveshsg(A, b, n, neq, bad);
+            if (bad != 0) {
+              for (int k = 0; k < 72; ++k) A[k] = A0[k];
+              for (int k = 0; k < 12; ++k) b[k] = b0[k];
+              neq = neq0;
+              continue;
+            }
+            fitted = true;
+            choice[static_cast<std::size_t>(block)] = l;
+            if (pass == 1)
+              order[static_cast<std::size_t>(i)] = !negated ? j : ntab < nsymm0_ ? j + ntab : -j;
+          }
+          if (!fitted) failed = block;
+        }
+      }
+      if (failed == 0) {
+        getshsg(A, b, n, neq, &symm.CentrVec(1, 1, isw_, kphase_), nlatt, shift);
+        order_ = order;
+        return true;
+      }
+      // Back to the nearest earlier block that has a centring vector left.
+      choice[static_cast<std::size_t>(failed)] = 1;
+      int back = failed - 1;
+      while (back >= 1 && choice[static_cast<std::size_t>(back)] >= nlatt) {
+        choice[static_cast<std::size_t>(back)] = 1;
+        --back;
+      }
+      if (back >= 1) {
+        ++choice[static_cast<std::size_t>(back)];
+        if (++restarts > 12345) {
+          giveup("Pocatek ne a ne urcit");
+          return true;
+        }
+        continue;
+      }
+      break;
+    }
+    // Exhausted: a C2221 superspace symbol gets its other phase letter once.
+    const std::size_t close = s.find(')');
+    if (!retried && s.starts_with("C222") && s.find('1') != std::string::npos &&
+        close != std::string::npos) {
+      const std::size_t at = close + static_cast<std::size_t>(qaxis_);
+      if (at < s.size()) s[at] = s[at] == 's' ? '0' : 's';
+      retried = true;
+      continue;
+    }
+    giveup("Udelal co mohl a nic");
+    return true;
+  }
 }
 
 bool Identification::screwtest(const std::vector<int>& ops) {
@@ -516,17 +664,26 @@ bool Identification::build(std::string& s) {
   }
 }
 
-void Identification::restore(int /*iord*/) {
-  // The order table stays the identity until operators of the tabulated symbol are matched.
+void Identification::restore(int iord) {
+  // The order table is the identity unless the origin search filled it with numbers that fit.
+  std::vector<int> slot(static_cast<std::size_t>(nsymm0_ + 1));
+  bool table = iord != 0 && static_cast<int>(order_.size()) == nsymm0_ + 1;
+  for (int i = 1; table && i <= nsymm0_; ++i) {
+    const int n = order_[static_cast<std::size_t>(i)];
+    if (n == 0 || std::abs(n) > nsymm0_) table = false;
+  }
+  for (int i = 1; i <= nsymm0_; ++i) slot[static_cast<std::size_t>(i)] = table ? order_[static_cast<std::size_t>(i)] : i;
   for (int i = 1; i <= nsymm0_; ++i) {
-    float* r = rot(i);
-    for (int k = 0; k < 36; ++k) r[k] = rot0_[static_cast<std::size_t>((i - 1) * 36 + k)];
+    const int to = std::abs(slot[static_cast<std::size_t>(i)]);
+    const float sign = slot[static_cast<std::size_t>(i)] < 0 ? -1.f : 1.f;
+    float* r = rot(to);
+    for (int k = 0; k < 36; ++k) r[k] = sign * rot0_[static_cast<std::size_t>((i - 1) * 36 + k)] + 0.f;
     for (int k = 1; k <= 6; ++k)
-      symm.SymmTrans(k, i, isw_, kphase_) = trans0_[static_cast<std::size_t>((i - 1) * 6 + k - 1)];
+      symm.SymmTrans(k, to, isw_, kphase_) = trans0_[static_cast<std::size_t>((i - 1) * 6 + k - 1)];
     for (int a = 1; a <= 3; ++a)
       for (int b = 1; b <= 3; ++b)
-        symm.SymmRot3(a, b, i, isw_, kphase_) = r[(b - 1) * ndim_ + a - 1];
-    codesym(r, &symm.SymmTrans(1, i, isw_, kphase_), &symm.SymmText(1, i, isw_, kphase_), 0,
+        symm.SymmRot3(a, b, to, isw_, kphase_) = r[(b - 1) * ndim_ + a - 1];
+    codesym(r, &symm.SymmTrans(1, to, isw_, kphase_), &symm.SymmText(1, to, isw_, kphase_), 0,
             SymmTextLen);
   }
   symm.NSymm = nsymm0_;
@@ -539,9 +696,9 @@ void Identification::restore(int /*iord*/) {
     if (shift[k] > 0.5f) shift[k] -= 1.f;
 }
 
-// origin: whether the shift to the tabulated origin may be searched; that search needs the
-// operators generated from the tabulated symbol, so GroupOriginShift is only normalised here.
-void Identification::run(std::string& grp, int iord, bool /*origin*/) {
+// origin: whether the shift to the tabulated origin is searched; without the symbol parser
+// of the basic-data editor GroupOriginShift is only normalised.
+void Identification::run(std::string& grp, int iord, bool origin) {
   const int crsystem0 = symm.CrSystem;
   prepare();
   std::string s;
@@ -644,10 +801,12 @@ void Identification::run(std::string& grp, int iord, bool /*origin*/) {
     std::string q;
     int iaxis = 0;
     crlgetsmbq4dfromsymm(&modul.QVec(1, 1, isw_, kphase_), isw_, q, iaxis);
+    qaxis_ = iaxis;
     s += q.substr(0, q.find_last_not_of(' ') + 1);
     for (int k = 0; k < nphase_; ++k) s += phase_[k];
   }
   if (ok && L_ == 'X') crlcheckforalternative(along_, s, isw_);
+  if (ok && origin && em50services.gensym != nullptr) ok = originsearch(s);
   if (!ok) {
     s = "???";
     symm.SpaceGroupNumber = 0;

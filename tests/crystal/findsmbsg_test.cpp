@@ -9,12 +9,15 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "crystal/basic.h"
 #include "crystal/correctforstandardsetting.h"
 #include "crystal/ctisym.h"
+#include "crystal/em50services.h"
 #include "crystal/normcentr.h"
+#include "editm50/editm50.h"
 #include "platform/console.h"
 #include "platform/fileunits.h"
 #include "platform/worksp.h"
@@ -329,6 +332,106 @@ TEST(FindSmbSg, OriginShiftComesBackInHalfOpenInterval) {
   std::string shorttext(3, ' ');
   findsmbsg(shorttext, 0, 1);
   EXPECT_EQ(shorttext, "P21");
+  consolecapturestop();
+}
+
+namespace {
+
+// The operations of part 1 (centring and the implied inversion included) as rotation by rows
+// and translation in 24ths, the origin moved by p first (t' = t + R p - p).
+std::set<std::vector<int>> operations(const float* p) {
+  std::set<std::vector<int>> out;
+  for (int i = 1; i <= symm.NSymm; ++i)
+    for (int sign = 1; sign >= (symm.ICentro == 1 ? -1 : 1); sign -= 2)
+      for (int v = 1; v <= symm.NLattVec; ++v) {
+        std::vector<int> k;
+        float r[9], t[3];
+        for (int a = 0; a < 3; ++a) {
+          for (int b = 0; b < 3; ++b) r[a * 3 + b] = sign * symm.SymmRot(b * 3 + a + 1, i, 1, 1);
+          t[a] = sign * symm.SymmTrans(a + 1, i, 1, 1);
+        }
+        for (int a = 0; a < 3; ++a) {
+          float x = t[a] + symm.CentrVec(a + 1, v, 1, 1) - p[a];
+          for (int b = 0; b < 3; ++b) x += r[a * 3 + b] * p[b];
+          k.push_back(((static_cast<int>(std::lround(x * 24.f)) % 24) + 24) % 24);
+        }
+        for (float x : r) k.push_back(static_cast<int>(std::lround(x)));
+        out.insert(k);
+      }
+  return out;
+}
+
+}  // namespace
+
+TEST(FindSmbSg, OriginShiftAndOrderOfTheTabulatedList) {
+  installem50services();
+  const std::vector<Case> all = cases();
+  int monoclinic = 0, failures = 0;
+  for (const Case& c : all) {
+    const RefSetting* s = setting(c.hall);
+    ASSERT_NE(s, nullptr) << c.hall;
+    const int axis = c.number >= 3 && c.number <= 15 ? (monoclinic++ % 3) + 1 : 0;
+    // The tabulated operators in their order, from the record's own symbol.
+    freshsymmetry(3);
+    useinstalltable();
+    setcell(c.number, axis);
+    symm.GroupSymbol = c.symbol;
+    symm.GroupSymbol.resize(GroupSymbolLen, ' ');
+    symm.CrSystem = axis == 0 ? 0 : 10 * axis + 2;
+    symm.CrSystemAxis = axis;
+    int ierr = 0;
+    em50services.gensym(false, false, false, ierr);
+    ASSERT_EQ(ierr, 0) << c.symbol;
+    std::vector<std::vector<float>> tabulated;
+    for (int i = 1; i <= symm.NSymm; ++i) {
+      tabulated.emplace_back();
+      for (int k = 1; k <= 9; ++k) tabulated.back().push_back(symm.SymmRot(k, i, 1, 1));
+    }
+    const float zero[3] = {0.f, 0.f, 0.f};
+    ASSERT_TRUE(loadgroup(*s, 2));
+    useinstalltable();
+    setcell(c.number, axis);
+    symm.CrSystem = 0;
+    const float p[3] = {c.shift[0] / 4.f, c.shift[1] / 4.f, c.shift[2] / 4.f};
+    moveandshuffle(p, c.seed);
+    const std::set<std::vector<int>> given = operations(zero);
+    std::string grp(60, ' ');
+    findsmbsg(grp, 1, 1);
+    grp = grp.substr(0, grp.find_last_not_of(' ') + 1);
+    if (grp != c.symbol || symm.SpaceGroupNumber != c.number) {
+      if (++failures <= 20) ADD_FAILURE() << "record " << c.record << ": " << grp;
+      continue;
+    }
+    // The tabulated group moved by the shift is the given one.
+    const float shift[3] = {commen.GroupOriginShift(1, 1), commen.GroupOriginShift(2, 1),
+                            commen.GroupOriginShift(3, 1)};
+    for (float x : shift) EXPECT_TRUE(x > -0.5f && x <= 0.5f) << c.record;
+    {
+      // The rotations of the given list, slot by slot, in the tabulated order.
+      bool inorder = static_cast<int>(tabulated.size()) <= symm.NSymm;
+      for (std::size_t i = 0; i < tabulated.size(); ++i) {
+        bool same = true, opposite = true;
+        for (int k = 1; k <= 9; ++k) {
+          same = same && symm.SymmRot(k, static_cast<int>(i) + 1, 1, 1) == tabulated[i][static_cast<std::size_t>(k - 1)];
+          opposite = opposite && symm.SymmRot(k, static_cast<int>(i) + 1, 1, 1) == -tabulated[i][static_cast<std::size_t>(k - 1)];
+        }
+        inorder = inorder && (same || opposite);
+      }
+      EXPECT_TRUE(inorder) << "record " << c.record << " " << c.symbol;
+    }
+    // The reference set moved by the shift equals the given set.
+    freshsymmetry(3);
+    useinstalltable();
+    setcell(c.number, axis);
+    symm.GroupSymbol = c.symbol;
+    symm.GroupSymbol.resize(GroupSymbolLen, ' ');
+    symm.CrSystem = axis == 0 ? 0 : 10 * axis + 2;
+    symm.CrSystemAxis = axis;
+    em50services.gensym(false, false, false, ierr);
+    EXPECT_EQ(operations(shift), given) << "record " << c.record << " " << c.symbol;
+  }
+  EXPECT_EQ(failures, 0);
+  resetem50services();
   consolecapturestop();
 }
 
