@@ -121,6 +121,7 @@ TEST_F(NactiCommon, Warnings) {
       {"unknown", "cycle 20 cycles 5\nend\n", "unknown keyword : cycle"},
       {"bad integer", "cycles 5.5 print 1\nend\n", "\"cycles\" will be skipped because of syntactic error"},
       {"end of file", "cycles 5\n", "EOF reached during reading of keywords"},
+      {"missing value", "print 1 cycles\nend\n", "\"cycles\" will be skipped because of syntactic error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,8 +134,9 @@ TEST_F(NactiCommon, Warnings) {
       EXPECT_NE(m.find("duplicate occurrence of \"print\""), std::string::npos) << m;
       EXPECT_NE(m.find("remember that the first occurrence will be accepted"), std::string::npos);
     }
-    EXPECT_EQ(nactic.KeyValue(Print).i, std::string(c.name) == "duplicate" ||
-                                                std::string(c.name) == "bad integer" ? 1 : -2);
+    const std::string name = c.name;
+    EXPECT_EQ(nactic.KeyValue(Print).i, name == "duplicate" || name == "bad integer" || name == "missing value" ? 1 : -2);
+    EXPECT_EQ(nactic.KeyValue(Cycles).i, name == "duplicate" || name == "end of file" || name == "unknown" ? 5 : 10);
   }
   cmdtest::loadrefine();
   read("cycles 5\ncycles 6\nend\n");
