@@ -1,9 +1,11 @@
 // The program's entry point: start-up, then the main loop, which ends through the quit sequence.
+#include "editm50/editm50.h"
 #include "main/mainloop.h"
 #include "main/startup.h"
 #include "refine/ktera.h"
 
 int main(int argc, char** argv) {
+  vorn::installem50services();
   vorn::installparameternames();
   vorn::startup(argc, argv);
   vorn::mainloop();
