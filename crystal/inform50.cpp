@@ -15,16 +15,18 @@
 #include "platform/fixedstrings.h"
 #include "platform/konst.h"
 #include "platform/records.h"
+#include "toolkit/listing.h"
 
 namespace vorn {
-
-// The lines go straight to the listing unit. The page bookkeeping (newln) and the framed
-// titles (titulekvramecku) of the listing services are not built yet; they belong before the
-// groups of lines written here and in place of the titles "Radiation" and "Structure data".
 
 namespace {
 
 void put(std::string_view line) { unitwriterecord(units.ListingUnit, line); }
+// One line counted on the page.
+void line1(std::string_view line) {
+  newln(1);
+  put(line);
+}
 
 std::string number(std::string_view format, float x) {
   std::string s;
@@ -34,6 +36,8 @@ std::string number(std::string_view format, float x) {
 
 // Table values eight per line; the first line after lead, the others indented by 33 blanks.
 void tablelines(const std::string& lead, const float* values, int n) {
+  // A table stays on one page.
+  newln((n + 7) / 8);
   for (int first = 0; first < n; first += 8) {
     std::string line = first == 0 ? lead : std::string(33, ' ');
     for (int k = first; k < std::min(n, first + 8); ++k) line += number("(f9.4)", values[k]);
@@ -51,8 +55,11 @@ void radiationsection() {
   } else {
     kind = atomy.Radiation == 2 ? "Neutrons" : "Electrons";
   }
+  titulekvramecku("Radiation");
+  const bool doublet = atomy.Radiation == 1 && (atomy.LpFactor == 1 || atomy.LpFactor == 2);
+  newln(doublet ? 3 : 2);
   put("Radiation type : " + kind);
-  if (atomy.Radiation == 1 && (atomy.LpFactor == 1 || atomy.LpFactor == 2)) {
+  if (doublet) {
     put("Wave length - average : " + number("(f7.5)", atomy.LamAve) + ", KAlpha1 : " +
         number("(f7.5)", atomy.KAlpha1) + ", KAlpha2=" + number("(f7.5)", atomy.KAlpha2) +
         ", I(KAlpa2)/I(KAlpa1) : " + number("(f5.3)", atomy.KAlphaRatio));
@@ -82,6 +89,7 @@ void partsection(int k) {
   const int kp = metrics.KPhase;
   const int ndim = modul.NDim;
   if (comp.NComp > 1) {
+    newln(ndim + 2);
     put("");
     put("Composite part #" + std::to_string(k).substr(0, 1));
     for (int i = 1; i <= ndim; ++i) {
@@ -93,6 +101,7 @@ void partsection(int k) {
       put(line + "|");
     }
   }
+  newln(3);
   std::string line = "Cell parameters        : ";
   for (int i = 1; i <= 3; ++i) line += number("(f10.4)", metrics.CellDir(i, k, kp));
   for (int i = 4; i <= 6; ++i) line += number("(f10.3)", metrics.CellDir(i, k, kp));
@@ -106,6 +115,7 @@ void partsection(int k) {
   put(line + "    Volume : " + number("(f10.6)", 1.f / metrics.CellVolume(k, kp)));
   put("");
   if (ndim > 3) {
+    newln(modul.NDimI + 2);
     put("");
     for (int i = 1; i <= modul.NDimI; ++i) {
       line = "Modulation vector q(" + std::to_string(i).substr(0, 1) + ") : ";
@@ -117,7 +127,9 @@ void partsection(int k) {
   std::string group = ndim > 3 ? "Centrosymmetric super-space group : "
                                : "Centrosymmetric space group : ";
   if (!crlcentrosymm()) group = "Non-c" + group.substr(1);
-  put(group + groupsymbol(k));
+  const std::string symbol = groupsymbol(k);
+  newln(3 + symm.NLattVec);
+  put(group + symbol);
   put("");
   put("List of centring vectors :");
   for (int v = 1; v <= symm.NLattVec; ++v) {
@@ -125,6 +137,7 @@ void partsection(int k) {
     for (int c = 1; c <= ndim; ++c) line += number("(f10.6)", symm.CentrVec(c, v, k, kp));
     put(line);
   }
+  newln(2);
   put("");
   put("Symmetry operators :");
   int width = 5;
@@ -137,12 +150,13 @@ void partsection(int k) {
     codesym(&symm.SymmRot(1, s, k, kp), &symm.SymmTrans(1, s, k, kp), texts, 0, 15);
     line.clear();
     for (int c = 0; c < ndim; ++c) line += " " + tofield(usedpart(texts[c]), width);
-    put(line);
+    line1(line);
   }
 }
 
 void xraysection() {
   const int kp = metrics.KPhase;
+  newln(2);
   put("");
   std::string header(80, ' ');
   header.replace(12, 2, "f'");
@@ -163,6 +177,7 @@ void xraysection() {
     if (atomy.FFType == -9) {
       std::string line = lead + "  ";
       for (int i = 2; i <= 10; ++i) line += number("(f10.6)", atomy.FFTable(i, t, kp));
+      newln(2);
       put(line);
       put("");
       continue;
@@ -170,21 +185,22 @@ void xraysection() {
     tablelines(lead + std::string(5, ' ') + (multipole ? "free" : "    ") + " ",
                &atomy.FFTable(1, t, kp), n);
     if (multipole) {
-      put("");
+      line1("");
       tablelines(std::string(28, ' ') + "core ", &atomy.FFCore(1, t, kp), n);
-      put("");
+      line1("");
       tablelines(std::string(25, ' ') + "valence ", &atomy.FFVal(1, t, kp), n);
-      put("");
+      line1("");
     }
   }
 }
 
 void neutronsection() {
   const int kp = metrics.KPhase;
+  newln(2);
   put("");
   put(std::string(12, ' ') + "neutron scaterring length");
   for (int t = 1; t <= atomy.NAtFormula; ++t)
-    put(tofield(atomy.AtTypeFull(t, kp), 7) + std::string(14, ' ') +
+    line1(tofield(atomy.AtTypeFull(t, kp), 7) + std::string(14, ' ') +
         number("(f8.3)", atomy.FFn(t, kp)) + number("(f8.3)", atomy.FFni(t, kp)));
 }
 
@@ -195,6 +211,10 @@ void inform50() {
   if (refine && metrics.KPhase == 1) radiationsection();
   if (metrics.KPhase == metrics.KPhaseBasic || refine ||
       eqigcase(baskeys.ComponentName, "exportm91")) {
+    std::string title = "Structure data";
+    if (metrics.NPhase > 1)
+      title += " - " + std::string(usedpart(metrics.PhaseName(metrics.KPhase)));
+    titulekvramecku(title);
     for (int k = 1; k <= comp.NComp; ++k) partsection(k);
   }
   if (atomy.Radiation == 1)

@@ -16,6 +16,7 @@
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/openfile.h"
+#include "platform/title.h"
 #include "symmsetup.h"
 
 using namespace vorn;
@@ -43,6 +44,9 @@ class Listing : public atomdatatest::InstallTest {
   std::vector<std::string> run() {
     openfile(units.ListingUnit, dir_ + "/t.lst", "formatted", "unknown");
     EXPECT_EQ(units.ErrFlag, 0);
+    // A page begun just now: its header is above, 52 lines are free.
+    title.PageNumber = 1;
+    units.ListingLines = 3;
     inform50();
     unitclose(units.ListingUnit);
     return splitlines(atomdatatest::readtext(dir_ + "/t.lst"));
@@ -60,6 +64,24 @@ class Listing : public atomdatatest::InstallTest {
     for (int i = 0; i < 6; ++i) metrics.CellDir(i + 1, 1, 1) = v[i];
   }
 };
+
+// Page headers (three records, the first holding "page =") taken out of a listing that began
+// on a fresh page; breaks get the positions in the result where a new page began.
+std::vector<std::string> withoutheaders(const std::vector<std::string>& lines, std::vector<std::size_t>& breaks) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < lines.size()) {
+    if (lines[i].find("page =") != std::string::npos) {
+      // The page before it was full: 52 records of the first page, 55 of each later one.
+      EXPECT_EQ((i - 52) % 55, 0u) << "header at record " << i + 1;
+      breaks.push_back(out.size());
+      i += 3;
+      continue;
+    }
+    out.push_back(lines[i++]);
+  }
+  return out;
+}
 
 TEST_F(Listing, CompositeModulatedStructure) {
   freshsymmetry(4);
@@ -81,9 +103,28 @@ TEST_F(Listing, CompositeModulatedStructure) {
   ASSERT_EQ(units.ErrFlag, 0);
   atomy.Radiation = 1;
   onetype(121);
-  const auto got = run();
+  const auto listed = run();
   const auto expected =
       splitlines(atomdatatest::readtext(std::string(VORN_TEST_DATA) + "/atomdata/inform50_composite.txt"));
+  std::vector<std::size_t> breaks;
+  const auto content = withoutheaders(listed, breaks);
+  ASSERT_EQ(breaks.size(), 1u);
+  // Empty lines that fill the page before its break are no part of the listing: the
+  // listing is the content with some of the empty lines just before the break taken out.
+  std::size_t run = 0;
+  while (run < breaks[0] && content[breaks[0] - 1 - run].empty()) ++run;
+  std::vector<std::string> got;
+  for (std::size_t k = 0; k <= run; ++k) {
+    got = content;
+    got.erase(got.begin() + static_cast<std::ptrdiff_t>(breaks[0] - k),
+              got.begin() + static_cast<std::ptrdiff_t>(breaks[0]));
+    if (got.size() == expected.size()) break;
+  }
+  // The table of Fe's 121 values stays on one page.
+  std::size_t fe = 0;
+  while (fe < content.size() && content[fe].rfind("Fe ", 0) != 0) ++fe;
+  ASSERT_LT(fe, content.size());
+  EXPECT_TRUE(breaks[0] <= fe || breaks[0] >= fe + 16) << breaks[0];
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     const std::size_t mark = expected[i].find('@');
@@ -157,11 +198,13 @@ TEST_F(Listing, RadiationAndMultipoleTables) {
   onetype(-62);
   const auto lines = run();
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "Radiation type : X-ray tube");
-  EXPECT_EQ(lines[1],
+  EXPECT_EQ(lines[1], "*************");
+  EXPECT_EQ(lines[2], "* Radiation *");
+  EXPECT_EQ(lines[5], "Radiation type : X-ray tube");
+  EXPECT_EQ(lines[6],
             "Wave length - average : 1.54180, KAlpha1 : 1.54051, KAlpha2=1.54433, "
             "I(KAlpa2)/I(KAlpa1) : 0.500");
-  EXPECT_EQ(lines[2], "Monochromator - perpendicular setting, glancing angle : 13.25");
+  EXPECT_EQ(lines[7], "Monochromator - perpendicular setting, glancing angle : 13.25");
   std::size_t i = 0;
   while (i < lines.size() && lines[i].find("in steps as in IT, vol.C") == std::string::npos) ++i;
   ASSERT_LT(i + 1, lines.size());

@@ -4,7 +4,7 @@
 The structure: a = 10, b = 5, c = 4 A, right angles, q = 0.4 a*; part 2 swaps a* and q
 (W rows 0001/0100/0010/1000), so its cell is a = 25 A (a*_2 = q) and its q is 2.5 a*_2;
 operators x1 x2 x3 x4 and -x1 -x2 -x3 -x4; one type Fe, f' -1.134, f'' 3.197, a table of 121
-values 26 - 0.1 (k - 1). Lines as the listing lays them out (Fortran F edit descriptors, which
+values 26 - 0.1 (k - 1). The framed title of the section first. Lines as the listing lays them out (Fortran F edit descriptors, which
 Python's fixed-point format matches for these values); the symbol that the group naming gives
 part 2 is marked "@".
 
@@ -44,7 +44,9 @@ def part(k, cell, rec, q, w, symbol):
 def main():
     unit = [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]]
     swap = [[0, 0, 0, 1], [0, 1, 0, 0], [0, 0, 1, 0], [1, 0, 0, 0]]
-    lines = part(1, (10, 5, 4), (0.1, 0.2, 0.25), (0.4, 0, 0), unit, "P-1(a00)0")
+    title = "* Structure data *"
+    lines = ["", "*" * len(title), title, "*" * len(title), ""]
+    lines += part(1, (10, 5, 4), (0.1, 0.2, 0.25), (0.4, 0, 0), unit, "P-1(a00)0")
     lines += part(2, (25, 5, 4), (0.04, 0.2, 0.25), (2.5, 0, 0), swap, "@")
     lines.append("")
     header = " " * 12 + "f'" + " " * 6 + 'f"'
