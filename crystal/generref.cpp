@@ -23,6 +23,8 @@
 #include "platform/messages.h"
 #include "platform/openfile.h"
 #include "platform/unitnumbers.h"
+#include "toolkit/febudebreak.h"
+#include "toolkit/feflowchart.h"
 #include "toolkit/feyesno.h"
 
 namespace vorn {
@@ -41,13 +43,18 @@ struct Refl {
 };
 
 // Progress window of the scan: one step per point of the index box.
-// TODO(progress): call point of the toolkit's progress window (feflowchartopen with the title,
-// feflowchartevent per step, febudebreak after a Cancel, feflowchartremove); until it is in
-// the toolkit the scan shows no window and cannot be cancelled.
-void progressopen(std::string_view /*title*/, int /*nstep*/, int /*ntotal*/) {}
-// True when the user cancelled: ErrFlag is then 1.
-bool progresscancelled(int& /*n*/) { return false; }
-void progressremove() {}
+void progressopen(std::string_view title, int nstep, int ntotal) {
+  feflowchartopen(-1.f, -1.f, nstep, ntotal, title, " ", " ");
+}
+// True when the user cancelled and confirmed it: ErrFlag is then 1.
+bool progresscancelled(int& n) {
+  int ich = 0;
+  feflowchartevent(n, ich);
+  if (ich == 0) return false;
+  febudebreak();
+  return units.ErrFlag != 0;
+}
+void progressremove() { feflowchartremove(); }
 
 // The leading repeat count of an index field, "(3i4,..." -> "(ni4,...".
 std::string withindexcount(const std::string& format, int n) {

@@ -32,6 +32,7 @@
 #include "platform/openfile.h"
 #include "sgtable.h"
 #include "symmsetup.h"
+#include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;
 
@@ -119,6 +120,26 @@ std::vector<Record> parse(const std::vector<std::string>& ls, int n) {
   return v;
 }
 
+struct GenerRefModel {
+  static void reset() {
+    resetunits();
+    resetbaskeys();
+    resetfile();
+    resetmetrics();
+    resetmodul();
+    resetsymm();
+    resetcomp();
+    resetcommen();
+    resettwin();
+    resetscal();
+    resetcomsg();
+    resetwaves();
+    resetcm4();
+    resetformc();
+    resetinfow();
+  }
+};
+
 class GenerRef : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -141,23 +162,7 @@ class GenerRef : public ::testing::Test {
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);
   }
-  static void resetmodel() {
-    resetunits();
-    resetbaskeys();
-    resetfile();
-    resetmetrics();
-    resetmodul();
-    resetsymm();
-    resetcomp();
-    resetcommen();
-    resettwin();
-    resetscal();
-    resetcomsg();
-    resetwaves();
-    resetcm4();
-    resetformc();
-    resetinfow();
-  }
+  static void resetmodel() { GenerRefModel::reset(); }
   // Phase 1 of an ordinary structure with the group loaded by the caller and this cell.
   static void usecell(const float* cell) {
     metrics.NPhase = 1;
@@ -483,6 +488,65 @@ TEST_F(GenerRef, NoToTheCapQuestionWritesNothing) {
             std::string::npos)
       << out;
   EXPECT_EQ(metrics.KPhase, 1);
+}
+
+
+// The progress window on the scripted source: Escape, then the answer to the cancel question.
+class GenerRefCancel : public dialogtest::DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    const Baskeys graphics = baskeys;  // the window stays
+    GenerRefModel::reset();
+    baskeys = graphics;
+    m50calls.setcoreval = nullptr;
+    m50calls.realfromatomfile = nullptr;
+    m50calls.stringfromatomfile = nullptr;
+    std::filesystem::copy_file(std::string(VORN_TEST_DATA) + "/m50/threephases.m50", "s.m50");
+    file.StructureName = "s" + std::string(79, ' ');
+    file.StructureNameLen = 1;
+    units.ExistM(3) = 1;
+    iom50(0, 0);
+    ASSERT_EQ(units.ErrFlag, 0);
+    metrics.KPhaseBasic = 3;
+  }
+  void TearDown() override {
+    unitcloseall();
+    resetm50calls();
+    const Baskeys graphics = baskeys;
+    GenerRefModel::reset();
+    baskeys = graphics;
+    DialogTest::TearDown();
+  }
+};
+
+TEST_F(GenerRefCancel, ConfirmedCancelWritesNothing) {
+  struct Case {
+    const char* name;
+    bool yes;
+  };
+  for (const Case& c : {Case{"cancel confirmed", true}, Case{"cancel refused", false}}) {
+    SCOPED_TRACE(c.name);
+    dllscriptreset();
+    dialogtest::key(KeyEsc);
+    if (c.yes) dialogtest::key(KeyTab);  // No is preselected
+    dialogtest::key(KeyEnter);
+    std::vector<int> maxsat(3 * MaxPhase, 0);
+    openfile(91, "out.l91", "formatted", "unknown");
+    generref("Generation of reflections", 0.3f, maxsat.data(), true, 0);
+    unitclose(91);
+    EXPECT_EQ(units.ErrFlag, c.yes ? 1 : 0);
+    const std::vector<std::string> ls = lines(readfile("out.l91"));
+    if (c.yes) {
+      EXPECT_TRUE(ls.empty());
+    } else {
+      ASSERT_FALSE(ls.empty());
+      EXPECT_EQ(ls.back(), " 999");
+    }
+    EXPECT_EQ(metrics.KPhase, 3);
+    EXPECT_EQ(quest.QuestLast, 0);
+    for (const char* ext : {"s.l92", "s.l93", "s.l94"}) EXPECT_FALSE(std::filesystem::exists(ext)) << ext;
+  }
 }
 
 }  // namespace
