@@ -8,9 +8,15 @@
 #include "crystal/molec.h"
 #include "crystal/ortho.h"
 #include "crystal/phaseswitch.h"
+#include "crystal/formula.h"
+#include "files/iom94.h"
+#include "files/m94info.h"
 #include "files/meze.h"
+#include "files/ormat.h"
+#include "files/plochy.h"
 #include "files/pwdc.h"
 #include "files/tubelines.h"
+#include "files/zakladd.h"
 #include "platform/baskeys.h"
 #include "platform/deletepomfiles.h"
 #include "platform/fieldtext.h"
@@ -230,6 +236,32 @@ void crltestvorn2006() {
   deletepomfiles();
   file.StructureName = std::string(80, ' ');
   file.StructureNameLen = 0;
+}
+
+void setbasicm94() {
+  const int kp = metrics.KPhase, nd = modul.NDim;
+  m94info.difcode = 99;
+  m94info.corrlp = 1;
+  m94info.corrabs = 1;
+  m94info.mi = 0.f;
+  plochy.NFaces = 0;
+  zakladd.mmax = 4;
+  atomy.Radiation = 1;
+  for (int i = 1; i <= 6; ++i)
+    zakladd.cell1(i) = zakladd.cell2(i) = zakladd.cell3(i) = metrics.CellDir(i, 1, kp);
+  if (nd > 3)
+    for (int v = 1; v <= modul.NDimI && v <= 3; ++v)
+      for (int c = 1; c <= 3; ++c)
+        zakladd.qvec1(c, v) = zakladd.qvec2(c, v) = zakladd.qvec3(c, v) = modul.QVec(c, v, 1, kp);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) ormat.UB(i, j) = metrics.OrthoMatInv(i, j, 1, kp);
+  for (int i = 1; i <= nd; ++i)
+    for (int j = 1; j <= nd; ++j) m94info.trmat((j - 1) * nd + i) = i == j ? 1.f : 0.f;
+  if (idel(cabs.Formula) == 0) setformula();
+  if (units.ExistM(3) == 0) symm.GroupSymbol = tofield("???", GroupSymbolLen);
+  iom94(1);
+  // A failed write leaves no .m94 behind (iom94 writes a copy and renames it).
+  if (units.ErrFlag == 0) units.ExistM(6) = 1;
 }
 
 }  // namespace vorn

@@ -11,6 +11,10 @@ void setbasicm50();
 void setbasicm40(int k);
 // Powder-profile defaults; leaves the last phase it visited current.
 void setbasicm41();
+// Data-reduction basic data from the structure's basic data (data taken from .m50, its cell,
+// modulation vectors and orientation), written to .m94; a blank formula is built from the
+// types, and without .m50 the group symbol becomes "???".
+void setbasicm94();
 // A .m50 whose first word is "version" is refused: message, work files deleted, name blanked.
 void crltestvorn2006();
 
