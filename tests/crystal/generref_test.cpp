@@ -470,6 +470,34 @@ TEST_F(GenerRefFiles, CommensurateListHasSuperspaceIndicesOfTheSupercell) {
   }
 }
 
+TEST_F(GenerRefFiles, CompositePartsAddOnlyWhatPartOneLacks) {
+  // Three parts of a (3+2) composite; part 2 exchanges x3 and x4, part 3 x3 and x5.
+  readbasic("composite.m50");
+  ASSERT_EQ(comp.NComp, 3);
+  const float smax = 0.3f;
+  const std::vector<Record> got = parse(generate(smax, false, 0, {1, 1}), 5);
+  ASSERT_EQ(units.ErrFlag, 0);
+  std::set<Hkl> seen;
+  int inpartone = 0;
+  for (const Record& r : got) {
+    EXPECT_TRUE(seen.insert(r.ih).second) << "twice";
+    EXPECT_NEAR(r.s, sthl(r.ih), 5.1e-5);
+    if (std::abs(r.ih[3]) <= 1 && std::abs(r.ih[4]) <= 1) ++inpartone;
+  }
+  // Every point of the common lattice with |m|, |n| <= 1 inside the sphere comes from part 1.
+  int want = 0;
+  for (int h = -3; h <= 3; ++h)
+    for (int k = -3; k <= 3; ++k)
+      for (int l = -6; l <= 6; ++l)
+        for (int m = -1; m <= 1; ++m)
+          for (int n = -1; n <= 1; ++n) {
+            const double s = sthl({h, k, l, m, n});
+            if (s >= 1e-5 && s <= smax) ++want;
+          }
+  EXPECT_EQ(inpartone, want);
+  EXPECT_GT(got.size(), static_cast<std::size_t>(want));  // the main reflections of parts 2 and 3
+}
+
 TEST_F(GenerRef, NoToTheCapQuestionWritesNothing) {
   // About 580 000 lattice points of P1 lie in the sphere; end of input answers No.
   freshsymmetry(3);
