@@ -2,11 +2,13 @@
 #include "editm50/editm50.h"
 #include "main/mainloop.h"
 #include "main/startup.h"
+#include "files/selatoms.h"
 #include "refine/ktera.h"
 
 int main(int argc, char** argv) {
   vorn::installem50services();
   vorn::installparameternames();
+  vorn::installatomselection();
   vorn::startup(argc, argv);
   vorn::mainloop();
 }

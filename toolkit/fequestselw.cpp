@@ -1,0 +1,41 @@
+#include "toolkit/fequestselw.h"
+
+#include "platform/selw.h"
+#include "toolkit/fequest.h"
+#include "toolkit/feselw.h"
+#include "toolkit/quest.h"
+
+namespace vorn {
+
+namespace {
+
+int global(int i) { return i + selw.SelwFr - 1; }
+
+}  // namespace
+
+void fequestabsselwmake(int id, float x, float y, std::string_view text, float w, float h, int check,
+                        int group) {
+  if (selw.SelwMax >= MaxSelw) return;
+  const int g = ++selw.SelwMax;
+  selw.SelwLastMade = g - selw.SelwFr + 1;
+  quest.QuestSelwTo(id) = g;
+  selw.SelwGroup(g) = group;
+  selw.SelwCheck(g) = check;
+  feselwmake(g, id, x, y, w, h, text);
+}
+
+void fequestselwmake(int id, float x, int line, std::string_view text, float w, float h, int check, int group) {
+  if (line == 1) ++quest.QuestSelwGroup;
+  fequestabsselwmake(id, x, questyposition(id, line) - h / 2, text, w, h, check, group);
+}
+
+void fequestselwopen(int i, bool on) { feselwopen(global(i), on); }
+
+void fequestselwremove(int i) { feselwremove(global(i)); }
+
+bool selwlogicquest(int i) {
+  const int g = global(i);
+  return g >= 1 && g <= MaxSelw && selw.SelwOn(g);
+}
+
+}  // namespace vorn
