@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "crystal/atomdata.h"
 #include "crystal/atomdata_scratch.h"
 #include "crystal/atomy.h"
 #include "crystal/const.h"
+#include "crystal/em50services.h"
 #include "crystal/slater.h"
+#include "editm50/editm50.h"
 #include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
@@ -200,6 +204,32 @@ TEST_F(CoreValence, HydrogenWithOneSlaterFunction) {
     transo(3, 1, z, 12.5663706f * 0.05f * (m - 1), &f);
     EXPECT_NEAR(atomy.FFVal(m, 1, 1), std::pow(z, 4) / 6 * f, 1e-5) << m;
   }
+}
+
+TEST_F(CoreValence, HydrogenWithTheTabulatedFormFactor) {
+  std::filesystem::copy_file(std::string(VORN_SOURCE_DIR) + "/source/data/atoms.dat",
+                             dir_ + "/source/data/atoms.dat");
+  settype("H");
+  atomy.PopVal(1, 1, 1) = -1.f;
+  installem50services();
+  setcoreval(1);
+  resetem50services();
+  EXPECT_EQ(units.ErrFlag, 0);
+  // The stepped table on the hydrogen grid, on the equidistant grid: the IT Gaussians of H.
+  float c[9];
+  int ierr = 0;
+  realafromatomfile("H", "Xray_form_factor_analytical", c, 9, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int m = 1; m <= 41; m += 4) {
+    const float s2 = std::pow(0.05f * (m - 1), 2.f);
+    float f = c[8];
+    for (int k = 0; k < 4; ++k) f += c[2 * k] * std::exp(-c[2 * k + 1] * s2);
+    EXPECT_NEAR(atomy.FFVal(m, 1, 1), f, 2e-3) << m;
+  }
+  // Without the conversion service the table is not found.
+  setcoreval(1);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(atomy.FFVal(5, 1, 1), 0.f);
 }
 
 TEST_F(CoreValence, CvfTablesAndTheirWarnings) {
