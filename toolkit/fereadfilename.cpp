@@ -1,0 +1,49 @@
+#include "toolkit/fereadfilename.h"
+
+#include <algorithm>
+
+#include "platform/but.h"
+#include "platform/colors.h"
+#include "platform/defsize.h"
+#include "platform/drawing.h"
+#include "platform/edw.h"
+#include "platform/event.h"
+#include "platform/fieldtext.h"
+#include "toolkit/fefilemanager.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestbutton.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/fequestevent.h"
+
+namespace vorn {
+
+void fereadfilename(std::string& name, std::string_view title, std::string_view filter, int& ich) {
+  const float w = std::max(10.f + fetxlength(title), 180.f);
+  int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, w, 0, 1, title, 0, colors.ColorLightGray, 0, 0);
+  const float xe = 8.f + fetxlength("XXXXXXXXX");
+  fequestedwmake(id, 5.f, 1, xe, 1, "%File Name", "L", w - 45.f - xe, defsize.EdwYd, 0);
+  const int field = edw.EdwLastMade;
+  fequestbuttonmake(id, w - 40.f, 1, 35.f, defsize.ButYd, "%Browse");
+  const int browse = but.ButtonLastMade;
+  fequeststringedwopen(field, usedpart(name));
+  fequestbuttonopen(browse, 1);
+  fequestevent(id, 0, ich);
+  while (event.CheckType != 0) {
+    if (event.CheckType == 1 && event.CheckNumber == browse) {
+      std::string chosen = tofield(edwstringquest(field), static_cast<int>(std::max<std::size_t>(name.size(), 256)));
+      int fich = 0;
+      fefilemanager(title, chosen, filter, 0, 1, fich);
+      if (fich == 0) fequeststringedwopen(field, usedpart(chosen));
+      fequestbuttonoff(browse);
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    } else {
+      nebylosetren();
+    }
+    fequestevent(id, 1, ich);
+  }
+  if (ich == 0) name = tofield(usedpart(edwstringquest(field)), static_cast<int>(name.size()));
+  fequestremove(id);
+}
+
+}  // namespace vorn
