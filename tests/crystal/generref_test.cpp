@@ -577,4 +577,51 @@ TEST_F(GenerRefCancel, ConfirmedCancelWritesNothing) {
   }
 }
 
+class GenerRefCap : public dialogtest::DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    const Baskeys graphics = baskeys;
+    GenerRefModel::reset();
+    baskeys = graphics;
+  }
+  void TearDown() override {
+    unitcloseall();
+    const Baskeys graphics = baskeys;
+    GenerRefModel::reset();
+    baskeys = graphics;
+    DialogTest::TearDown();
+  }
+};
+
+TEST_F(GenerRefCap, YesToTheCapQuestionWritesTheFirstReflections) {
+  freshsymmetry(3);
+  consolecapturestop();
+  consolecapturestart();
+  ASSERT_TRUE(addop("x y z"));
+  const float cell[6] = {22.f, 22.f, 22.f, 90.f, 90.f, 90.f};
+  metrics.NPhase = metrics.KPhase = metrics.KPhaseBasic = 1;
+  comp.NComp = 1;
+  for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, 1) = cell[i - 1];
+  setmet(0);
+  savephase();
+  dllscriptpointer(1.f, 1.f);  // taken by the progress window's first look at the events
+  dialogtest::key(KeyTab);     // No is preselected
+  dialogtest::key(KeyEnter);
+  std::vector<int> maxsat(3 * MaxPhase, 0);
+  openfile(91, "out.l91", "formatted", "unknown");
+  generref("Generation of reflections", 1.175f, maxsat.data(), false, 2);
+  unitclose(91);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(comsg.NRefGen, MaxRefGen);
+  const std::vector<std::string> ls = lines(readfile("out.l91"));
+  ASSERT_EQ(ls.size(), static_cast<std::size_t>(MaxRefGen));
+  // The scan runs h upwards from -52 and stops before the last 30 000 points of the sphere,
+  // which hold every point with h >= 45, (51 0 0) among them.
+  int hmax = -99;
+  for (const std::string& l : ls) hmax = std::max(hmax, std::stoi(l.substr(0, 4)));
+  EXPECT_LT(hmax, 45);
+  EXPECT_GT(hmax, 30);
+}
+
 }  // namespace
