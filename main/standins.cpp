@@ -12,7 +12,6 @@ void notbuilt(std::string_view name) {
   units.ErrFlag = 1;
 }
 
-void feshell() { notbuilt("feshell"); }
 void zshelxe(int) { notbuilt("zshelxe"); }
 void readcif(int) { notbuilt("readcif"); }
 void zkovrex() { notbuilt("zkovrex"); }
@@ -28,19 +27,12 @@ void graphicoutput(int, std::string_view, int, int& ich) {
   ich = 1;
   notbuilt("graphicoutput");
 }
-void fefilemanager(std::string_view, std::string& name, std::string_view, int, int, int& ich) {
-  name = std::string(256, ' ');
-  ich = 1;
-  notbuilt("fefilemanager");
-}
-void fehistory(std::string&, int&) { notbuilt("fehistory"); }
 void crlexclrefl() { notbuilt("crlexclrefl"); }
 void drsgtest(int&) { notbuilt("drsgtest"); }
 void exportm91() { notbuilt("exportm91"); }
 void editm50() { notbuilt("editm50"); }
 void pwdimport() { notbuilt("pwdimport"); }
 void importreflections() { notbuilt("importreflections"); }
-void feedit(std::string_view, int) { notbuilt("feedit"); }
 void feview(std::string_view) { notbuilt("feview"); }
 void datred() { notbuilt("datred"); }
 void editm40() { notbuilt("editm40"); }

@@ -8,7 +8,6 @@ namespace vorn {
 // The Error "<name> is not built yet", ErrFlag set.
 void notbuilt(std::string_view name);
 
-void feshell();
 void zshelxe(int mode);
 void readcif(int mode);
 void zkovrex();
@@ -18,16 +17,12 @@ void drexport(int mode, std::string_view name);
 void makefinalcif();
 void refine(int mode);
 void graphicoutput(int mode, std::string_view name, int flag, int& ich);
-void fefilemanager(std::string_view title, std::string& name, std::string_view filter, int mode,
-                   int fullpath, int& ich);
-void fehistory(std::string& name, int& focus);
 void crlexclrefl();
 void drsgtest(int& flag);
 void exportm91();
 void editm50();
 void pwdimport();
 void importreflections();
-void feedit(std::string_view name, int mode);
 void feview(std::string_view name);
 void datred();
 void editm40();

@@ -33,6 +33,7 @@
 #include "platform/units.h"
 #include "platform/usagerecord.h"
 #include "platform/worksp.h"
+#include "toolkit/fezacatek.h"
 
 namespace vorn {
 
@@ -103,6 +104,7 @@ void startup(int argc, char** argv) {
     file.StructureName = std::string(80, ' ');
     file.StructureNameLen = 0;
   }
+  fezacatek();
   snapshotname(units.M40CopyName, "vm40");
   snapshotname(units.M41CopyName, "vm41");
   snapshotname(units.M50CopyName, "vm50");

@@ -11,6 +11,8 @@
 #include "platform/deletepomfiles.h"
 #include "platform/existfile.h"
 #include "platform/fechdir.h"
+#include "toolkit/fefilemanager.h"
+#include "toolkit/fehistory.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/fixedstrings.h"

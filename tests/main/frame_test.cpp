@@ -151,11 +151,9 @@ TEST(FrameRun, BatchRecordsAndStructureGuard) {
   std::string out;
   EXPECT_EQ(s.run({"@cmds.txt"}, out), 0);
   // Without a structure Run->Dist becomes File->Structure->Open.
-  size_t blank = out.find("blank filename of the structure");
-  size_t open = out.find("\"fefilemanager\" is not built yet");
-  ASSERT_NE(blank, std::string::npos) << out;
-  ASSERT_NE(open, std::string::npos) << out;
-  EXPECT_LT(blank, open);
+  // The file manager has no graphics to run on in batch mode and ends as with Esc.
+  ASSERT_NE(out.find("blank filename of the structure"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\"fefilemanager\" is not built yet"), std::string::npos) << out;
   EXPECT_NE(out.find("Version : 08/11/2007"), std::string::npos);
 }
 
