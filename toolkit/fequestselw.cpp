@@ -1,5 +1,6 @@
 #include "toolkit/fequestselw.h"
 
+#include "platform/fieldtext.h"
 #include "platform/selw.h"
 #include "toolkit/fequest.h"
 #include "toolkit/feselw.h"
@@ -31,11 +32,35 @@ void fequestselwmake(int id, float x, int line, std::string_view text, float w, 
 
 void fequestselwopen(int i, bool on) { feselwopen(global(i), on); }
 
+void fequestselwon(int i) { feselwon(global(i)); }
+
+void fequestselwoff(int i) { feselwoff(global(i)); }
+
+void fequestselwchange(int i) { feselwchange(global(i)); }
+
+void fequestselwchangetext(int i, std::string_view text) {
+  const int g = global(i);
+  if (g < 1 || g > MaxSelw) return;
+  const bool on = selw.SelwOn(g);
+  feselwclose(g);
+  selw.SelwText(g) = tofield(text, 80);
+  feselwopen(g, on);
+}
+
+void fequestselwclose(int i) {
+  if (i > 0) feselwclose(global(i));
+}
+
 void fequestselwremove(int i) { feselwremove(global(i)); }
 
 bool selwlogicquest(int i) {
   const int g = global(i);
   return g >= 1 && g <= MaxSelw && selw.SelwOn(g);
+}
+
+std::string selwtextquest(int i) {
+  const int g = global(i);
+  return g >= 1 && g <= MaxSelw ? selw.SelwText(g) : std::string(80, ' ');
 }
 
 }  // namespace vorn
