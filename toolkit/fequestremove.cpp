@@ -14,6 +14,7 @@
 #include "toolkit/fefrtochange.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestsbw.h"
+#include "toolkit/fetahbar.h"
 #include "toolkit/quest.h"
 
 namespace vorn {
@@ -25,6 +26,7 @@ void fequestremove(int id) {
   for (int i = std::max(but.ButtonFr, 1); i <= std::min(but.ButtonMax, MaxButtons); ++i) febuttonremove(i);
   for (int i = std::max(selw.SelwFr, 1); i <= std::min(selw.SelwMax, MaxSelw); ++i) feselwremove(i);
   for (int i = std::max(updownc.UpDownFr, 1); i <= std::min(updownc.UpDownMax, MaxUpDown); ++i) feupdownremove(i);
+  for (int i = std::max(tahb.TahbFr, 1); i <= std::min(tahb.TahbMax, MaxTahb); ++i) fetahbarremove(i);
   for (int k = 1; k <= kart.KartNButt && k <= 9; ++k) febuttonremove(kart.KartButt(k));
   for (int g = std::max(sbw.SbwFr, 1); g <= std::min(sbw.SbwMax, MaxSbw); ++g) fequestsbwremove(g - sbw.SbwFr + 1);
   sbw.SbwActive = 0;
