@@ -75,7 +75,7 @@ TEST_F(Sbw, MakeSetsTheBarAndArrowBoxes) {
 }
 
 TEST_F(Sbw, BarWidthIsAnEvenNumberOfPixels) {
-  // 800 pixels over 279.4 units: 6 units are 16.8 pixels, rounded to 17 and made 18.
+  // 800 pixels over 279.4 units: 6 units are about 17.2 pixels, rounded to 17 and made 18.
   closeifopened(sbw.SbwLn(1));
   fegrquit();
   open(800, 600);
