@@ -12,6 +12,8 @@
 #include "files/iom94.h"
 #include "files/iom95.h"
 #include "files/ioz94.h"
+#include "files/crlbcorrectatomnames.h"
+#include "files/m40reset.h"
 #include "files/m50reset.h"
 #include "files/m95refl.h"
 #include "files/prfr.h"
@@ -113,26 +115,9 @@ void flagwidth() {
 
 // .m40 and .m41 read again when they changed.
 void parameterstep() {
-  if (units.ExistM(1) == 0) {
-    setbasicm40(1);
-    setbasicm41();
-    // The default .m40 of a structure with basic data only is written by iom40, which is not
-    // in the library yet.
-    return;
-  }
-  const std::string m41 = ext(2);
-  const std::string snap41(usedpart(units.M41CopyName));
-  // iom40 reads .m40 and .m41 together; until it is in the library only .m41 is read here.
-  if (baskeys.PowderData != 0 && units.ExistM(2) != 0 && filediff(m41, snap41)) {
-    units.ReadErrM41 = 0;
-    units.ErrFlag = 0;
-    openfile(units.M40Unit, m41, "formatted", "old");
-    if (units.ErrFlag == 0) {
-      iom41(0, 0, base());
-      closeifopened(units.M40Unit);
-    }
-    units.ReadErrM41 = units.ErrFlag != 0 ? 1 : 0;
-    copyfile(m41, snap41);
+  if (m40resetread()) {
+    int ich = 0;
+    crlbcorrectatomnames(ich);
   }
 }
 

@@ -42,6 +42,8 @@ class VornresetTest : public m50test::M50Test {
     resetm94info();
     units.M50CopyName = "snap.m50";
     units.M41CopyName = "snap.m41";
+    units.M40CopyName = "snap.m40";
+    units.M40CopyName.resize(256, ' ');
     units.M50CopyName.resize(256, ' ');
     units.M41CopyName.resize(256, ' ');
     use(BasicData);

@@ -1,0 +1,71 @@
+// The names dialog driven by scripted keys on the off-screen canvas, on a structure whose
+// .m40 holds C1, c1 and O1.
+#include <string>
+
+#include "files/crlbcorrectatomnames.h"
+#include "files/iom40.h"
+#include "m50_scratch.h"
+#include "platform/fieldtext.h"
+#include "toolkit/dialogs_scratch.h"
+
+using namespace vorn;
+using namespace dialogtest;
+
+namespace {
+
+struct Scratch : m50test::M50Test {
+  void TestBody() override {}
+  using M50Test::read;
+  using M50Test::usefixture;
+  void start() { SetUp(); }
+  void stop() { TearDown(); }
+};
+
+class NamesDialog : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    // Tall enough for the eleven lines of the dialog.
+    kitsetscreensize(3000, 2400);
+    open(2794, 2000);
+    worksp.YCenGrWin = 100.f;
+    scratch_.start();
+    scratch_.usefixture("example.m50");
+    ASSERT_EQ(scratch_.read(), "");
+    std::string text = m50test::readbytes(std::string(VORN_TEST_DATA) + "/m40/triclinic.m40");
+    for (auto [from, to] : {std::pair{"Fe1     ", "C1      "}, {"O1      ", "c1      "}, {"O2      ", "O1      "}})
+      for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 8))
+        text.replace(at, 8, to);
+    text_ = text;
+    m50test::writebytes("s.m40", text_);
+    units.ErrFlag = 0;
+    iom40(0, 0);
+  }
+  void TearDown() override {
+    scratch_.stop();
+    DialogTest::TearDown();
+  }
+  std::string names() {
+    return std::string(usedpart(cm4.Atom(1))) + "," + std::string(usedpart(cm4.Atom(2))) + "," +
+           std::string(usedpart(cm4.Atom(3)));
+  }
+  Scratch scratch_;
+  std::string text_;
+};
+
+TEST_F(NamesDialog, DuplicatesAreReadSilentlyAndMarked) {
+  EXPECT_EQ(units.ErrFlag, -1);
+  EXPECT_EQ(names(), "C1,C1,O1");
+  key(KeyEsc);
+  int ich = -1;
+  crlbcorrectatomnames(ich);
+  EXPECT_NE(ich, 0);
+  EXPECT_EQ(usedpart(edw.EdwLabel(2)), "  2nd!!");
+  EXPECT_EQ(usedpart(edw.EdwLabel(1)), "  1st");
+  EXPECT_EQ(usedpart(edw.EdwLabel(3)), "  3rd");
+  // Esc reads the file again: the file and its duplicates stay.
+  EXPECT_EQ(m50test::readbytes("s.m40"), text_);
+  EXPECT_EQ(units.ErrFlag, -1);
+}
+
+}  // namespace
