@@ -376,4 +376,64 @@ TEST_F(GenerQuest, SymmetryAfterEscAndNarrowedRuns) {
     EXPECT_EQ(e.path().filename().string().rfind("vgen", 0), std::string::npos) << e.path();
 }
 
+TEST_F(GenerQuest, CentringAndExtinctionBoxesOfTheFullSphere) {
+  // C 1 2/c 1: with the extinctions off the centring box opens ticked and can be cleared.
+  readbasic("c2c.m50");
+  ASSERT_EQ(symm.NLattVec, 2);
+  key(KeyEsc);
+  run();
+  constexpr int BoxCentring = 14, BoxExtinctions = 15;
+  struct Case {
+    const char* name;
+    bool centring;
+    const char* centringline;
+    bool hkodd;  // h + k odd present
+  } cases[] = {
+      {"centring applied", true, "# The cell centering will be applied", false},
+      {"centring cleared", false, "# The cell centering will not be applied", true},
+  };
+  const float smax = 0.35f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetgenerquest();
+    limits(0.f, smax);
+    key('F', DllAlt);
+    pressbox(BoxExtinctions);
+    if (!c.centring) pressbox(BoxCentring);
+    key(KeyEnter);
+    const std::vector<std::string> ls = run();
+    ASSERT_EQ(units.ErrFlag, 0) << console();
+    EXPECT_EQ(ls.back(), " 999");
+    EXPECT_FALSE(generquestsettings.extinctions);
+    EXPECT_EQ(generquestsettings.centring, c.centring);
+    EXPECT_EQ(generquestsettings.region, 1);
+    EXPECT_NE(std::find(desc_.begin(), desc_.end(), c.centringline), desc_.end());
+    EXPECT_NE(std::find(desc_.begin(), desc_.end(), "# Systematically absent reflection were generated"),
+              desc_.end());
+    // Every lattice point of the sphere once (h + k even only with the centring), the c-glide
+    // absences h0l, l odd, among them.
+    std::set<Hkl> want;
+    for (int h = -8; h <= 8; ++h)
+      for (int k = -8; k <= 8; ++k)
+        for (int l = -8; l <= 8; ++l) {
+          if (c.centring && (h + k) % 2 != 0) continue;
+          const float s = sthl({h, k, l});
+          if (s > 1e-5f && s <= smax) want.insert({h, k, l});
+        }
+    std::set<Hkl> got;
+    bool glide = false, odd = false;
+    for (const Record& r : parse(ls, 3)) {
+      EXPECT_EQ(r.mult, 1.f);
+      got.insert(r.ih);
+      glide = glide || (r.ih[1] == 0 && r.ih[2] % 2 != 0);
+      odd = odd || (r.ih[0] + r.ih[1]) % 2 != 0;
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(glide);
+    EXPECT_EQ(odd, c.hkodd);
+    EXPECT_EQ(symm.NLattVec, 2);
+    dllscriptreset();
+  }
+}
+
 }  // namespace
