@@ -245,7 +245,7 @@ void sbwhold(int s, int j, bool page) {
     int t = event.EventType;
     if (t == 102 && event.EventNumber == 2) break;
     // A script that has run dry brings no release.
-    if (t == 0 && dllscripted() && dllscriptpending() == 0) break;
+    if (t == 0 && fenomoreevents()) break;
     int elapsed = fegetsystemtime() - start;
     if (elapsed < 0) elapsed += 86400000;
     if (elapsed >= 500) {
@@ -730,5 +730,7 @@ void fequesteventwithkartupdate(int& id, int flag, int& ich, QuestKartUpdate upd
   questloop.Update = update;
   run(id, flag, ich);
 }
+
+bool fenomoreevents() { return !baskeys.GraphicsOn || (dllscripted() && dllscriptpending() == 0); }
 
 }  // namespace vorn

@@ -12,6 +12,8 @@ using QuestKartUpdate = void (*)(int old);
 // CheckType 0 on return the dialog has ended: ich 0 Ok, 1 Esc. At a check point ich is 1 when
 // the focused edit window had just failed its validation, else 0.
 void fequestevent(int& id, int flag, int& ich);
+// No event can come any more: graphics off, or a script that has run dry.
+bool fenomoreevents();
 // The same, calling CHECK(ARG) on every pass while QuestCheckRequest is positive.
 void fequesteventwithcheck(int& id, int flag, int& ich, QuestCheckHook check, QuestCheckArg arg);
 // The same, calling UPDATE with the page left after each page switch of the tab card.

@@ -96,6 +96,7 @@ bool feyeno(float x, float y, std::string_view question, int defaultanswer, int 
     but.ButtonImmediate = 0;
     const int type = event.CheckType, number = event.CheckNumber;
     if ((type == 101 && number == 3) || (type == 106 && number == 1)) break;
+    if (type == 0 && ich != 0 && fenomoreevents()) break;  // the preselection stands
     if (type == 1 && (number == yes || number == no)) {
       answer = number == yes;
       fequestbuttondeselect(answer ? no : yes);
@@ -103,7 +104,8 @@ bool feyeno(float x, float y, std::string_view question, int defaultanswer, int 
       fequestbuttonselect(number);
       // Until the release; a button chosen by a key has none, its next key ends the wait.
       do feevent(0);
-      while (!(event.EventType == 102 && event.EventNumber == 2) && event.EventType != 101);
+      while (!(event.EventType == 102 && event.EventNumber == 2) && event.EventType != 101 &&
+               !(event.EventType == 0 && fenomoreevents()));
       fequestbuttonoff(number);
       fequestbuttonselect(number);
       fereleaseoutput();

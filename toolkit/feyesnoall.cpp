@@ -67,7 +67,7 @@ int fourbuttons(float x, float y, std::string_view question, int defaultanswer, 
     fequestevent(id, 0, ich);
     but.ButtonImmediate = 0;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 101 && number == 3) {
+    if ((type == 101 && number == 3) || (type == 0 && ich != 0 && fenomoreevents())) {
       answer = s;
     } else if (type == 1) {
       for (int i = 0; i < 4; ++i)
@@ -75,7 +75,8 @@ int fourbuttons(float x, float y, std::string_view question, int defaultanswer, 
       if (answer != 0) {
         fequestbuttonon(number);
         do feevent(0);
-        while (!(event.EventType == 102 && event.EventNumber == 2) && event.EventType != 101);
+        while (!(event.EventType == 102 && event.EventNumber == 2) && event.EventType != 101 &&
+               !(event.EventType == 0 && fenomoreevents()));
         fequestbuttonoff(number);
         fereleaseoutput();
         fewait(.2f);

@@ -53,6 +53,22 @@ TEST_F(YesNo, KeysChooseThePreselectedAnswer) {
   }
 }
 
+TEST_F(YesNo, ADryScriptLeavesThePreselection) {
+  // Escape alone is ignored; when nothing more can come the box must still end.
+  for (int d : {1, 0}) {
+    SCOPED_TRACE(d);
+    key(KeyEsc);
+    EXPECT_EQ(feyesno(-1.f, -1.f, "Quit?", d), d == 1);
+    EXPECT_EQ(quest.QuestLast, 0);
+    dllscriptreset();
+  }
+  // A press whose release never comes answers too.
+  const float left = worksp.XCenGrWin - 40.f;
+  const float y = worksp.YCenGrWin - 12.5f + 6.f + 3.5f;
+  dllscriptpress(left + 40.f + 17.f, y);
+  EXPECT_FALSE(feyesno(-1.f, -1.f, "Quit?", 1));
+}
+
 TEST_F(YesNo, ThePointerFollowsTheMarkedButton) {
   // Tab moves the mark to "No", 28 units right of "Yes" (centres at W/2 - 11 and W/2 + 17).
   key(KeyTab);

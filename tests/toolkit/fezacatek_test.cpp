@@ -138,6 +138,11 @@ TEST_F(IdleQuestions, FourButtonQuestionMovesItsMarkAround) {
   int answer = 0;
   feyesnostart(-1.f, -1.f, "Start?", 1, answer);
   EXPECT_EQ(answer, 4);
+  // Escape alone is ignored; a script that has run dry leaves the preselection.
+  dllscriptreset();
+  dialogtest::key(KeyEsc);
+  feyesnoall(-1.f, -1.f, "Delete it?", 3, answer);
+  EXPECT_EQ(answer, 3);
 }
 
 }  // namespace
