@@ -1,9 +1,16 @@
 #include "main/codal.h"
 
+#include <cctype>
 #include <string>
 
-#include "main/framereset.h"
+#include "crystal/cm4.h"
+#include "crystal/phaseswitch.h"
+#include "files/vornreset.h"
+#include "main/menubar.h"
 #include "main/menutree.h"
+#include "main/phasetabs.h"
+#include "main/roleta.h"
+#include "main/toolbar.h"
 #include "main/quit.h"
 #include "main/testuzavreni.h"
 #include "platform/baskeys.h"
@@ -12,7 +19,19 @@
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
 #include "platform/messages.h"
+#include "platform/clock.h"
+#include "platform/dll/dllmessages.h"
+#include "platform/drawing.h"
+#include "platform/event.h"
+#include "platform/feevent.h"
+#include "platform/fepc.h"
+#include "platform/ikonc.h"
+#include "platform/infow.h"
+#include "platform/metrics.h"
+#include "platform/pointer.h"
 #include "platform/units.h"
+#include "toolkit/feikon.h"
+#include "toolkit/graphwindow.h"
 
 namespace vorn {
 
@@ -75,16 +94,388 @@ bool batchcommand(std::string_view record, int& kind, int& menu, int& item) {
   return true;
 }
 
+namespace {
+
+// The interaction state of one wait; title, line and subline are also the results.
+struct Wait {
+  int title = 0, line = 0, subline = 0;
+  int icon = 0;     // highlighted toolbar icon
+  int pending = 0;  // the title whose pull-down is to be shown
+  bool wantopen = false, shown = false, onbar = false, chosen = false;
+  int releases = 0;  // button releases on a title since its pull-down opened
+};
+Wait w;
+float hoverdelay = 0.05f;
+
+bool dry() { return event.EventType == 0 && dllscripted() && dllscriptpending() == 0; }
+
+void drawall() {
+  setmenuflags();
+  opentoolbar();
+  drawmenubar();
+}
+
+void iconon(int i) {
+  if (w.icon == i) return;
+  if (w.icon > 0) feikonoff(w.icon);
+  w.icon = i;
+  if (i > 0) feikonon(i);
+}
+
+void pulldown(const char* action) {
+  roleta(menubar.Edge(w.title), menubar.Bottom - 2 * worksp.PixelHeight, w.line, w.title, w.subline, action);
+}
+
+// A command given directly: a shown pull-down is closed and its title drawn flat first.
+void command(int t, int l, int s) {
+  if (w.title > 0) {
+    if (w.shown) {
+      int line = 0, sub = 0;
+      roleta(0.f, 0.f, line, w.title, sub, "remove");
+      w.shown = false;
+    }
+    menubarbutton(w.title, 0);
+  }
+  w.title = t;
+  w.line = l;
+  w.subline = s;
+  w.pending = 0;
+  w.chosen = true;
+}
+
+void poststep() {
+  if (w.title > 0 && (!w.wantopen || w.pending != w.title)) {
+    if (w.shown) {
+      if (w.chosen) {
+        int line = w.line, sub = w.subline;
+        pulldown("remove");
+        w.line = line;
+        w.subline = sub;
+      } else {
+        pulldown("remove");
+      }
+      w.shown = false;
+    }
+    menubarbutton(w.title, 0);
+  }
+  if (w.chosen) return;
+  if (w.pending > 0) {
+    int state = -1;
+    if (w.wantopen) {
+      if (w.pending != w.title || !w.shown) {
+        roleta(menubar.Edge(w.pending), menubar.Bottom - 2 * worksp.PixelHeight, w.line, w.pending, w.subline,
+               "create");
+        w.shown = true;
+      }
+      state = 1;
+    }
+    menubarbutton(w.pending, state);
+  }
+  w.title = w.pending;
+  if (w.title == 0) w.line = w.subline = 0;
+}
+
+bool lineon(int l) { return l >= 1 && l <= MenuLines && menutree.LineOn(l, w.title) != 0; }
+bool subon(int s) { return s >= 1 && s <= MenuLines && menutree.SubOn(s, w.line, w.title) != 0; }
+int nsub() { return w.line >= 1 && w.line <= MenuLines ? menutree.NSub(w.line, w.title) : 0; }
+
+// The next or previous enabled icon, or the same one when there is none.
+int nexticon(int from, int step) {
+  for (int i = from + step; i >= 1 && i <= 9; i += step)
+    if (ikonc.IkonState(i) == 1 || ikonc.IkonState(i) == 2) return i;
+  return from;
+}
+
+void updown(bool up) {
+  if (w.title > 0 && w.subline <= 0) {
+    const int n = menutree.NLines(w.title);
+    if (n < 1) return;
+    if (!w.shown) {
+      w.line = up ? n : 1;
+      w.pending = w.title;
+      w.wantopen = true;
+      poststep();
+    } else {
+      w.line = up ? (n + w.line - 2) % n + 1 : w.line % n + 1;
+      pulldown("switch");
+    }
+  } else if (w.title > 0) {
+    const int n = nsub();
+    if (n < 1) return;
+    w.subline = up ? (n + w.subline - 2) % n + 1 : w.subline % n + 1;
+    pulldown("switch");
+  } else if (w.icon > 0) {
+    iconon(nexticon(w.icon, up ? -1 : 1));
+  }
+}
+
+void character(int code) {
+  if (w.title == 0) return;
+  const char c = static_cast<char>(std::tolower(code & 0xFF));
+  if (c == ' ') return;
+  if (!subrol.Open) {
+    std::size_t p = menutree.HotKeys(w.title).find(c);
+    const int l = p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+    if (l < 1 || l > menutree.NLines(w.title)) return;
+    if (menutree.NSub(l, w.title) == 0) {
+      if (lineon(l)) command(w.title, l, 0);
+    } else if (w.shown) {
+      w.line = l;
+      w.subline = 1;
+      pulldown("switch");
+    }
+  } else {
+    std::size_t p = menutree.SubHotKeys(w.line, w.title).find(c);
+    const int s = p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+    if (s >= 1 && s <= nsub() && subon(s)) command(w.title, w.line, s);
+  }
+  poststep();
+}
+
+void mouse(int n) {
+  const float x = event.XPos, y = event.YPos;
+  if (n == 1 && w.icon > 0) iconon(0);
+  if (n == 1 || n == 2) w.pending = 0;
+  if (int t = menubartitle(x, y); t > 0) {
+    w.onbar = true;
+    iconon(0);
+    if (n == 2) {
+      if (w.shown) {
+        w.wantopen = w.releases == 0;
+        ++w.releases;
+      }
+      w.pending = t;
+      poststep();
+    } else if (n == 1) {
+      w.wantopen = true;
+      if (!w.shown) w.releases = 0;
+      w.pending = t;
+      poststep();
+    } else if (t != w.title) {
+      if (w.shown) {
+        w.pending = t;
+        poststep();
+      } else {
+        if (w.title > 0 && menubar.TitleState(w.title) == -1) menubarbutton(w.title, 0);
+        menubarbutton(t, -1);
+        w.title = w.pending = t;
+      }
+    }
+    return;
+  }
+  if (w.title == 0) {
+    if (n == 1 && metrics.NPhase > 1)
+      if (int p = phasetab(x, y); p > 0) restorephase(p);
+    metrics.KPhaseBasic = metrics.KPhase;
+    return;
+  }
+  if (!w.shown) {
+    if (w.onbar) {
+      w.pending = 0;
+      w.wantopen = false;
+      poststep();
+    }
+    return;
+  }
+  pulldown("test");
+  if (w.line > 0 && w.pending == 0 && lineon(w.line) && (nsub() == 0 || (w.subline > 0 && subon(w.subline)))) {
+    w.chosen = true;
+  } else if ((n == 1 || n == 2) && w.line > 0 && w.subline >= 0) {
+    w.pending = w.title;
+    return;
+  }
+  poststep();
+}
+
+// A pointer move over the open pull-down while its second level waits for the pointer:
+// events are taken without waiting until the pointer has rested for the hover delay. False
+// when another event came, which is then handled in its own right.
+bool hover() {
+  float ref = fegetsystemtime() / 1000.f;
+  for (;;) {
+    feevent(1);
+    if (event.EventType != 0 && !(event.EventType == 102 && event.EventNumber == 5)) return false;
+    if (event.EventType == 0) {
+      if (dllscripted()) return true;
+      fewait(0.01f);
+    }
+    const float now = fegetsystemtime() / 1000.f;
+    if (now - ref >= hoverdelay) return true;
+    int l = 0, s = 0;
+    roleta(0.f, 0.f, l, w.title, s, "check");
+    if (l == w.line) ref = now;
+  }
+}
+
+// One event of the wait.
+void handle() {
+  if (event.EventType == 102 && event.EventNumber == 5 && subrol.Open && w.subline <= 0 && hover()) {
+    event.EventType = 102;
+    event.EventNumber = 5;
+  }
+  const int t = event.EventType, n = event.EventNumber;
+  if (t == 6 && !w.shown) {
+    iconon(n);
+    w.pending = 0;
+    poststep();
+  } else if (t == 102 && n == 3) {
+    w.subline = 0;
+    const int i = toolbaricon(event.XPos, event.YPos);
+    if (i == 4 || i == 5 || i == 7) command(3, 9, i == 4 ? 1 : (i == 5 ? 2 : 3));
+    else if (i == 0) command(3, 3, 0);
+    if (w.chosen) poststep();
+  } else if (t == 6 || (t == 102 && (n == 1 || n == 2 || n == 5))) {
+    mouse(t == 6 ? 1 : n);
+  } else if (t == 101 && (n == 1 || n == 2)) {
+    updown(n == 1);
+  } else if (t == 102 && n == 6) {
+    if (w.icon > 0 && toolbaricon(event.XPos, event.YPos) == w.icon) {
+      fewait(0.1f);
+      command(3, w.icon, 0);
+      poststep();
+    }
+  } else if (t == 101 && n == 3) {
+    if (w.title > 0 && w.line > 0) {
+      if (lineon(w.line) && (nsub() == 0 || (w.subline > 0 && subon(w.subline)))) {
+        command(w.title, w.line, nsub() == 0 ? 0 : w.subline);
+        poststep();
+      }
+    } else if (w.icon > 0) {
+      command(3, w.icon, 0);
+      poststep();
+    }
+  } else if (t == 101 && n == 13) {
+    if (w.pending > 0) {
+      if (w.shown) w.wantopen = false;
+      else w.pending = 0;
+    }
+    poststep();
+  } else if (t == 101 && (n == 4 || n == 5)) {
+    if (w.title > 0) {
+      const bool left = n == 5;
+      const bool totitle = left ? (!subrol.Open || w.subline <= 0) : (!subrol.Open || w.subline > 0);
+      if (totitle) {
+        w.pending = left ? (w.title + 3) % 5 + 1 : w.title % 5 + 1;
+        w.line = 1;
+        w.subline = 0;
+      } else {
+        w.subline = left ? 0 : 1;
+        pulldown("switch");
+      }
+      poststep();
+    }
+  } else if (t == 103) {
+    character(n);
+  } else if (t == 104) {
+    w.onbar = false;
+    const char c = static_cast<char>(std::tolower(n & 0xFF));
+    std::size_t p = c == ' ' || c == 0 ? std::string::npos : menubar.TitleHot.find(c);
+    if (p != std::string::npos) {
+      w.pending = static_cast<int>(p) + 1;
+      w.line = 1;
+      w.subline = 0;
+      w.wantopen = true;
+      poststep();
+    }
+  } else if (t == 105) {
+    const char c = static_cast<char>(std::tolower(n & 0xFF));
+    std::size_t p = c == ' ' ? std::string::npos : menubar.ToolHotKeys.find(c);
+    if (p != std::string::npos && p < 9) {
+      command(3, static_cast<int>(p) + 1, 0);
+      poststep();
+    }
+  }
+}
+
+void startwait() {
+  grc.DoubleClickOn = true;
+  event.EventLive = true;
+  event.EventBusyCursor = false;
+  femouseshape(0);
+  w = Wait{};
+}
+
+// Commands allowed after a read error of the structure files.
+bool afterreaderror(int kind, int menu) {
+  return kind == 1 || kind == 2 || (kind == 5 && (menu == 1 || menu == 10 || menu == 12));
+}
+
+void readerrorwarning() {
+  const char* which = units.ReadErrM40 != 0 ? "M40" : (units.ReadErrM41 != 0 ? "M41" : "M50");
+  infow.NInfo = 3;
+  infow.TextInfo(1) = tofield(std::string("Due to the previous error which has occured during reading ") + which, 75);
+  infow.TextInfo(2) = tofield("only \"File\", \"Edit\" or  \"Tools->Recover\" commands can be used", 75);
+  infow.TextInfo(3) = tofield("to correct error(s) or change the structure.", 75);
+  feinfoout(-1.f, -1.f, "WARNING");
+}
+
+// The model's multipole parameters need basic data for charge densities.
+bool densitiesconsistent(int kind) {
+  if (cm4.MultipoleMax <= 0 || baskeys.MultipoleModel != 0) return true;
+  fechybne(-1.f, -1.f, "the inconsistency of M40 and m50", "M40 for charge densities, but M50 not", 0, 2);
+  return kind == 1 || kind == 2;
+}
+
+void graphical(int& kind, int& menu, int& item) {
+  hoverdelay = baskeys.OsCode <= 0 ? 0.15f : 0.05f;
+  drawall();
+  for (;;) {
+    startwait();
+    while (!w.chosen) {
+      if (metrics.NPhase > 1 && metrics.KPhase != menubar.TabPhase) {
+        drawphasetabs();
+        drawall();
+      }
+      feevent(0);
+      if (dry()) {
+        if (w.shown) pulldown("remove");
+        removetoolbar();
+        grc.DoubleClickOn = false;
+        event.EventLive = false;
+        event.EventBusyCursor = true;
+        return;
+      }
+      handle();
+    }
+    vornreset();
+    fedeferoutput();
+    if ((units.ReadErrM40 != 0 || units.ReadErrM41 != 0 || units.ReadErrM50 != 0) &&
+        !afterreaderror(w.title, w.line)) {
+      readerrorwarning();
+      if (w.icon > 0) feikonoff(w.icon);
+      continue;
+    }
+    removetoolbar();
+    femakegrwin(0.f, 0.f, 14.f, 0.f);
+    fereleaseoutput();
+    fedeferoutput();
+    grc.DoubleClickOn = false;
+    event.EventLive = false;
+    event.EventBusyCursor = true;
+    if (!densitiesconsistent(w.title)) {
+      menubar.TabPhase = -1;
+      drawall();
+      continue;
+    }
+    kind = w.title;
+    menu = w.line;
+    item = w.subline;
+    return;
+  }
+}
+
+}  // namespace
+
 void codal(int& kind, int& menu, int& item) {
   kind = menu = item = 0;
+  subrol.Open = 0;
   testuzavreni();
-  framereset();
+  vornreset();
   setmenutexts();
-  setmenuflags();
+  menubar.TabPhase = -1;
   if (baskeys.GraphicsOn) {
-    // The drawn menu is not built yet: without it the loop cannot go on.
-    fechybne(-1.f, -1.f, "\"codal\" is not built yet", "", 0, 2);
-    quitsequence(1);
+    graphical(kind, menu, item);
+    return;
   }
   for (;;) {
     std::string record;
@@ -94,7 +485,7 @@ void codal(int& kind, int& menu, int& item) {
       quitsequence(0);
     }
     if (!batchcommand(record, kind, menu, item)) continue;
-    framereset();
+    if (!densitiesconsistent(kind)) continue;
     return;
   }
 }

@@ -9,6 +9,7 @@
 #include "crystal/twin.h"
 #include "main/main.h"
 #include "platform/baskeys.h"
+#include "platform/control.h"
 #include "platform/existfile.h"
 #include "platform/file.h"
 #include "platform/metrics.h"
@@ -45,6 +46,8 @@ Menutree::Menutree() {
   NSub.fill(0);
   LineOn.fill(0);
   SubOn.fill(0);
+  HotKeys.fill(std::string(MenuLines, ' '));
+  SubHotKeys.fill(std::string(MenuLines, ' '));
 }
 
 void resetmenutree() {
@@ -92,7 +95,8 @@ void setmenutexts() {
                  "%Go to subgroup structure", "Go to %supercell structure",
                  "Go to basic-%3d structure"});
   setsubs(5, 3, {"Transform %TLS", "T%ables for publication", "%2d displacement map",
-                 "%Powder simulation -> ON", "%Make simulated structure"});
+                 control.PowderSimulation != 0 ? "%Powder simulation -> OFF" : "%Powder simulation -> ON",
+                 "%Make simulated structure"});
   setsubs(5, 4, {"%Profile viewer", "Make Le%Bail", "%Save background",
                  "Reset powder %parameters"});
   setsubs(5, 5, {"%New phase", "%Delete phase", "%Switch phase"});
@@ -154,26 +158,26 @@ void setmenuflags() {
   for (int l = 2; l <= 5; ++l) off(l, 2) = !has(ext2[l]) || locked;
   const char* views[] = {".ref", ".fou", ".dis", ".rre", ".cp", ".inb"};
   for (int l = 6; l <= 11; ++l) off(l, 2) = !exists(views[l - 6]);
-  off(1, 3) = powder || (has(4) && !has(7));
+  off(1, 3) = powder || units.M95Imported != 0 || (has(4) && !has(7));
   off(8, 3) = !modulated;
   off(10, 3) = powder ? !program(worksp.ExpoDir, worksp.ExpoName) : !program(worksp.Sir97Dir, worksp.Sir97Name);
   off(11, 3) = powder ? !program(worksp.Expo2004Dir, worksp.Expo2004Name)
                       : !program(worksp.Sir2002Dir, worksp.Sir2002Name);
   off(3, 4) = metrics.NPhase <= 1 && twin.NTwin <= 1;
   off(6, 4) = !powder;
-  off(7, 4) = cm4.NAtAll <= 0;
+  off(7, 4) = cm4.NAtCalc <= 0;
   off(8, 4) = molecp.NMolec <= 0;
   off(1, 5) = !exists(".s40") || locked;
   sub(5, 2, {{1, locked}, {2, locked || !modulated}, {5, commen.ICommen <= 0}, {6, !modulated}});
   if (!m50)
     for (int k = 1; k <= 6; ++k) suboff(k, 2, 5) = 1;
-  sub(5, 3, {{1, !tls}, {3, modul.NDimI != 1}, {4, powder}, {5, !has(1) || !m50}});
+  sub(5, 3, {{1, !tls}, {3, modul.NDimI != 1}, {4, (control.PowderSimulation != 0) != powder}, {5, !has(1) || !m50}});
   off(4, 5) = !powder;
   sub(5, 4, {{4, metrics.NPhase <= 1}});
   off(5, 5) = locked;
   sub(5, 5, {{2, metrics.NPhase <= 1}, {3, metrics.NPhase <= 1}});
   off(6, 5) = baskeys.MultipoleModel == 0;
-  off(7, 5) = usedpart(worksp.GraphicCommand).empty() || cm4.NAtAll <= 0;
+  off(7, 5) = usedpart(worksp.GraphicCommand).empty() || cm4.NAtCalc <= 0;
   off(8, 5) = powder;
   for (int t = 1; t <= MenuTitles; ++t)
     for (int l = 1; l <= MenuLines; ++l) {

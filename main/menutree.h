@@ -19,6 +19,9 @@ struct Menutree {
   // Whether an item may be chosen; a second-level item only when its line may.
   Arr2<int, MenuLines, MenuTitles> LineOn;
   Arr3<int, MenuLines, MenuLines, MenuTitles> SubOn;
+  // Hot letters of the lines and second-level lines, 14 characters, as last drawn.
+  Arr1<std::string, MenuTitles> HotKeys;
+  Arr2<std::string, MenuLines, MenuTitles> SubHotKeys;
   Menutree();
 };
 extern Menutree menutree;
