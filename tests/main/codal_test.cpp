@@ -15,6 +15,7 @@
 #include "main/main.h"
 #include "main/menubar.h"
 #include "main/menutree.h"
+#include "main/phasetabs.h"
 #include "main/roleta.h"
 #include "main/toolbar.h"
 #include "platform/baskeys.h"
@@ -23,6 +24,7 @@
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
+#include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/units.h"
 #include "toolkit/graphwindow.h"
@@ -375,6 +377,48 @@ TEST_F(Codal, ToolbarFollowsTheGreying) {
     removetoolbar();
   }
   baskeys.PowderData = 0;
+}
+
+TEST_F(Codal, PhaseTabsUnderTheGraphWindow) {
+  metrics.NPhase = 3;
+  metrics.KPhase = 2;
+  for (int i = 1; i <= 3; ++i) metrics.PhaseName(i) = tofield("Phase" + std::to_string(i), 8);
+  drawphasetabs();
+  EXPECT_EQ(menubar.TabPhase, 2);
+  EXPECT_FLOAT_EQ(menubar.TabBottom, worksp.YMinGrWin);
+  const float w = fexpixround(8 * grc.CharWidth + 5.f);
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(menubar.TabRight(i) + p - menubar.TabLeft(i), w, p);
+    EXPECT_EQ(phasetab((menubar.TabLeft(i) + menubar.TabRight(i)) / 2, menubar.TabBottom + 4.f), i);
+  }
+  // Beside the strip, above it and between tabs.
+  EXPECT_EQ(phasetab(menubar.TabRight(3) + 2.f, menubar.TabBottom + 4.f), 0);
+  EXPECT_EQ(phasetab(menubar.TabLeft(1) + 1.f, menubar.TabTop + 2.f), 0);
+  EXPECT_EQ(phasetab(menubar.TabRight(1) + p / 2, menubar.TabBottom + 4.f), 2);
+  // The raised tab of the current phase reaches above the others.
+  const widgettest::Canvas c = widgettest::snap();
+  const float mid2 = (menubar.TabLeft(2) + menubar.TabRight(2)) / 2;
+  EXPECT_NE(c.at(mid2, menubar.TabTop + 2 * q), rgb(colors.ColorBlack));
+  EXPECT_EQ(c.at((menubar.TabLeft(1) + menubar.TabRight(1)) / 2, menubar.TabTop + 2 * q), rgb(colors.ColorBlack));
+  metrics.NPhase = metrics.KPhase = 1;
+}
+
+TEST_F(Codal, SwitchToALineWithItsFirstSublineHighlightsNoSubline) {
+  const float x = menubar.Edge(1), y = menubar.Bottom - 2 * q;
+  int line = 1, sub = 0;
+  roleta(x, y, line, 1, sub, "create");
+  line = 4;
+  sub = 1;
+  roleta(x, y, line, 1, sub, "switch");
+  ASSERT_EQ(subrol.Open, 1);
+  const float s1 = subrol.Top - 0.5f * h, sx = subrol.X + 1.f;
+  EXPECT_EQ(widgettest::snap().at(sx, s1), rgb(colors.ColorLightGray));
+  sub = 2;
+  roleta(x, y, line, 1, sub, "switch");
+  EXPECT_EQ(widgettest::snap().at(sx, s1 - h), rgb(colors.ColorBlue));
+  EXPECT_EQ(widgettest::snap().at(sx, s1), rgb(colors.ColorLightGray));
+  roleta(x, y, line, 1, sub, "remove");
 }
 
 int icon1 = -1;
