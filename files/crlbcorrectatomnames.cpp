@@ -146,8 +146,8 @@ void crlbcorrectatomnames(int& ich) {
     if (event.CheckType == 0) break;
     const int c = event.CheckNumber;
     if (event.CheckType == 2 && c >= d.first && c < d.first + Page) {
+      // The event that left the window (a button, Ok) goes on after the name is taken.
       d.take(c);
-      eventdone();
       continue;
     }
     if (event.CheckType == 4 && n > Page && (c == d.down || c == d.up)) {

@@ -1,10 +1,12 @@
 // The names dialog driven by scripted keys on the off-screen canvas, on a structure whose
 // .m40 holds C1, c1 and O1.
 #include <string>
+#include <vector>
 
 #include "files/crlbcorrectatomnames.h"
 #include "files/iom40.h"
 #include "m50_scratch.h"
+#include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "toolkit/dialogs_scratch.h"
 
@@ -30,6 +32,7 @@ class NamesDialog : public DialogTest {
     open(2794, 2000);
     worksp.YCenGrWin = 100.f;
     scratch_.start();
+    baskeys.GraphicsOn = true;  // the model reset above switched the graphics off
     scratch_.usefixture("example.m50");
     ASSERT_EQ(scratch_.read(), "");
     std::string text = m50test::readbytes(std::string(VORN_TEST_DATA) + "/m40/triclinic.m40");
@@ -66,6 +69,64 @@ TEST_F(NamesDialog, DuplicatesAreReadSilentlyAndMarked) {
   // Esc reads the file again: the file and its duplicates stay.
   EXPECT_EQ(m50test::readbytes("s.m40"), text_);
   EXPECT_EQ(units.ErrFlag, -1);
+}
+
+std::vector<std::string> seen;
+
+void pressok() {
+  const int b = quest.OkButton;
+  press(but.ButtonXMin(b), but.ButtonXMax(b), but.ButtonYMin(b), but.ButtonYMax(b));
+}
+
+// The second name edit window: its text cleared and NAME typed.
+void retype(const char* name) {
+  const int e = edw.EdwFr + 1;
+  press(edw.EdwXMin(e), edw.EdwXMax(e), edw.EdwYMin(e), edw.EdwYMax(e));
+  key(KeyEnd);
+  for (int i = 0; i < 8; ++i) key(KeyBackspace);
+  type(name);
+}
+
+TEST_F(NamesDialog, OkIsRefusedUntilTheNameIsChanged) {
+  seen.clear();
+  // Ok with the duplicate: the error, the dialog stays; then C2 typed and Ok.
+  dllscriptcall([] {
+    pressok();
+    key(KeyEnter);  // closes the error box
+    dllscriptcall([] {
+      seen.push_back(quest.QuestLast > 0 ? "open" : "closed");
+      retype("c2");
+      pressok();
+    });
+  });
+  int ich = -1;
+  crlbcorrectatomnames(ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], "open");
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(names(), "C1,C2,O1");
+  // Written: read back from the file.
+  units.ErrFlag = 0;
+  iom40(0, 0);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(names(), "C1,C2,O1");
+}
+
+TEST_F(NamesDialog, RenameByTypeThenOkWrites) {
+  // The atoms keep their types Fe, O, O: type + number within each type.
+  dllscriptcall([] {
+    key('R', DllAlt);
+    dllscriptcall(pressok);
+  });
+  int ich = -1;
+  crlbcorrectatomnames(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(names(), "Fe1,O1,O2");
+  units.ErrFlag = 0;
+  iom40(0, 0);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(names(), "Fe1,O1,O2");
 }
 
 }  // namespace
