@@ -6,7 +6,8 @@ International Tables for Crystallography Vol. C (1992), Table 6.1.1.4 (cctbx.elt
 .xray_scattering.it1992); f' and f'' at 0.71073 A from Sasaki (1989), KEK Report 88-14
 (cctbx.eltbx.sasaki); atomic weights, radii and colours as in source/data/atoms.dat.
 Cell: Barrett & Wallace, J. Am. Chem. Soc. 76 (1954) 366 (a = 5.6402 A at room temperature).
-Run with /usr/bin/python3 from the top of the tree.
+Run with /usr/bin/python3 from the top of the tree. The shipped files are these, read once and
+rewritten by the program's own writers (a test checks that they come back unchanged).
 """
 import os
 from cctbx import sgtbx

@@ -10,6 +10,7 @@
 #include "files/m40reset.h"
 #include "m50_scratch.h"
 #include "platform/fieldtext.h"
+#include "platform/worksp.h"
 
 using namespace vorn;
 using m50test::readbytes;
@@ -305,6 +306,25 @@ TEST_F(Iom40Test, AnharmonicWithRfreeAndThirdOrderWave) {
   EXPECT_EQ(written.find("Sn1" + std::string(57, ' ')), std::string::npos);
   EXPECT_NE(written.find("Sn1       1 12     1.000000 0.100000 0.200000 0.300000      000  0  1  0\n"),
             std::string::npos) << written;
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped example: both files come back byte for byte through our reader and writers.
+TEST_F(Iom40Test, TheShippedExampleRewritesUnchanged) {
+  const std::string dir = std::string(VORN_SOURCE_DIR) + "/examples/nacl/";
+  const std::string m50 = readbytes(dir + "nacl.m50"), m40 = readbytes(dir + "nacl.m40");
+  // The symmetry is checked against the installation's space-group table.
+  worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
+  use(m50);
+  ASSERT_EQ(read(), "");
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(write(), m50);
+  writebytes("s.m40", m40);
+  ASSERT_EQ(readm40(), 0);
+  EXPECT_EQ(writem40(), m40);
 }
 
 }  // namespace
