@@ -141,6 +141,7 @@ void setbasicm40(int k) {
   cm4.NAtIndLenPhase.fill(0);
   cm4.NAtInd = 0;
   cm4.NAtAll = 0;
+  modul.NoModWaves = 1;  // no atom with waves read yet
   ortho.NOrtho = 0;
   scal.MaxSc = 6;
   scal.Scale.fill(0.f);

@@ -8,6 +8,7 @@
 
 #include "files/iom40.h"
 #include "files/m40reset.h"
+#include "files/setbasic.h"
 #include "m50_scratch.h"
 #include "platform/fieldtext.h"
 #include "platform/worksp.h"
@@ -147,6 +148,9 @@ TEST_F(Iom40Test, ModulatedWavesAndCrenel) {
   EXPECT_FLOAT_EQ(cm4.Beta(1, 3), 1.2f);
   EXPECT_EQ(modul.NoModWaves, 0);
   EXPECT_EQ(cm4.NWaveMax, 2);
+  // A fresh model has read no waves: the next structure starts from the switch set.
+  setbasicm40(1);
+  EXPECT_EQ(modul.NoModWaves, 1);
 }
 
 TEST_F(Iom40Test, DuplicateNamesAreReportedSilently) {
