@@ -1,8 +1,13 @@
 #include "main/dispatch.h"
 
 #include <string>
+#include <vector>
 
 #include "crystal/cm4.h"
+#include "crystal/commen.h"
+#include "crystal/comsym.h"
+#include "crystal/phaseswitch.h"
+#include "files/iom50.h"
 #include "files/updatesummary.h"
 #include "main/main.h"
 #include "main/question.h"
@@ -15,10 +20,12 @@
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/infow.h"
+#include "platform/metrics.h"
 #include "platform/messages.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
 #include "toolkit/fefilemanager.h"
+#include "toolkit/femenu.h"
 #include "toolkit/fesettings.h"
 #include "toolkit/listing.h"
 
@@ -151,6 +158,12 @@ bool toolscommand(int menu, int item) {
     case 4:
       if (item == 1) pwdprf(0);
       else if (item == 2) {
+        if (commen.ICommen > 0) {
+          // Le Bail works on the supercell symmetry of the basic phase.
+          iom50(0, 0);
+          restorephase(metrics.KPhaseBasic);
+          comsym(metrics.KPhase, 0);
+        }
         pwdlebail(0);
         if (units.ErrFlag == 0 && askyesno({}, "Do you want to start \"Profile viewer\"?", false)) pwdprf(0);
       } else if (item == 3) pwdsavebackground();
@@ -159,7 +172,15 @@ bool toolscommand(int menu, int item) {
     case 5:
       if (item == 1) createnewphase();
       else if (item == 2) deletephase();
-      else if (item == 3) notbuilt("femenu");
+      else if (item == 3) {
+        std::vector<std::string> names;
+        for (int p = 1; p <= metrics.NPhase; ++p) names.emplace_back(usedpart(metrics.PhaseName(p)));
+        const int k = names.empty() ? 0 : femenu(-1.f, -1.f, names, 1, metrics.NPhase, 1, 0, 8);
+        if (k >= 1) {
+          restorephase(k);
+          metrics.KPhaseBasic = k;
+        }
+      }
       break;
     case 6:
       if (item == 1) tpcriticalpoints();
