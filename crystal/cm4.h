@@ -66,10 +66,10 @@ struct Cm4 {
   Arr1<float, MaxAtom> AtRfree;
   Arr2<std::string, 2, MaxAtom> AtLocAtoms;  // 27 characters each
   Arr1<std::string, MaxAtom> AtLocAxes, AtLocSign, AtLocPG;  // 2, 1 and 8 characters
+  Arr3<float, 3, 3, MaxAtom> AtLocMat, AtLocMatInv;  // crystal axes <-> the local system
   int NextParam = KeyAtomFirst;
   int MaxAdpOrder = 0;
   int MultipoleMax = 0;
-  int ChargeDensity = 0;
   int NAtCalc = 0;
   int AtParamLast = KeyAtomFirst - 1, MolParamFirst = KeyAtomFirst, MolParamMark = KeyAtomFirst;
 };

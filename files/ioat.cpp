@@ -5,8 +5,10 @@
 
 #include "crystal/cm4.h"
 #include "crystal/keys.h"
+#include "crystal/localsystem.h"
 #include "crystal/qbyx.h"
 #include "files/iost.h"
+#include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
@@ -315,7 +317,7 @@ bool writebasic(int i, int tisk) {
       code40 = unitwrite(units.M40Unit, "(a8,52x,4i1,4i3)",
                          {cm4.Atom(i), cm4.ModFun(i, 4), cm4.ModFun(i, 5), cm4.ModFun(i, 6), cm4.ModFun(i, 7),
                           cm4.NWave(i, 4), cm4.NWave(i, 5), cm4.NWave(i, 6), cm4.NWave(i, 7)});
-  } else if (cm4.ChargeDensity != 0 || cm4.MultOrder(i) > 0) {
+  } else if (baskeys.MultipoleModel != 0 || cm4.MultOrder(i) > 0) {
     // The level announces the multipole lines, so it stays even without charge density.
     code40 = unitwrite(units.M40Unit, "(a8,3i3,1x,4f9.6)",
                        {cm4.Atom(i), cm4.AtType(i), code, cm4.MultOrder(i), cm4.Ai(i), recarr(&cm4.AtX(1, i), 3)});
@@ -432,6 +434,31 @@ bool satom(int i, int klic) {
 
 }  // namespace
 
+namespace {
+
+// The local systems of the multipole atoms; the orthogonalisation of part 1 for the others.
+void localsystems(int first, int last) {
+  const int kp = metrics.KPhase;
+  for (int i = first; i <= last; ++i) {
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 3; ++c) {
+        cm4.AtLocMat(r, c, i) = metrics.OrthoMat(r, c, 1, kp);
+        cm4.AtLocMatInv(r, c, i) = metrics.OrthoMatInv(r, c, 1, kp);
+      }
+    if (cm4.MultOrder(i) <= 1) continue;
+    std::string defs[2] = {cm4.AtLocAtoms(1, i), cm4.AtLocAtoms(2, i)};
+    int ierr = 0;
+    crlmaketrmattolocal(&cm4.AtX(1, i), std::string(usedpart(cm4.Atom(i))), cm4.AtLocAxes(i), defs,
+                        cm4.AtLocSign(i), &cm4.AtLocMat(1, 1, i), &cm4.AtLocMatInv(1, 1, i), 0, ierr);
+    if (ierr != 0) {
+      units.ErrFlag = 2;  // the message is shown
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void ioat(int first, int last, int part, int posref, int klic, int tisk) {
   for (int i = first; i <= last; ++i) {
     if (klic == 0) {
@@ -453,6 +480,7 @@ void ioat(int first, int last, int part, int posref, int klic, int tisk) {
     cm4.AtParCount(i) = cm4.NextParam - cm4.AtParFirst(i);
   }
   cm4.NAtCalc = cm4.NAtAll;
+  if (klic == 0 && baskeys.MultipoleModel != 0) localsystems(first, last);
 }
 
 int ioats(int first, int last, int klic) {

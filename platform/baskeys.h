@@ -20,7 +20,7 @@ struct Baskeys {
   int TimeOfFlight = 0;  // "timeofflight"
   int AllowCvf = 0;      // "allowcvf": core and valence tables may come from the .cvf file
   std::string WaveFile = std::string(256, ' ');  // "wavefile"
-  int MultipoleModel = 0;  // non-zero: the structure uses the multipole atom model ("densities")
+  int MultipoleModel = 0;  // non-zero: the structure uses the multipole atom model ("densities"; also "ChargeDensity")
 };
 extern Baskeys baskeys;
 void resetbaskeys();

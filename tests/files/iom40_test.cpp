@@ -11,6 +11,8 @@
 #include "files/setbasic.h"
 #include "m50_scratch.h"
 #include "platform/fieldtext.h"
+#include "platform/baskeys.h"
+#include "platform/metrics.h"
 #include "platform/worksp.h"
 
 using namespace vorn;
@@ -329,6 +331,61 @@ TEST_F(Iom40Test, TheShippedExampleRewritesUnchanged) {
   writebytes("s.m40", m40);
   ASSERT_EQ(readm40(), 0);
   EXPECT_EQ(writem40(), m40);
+}
+
+}  // namespace
+
+namespace {
+
+// A charge-density structure: the local system of a level-3 atom from its neighbours; the
+// other atoms keep the orthogonalisation of the cell.
+std::string localsystemfile(const std::string& first) {
+  std::string text = m40fixture("multipole.m40");
+  text.replace(0, 5, "    3");
+  const std::size_t end = text.find("Fe1                0.000000");  // the s.u. section
+  text = text.substr(0, end);
+  text.replace(text.find("Fe1       1  1  3  1.000000 0.100000 0.200000 0.300000"), 54,
+               "C1        1  1  3  1.000000 0.100000 0.200000 0.300000");
+  const std::string def = "O1                         -O2";
+  text.replace(text.find(def), def.size(), first + std::string(27 - first.size(), ' ') + "H2 ");
+  for (const char* h : {"H1        2  1  0  1.000000 0.350000 0.200000 0.300000\n",
+                        "H2        2  1  0  1.000000 0.100000 0.400000 0.300000\n"})
+    text += std::string(h) + " 0.012000 0.000000 0.000000 0.000000 0.000000 0.000000      0000000000\n";
+  return text;
+}
+
+TEST_F(Iom40Test, LocalSystemsOfMultipoleAtoms) {
+  load("example.m50", localsystemfile("H1"));
+  baskeys.MultipoleModel = 1;
+  ASSERT_EQ(readm40(), 0) << messages();
+  // C1->H1 (0.25 a) lies on the local x axis, C1->H2 (0.2 b) in the local xy plane.
+  const float d1[3] = {0.25f, 0.f, 0.f}, d2[3] = {0.f, 0.2f, 0.f};
+  float l1[3] = {}, l2[3] = {};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      l1[r] += cm4.AtLocMat(r + 1, c + 1, 1) * d1[c];
+      l2[r] += cm4.AtLocMat(r + 1, c + 1, 1) * d2[c];
+    }
+  EXPECT_NEAR(l1[0], 0.25f * 5.1f, 1e-5f);
+  EXPECT_NEAR(l1[1], 0.f, 1e-5f);
+  EXPECT_NEAR(l1[2], 0.f, 1e-5f);
+  EXPECT_NEAR(std::hypot(l2[0], l2[1]), 0.2f * 6.2f, 1e-5f);
+  EXPECT_NEAR(l2[2], 0.f, 1e-5f);
+  for (int i = 1; i <= 3; ++i)
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 3; ++c) {
+        float p = 0.f;
+        for (int k = 1; k <= 3; ++k) p += cm4.AtLocMat(r, k, i) * cm4.AtLocMatInv(k, c, i);
+        EXPECT_NEAR(p, r == c ? 1.f : 0.f, 1e-5f) << i;
+      }
+  // A plain atom: the cell's orthogonalisation.
+  EXPECT_NEAR(cm4.AtLocMat(1, 1, 2), metrics.OrthoMat(1, 1, 1, 1), 1e-6f);
+  EXPECT_NEAR(cm4.AtLocMat(2, 3, 3), metrics.OrthoMat(2, 3, 1, 1), 1e-6f);
+  // A neighbour that does not exist: the read fails with the message of the local system.
+  load("example.m50", localsystemfile("H9"));
+  baskeys.MultipoleModel = 1;
+  EXPECT_NE(readm40(), 0);
+  EXPECT_NE(messages().find("local coordinate system"), std::string::npos);
 }
 
 }  // namespace
