@@ -38,6 +38,18 @@ void readfailure(int code) {
   blockEnded = true;
 }
 
+// The next record, 80 columns, echoed; false (reported) at the end of the lines.
+bool nextrecord(int unit, std::string& rec) {
+  const int code = unitreadrecord(unit, rec);
+  if (code != UnitOk) {
+    readfailure(code);
+    return false;
+  }
+  rec = tofield(rec, 80);
+  echo(rec);
+  return true;
+}
+
 // The next line that holds keywords, with "!" handling and remark cut; false after a failure.
 bool usableline(int unit, std::string& line) {
   std::string pending;
@@ -48,13 +60,7 @@ bool usableline(int unit, std::string& line) {
       rec = pending;
       havepending = false;
     } else {
-      const int code = unitreadrecord(unit, rec);
-      if (code != UnitOk) {
-        readfailure(code);
-        return false;
-      }
-      rec = tofield(rec, 80);
-      echo(rec);
+      if (!nextrecord(unit, rec)) return false;
     }
     const std::size_t f = firstnonblank(rec);
     if (f == std::string::npos || rec[f] == '*' || rec[f] == '#') continue;
@@ -62,13 +68,7 @@ bool usableline(int unit, std::string& line) {
       if (nactic.SkipDisabled) {
         // The disabled line goes with the "&" lines that continue it.
         for (;;) {
-          const int code = unitreadrecord(unit, rec);
-          if (code != UnitOk) {
-            readfailure(code);
-            return false;
-          }
-          rec = tofield(rec, 80);
-          echo(rec);
+          if (!nextrecord(unit, rec)) return false;
           const std::size_t g = firstnonblank(rec);
           if (g == std::string::npos || rec[g] != '&') break;
         }
