@@ -9,7 +9,7 @@
 #include "files/iom40.h"
 #include "files/m40reset.h"
 #include "files/setbasic.h"
-#include "m50_scratch.h"
+#include "m40_scratch.h"
 #include "platform/fieldtext.h"
 #include "platform/baskeys.h"
 #include "platform/metrics.h"
@@ -21,32 +21,8 @@ using m50test::writebytes;
 
 namespace {
 
-std::string m40fixture(const std::string& name) {
-  return readbytes(std::string(VORN_TEST_DATA) + "/m40/" + name);
-}
-
-class Iom40Test : public m50test::M50Test {
- protected:
-  // The structure s with these two files, its .m50 read.
-  void load(const std::string& m50, const std::string& m40text) {
-    usefixture(m50);
-    ASSERT_EQ(read(), "");
-    ASSERT_EQ(units.ErrFlag, 0);
-    writebytes("s.m40", m40text);
-  }
-  int readm40() {
-    resetcsm4();
-    units.ErrFlag = 0;
-    iom40(0, 0);
-    return units.ErrFlag;
-  }
-  std::string writem40() {
-    units.ErrFlag = 0;
-    iom40(1, 0);
-    EXPECT_EQ(units.ErrFlag, 0);
-    return readbytes("s.m40");
-  }
-};
+using m50test::m40fixture;
+using Iom40Test = m50test::M40Test;
 
 struct Pair {
   const char* m50;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/iom40.h"
-#include "m50_scratch.h"
+#include "m40_scratch.h"
 #include "platform/fieldtext.h"
 
 using namespace vorn;
@@ -15,7 +15,7 @@ using m50test::writebytes;
 
 namespace {
 
-std::string m40fixture(const std::string& name) { return readbytes(std::string(VORN_TEST_DATA) + "/m40/" + name); }
+using m50test::m40fixture;
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -24,27 +24,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-class IomolTest : public m50test::M50Test {
+class IomolTest : public m50test::M40Test {
  protected:
-  void load(const std::string& m50, const std::string& m40text) {
-    usefixture(m50);
-    ASSERT_EQ(read(), "");
-    ASSERT_EQ(units.ErrFlag, 0);
-    writebytes("s.m40", m40text);
-  }
-  int readm40() {
-    resetcsm4();
-    resetmolecs();
-    units.ErrFlag = 0;
-    iom40only(0, 0);
-    return units.ErrFlag;
-  }
-  std::string writem40() {
-    units.ErrFlag = 0;
-    iom40only(1, 0);
-    EXPECT_EQ(units.ErrFlag, 0) << messages();
-    return readbytes("s.m40");
-  }
+  IomolTest() : M40Test(true) {}
 };
 
 struct Pair {
