@@ -31,6 +31,7 @@
 #include "platform/infow.h"
 #include "platform/openfile.h"
 #include "sgtable.h"
+#include "reflrecords_scratch.h"
 #include "symmsetup.h"
 #include "toolkit/dialogs_scratch.h"
 
@@ -40,12 +41,9 @@ namespace {
 
 using Hkl = std::vector<int>;
 
-struct Record {
-  std::vector<int> ih;
-  float mult = 0.f;
-  int phase = 0;
-  double s = 0.;
-};
+using refltest::parse;
+using refltest::readlines;
+using refltest::Record;
 
 struct RefBlock {
   int setting = 0;
@@ -86,38 +84,6 @@ const std::vector<RefBlock>& refblocks() {
     return v;
   }();
   return blocks;
-}
-
-std::string readfile(const std::string& name) {
-  std::ifstream f(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream s(text);
-  std::string l;
-  while (std::getline(s, l)) v.push_back(l);
-  return v;
-}
-
-// Records of the single-crystal or six-index layout: n indices in i4, 1.0 and the
-// multiplicity in f9.1, three i2, then sin(theta)/lambda.
-std::vector<Record> parse(const std::vector<std::string>& ls, int n) {
-  std::vector<Record> v;
-  for (const std::string& l : ls) {
-    if (l == " 999") break;
-    Record r;
-    for (int i = 0; i < n; ++i) r.ih.push_back(std::stoi(l.substr(4 * i, 4)));
-    const std::size_t k = 4 * n;
-    EXPECT_EQ(l.substr(k, 9), "      1.0") << l;
-    r.mult = std::stof(l.substr(k + 9, 9));
-    EXPECT_EQ(l.substr(k + 18, 4), " 1 0") << l;
-    r.phase = std::stoi(l.substr(k + 22, 2));
-    r.s = std::stod(l.substr(k + 24));
-    v.push_back(r);
-  }
-  return v;
 }
 
 struct GenerRefModel {
@@ -184,7 +150,7 @@ class GenerRef : public ::testing::Test {
     EXPECT_EQ(units.ErrFlag, 0);
     generref("Generation of reflections", sthlmax, maxsat.data(), friedel, mode);
     unitclose(91);
-    return lines(readfile("out.l91"));
+    return readlines("out.l91");
   }
   std::string dir_;
   std::filesystem::path old_;
@@ -360,7 +326,7 @@ TEST_F(GenerRef, SatellitesFollowTheWavesOrTheLimits) {
   generrefpwd("Generation of reflections", 0.3f, maxsat.data(), wavesat, friedel, 0);
   ASSERT_EQ(units.ErrFlag, 0);
   unitclose(91);
-  const std::vector<Record> got = parse(lines(readfile("out.l91")), 4);
+  const std::vector<Record> got = parse(readlines("out.l91"), 4);
   std::set<int> orders;
   for (const Record& r : got) {
     orders.insert(r.ih[3]);
@@ -564,7 +530,7 @@ TEST_F(GenerRefCancel, ConfirmedCancelWritesNothing) {
     generref("Generation of reflections", 0.3f, maxsat.data(), true, 0);
     unitclose(91);
     EXPECT_EQ(units.ErrFlag, c.yes ? 1 : 0);
-    const std::vector<std::string> ls = lines(readfile("out.l91"));
+    const std::vector<std::string> ls = readlines("out.l91");
     if (c.yes) {
       EXPECT_TRUE(ls.empty());
     } else {
@@ -614,7 +580,7 @@ TEST_F(GenerRefCap, YesToTheCapQuestionWritesTheFirstReflections) {
   unitclose(91);
   EXPECT_EQ(units.ErrFlag, 0);
   EXPECT_EQ(comsg.NRefGen, MaxRefGen);
-  const std::vector<std::string> ls = lines(readfile("out.l91"));
+  const std::vector<std::string> ls = readlines("out.l91");
   ASSERT_EQ(ls.size(), static_cast<std::size_t>(MaxRefGen));
   // The scan runs h upwards from -52 and stops before the last 30 000 points of the sphere,
   // which hold every point with h >= 45, (51 0 0) among them.

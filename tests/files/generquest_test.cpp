@@ -26,6 +26,7 @@
 #include "platform/fileunits.h"
 #include "platform/infow.h"
 #include "platform/title.h"
+#include "crystal/reflrecords_scratch.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;
@@ -35,33 +36,9 @@ namespace {
 
 using Hkl = std::vector<int>;
 
-struct Record {
-  Hkl ih;
-  float mult = 0.f;
-  double s = 0.;
-};
-
-std::vector<std::string> readlines(const std::string& name) {
-  std::vector<std::string> v;
-  std::ifstream f(name);
-  std::string l;
-  while (std::getline(f, l)) v.push_back(l);
-  return v;
-}
-
-// Records of n indices (i4), 1.0 and the multiplicity (f9.1), three i2, sin(theta)/lambda.
-std::vector<Record> parse(const std::vector<std::string>& ls, int n) {
-  std::vector<Record> v;
-  for (const std::string& l : ls) {
-    if (l == " 999") break;
-    Record r;
-    for (int i = 0; i < n; ++i) r.ih.push_back(std::stoi(l.substr(4 * i, 4)));
-    r.mult = std::stof(l.substr(4 * n + 9, 9));
-    r.s = std::stod(l.substr(4 * n + 24));
-    v.push_back(r);
-  }
-  return v;
-}
+using refltest::parse;
+using refltest::readlines;
+using refltest::Record;
 
 struct Reference {
   std::vector<std::pair<double, int>> unique;
