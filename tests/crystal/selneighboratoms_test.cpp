@@ -60,14 +60,9 @@ float fromorigin(const std::string& ref, std::string& atom) {
 
 class SelNeighbours : public DialogTest {
  protected:
+  SelNeighbours() : DialogTest(2000) {}
   void SetUp() override {
-    ToolkitTest::SetUp();
-    kitsetscreensize(3000, 2400);
-    open(2794, 2000);
-    worksp.XCenGrWin = 140.f;
-    worksp.YCenGrWin = 100.f;
-    resetquestloop();
-    resetcontrol();
+    DialogTest::SetUp();
     seen.clear();
   }
   void rocksalt() {

@@ -25,12 +25,10 @@ struct Scratch : m50test::M50Test {
 
 class NamesDialog : public DialogTest {
  protected:
+  // Tall enough for the eleven lines of the dialog.
+  NamesDialog() : DialogTest(2000) {}
   void SetUp() override {
     DialogTest::SetUp();
-    // Tall enough for the eleven lines of the dialog.
-    kitsetscreensize(3000, 2400);
-    open(2794, 2000);
-    worksp.YCenGrWin = 100.f;
     scratch_.start();
     baskeys.GraphicsOn = true;  // the model reset above switched the graphics off
     scratch_.usefixture("example.m50");

@@ -53,15 +53,9 @@ std::string page() {
 // A canvas 200 units tall, so that ten rows of names and the lower lines fit on it.
 class Selection : public DialogTest {
  protected:
+  Selection() : DialogTest(2000) {}
   void SetUp() override {
-    ToolkitTest::SetUp();
-    kitsetscreensize(3000, 2400);
-    open(2794, 2000);
-    worksp.XCenGrWin = 140.f;
-    worksp.YCenGrWin = 100.f;
-    resetquestloop();
-    resetcontrol();
-    consolecapturestart();
+    DialogTest::SetUp();
     seen.clear();
   }
 };

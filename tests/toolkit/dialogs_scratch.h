@@ -17,11 +17,13 @@ namespace dialogtest {
 
 class DialogTest : public toolkittest::ToolkitTest {
  protected:
+  // HEIGHT: the canvas in pixels (0.1 unit each), taller for the larger dialogs.
+  explicit DialogTest(int height = 1000) : height_(height) {}
   void SetUp() override {
     ToolkitTest::SetUp();
-    openexact();
+    openexact(height_);
     vorn::worksp.XCenGrWin = 140.f;
-    vorn::worksp.YCenGrWin = 50.f;
+    vorn::worksp.YCenGrWin = static_cast<float>(height_) / 20.f;
     vorn::resetquestloop();
     vorn::resetcontrol();
     vorn::consolecapturestart();
@@ -49,6 +51,9 @@ class DialogTest : public toolkittest::ToolkitTest {
     vorn::consolecapturestart();
     return s;
   }
+
+ private:
+  int height_;
 };
 
 inline void press(float xmin, float xmax, float ymin, float ymax) {

@@ -44,17 +44,11 @@ int lineof(int g, const std::string& name);
 std::string cwd() { return std::filesystem::current_path().string() + "/"; }
 
 // The dialog is taller than the usual test window: a canvas 279.4 wide and 240 high.
-class FileManager : public toolkittest::ToolkitTest {
+class FileManager : public dialogtest::DialogTest {
  protected:
+  FileManager() : DialogTest(2400) {}
   void SetUp() override {
-    ToolkitTest::SetUp();
-    kitsetscreensize(3000, 3000);
-    open(2794, 2400);
-    worksp.XCenGrWin = 140.f;
-    worksp.YCenGrWin = 120.f;
-    resetquestloop();
-    resetcontrol();
-    consolecapturestart();
+    DialogTest::SetUp();
     std::filesystem::create_directories("sub/deeper");
     std::filesystem::create_directories("other");
     fegetcurrentdir();
@@ -64,10 +58,7 @@ class FileManager : public toolkittest::ToolkitTest {
     EXPECT_EQ(quest.QuestLast, 0);
     EXPECT_EQ(grc.SbwDoubleClickOn, 0);
     for (int k = 1; k <= MaxTmpFiles; ++k) EXPECT_EQ(usedpart(tmpfiles.TmpFileName(k)), "") << k;
-    consolecapturestop();
-    resetquestloop();
-    resetcontrol();
-    ToolkitTest::TearDown();
+    DialogTest::TearDown();
   }
   std::string start_;
 };

@@ -42,17 +42,11 @@ void pressbutton(const std::string& label) {
 int shown = 0;
 
 // A canvas tall enough for fifteen entries.
-class History : public toolkittest::ToolkitTest {
+class History : public dialogtest::DialogTest {
  protected:
+  History() : DialogTest(2400) {}
   void SetUp() override {
-    ToolkitTest::SetUp();
-    kitsetscreensize(3000, 3000);
-    open(2794, 2400);
-    worksp.XCenGrWin = 140.f;
-    worksp.YCenGrWin = 120.f;
-    resetquestloop();
-    resetcontrol();
-    consolecapturestart();
+    DialogTest::SetUp();
     base_ = dir_ + "/work/";
     worksp.HistoryFile = tofield(base_ + "vorn2000.hst", 256);
     for (const char* d : {"d1", "d2", "d3"}) std::filesystem::create_directories(base_ + d);
@@ -61,10 +55,7 @@ class History : public toolkittest::ToolkitTest {
   void TearDown() override {
     EXPECT_EQ(quest.QuestLast, 0);
     EXPECT_EQ(grc.SelwDoubleClickOn, 0);
-    consolecapturestop();
-    resetquestloop();
-    resetcontrol();
-    ToolkitTest::TearDown();
+    DialogTest::TearDown();
   }
   std::string hist() { return windowtest::readtext(base_ + "vorn2000.hst"); }
   std::string base_, three_;

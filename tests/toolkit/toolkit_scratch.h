@@ -24,9 +24,10 @@ class ToolkitTest : public eventtest::EventTest {
     EventTest::TearDown();
   }
   // 2794 pixels across: one pixel is 0.1 canvas units, so every size of the dialogs is exact.
-  void openexact() {
-    vorn::kitsetscreensize(3000, 1200);
-    open(2794, 1000);
+  // HEIGHT pixels high (1000 by default: 100 units).
+  void openexact(int height = 1000) {
+    vorn::kitsetscreensize(3000, height + 200);
+    open(2794, height);
   }
 };
 
