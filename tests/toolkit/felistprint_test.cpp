@@ -15,6 +15,7 @@
 #include "platform/fileunits.h"
 #include "platform/worksp.h"
 #include "platform/window_scratch.h"
+#include "listprint_scratch.h"
 #include "toolkit/felistprint.h"
 
 namespace {
@@ -91,12 +92,7 @@ class ListPrintTest : public windowtest::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    std::filesystem::create_directories(install_ + "source/data");
-    for (const char* n : {"lstprolo.ps", "lstnewpg.ps"})
-      std::filesystem::copy_file(std::string(VORN_SOURCE_DIR) + "/source/data/" + n,
-                                 install_ + "source/data/" + n);
-    worksp.InstallDir = install_;
-    worksp.InstallDir.resize(256, ' ');
+    listprinttest::installpostscript(install_);
   }
   void TearDown() override {
     unitcloseall();

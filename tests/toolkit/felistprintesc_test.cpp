@@ -8,6 +8,7 @@
 #include "dialogs_scratch.h"
 #include "platform/fileunits.h"
 #include "platform/worksp.h"
+#include "listprint_scratch.h"
 #include "toolkit/felistprint.h"
 
 namespace {
@@ -18,12 +19,7 @@ class ListPrintEsc : public dialogtest::DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    std::filesystem::create_directories(install_ + "source/data");
-    for (const char* n : {"lstprolo.ps", "lstnewpg.ps"})
-      std::filesystem::copy_file(std::string(VORN_SOURCE_DIR) + "/source/data/" + n,
-                                 install_ + "source/data/" + n);
-    worksp.InstallDir = install_;
-    worksp.InstallDir.resize(256, ' ');
+    listprinttest::installpostscript(install_);
   }
   void TearDown() override {
     unitcloseall();
