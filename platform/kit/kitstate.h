@@ -42,6 +42,9 @@ struct State {
   cairo_surface_t* hcSurface = nullptr;
   cairo_t* hcCairo = nullptr;
   bool hcMute = false;
+  // Printer of the printer device and the file its options are kept in.
+  std::string hcPrinter;
+  std::string hcOptionsFile;
   // Pointer and errors.
   int cursorShape = 0;
   float cursorX = 0.f, cursorY = 0.f;
