@@ -35,4 +35,8 @@ std::string felisttmpname();
 void felistprinttofile(int unit, int choice, std::string_view pages, int curpage,
                        std::string_view outname);
 
+// The print dialog of the listing viewer: file is the listing's name, unit the unit holding it
+// open, curpage and npages the viewer's current page and page count. The unit stays open.
+void felistprint(std::string_view file, int unit, int curpage, int npages);
+
 }  // namespace vorn
