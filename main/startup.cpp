@@ -23,6 +23,7 @@
 #include "platform/inic.h"
 #include "toolkit/fechybnebox.h"
 #include "toolkit/feinfooutbox.h"
+#include "toolkit/feprinters.h"
 #include "toolkit/feyesno.h"
 #include "toolkit/listing.h"
 #include "toolkit/questionrewritefile.h"
@@ -82,11 +83,13 @@ void startup(int argc, char** argv) {
   inic();
   setconstants();
   setmodkon();
-  // The toolkit's boxes, questions and listing copy, and the writers its questions call.
+  // The toolkit's boxes, questions, printer options and listing copy, and the writers its
+  // questions call.
   installlistingcopy();
   installfechybnebox();
   installfeyesno();
   installfeinfoout();
+  installfeprinter();
   rewritehooks.iom40 = iom40;
   rewritehooks.iom50 = iom50;
   if (baskeys.GraphicsOn) felinetype(1);

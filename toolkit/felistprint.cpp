@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -21,7 +22,18 @@
 #include "platform/units.h"
 #include "platform/wholefiles.h"
 #include "platform/worksp.h"
+#include "platform/colors.h"
+#include "platform/cross.h"
+#include "platform/defsize.h"
+#include "platform/drawing.h"
+#include "platform/edw.h"
 #include "toolkit/femsgout.h"
+#include "toolkit/feprinters.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestcrw.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/fequestevent.h"
+#include "toolkit/fequestlabel.h"
 #include "toolkit/fetxout.h"
 #include "toolkit/feyesno.h"
 
@@ -270,8 +282,12 @@ int felistdocument(int unit, const ListPages* sel, std::string_view tmpname, int
   return ListDocOk;
 }
 
-void felistprinttofile(int unit, int choice, std::string_view pages, int curpage,
-                       std::string_view outname) {
+namespace {
+
+// The chosen pages read, the target checked, the document made and sent. An empty printer
+// with tofile false never happens: the dialog offers printers only when there are some.
+void printlisting(int unit, int choice, std::string_view pages, int curpage, bool tofile,
+                  std::string_view outname, std::string_view printer) {
   ListPages sel;
   const ListPages* use = nullptr;
   if (choice == 2) {
@@ -285,15 +301,124 @@ void felistprinttofile(int unit, int choice, std::string_view pages, int curpage
     use = &sel;
   }
   const std::string out(usedpart(outname));
-  if (out.empty()) return;
-  struct stat st;
-  if (stat(out.c_str(), &st) == 0 &&
-      !feyesno(-1.f, -1.f, "File " + out + " already exists - overwrite it?", 1))
-    return;
+  if (tofile) {
+    if (out.empty()) return;
+    struct stat st;
+    if (stat(out.c_str(), &st) == 0 &&
+        !feyesno(-1.f, -1.f, "File " + out + " already exists - overwrite it?", 1))
+      return;
+  }
   const std::string tmp = felisttmpname();
   int sheets = 0;
   if (felistdocument(unit, use, tmp, sheets) != ListDocOk) return;
-  movefile(tmp, out, 0);
+  if (tofile) {
+    movefile(tmp, out, 0);
+    return;
+  }
+  if (sheets > 15 &&
+      !feyesno(-1.f, -1.f,
+               "Total: " + std::to_string(sheets) + " sheets of A4 - Do you want to start printing?", 1))
+    return;
+  int ich = 0;
+  feprintfile(printer, tmp, ich);
+  if (ich != 0) {
+    char num[16];
+    std::snprintf(num, sizeof num, "%3d", ich);
+    fechybne(-1.f, -1.f, std::string("printing error no.:") + num, "", 0, 2);
+    return;
+  }
+  deletefile(tmp);
+}
+
+// A handled check point: the loop goes on without acting on the event again.
+void eventdone() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
+
+}  // namespace
+
+void felistprinttofile(int unit, int choice, std::string_view pages, int curpage,
+                       std::string_view outname) {
+  printlisting(unit, choice, pages, curpage, true, outname, "");
+}
+
+void felistprint(std::string_view file, int unit, int curpage, int npages) {
+  const std::string psname = felistpsname(file);
+  std::string names[MaxPrinters];
+  int nprn = 0;
+  fegetpsprinters(names, nprn);
+  const bool printers = worksp.PrinterPort != 0 && nprn > 0;
+  int id = nextquestid();
+  if (id == 0) return;
+  const float x = 5.f;
+  const float width = printers ? std::max(150.f, 2.f * x + feprinterfieldwidth(names, nprn)) : 150.f;
+  fequestcreate(id, -1.f, -1.f, width, 0, printers ? 6 : 5, "Print listing", 0, colors.ColorLightGray,
+                0, 0);
+  int line = 1;
+  PrinterField field;
+  if (printers) field = feprinterfieldmake(id, x, line++, names, nprn);
+  const float xlabel = x + defsize.CrwXd + 3.f;
+  const std::string all = npages < 2 ? std::string("One page") : "All " + std::to_string(npages) + " pages";
+  fequestcrwmake(id, xlabel, line, x, line, all, "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
+  const int radio = cross.CrwLastMade;
+  ++line;
+  fequestcrwmake(id, xlabel, line, x, line, "Current page", "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
+  ++line;
+  const char* pageslabel = "Pages:";
+  fequestcrwmake(id, xlabel, line, x, line, pageslabel, "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
+  const float xpages = xlabel + fetxlength(pageslabel) + 5.f;
+  const float wpages = std::max(40.f, width - xpages - x);
+  fequestedwmake(id, xpages, line, xpages, line, " ", "L", wpages, defsize.EdwYd, 0);
+  const int pagesedw = edw.EdwLastMade;
+  ++line;
+  fequestlabelmake(id, xpages, line, "Example: 1,2,4-6,30-", "L");
+  ++line;
+  const char* filelabel = "Print to file:";
+  int filebox = 0;
+  float xfile = x + fetxlength(filelabel) + 5.f;
+  if (printers) {
+    fequestcrwmake(id, xlabel, line, x, line, filelabel, "L", defsize.CheckXd, defsize.CheckYd, 1, 0);
+    filebox = cross.CrwLastMade;
+    xfile = xlabel + fetxlength(filelabel) + 5.f;
+  } else {
+    fequestlabelmake(id, x, line, filelabel, "L");
+  }
+  fequestedwmake(id, xfile, line, xfile, line, " ", "L", std::max(40.f, width - xfile - x), defsize.EdwYd, 0);
+  const int fileedw = edw.EdwLastMade;
+  for (int k = 0; k < 3; ++k) fequestcrwopen(radio + k, k == 0);
+  if (filebox != 0) fequestcrwopen(filebox, false);
+  bool pagesopen = false, fileopen = false;
+  int ich = 0, flag = 0;
+  for (;;) {
+    const bool wantpages = crwlogicquest(radio + 2);
+    if (wantpages && !pagesopen) fequeststringedwopen(pagesedw, "");
+    if (!wantpages && pagesopen) fequestedwclose(pagesedw);
+    pagesopen = wantpages;
+    const bool wantfile = filebox == 0 || crwlogicquest(filebox);
+    if (wantfile && !fileopen) fequeststringedwopen(fileedw, psname);
+    if (!wantfile && fileopen) fequestedwclose(fileedw);
+    fileopen = wantfile;
+    fequestevent(id, flag, ich);
+    flag = 1;
+    if (event.CheckType == 0) break;
+    if (printers && event.CheckType == 4 && event.CheckNumber == field.arrow) {
+      feprinterfieldmenu(field, names, nprn);
+    } else if (event.CheckType == 3) {
+      eventdone();
+    } else {
+      nebylosetren();
+    }
+  }
+  int choice = 1;
+  std::string pages, outname, printer;
+  if (ich == 0) {
+    for (int k = 0; k < 3; ++k)
+      if (crwlogicquest(radio + k)) choice = k + 1;
+    if (choice == 3) pages = edwstringquest(pagesedw);
+    if (fileopen) outname = edwstringquest(fileedw);
+    if (printers) printer = edwstringquest(field.edw);
+  }
+  fequestremove(id);
+  if (ich != 0) return;
+  printlisting(unit, choice, pages, curpage, fileopen, outname, printer);
 }
 
 }  // namespace vorn

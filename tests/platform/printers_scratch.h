@@ -1,6 +1,7 @@
 // Stand-in "lp" and "lpstat" put first in PATH for one test. lpstat prints the file
 // "lpstat-p", "lpstat-a" or "lpstat-d" of the stub directory (failing when it is missing);
-// lp writes its arguments one a line into "lp.args" and exits with the number in "lp.rc".
+// lp writes its arguments one a line into "lp.args", copies the file into "lp.file" and exits
+// with the number in "lp.rc".
 #pragma once
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -26,7 +27,8 @@ class StubPrinters {
     put("lp",
         "#!/bin/sh\n"
         "d=$(dirname \"$0\")\n"
-        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/lp.args\"\n"
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; last=$a; done > \"$d/lp.args\"\n"
+        "cp -- \"$last\" \"$d/lp.file\" 2>/dev/null\n"
         "echo \"request id is x-1 (1 file(s))\"\n"
         "exit $(cat \"$d/lp.rc\" 2>/dev/null || echo 0)\n");
     chmod((dir_ + "/lpstat").c_str(), 0755);
@@ -66,6 +68,11 @@ class StubPrinters {
   // The arguments of the last lp run; empty when lp did not run.
   std::string lpargs() const {
     std::ifstream f(dir_ + "/lp.args", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  // What lp was given to print.
+  std::string lpfile() const {
+    std::ifstream f(dir_ + "/lp.file", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   }
   // Only the stub directory is searched: neither lp nor lpstat (the stubs need a shell).
