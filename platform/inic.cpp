@@ -185,11 +185,15 @@ void derivesmallfontsize(float& width, float& height, float& corr) {
   float first = 0.f, last = 0.f;
   bool wasblack = false;
   int lastcol = -1, row = 0;
+  const int columns = winfowindow(1);
   for (int i = 0; i <= 50000; ++i) {
     float x = xmin + i * step;
+    int col;
+    igrunitstopixels(x, yband, col, row);
     int r, g, b;
     igrgetpixelrgb(x, yscan, r, g, b);
-    bool black = r == 0 && g == 0 && b == 0;
+    // The last point lies on the far edge, outside the canvas, where the kit reads black.
+    bool black = col < columns && r == 0 && g == 0 && b == 0;
     if (black && !wasblack) {
       if (starts == 0) first = x;
       last = x;
@@ -197,8 +201,6 @@ void derivesmallfontsize(float& width, float& height, float& corr) {
     }
     wasblack = black;
     // Drawing again at the same pixel changes nothing, so only a new column is drawn.
-    int col;
-    igrunitstopixels(x, yband, col, row);
     if (col != lastcol) {
       igrcharout(x, yband, "pq/\\_");
       lastcol = col;
