@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "dialogs_scratch.h"
+#include "platform/but.h"
 #include "platform/cross.h"
+#include "platform/fieldtext.h"
 #include "platform/edw.h"
 #include "platform/updownc.h"
 
@@ -45,6 +47,35 @@ inline void pressedw(int k) {
 inline void menuchoose(int k) {
   for (int i = 1; i < k; ++i) dialogtest::key(vorn::KeyDown);
   dialogtest::key(vorn::KeyEnter);
+}
+
+// Answers the next yes/no box once it waits: a chain of calls, each followed by a pointer
+// move so that a wait without a box (the Esc poll of the document) takes one pair at a time.
+struct Answer {
+  bool yes = true;
+  bool asked = false;
+  float width = 0.f;  // of the box, which follows its question
+  float x = 10.f;
+};
+inline Answer answer;
+inline void answerstep() {
+  const int b = vorn::but.ButtonFr, id = vorn::quest.QuestLast;
+  if (id != 0 && b <= vorn::but.ButtonMax && vorn::usedpart(vorn::but.ButtonText(b)) == "Yes") {
+    answer.asked = true;
+    answer.width = vorn::quest.QuestXMax(id) - vorn::quest.QuestXMin(id);
+    if (!answer.yes) dialogtest::key(vorn::KeyTab);
+    dialogtest::key(vorn::KeyEnter);
+    return;
+  }
+  answer.x = answer.x == 10.f ? 11.f : 10.f;
+  vorn::dllscriptpointer(answer.x, 5.f);
+  vorn::dllscriptcall(answerstep);
+}
+// To be queued only where a question or the end of the work comes next.
+inline void answerwith(bool yes) {
+  answer = Answer{};
+  answer.yes = yes;
+  answerstep();
 }
 
 }  // namespace printdialogtest
