@@ -425,7 +425,7 @@ void kitcopyrect(int from, int to, int col1, int row1, int col2, int row2) {
 }
 
 void kitreset() {
-  kit::endhardcopy();
+  kit::endhardcopy(false);
   windowclose();
   for (auto& [h, s] : state.bitmaps) cairo_surface_destroy(s);
   state.bitmaps.clear();

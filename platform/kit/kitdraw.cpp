@@ -97,6 +97,21 @@ void drawop(const std::function<void(cairo_t*, int, int)>& op) {
   }
 }
 
+// A primitive for a vector hard copy, in the current colour, with its positions in pixels of
+// the window.
+HcPrimitive hcprimitive(HcPrimitive::Kind kind, const float* x, const float* y, int n) {
+  HcPrimitive p;
+  p.kind = kind;
+  p.rgb = kitpalette(state.colour);
+  for (int i = 0; i < n; ++i) {
+    double dx, dy;
+    todevice(state.hcWidth, state.hcHeight, x[i], y[i], dx, dy);
+    p.x.push_back(dx);
+    p.y.push_back(dy);
+  }
+  return p;
+}
+
 }  // namespace kit
 
 using kit::state;
@@ -114,6 +129,10 @@ void igrmoveto(float x, float y) {
 
 void igrlineto(float x, float y) {
   float x0 = state.penX, y0 = state.penY;
+  if (kit::hcrecording()) {
+    float xs[2] = {x0, x}, ys[2] = {y0, y};
+    kit::hcrecord(kit::hcprimitive(kit::HcPrimitive::Line, xs, ys, 2));
+  }
   kit::drawop([&](cairo_t* cr, int w, int h) {
     double ax, ay, bx, by;
     kit::todevice(w, h, x0, y0, ax, ay);
@@ -127,6 +146,7 @@ void igrlineto(float x, float y) {
 }
 
 void igrpoint(float x, float y) {
+  if (kit::hcrecording()) kit::hcrecord(kit::hcprimitive(kit::HcPrimitive::Point, &x, &y, 1));
   kit::drawop([&](cairo_t* cr, int w, int h) {
     double dx, dy;
     kit::todevice(w, h, x, y, dx, dy);
@@ -136,6 +156,13 @@ void igrpoint(float x, float y) {
 }
 
 void igrcircle(float x, float y, float r) {
+  if (kit::hcrecording()) {
+    kit::HcPrimitive p = kit::hcprimitive(kit::HcPrimitive::Circle, &x, &y, 1);
+    double px, py;
+    kit::pixelsperunit(state.hcWidth, state.hcHeight, px, py);
+    p.radius = std::fabs(r) * px;
+    kit::hcrecord(std::move(p));
+  }
   kit::drawop([&](cairo_t* cr, int w, int h) {
     double dx, dy, px, py;
     kit::todevice(w, h, x, y, dx, dy);
@@ -155,6 +182,11 @@ void igrfillpattern(int style, int density, int angle) {
 void igrpolygoncomplex(const float* x, const float* y, int n) {
   if (n < 1) return;
   bool outline = state.fillStyle == 0;
+  if (kit::hcrecording()) {
+    kit::HcPrimitive p = kit::hcprimitive(kit::HcPrimitive::Polygon, x, y, n);
+    p.filled = !outline;
+    kit::hcrecord(std::move(p));
+  }
   kit::drawop([&](cairo_t* cr, int w, int h) {
     for (int i = 0; i < n; ++i) {
       double dx, dy;
@@ -210,22 +242,47 @@ void igrcharout(float x, float y, std::string_view text) {
   std::string utf = toutf8(text);
   char just = state.justify;
   float xs = state.charXScale, ys = state.charYScale;
-  kit::drawop([&](cairo_t* cr, int w, int h) {
+  // Sets the font on CR for a surface of w x h and finds where the text's baseline starts.
+  auto place = [&](cairo_t* cr, int w, int h, double& left, double& baseline, double& em, double& advance) {
     double dx, dy, px, py;
     kit::todevice(w, h, x, y, dx, dy);
     kit::pixelsperunit(w, h, px, py);
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, EmWidthUnits * xs * px, EmHeightUnits * ys * py);
+    em = EmHeightUnits * ys * py;
+    cairo_matrix_init_scale(&m, EmWidthUnits * xs * px, em);
     cairo_set_font_matrix(cr, &m);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     cairo_text_extents_t te;
     cairo_text_extents(cr, utf.c_str(), &te);
-    double left = dx - 0.5;
+    advance = te.x_advance;
+    left = dx - 0.5;
     if (just == 'C') left -= te.x_advance / 2;
     if (just == 'R') left -= te.x_advance;
-    double baseline = std::round(dy - 0.5 + (fe.ascent - fe.descent) / 2);
-    cairo_move_to(cr, std::round(left), baseline);
+    left = std::round(left);
+    baseline = std::round(dy - 0.5 + (fe.ascent - fe.descent) / 2);
+  };
+  if (kit::hcrecording()) {
+    // Measured on the window's scale, where the recorded positions are.
+    kit::HcPrimitive label;
+    label.kind = kit::HcPrimitive::Text;
+    label.rgb = kitpalette(state.colour);
+    label.text = std::string(text);
+    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(probe);
+    kit::setup(cr);
+    double left, baseline;
+    place(cr, state.hcWidth, state.hcHeight, left, baseline, label.em, label.width);
+    label.x = {left};
+    label.y = {baseline};
+    cairo_destroy(cr);
+    cairo_surface_destroy(probe);
+    kit::hcrecord(std::move(label));
+  }
+  kit::drawop([&](cairo_t* cr, int w, int h) {
+    double left, baseline, em, advance;
+    place(cr, w, h, left, baseline, em, advance);
+    cairo_move_to(cr, left, baseline);
     cairo_show_text(cr, utf.c_str());
   });
 }

@@ -2,13 +2,29 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
 namespace vorn::kit {
+
+// One primitive of a vector hard copy, in pixels of the window (rows from the top).
+struct HcPrimitive {
+  enum Kind { Line, Point, Circle, Polygon, Text } kind = Line;
+  std::uint32_t rgb = 0;
+  bool filled = false;
+  // Line: its two ends; polygon: its corners; point, circle: the centre; text: the left end
+  // of its baseline.
+  std::vector<double> x, y;
+  double radius = 0.;  // circle
+  double em = 0.;      // text: height of the em square
+  double width = 0.;   // text: advance of the whole text
+  std::string text;    // Latin-1
+};
 
 struct State {
   bool started = false;
@@ -36,11 +52,17 @@ struct State {
   int fillStyle = 0, fillDensity = 0, fillAngle = 0;
   float charXScale = 1.f, charYScale = 1.f;
   char justify = 'L';
-  // Hard copy.
+  // Hard copy: the device selected, and while a copy is open its file, its Cairo target
+  // (PostScript, printer and PCX) or the primitives recorded (HPGL and metafile).
   int hcDevice = 0;
   int hcOption7 = 0, hcOption22 = 0;
+  bool hcOpen = false;
+  int hcOpenDevice = 0;
+  int hcWidth = 0, hcHeight = 0;
+  std::string hcFile;
   cairo_surface_t* hcSurface = nullptr;
   cairo_t* hcCairo = nullptr;
+  std::vector<HcPrimitive> hcPrimitives;
   bool hcMute = false;
   // Printer of the printer device and the file its options are kept in.
   std::string hcPrinter;
@@ -67,7 +89,15 @@ void pixelsperunit(int w, int h, double& px, double& py);
 // Runs one drawing operation on the target in the current colour and plot mode, and in the
 // hard copy when one is open. OP draws with the source already set.
 void drawop(const std::function<void(cairo_t*, int w, int h)>& op);
-void endhardcopy();
+// Completes an open hard copy; without PRINT a printer's page is dropped unprinted.
+void endhardcopy(bool print = true);
+// True while drawing is recorded for a vector hard copy; hcrecord keeps one primitive.
+bool hcrecording();
+void hcrecord(HcPrimitive p);
+// The writers of the file devices; false when the file could not be written.
+bool writepcx(const std::string& file, cairo_surface_t* image);
+bool writehpgl(const std::string& file, int width, int height, const std::vector<HcPrimitive>& prims);
+bool writewmf(const std::string& file, int width, int height, const std::vector<HcPrimitive>& prims);
 cairo_surface_t* newsurface(int w, int h);
 
 }  // namespace vorn::kit
