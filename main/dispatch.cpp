@@ -26,6 +26,7 @@
 #include "platform/wholefiles.h"
 #include "toolkit/fefilemanager.h"
 #include "toolkit/femenu.h"
+#include "toolkit/fepreferences.h"
 #include "toolkit/fesettings.h"
 #include "toolkit/listing.h"
 

@@ -14,9 +14,11 @@
 #include "platform/infow.h"
 #include "platform/messages.h"
 #include "platform/metrics.h"
+#include "platform/openworkspace.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/usagerecord.h"
+#include "toolkit/graphwindow.h"
 
 namespace vorn {
 
@@ -80,6 +82,10 @@ void mainpass() {
   }
   if (!dispatch(kind, menu, item)) return;
   if (!baskeys.GraphicsOn) {
+    // Batch mode, or a command that closed the window (Preferences): the settings are read
+    // again and the window opens with them.
+    openworkspace();
+    femakegrwin(0.f, 0.f, 14.f, 0.f);
     mainprog.CurrentDir = mainprog.SavedDir;
     fechdir(usedpart(mainprog.CurrentDir));
   }

@@ -67,7 +67,6 @@ void tpintegration() { notbuilt("tpintegration"); }
 void viewerprep() { notbuilt("viewerprep"); }
 void simulace() { notbuilt("simulace"); }
 void memexport(std::string&) { notbuilt("memexport"); }
-void fepreferences() { notbuilt("fepreferences"); }
 void recoverfiles() { notbuilt("recoverfiles"); }
 void specialities(int) { notbuilt("specialities"); }
 

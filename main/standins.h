@@ -57,7 +57,6 @@ void tpintegration();
 void viewerprep();
 void simulace();
 void memexport(std::string& text);
-void fepreferences();
 void recoverfiles();
 void specialities(int subline);
 
