@@ -7,8 +7,10 @@
 #include "platform/colors.h"
 #include "platform/drawing.h"
 #include "platform/fieldtext.h"
+#include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
 #include "platform/worksp.h"
+#include "toolkit/commhc.h"
 #include "toolkit/graphwindow.h"
 
 namespace vorn {
@@ -145,6 +147,8 @@ std::vector<std::vector<float>> clipcurvetoband(const float* x, const float* y, 
 }
 
 void fexyplot(const float* x, const float* y, int n, int linetype, int mode, int colour) {
+  // The points of an ASCII picture: all x, then all y, two to a line.
+  if (commhc.HardCopy == 6 && n > 0) unitwrite(85, "(2f15.6)", {recarr(x, n), recarr(y, n)});
   feplotmode(mode == 1 ? "N" : "E");
   felinetype(linetype);
   constexpr int Flush = 1000;
