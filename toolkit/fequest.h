@@ -14,6 +14,13 @@ void fequestcreate(int id, float x, float y, float width, int nnar, int nwid, st
 // The same with the height of the line area in units.
 void fequestabscreate(int id, float x, float y, float width, float height, std::string_view title,
                       int check, int colour, int esc, int ok);
+// The same two forms for a tab card's frame and pages: the card is neither suspended nor
+// recorded, and while the card is being built the dialog takes its page area and ESC, OK > 0
+// are global button indices.
+void fekartquestcreate(int id, float x, float y, float width, int nnar, int nwid, std::string_view title,
+                       int check, int colour, int esc, int ok);
+void fekartquestabscreate(int id, float x, float y, float width, float height, std::string_view title,
+                          int check, int colour, int esc, int ok);
 // Removes quest ID, which must be the one whose context is loaded; puts the screen under it
 // back and loads the parent's context.
 void fequestremove(int id);

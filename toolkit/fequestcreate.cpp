@@ -9,11 +9,13 @@
 #include "platform/pointer.h"
 #include "platform/screenareas.h"
 #include "platform/defsize.h"
+#include "platform/kart.h"
 #include "toolkit/febutton.h"
 #include "toolkit/fecrlbl.h"
 #include "toolkit/fedrawframe.h"
 #include "toolkit/fedrtx.h"
 #include "toolkit/fefrtochange.h"
+#include "toolkit/fekartrefresh.h"
 #include "toolkit/fequest.h"
 #include "toolkit/quest.h"
 
@@ -37,10 +39,12 @@ void sethelp(int i, std::initializer_list<const char*> lines) {
   if (k <= 15) but.ButtonHelp(k, i) = tofield("@", 60);
 }
 
-// The standard button, or the index of the caller's k-th button, or none.
+// The standard button, or the index of the caller's k-th button, or none. A page of a card
+// being built names the card's own button by its global index and leaves its help alone.
 int standardbutton(int id, int arg, float xb, float yb, const char* label,
-                   std::initializer_list<const char*> help) {
+                   std::initializer_list<const char*> help, bool building) {
   if (arg < 0) return 0;
+  if (arg > 0 && building) return arg;
   if (arg > 0) {
     int i = but.ButtonMax + arg;
     if (i <= MaxButtons) but.ButtonHelp(1, i) = tofield("@", 60);
@@ -56,13 +60,35 @@ int standardbutton(int id, int arg, float xb, float yb, const char* label,
 }
 
 void create(int id, float x, float y, float width, bool lines, int nnar, int nwid, float height,
-            std::string_view title, int check, int colour, int esc, int ok) {
+            std::string_view title, int check, int colour, int esc, int ok, bool kartform) {
   if (id < 1 || id > MaxQuest) return;
   drawinghooks.origin = questorigin;
-  quest.QuestKartOf(id) = 0;
+  // A dialog over a shown card hides the card until it is removed.
+  int buttonshift = 0;
+  if (kartform) {
+    quest.QuestKartOf(id) = 0;
+  } else {
+    if (id > 1 && kart.KartId != 0) {
+      buttonshift = kart.KartNButt - 2;
+      fekartrefresh(0);
+    }
+    quest.QuestKartOf(id) = kart.KartId;
+    kart.KartId = 0;
+  }
   quest.QuestEdwChecked = 0;
+  // While a card is being built every dialog is one of its pages, in its page area.
+  bool building = kart.KartActive == 1;
   float w = std::max(width, 80.f);
-  if (lines) {
+  if (building) {
+    x = kart.KartXMin + kart.KartMargin;
+    y = kart.KartYMin + kart.KartButtYd;
+    w = std::max(kart.KartXMax - kart.KartXMin - 2 * kart.KartMargin, 80.f);
+  }
+  if (lines && building) {
+    quest.QuestLines(1, id) = 0;
+    quest.QuestLines(2, id) = kart.KartLines;
+    quest.QuestLinesHeight(id) = kart.KartLines * feypixround(11.f);
+  } else if (lines) {
     quest.QuestLines(1, id) = nnar;
     quest.QuestLines(2, id) = nwid;
     quest.QuestLinesHeight(id) = nnar * feypixround(9.f) + feypixround(22.f) + nwid * feypixround(11.f);
@@ -74,9 +100,11 @@ void create(int id, float x, float y, float width, bool lines, int nnar, int nwi
   bool titled = !usedpart(title).empty();
   float h = quest.QuestLinesHeight(id);
   if (lines && countdown) h += 6.f;
-  if (titled) h += 8.f;
-  if (x < 0) x = worksp.XCenGrWin - w / 2;
-  if (y < 0) y = worksp.YCenGrWin - h / 2;
+  if (!building) {
+    if (titled) h += 8.f;
+    if (x < 0) x = worksp.XCenGrWin - w / 2;
+    if (y < 0) y = worksp.YCenGrWin - h / 2;
+  }
   w = fexpixround(w);
   h = feypixround(h);
   x = fexpixround(x);
@@ -105,7 +133,7 @@ void create(int id, float x, float y, float width, bool lines, int nnar, int nwi
     quest.QuestParent(id) = quest.QuestActive;
     if (quest.QuestEdwFocus > 0 && edwa.CaretEdw > 0) fezmenkurzor();
     int below = id - 1;
-    but.ButtonFr = quest.QuestButtonTo(below) + 1;
+    but.ButtonFr = quest.QuestButtonTo(below) + 1 + buttonshift;
     edw.EdwFr = quest.QuestEdwTo(below) + 1;
     cross.CrwFr = quest.QuestCrwTo(below) + 1;
     selw.SelwFr = quest.QuestSelwTo(below) + 1;
@@ -150,8 +178,13 @@ void create(int id, float x, float y, float width, bool lines, int nnar, int nwi
   quest.QuestBackground(id) = tofield(name, 80);
 
   float f = defsize.FrameWidth;
-  fesaveimage(x - f, x + w + f, y - f, y + h + f, quest.QuestBackground(id));
-  if (colour > 0) {
+  if (building) {
+    // A page keeps no screen of its own: the card saves its pictures.
+    fefillrectangle(x, x + w, y, y + h, 4, 0, 0, colors.ColorLightGray);
+  } else {
+    fesaveimage(x - f, x + w + f, y - f, y + h + f, quest.QuestBackground(id));
+  }
+  if (colour > 0 && !building) {
     fefillrectangle(x, x + w, y, y + h, 4, 0, 0, colour);
     int outline = id > 1 || worksp.ViewerMode ? 1 : 0;
     fedrawframe(x, y, w, h, f, colors.ColorGray, colors.ColorWhite, colors.ColorBlack, outline);
@@ -162,10 +195,12 @@ void create(int id, float x, float y, float width, bool lines, int nnar, int nwi
   float xesc = k == 1 ? x + (w - 15.f) / 2 : x + w / 2 - 20.f;
   float xok = k == 1 ? x + (w - 15.f) / 2 : x + w / 2 + 5.f;
   quest.EscButton = standardbutton(id, esc, xesc, yb, "Esc",
-                                   {"Ignores changes and closes the form.", "Pressing Esc has the same effect."});
+                                   {"Ignores changes and closes the form.", "Pressing Esc has the same effect."},
+                                   building);
   quest.OkButton = standardbutton(id, ok, xok, yb, "Ok",
                                   {"Accepts changes and closes the form.", "Double-pressing  Enter has the same",
-                                   "effect."});
+                                   "effect."},
+                                  building);
   quest.QuestEscOf(id) = quest.EscButton;
   quest.QuestOkOf(id) = quest.OkButton;
 
@@ -195,12 +230,22 @@ int nextquestid() {
 
 void fequestcreate(int id, float x, float y, float width, int nnar, int nwid, std::string_view title,
                    int check, int colour, int esc, int ok) {
-  create(id, x, y, width, true, nnar, nwid, 0.f, title, check, colour, esc, ok);
+  create(id, x, y, width, true, nnar, nwid, 0.f, title, check, colour, esc, ok, false);
 }
 
 void fequestabscreate(int id, float x, float y, float width, float height, std::string_view title,
                       int check, int colour, int esc, int ok) {
-  create(id, x, y, width, false, 0, 0, height, title, check, colour, esc, ok);
+  create(id, x, y, width, false, 0, 0, height, title, check, colour, esc, ok, false);
+}
+
+void fekartquestcreate(int id, float x, float y, float width, int nnar, int nwid, std::string_view title,
+                       int check, int colour, int esc, int ok) {
+  create(id, x, y, width, true, nnar, nwid, 0.f, title, check, colour, esc, ok, true);
+}
+
+void fekartquestabscreate(int id, float x, float y, float width, float height, std::string_view title,
+                          int check, int colour, int esc, int ok) {
+  create(id, x, y, width, false, 0, 0, height, title, check, colour, esc, ok, true);
 }
 
 float questyposition(int id, int line) {

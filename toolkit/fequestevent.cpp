@@ -14,6 +14,7 @@
 #include "platform/fepc.h"
 #include "platform/fieldtext.h"
 #include "platform/infow.h"
+#include "platform/kart.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "toolkit/febutton.h"
@@ -26,6 +27,7 @@
 #include "toolkit/fesbwkresliplovak.h"
 #include "toolkit/fesbwshow.h"
 #include "toolkit/feselw.h"
+#include "toolkit/feprepnilistek.h"
 #include "toolkit/feupdown.h"
 #include "toolkit/quest.h"
 
@@ -349,8 +351,36 @@ Next dispatch(Run& r) {
       return checkpoint(r);
     }
     if (t == 13) return checkpoint(r);
-    // 8: page switch of a tab card; comes with the tab cards.
-    if (t == 10) return Next::Pass;
+    // 8: page switch of a tab card; a page with a check flag reports that it is left first.
+    if (t == 10) {
+      if (n < 1 || n > kart.KartPages || n == kart.KartPage) return Next::Pass;
+      int left = kart.KartId;
+      bool page = left >= 1 && left <= MaxQuest;
+      if (page && quest.QuestCheck(left) > 0) {
+        quest.QuestCheck(left) = -1;
+        event.CheckType = 10;
+        event.CheckNumber = event.CheckNumberAbs = left - 1;
+        r.ich = r.failed ? 1 : 0;
+        return Next::Return;
+      }
+      if (page && quest.QuestCheck(left) == -1) quest.QuestCheck(left) = 1;
+      feprepnilistek(n);
+      if (questloop.Update) questloop.Update(left);
+      int now = kart.KartId;
+      if (quest.QuestEdwFocus == 0 && now >= 1 && now <= MaxQuest && quest.QuestEdwAutoFocus(now) != 0) {
+        int i = firstopenedw();
+        if (i > 0) quest.QuestEdwFocus = edwa.EdwActive = i;
+      }
+      // The page's picture shows the window's text as it was left, without the caret: only the
+      // caret is drawn, where the window had it.
+      int f = quest.QuestEdwFocus;
+      if (f >= 1 && f <= MaxEdw) {
+        edwa.CaretEdw = edwa.EdwDrawn = 0;
+        edwa.CaretPos = edw.EdwCaret(f);
+        fedrtx(f, 1, 1);
+      }
+      return Next::Pass;
+    }
     // 9: edit window.
     if (t == 2) {
       if (n == 0 || !edwopen(a)) return Next::Pass;

@@ -3,6 +3,7 @@
 #include "platform/defsize.h"
 #include "platform/drawing.h"
 #include "platform/fepc.h"
+#include "platform/kart.h"
 #include "platform/pointer.h"
 #include "platform/screenareas.h"
 #include "toolkit/febutton.h"
@@ -12,6 +13,7 @@
 #include "toolkit/feselw.h"
 #include "toolkit/feupdown.h"
 #include "toolkit/fefrtochange.h"
+#include "toolkit/fekartrefresh.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestsbw.h"
 #include "toolkit/fetahbar.h"
@@ -35,11 +37,20 @@ void fequestremove(int id) {
 
 void fequestremovespect(int id) {
   if (id < 1 || id > MaxQuest) return;
-  febuttonremove(quest.EscButton);
-  febuttonremove(quest.OkButton);
+  // A card's page shares the card's buttons, and the card looks after its pictures.
+  bool building = kart.KartActive == 1;
+  if (!building) {
+    febuttonremove(quest.EscButton);
+    febuttonremove(quest.OkButton);
+  }
   float f = defsize.FrameWidth;
   feloadimage(quest.QuestXMin(id) - f, quest.QuestXMax(id) + f, quest.QuestYMin(id) - f, quest.QuestYMax(id) + f,
-              quest.QuestBackground(id), 0);
+              quest.QuestBackground(id), building ? -2 : 0);
+  if (quest.QuestKartOf(id) > 0) {
+    kart.KartId = quest.QuestKartOf(id);
+    quest.QuestKartOf(id) = 0;
+    fekartrefresh(1);
+  }
   int parent = quest.QuestParent(id);
   fefrtorefresh(parent);
   if (parent > 0 && quest.QuestEdwFocus == 0 && quest.QuestEdwAutoFocus(parent) != 0) {
