@@ -18,6 +18,7 @@
 #include "toolkit/fecreatekart.h"
 #include "toolkit/fecreatelistek.h"
 #include "toolkit/fedestroykart.h"
+#include "toolkit/femenu.h"
 #include "toolkit/fequestedw.h"
 #include "toolkit/fequestlabel.h"
 
@@ -43,6 +44,15 @@ void presstab(int k) { press(kart.KartTabXMin(k), kart.KartTabXMax(k), kart.Kart
 // Pictures of the canvas taken while the loop runs.
 std::vector<widgettest::Canvas> shots;
 void shoot() { shots.push_back(widgettest::snap()); }
+
+// What the hit test finds on the centre of tab 2 while a script call runs.
+int tabhit = -1;
+void hittab() {
+  event.XPos = (kart.KartTabXMin(2) + kart.KartTabXMax(2)) / 2;
+  event.YPos = (kart.KartTabYMin(2) + kart.KartTabYMax(2)) / 2;
+  fetestin();
+  tabhit = event.EventType;
+}
 
 std::vector<int> leftpages;
 void pageleft(int old) { leftpages.push_back(old); }
@@ -234,6 +244,22 @@ TEST_F(TabCard, ADialogOverTheCardHidesItsTabsAndButtonsUntilRemoved) {
   EXPECT_EQ(quest.QuestActive, page);
   EXPECT_EQ(hitat(tx, ty), (std::vector<int>{10, 2}));
   EXPECT_EQ(hitat(bx, by), (std::vector<int>{1, ok}));
+  fedestroykart();
+}
+
+TEST_F(TabCard, AMenuOverTheCardHidesItsTabsUntilItCloses) {
+  card({"One", "Two"});
+  int page = kart.KartId;
+  tabhit = -1;
+  dllscriptcall(hittab);
+  presstab(2);  // outside the menu: it closes with nothing chosen
+  EXPECT_EQ(femenu(5.f, 5.f, {"%Alpha", "%Beta"}, 0, 1, 1, 0, 8), -1);
+  EXPECT_EQ(tabhit, 0);
+  EXPECT_EQ(kart.KartPage, 1);
+  EXPECT_EQ(kart.KartId, page);
+  EXPECT_EQ(kart.KartActive, 1);
+  hittab();
+  EXPECT_EQ(tabhit, 10);
   fedestroykart();
 }
 
