@@ -9,6 +9,7 @@
 #include "crystal/phaseswitch.h"
 #include "files/iom50.h"
 #include "files/updatesummary.h"
+#include "main/feview.h"
 #include "main/main.h"
 #include "main/question.h"
 #include "main/quit.h"

@@ -33,7 +33,6 @@ void exportm91() { notbuilt("exportm91"); }
 void editm50() { notbuilt("editm50"); }
 void pwdimport() { notbuilt("pwdimport"); }
 void importreflections() { notbuilt("importreflections"); }
-void feview(std::string_view) { notbuilt("feview"); }
 void datred() { notbuilt("datred"); }
 void editm40() { notbuilt("editm40"); }
 void fourier() { notbuilt("fourier"); }

@@ -23,7 +23,6 @@ void exportm91();
 void editm50();
 void pwdimport();
 void importreflections();
-void feview(std::string_view name);
 void datred();
 void editm40();
 void fourier();
