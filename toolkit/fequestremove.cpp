@@ -53,6 +53,9 @@ void fequestremovespect(int id) {
   }
   int parent = quest.QuestParent(id);
   fefrtorefresh(parent);
+  // Without a parent no edit window is left to take the focus: the removed one must not be
+  // drawn again over the restored screen.
+  if (parent == 0) quest.QuestEdwFocus = edwa.CaretEdw = edwa.EdwActive = 0;
   if (parent > 0 && quest.QuestEdwFocus == 0 && quest.QuestEdwAutoFocus(parent) != 0) {
     for (int i = std::max(edw.EdwFr, 1); i <= std::min(edw.EdwMax, MaxEdw); ++i) {
       if (edw.EdwState(i) != 1) continue;

@@ -217,6 +217,20 @@ TEST_F(Fequest, FocusReturnsToTheParentsFirstOpenEditWindow) {
   }
 }
 
+TEST_F(Fequest, RemovingTheLastQuestWithAFocusedEditWindowRestoresTheScreen) {
+  auto before = canvas();
+  fequestcreate(1, 20.f, 10.f, 150.f, 0, 5, " ", 0, colors.ColorLightGray, 0, 0);
+  int e = ++edw.EdwMax;
+  quest.QuestEdwTo(1) = e;
+  feedwmake(e, 1, 10.f, 40.f, 40.f, 7.f);
+  edw.EdwText(e) = "text";
+  feedwopen(e);
+  quest.QuestEdwFocus = edwa.CaretEdw = edwa.EdwActive = e;
+  fequestremove(1);
+  EXPECT_EQ(quest.QuestEdwFocus, 0);
+  EXPECT_EQ(canvas(), before);
+}
+
 TEST_F(Fequest, ColourZeroDrawsNothingButRestores) {
   auto before = canvas();
   fequestcreate(1, 20.f, 10.f, 150.f, 0, 5, "Title", 0, 0, -1, -1);
