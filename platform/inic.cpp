@@ -75,6 +75,23 @@ void fitwindow() {
 
 }  // namespace
 
+// Canvas units over the whole drawing area, WIDTH across and the same unit upwards, read back
+// into the graph-area record with the size of one pixel.
+void setcanvasunits(float width) {
+  int far_x = winfowindow(1) - 1, far_y = winfowindow(2) - 1;
+  igrunits(0.f, 0.f, width, width * (far_y + 1) / (far_x + 1));
+  worksp.XMinBasWin = infographics(11);
+  worksp.XMaxBasWin = infographics(13);
+  worksp.YMinBasWin = infographics(12);
+  worksp.YMaxBasWin = infographics(14);
+  worksp.XCenBasWin = (worksp.XMinBasWin + worksp.XMaxBasWin) / 2;
+  worksp.YCenBasWin = (worksp.YMinBasWin + worksp.YMaxBasWin) / 2;
+  worksp.XLenBasWin = worksp.XMaxBasWin - worksp.XMinBasWin;
+  worksp.YLenBasWin = worksp.YMaxBasWin - worksp.YMinBasWin;
+  worksp.PixelWidth = worksp.XMaxBasWin / (far_x + 1);
+  worksp.PixelHeight = worksp.YMaxBasWin / (far_y + 1);
+}
+
 void inic() {
   if (baskeys.DebugTrace) unitopen(TraceUnit, "vorn2000.log", UnitForm::Formatted, "replace");
   trace("inic - start");
@@ -117,18 +134,7 @@ void inic() {
   igrinit();
   for (int i = 1; i <= 4; ++i) worksp.AreaFractions(i) = i <= 2 ? 0.f : 1.f;
   igrarea(0.f, 0.f, 1.f, 1.f);
-  int far_x = winfowindow(1) - 1, far_y = winfowindow(2) - 1;
-  igrunits(0.f, 0.f, CanvasWidth, CanvasWidth * (far_y + 1) / (far_x + 1));
-  worksp.XMinBasWin = infographics(11);
-  worksp.XMaxBasWin = infographics(13);
-  worksp.YMinBasWin = infographics(12);
-  worksp.YMaxBasWin = infographics(14);
-  worksp.XCenBasWin = (worksp.XMinBasWin + worksp.XMaxBasWin) / 2;
-  worksp.YCenBasWin = (worksp.YMinBasWin + worksp.YMaxBasWin) / 2;
-  worksp.XLenBasWin = worksp.XMaxBasWin - worksp.XMinBasWin;
-  worksp.YLenBasWin = worksp.YMaxBasWin - worksp.YMinBasWin;
-  worksp.PixelWidth = worksp.XMaxBasWin / (far_x + 1);
-  worksp.PixelHeight = worksp.YMaxBasWin / (far_y + 1);
+  setcanvasunits(CanvasWidth);
   igrcharset("H");
   igrcharfont(1);
   worksp.ViewerMode = false;

@@ -7,6 +7,8 @@
 namespace vorn {
 
 void inic();
+// Units over the whole drawing area, WIDTH across, and the graph-area record read back.
+void setcanvasunits(float width);
 void fegrquit();
 void feviewclose();
 // Ends the program at once: graphics, the structure's work files and the temporary files.
