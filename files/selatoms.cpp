@@ -90,6 +90,23 @@ struct Pages {
   }
 };
 
+// The dialog slot for a selection from NAMES; false (ich 1) for an empty list or no free slot.
+bool beginpages(Pages& p, const std::string* names, int n, int& ich) {
+  if (n < 1) {
+    fechybne(-1.f, -1.f, "attempt to select atom(s) from ", "an empty subset", 0, 3);
+    ich = 1;
+    return false;
+  }
+  p.id = nextquestid();
+  if (p.id == 0) {
+    ich = 1;
+    return false;
+  }
+  p.names = names;
+  p.n = n;
+  return true;
+}
+
 int rowsof(int n) { return (std::min(n, PerPage) - 1) / PerRow + 1; }
 
 }  // namespace
@@ -97,20 +114,9 @@ int rowsof(int n) { return (std::min(n, PerPage) - 1) / PerRow + 1; }
 void selatoms(std::string_view title, const std::string* names, bool* sel, const int* types, int n,
               int reset, int& ich) {
   const std::vector<bool> incoming(sel, sel + std::max(n, 0));
-  if (n < 1) {
-    fechybne(-1.f, -1.f, "attempt to select atom(s) from ", "an empty subset", 0, 3);
-    ich = 1;
-    return;
-  }
-  if (reset != 0) std::fill(sel, sel + n, false);
   Pages p;
-  p.id = nextquestid();
-  if (p.id == 0) {
-    ich = 1;
-    return;
-  }
-  p.names = names;
-  p.n = n;
+  if (!beginpages(p, names, n, ich)) return;
+  if (reset != 0) std::fill(sel, sel + n, false);
   const int rows = rowsof(n);
   fequestcreate(p.id, -1.f, -1.f, Width, 0, rows + 3, title, 0, colors.ColorLightGray, 0, 0);
   const int id = p.id;
@@ -189,19 +195,8 @@ void selatoms(std::string_view title, const std::string* names, bool* sel, const
 }
 
 void seloneatom(std::string_view title, const std::string* names, int& chosen, int n, int& ich) {
-  if (n < 1) {
-    fechybne(-1.f, -1.f, "attempt to select atom(s) from ", "an empty subset", 0, 3);
-    ich = 1;
-    return;
-  }
   Pages p;
-  p.id = nextquestid();
-  if (p.id == 0) {
-    ich = 1;
-    return;
-  }
-  p.names = names;
-  p.n = n;
+  if (!beginpages(p, names, n, ich)) return;
   p.group = 1;
   fequestcreate(p.id, -1.f, -1.f, Width, 0, rowsof(n), title, 0, colors.ColorLightGray, 0, 0);
   p.arrows();

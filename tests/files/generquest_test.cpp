@@ -27,6 +27,7 @@
 #include "platform/infow.h"
 #include "platform/title.h"
 #include "crystal/reflrecords_scratch.h"
+#include "m50_scratch.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;
@@ -94,22 +95,9 @@ class GenerQuest : public DialogTest {
     resetmodel();
   }
   static void resetmodel() {
-    resetunits();
-    resetbaskeys();
-    resetfile();
-    resetmetrics();
-    resetmodul();
-    resetsymm();
-    resetcomp();
-    resetcommen();
-    resettwin();
-    resetscal();
+    m50test::resetmodel();
     resetcomsg();
-    resetwaves();
-    resetcm4();
-    resetformc();
     resetinfow();
-    resettitle();
     resetgenerquest();
   }
   void readbasic(const std::string& fixture) {

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "platform/but.h"
 #include "platform/console.h"
 #include "platform/control.h"
 #include "platform/dll/dllmessages.h"
+#include "platform/fieldtext.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestevent.h"
 #include "toolkit_scratch.h"
@@ -58,6 +60,23 @@ class DialogTest : public toolkittest::ToolkitTest {
 
 inline void press(float xmin, float xmax, float ymin, float ymax) {
   vorn::dllscriptpress((xmin + xmax) / 2, (ymin + ymax) / 2);
+}
+// Press and release at the centre of a rectangle.
+inline void click(float xmin, float xmax, float ymin, float ymax) {
+  const float x = (xmin + xmax) / 2, y = (ymin + ymax) / 2;
+  vorn::dllscriptpress(x, y);
+  vorn::dllscriptrelease(x, y);
+}
+// The current button labelled LABEL; 0 (and a failure) when there is none.
+inline int findbutton(const std::string& label) {
+  for (int i = vorn::but.ButtonFr; i <= vorn::but.ButtonMax; ++i)
+    if (vorn::usedpart(vorn::but.ButtonText(i)) == label) return i;
+  ADD_FAILURE() << "no button " << label;
+  return 0;
+}
+inline void pressbutton(const std::string& label) {
+  const int i = findbutton(label);
+  if (i > 0) click(vorn::but.ButtonXMin(i), vorn::but.ButtonXMax(i), vorn::but.ButtonYMin(i), vorn::but.ButtonYMax(i));
 }
 inline void key(int k, int mods = 0) { vorn::dllscriptkey(k, mods); }
 inline void type(const char* s) {

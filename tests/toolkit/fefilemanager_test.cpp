@@ -24,6 +24,7 @@
 
 using namespace vorn;
 using dialogtest::key;
+using dialogtest::pressbutton;
 using dialogtest::type;
 
 namespace {
@@ -71,16 +72,6 @@ std::string readline(int g, int k);
 // "T:text" types; any other step is a line of the directory window.
 std::vector<std::string> walk;
 std::vector<int> endkeys;
-void pressbutton(const std::string& label) {
-  for (int i = but.ButtonFr; i <= but.ButtonMax; ++i)
-    if (usedpart(but.ButtonText(i)) == label) {
-      const float x = (but.ButtonXMin(i) + but.ButtonXMax(i)) / 2, y = (but.ButtonYMin(i) + but.ButtonYMax(i)) / 2;
-      dllscriptpress(x, y);
-      dllscriptrelease(x, y);
-      return;
-    }
-  ADD_FAILURE() << "no button " << label;
-}
 void nextstep() {
   if (walk.empty()) {
     for (int k : endkeys) key(k);

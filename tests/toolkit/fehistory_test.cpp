@@ -18,25 +18,13 @@
 
 using namespace vorn;
 using dialogtest::key;
+using dialogtest::pressbutton;
 
 namespace {
 
 void clickselw(int i) {
   const int g = selw.SelwFr + i - 1;
-  const float x = (selw.SelwXMin(g) + selw.SelwXMax(g)) / 2, y = (selw.SelwYMin(g) + selw.SelwYMax(g)) / 2;
-  dllscriptpress(x, y);
-  dllscriptrelease(x, y);
-}
-
-void pressbutton(const std::string& label) {
-  for (int i = but.ButtonFr; i <= but.ButtonMax; ++i)
-    if (usedpart(but.ButtonText(i)) == label) {
-      const float x = (but.ButtonXMin(i) + but.ButtonXMax(i)) / 2, y = (but.ButtonYMin(i) + but.ButtonYMax(i)) / 2;
-      dllscriptpress(x, y);
-      dllscriptrelease(x, y);
-      return;
-    }
-  ADD_FAILURE() << "no button " << label;
+  dialogtest::click(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g));
 }
 
 int shown = 0;

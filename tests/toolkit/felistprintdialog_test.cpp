@@ -34,7 +34,7 @@ void writelisting(const std::string& name, int pages) {
   std::string title = "Calculating of distances";
   title.resize(80, ' ');
   for (int p = 1; p <= pages; ++p) {
-    char num[8];
+    char num[16];
     std::snprintf(num, sizeof num, "%3d", p);
     f << title << std::string(35, ' ') << "page =" << num << "\n";
     for (int k = 2; k <= 5; ++k) f << "text of page " << p << " line " << k << "\n";
@@ -265,9 +265,10 @@ TEST_F(ListPrintDialog, MoreThanFifteenSheetsAskFirst) {
     }});
     print();
     EXPECT_EQ(answer.asked, c.asked);
-    if (c.asked)
+    if (c.asked) {
       EXPECT_NEAR(answer.width,
                   fexpixround(fetxlength("Total: 16 sheets of A4 - Do you want to start printing?") + 5.f), 0.11f);
+    }
     EXPECT_EQ(lp_.lpargs().empty(), !c.printed);
     EXPECT_EQ(std::filesystem::exists("_prnv.tmp"), !c.printed);
     dllscriptreset();

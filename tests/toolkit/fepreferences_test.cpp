@@ -26,26 +26,17 @@
 #include "toolkit/fequestevent.h"
 #include "toolkit/graphwindow.h"
 #include "toolkit/quest.h"
+#include "dialogs_scratch.h"
 #include "toolkit_scratch.h"
 
 using namespace vorn;
 using windowtest::readtext;
 using windowtest::writetext;
+using dialogtest::click;
+using dialogtest::findbutton;
+using dialogtest::pressbutton;
 
 namespace {
-
-void click(float xmin, float xmax, float ymin, float ymax) {
-  const float x = (xmin + xmax) / 2, y = (ymin + ymax) / 2;
-  dllscriptpress(x, y);
-  dllscriptrelease(x, y);
-}
-
-int findbutton(const std::string& label) {
-  for (int i = but.ButtonFr; i <= but.ButtonMax; ++i)
-    if (usedpart(but.ButtonText(i)) == label) return i;
-  ADD_FAILURE() << "no button " << label;
-  return 0;
-}
 
 int findbox(const std::string& label) {
   for (int i = cross.CrwFr; i <= cross.CrwMax; ++i)
@@ -64,11 +55,6 @@ int findedw(const std::string& label) {
 int buttonstate(const std::string& label) {
   const int i = findbutton(label);
   return i > 0 ? but.ButtonState(i) : -1;
-}
-
-void pressbutton(const std::string& label) {
-  const int i = findbutton(label);
-  if (i > 0) click(but.ButtonXMin(i), but.ButtonXMax(i), but.ButtonYMin(i), but.ButtonYMax(i));
 }
 
 void pressbox(const std::string& label) {
