@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window_scratch.h"
+
 namespace refltest {
 
 struct Record {
@@ -17,13 +19,7 @@ struct Record {
   double s = 0.;
 };
 
-inline std::vector<std::string> readlines(const std::string& name) {
-  std::vector<std::string> v;
-  std::ifstream f(name, std::ios::binary);
-  std::string l;
-  while (std::getline(f, l)) v.push_back(l);
-  return v;
-}
+using windowtest::readlines;
 
 inline std::vector<Record> parse(const std::vector<std::string>& ls, int n) {
   std::vector<Record> v;

@@ -32,6 +32,14 @@ inline std::string readtext(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
+// The file's lines without their line ends.
+inline std::vector<std::string> readlines(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  std::vector<std::string> v;
+  for (std::string l; std::getline(f, l);) v.push_back(l);
+  return v;
+}
+
 inline void writetext(const std::string& name, const std::string& text) {
   std::ofstream f(name, std::ios::binary | std::ios::trunc);
   f << text;

@@ -22,12 +22,7 @@ namespace {
 
 using namespace vorn;
 
-std::vector<std::string> lines(const std::string& name) {
-  std::ifstream f(name);
-  std::vector<std::string> out;
-  for (std::string s; std::getline(f, s);) out.push_back(s);
-  return out;
-}
+using windowtest::readlines;
 
 int count(const std::vector<std::string>& f, const std::string& head) {
   int n = 0;
@@ -156,7 +151,7 @@ TEST_F(ListPrintTest, SelectedPagesTwoPerSheet) {
   felistprinttofile(60, 3, "1,2,4-6,30-", 1, "out.ps");
   ASSERT_TRUE(std::filesystem::exists("out.ps"));
   EXPECT_FALSE(std::filesystem::exists("_prnv.tmp"));
-  const auto f = lines("out.ps");
+  const auto f = readlines("out.ps");
   EXPECT_EQ(count(f, "%%Page:"), 8);
   EXPECT_EQ(count(f, "%%Pages:     8"), 1);
   const std::vector<std::vector<int>> want = {{1, 2},   {4, 5},   {6, 30},  {31, 32},
@@ -193,7 +188,7 @@ TEST_F(ListPrintTest, SheetCountsAndSelections) {
     std::filesystem::remove("out.ps");
     felistprinttofile(60, c.choice, c.sel, c.cur, "out.ps");
     unitclose(60);
-    const auto f = lines("out.ps");
+    const auto f = readlines("out.ps");
     EXPECT_EQ(sheetpages(f), c.sheets) << c.pages << " " << c.sel;
     char pages[32];
     std::snprintf(pages, sizeof pages, "%%%%Pages: %5d", static_cast<int>(c.sheets.size()));
@@ -213,7 +208,7 @@ TEST_F(ListPrintTest, ReadingStopsAfterTheLastSelectedPage) {
 TEST_F(ListPrintTest, ParenthesesAndBackslashAreEscaped) {
   open(1, "f(x) = (a\\b) ) ( \\");
   felistprinttofile(60, 1, "", 1, "out.ps");
-  const auto f = lines("out.ps");
+  const auto f = readlines("out.ps");
   EXPECT_EQ(count(f, "( f\\(x\\) = \\(a\\\\b\\) \\) \\( \\\\) s"), 1);
   if (!havegs()) GTEST_SKIP() << "gs is not installed";
   EXPECT_EQ(ghostscript("out.ps"), 0);
@@ -240,7 +235,7 @@ TEST_F(ListPrintTest, MissingTemplateKeepsTheOldOutput) {
   { std::ofstream("out.ps") << "old\n"; }
   std::filesystem::remove(install_ + "source/data/lstnewpg.ps");
   felistprinttofile(60, 1, "", 1, "out.ps");
-  EXPECT_EQ(lines("out.ps"), std::vector<std::string>{"old"});
+  EXPECT_EQ(readlines("out.ps"), std::vector<std::string>{"old"});
 }
 
 }  // namespace

@@ -20,12 +20,7 @@ namespace {
 
 using namespace vorn;
 
-std::vector<std::string> lines(const std::string& name) {
-  std::ifstream f(name);
-  std::vector<std::string> out;
-  for (std::string s; std::getline(f, s);) out.push_back(s);
-  return out;
-}
+using windowtest::readlines;
 
 class ListingTest : public windowtest::WindowTest {
  protected:
@@ -52,7 +47,7 @@ class ListingTest : public windowtest::WindowTest {
   void write(const std::string& s) { unitwriterecord(units.ListingUnit, s); }
   std::vector<std::string> closeandread() {
     closelisting();
-    return lines(name);
+    return readlines(name);
   }
   const std::string name = "x.dis";
 };
@@ -121,7 +116,7 @@ TEST_F(ListingTest, ReservingLinesAtThePageEnd) {
     EXPECT_EQ(title.PageNumber, c.page_after) << c.used << " + " << c.n;
     EXPECT_EQ(units.ListingLines, c.used_after) << c.used << " + " << c.n;
     unitclose(units.ListingUnit);
-    auto f = lines(name);
+    auto f = readlines(name);
     ASSERT_EQ(f.size(), c.written) << c.used << " + " << c.n;
     if (c.written > 0) {
       for (std::size_t i = 0; i + 3 < c.written; ++i) EXPECT_EQ(f[i], "");
