@@ -5,6 +5,7 @@
 #include "platform/colors.h"
 #include "platform/defsize.h"
 #include "platform/drawing.h"
+#include "platform/fieldtext.h"
 #include "platform/kart.h"
 #include "toolkit/fedestroykart.h"
 #include "toolkit/fequest.h"
@@ -28,6 +29,7 @@ void fekartcreate(float x, float y, float width, int lines, std::string_view tit
     return;
   }
   fekartquestabscreate(frame, x, y, w, h, " ", 0, colors.ColorWhiteGray, esc, ok);
+  quest.QuestTitle(frame) = std::string(usedpart(title));
   kart.KartXMin = quest.QuestXMin(frame);
   kart.KartXMax = quest.QuestXMax(frame);
   kart.KartYMin = quest.QuestYMin(frame);

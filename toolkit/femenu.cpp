@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "platform/createtmpfile.h"
+#include "platform/baskeys.h"
+#include "platform/console.h"
 #include "platform/defsize.h"
 #include "platform/drawing.h"
 #include "platform/feevent.h"
@@ -107,9 +109,14 @@ void duplicates(const Menu& m) {
 bool react(Menu& m) {
   feevent(0);
   int t = event.EventType, n = event.EventNumber;
-  // Only a script that has run dry (or no graphics) gives no event: nothing can be chosen.
+  // No event comes without graphics or from a script that has run dry. Here batch mode and the
+  // scripted tests part: without graphics the highlighted line is taken as Enter would take it;
+  // a dry script chooses nothing, as Esc.
   if (t == 0) {
-    m.sel = m.first - 1;
+    if (baskeys.GraphicsOn || !item(m, m.sel) || !enabled(m, m.sel)) m.sel = m.first - 1;
+    if (!baskeys.GraphicsOn)
+      consolewrite(" Menu: " + (item(m, m.sel) ? std::string(usedpart(withouthotkey(text(m, m.sel))))
+                                               : std::string("cancelled in batch mode")));
     return true;
   }
   int old = m.sel;

@@ -42,10 +42,12 @@ void feoutstunder(int id, float x, float y, std::string_view text, std::string_v
   hotkey = std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(hot))));
 }
 
-float fetxlengthunder(std::string_view text) {
-  std::string t(text.substr(0, 80));
+std::string withouthotkey(std::string_view text) {
+  std::string t(text);
   if (std::size_t p = t.find('%'); p != std::string::npos) t.erase(p, 1);
-  return fetxlength(t);
+  return t;
 }
+
+float fetxlengthunder(std::string_view text) { return fetxlength(withouthotkey(text.substr(0, 80))); }
 
 }  // namespace vorn

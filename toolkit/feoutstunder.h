@@ -10,6 +10,8 @@ namespace vorn {
 // case, a blank when the text has no "%".
 void feoutstunder(int id, float x, float y, std::string_view text, std::string_view just, int colour,
                   int hotcolour, std::string& hotkey);
+// TEXT as drawn: its first "%" removed.
+std::string withouthotkey(std::string_view text);
 // Width of TEXT (its first 80 characters) as drawn with its first "%" removed.
 float fetxlengthunder(std::string_view text);
 

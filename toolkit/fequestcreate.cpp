@@ -8,6 +8,7 @@
 #include "platform/fieldtext.h"
 #include "platform/pointer.h"
 #include "platform/screenareas.h"
+#include "platform/units.h"
 #include "platform/defsize.h"
 #include "platform/kart.h"
 #include "toolkit/febutton.h"
@@ -115,6 +116,10 @@ void create(int id, float x, float y, float width, bool lines, int nnar, int nwi
   quest.QuestYMax(id) = feypixround(y + h);
   quest.QuestEdwAutoFocus(id) = 1;
   quest.QuestOpened(id) = 1;
+  quest.QuestTitle(id) = std::string(usedpart(title));
+  if (building && !titled && kart.KartFirstId >= 2) quest.QuestTitle(id) = quest.QuestTitle(kart.KartFirstId - 1);
+  quest.QuestBatchEnter(id) = 0;
+  quest.QuestBatchErrFlag(id) = units.ErrFlag;
   quest.QuestLast = id;
 
   // The new quest's runs start right after those of the slot below.

@@ -27,8 +27,7 @@ void drawlabel(int id, int g) {
 
 // What feoutstunder drew: the text without its hot-key marker.
 void eraselabel(int id, int g) {
-  std::string t(usedpart(cross.CrwText(g)));
-  if (std::size_t p = t.find('%'); p != std::string::npos) t.erase(p, 1);
+  std::string t = withouthotkey(usedpart(cross.CrwText(g)));
   fetexterase(id, cross.CrwLabelX(g), cross.CrwLabelY(g), t, cross.CrwLabelJust(g), colors.ColorLightGray);
 }
 

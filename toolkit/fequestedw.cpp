@@ -92,8 +92,7 @@ void drawopen(int g, const std::string& text) {
 }
 
 void eraselabel(int id, int g) {
-  std::string t(usedpart(edw.EdwLabel(g)));
-  if (std::size_t p = t.find('%'); p != std::string::npos) t.erase(p, 1);
+  std::string t = withouthotkey(usedpart(edw.EdwLabel(g)));
   fetexterase(id, edw.EdwLabelX(g), edw.EdwLabelY(g), t, edw.EdwLabelJust(g), colors.ColorLightGray);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/baskeys.h"
 #include "platform/clock.h"
 #include "platform/colors.h"
+#include "platform/console.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/drawing.h"
 #include "platform/feevent.h"
@@ -17,6 +18,7 @@
 #include "platform/kart.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
+#include "platform/units.h"
 #include "toolkit/febutton.h"
 #include "toolkit/fecrw.h"
 #include "toolkit/fedrtx.h"
@@ -62,10 +64,34 @@ Next checkpoint(Run& r) {
   return Next::Return;
 }
 
+// The batch log names every dialog that ends without graphics, so a run shows what it did.
+void batchlog(int id, int how) {
+  if (baskeys.GraphicsOn || id < 1 || id > MaxQuest) return;
+  std::string title = quest.QuestTitle(id);
+  if (title.empty()) title = "Dialog";
+  consolewrite(" " + title + (how == 0 ? ": Ok" : ": cancelled in batch mode"));
+}
+
 Next ended(Run& r, int how) {
   event.CheckType = event.CheckNumber = event.CheckNumberAbs = 0;
+  // Without graphics a check that set ErrFlag while the dialog was open has refused the Ok.
+  if (how == 0 && !baskeys.GraphicsOn && r.id >= 1 && r.id <= MaxQuest && quest.QuestBatchEnter(r.id) != 0 &&
+      quest.QuestBatchErrFlag(r.id) == 0 && units.ErrFlag != 0)
+    how = 1;
+  batchlog(r.id, how);
   r.ich = how;
   return Next::Return;
+}
+
+// Without graphics a dialog ends as Enter would end it: once, with its checks. A dialog that
+// still waits after that Enter (a check refused it, or Enter is not its Ok) ends as Esc, so no
+// loop waits for a user who is not there.
+Next batchenter(Run& r, bool& ready) {
+  if (quest.QuestBatchEnter(r.id) != 0) return ended(r, 1);
+  quest.QuestBatchEnter(r.id) = 1;
+  setevent(101, 3, 0);
+  ready = true;
+  return Next::Pass;
 }
 
 bool edwopen(int i) { return i >= 1 && i <= MaxEdw && edw.EdwState(i) == 1; }
@@ -638,8 +664,9 @@ Next mainpass(Run& r, bool& ready) {
     return Next::Pass;
   }
   if (selwfocused() && quest.QuestSelwFocus != quest.QuestSelwPrev) feselwactive(quest.QuestSelwFocus);
-  // Without graphics, or with a script that has run dry, no event can come any more.
-  if (!baskeys.GraphicsOn) return ended(r, 1);
+  // Here batch mode and a scripted test part: without graphics the dialog gets its Enter, while a
+  // script that has run dry ends it as Esc, as a user's Esc would.
+  if (!baskeys.GraphicsOn) return batchenter(r, ready);
   if (grc.EventTimeOut < 1) {
     feevent(0);
     if (event.EventType == 0) return ended(r, 1);

@@ -45,6 +45,9 @@ struct Quest {
   int QuestSelwGroup = 0;
   Arr1<int, MaxQuest> QuestBusyCursorOf, QuestEventLiveOf;
   Arr1<std::string, MaxQuest> QuestBackground;  // 80 characters: image of the screen under it
+  Arr1<std::string, MaxQuest> QuestTitle;       // named in the batch log; a card's pages take the card's
+  // Without graphics: 1 once the dialog was given its Enter; ErrFlag when it was made.
+  Arr1<int, MaxQuest> QuestBatchEnter, QuestBatchErrFlag;
   Quest() { QuestBackground.fill(std::string(80, ' ')); }
 };
 extern Quest quest;

@@ -3,7 +3,7 @@
 # in batch mode.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/tools/build.sh"
+bash "$top/tools/build.sh" --target vorn2000
 build=${VORN_BUILD:-$top/build}
 work=$(mktemp -d)
 cp -r "$top/examples/nacl/." "$work/"

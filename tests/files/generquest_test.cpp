@@ -174,6 +174,22 @@ TEST_F(GenerQuest, SpaceGroupListAgreesWithCctbx) {
   EXPECT_EQ(desc_.back(), "# number of generated reflections :   " + std::to_string(got.size()));
 }
 
+TEST_F(GenerQuest, WithoutGraphicsTheListIsGeneratedWithTheShownChoices) {
+  readbasic("p21c.m50");
+  limits(0.f, 0.5f);
+  baskeys.GraphicsOn = false;
+  const std::vector<std::string> ls = run();
+  baskeys.GraphicsOn = true;
+  ASSERT_EQ(units.ErrFlag, 0) << console();
+  ASSERT_FALSE(ls.empty());
+  EXPECT_EQ(ls.back(), " 999");
+  EXPECT_EQ(parse(ls, 3).size(), reference().unique.size());
+  EXPECT_EQ(desc_.back(), "# number of generated reflections :   " + std::to_string(reference().unique.size()));
+  std::string out = console();
+  EXPECT_NE(out.find(" Dialog: Ok\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("cancelled"), std::string::npos) << out;
+}
+
 TEST_F(GenerQuest, SecondPassThinsTheList) {
   readbasic("p21c.m50");
   const Reference& ref = reference();

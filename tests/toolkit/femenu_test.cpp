@@ -183,6 +183,38 @@ TEST_F(Menu, DisabledItemsAreWhiteGrayAndNeverCloseTheMenu) {
   EXPECT_EQ(dllscriptpending(), 0);
 }
 
+TEST_F(Menu, WithoutGraphicsTheHighlightedLineIsTakenAndADryScriptCancels) {
+  struct Case {
+    const char* what;
+    bool graphics;
+    int first;
+    std::vector<int> enabled;  // empty: femenu
+    int want;
+    const char* log;  // the console line, "" none
+  };
+  const Case cases[] = {
+      {"batch", false, 1, {}, 1, " Menu: Refine\n"},
+      {"batch from 0", false, 0, {}, 0, " Menu: Refine\n"},
+      {"batch, first enabled", false, 1, {1, 0, 1}, 1, " Menu: Refine\n"},
+      {"batch, first disabled", false, 1, {0, 1, 1}, 0, " Menu: cancelled in batch mode\n"},
+      {"dry script", true, 1, {}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    baskeys.GraphicsOn = c.graphics;
+    int got = c.enabled.empty() ? three(c.first)
+                                : femenunew(-1.f, -1.f, Three, c.enabled, c.first, c.first + 2, 1, 0, 8);
+    EXPECT_EQ(got, c.want);
+    std::string out = console();
+    if (*c.log) {
+      EXPECT_EQ(out, c.log);
+    } else {
+      EXPECT_EQ(out.find("Menu"), std::string::npos) << out;
+    }
+  }
+  baskeys.GraphicsOn = true;
+}
+
 TEST_F(Menu, DialogContextTabCardAndEditFocusComeBack) {
   int id = dialog();
   fequestedwmake(id, 5.f, 1, 60.f, 1, " ", "L", 50.f, defsize.EdwYd, 0);

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "dialogs_scratch.h"
+#include "platform/baskeys.h"
 #include "platform/clock.h"
 #include "platform/fieldtext.h"
+#include "platform/messages.h"
+#include "platform/units.h"
 #include "toolkit/febutton.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestcrw.h"
@@ -391,6 +394,140 @@ TEST_F(Loop, DryScriptEndsAsEsc) {
   int id = dialog();
   EXPECT_EQ(run(id), 1);
   EXPECT_EQ(event.CheckType, 0);
+  // With graphics on nothing is logged as a batch step.
+  EXPECT_EQ(console().find("batch mode"), std::string::npos);
+}
+
+// Without graphics: the dialog ends as Enter would end it, once; a refused Ok ends it as Esc.
+class Batch : public Loop {
+ protected:
+  void SetUp() override {
+    Loop::SetUp();
+    baskeys.GraphicsOn = false;
+    units.ErrFlag = 0;
+  }
+  void TearDown() override {
+    units.ErrFlag = 0;
+    Loop::TearDown();
+  }
+  int titled(const char* title, int check = 0, int ok = 0) {
+    int id = nextquestid();
+    fequestcreate(id, -1.f, -1.f, 200.f, 0, 5, title, check, colors.ColorLightGray, 0, ok);
+    return id;
+  }
+};
+
+TEST_F(Batch, DialogEndsWithOkAndItsPresetValues) {
+  int id = titled("Cell");
+  int w = realwindow(id, 1);
+  fequestrealedwopen(w, 2.5f, false, false);
+  fequestcrwmake(id, 15.f, 2, 5.f, 2, "%Check", "L", defsize.CheckXd, defsize.CheckYd, 0, 0);
+  int box = cross.CrwLastMade;
+  fequestcrwopen(box, true);
+  int radio[2];
+  for (int k = 0; k < 2; ++k) {
+    fequestcrwmake(id, 15.f + 60.f * k, 3, 5.f + 60.f * k, 3, k ? "%Two" : "%One", "L", defsize.CrwXd,
+                   defsize.CrwYd, 1, 1);
+    radio[k] = cross.CrwLastMade;
+    fequestcrwopen(radio[k], k == 1);
+  }
+  int first = selw.SelwMax + 1;
+  for (int k = 0; k < 3; ++k) {
+    int g = ++selw.SelwMax;
+    quest.QuestSelwTo(id) = g;
+    feselwmake(g, id, 10.f + 50.f * k, 20.f, 40.f, 7.f, "line");
+    feselwopen(g, k != 1);
+  }
+  EXPECT_EQ(run(id), 0);
+  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_FLOAT_EQ(edwrealquest(1, w), 2.5f);
+  EXPECT_TRUE(crwlogicquest(box));
+  EXPECT_FALSE(crwlogicquest(radio[0]));
+  EXPECT_TRUE(crwlogicquest(radio[1]));
+  EXPECT_TRUE(selw.SelwOn(first));
+  EXPECT_FALSE(selw.SelwOn(first + 1));
+  EXPECT_TRUE(selw.SelwOn(first + 2));
+  std::string out = console();
+  EXPECT_NE(out.find(" Cell: Ok\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("cancelled"), std::string::npos) << out;
+}
+
+namespace batchcase {
+// The caller's Ok check: accepts, or refuses with a message as a caller does.
+bool accept = true;
+void okcheck(int id) {
+  if (accept) {
+    quest.QuestCheck(id) = 0;
+    return;
+  }
+  fechybne(-1.f, -1.f, "the cell volume is negative", " ", 0, 2);
+  event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+}
+// A hook that finds the dialog's values wrong.
+void failing(QuestCheckArg) {
+  fechybne(-1.f, -1.f, "no reflection lies within the limits", " ", 0, 2);
+  units.ErrFlag = 1;
+  quest.QuestCheckRequest = 0;
+}
+}  // namespace batchcase
+
+TEST_F(Batch, RefusedOkEndsAsEscInOnePassWithTheRefusalMessage) {
+  struct Case {
+    const char* title;
+    int check;          // QuestCheck of the dialog
+    bool accept;        // what its Ok check does
+    const char* text;   // preset text of the real window, "" a valid number
+    bool hook;          // a check hook that sets ErrFlag
+    int ok;             // 0 the standard Ok button, -1 none
+    int ich;
+    const char* message;  // the refusal's own message, "" none
+  };
+  const Case cases[] = {
+      {"Accepting check", 1, true, "", false, 0, 0, ""},
+      {"Refusing check", 1, false, "", false, 0, 1, "Error - the cell volume is negative"},
+      {"Invalid number", 0, true, "1.5x", false, 0, 1, "illegal real number - try again"},
+      {"Check hook", 0, true, "", true, 0, 1, "Error - no reflection lies within the limits"},
+      {"Without Ok", 0, true, "", false, -1, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    units.ErrFlag = 0;
+    batchcase::accept = c.accept;
+    int id = titled(c.title, c.check, c.ok);
+    int w = realwindow(id, 1);
+    fequestrealedwopen(w, 3.f, false, false);
+    if (*c.text) edw.EdwText(w) = tofield(c.text, 256);
+    fequestbuttonmake(id, 100.f, 2, 30.f, defsize.ButYd, "%Apply");
+    fequestbuttonopen(but.ButtonLastMade, 1);
+    int ich = -1, flag = 0, calls = 0;
+    // The caller protocol; a loop that spins would make many calls.
+    for (;;) {
+      ASSERT_LE(++calls, 3);
+      if (c.hook) {
+        quest.QuestCheckRequest = 1;
+        fequesteventwithcheck(id, flag, ich, batchcase::failing, fevoid);
+      } else {
+        fequestevent(id, flag, ich);
+      }
+      flag = 1;
+      if (event.CheckType == 0) break;
+      if (event.CheckType == 1 && but.ButtonFr + event.CheckNumber - 1 == quest.OkButton) {
+        batchcase::okcheck(id);
+        continue;
+      }
+      nebylosetren();
+    }
+    EXPECT_EQ(ich, c.ich);
+    std::string out = console();
+    std::string last = std::string(" ") + c.title + (c.ich == 0 ? ": Ok" : ": cancelled in batch mode");
+    EXPECT_NE(out.find(last + "\n"), std::string::npos) << out;
+    if (*c.message) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+      EXPECT_LT(out.find(c.message), out.find(last)) << out;
+    }
+    EXPECT_EQ(out.find("nebyl osetren"), std::string::npos) << out;
+    fequestremove(id);
+  }
 }
 
 }  // namespace

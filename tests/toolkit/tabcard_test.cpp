@@ -287,6 +287,29 @@ TEST_F(TabCard, APageWithACheckFlagReportsItIsLeftBeforeTheSwitch) {
   fedestroykart();
 }
 
+TEST_F(TabCard, WithoutGraphicsACardEndsWithOkAndKeepsItsPages) {
+  baskeys.GraphicsOn = false;
+  fecreatekart(-1.f, -1.f, 200.f, 3, "Options");
+  fecreatelistek("First", 0);
+  int one = window(1);
+  fequeststringedwopen(edw.EdwLastMade, "abc");
+  fecreatelistek("Second", 0);
+  int two = window(1);
+  fequeststringedwopen(edw.EdwLastMade, "xy");
+  fecompletekart(1);
+  int ich = -1;
+  fequestevent(kart.KartId, 0, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(kart.KartPage, 1);
+  EXPECT_EQ(usedpart(edw.EdwText(one)), "abc");
+  EXPECT_EQ(usedpart(edw.EdwText(two)), "xy");
+  // The pages are named by the card's title.
+  std::string out = console();
+  EXPECT_EQ(out, " Options: Ok\n");
+  baskeys.GraphicsOn = true;
+}
+
 TEST_F(TabCard, ACardWithoutSlotsLeavesNothingBuiltAndSetsErrFlag) {
   struct Case {
     int taken;  // dialogs open before the card
