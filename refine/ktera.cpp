@@ -282,7 +282,8 @@ int kterasc(std::string& name) {
 
   // Scale factors are the slots up to FracBase; the volume fractions 2.. follow them.
   if (startswith(n, "scale")) return numberafter(n, "scale", 1, scal.FracBase);
-  if (startswith(n, "twvol")) {
+  // "phvol" is the name of the phase fractions, which share the indices of the twin fractions.
+  if (startswith(n, "twvol") || startswith(n, "phvol")) {
     const int m = numberafter(n, "twvol", 2, twin.NFractions);
     return m > 0 ? scal.FracBase + m - 1 : 0;
   }

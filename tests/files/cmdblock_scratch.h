@@ -9,6 +9,7 @@
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/nactic.h"
+#include "refine/nactirefine.h"
 
 namespace cmdtest {
 
@@ -16,20 +17,9 @@ inline void loadrefine() {
   using namespace vorn;
   resetcmdref();
   resetnactic();
-  nactic.NKeyInt = cmdref.IntLast;
-  nactic.NKeyReal = cmdref.RealLast - cmdref.IntLast;
-  nactic.NKeys = cmdref.NKeys;
-  nactic.NKeyOther = cmdref.NKeys - cmdref.RealLast;
-  for (int i = 1; i <= cmdref.TableSize; ++i) {
-    nactic.KeyName(i) = cmdref.KeyName(i);
-    if (i <= cmdref.IntLast) {
-      nactic.KeyValue(i).i = nactic.KeyDefault(i).i = cmdref.IntDefault(i);
-    } else if (i <= cmdref.RealLast) {
-      nactic.KeyValue(i).r = nactic.KeyDefault(i).r = cmdref.RealDefault(i);
-    }
-    // List commands may come any number of times.
-    nactic.KeyCount(i) = i > cmdref.RealLast ? -1 : 0;
-  }
+  defaultrefine();
+  // List commands may come any number of times.
+  for (int i = 1; i <= cmdref.TableSize; ++i) nactic.KeyCount(i) = i > cmdref.RealLast ? -1 : 0;
 }
 
 struct Command {

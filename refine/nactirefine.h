@@ -1,0 +1,28 @@
+// The "refine" command block: defaults of its keywords and the reading of the block into the
+// editing copy `nactic` and the run values of `cmdref`.
+#pragma once
+#include <string>
+
+namespace vorn {
+
+// Slots of the refine keywords that other routines read by number.
+enum RefineSlot : int {
+  RefPrint = 1, RefCycles = 3, RefIExt = 6, RefGrid = 20, RefDoLeBail = 32,
+  RefUnstab = 44,
+  RefOmDif = 81, RefThDif = 82, RefChiDif = 83, RefAbsorb = 84, RefDfOfTw = 85,
+  RefCheckRan = 86, RefSkipFlag = 87, RefFirstList = 101, RefLastList = 109
+};
+
+// Every refine keyword back to its default in the editing copy and the run values; the twin
+// options, absorption data, skip flags and integration grids cleared.
+void defaultrefine();
+// Reads the refine block of the structure's .l51 (after the basic data and the structure).
+void nactirefine();
+
+// A number word of a command read right-justified in 15 columns (a longer word is cut to 15):
+// integers as I15, reals as F15.5 with "." appended when the word has none, so 2 means 2.0.
+// k is the running position in text; false when no word is left or it is no number.
+bool refwordint(const std::string& text, int& k, int& value);
+bool refwordreal(const std::string& text, int& k, float& value);
+
+}  // namespace vorn
