@@ -293,4 +293,16 @@ TEST_F(PwdImport, StructureWithoutM40GetsThePowderDefaults) {
   EXPECT_EQ(pwdc.GaussPar(3, 1), 5.f);
 }
 
+TEST_F(PwdImport, DialogWithoutGraphicsTakesTheProposedName) {
+  messages();
+  pwdimport();  // s.mac is not there: the Ok is refused and nothing changes
+  EXPECT_NE(messages().find("the file \"s.mac\" doesn't exist"), std::string::npos);
+  EXPECT_FALSE(existfile("s.m92"));
+  std::filesystem::copy_file(data("pattern.mac"), "s.mac");
+  pwdimport();
+  EXPECT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(pwdp.NPnts, 100);
+  EXPECT_TRUE(existfile("s.m92"));
+}
+
 }  // namespace
