@@ -43,18 +43,7 @@ enum : int {
   KwMaxSat, KwSatFrMod, KwSkipFrDl, KwRough
 };
 
-// Relative key numbers of the groups; the phase groups repeat every 100.
-constexpr int KeyPwdBase = 26500;
-constexpr int RelShift = 1, RelBckg = 4, RelRough = 40;
-constexpr int RelCell = 42, RelQ = 48, RelGauss = 57, RelLorentz = 61, RelStrain = 66,
-              RelAsym = 81, RelPref = 93;
-
-int* pwdkey(int rel, int phase = 1) { return &keys.Key(KeyPwdBase + rel + 100 * (phase - 1)); }
-
-std::string sidefilename() {
-  return file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen)) +
-         "_skipfrto.tmp";
-}
+int* pwdkey(int start, int phase = 1, int i = 1) { return &keys.Key(pwdparameterkey(start, i, phase)); }
 
 // The next word read as a number of 15 columns (a point appended when it has none).
 bool nextvalue(const std::string& line, int& k, float& v) {
@@ -118,7 +107,7 @@ bool keywordpass(int unit, int pass, int listing, int sideunit, bool& sideopen) 
         pwdc.NSkip++;
         if (pwdc.SkipSideFile != 0) {
           if (!sideopen) {
-            openfile(sideunit, sidefilename(), "formatted", "unknown");
+            openfile(sideunit, skipfrtosidefile(), "formatted", "unknown");
             if (units.ErrFlag != 0) return false;
             sideopen = true;
           }
@@ -249,16 +238,16 @@ bool comment(int unit, int klic, std::string_view text) {
 // The parameter section in both directions; oldcell: the earlier layout was read.
 bool parameters(int unit, int klic, int listing, bool oldcell) {
   if (!comment(unit, klic, "# Shift parameters - zero, sycos, sysin") ||
-      !group(unit, pwdc.ShiftPar.data(), pwdkey(RelShift), 3, klic, listing, false))
+      !group(unit, pwdc.ShiftPar.data(), pwdkey(pwdc.IShiftPwd), 3, klic, listing, false))
     return false;
   if (pwdc.BckgNum > 0 &&
       (!comment(unit, klic, "# Background parameters") ||
-       !group(unit, pwdc.BckgPar.data(), pwdkey(RelBckg), std::min(pwdc.BckgNum, MaxBckg), klic,
+       !group(unit, pwdc.BckgPar.data(), pwdkey(pwdc.IBackgPwd), std::min(pwdc.BckgNum, MaxBckg), klic,
               listing, false)))
     return false;
   if (pwdc.RoughType > 0 &&
       (!comment(unit, klic, "# Roughness parameters") ||
-       !group(unit, pwdc.RoughPar.data(), pwdkey(RelRough), 2, klic, listing, false)))
+       !group(unit, pwdc.RoughPar.data(), pwdkey(pwdc.IRoughPwd), 2, klic, listing, false)))
     return false;
   for (int p = 1; p <= metrics.NPhase; p++) {
     restorephase(p);
@@ -269,47 +258,47 @@ bool parameters(int unit, int klic, int listing, bool oldcell) {
       if (!comment(unit, klic, "# Cell parameters - a,b,c,alpha,beta,gamma")) return false;
       if (klic != 0)
         for (int i = 1; i <= 6; i++) metrics.CellEsd(i, p) = pwdc.PwdCellEsd(i, p);
-      if (!group(unit, &pwdc.PwdCell(1, p), pwdkey(RelCell, p), 6, klic, listing, true)) return false;
+      if (!group(unit, &pwdc.PwdCell(1, p), pwdkey(pwdc.ICellPwd, p), 6, klic, listing, true)) return false;
       for (int i = 1; i <= 6; i++) {
         metrics.CellDir(i, 1, p) = pwdc.PwdCell(i, p);
         if (klic == 0) pwdc.PwdCellEsd(i, p) = metrics.CellEsd(i, p);
       }
       if (modul.NDim > 3 && !comment(unit, klic, "# Modulation vector(s)")) return false;
       for (int q = 1; q <= modul.NDimI; q++) {
-        if (!group(unit, &pwdc.PwdQ(1, q, p), pwdkey(RelQ + 3 * (q - 1), p), 3, klic, listing, true))
+        if (!group(unit, &pwdc.PwdQ(1, q, p), pwdkey(pwdc.IQuPwd, p, 3 * q - 2), 3, klic, listing, true))
           return false;
         for (int i = 1; i <= 3; i++) modul.QVec(i, q, 1, p) = pwdc.PwdQ(i, q, p);
       }
     }
     if ((pwdc.ProfFun == 1 || pwdc.ProfFun == 3) &&
         (!comment(unit, klic, "# Gaussian parameters - U,V,W,P") ||
-         !group(unit, &pwdc.GaussPar(1, p), pwdkey(RelGauss, p), 4, klic, listing, false)))
+         !group(unit, &pwdc.GaussPar(1, p), pwdkey(pwdc.IGaussPwd, p), 4, klic, listing, false)))
       return false;
     if (pwdc.ProfFun == 2 || pwdc.ProfFun == 3) {
       const int n = pwdc.Strain == 2 && pwdc.ProfFun == 3 ? 5 : 4;
       if (!comment(unit, klic, "# Lorentzian parameters - X,Xe/Xs,Y,Ye") ||
-          !group(unit, &pwdc.LorentzPar(1, p), pwdkey(RelLorentz, p), n, klic, listing, false))
+          !group(unit, &pwdc.LorentzPar(1, p), pwdkey(pwdc.ILorentzPwd, p), n, klic, listing, false))
         return false;
     }
     if (pwdc.Strain == 2 &&
         (!comment(unit, klic, "# Strain parameters") ||
-         !group(unit, &pwdc.StrainPar(1, p), pwdkey(RelStrain, p), 15, klic, listing, false)))
+         !group(unit, &pwdc.StrainPar(1, p), pwdkey(pwdc.IStrainPwd, p), 15, klic, listing, false)))
       return false;
     if (pwdc.Asymm > 0 && pwdc.NAsymPar > 0 &&
         (!comment(unit, klic, "# Asymmetry parameters") ||
-         !group(unit, &pwdc.AsymPar(1, p), pwdkey(RelAsym, p), std::min(pwdc.NAsymPar, MaxAsymPar),
+         !group(unit, &pwdc.AsymPar(1, p), pwdkey(pwdc.IAsymPwd, p), std::min(pwdc.NAsymPar, MaxAsymPar),
                 klic, listing, false)))
       return false;
     if (pwdc.PrefOr > 0 &&
         (!comment(unit, klic, "# Preferred orientation") ||
-         !group(unit, &pwdc.PrefPar(1, p), pwdkey(RelPref, p), 2, klic, listing, false)))
+         !group(unit, &pwdc.PrefPar(1, p), pwdkey(pwdc.IPrefPwd, p), 2, klic, listing, false)))
       return false;
   }
   return true;
 }
 
 void readm41(int unit, int listing) {
-  deletefile(sidefilename());
+  deletefile(skipfrtosidefile());
   setbasicm41();
   const int sideunit = nextlogicnumber();
   bool sideopen = false;
@@ -351,10 +340,10 @@ void readm41(int unit, int listing) {
   }
   if (oldcell) {
     restorephase(1);
-    if (!group(unit, &pwdc.PwdCell(1, 1), pwdkey(RelCell), 6, 0, listing, true)) return;
+    if (!group(unit, &pwdc.PwdCell(1, 1), pwdkey(pwdc.ICellPwd), 6, 0, listing, true)) return;
     for (int i = 1; i <= 6; i++) metrics.CellDir(i, 1, 1) = pwdc.PwdCell(i, 1);
     for (int q = 1; modul.NDim > 3 && q <= modul.NDimI; q++) {
-      if (!group(unit, &pwdc.PwdQ(1, q, 1), pwdkey(RelQ + 3 * (q - 1)), 3, 0, listing, true)) return;
+      if (!group(unit, &pwdc.PwdQ(1, q, 1), pwdkey(pwdc.IQuPwd, 1, 3 * q - 2), 3, 0, listing, true)) return;
       for (int i = 1; i <= 3; i++) modul.QVec(i, q, 1, 1) = pwdc.PwdQ(i, q, 1);
     }
   }
@@ -364,12 +353,13 @@ void readm41(int unit, int listing) {
 // The regions as the powder tools left them in the side file.
 void regionsfromsidefile() {
   const int side = nextlogicnumber();
-  openfile(side, sidefilename(), "formatted", "unknown");
+  openfile(side, skipfrtosidefile(), "formatted", "unknown");
   if (units.ErrFlag != 0) {
     units.ErrFlag = 0;
     return;
   }
   pwdc.NSkip = 0;
+  bool full = false;
   std::string rec;
   while (unitreadrecord(side, rec) == UnitOk) {
     int k = 0;
@@ -383,7 +373,11 @@ void regionsfromsidefile() {
       lo = -lo - 200.f;
       hi = -hi - 200.f;
     }
-    if (pwdc.NSkip >= MaxSkip) continue;
+    if (pwdc.NSkip >= MaxSkip) {
+      if (!full) fechybne(-1.f, -1.f, "number of skip regions exceeds the limit", "", 0, 2);
+      full = true;
+      continue;
+    }
     pwdc.NSkip++;
     pwdc.SkipLow(pwdc.NSkip) = lo;
     pwdc.SkipHigh(pwdc.NSkip) = hi;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "crystal/phaseswitch.h"
+#include "platform/file.h"
 
 namespace vorn {
 
@@ -11,6 +12,15 @@ Pwdc pwdc;
 void resetpwdc() {
   std::destroy_at(&pwdc);
   std::construct_at(&pwdc);
+}
+
+std::string skipfrtosidefile() {
+  return file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen)) + "_skipfrto.tmp";
+}
+
+int pwdparameterkey(int start, int i, int iphase) {
+  const int phase = start < pwdc.ICellPwd ? 0 : 100 * (iphase - 1);
+  return PowderKeyBase + phase + start + i - 1;
 }
 
 void savepwdcphase(int iphase) {

@@ -182,6 +182,7 @@ void setbasicm41() {
   pwdc.BckgNum = 5;
   pwdc.BckgPar.fill(0.f);
   pwdc.ManBckg = 0;
+  pwdc.NManBckg = 0;
   pwdc.RoughType = 0;
   pwdc.WtLeBail = 1;
   pwdc.AbsorType = 1;

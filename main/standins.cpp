@@ -31,7 +31,6 @@ void crlexclrefl() { notbuilt("crlexclrefl"); }
 void drsgtest(int&) { notbuilt("drsgtest"); }
 void exportm91() { notbuilt("exportm91"); }
 void editm50() { notbuilt("editm50"); }
-void pwdimport() { notbuilt("pwdimport"); }
 void importreflections() { notbuilt("importreflections"); }
 void datred() { notbuilt("datred"); }
 void editm40() { notbuilt("editm40"); }

@@ -21,7 +21,6 @@ void crlexclrefl();
 void drsgtest(int& flag);
 void exportm91();
 void editm50();
-void pwdimport();
 void importreflections();
 void datred();
 void editm40();

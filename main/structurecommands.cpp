@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/metrics.h"
+#include "main/componentslots.h"
 #include "main/currentdir.h"
 #include "main/main.h"
 #include "main/question.h"
@@ -148,7 +149,7 @@ void importchoice() {
     notbuilt("import choice dialog");
     return;
   }
-  if (baskeys.PowderData == 1) pwdimport();
+  if (baskeys.PowderData == 1) runslot(componentslots.pwdimport, "pwdimport");
   else importreflections();
 }
 

@@ -1,0 +1,16 @@
+#include "main/componentslots.h"
+
+#include "main/standins.h"
+
+namespace vorn {
+
+ComponentSlots componentslots;
+
+void resetcomponentslots() { componentslots = ComponentSlots{}; }
+
+void runslot(void (*slot)(), const char* name) {
+  if (slot != nullptr) slot();
+  else notbuilt(name);
+}
+
+}  // namespace vorn

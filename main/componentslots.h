@@ -1,0 +1,16 @@
+// Entries of the components built after the main program, filled by their install routines
+// at start-up. An empty slot answers that its component is not built yet.
+#pragma once
+
+namespace vorn {
+
+struct ComponentSlots {
+  void (*pwdimport)() = nullptr;
+};
+extern ComponentSlots componentslots;
+void resetcomponentslots();
+
+// Runs the entry in slot, or tells that name is not built yet.
+void runslot(void (*slot)(), const char* name);
+
+}  // namespace vorn

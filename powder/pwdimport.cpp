@@ -1,0 +1,243 @@
+#include "powder/pwdimport.h"
+
+#include <string>
+
+#include "files/iom40.h"
+#include "files/iom50.h"
+#include "files/pwdc.h"
+#include "files/pwdm92.h"
+#include "files/pwdp.h"
+#include "files/setbasic.h"
+#include "platform/baskeys.h"
+#include "platform/but.h"
+#include "platform/colors.h"
+#include "platform/cross.h"
+#include "platform/defsize.h"
+#include "platform/edw.h"
+#include "platform/event.h"
+#include "platform/existfile.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/infow.h"
+#include "platform/messages.h"
+#include "platform/numbertext.h"
+#include "platform/openfile.h"
+#include "platform/structurenames.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+#include "platform/wholefiles.h"
+#include "powder/pwdreadpattern.h"
+#include "toolkit/checkeolonfile.h"
+#include "toolkit/fefilemanager.h"
+#include "toolkit/feoutstunder.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestbutton.h"
+#include "toolkit/fequestcrw.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/fequestevent.h"
+#include "toolkit/feyesno.h"
+#include "toolkit/quest.h"
+
+namespace vorn {
+
+namespace {
+
+std::string base() {
+  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
+}
+
+bool nonempty(const std::string& name) { return fefilesize(name) > 0; }
+
+// The GSAS manual background beside the pattern: the three characters after the first "."
+// of the file's own name become "gbg".
+std::string gbgname(std::string_view name) {
+  std::string n(usedpart(name));
+  const std::size_t slash = n.rfind('/');
+  const std::size_t dot = n.find('.', slash == std::string::npos ? 0 : slash + 1);
+  if (dot == std::string::npos) return "";
+  return n.substr(0, dot + 1) + "gbg" + (n.size() > dot + 4 ? n.substr(dot + 4) : "");
+}
+
+// False when the background file was named but could not be read (reported).
+bool manualbackground(std::string_view pattern) {
+  const std::string name = gbgname(pattern);
+  if (name.empty() || !existfile(name)) return true;
+  if (!feyesno(-1.f, -1.f, "Do you want to import the manual background as well?", 1)) return true;
+  const int unit = nextlogicnumber();
+  openfile(unit, name, "formatted", "old");
+  if (units.ErrFlag != 0) return false;
+  std::string line;
+  int rc = UnitOk;
+  while ((rc = unitreadrecord(unit, line)) == UnitOk) {
+    int k = 0, ich = 0;
+    std::string word;
+    kus(line, k, word);
+    float x[2] = {0.f, 0.f};
+    sttoreal(line, k, x, 2, false, ich);
+    if (ich != 0) {
+      fereaderror(unit);
+      return false;
+    }
+    if (pwdc.NManBckg >= MaxManBckg) {
+      fechybne(-1.f, -1.f, "the number of manual background points exceeds the limit", "", 0, 2);
+      break;
+    }
+    ++pwdc.NManBckg;
+    pwdc.ManBckgX(pwdc.NManBckg) = x[0];
+    pwdc.ManBckgY(pwdc.NManBckg) = x[1];
+  }
+  if (rc != UnitOk && rc != UnitEnd) {
+    fereaderror(unit);
+    return false;
+  }
+  unitclose(unit);
+  return true;
+}
+
+bool keep(const std::string& header, const std::string& question) {
+  infow.NInfo = 1;
+  infow.TextInfo(1) = tofield(header, 75);
+  return feyesnoheader(-1.f, -1.f, question, 0);
+}
+
+// After the new profile was written: the old calculated profile and the old regions.
+void oldresults() {
+  const std::string prf = base() + ".prf";
+  if (existfile(prf) && !keep("The old profile file exists", "Do you want to keep it?")) deletefile(prf);
+  if (pwdc.NSkip <= 0) return;
+  const bool one = pwdc.NSkip == 1;
+  if (keep(one ? "There is excluded region defined for the old profile file"
+               : "There are excluded regions defined for the old profile file",
+           one ? "Do you want to keep it?" : "Do you want to keep them?"))
+    return;
+  pwdc.NSkip = 0;
+  iom40(1, 0);
+}
+
+}  // namespace
+
+void pwdimportfile(std::string_view name, int format) {
+  const std::string input(usedpart(name));
+  const bool had40 = nonempty(base() + ".m40"), had41 = nonempty(base() + ".m41");
+  units.ErrFlag = 0;
+  checkeolonfile(input, 0);
+  units.ErrFlag = 0;
+  const int unit = nextlogicnumber();
+  openfile(unit, input, "formatted", "old");
+  bool imported = false;
+  if (units.ErrFlag == 0) {
+    const PatternRead r = pwdreadpattern(unit, format);
+    if (r == PatternRead::Abandoned) {
+      units.ErrFlag = 1;
+      return;
+    }
+    if (r == PatternRead::Done && pwdp.NPnts == 0) {
+      std::string shown;
+      fecutname(input, shown, 40, 1);
+      fechybne(-1.f, -1.f, "the file \"" + shown + "\" holds no profile points", "", 0, 2);
+    } else if (r == PatternRead::Done) {
+      pwdfitformat92();
+      pwdc.NManBckg = 0;
+      if (format != 2 || manualbackground(input)) {
+        pwdm92zapis();
+        imported = units.ErrFlag == 0;
+        if (imported) oldresults();
+      }
+    }
+  }
+  closeifopened(unit);
+  baskeys.PowderData = nonempty(base() + ".m92") ? 1 : 0;
+  units.ErrFlag = 0;
+  iom50(1, 0);
+  const bool basicwritten = units.ErrFlag == 0;
+  if (!had40) setbasicm40(0);
+  else if (!had41) setbasicm41();
+  units.ErrFlag = 0;
+  iom40(1, 0);
+  if (!imported || !basicwritten || units.ErrFlag != 0) units.ErrFlag = 1;
+}
+
+void pwdimport() {
+  int id = nextquestid();
+  const float width = 320.f;
+  fequestcreate(id, -1.f, -1.f, width, 0, 8, "Specify input reflection file", 1, colors.ColorLightGray, 0, 0);
+  const float xe = 5.f + fetxlengthunder("File %name") + 5.f;
+  fequestedwmake(id, 5.f, 1, xe, 1, "File %name", "L", 200.f, defsize.EdwYd, 0);
+  const int namewindow = edw.EdwLastMade;
+  fequestbuttonmake(id, xe + 210.f, 1, fetxlengthunder("%Browse") + 10.f, defsize.ButYd, "%Browse");
+  const int browse = but.ButtonLastMade;
+  fequestbuttonopen(browse, 1);
+  fequestedwmake(id, 5.f, 2, xe, 2, "S%cale", "L", 50.f, defsize.EdwYd, 0);
+  const int scalewindow = edw.EdwLastMade;
+  fequestintedwopen(scalewindow, 1, false);
+  int radio[PwdNFormats + 1] = {};
+  for (int f = 1; f <= PwdNFormats; ++f) {
+    const float xb = 5.f + static_cast<float>((f - 1) / 6) * 150.f;
+    const int line = 3 + (f - 1) % 6;
+    fequestcrwmake(id, xb + defsize.CrwXd + 5.f, line, xb, line, PwdFormatLabel[f - 1], "L", defsize.CrwXd,
+                   defsize.CrwYd, 1, 1);
+    radio[f] = cross.CrwLastMade;
+    fequestcrwopen(radio[f], f == 1);
+  }
+  int format = 1;
+  bool browsed = false;
+  fequeststringedwopen(namewindow, base() + PwdFormatExtension[0]);
+  int ich = 0, flag = 0;
+  for (;;) {
+    fequestevent(id, flag, ich);
+    flag = 1;
+    if (event.CheckType == 0) break;
+    const int type = event.CheckType, number = event.CheckNumber;
+    if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+      const std::string name(usedpart(edwstringquest(namewindow)));
+      if (!name.empty() && existfile(name)) {
+        // Accepted: the Ok press goes back to the loop, which ends the dialog.
+        quest.QuestCheck(id) = 0;
+        continue;
+      }
+      std::string shown;
+      fecutname(name, shown, 40, 1);
+      fechybne(-1.f, -1.f, "the file \"" + shown + "\" doesn't exist", "try again", 0, 2);
+      fequestbuttonoff(number);
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      continue;
+    }
+    // The other check points are handled here: the loop must not take them again.
+    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    if (type == 1 && number == browse) {
+      std::string picked = tofield(edwstringquest(namewindow), 256);
+      int fich = 0;
+      fefilemanager("Select reflection file", picked, std::string("*") + PwdFormatExtension[format - 1], 0, 1,
+                    fich);
+      if (fich == 0 && idel(picked) > 0) {
+        fequeststringedwopen(namewindow, usedpart(picked));
+        browsed = true;
+      }
+      fequestbuttonoff(browse);
+      continue;
+    }
+    if (type == 3) {
+      int f = 1;
+      while (f <= PwdNFormats && radio[f] != number) ++f;
+      if (f <= PwdNFormats) {
+        format = f;
+        if (!browsed) fequeststringedwopen(namewindow, base() + PwdFormatExtension[f - 1]);
+        continue;
+      }
+    }
+    nebylosetren();
+  }
+  std::string name;
+  int scale = 1;
+  if (ich == 0) {
+    name = std::string(usedpart(edwstringquest(namewindow)));
+    fequestintfromedw(scalewindow, scale);  // read, but the counts are stored as read
+  }
+  fequestremove(id);
+  if (ich != 0) return;
+  pwdimportfile(name, format);
+}
+
+}  // namespace vorn
