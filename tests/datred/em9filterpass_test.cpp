@@ -28,6 +28,7 @@ struct M95Rec {
   int iset = 1, itw = 1;
   float lambda = 0.f;
   int run = 1;
+  int m = 0;  // the satellite index of modulated structures
 };
 
 class FilterPassTest : public DatredTest {
@@ -49,6 +50,7 @@ class FilterPassTest : public DatredTest {
       m95refl.Ih95(1) = r.h;
       m95refl.Ih95(2) = r.k;
       m95refl.Ih95(3) = r.l;
+      m95refl.Ih95(4) = r.m;
       m95refl.Ri95 = r.ri;
       m95refl.Rs95 = r.rs;
       m95refl.Flag95(1) = r.iset;
@@ -188,6 +190,47 @@ TEST_F(FilterPassTest, Hklf5OverlapGroups) {
   EXPECT_EQ(em9pass.Absent.NAll, 1);
   EXPECT_EQ(em9pass.Absent.IndList(2, 1), 3);
   EXPECT_EQ(m94info.NRef90, 2);
+}
+
+TEST_F(FilterPassTest, SatellitesAndTwinDomains) {
+  // P112(00g)s: (0 0 l m) with m odd is absent.
+  readm50("title modulated\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 5 6 7 90 90 90\n"
+          "ndim 4 ncomp 1\nqi 0 0 0.2876\nqr 0 0 0\nspgroup P112(00g)s 3 2\nlattice P\n"
+          "symmetry x1 x2 x3 x4\nsymmetry -x1 -x2 x3 x4+1/2\nend\n");
+  ASSERT_EQ(units.ErrFlag, 0);
+  ASSERT_EQ(modul.NDim, 4);
+  for (int i = 1; i <= 16; i++) m94info.trmat(i) = (i - 1) % 5 == 0 ? 1.f : 0.f;
+  writem95({{1, 0, 0, 100.f, 2.f, 1, 1, 0.f, 1, 2}, {0, 1, 1, 100.f, 2.f, 1, 1, 0.f, 1, -1},
+            {0, 0, 2, 100.f, 2.f, 1, 1, 0.f, 1, 1}, {0, 0, 2, 100.f, 2.f, 1, 1, 0.f, 1, 2}});
+  ASSERT_EQ(run(), 0);
+  std::vector<std::string> v = l90();
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0].substr(0, 40), "   1   0   0   2    100.0      2.0 1 0 1");
+  EXPECT_EQ(v[2].substr(0, 16), "   0   0   2   2");
+  EXPECT_EQ(em9pass.SatMax(1), 2);
+  EXPECT_EQ(em9pass.Absent.NAll, 1);
+  EXPECT_EQ(em9basic.IndMin(4), -1);
+  EXPECT_EQ(em9basic.IndMax(4), 2);
+
+  // P 21 21 2 twinned by the exchange of a and b: an axial reflection is absent in both
+  // domains, whichever domain it was measured in.
+  readm50("title twinned\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 5 5 7 90 90 90\n"
+          "spgroup P21212 18 3\nlattice P\nsymmetry x y z\nsymmetry -x -y z\n"
+          "symmetry -x+1/2 y+1/2 -z\nsymmetry x+1/2 -y+1/2 -z\ntwin 2\n0 1 0\n1 0 0\n0 0 -1\nend\n");
+  ASSERT_EQ(units.ErrFlag, 0);
+  ASSERT_EQ(twin.NTwin, 2);
+  unittrmat();
+  writem95({{3, 0, 0, 100.f, 2.f, 1, 1}, {2, 0, 0, 100.f, 2.f, 1, 1}, {0, 3, 0, 100.f, 2.f, 1, 2},
+            {0, 2, 1, 100.f, 2.f, 2, 2}, {1, 2, 3, 100.f, 2.f, 1, 2}});
+  ASSERT_EQ(run(), 0);
+  v = l90();
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0].substr(0, 36), "   2   0   0    100.0      2.0 1 0 1");
+  EXPECT_EQ(v[1].substr(0, 36), "   0   2   1    100.0      2.0 2 0 2");
+  EXPECT_EQ(em9pass.Absent.NAll, 2);
+  EXPECT_EQ(em9pass.TwinMax, 2);
+  EXPECT_EQ(em9pass.SetMaxTwin(2), 2);
+  EXPECT_EQ(em9pass.SetMaxTwin(1), 1);
 }
 
 TEST_F(FilterPassTest, EndsOfTheMaking) {
