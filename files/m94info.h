@@ -10,6 +10,7 @@ struct M94info {
   int corrabs = 0;
   int nref95 = 0;
   int nref96 = 0;
+  int NRef90 = 0;  // reflections written by the last filtering pass of .m95
   float mi = 0.f;   // 1/mm
   Arr1<float, 36> trmat;  // NDim x NDim by columns
   float radius = 0.f;     // mm
