@@ -7,6 +7,8 @@
 
 namespace vorn {
 
+ComponentSlots componentslots;
+
 void notbuilt(std::string_view name) {
   fechybne(-1.f, -1.f, "\"" + std::string(name) + "\" is not built yet", "", 0, 2);
   units.ErrFlag = 1;
@@ -37,7 +39,10 @@ void datred() { notbuilt("datred"); }
 void editm40() { notbuilt("editm40"); }
 void fourier() { notbuilt("fourier"); }
 void contour() { notbuilt("contour"); }
-void dist() { notbuilt("dist"); }
+void calldist() {
+  if (componentslots.dist) componentslots.dist();
+  else notbuilt("dist");
+}
 void rivavo() { notbuilt("rivavo"); }
 void setcommandsrefine() { notbuilt("setcommandsrefine"); }
 void setcommandsfourier() { notbuilt("setcommandsfourier"); }

@@ -8,6 +8,13 @@ namespace vorn {
 // The Error "<name> is not built yet", ErrFlag set.
 void notbuilt(std::string_view name);
 
+// Entries of the components above the main program, filled by their install routines at
+// start-up; an empty slot answers with the stand-in error.
+struct ComponentSlots {
+  void (*dist)() = nullptr;
+};
+extern ComponentSlots componentslots;
+
 void zshelxe(int mode);
 void readcif(int mode);
 void zkovrex();
@@ -27,7 +34,8 @@ void datred();
 void editm40();
 void fourier();
 void contour();
-void dist();
+// Run -> Dist through its slot.
+void calldist();
 void rivavo();
 void setcommandsrefine();
 void setcommandsfourier();
