@@ -53,14 +53,14 @@ PlaneCommand parseplane(const std::vector<std::string>& lines, std::size_t& at) 
   std::vector<std::string> w = wordsof(lines[at]);
   int n1 = 0, n = 0;
   if (w.size() >= 3 && integerword(w[1], n1) && integerword(w[2], n)) {
-    if (n1 < 3) {
-      p.Message = "number of atoms defining plane than 3";
-      return p;
-    }
     while (static_cast<int>(p.Atoms.size()) < n && at + 1 < lines.size())
       for (const std::string& a : wordsof(lines[++at]))
         if (static_cast<int>(p.Atoms.size()) < n) p.Atoms.push_back(a);
     p.N1 = n1;
+    if (n1 < 3) {
+      p.Message = "number of atoms defining plane than 3";
+      return p;
+    }
   } else {
     int sep = -1;
     std::size_t k = 1;

@@ -85,6 +85,7 @@ class DistScratch : public ::testing::Test {
     return out;
   }
   std::string file(const std::string& ext) { return readtext(dir_ / (name_ + ext)); }
+  std::string file_(const std::string& name) { return readtext(dir_ / name); }
   std::string messages() {
     std::string m = vorn::consolecapturestop();
     vorn::consolecapturestart();

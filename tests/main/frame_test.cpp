@@ -134,10 +134,11 @@ TEST(FrameRun, NaClDemo) {
   std::string out;
   EXPECT_EQ(s.run({"@demo.cmd", "nacl"}, out), 0);
   EXPECT_NE(out.find("Version : 08/11/2007"), std::string::npos) << out;
-  // The example's basic data are complete: Dist passes its guards and reaches the stand-in.
-  EXPECT_NE(out.find("\"dist\" is not built yet"), std::string::npos) << out;
+  // The example's basic data are complete: Dist passes its guards and runs to its end.
+  EXPECT_NE(out.find("Regular end of DIST program"), std::string::npos) << out;
   EXPECT_EQ(out.find("doesn't contain full information"), std::string::npos) << out;
-  EXPECT_LT(out.find("Version"), out.find("\"dist\""));
+  EXPECT_LT(out.find("Version"), out.find("DIST program"));
+  EXPECT_NE(s.read(s.work / "nacl.dis").find("Calculating of distances"), std::string::npos);
   EXPECT_FALSE(leftover(s.inst / "tmp", "vm4"));
   EXPECT_FALSE(leftover(s.inst / "tmp", "vm5"));
   EXPECT_FALSE(leftover(s.inst / "tmp", "vhst"));
