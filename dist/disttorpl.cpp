@@ -46,6 +46,14 @@ void commandfailure(const std::string& command, const std::string& message) {
   listingcopylines(usedpart(command), message);
 }
 
+// g = G* n with the reciprocal metric of part isw of the current phase.
+void reciprocalmetric(const float* n, float* g, int isw) {
+  for (int r = 1; r <= 3; ++r) {
+    g[r - 1] = 0.f;
+    for (int c = 1; c <= 3; ++c) g[r - 1] += metrics.MetricRec(r, c, isw, metrics.KPhase) * n[c - 1];
+  }
+}
+
 }  // namespace
 
 PlaneCommand parseplane(const std::vector<std::string>& lines, std::size_t& at) {
@@ -108,7 +116,6 @@ PlaneCommand parseplane(const std::vector<std::string>& lines, std::size_t& at) 
 
 std::vector<std::string> dihedraltable(int np, const float* n, const float* v, int isw) {
   std::vector<std::string> rows;
-  const int kp = metrics.KPhase;
   const int m = std::min(np, MaxDistPlanes);
   for (int i = 1; i <= m; ++i) {
     std::vector<float> angle(static_cast<std::size_t>(m));
@@ -116,19 +123,13 @@ std::vector<std::string> dihedraltable(int np, const float* n, const float* v, i
     const float* ni = n + 4 * (i - 1);
     const float* vi = v + 4 * (i - 1);
     float u[3];
-    for (int r = 1; r <= 3; ++r) {
-      u[r - 1] = 0.f;
-      for (int c = 1; c <= 3; ++c) u[r - 1] += metrics.MetricRec(r, c, isw, kp) * ni[c - 1];
-    }
+    reciprocalmetric(ni, u, isw);
     for (int j = 1; j <= m; ++j) {
       if (j == i) continue;
       const float* nj = n + 4 * (j - 1);
       const float* vj = v + 4 * (j - 1);
       float w[3];
-      for (int r = 1; r <= 3; ++r) {
-        w[r - 1] = 0.f;
-        for (int c = 1; c <= 3; ++c) w[r - 1] += metrics.MetricRec(r, c, isw, kp) * nj[c - 1];
-      }
+      reciprocalmetric(nj, w, isw);
       double c = nj[0] * u[0] + nj[1] * u[1] + nj[2] * u[2];
       if (c >= 1.) c = 0.999999;
       if (c <= -1.) c = -0.999999;

@@ -1,10 +1,7 @@
 // Run->Dist end to end: the program in batch mode on a simulated structure.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "dist_scratch.h"
+#include "runprogram.h"
 
 namespace {
 
@@ -21,23 +18,8 @@ TEST(DistRun, BatchRunListsEveryDistance) {
     fs::copy_file(fs::path(VORN_TEST_DATA) / "dist" / "p21c" / (std::string("p21c") + ext), work / (std::string("p21c") + ext));
   std::ofstream(work / "cmds.txt") << "Run->Dist\n";
   const fs::path log = top / "out.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(work.c_str()) != 0) _exit(127);
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    setenv("VORNDIR", inst.c_str(), 1);
-    unsetenv("DISPLAY");
-    execl(VORN_PROGRAM, VORN_PROGRAM, "@cmds.txt", "p21c", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << readtext(log);
+  const int status = testrun::runprogram(work, inst, {"@cmds.txt", "p21c"}, log);
+  EXPECT_EQ(status, 0) << readtext(log);
   const std::string dis = readtext(work / "p21c.dis");
   EXPECT_NE(dis.find("Limits for atom type : C       from  0.500 to  3.200"), std::string::npos) << dis;
   int cells = 0, records = 0;
