@@ -12,6 +12,9 @@ namespace vorn {
 struct Bondval {
   Arr2<float, MaxAtType, MaxAtType> BondValR0;
   Arr2<float, MaxAtType, MaxAtType> BondValB;
+  // Pairs given by "bondval" commands of the "dist" block: their count, and 1 per pair given.
+  int NBondValPairs = 0;
+  Arr2<int, MaxAtType, MaxAtType> BondValGiven{};
   Bondval() { BondValB.fill(0.37f); }
 };
 extern Bondval bondval;

@@ -6,6 +6,7 @@ namespace vorn {
 
 struct ComponentSlots {
   void (*pwdimport)() = nullptr;
+  void (*dist)() = nullptr;
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

@@ -124,7 +124,7 @@ bool runcommand(int menu, int item) {
       case 4: refine(0); mergesummary("refine"); return true;
       case 5: fourier(); mergesummary("fourier"); return true;
       case 6: contour(); return true;
-      case 7: dist(); mergesummary("dist"); return true;
+      case 7: calldist(); mergesummary("dist"); return true;
       case 8: rivavo(); return true;
       case 9: {
         int it = item;

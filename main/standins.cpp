@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "main/componentslots.h"
 #include "platform/messages.h"
 #include "platform/units.h"
 
@@ -36,7 +37,7 @@ void datred() { notbuilt("datred"); }
 void editm40() { notbuilt("editm40"); }
 void fourier() { notbuilt("fourier"); }
 void contour() { notbuilt("contour"); }
-void dist() { notbuilt("dist"); }
+void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
 void setcommandsrefine() { notbuilt("setcommandsrefine"); }
 void setcommandsfourier() { notbuilt("setcommandsfourier"); }

@@ -26,7 +26,8 @@ void datred();
 void editm40();
 void fourier();
 void contour();
-void dist();
+// Run -> Dist through its slot.
+void calldist();
 void rivavo();
 void setcommandsrefine();
 void setcommandsfourier();

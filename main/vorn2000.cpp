@@ -1,4 +1,5 @@
 // The program's entry point: start-up, then the main loop, which ends through the quit sequence.
+#include "dist/dist.h"
 #include "editm50/editm50.h"
 #include "main/mainloop.h"
 #include "main/startup.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   vorn::installparameternames();
   vorn::installatomselection();
   vorn::installpowder();
+  vorn::installdist();
   vorn::startup(argc, argv);
   vorn::mainloop();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runprogram.h"
 #include "main/codal.h"
 #include "main/dispatch.h"
 #include "main/menutree.h"
@@ -61,26 +62,9 @@ struct Scratch {
   // Runs the program in the work directory with empty input; returns the exit status.
   int run(const std::vector<std::string>& args, std::string& output) const {
     const fs::path log = top / "out.txt";
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(work.c_str()) != 0) _exit(127);
-      int in = open("/dev/null", O_RDONLY);
-      int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(out, 2);
-      setenv("VORNDIR", inst.c_str(), 1);
-      unsetenv("DISPLAY");
-      std::vector<char*> argv{const_cast<char*>(VORN_PROGRAM)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(VORN_PROGRAM, argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = testrun::runprogram(work, inst, args, log);
     output = read(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    return status;
   }
 };
 
@@ -134,10 +118,11 @@ TEST(FrameRun, NaClDemo) {
   std::string out;
   EXPECT_EQ(s.run({"@demo.cmd", "nacl"}, out), 0);
   EXPECT_NE(out.find("Version : 08/11/2007"), std::string::npos) << out;
-  // The example's basic data are complete: Dist passes its guards and reaches the stand-in.
-  EXPECT_NE(out.find("\"dist\" is not built yet"), std::string::npos) << out;
+  // The example's basic data are complete: Dist passes its guards and runs to its end.
+  EXPECT_NE(out.find("Regular end of DIST program"), std::string::npos) << out;
   EXPECT_EQ(out.find("doesn't contain full information"), std::string::npos) << out;
-  EXPECT_LT(out.find("Version"), out.find("\"dist\""));
+  EXPECT_LT(out.find("Version"), out.find("DIST program"));
+  EXPECT_NE(s.read(s.work / "nacl.dis").find("Calculating of distances"), std::string::npos);
   EXPECT_FALSE(leftover(s.inst / "tmp", "vm4"));
   EXPECT_FALSE(leftover(s.inst / "tmp", "vm5"));
   EXPECT_FALSE(leftover(s.inst / "tmp", "vhst"));

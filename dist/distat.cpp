@@ -1,0 +1,449 @@
+#include "dist/distat.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "crystal/atomy.h"
+#include "crystal/bondval.h"
+#include "crystal/cm4.h"
+#include "crystal/comp.h"
+#include "crystal/koinc.h"
+#include "crystal/qbyx.h"
+#include "crystal/scode.h"
+#include "crystal/specpos.h"
+#include "crystal/symms.h"
+#include "dist/dist.h"
+#include "dist/distlisting.h"
+#include "dist/distrecords.h"
+#include "dist/nactidist.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/openfile.h"
+#include "platform/records.h"
+#include "platform/symm.h"
+#include "platform/units.h"
+#include "toolkit/feflowchart.h"
+#include "toolkit/listing.h"
+
+namespace vorn {
+
+namespace {
+
+std::string base() { return std::string(usedpart(file.StructureName)); }
+
+void line(std::string_view text) { unitwriterecord(units.ListingUnit, text); }
+
+bool modulatedmodel() { return modul.NDim > 3 && (cm4.NWaveMax > 0 || comp.NComp > 1); }
+
+bool usable(int i) { return cm4.AtPhase(i) == metrics.KPhase && cm4.AtType(i) > 0; }
+
+// OccMult: operators of the site (0.01 A) times the occupancy.
+float occmult(int i) {
+  float x[3] = {cm4.AtX(1, i), cm4.AtX(2, i), cm4.AtX(3, i)};
+  int n = 1;
+  specpos(x, cm4.AtPart(i) >= 1 ? cm4.AtPart(i) : 1, 0.01f, n);
+  return static_cast<float>(n) * cm4.Ai(i);
+}
+
+std::string namecell(const std::string& name) {
+  std::string c = tofield(name, 8);
+  for (char& ch : c)
+    if (ch == ' ') ch = '.';
+  return c;
+}
+
+struct Search {
+  int l61 = DistL61Unit, l62 = DistL62Unit;
+  bool run = false;      // the Dist run
+  bool columns = false;  // the column layout
+  bool modulated = false;
+  bool progress = false;
+  int count = 0;
+  std::vector<float> occ;
+
+  bool record(int unit, const DistRecord& r) {
+    if (writedistrecord(unit, r)) return true;
+    fechybne(-1.f, -1.f, "the record file could not be written", "", 0, 2);
+    units.ErrFlag = 1;
+    return false;
+  }
+
+  void heading() {
+    const bool full = distint(KeyFullCoor) == 1;
+    newln(5);
+    line("");
+    line(full ? "Full coordination of atoms will be printed" : "Reduced coordination of atoms will be printed");
+    line("");
+    line(columns ? "The results will be printed in columns without symmetry codes"
+                 : "The results will be printed in one column with symmetry codes");
+    line(distint(KeyAngles) == 0 ? "Distances will be calculated" : "Distances and angles will be calculated");
+    newln(atomy.NAtFormula + 1);
+    line("");
+    for (int t = 1; t <= atomy.NAtFormula && t <= MaxAtType; ++t) {
+      std::string l;
+      recwrite("('Limits for atom type : ',a7,' from ',f6.3,' to ',f6.3)",
+               {tofield(atomy.AtTypeFull(t, metrics.KPhase), 7), disuhl.DMinType(t), disuhl.DMaxType(t)}, l);
+      line(l);
+    }
+    newln(1);
+    line("");
+  }
+
+  // Images of atom J around central atom I within the same composite part.
+  void neighbours(int I, int J, const std::string& central) {
+    const int kp = metrics.KPhase;
+    const int iswc = disuhl.ISWCentral;
+    const int iswn = disuhl.ISWNeighbour;
+    const float dlim = disuhl.UMax(I) + disuhl.DMaxCentral + disuhl.UMax(J);
+    const float dlim2 = dlim * dlim;
+    const float dmin2 = disuhl.DMinCentral * disuhl.DMinCentral;
+    float bound[3];
+    int range[3];
+    for (int k = 1; k <= 3; ++k) {
+      bound[k - 1] = disuhl.RecLen(k) * dlim;
+      range[k - 1] = static_cast<int>(metrics.CellRec(k, iswn, kp) * dlim + 1.f);
+    }
+    const Arr4<float, 3, 3, MaxComp, MaxPhase>& G = metrics.MetricDir;
+    const int nsign = symm.ICentro == 1 ? 2 : 1;
+    int m = 0;
+    for (int i = 1; i <= symm.NSymm; ++i) {
+      float y0[3], y[3], sy[3];
+      for (int r = 1; r <= 3; ++r) {
+        float a = 0.f, b = 0.f, q = 0.f;
+        for (int c = 1; c <= 3; ++c) {
+          const float e = symm.SymmRot3(r, c, i, iswn, kp);
+          a += e * disuhl.X0(c, J);
+          b += e * cm4.AtX(c, J);
+          q += e * e * csm4.sAtX(c, J) * csm4.sAtX(c, J);
+        }
+        y0[r - 1] = a;
+        y[r - 1] = b;
+        sy[r - 1] = std::sqrt(q);
+      }
+      for (int sg = 1; sg <= nsign; ++sg) {
+        ++m;
+        if (m > MaxSymmVariant || symms.SiteOpList(m, J) <= 0) continue;
+        const float sign = sg == 1 ? 1.f : -1.f;
+        for (int l = 1; l <= symm.NLattVec; ++l) {
+          bool repeated = false;
+          for (int l2 = 1; l2 < l && !repeated; ++l2) {
+            bool same = true;
+            for (int k = 1; k <= 3; ++k)
+              same = same && std::fabs(symm.CentrVec(k, l, iswn, kp) - symm.CentrVec(k, l2, iswn, kp)) <= 0.001f;
+            repeated = same;
+          }
+          if (repeated) continue;
+          float img0[3], img[3], trans[3], shift[3], D[3];
+          for (int k = 1; k <= 3; ++k) {
+            trans[k - 1] = symm.SymmTrans(k, i, iswn, kp) + symm.CentrVec(k, l, iswn, kp);
+            img0[k - 1] = sign * y0[k - 1] + trans[k - 1];
+            img[k - 1] = sign * y[k - 1] + trans[k - 1];
+          }
+          bunka(img0, shift, 1);
+          for (int k = 0; k < 3; ++k) {
+            img[k] += shift[k];
+            D[k] = img0[k] - disuhl.X0Central(k + 1);
+          }
+          for (int n1 = -range[0]; n1 <= range[0]; ++n1) {
+            if (std::fabs(n1 + D[0]) > bound[0]) continue;
+            for (int n2 = -range[1]; n2 <= range[1]; ++n2) {
+              if (std::fabs(n2 + D[1]) > bound[1]) continue;
+              for (int n3 = -range[2]; n3 <= range[2]; ++n3) {
+                if (std::fabs(n3 + D[2]) > bound[2]) continue;
+                const float v[3] = {D[0] + n1, D[1] + n2, D[2] + n3};
+                float gv[3];
+                for (int r = 1; r <= 3; ++r)
+                  gv[r - 1] = G(r, 1, iswc, kp) * v[0] + G(r, 2, iswc, kp) * v[1] + G(r, 3, iswc, kp) * v[2];
+                const float d2 = v[0] * gv[0] + v[1] * gv[1] + v[2] * gv[2];
+                if (d2 < dmin2 || d2 > dlim2) continue;
+                // The central atom itself; another atom at the same place is kept.
+                if (J == I && d2 <= 1e-12f) continue;
+                const int n[3] = {n1, n2, n3};
+                accept(I, J, central, i, sg, l, v, gv, d2, sy, trans, shift, n, img);
+                if (units.ErrFlag != 0) return;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+
+  void accept(int I, int J, const std::string& central, int i, int sg, int l, const float* v,
+              const float* gv, float d2, const float* sy, const float* trans, const float* shift,
+              const int* n, const float* img) {
+    Angles& a = angles;
+    for (int k = 1; k <= 3; ++k) {
+      a.DistVec(k) = v[k - 1];
+      a.GDistVec(k) = gv[k - 1];
+    }
+    a.DistSq = d2;
+    const float d = std::sqrt(d2);
+    for (int k = 1; k <= 3; ++k) {
+      a.DistDer(k) = d > 0.f ? -gv[k - 1] / d : 0.f;
+      a.DistDer(k + 3) = d > 0.f ? gv[k - 1] / d : 0.f;
+      a.DistSig(k + 3) = sy[k - 1];
+    }
+    float su = sigma(&a.DistDer(1), &a.DistSig(1), 6);
+    if (su < 1e-5f) su = 0.f;
+    float pos[3];
+    for (int k = 0; k < 3; ++k) pos[k] = img[k] + static_cast<float>(n[k]);
+    qbyx(pos, &disuhl.X4Neighbour(1), disuhl.ISWNeighbour);
+    float total[3];
+    int whole[3];
+    for (int k = 0; k < 3; ++k) {
+      total[k] = trans[k] + static_cast<float>(n[k]) + shift[k];
+      whole[k] = n[k] + static_cast<int>(std::lround(shift[k]));
+    }
+    std::string triplet, shortcode, cif;
+    scode(i, sg, l, total, whole, disuhl.ISWNeighbour, triplet, shortcode);
+    std::string text = std::string(usedpart(triplet)) + "#" + std::string(usedpart(shortcode));
+    zhusti(text);
+    scodecif(i, sg, l, whole, disuhl.ISWNeighbour, cif);
+    const int pairflag = (J < I && kliced.CentralFlag(J) == 1) ? 0 : 1;
+    if (run && !columns && !modulated) distm61distheader(central, cm4.Atom(J), d, su, text);
+    DistRecord r;
+    r.Tag = "#2";
+    r.Name = cm4.Atom(J);
+    r.NInt = 2;
+    r.I1 = cm4.AtType(J);
+    r.I2 = disuhl.ISWNeighbour;
+    r.R = {occ[static_cast<std::size_t>(J)], d, su, 0.f, 0.f, 0.f, 0.f};
+    r.Text = text;
+    r.Code = cif;
+    r.Flag = pairflag;
+    if (!record(l61, r)) return;
+    ++count;
+    if (run) {
+      r.NInt = 1;
+      if (!record(l62, r)) return;
+      if (columns) {
+        std::string value;
+        distroundesd(value, d, su, 4);
+        distcell(namecell(cm4.Atom(J)) + "....." + value);
+      }
+    }
+    if (modulated) {
+      bool keep = true;
+      distpairagainstt(I, J, keep);
+      if (units.ErrFlag != 0 || !keep) return;
+    }
+    if (distint(KeyAngles) == 1) {
+      uhelat(I, J);
+      if (units.ErrFlag != 0) return;
+      if (run && columns) fflush();
+    }
+  }
+
+  // Summary-fragment lines from .l62.
+  void fragment() {
+    unitclose(l62);
+    openfile(l62, base() + ".l62", "unformatted", "old");
+    if (units.ErrFlag != 0) return;
+    const char* first = modulated ? "#4" : "#2";
+    const char* second = modulated ? "#5" : "#3";
+    std::string central, neighbour, code;
+    int centralflag = 0;
+    DistRecord r;
+    while (readdistrecord(l62, r)) {
+      std::string l;
+      if (r.Tag == "#1") {
+        central = r.Name;
+        centralflag = r.Flag;
+      } else if (r.Tag == first) {
+        neighbour = r.Name;
+        code = r.Code;
+        if (centralflag != 1 || r.Flag != 1) continue;
+        if (modulated)
+          recwrite("('distance: ',2(a8,1x),6f9.4,' .',7x,a7)", {central, r.Name, recarr(&r.R[1], 6), r.Code}, l);
+        else
+          recwrite("('distance: ',2(a8,1x),2f9.4,' .',7x,a7)", {central, r.Name, r.R[1], r.R[2], r.Code}, l);
+        unitwriterecord(DistFragmentUnit, l);
+      } else if (r.Tag == second) {
+        if (centralflag != 1 || r.Flag != 1) continue;
+        if (modulated)
+          recwrite("('angle: ',3(a8,1x),6f9.4,1x,a7,' .',7x,a7)",
+                   {neighbour, central, r.Name, recarr(&r.R[1], 6), code, r.Code}, l);
+        else
+          recwrite("('angle: ',3(a8,1x),2f9.4,1x,a7,' .',7x,a7)",
+                   {neighbour, central, r.Name, r.R[1], r.R[2], code, r.Code}, l);
+        unitwriterecord(DistFragmentUnit, l);
+      }
+    }
+  }
+
+  void go() {
+    const int kp = metrics.KPhase;
+    run = kliced.DistRun == 1;
+    columns = distint(KeyLstType) == 0;
+    modulated = modulatedmodel();
+    disuhl.CompPairKey = 0;
+    const float dmin = distreal(KeyDMin), dmax = distreal(KeyDMax);
+    float sum = 0.f;
+    for (int t = 1; t <= atomy.NAtFormula && t <= MaxAtType; ++t) {
+      disuhl.DMinType(t) = dmin;
+      disuhl.DMaxType(t) = dmax < 0.f ? atomy.AtRadius(t, kp) : dmax;
+      if (disuhl.DMaxType(t) < disuhl.DMinType(t)) disuhl.DMaxType(t) = 0.f;
+      sum += disuhl.DMaxType(t);
+    }
+    if (run && sum <= 0.f) {
+      newln(2);
+      line("");
+      line("Distances and angles will not be calculated");
+      return;
+    }
+    if (run) {
+      resetvencd();
+      heading();
+      if (units.ListingLines >= 41) newpg(0);
+      if (columns) {
+        vencd.ColumnCapacity = units.ListingLines < 41 ? DistCells - 4 * (units.ListingLines - 3) : DistCells;
+        units.ListingLines = 0;
+      }
+    }
+    if (run) {
+      openfile(l62, base() + ".l62", "unformatted", "unknown");
+      if (units.ErrFlag != 0) return;
+    }
+    openfile(l61, base() + ".l61", "unformatted", "unknown");
+    if (units.ErrFlag != 0) return;
+    const int nat = std::min(cm4.NAtAll, MaxAtAll);
+    occ.assign(static_cast<std::size_t>(nat) + 1, 0.f);
+    for (int i = 1; i <= nat; ++i)
+      if (usable(i)) occ[static_cast<std::size_t>(i)] = occmult(i);
+    setscode();
+    const bool full = distint(KeyFullCoor) == 1;
+    int npairs = 0;
+    if (run) {
+      for (int i = 1; i <= nat; ++i) {
+        if (!usable(i) || kliced.CentralFlag(i) != 1) continue;
+        for (int j = full ? 1 : i; j <= nat; ++j)
+          if (usable(j) && kliced.NeighbourFlag(j) == 1) ++npairs;
+      }
+      if (npairs == 0) return;
+      if (npairs >= 2) {
+        feflowchartopen(-1.f, -1.f, 1, npairs, "Distance calculation", "", "");
+        progress = true;
+      }
+    }
+    int steps = 0;
+    for (int I = 1; I <= nat && units.ErrFlag == 0; ++I) {
+      if (!usable(I) || kliced.CentralFlag(I) != 1) continue;
+      const int type = cm4.AtType(I);
+      disuhl.DMinCentral = type <= MaxAtType ? disuhl.DMinType(type) : 0.f;
+      disuhl.DMaxCentral = type <= MaxAtType ? disuhl.DMaxType(type) : 0.f;
+      disuhl.ISWCentral = cm4.AtPart(I) >= 1 ? cm4.AtPart(I) : 1;
+      if (!run && idel(kliced.CentralAtomRef) > 0) {
+        fechybne(-1.f, -1.f, "\"a transformed central atom\" is not built yet", "", 0, 2);
+        units.ErrFlag = 1;
+        break;
+      }
+      const int iswc = disuhl.ISWCentral;
+      for (int k = 1; k <= 3; ++k) {
+        disuhl.RecLen(k) = metrics.CellRec(k, iswc, kp);
+        disuhl.X0Central(k) = disuhl.X0(k, I);
+        disuhl.XCentral(k) = cm4.AtX(k, I);
+        angles.DistSig(k) = csm4.sAtX(k, I);
+      }
+      float cell[3];
+      bunka(&disuhl.X0Central(1), cell, 0);
+      qbyx(&disuhl.X0Central(1), &disuhl.X4Central(1), iswc);
+      for (int k = 1; k <= 3; ++k) {
+        kliced.TGridFirst(k) = kliced.TFirst(k, iswc);
+        kliced.TGridStep(k) = kliced.DT(k, iswc);
+        kliced.TGridN(k) = kliced.NT(k, iswc);
+      }
+      DistRecord c;
+      c.Tag = "#1";
+      c.Name = cm4.Atom(I);
+      c.NInt = 2;
+      c.I1 = type;
+      c.I2 = iswc;
+      c.R = {occ[static_cast<std::size_t>(I)], 0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+      c.Text = "x,y,z#";
+      c.Code = ".";
+      c.Flag = 1;
+      if (!record(l61, c)) break;
+      if (run) {
+        c.NInt = 1;
+        if (!record(l62, c)) break;
+        std::string cl;
+        if (columns) {
+          distcell(std::string(26, '*'));
+          recwrite("('* atom ',a8,10x,'*',6x)", {cm4.Atom(I)}, cl);
+          distcell(cl);
+          distcell(std::string(26, '*'));
+        } else {
+          newln(2);
+          if (distint(KeyAngles) == 0)
+            recwrite("('Distances concerning atom ',a8,/,34('='))", {cm4.Atom(I)}, cl);
+          else
+            recwrite("('Distances and angles concerning atom ',a8,/,45('='))", {cm4.Atom(I)}, cl);
+          const std::size_t nl = cl.find('\n');
+          line(cl.substr(0, nl));
+          line(nl == std::string::npos ? "" : cl.substr(nl + 1));
+        }
+      }
+      for (int J = full ? 1 : I; J <= nat && units.ErrFlag == 0; ++J) {
+        if (!usable(J) || kliced.NeighbourFlag(J) != 1) continue;
+        disuhl.ISWNeighbour = cm4.AtPart(J) >= 1 ? cm4.AtPart(J) : 1;
+        if (progress) {
+          int ich = 0;
+          feflowchartevent(steps, ich);
+          if (ich == 3) {
+            distbudebreak();
+            if (units.ErrFlag != 0) {
+              progress = false;
+              break;
+            }
+          }
+        }
+        if (disuhl.ISWNeighbour != iswc) {
+          fechybne(-1.f, -1.f, "\"distances between composite parts\" is not built yet", "", 0, 2);
+          units.ErrFlag = 1;
+          break;
+        }
+        neighbours(I, J, cm4.Atom(I));
+      }
+      if (units.ErrFlag != 0) break;
+      if (run) {
+        if (columns) {
+          distcell("*");
+        } else {
+          newln(1);
+          line(std::string(126, '-'));
+        }
+      }
+    }
+    if (progress) feflowchartremove();
+    if (units.ErrFlag != 0 || !run) return;
+    if (columns) {
+      if (units.ListingLines > 0) outst();
+      units.ListingLines = 55;
+    }
+    if (bondval.NBondValPairs != 0) {
+      distbondvalsums();
+      if (units.ErrFlag != 0) return;
+    }
+    fragment();
+    if (units.ErrFlag != 0) return;
+    if (distint(KeyTTables) != 0) distcoordinationtables();
+  }
+};
+
+}  // namespace
+
+void distat() {
+  Search s;
+  s.go();
+  unitclose(DistL61Unit);
+  unitclose(DistL62Unit);
+}
+
+}  // namespace vorn

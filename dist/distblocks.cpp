@@ -1,0 +1,15 @@
+#include "dist/dist.h"
+
+namespace vorn {
+
+Kliced kliced;
+Disuhl disuhl;
+Angles angles;
+Vencd vencd;
+
+void resetkliced() { kliced = Kliced{}; }
+void resetdisuhl() { disuhl = Disuhl{}; }
+void resetangles() { angles = Angles{}; }
+void resetvencd() { vencd = Vencd{}; }
+
+}  // namespace vorn

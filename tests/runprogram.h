@@ -1,0 +1,38 @@
+// Runs the built program in batch mode for end-to-end tests.
+#pragma once
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testrun {
+
+// Runs the program in work with the installation inst, empty input and no display; its output
+// goes to log. Returns the exit status (128 when it did not exit).
+inline int runprogram(const std::filesystem::path& work, const std::filesystem::path& inst,
+                      const std::vector<std::string>& args, const std::filesystem::path& log) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(work.c_str()) != 0) _exit(127);
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    setenv("VORNDIR", inst.c_str(), 1);
+    unsetenv("DISPLAY");
+    std::vector<char*> argv{const_cast<char*>(VORN_PROGRAM)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(VORN_PROGRAM, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+}  // namespace testrun
