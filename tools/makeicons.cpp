@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -66,6 +68,16 @@ void ball(cairo_t* cr, double x, double y, double r, const Rgb& c) {
   cairo_arc(cr, x, y, r, 0, 2 * Pi);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
+}
+
+// An open path through the points, not yet stroked.
+void polyline(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
+  bool first = true;
+  for (const auto& [x, y] : points) {
+    if (first) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
+    first = false;
+  }
 }
 
 void arrowhead(cairo_t* cr, double x, double y, double angle) {
@@ -147,14 +159,11 @@ void structure(cairo_t* cr, const Palette& p) {
 void refine(cairo_t* cr, const Palette& p) {
   set(cr, p.ink);
   cairo_set_line_width(cr, 1.5);
-  cairo_move_to(cr, 9, 7);
-  cairo_line_to(cr, 9, 41);
-  cairo_line_to(cr, 43, 41);
+  polyline(cr, {{9, 7}, {9, 41}, {43, 41}});
   cairo_stroke(cr);
   set(cr, p.accent);
   cairo_set_line_width(cr, 2);
-  cairo_move_to(cr, 9, 34);
-  cairo_line_to(cr, 43, 34);
+  polyline(cr, {{9, 34}, {43, 34}});
   cairo_stroke(cr);
   set(cr, p.accent2);
   for (int k = 0; k < 6; ++k) {
@@ -226,10 +235,8 @@ void distances(cairo_t* cr, const Palette& p) {
 void modulation(cairo_t* cr, const Palette& p) {
   set(cr, p.ink);
   cairo_set_line_width(cr, 1.5);
-  cairo_move_to(cr, 8, 6);
-  cairo_line_to(cr, 8, 44);
-  cairo_move_to(cr, 6, 25);
-  cairo_line_to(cr, 44, 25);
+  polyline(cr, {{8, 6}, {8, 44}});
+  polyline(cr, {{6, 25}, {44, 25}});
   cairo_stroke(cr);
   set(cr, p.accent);
   cairo_set_line_width(cr, 2.2);
