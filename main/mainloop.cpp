@@ -8,6 +8,7 @@
 #include "main/history.h"
 #include "main/main.h"
 #include "platform/baskeys.h"
+#include "platform/drawing.h"
 #include "platform/fechdir.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
@@ -90,6 +91,11 @@ void mainpass() {
     fechdir(usedpart(mainprog.CurrentDir));
   }
   closeallfiles();
+  // The next menu is drawn on an empty black main area, whatever the command left behind.
+  if (baskeys.GraphicsOn) {
+    fedeferoutput();
+    femakegrwin(0.f, 0.f, 14.f, 0.f);
+  }
 }
 
 void mainloop() {

@@ -21,6 +21,7 @@
 #include "files/iom40.h"
 #include "files/iom50.h"
 #include "platform/inic.h"
+#include "platform/maketmpdir.h"
 #include "toolkit/fechybnebox.h"
 #include "toolkit/feinfooutbox.h"
 #include "toolkit/feprinters.h"
@@ -35,6 +36,7 @@
 #include "platform/usagerecord.h"
 #include "platform/worksp.h"
 #include "toolkit/fezacatek.h"
+#include "toolkit/graphwindow.h"
 
 namespace vorn {
 
@@ -96,6 +98,9 @@ void startup(int argc, char** argv) {
   worksp.HistoryFile = tofield(std::string(usedpart(worksp.HomeDir)) + "vorn2000.hst", 256);
   mainprog.DeveloperLevel = worksp.DelejKontroly;
   refreshcurrentdir();
+  // The black main area first, so that the boxes of the checks below stand centred on it.
+  femakegrwin(0.f, 0.f, 14.f, 0.f);
+  maketmpdir();
   int ich = 0;
   testdatafiles(ich);
   if (ich != 0) quitsequence(1);

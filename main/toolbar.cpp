@@ -19,6 +19,10 @@ void opentoolbar() {
     float y = i == 9 ? 40.f : 160.f - 40.f * ((i - 1) % 4);
     feikonopen(i, x, y, ikonc.IkonWidth, ikonc.IkonHeight, labels[i - 1]);
   }
+  // "%Rivavo" has the hot letter of "%Refine"; its pictures go by its Ctrl letter g instead,
+  // so that the two icons do not share their pictures.
+  ikonc.IkonHotKey(8) = "g";
+  feikonoff(8);
   ikonc.IkonFirst = 1;
   ikonc.IkonLast = 9;
   if (menutree.LineOn(1, 3) == 0) feikondisable(1);

@@ -5,14 +5,21 @@
 #include <cstdio>
 
 #include "platform/fieldtext.h"
+#include "platform/fixedstrings.h"
+#include "platform/w95.h"
 #include "platform/worksp.h"
 
 namespace vorn {
 
 namespace {
+// A name that a screen-area slot holds is taken too: without a usable temporary folder its
+// file was never written, and a nested pop-up must not get the same name.
 bool taken(const std::string& name) {
   struct stat st;
-  return lstat(name.c_str(), &st) == 0;
+  if (lstat(name.c_str(), &st) == 0) return true;
+  for (int i = 2; i <= 20; ++i)
+    if (idel(w95.BitmapName(i)) > 0 && eqigcase(w95.BitmapName(i), name)) return true;
+  return false;
 }
 }  // namespace
 

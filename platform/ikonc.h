@@ -17,6 +17,7 @@ struct Ikonc {
   int IkonFirst = 1, IkonLast = 0;  // the range the hit test examines
   Arr1<std::string, MaxIkon> IkonHotKey;
   Arr1<std::string, MaxIkon> IkonText;  // 30 characters
+  bool PictureMissingReported = false;  // the first missing picture has been named on the console
   Ikonc() {
     IkonHotKey.fill(" ");
     IkonText.fill(std::string(30, ' '));

@@ -10,7 +10,6 @@
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
 #include "platform/kit/kit.h"
-#include "platform/openfile.h"
 #include "platform/unitnumbers.h"
 #include "platform/wholefiles.h"
 
@@ -75,12 +74,13 @@ void fesaveimage(float x1, float x2, float y1, float y2, std::string_view file) 
     if (w95.BitmapHandle(slot) != 0) wbitmapdestroy(w95.BitmapHandle(slot));
     wbitmapcreate(w95.BitmapHandle(slot), p.col2 - p.col1 + 1, p.row2 - p.row1 + 1);
     wbitmapget(w95.BitmapHandle(slot), 0, p.col1, p.row1, p.col2, p.row2, w95.CanvasBitmap);
+    // The slot file only keeps the name taken; without a usable temporary folder the slot
+    // alone serves, and nothing is reported.
     int unit = nextlogicnumber();
-    if (unit > 0) {
+    if (unit > 0 && unitopen(unit, name, UnitForm::Formatted, "unknown") == UnitOk) {
       int saved = units.ErrFlag;
-      openfile(unit, name, "formatted", "unknown");
-      if (units.ErrFlag == 0) unitwrite(unit, "(i3)", {slot});
-      closeifopened(unit);
+      unitwrite(unit, "(i3)", {slot});
+      unitclose(unit);
       units.ErrFlag = saved;
     }
     if (fresh) fetmpfilesadd(name);
@@ -94,10 +94,14 @@ void fesaveimage(float x1, float x2, float y1, float y2, std::string_view file) 
   fetmpfilesadd(name);
 }
 
+std::string fepicturefile(std::string_view file) {
+  return used(worksp.InstallDir) + "bmp/" + used(file.substr(0, std::min<size_t>(file.size(), 80)));
+}
+
 void feloadimage(float x1, float x2, float y1, float y2, std::string_view file, int mode) {
   if (!baskeys.GraphicsOn || w95.CanvasBitmap == 0) return;
   std::string name;
-  if (mode == 1) name = used(worksp.InstallDir) + "bmp/" + used(file.substr(0, std::min<size_t>(file.size(), 80)));
+  if (mode == 1) name = fepicturefile(file);
   else name = used(file.substr(0, std::min<size_t>(file.size(), 256)));
   PixelRect p = pixelrect(x1, x2, y1, y2);
   int slot = mode == 1 ? 0 : findslot(name);

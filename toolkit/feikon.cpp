@@ -3,7 +3,9 @@
 #include <cctype>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/drawing.h"
+#include "platform/existfile.h"
 #include "platform/fepc.h"
 #include "platform/fieldtext.h"
 #include "platform/screenareas.h"
@@ -17,14 +19,39 @@ bool valid(int i) { return i >= 1 && i <= MaxIkon; }
 
 // Pictures are named by the hot-key letter and the state word; "con" would be a reserved
 // device name, so the "on" picture of hot key c is "conn".
-void picture(int i, int state) {
+std::string picturename(int i, int state) {
   static const char* const words[] = {"off", "on", "disable"};
   std::string letter(usedpart(ikonc.IkonHotKey(i)));
   std::string word = words[state - 1];
   if (state == 2 && letter == "c") word = "onn";
   std::string name = letter + word;
   for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  name = name.substr(0, 8) + ".bmp";
+  return name.substr(0, 8) + ".bmp";
+}
+
+// Without its picture an icon is still seen: a framed LightGray face with the label on it.
+// The first missing picture of the run is named on the console.
+void standin(int i, const std::string& path) {
+  const float x1 = ikonc.IkonXMin(i), x2 = ikonc.IkonXMax(i), y1 = ikonc.IkonYMin(i), y2 = ikonc.IkonYMax(i);
+  fefillrectangle(x1, x2, y1, y2, 4, 0, 0, colors.ColorLightGray);
+  const float fx[5] = {x1, x2, x2, x1, x1}, fy[5] = {y1, y1, y2, y2, y1};
+  fepolyline(5, fx, fy, colors.ColorGray);
+  std::string text(usedpart(ikonc.IkonText(i)));
+  if (std::size_t p = text.find('%'); p != std::string::npos) text.erase(p, 1);
+  feoutst(0, (x1 + x2) / 2, (y1 + y2) / 2, text, "C", colors.ColorBlack);
+  if (!ikonc.PictureMissingReported) {
+    ikonc.PictureMissingReported = true;
+    consolewrite(" The picture \"" + path + "\" of a toolbar icon is missing.");
+  }
+}
+
+void picture(int i, int state) {
+  const std::string name = picturename(i, state);
+  const std::string path = fepicturefile(name);
+  if (fefilesize(path) <= 0) {
+    standin(i, path);
+    return;
+  }
   feloadimage(ikonc.IkonXMin(i), ikonc.IkonXMax(i), ikonc.IkonYMin(i), ikonc.IkonYMax(i), name, 1);
 }
 

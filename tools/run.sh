@@ -9,8 +9,8 @@ work=$(mktemp -d)
 cp -r "$top/examples/nacl/." "$work/"
 if [ -z "${VORNDIR:-}" ]; then
   export VORNDIR=$work/install
-  mkdir -p "$VORNDIR/tmp"
-  cp -r "$top/source" "$VORNDIR/"
+  mkdir -p "$VORNDIR"
+  cp -r "$top/source" "$top/bmp" "$VORNDIR/"
   # Data files that are not shipped yet get an empty stamped stand-in in this scratch copy.
   for f in lstnewpg.ps lstprolo.ps bvparm.cif cif.dat absor.dat anom.dat atoms.dat wavef.dat \
            wavefc.dat spgroup.dat; do

@@ -326,8 +326,9 @@ void kitsetoffscreen(bool offscreen) {
 bool kitoffscreen() { return state.offscreen; }
 
 bool kitdisplayavailable() {
+  if (state.wantOffscreen) return state.fakeScreenWidth > 0;
   sdlstart();
-  return state.sdlVideo && !state.wantOffscreen;
+  return state.sdlVideo;
 }
 
 void kitsetscreensize(int width, int height) {

@@ -112,7 +112,9 @@ int infoerror(int item);
 // Hooks for the platform layer and for tests.
 void kitsetoffscreen(bool offscreen);  // before winitialise: no SDL window
 bool kitoffscreen();
-bool kitdisplayavailable();  // a screen to open a window on (not asked of an off-screen kit)
+// A screen to open a window on; an off-screen kit with a set screen size stands for one, so
+// that tests start the program's graphics off-screen.
+bool kitdisplayavailable();
 void kitsetscreensize(int width, int height);  // 0, 0: the real screen (1280 x 1024 off-screen)
 SDL_Window* kitsdlwindow();                      // null off-screen
 void kitsetwindowposition(int x, int y);         // screen position of the window

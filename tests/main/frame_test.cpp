@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +111,44 @@ TEST(FrameRun, UntestedDataFilesMayBeMissing) {
   EXPECT_EQ(s.run({"@skip.cmd"}, out), 0);
   EXPECT_EQ(out, "");
   EXPECT_EQ(s.run({"@empty.cmd"}, out), 0);
+}
+
+TEST(FrameRun, TemporaryDirectoryMadeOrNamedOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(const Scratch&)> setup;
+    const char* folder;  // the temporary folder, under the scratch directory
+    bool made;           // it exists after the run
+    bool reported;  // one Error names it
+  };
+  const std::vector<Case> cases = {
+      {"missing", [](const Scratch& s) { fs::remove_all(s.inst / "tmp"); }, "inst/tmp", true, false},
+      {"a file in its place", [](const Scratch& s) {
+         fs::remove_all(s.inst / "tmp");
+         s.write(s.inst / "tmp", "not a folder\n");
+       }, "inst/tmp", false, true},
+      {"its parent missing", [](const Scratch& s) {
+         s.write(s.inst / "Vorn2000.ini", "vorn2000.TmpDir: " + (s.top / "nowhere" / "tmp").string() + "\n");
+       }, "nowhere/tmp", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch s;
+    c.setup(s);
+    s.write(s.work / "skip.cmd", "Foo->Bar\n");
+    std::string out;
+    EXPECT_EQ(s.run({"@skip.cmd"}, out), 0) << out;
+    EXPECT_EQ(fs::is_directory(s.top / c.folder), c.made);
+    size_t errors = 0;
+    for (size_t at = out.find("Error -"); at != std::string::npos; at = out.find("Error -", at + 1)) ++errors;
+    EXPECT_EQ(errors, c.reported ? 1u : 0u) << out;
+    if (c.reported) {
+      EXPECT_NE(out.find("the temporary directory \""), std::string::npos) << out;
+      EXPECT_NE(out.find("Tools->Preferences"), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out, "");
+    }
+  }
 }
 
 TEST(FrameRun, NaClDemo) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/console.h"
 #include "toolkit/feikon.h"
 #include "widgets_scratch.h"
 
@@ -77,11 +78,28 @@ TEST_F(Feikon, HotKeyCShowsConnWhenOn) {
   EXPECT_EQ(middle(2), 0x00FF00u);
 }
 
-TEST_F(Feikon, MissingPictureLeavesTheIcon) {
+TEST_F(Feikon, MissingPictureDrawsAFramedFaceWithTheLabel) {
+  picture("foff.bmp", 0xFF0000);
+  consolecapturestart();
   feikonopen(1, 30.f, 100.f, ikonc.IkonWidth, ikonc.IkonHeight, "%Refine");
+  feikonopen(3, 100.f, 100.f, ikonc.IkonWidth, ikonc.IkonHeight, "%Fourier");
+  feikonon(3);
+  const std::string console = consolecapturestop();
   EXPECT_EQ(ikonc.IkonState(1), 1);
-  EXPECT_EQ(middle(1), Black);
   EXPECT_EQ(units.ErrFlag, 0);
+  Canvas c = snap();
+  const float x1 = ikonc.IkonXMin(1), x2 = ikonc.IkonXMax(1), y1 = ikonc.IkonYMin(1), y2 = ikonc.IkonYMax(1);
+  EXPECT_EQ(c.at(x1 + 2 * p, y1 + 2 * q), LightGray);
+  EXPECT_EQ(c.at(x2 - 2 * p, y2 - 2 * q), LightGray);
+  for (float x : {x1, x2}) EXPECT_EQ(c.at(x, (y1 + y2) / 2), Gray);
+  for (float y : {y1, y2}) EXPECT_EQ(c.at(x1 + 3 * p, y), Gray);
+  // The label without its hot-key mark, in Black on the face.
+  const float ym = (y1 + y2) / 2;
+  EXPECT_GT(c.count(x1 + p, x2 - p, ym - grc.CharHeight, ym + grc.CharHeight, Black), 10);
+  // Only the first missing picture of the run is named: "fon.bmp" of icon 3 is not.
+  EXPECT_EQ(console, " The picture \"" + install_ + "bmp/roff.bmp\" of a toolbar icon is missing.\n");
+  // Icon 3 had its "off" picture; for the missing "on" picture it shows the stand-in face.
+  EXPECT_EQ(c.at(ikonc.IkonXMin(3) + 2 * p, ikonc.IkonYMin(3) + 2 * q), LightGray);
 }
 
 TEST_F(Feikon, RemovePaintsIconAndLabelBlack) {

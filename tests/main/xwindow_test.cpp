@@ -1,0 +1,267 @@
+// The program in a real X window: a virtual X server (Xvfb) of 1280 x 1024 with a white root
+// keeps its screen in a file, which is read as the screenshot. Skipped without xvfb-run.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "install_scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t White = 0xFFFFFF, Black = 0x000000, LightGray = 0xC0C0C0;
+
+std::string xvfbrun() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t a = 0;
+  while (a <= dirs.size()) {
+    size_t b = dirs.find(':', a);
+    if (b == std::string::npos) b = dirs.size();
+    const fs::path p = fs::path(dirs.substr(a, b - a)) / "xvfb-run";
+    if (access(p.c_str(), X_OK) == 0) return p.string();
+    a = b + 1;
+  }
+  return "";
+}
+
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> px;
+  std::uint32_t at(int c, int r) const { return px[static_cast<size_t>(r) * width + c]; }
+};
+
+std::uint32_t be32(const std::string& d, size_t at) {
+  auto b = [&](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(d[at + i])); };
+  return (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
+}
+
+// The server's screen file: an X window dump, 32 bits a pixel.
+bool readshot(const fs::path& file, Shot& s) {
+  std::ifstream in(file, std::ios::binary);
+  std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (d.size() < 100 || be32(d, 4) != 7 || be32(d, 44) != 32) return false;
+  const std::uint32_t header = be32(d, 0), width = be32(d, 16), height = be32(d, 20);
+  const std::uint32_t order = be32(d, 28), perline = be32(d, 48), ncolours = be32(d, 76);
+  const size_t start = header + 12 * static_cast<size_t>(ncolours);
+  if (d.size() < start + static_cast<size_t>(perline) * height) return false;
+  s.width = static_cast<int>(width);
+  s.height = static_cast<int>(height);
+  s.px.resize(static_cast<size_t>(width) * height);
+  for (std::uint32_t r = 0; r < height; ++r)
+    for (std::uint32_t c = 0; c < width; ++c) {
+      const size_t at = start + static_cast<size_t>(r) * perline + 4 * c;
+      std::uint32_t v = order == 0 ? (static_cast<unsigned char>(d[at]) | static_cast<unsigned char>(d[at + 1]) << 8 |
+                                      static_cast<unsigned char>(d[at + 2]) << 16)
+                                   : be32(d, at) & 0xFFFFFF;
+      s.px[static_cast<size_t>(r) * width + c] = v & 0xFFFFFF;
+    }
+  return true;
+}
+
+struct Rect {
+  int left, top, right, bottom;  // inclusive
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+};
+
+// The pixels of S inside R that fail KEEP, as their bounding box (right < left when none).
+Rect boundingbox(const Shot& s, const Rect& r, const std::function<bool(std::uint32_t)>& keep) {
+  Rect b{r.right + 1, r.bottom + 1, r.left - 1, r.top - 1};
+  for (int y = r.top; y <= r.bottom; ++y)
+    for (int x = r.left; x <= r.right; ++x) {
+      if (keep(s.at(x, y))) continue;
+      b.left = std::min(b.left, x);
+      b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y);
+      b.bottom = std::max(b.bottom, y);
+    }
+  return b;
+}
+
+std::vector<std::uint32_t> picture(const fs::path& file, int& w, int& h) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+  std::vector<std::uint32_t> px;
+  w = cairo_image_surface_get_width(s);
+  h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  for (int r = 0; r < h && data; ++r)
+    for (int c = 0; c < w; ++c) px.push_back(reinterpret_cast<const std::uint32_t*>(data + r * stride)[c] & 0xFFFFFF);
+  cairo_surface_destroy(s);
+  return px;
+}
+
+// Whether the picture stands in the screenshot with its top-left corner near (col, row).
+bool shows(const Shot& s, const std::vector<std::uint32_t>& pic, int w, int h, int col, int row) {
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      bool same = true;
+      for (int r = 0; r < h && same; ++r)
+        for (int c = 0; c < w && same; ++c) {
+          const int x = col + dx + c, y = row + dy + r;
+          same = x >= 0 && y >= 0 && x < s.width && y < s.height && s.at(x, y) == pic[static_cast<size_t>(r) * w + c];
+        }
+      if (same) return true;
+    }
+  return false;
+}
+
+class XWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb = xvfbrun();
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    char tmpl[] = "/tmp/vorn_xwindow_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    top = tmpl;
+    inst = top / "inst";
+    work = top / "work";
+    screen = top / "screen";
+    fs::create_directories(work);
+    fs::create_directories(screen);
+    installtest::makeinstallation(inst);
+    fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", work, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    stop();
+    if (!top.empty()) fs::remove_all(top);
+  }
+  // Starts the program on the example structure under its own X server.
+  void start() {
+    pid = fork();
+    if (pid == 0) {
+      setsid();
+      if (chdir(work.c_str()) != 0) _exit(127);
+      const std::string log = (top / "out.txt").string();
+      if (!freopen("/dev/null", "r", stdin) || !freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr))
+        _exit(127);
+      setenv("VORNDIR", inst.c_str(), 1);
+      const std::string args = "-screen 0 1280x1024x24 -wr -fbdir " + screen.string();
+      execl(xvfb.c_str(), xvfb.c_str(), "-a", "-s", args.c_str(), VORN_PROGRAM, "nacl", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  void stop() {
+    if (pid <= 0) return;
+    kill(-pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+  }
+  // Screenshots until READY holds for two equal ones in a row, or 60 s have passed; the last.
+  Shot waitfor(const std::function<bool(const Shot&)>& ready) {
+    Shot last, s;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (!readshot(screen / "Xvfb_screen0", s)) continue;
+      if (ready(s) && s.px == last.px) return s;
+      last = s;
+    }
+    return s;
+  }
+  // The program's window: what is not the white root.
+  static Rect window(const Shot& s) {
+    return boundingbox(s, {0, 0, s.width - 1, s.height - 1}, [](std::uint32_t v) { return v == White; });
+  }
+  std::string xvfb;
+  fs::path top, inst, work, screen;
+  pid_t pid = -1;
+};
+
+}  // namespace
+
+TEST_F(XWindow, ShowsTheMenuBarTheBlackWindowAndTheNineIcons) {
+  start();
+  // Canvas units: 279.4 across the window; icons as the toolbar places them, 50 pixels.
+  const float xs[9] = {210, 210, 210, 210, 250, 250, 250, 250, 20};
+  const float ys[9] = {160, 120, 80, 40, 160, 120, 80, 40, 40};
+  const char* names[9] = {"aoff", "toff", "eoff", "roff", "foff", "coff", "doff", "gdisable", "soff"};
+  std::vector<std::vector<std::uint32_t>> pics;
+  int w = 0, h = 0;
+  for (const char* n : names) pics.push_back(picture(inst / "bmp" / (std::string(n) + ".bmp"), w, h));
+  ASSERT_EQ(w, 50);
+  auto iconsshown = [&](const Shot& s, const Rect& win, int& found) {
+    const float unit = win.width() / 279.4f;
+    found = 0;
+    for (int i = 0; i < 9; ++i) {
+      const int col = win.left + static_cast<int>(std::lround(xs[i] * unit));
+      const int row = win.bottom - static_cast<int>(std::lround(ys[i] * unit)) - 50;
+      found += shows(s, pics[static_cast<size_t>(i)], w, h, col, row);
+    }
+  };
+  const Shot s = waitfor([&](const Shot& s) {
+    const Rect win = window(s);
+    if (win.width() < 600) return false;
+    int found = 0;
+    iconsshown(s, win, found);
+    return found == 9;
+  });
+  const Rect win = window(s);
+  ASSERT_GE(win.width(), 600) << std::ifstream(top / "out.txt").rdbuf();
+  EXPECT_EQ(win.width() * 3, win.height() * 4);
+  // The menu bar across the top, then black.
+  int bar = 0, black = 0;
+  for (int x = win.left; x <= win.right; ++x) bar += s.at(x, win.top + 2) == LightGray;
+  EXPECT_GT(bar, win.width() * 3 / 4);
+  for (int y = win.top; y <= win.bottom; ++y)
+    for (int x = win.left; x <= win.right; ++x) black += s.at(x, y) == Black;
+  EXPECT_GT(black, win.width() * win.height() / 2);
+  int found = 0;
+  iconsshown(s, win, found);
+  EXPECT_EQ(found, 9);
+}
+
+TEST_F(XWindow, StartUpErrorBoxStandsCentredInTheWindow) {
+  // A file named "tmp" where the temporary folder should be made.
+  std::ofstream(inst / "tmp") << "not a folder\n";
+  start();
+  // The graph window: the black rows from the top; the box: what is not black inside them.
+  auto box = [](const Shot& s, const Rect& win, Rect& graph) {
+    graph = win;
+    graph.bottom = win.top;
+    while (graph.bottom < win.bottom && s.at(win.left, graph.bottom + 1) == Black) ++graph.bottom;
+    return boundingbox(s, {graph.left + 1, graph.top + 1, graph.right - 1, graph.bottom - 1},
+                       [](std::uint32_t v) { return v == Black; });
+  };
+  const Shot s = waitfor([&](const Shot& s) {
+    const Rect win = window(s);
+    if (win.width() < 600 || s.at(win.left, win.top) != Black) return false;
+    Rect graph;
+    const Rect b = box(s, win, graph);
+    return b.width() > 100 && b.height() > 20;
+  });
+  const Rect win = window(s);
+  ASSERT_GE(win.width(), 600) << std::ifstream(top / "out.txt").rdbuf();
+  Rect graph;
+  const Rect b = box(s, win, graph);
+  ASSERT_GT(b.width(), 100);
+  // Wholly inside, black all round, centred within 2 pixels.
+  EXPECT_GT(b.left, graph.left + 1);
+  EXPECT_LT(b.right, graph.right - 1);
+  EXPECT_GT(b.top, graph.top + 1);
+  EXPECT_LT(b.bottom, graph.bottom - 1);
+  EXPECT_LE(std::abs((b.left + b.right) - (graph.left + graph.right)), 4);
+  EXPECT_LE(std::abs((b.top + b.bottom) - (graph.top + graph.bottom)), 4);
+  // The box is the Error naming the folder (its face is LightGray).
+  int face = 0;
+  for (int x = b.left; x <= b.right; ++x) face += s.at(x, (b.top + b.bottom) / 2) == LightGray;
+  EXPECT_GT(face, b.width() / 3);
+}
