@@ -35,7 +35,6 @@ void pwdimport() { notbuilt("pwdimport"); }
 void importreflections() { notbuilt("importreflections"); }
 void datred() { notbuilt("datred"); }
 void editm40() { notbuilt("editm40"); }
-void fourier() { notbuilt("fourier"); }
 void contour() { notbuilt("contour"); }
 void dist() { notbuilt("dist"); }
 void rivavo() { notbuilt("rivavo"); }

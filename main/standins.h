@@ -25,7 +25,6 @@ void pwdimport();
 void importreflections();
 void datred();
 void editm40();
-void fourier();
 void contour();
 void dist();
 void rivavo();

@@ -3,12 +3,14 @@
 #include "main/mainloop.h"
 #include "main/startup.h"
 #include "files/selatoms.h"
+#include "fourier/fouprelim.h"
 #include "refine/ktera.h"
 
 int main(int argc, char** argv) {
   vorn::installem50services();
   vorn::installparameternames();
   vorn::installatomselection();
+  vorn::installfourier();
   vorn::startup(argc, argv);
   vorn::mainloop();
 }
