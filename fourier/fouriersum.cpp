@@ -79,15 +79,14 @@ SumPlan makeplan() {
 // The work tables of one thread.
 struct SumWork {
   std::vector<double> tre, tim, ure, uim, rho;
-  std::vector<float> section;
   explicit SumWork(const SumPlan& p)
       : tre(static_cast<std::size_t>(p.nh) * p.nk), tim(tre.size()),
         ure(static_cast<std::size_t>(p.nh) * p.n2), uim(ure.size()),
-        rho(static_cast<std::size_t>(p.n1) * p.n2), section(rho.size()) {}
+        rho(static_cast<std::size_t>(p.n1) * p.n2) {}
 };
 
-// Section s (0-based) into w.section.
-void sumsection(const SumPlan& p, int s, SumWork& w) {
+// Section s (0-based) into section.
+void sumsection(const SumPlan& p, int s, SumWork& w, float* section) {
   float x[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
   int rest = s;
   for (int a = 3; a <= 6; ++a) {
@@ -138,7 +137,23 @@ void sumsection(const SumPlan& p, int s, SumWork& w) {
       for (int j1 = 0; j1 < p.n1; ++j1) rho[j1] += ur * cs[j1] + ui * sn[j1];
     }
   }
-  for (std::size_t i = 0; i < w.rho.size(); ++i) w.section[i] = static_cast<float>(w.rho[i]);
+  for (std::size_t i = 0; i < w.rho.size(); ++i) section[i] = static_cast<float>(w.rho[i]);
+}
+
+// Sections first .. first + count - 1 into out, thread t taking every nthreads-th of them.
+void sumround(const SumPlan& p, int first, int count, std::vector<SumWork>& work, std::vector<float>& out) {
+  const std::size_t points = static_cast<std::size_t>(p.n1) * p.n2;
+  const int nthreads = std::min(static_cast<int>(work.size()), count);
+  auto part = [&](int t) {
+    for (int i = t; i < count; i += nthreads) sumsection(p, first + i, work[t], &out[i * points]);
+  };
+  if (nthreads == 1) {
+    part(0);
+    return;
+  }
+  std::vector<std::thread> pool;
+  for (int t = 0; t < nthreads; ++t) pool.emplace_back(part, t);
+  for (std::thread& th : pool) th.join();
 }
 
 std::string freeform(float v) {
@@ -174,11 +189,13 @@ void makecostab() {
 void sncs(float& x, float& s, float& c) {
   x -= std::trunc(x);
   if (x < 0.f) x += 1.f;
-  const int k = static_cast<int>(std::lround(1000.f * x));
-  c = trig.CosTab(k + 1);
+  // x is not negative here, so adding a half and truncating is the nearest integer.
+  const int k = static_cast<int>(1000.f * x + 0.5f);
+  const float* table = trig.CosTab.data();
+  c = table[k];
   int i = k + 251;
   if (i > 1001) i -= 1000;
-  s = -trig.CosTab(i);
+  s = -table[i - 1];
 }
 
 void fouriersum() {
@@ -204,19 +221,23 @@ void fouriersum() {
   float least = 0.f;
   const int nsec = limits.SectionCount;
   feflowchartopen(-1.f, klicef.WindowY, 1, nsec, "Fourier summation", " ", " ");
-  int nthreads = threadsWanted > 0 ? threadsWanted : static_cast<int>(std::thread::hardware_concurrency());
+  int nthreads = threadsWanted;
+  if (nthreads <= 0) {
+    // Threads pay only on maps of some size.
+    const double cost = static_cast<double>(nsec) *
+                        (static_cast<double>(fourcoefs.size()) + static_cast<double>(words) * limits.MapPoints(1));
+    nthreads = cost < 2e7 ? 1 : static_cast<int>(std::thread::hardware_concurrency());
+  }
   nthreads = std::clamp(nthreads, 1, std::max(1, nsec));
   std::vector<SumWork> work(static_cast<std::size_t>(nthreads), SumWork(plan));
+  // A round of sections between two looks at the progress window.
+  const int round = nthreads == 1 ? 1 : 4 * nthreads;
+  const std::size_t points = static_cast<std::size_t>(limits.SectionPoints);
+  std::vector<float> sections(static_cast<std::size_t>(round) * points);
   int counter = 0;
-  for (int first = 0; first < nsec; first += nthreads) {
-    const int count = std::min(nthreads, nsec - first);
-    if (count == 1) {
-      sumsection(plan, first, work[0]);
-    } else {
-      std::vector<std::thread> pool;
-      for (int t = 0; t < count; ++t) pool.emplace_back(sumsection, std::cref(plan), first + t, std::ref(work[t]));
-      for (std::thread& th : pool) th.join();
-    }
+  for (int first = 0; first < nsec; first += round) {
+    const int count = std::min(round, nsec - first);
+    sumround(plan, first, count, work, sections);
     for (int t = 0; t < count; ++t) {
       int ich = 0;
       feflowchartevent(counter, ich);
@@ -224,12 +245,12 @@ void fouriersum() {
         budebreak();
         if (units.ErrFlag != 0) return;
       }
-      const std::vector<float>& sec = work[t].section;
-      for (float v : sec) {
-        limits.MapMax = std::max(limits.MapMax, v);
-        least = std::min(least, v);
+      const float* sec = &sections[t * points];
+      for (std::size_t i = 0; i < points; ++i) {
+        limits.MapMax = std::max(limits.MapMax, sec[i]);
+        least = std::min(least, sec[i]);
       }
-      if (!m81writesection(81, first + t + 1, sec.data(), static_cast<int>(sec.size()))) {
+      if (!m81writesection(81, first + t + 1, sec, static_cast<int>(points))) {
         fechybne(-1.f, -1.f, "the map file " + m81 + " cannot be written", "", 1, 2);
         units.ErrFlag = 1;
         feflowchartremove();
