@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <cstdio>
 #include <string>
 
+#include "files/iom40.h"
 #include "fourier/fourcommands.h"
+#include "platform/messages.h"
+#include "toolkit/listing.h"
 #include "fourier/fouprelim.h"
 #include "fourier_scratch.h"
 
@@ -222,6 +226,81 @@ TEST_F(FourierSum, ExistingMapIsReusedWithoutSummation) {
   EXPECT_EQ(fourint(FourMaptype), 5);
   EXPECT_EQ(limits.MapPoints(1), 10);
   EXPECT_EQ(limits.SectionCount, 14);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FourierSum, WithoutSatellitesTheInternalAxisIsOnePoint) {
+  // The (3+1) structure with its main reflections only.
+  std::string m80;
+  std::istringstream in(readbytes(datafile("p1bar4/s.m80")));
+  std::string rec;
+  while (std::getline(in, rec))
+    if (rec.substr(12, 4) == "   0") m80 += rec + "\n";
+  use(readbytes(datafile("p1bar4/s.m50")), readbytes(datafile("p1bar4/s.m40")), m80, "title\nmaptype 5 peaks 0\n");
+  control.FourierFromRefine = 1;
+  fourier();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_FALSE(klicef.SatellitesPresent);
+  EXPECT_EQ(limits.MapPoints(4), 1);
+  EXPECT_EQ(limits.SectionCount, limits.MapPoints(3));
+  const RawMap m = readraw("s.m81");
+  ASSERT_TRUE(m.ok);
+  EXPECT_EQ(m.head[3], 1);
+  EXPECT_EQ(m.head[7], limits.MapPoints(3));
+}
+
+TEST_F(FourierSum, TableTooSmallLeavesNoMap) {
+  // 800 x 700 values in one section.
+  usefixture("p212121", "maptype 4 peaks 0 orient 123\nxlim 0 0.99875 0.00125\nylim 0 0.998571 0.00142857\nzlim 0 0 1\n");
+  control.FourierFromRefine = 1;
+  installlistingcopy();
+  messages();
+  fourier();
+  resetmessagehooks();
+  EXPECT_EQ(units.ErrFlag, 1);
+  const std::string out = messages();
+  EXPECT_NE(out.find("size of the array \"table\" isn't sufficient"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists("s.m81"));
+  EXPECT_NE(readbytes("s.fou").find("to perform Fourier summation"), std::string::npos);
+}
+
+TEST_F(FourierSum, UnreadableOldMapIsMadeAnew) {
+  writebytes("s.m81", std::string(200, 'x'));
+  usefixture("p212121", "maptype 4 peaks 0 calc 0 orient 123\n" + wholecell({10, 12, 14}));
+  control.FourierFromRefine = 1;
+  fourier();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  const RawMap m = readraw("s.m81");
+  ASSERT_TRUE(m.ok);
+  const std::vector<double> ref = numbers(datafile("p212121/map4.txt"));
+  ASSERT_EQ(m.values.size(), ref.size());
+  for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_NEAR(m.values[i], ref[i], tablebound() + 1e-4) << i;
+}
+
+TEST_F(FourierSum, PeakCountDefaults) {
+  // p212121: 3 formula atoms (no H), Z = 4, 4 operators: 3 atoms in the asymmetric unit.
+  struct Case {
+    const char* block;
+    int positive, negative;
+  } cases[] = {{"maptype 4\n", 13, 10}, {"maptype 6\n", 10, 10}, {"maptype 1\n", 50, 10},
+               {"maptype 6 positive 700 negative 3\n", 500, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    TearDown();
+    SetUp();
+    usefixture("p212121", std::string(c.block) + "calc 0\n");
+    // The run stops at the missing map after the defaults are set; set them as it does.
+    iom40(0, 0);
+    defaultfourier();
+    nactifourier();
+    klicef.PattersonRun = fourint(FourMaptype) <= 3;
+    peakcountdefaults();
+    EXPECT_EQ(fourint(FourPositive), c.positive);
+    EXPECT_EQ(fourint(FourNegative), c.negative);
+  }
 }
 
 }  // namespace
