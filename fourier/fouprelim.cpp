@@ -261,16 +261,7 @@ void fouprelim() {
   title.ListingTitle = tofield("Program for n-dimensional Fourier synthesis", 80);
   newpg(1);
   for (int i = 1; i <= 6; ++i) limits.LimFirst(i) = NotGiven;
-  iom40(0, 0);
-  if (units.ErrFlag == -1) {
-    int ich = 0;
-    crlbcorrectatomnames(ich);
-    if (ich != 0) {
-      units.ErrFlag = 1;
-      return;
-    }
-    units.ErrFlag = 0;
-  }
+  iom40uniquenames();
   if (units.ErrFlag != 0) return;
   defaultfourier();
   nactifourier();

@@ -148,16 +148,7 @@ void opencommandsfourier(int& ScopeKind) {
   units.ErrFlag = 0;
   iom50(0, 0);
   if (units.ErrFlag != 0) return;
-  iom40(0, 0);
-  if (units.ErrFlag == -1) {
-    int ich = 0;
-    crlbcorrectatomnames(ich);
-    if (ich != 0) {
-      units.ErrFlag = 1;
-      return;
-    }
-    units.ErrFlag = 0;
-  }
+  iom40uniquenames();
   if (units.ErrFlag != 0) return;
   defaultfourier();
   cmdfour.IntValue(FourOrient) = -333;
