@@ -54,10 +54,6 @@ namespace {
 
 constexpr int M81Unit = 81, ScratchUnit = 82, RefUnit = 86;
 
-std::string structurebase() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
 const char* maptypetext(int maptype) {
   switch (maptype) {
     case 1: return "F(obs)**2 - Patterson";
@@ -91,7 +87,7 @@ std::string fmt(std::string_view format, std::initializer_list<RecOut> items) {
 void cleanup(bool newmap) {
   if (newmap) {
     closeifopened(M81Unit);
-    deletefile(structurebase() + ".m81");
+    deletefile(fourbase() + ".m81");
   }
   if (idel(klicef.ScratchFile) > 0) {
     closeifopened(ScratchUnit);
@@ -102,7 +98,7 @@ void cleanup(bool newmap) {
 
 // Step 13 of the preparation: the reflection input and the scratch file.
 bool openinputs(bool havem80) {
-  const std::string base = structurebase();
+  const std::string base = fourbase();
   if (havem80) {
     openfile(80, base + ".m80", "formatted", "old");
     if (units.ErrFlag != 0) return false;
@@ -240,7 +236,7 @@ void peakcountdefaults() {
 void budebreak() {
   if (!feyesno(-1.f, 30.f, "Do you really want to cancel the Fourier summation?", 0)) return;
   closeifopened(M81Unit);
-  deletefile(structurebase() + ".m81");
+  deletefile(fourbase() + ".m81");
   closeifopened(ScratchUnit);
   deletefile(klicef.ScratchFile);
   fetmpfilesclear(klicef.ScratchFile);
@@ -249,7 +245,7 @@ void budebreak() {
 }
 
 void fouprelim() {
-  const std::string base = structurebase();
+  const std::string base = fourbase();
   units.ErrFlag = 0;
   klicef.ScratchFile = std::string(256, ' ');
   fourinput = FourInput();

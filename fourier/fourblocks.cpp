@@ -1,5 +1,8 @@
 #include "fourier/fourblocks.h"
 
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+
 namespace vorn {
 
 Klicef klicef;
@@ -15,5 +18,9 @@ void resettrig() { trig = Trig(); }
 void resetlimits() { limits = Limits(); }
 void resetmezefou() { mezefou = Mezefou(); }
 void resetpoints() { points = Points(); }
+
+std::string fourbase() {
+  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
+}
 
 }  // namespace vorn

@@ -30,10 +30,6 @@ namespace {
 
 constexpr int IntSlots = 20, RealSlots = 20, OtherSlots = 13;
 
-std::string structurebase() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
 // Three reals behind the keyword of the current list line; false when they do not read.
 bool threereals(float* x) {
   int k = nactic.KeyPos;
@@ -77,7 +73,7 @@ void defaultfourier() {
 }
 
 void nactifourier() {
-  openfile(units.CommandUnit, structurebase() + ".l51", "formatted", "old");
+  openfile(units.CommandUnit, fourbase() + ".l51", "formatted", "old");
   if (units.ErrFlag != 0) return;
   int found = 0;
   najdi("fourier", found);

@@ -32,10 +32,6 @@ namespace {
 
 int threadsWanted = 0;
 
-std::string structurebase() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
 // The tables of one summation, shared by all sections.
 struct SumPlan {
   int ndim = 3, nh = 1, nk = 1, kmin = 0, n1 = 1, n2 = 1;
@@ -199,7 +195,7 @@ void sncs(float& x, float& s, float& c) {
 }
 
 void fouriersum() {
-  const std::string base = structurebase();
+  const std::string base = fourbase();
   const std::string m81 = base + ".m81";
   const int maptype = fourint(FourMaptype);
   M81Header head = m81fromlimits(maptype, 10 * (metrics.KPhase - 1) + fourint(FourSubsys));

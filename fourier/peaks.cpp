@@ -41,10 +41,6 @@ namespace {
 constexpr int M46Unit = 46;
 constexpr int MaxBlocks = 50;
 
-std::string structurebase() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
 int nint(double x) { return static_cast<int>(std::lround(x)); }
 
 void sortlist(int n) {
@@ -121,7 +117,7 @@ void zarad(const float* x, int key, int& n, int nmax, int) {
 }
 
 void peaks(int klic, int unit) {
-  const std::string base = structurebase();
+  const std::string base = fourbase();
   Limits& l = limits;
   // The copy of .m40 up to its old peaks section.
   const int in = nextlogicnumber();

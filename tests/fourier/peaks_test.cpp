@@ -149,7 +149,9 @@ TEST_F(Peaks, GaussiansAreFoundAtTheirPositions) {
     EXPECT_LT(gridsteps(f[i].x, atoms[i].x, n), 0.1) << f[i].x[0] << " " << f[i].x[1] << " " << f[i].x[2];
     // Parabolas through a sampled Gaussian stay a little below its top.
     EXPECT_NEAR(f[i].height, atoms[i].height, 0.1 * atoms[i].height);
-    if (i > 0) EXPECT_GT(f[i - 1].height, f[i].height);
+    if (i > 0) {
+      EXPECT_GT(f[i - 1].height, f[i].height);
+    }
   }
   // The model stays ahead of the peaks section.
   EXPECT_EQ(readbytes("s.m40").find(readbytes(datafile("p21c/s.m40"))), 0u);
