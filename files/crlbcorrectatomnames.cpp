@@ -187,4 +187,12 @@ void crlbcorrectatomnames(int& ich) {
   iom40(ich == 0 ? 1 : 0, 0);
 }
 
+void iom40uniquenames() {
+  iom40(0, 0);
+  if (units.ErrFlag != -1) return;
+  int ich = 0;
+  crlbcorrectatomnames(ich);
+  units.ErrFlag = ich != 0 ? 1 : 0;
+}
+
 }  // namespace vorn

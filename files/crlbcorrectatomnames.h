@@ -8,4 +8,8 @@ namespace vorn {
 // Esc reads .m40 again and gives ich 1.
 void crlbcorrectatomnames(int& ich);
 
+// Reads .m40 (iom40 0, 0); when atom names are not unique the dialog above lets them be put
+// right. ErrFlag 0 on success, 1 when the names stay wrong, else the reader's flag.
+void iom40uniquenames();
+
 }  // namespace vorn

@@ -13,4 +13,6 @@ void runslot(void (*slot)(), const char* name) {
   else notbuilt(name);
 }
 
+void runfourier() { runslot(componentslots.fourier, "fourier"); }
+
 }  // namespace vorn

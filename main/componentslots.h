@@ -7,11 +7,15 @@ namespace vorn {
 struct ComponentSlots {
   void (*pwdimport)() = nullptr;
   void (*dist)() = nullptr;
+  void (*fourier)() = nullptr;
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
 
 // Runs the entry in slot, or tells that name is not built yet.
 void runslot(void (*slot)(), const char* name);
+
+// Run -> Fourier, and the refinement's call of the Fourier component.
+void runfourier();
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include "crystal/phaseswitch.h"
 #include "files/iom50.h"
 #include "files/updatesummary.h"
+#include "main/componentslots.h"
 #include "main/feview.h"
 #include "main/main.h"
 #include "main/question.h"
@@ -122,7 +123,7 @@ bool runcommand(int menu, int item) {
       case 2: editm50(); return true;
       case 3: editm40(); return true;
       case 4: refine(0); mergesummary("refine"); return true;
-      case 5: fourier(); mergesummary("fourier"); return true;
+      case 5: runfourier(); mergesummary("fourier"); return true;
       case 6: contour(); return true;
       case 7: calldist(); mergesummary("dist"); return true;
       case 8: rivavo(); return true;

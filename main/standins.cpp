@@ -35,7 +35,6 @@ void editm50() { notbuilt("editm50"); }
 void importreflections() { notbuilt("importreflections"); }
 void datred() { notbuilt("datred"); }
 void editm40() { notbuilt("editm40"); }
-void fourier() { notbuilt("fourier"); }
 void contour() { notbuilt("contour"); }
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }

@@ -24,7 +24,6 @@ void editm50();
 void importreflections();
 void datred();
 void editm40();
-void fourier();
 void contour();
 // Run -> Dist through its slot.
 void calldist();

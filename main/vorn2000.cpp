@@ -5,6 +5,7 @@
 #include "main/startup.h"
 #include "files/selatoms.h"
 #include "powder/installpowder.h"
+#include "fourier/fouprelim.h"
 #include "refine/ktera.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   vorn::installatomselection();
   vorn::installpowder();
   vorn::installdist();
+  vorn::installfourier();
   vorn::startup(argc, argv);
   vorn::mainloop();
 }

@@ -7,6 +7,7 @@ struct Control {
   bool RoundAsActa = true;  // s.u. rounding: true as for Acta Cryst., false one s.u. digit
   int RunAfterCommands = 0;  // 1: the user asked to start the component after saving its commands
   int PowderSimulation = 0;  // non-zero: powder simulation is switched on
+  int FourierFromRefine = 0;  // 1 while the refinement runs the Fourier component
 };
 extern Control control;
 void resetcontrol();

@@ -1,0 +1,26 @@
+#include "fourier/fourblocks.h"
+
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+
+namespace vorn {
+
+Klicef klicef;
+Labelf labelf;
+Trig trig;
+Limits limits;
+Mezefou mezefou;
+Points points;
+
+void resetklicef() { klicef = Klicef(); }
+void resetlabelf() { labelf = Labelf(); }
+void resettrig() { trig = Trig(); }
+void resetlimits() { limits = Limits(); }
+void resetmezefou() { mezefou = Mezefou(); }
+void resetpoints() { points = Points(); }
+
+std::string fourbase() {
+  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
+}
+
+}  // namespace vorn

@@ -1,0 +1,188 @@
+// A scratch directory for the Fourier tests: the model and the Fourier blocks reset,
+// messages captured, and the structure "s" made from a fixture of tests/data/fourier.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "crystal/atoms.h"
+#include "crystal/basic.h"
+#include "crystal/cm4.h"
+#include "crystal/const.h"
+#include "crystal/keys.h"
+#include "crystal/molec.h"
+#include "crystal/ortho.h"
+#include "files/iom50.h"
+#include "files/keywordtables.h"
+#include "files/label.h"
+#include "files/m50calls.h"
+#include "files/meze.h"
+#include "files/pwdc.h"
+#include "fourier/fourblocks.h"
+#include "fourier/fourcoef.h"
+#include "fourier/fouriersum.h"
+#include "platform/baskeys.h"
+#include "platform/console.h"
+#include "platform/control.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/nactic.h"
+#include "platform/tmpfiles.h"
+#include "platform/title.h"
+#include "platform/units.h"
+
+namespace fourtest {
+
+inline std::string readbytes(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+inline void writebytes(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+inline std::string datafile(const std::string& name) { return std::string(VORN_TEST_DATA) + "/fourier/" + name; }
+
+// Numbers of a text file, one or more per line.
+inline std::vector<double> numbers(const std::string& path) {
+  std::istringstream in(readbytes(path));
+  std::vector<double> v;
+  double x = 0;
+  while (in >> x) v.push_back(x);
+  return v;
+}
+
+inline void resetall() {
+  using namespace vorn;
+  resetunits();
+  resetbaskeys();
+  resetfile();
+  resettitle();
+  resetmetrics();
+  resetmodul();
+  resetsymm();
+  resetcomp();
+  resetcommen();
+  resetatomy();
+  resetcabs();
+  resettwin();
+  resetscal();
+  resetwaves();
+  resetcm4();
+  resetmolecp();
+  resetkeys();
+  resetortho();
+  resetmeze();
+  resetpwdc();
+  resetformc();
+  resetlabel();
+  resetnactic();
+  resetcontrol();
+  resettmpfiles();
+  resetcmdfour();
+  resetklicef();
+  resetlabelf();
+  resettrig();
+  resetlimits();
+  resetmezefou();
+  resetpoints();
+  vorn::fourcoefs.clear();
+  vorn::fourinput = vorn::FourInput();
+}
+
+class FourierTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vornfourXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    vorn::unitcloseall();
+    resetall();
+    vorn::m50calls.setcoreval = nullptr;
+    vorn::m50calls.realfromatomfile = nullptr;
+    vorn::m50calls.stringfromatomfile = nullptr;
+    vorn::consolesetinput("");
+    vorn::consolecapturestart();
+  }
+  void TearDown() override {
+    vorn::consolecapturestop();
+    vorn::consoleclearinput();
+    vorn::unitcloseall();
+    vorn::resetm50calls();
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  // The structure "s": .m50 with the "fourier" block (lines after the title), .m40 and .m80.
+  void use(const std::string& m50, const std::string& m40, const std::string& m80,
+           const std::string& block) {
+    std::string text = m50;
+    if (!block.empty()) text += std::string(79, '*') + "\nfourier\n" + block + "end\n";
+    writebytes("s.m50", text);
+    writebytes("s.m40", m40);
+    if (!m80.empty()) writebytes("s.m80", m80);
+    vorn::file.StructureName = "s" + std::string(79, ' ');
+    vorn::file.StructureNameLen = 1;
+    vorn::units.ExistM(1) = 1;
+    vorn::units.ExistM(3) = 1;
+    vorn::units.ErrFlag = 0;
+    // As the main program does on opening: the basic data, and the command blocks into .l51.
+    vorn::iom50(0, 0);
+  }
+  void usefixture(const std::string& name, const std::string& block, bool withm80 = true) {
+    use(readbytes(datafile(name + "/s.m50")), readbytes(datafile(name + "/s.m40")),
+        withm80 ? readbytes(datafile(name + "/s.m80")) : "", "title\n" + block);
+  }
+  std::string messages() {
+    std::string m = vorn::consolecapturestop();
+    vorn::consolecapturestart();
+    return m;
+  }
+  std::string dir_;
+  std::filesystem::path old_;
+};
+
+// A map file read word by word, apart from the program's own reader.
+struct RawMap {
+  std::vector<std::int32_t> head;  // words 1..36
+  std::vector<float> values;       // all sections in file order
+  float greatest = 0, least = 0;
+  bool ok = false;
+};
+inline std::int32_t word(const std::string& b, std::size_t at) {
+  std::uint32_t w = 0;
+  for (int i = 0; i < 4; ++i) w |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+  return static_cast<std::int32_t>(w);
+}
+inline float realword(const std::string& b, std::size_t at) {
+  std::int32_t w = word(b, at);
+  float f;
+  std::memcpy(&f, &w, 4);
+  return f;
+}
+inline RawMap readraw(const std::string& name) {
+  RawMap m;
+  const std::string b = readbytes(name);
+  if (b.size() < 36 * 4) return m;
+  for (int i = 0; i < 36; ++i) m.head.push_back(word(b, 4 * i));
+  const int points = m.head[6], sections = m.head[7];
+  const std::size_t rec = 4 * static_cast<std::size_t>(std::max(points, 36));
+  if (b.size() != rec * (sections + 2)) return m;
+  for (int s = 0; s < sections; ++s)
+    for (int i = 0; i < points; ++i) m.values.push_back(realword(b, rec * (s + 1) + 4 * i));
+  m.greatest = realword(b, rec * (sections + 1));
+  m.least = realword(b, rec * (sections + 1) + 4);
+  m.ok = true;
+  return m;
+}
+
+}  // namespace fourtest

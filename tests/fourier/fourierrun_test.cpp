@@ -1,0 +1,93 @@
+// Run->Fourier from a batch command file, in a scratch installation.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fourier_scratch.h"
+
+namespace fs = std::filesystem;
+using namespace fourtest;
+
+namespace {
+
+struct Installation {
+  fs::path top, inst, work;
+  Installation() {
+    char tmpl[] = "/tmp/vorn_fourrun_XXXXXX";
+    top = mkdtemp(tmpl);
+    inst = top / "inst";
+    work = top / "work";
+    fs::create_directories(inst / "tmp");
+    fs::create_directories(work);
+    fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
+  }
+  ~Installation() { fs::remove_all(top); }
+  // The program on the structure s with the command file; its output.
+  std::string run(const std::string& commands) const {
+    writebytes((work / "cmds.txt").string(), commands);
+    const fs::path log = top / "out.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(work.c_str()) != 0) _exit(127);
+      int in = open("/dev/null", O_RDONLY);
+      int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(out, 2);
+      setenv("VORNDIR", inst.c_str(), 1);
+      unsetenv("DISPLAY");
+      execl(VORN_PROGRAM, VORN_PROGRAM, "@cmds.txt", "s", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return readbytes(log.string());
+  }
+  void structure(const std::string& fixture, const std::string& block, bool withm80) const {
+    const std::string d = datafile(fixture);
+    writebytes((work / "s.m50").string(),
+               readbytes(d + "/s.m50") + std::string(79, '*') + "\nfourier\ntitle\n" + block + "end\n");
+    fs::copy_file(d + "/s.m40", work / "s.m40");
+    if (withm80) fs::copy_file(d + "/s.m80", work / "s.m80");
+  }
+};
+
+TEST(FourierRun, DifferenceMapFromTheMenu) {
+  Installation s;
+  s.structure("p212121", "maptype 6 peaks 0 orient 123\nxlim 0 0.9 0.1\nylim 0 0.9166667 0.0833333\n"
+                         "zlim 0 0.9285714 0.0714286\n", true);
+  const std::string out = s.run("Run->Fourier\n");
+  const std::string listing = readbytes((s.work / "s.fou").string());
+  for (const char* text : {"Program for n-dimensional Fourier synthesis", "Type of map : F(obs)-F(cal) - difference Fourier",
+                           "Scope of the map :", "x1 from  0.0000 to  0.9000 step 0.1000", "Orientation : 123",
+                           "Maximal density : "})
+    EXPECT_NE(listing.find(text), std::string::npos) << text << "\n" << listing << out;
+  const RawMap m = readraw((s.work / "s.m81").string());
+  ASSERT_TRUE(m.ok) << out;
+  EXPECT_EQ(m.head[0], 10);
+  EXPECT_EQ(m.head[1], 12);
+  EXPECT_EQ(m.head[7], 14);
+  EXPECT_EQ(m.head[32], 6);
+  // The difference map's extremes reach the summary for the CIF.
+  char line[64];
+  std::snprintf(line, sizeof line, "rhomax/min:%8.2f%8.2f", m.greatest, m.least);
+  const std::string summary = readbytes((s.work / "s.smr").string()) + readbytes((s.work / "s_fourier.tmp").string());
+  EXPECT_NE(summary.find(line), std::string::npos) << summary << out;
+  EXPECT_FALSE(fs::exists(s.inst / "tmp" / "vm820000.tmp"));
+}
+
+TEST(FourierRun, FourierWithoutM80Stops) {
+  Installation s;
+  s.structure("p212121", "maptype 4 peaks 0\n", false);
+  const std::string out = s.run("Run->Fourier\n");
+  EXPECT_NE(out.find("the M80 file doesn't exist, first you have to"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(s.work / "s.m81"));
+}
+
+}  // namespace
