@@ -280,13 +280,4 @@ TEST_F(CoreValence, CvfTablesAndTheirWarnings) {
   }
 }
 
-TEST_F(CoreValence, ShippedFilesHoldNoWaveFunctions) {
-  installshipped("wavef.dat");
-  settype("Fe");
-  atomy.PopCore(1, 1, 1) = 2.f;
-  setcoreval(1);
-  EXPECT_EQ(units.ErrFlag, 1);
-  EXPECT_NE(console().find("Please add core and valence form factors"), std::string::npos);
-}
-
 }  // namespace

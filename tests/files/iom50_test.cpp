@@ -15,8 +15,11 @@
 #include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
+#include "platform/openfile.h"
 #include "platform/title.h"
 #include "platform/units.h"
+#include "platform/window_scratch.h"
+#include "platform/worksp.h"
 
 using namespace vorn;
 using m50test::fixture;
@@ -219,6 +222,69 @@ TEST_F(Iom50, ChargeDensityRecords) {
   EXPECT_NE(out.find("\nffval 5 0 2 2\n"), std::string::npos);
   EXPECT_NE(out.find("\nffcore 5 2\n"), std::string::npos);
   EXPECT_NE(out.find("\ndensities\nallowcvf\nwavefile wavefc.dat\nend\n"), std::string::npos);
+}
+
+// A charge-density structure with the installation's data: the core and valence tables of
+// Fe and O come from the shipped wave functions, and the listing shows them.
+TEST_F(Iom50, MultipoleTypesFromTheShippedWaveFunctions) {
+  resetm50calls();  // the library's table reader, wave functions and listing
+  worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
+  auto table = [](float value) {
+    std::string t;
+    for (int k = 1; k <= 121; ++k)
+      t += "   " + std::to_string(value).substr(0, 6) + (k % 8 == 0 ? "\n" : "");
+    return t + "\n";
+  };
+  auto type = [&](const std::string& name, float z, const std::string& core,
+                  const std::string& val) {
+    return "atom " + name + "\natweight 1 atradius 1\nf' 0 f\" 0\nfffree 121\n" + table(z) +
+           "ffcore 121" + core + "\n" + table(0.f) + "ffval 121" + val + "\n" + table(0.f) +
+           "nslater 4 4 4 4 4 4 4 4\ndzslater 3.8 3.8 3.8 3.8 3.8 3.8 3.8 3.8\n";
+  };
+  use(complete(type("Fe", 26.f, " 2 2 6 2 6", " 0 0 0 0 0 6 2") + type("O", 8.f, " 2", " 0 2 4") +
+               "densities\n"));
+  const std::string listing = "s.lst";
+  openfile(units.ListingUnit, listing, "formatted", "unknown");
+  ASSERT_EQ(units.ErrFlag, 0);
+  title.PageNumber = 1;
+  units.ListingLines = 3;
+  messages();
+  units.ErrFlag = 0;
+  iom50(0, 1);
+  EXPECT_EQ(messages(), "");
+  ASSERT_EQ(units.ErrFlag, 0);
+  unitclose(units.ListingUnit);
+  EXPECT_EQ(atomy.FFType, 121);
+  const std::vector<std::string> lines = windowtest::readlines(listing);
+  // The table after a lead: its values, eight per line of 9 columns from column 34.
+  auto values = [&](std::size_t from, const std::string& lead, std::size_t& at) {
+    at = from;
+    while (at < lines.size() && lines[at].compare(0, lead.size(), lead) != 0) ++at;
+    std::vector<float> v;
+    for (std::size_t i = at; i < lines.size() && v.size() < 121; ++i)
+      for (std::size_t c = 33; c + 9 <= lines[i].size() && v.size() < 121; c += 9)
+        v.push_back(std::stof(lines[i].substr(c, 9)));
+    return v;
+  };
+  const std::string corelead = std::string(28, ' ') + "core ";
+  const std::string vallead = std::string(25, ' ') + "valence ";
+  // Electrons in the core and the valence, and the free atom at sin(th)/lambda = 0.5
+  // (xraylib FF_Rayl: Fe 11.468, O 2.3351).
+  struct Case {
+    float core, valence, f05;
+  };
+  const Case cases[2] = {{18.f, 8.f, 11.468f}, {2.f, 6.f, 2.3351f}};
+  std::size_t at = 0;
+  for (const Case& c : cases) {
+    const std::vector<float> core = values(at, corelead, at);
+    const std::vector<float> val = values(at, vallead, at);
+    ASSERT_EQ(core.size(), 121u);
+    ASSERT_EQ(val.size(), 121u);
+    EXPECT_NEAR(core[0], c.core, 1e-4);
+    EXPECT_NEAR(val[0], 1.f, 1e-4);
+    EXPECT_LT(val[10], 0.5f);
+    EXPECT_NEAR(core[10] + c.valence * val[10], c.f05, 0.01 * c.f05);
+  }
 }
 
 TEST_F(Iom50, CompletenessTally) {
