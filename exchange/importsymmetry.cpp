@@ -19,10 +19,9 @@ namespace {
 // of the form the records allow.
 bool component(std::string word, float* row, float& trans) {
   trans = 0.f;
+  row[0] = row[1] = row[2] = 0.f;
   static const char letters[3] = {'x', 'y', 'z'};
   for (int j = 0; j < 3; ++j) {
-    row[j] = 0.f;
-    if (word.empty()) return true;
     const std::size_t at = word.find(letters[j]);
     if (at == std::string::npos) continue;
     std::size_t from = at;

@@ -100,6 +100,7 @@ std::string ImportTest::readback() {
   resetblocks();
   file.StructureName = tofield("s", 80);
   file.StructureNameLen = 1;
+  units.ExistM(1) = units.ExistM(3) = 1;
   units.ErrFlag = 0;
   iom50(0, 0);
   EXPECT_EQ(units.ErrFlag, 0);

@@ -97,7 +97,8 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
   EXPECT_NE(lines[11].find("0.707107E+01"), std::string::npos) << lines[11];
 
   const std::string read = readback();
-  EXPECT_EQ(std::string(usedpart(title.StructureTitle)), " test structure in p21/c");
+  EXPECT_EQ(read, "");
+  EXPECT_EQ(readbytes("s.m50").substr(0, 31), "title  test structure in p21/c\n");
   EXPECT_EQ(symm.NSymm, 2);
   EXPECT_EQ(symm.ICentro, 1);
   EXPECT_EQ(symm.NLattVec, 1);
@@ -165,20 +166,21 @@ TEST_F(ShelxImportTest, DamagedFilesNameFileAndLineAndWriteNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    writebytes("s.m50", "kept m50\n");
-    writebytes("s.m40", "kept m40\n");
+    // Files that do not make the structure exist (no question is asked), and must stay.
+    writebytes("s.m94", "kept m94\n");
+    writebytes("s.m95", "kept m95\n");
     writebytes("s.ins", c.ins);
     writebytes("s.hkl", Hkl);
     units.ErrFlag = 0;
-    // The structure exists: the question must be answered Yes first.
-    consolesetinput("y\n");
     messages();
     zshelxe(0);
     const std::string shown = messages();
     EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
     if (std::string(c.message).rfind("the following", 0) == 0) continue;  // the import goes on
-    EXPECT_EQ(readbytes("s.m50"), "kept m50\n");
-    EXPECT_EQ(readbytes("s.m40"), "kept m40\n");
-    EXPECT_FALSE(importtest::exists("s.m95"));
+    EXPECT_EQ(readbytes("s.m94"), "kept m94\n");
+    EXPECT_EQ(readbytes("s.m95"), "kept m95\n");
+    EXPECT_FALSE(importtest::exists("s.m40"));
+    EXPECT_FALSE(importtest::exists("s.m50"));
+    EXPECT_FALSE(importtest::exists("s.m91"));
   }
 }
