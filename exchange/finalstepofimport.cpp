@@ -42,20 +42,6 @@ void info(std::initializer_list<const char*> lines) {
   for (const char* l : lines) infow.TextInfo(++infow.NInfo) = tofield(l, 75);
 }
 
-// The strong reflections of a pass and what makes them.
-struct Strong {
-  std::vector<float> s, f;
-  void add(const int* ih, float ri, float rs) {
-    if (ri <= 3.f * rs) return;
-    float h[3];
-    float sinthl = 0.f, sinthlq = 0.f;
-    fromindsinthl(ih, h, sinthl, sinthlq, 1, 0);
-    s.push_back(sinthl);
-    f.push_back(ri);
-  }
-  void limits() { importlimits(s, f, meze.SLimits.data(), meze.FLimits.data()); }
-};
-
 // sigma below 0.1: from the intensity, at least 0.1.
 void sigmafloor(float& ri, float& rs) {
   if (rs >= 0.1f) return;
@@ -64,12 +50,6 @@ void sigmafloor(float& ri, float& rs) {
   } else {
     rs = std::fmax(std::sqrt(ri), 0.1f);
   }
-}
-
-std::string progress(int n) {
-  std::string t;
-  recwrite("(i6)", {n}, t);
-  return t + " reflections already transformed";
 }
 
 // One record of a SHELX reflection file: false at its end (0 0 0, or a record that does not
@@ -92,7 +72,7 @@ void closeunits() {
 }
 
 // SHELX file -> .m95 and the first .m91 (mode 0).
-void converthkl(const std::string& name, const float* hklf, Strong& strong) {
+void converthkl(const std::string& name, const float* hklf, StrongReflections& strong) {
   units.ErrFlag = 0;
   openfile(90, name, "formatted", "old");
   if (units.ErrFlag == 0) openfile(91, base() + ".m91", "formatted", "unknown");
@@ -117,11 +97,8 @@ void converthkl(const std::string& name, const float* hklf, Strong& strong) {
   unitwriterecord(95, "(3i4,2f8.2,i4,6f8.5)");
   unitwrite(95, "(i10)", {c});
   unitwriterecord(95, "import_report_end");
-  resetm95refl();
-  m95refl.Flag95(1) = m95refl.Flag95(2) = 1;
-  m95refl.CorrLp95 = m95refl.CorrAbs95 = 1.f;
-  m95refl.TBar95 = 0.f;
-  fetxout(-1.f, -1.f, progress(c));
+  importm95constants();
+  fetxout(-1.f, -1.f, importprogress(c));
   unitclose(90);
   openfile(90, name, "formatted", "old");
   int n = 0;
@@ -131,20 +108,14 @@ void converthkl(const std::string& name, const float* hklf, Strong& strong) {
     indtr(ih, hklf, hp, 3);
     if (hp[0] > 900) continue;
     ++n;
-    if (n % 50 == 0) fetxoutcont(progress(n));
+    if (n % 50 == 0) fetxoutcont(importprogress(n));
     ri *= 10.f;
     rs *= 10.f;
     sigmafloor(ri, rs);
     strong.add(hp, ri, rs);
-    unitwrite(91, formc.FormatRefl, {recarr(hp, 3), ri, rs, 1, 0, 1});
-    m95refl.RefNo95 = n;
-    for (int i = 1; i <= 3; ++i) m95refl.Ih95(i) = hp[i - 1];
-    m95refl.Ri95 = ri;
-    m95refl.Rs95 = rs;
-    m95refl.Time95 = 0.1f * static_cast<float>(n);
-    drputreflectiontom95(95);
+    putimportedreflection(n, hp, ri, rs);
   }
-  fetxoutcont(progress(n));
+  fetxoutcont(importprogress(n));
   fetxoutend();
   m94info.nref95 = n;
   meze.NoOfRef = n;
@@ -152,7 +123,7 @@ void converthkl(const std::string& name, const float* hklf, Strong& strong) {
 }
 
 // The structure's old .m91 (mode 2): its strong reflections only.
-void evaluatem91(Strong& strong) {
+void evaluatem91(StrongReflections& strong) {
   units.ErrFlag = 0;
   openfile(90, base() + ".m91", "formatted", "old");
   if (units.ErrFlag != 0) {
@@ -178,6 +149,29 @@ ImportBackup kept;
 bool haveKept = false;
 
 }  // namespace
+
+void importm95constants() {
+  resetm95refl();
+  m95refl.Flag95(1) = m95refl.Flag95(2) = 1;
+  m95refl.CorrLp95 = m95refl.CorrAbs95 = 1.f;
+  m95refl.TBar95 = 0.f;
+}
+
+void putimportedreflection(int n, const int* ih, float ri, float rs) {
+  unitwrite(91, formc.FormatRefl, {recarr(ih, 3), ri, rs, 1, 0, 1});
+  m95refl.RefNo95 = n;
+  for (int i = 1; i <= 3; ++i) m95refl.Ih95(i) = ih[i - 1];
+  m95refl.Ri95 = ri;
+  m95refl.Rs95 = rs;
+  m95refl.Time95 = 0.1f * static_cast<float>(n);
+  drputreflectiontom95(95);
+}
+
+std::string importprogress(int n) {
+  std::string t;
+  recwrite("(i6)", {n}, t);
+  return t + " reflections already transformed";
+}
 
 void keepimportfiles() {
   kept.keep(base());
@@ -219,7 +213,7 @@ void finalstepofimport(int mode, std::string_view program) {
 bool shelxreflections(int code, const std::string& stem, const float* hklf) {
   const std::string name = stem + ".hkl";
   m94setformats();
-  Strong strong;
+  StrongReflections strong;
   int mode = 0;
   if (existfile(name)) {
     // The files this replaces come back when the import fails.

@@ -11,6 +11,13 @@ namespace vorn {
 // when a write fails (ErrFlag set then).
 void finalstepofimport(int mode, std::string_view program);
 
+// The constant items of an imported .m95 record (flags 1 1, correction factors 1, no angles
+// or direction cosines), and one reflection n written to .m91 (unit 91) and .m95 (unit 95).
+void importm95constants();
+void putimportedreflection(int n, const int* ih, float ri, float rs);
+// The progress text "     n reflections already transformed".
+std::string importprogress(int n);
+
 // Keeps copies of the structure's files before an import writes the first of them; the
 // next finalstepofimport restores them when it fails (it keeps them itself otherwise).
 void keepimportfiles();

@@ -1,5 +1,7 @@
 #include "exchange/importlimits.h"
 
+#include "crystal/reflindices.h"
+#include "files/meze.h"
 #include "platform/heapsort.h"
 
 namespace vorn {
@@ -21,5 +23,16 @@ void importlimits(std::vector<float> s, std::vector<float> f, float* slimits, fl
     flimits[i - 1] = 0.5f * (at(f, p) + at(f, p + 1));
   }
 }
+
+void StrongReflections::add(const int* ih, float ri, float rs) {
+  if (ri <= 3.f * rs) return;
+  float h[3];
+  float sinthl = 0.f, sinthlq = 0.f;
+  fromindsinthl(ih, h, sinthl, sinthlq, 1, 0);
+  s.push_back(sinthl);
+  f.push_back(ri);
+}
+
+void StrongReflections::limits() const { importlimits(s, f, meze.SLimits.data(), meze.FLimits.data()); }
 
 }  // namespace vorn

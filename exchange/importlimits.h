@@ -11,4 +11,12 @@ namespace vorn {
 // below 1 takes the first value; without strong reflections every limit is 0.
 void importlimits(std::vector<float> s, std::vector<float> f, float* slimits, float* flimits);
 
+// The reflections above 3 sigma of an import pass: sin(th)/lambda and I.
+struct StrongReflections {
+  std::vector<float> s, f;
+  void add(const int* ih, float ri, float rs);  // sin(th)/lambda of part 1 of the current phase
+  // The limits of shared block meze.
+  void limits() const;
+};
+
 }  // namespace vorn

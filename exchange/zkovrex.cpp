@@ -57,12 +57,6 @@ const char* const KovrexKeys[33] = {"titl", "cell", "latt", "symm", "wave", "axt
 
 std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
 
-std::string progress(int n) {
-  std::string t;
-  recwrite("(i6)", {n}, t);
-  return t + " reflections already transformed";
-}
-
 struct Ctl {
   std::string file;
   int lineno = 0;
@@ -188,17 +182,14 @@ void reflections(const std::string& name) {
   openfile(91, base() + ".m91", "formatted", "unknown");
   if (units.ErrFlag == 0) openfile(95, base() + ".m95", "formatted", "unknown");
   if (units.ErrFlag != 0) return;
-  resetm95refl();
-  m95refl.Flag95(1) = m95refl.Flag95(2) = 1;
-  m95refl.CorrLp95 = m95refl.CorrAbs95 = 1.f;
-  m95refl.TBar95 = 0.f;
-  fetxout(-1.f, -1.f, progress(0));
+  importm95constants();
+  fetxout(-1.f, -1.f, importprogress(0));
   openfile(90, name, "formatted", "old");
   if (units.ErrFlag != 0) {
     fetxoutend();
     return;
   }
-  std::vector<float> s, f;
+  StrongReflections strong;
   int n = 0;
   std::string rec;
   while (unitreadrecord(90, rec) == UnitOk) {
@@ -207,30 +198,18 @@ void reflections(const std::string& name) {
     if (recread("(3i4,2f8.2)", rec, {recarrin(ih, 3), ri, rs}) != RecOk) break;
     if (ih[0] == 0 && ih[1] == 0 && ih[2] == 0) break;
     ++n;
-    if (n % 50 == 0) fetxoutcont(progress(n));
+    if (n % 50 == 0) fetxoutcont(importprogress(n));
     ri *= 10.f;
     rs *= 10.f;
-    if (ri > 3.f * rs) {
-      float h[3];
-      float sinthl = 0.f, sinthlq = 0.f;
-      fromindsinthl(ih, h, sinthl, sinthlq, 1, 0);
-      s.push_back(sinthl);
-      f.push_back(ri);
-    }
-    unitwrite(91, formc.FormatRefl, {recarr(ih, 3), ri, rs, 1, 0, 1});
-    m95refl.RefNo95 = n;
-    for (int i = 1; i <= 3; ++i) m95refl.Ih95(i) = ih[i - 1];
-    m95refl.Ri95 = ri;
-    m95refl.Rs95 = rs;
-    m95refl.Time95 = 0.1f * static_cast<float>(n);
-    drputreflectiontom95(95);
+    strong.add(ih, ri, rs);
+    putimportedreflection(n, ih, ri, rs);
   }
-  fetxoutcont(progress(n));
+  fetxoutcont(importprogress(n));
   fetxoutend();
   m94info.nref95 = n;
   meze.NoOfRef = n;
   unitwriterecord(91, " 999");
-  importlimits(s, f, meze.SLimits.data(), meze.FLimits.data());
+  strong.limits();
 }
 
 void closeunits() {
