@@ -115,11 +115,7 @@ void converthkl(const std::string& name, const float* hklf, StrongReflections& s
     strong.add(hp, ri, rs);
     putimportedreflection(n, hp, ri, rs);
   }
-  fetxoutcont(importprogress(n));
-  fetxoutend();
-  m94info.nref95 = n;
-  meze.NoOfRef = n;
-  unitwriterecord(91, " 999");
+  endimportedreflections(n);
 }
 
 // The structure's old .m91 (mode 2): its strong reflections only.
@@ -165,6 +161,14 @@ void putimportedreflection(int n, const int* ih, float ri, float rs) {
   m95refl.Rs95 = rs;
   m95refl.Time95 = 0.1f * static_cast<float>(n);
   drputreflectiontom95(95);
+}
+
+void endimportedreflections(int n) {
+  fetxoutcont(importprogress(n));
+  fetxoutend();
+  m94info.nref95 = n;
+  meze.NoOfRef = n;
+  unitwriterecord(91, " 999");
 }
 
 std::string importprogress(int n) {

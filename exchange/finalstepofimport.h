@@ -15,6 +15,9 @@ void finalstepofimport(int mode, std::string_view program);
 // or direction cosines), and one reflection n written to .m91 (unit 91) and .m95 (unit 95).
 void importm95constants();
 void putimportedreflection(int n, const int* ih, float ri, float rs);
+// After n reflections: the progress window closed, the counts of .m94 and .m50 set, and the
+// end record " 999" of .m91.
+void endimportedreflections(int n);
 // The progress text "     n reflections already transformed".
 std::string importprogress(int n);
 

@@ -204,11 +204,7 @@ void reflections(const std::string& name) {
     strong.add(ih, ri, rs);
     putimportedreflection(n, ih, ri, rs);
   }
-  fetxoutcont(importprogress(n));
-  fetxoutend();
-  m94info.nref95 = n;
-  meze.NoOfRef = n;
-  unitwriterecord(91, " 999");
+  endimportedreflections(n);
   strong.limits();
 }
 
