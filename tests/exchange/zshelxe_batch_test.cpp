@@ -1,15 +1,14 @@
 // The SHELX import run from a batch command file by the program itself.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "runprogram.h"
 
 namespace fs = std::filesystem;
 
@@ -40,23 +39,9 @@ TEST(ShelxBatch, MenuCommandWritesTheStructureFiles) {
   std::ofstream(work / "s.hkl") << "   1   0   0   12.34    0.56\n   0   1   1    5.00    0.00\n"
                                    "   0   0   0    0.00    0.00\n";
   const fs::path log = top / "out.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(work.c_str()) != 0) _exit(127);
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    setenv("VORNDIR", inst.c_str(), 1);
-    unsetenv("DISPLAY");
-    execl(VORN_PROGRAM, VORN_PROGRAM, "@cmds", "s", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const int status = testrun::runprogram(work, inst, {"@cmds", "s"}, log);
   const std::string output = slurp(log);
-  EXPECT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_NE(status, 128) << output;
   EXPECT_EQ(slurp(work / "s.m91"),
             "   1   0   0    123.4      5.6 1 0 1\n"
             "   0   1   1     50.0      7.1 1 0 1\n"
