@@ -13,6 +13,11 @@ void runslot(void (*slot)(), const char* name) {
   else notbuilt(name);
 }
 
+void runslot(void (*slot)(int), int code, const char* name) {
+  if (slot != nullptr) slot(code);
+  else notbuilt(name);
+}
+
 void runfourier() { runslot(componentslots.fourier, "fourier"); }
 
 }  // namespace vorn

@@ -8,12 +8,16 @@ struct ComponentSlots {
   void (*pwdimport)() = nullptr;
   void (*dist)() = nullptr;
   void (*fourier)() = nullptr;
+  void (*zshelxe)(int code) = nullptr;
+  void (*zkovrex)() = nullptr;
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
 
 // Runs the entry in slot, or tells that name is not built yet.
 void runslot(void (*slot)(), const char* name);
+// The same for an entry that takes a caller code.
+void runslot(void (*slot)(int), int code, const char* name);
 
 // Run -> Fourier, and the refinement's call of the Fourier component.
 void runfourier();

@@ -13,9 +13,7 @@ void notbuilt(std::string_view name) {
   units.ErrFlag = 1;
 }
 
-void zshelxe(int) { notbuilt("zshelxe"); }
 void readcif(int) { notbuilt("readcif"); }
-void zkovrex() { notbuilt("zkovrex"); }
 void zxd() { notbuilt("zxd"); }
 void trm4050(int, std::string&, std::string_view, int& ich) {
   ich = 1;

@@ -1,6 +1,7 @@
 // The program's entry point: start-up, then the main loop, which ends through the quit sequence.
 #include "dist/dist.h"
 #include "editm50/editm50.h"
+#include "exchange/exchange.h"
 #include "main/mainloop.h"
 #include "main/startup.h"
 #include "files/selatoms.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   vorn::installpowder();
   vorn::installdist();
   vorn::installfourier();
+  vorn::installexchange();
   vorn::startup(argc, argv);
   vorn::mainloop();
 }

@@ -1,0 +1,14 @@
+#include "exchange/exchange.h"
+
+#include "exchange/zkovrex.h"
+#include "exchange/zshelxe.h"
+#include "main/componentslots.h"
+
+namespace vorn {
+
+void installexchange() {
+  componentslots.zshelxe = zshelxe;
+  componentslots.zkovrex = zkovrex;
+}
+
+}  // namespace vorn

@@ -1,0 +1,22 @@
+// Copies of a structure's files taken before an import writes them, so that a failed write
+// puts every file back byte for byte (a file that did not exist is removed again).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct ImportBackup {
+  struct Kept {
+    std::string name;
+    bool existed = false;
+    std::string bytes;
+  };
+  std::vector<Kept> files;
+  // Keeps base + each extension of the structure files (.m40 .m41 .m50 .m91 .m94 .m95).
+  void keep(const std::string& base);
+  // Writes back what was kept; false when a file could not be restored.
+  bool restore() const;
+};
+
+}  // namespace vorn

@@ -1,0 +1,417 @@
+#include "exchange/zshelxe.h"
+
+#include <cmath>
+#include <string>
+
+#include "crystal/atomdata.h"
+#include "crystal/atomy.h"
+#include "crystal/cabs.h"
+#include "crystal/cm4.h"
+#include "crystal/ctisym.h"
+#include "crystal/keys.h"
+#include "crystal/scal.h"
+#include "crystal/setmet.h"
+#include "crystal/specpos.h"
+#include "crystal/tensors.h"
+#include "crystal/twin.h"
+#include "exchange/finalstepofimport.h"
+#include "exchange/importsymmetry.h"
+#include "exchange/shelxcompletion.h"
+#include "exchange/shelxfields.h"
+#include "files/iom94.h"
+#include "files/setbasic.h"
+#include "platform/baskeys.h"
+#include "platform/existfile.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/infow.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/openfile.h"
+#include "platform/symm.h"
+#include "platform/title.h"
+#include "platform/units.h"
+#include "platform/usagerecord.h"
+#include "toolkit/checkeolonfile.h"
+#include "toolkit/femsgshow.h"
+#include "toolkit/fereadfilename.h"
+#include "toolkit/feyesno.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int InsUnit = 44;
+constexpr int MaxShelxAtoms = 500;
+
+const char* const ShelxKeys[70] = {
+    "titl", "cell", "latt", "symm", "sfac", "unit", "fvar", "end",  "axis", "absc", "face", "hklf",
+    "merg", "omit", "eees", "tang", "phix", "l.s.", "afls", "bond", "list", "fmap", "grid", "plan",
+    "wght", "ilsf", "zerr", "acta", "rtab", "mpla", "sump", "nic",  "exyz", "eadp", "exti", "conn",
+    "mole", "twin", "basf", "rem",  "damp", "dfix", "afix", "part", "simu", "eqiv", "flat", "wpdb",
+    "temp", "htab", "conf", "dang", "bind", "disp", "tref", "resi", "delu", "defs", "chiv", "isor",
+    "cgls", "bump", "swat", "shel", "",     "",     "",     "",     "",     ""};
+
+// Reference B of riding atoms: kept from one atom to the next, and between imports.
+float referenceB = 0.f;
+
+std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
+
+// The state of one import.
+struct Reader {
+  std::string file;  // the instruction file, as named
+  std::string line;
+  std::string word = std::string(15, ' ');
+  int pos = 0;
+  int lineno = 0;
+  std::string suffix;  // residue suffix, blank when none
+  int nunit = 0, nfvar = 0, nat = 0;
+  ShelxDisp disp;
+  float hklf[9] = {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f};  // rows as given
+  bool stop = false;  // the import ends without writing
+
+  std::string place() const { return file + " (line " + std::to_string(lineno) + ")"; }
+  bool exhausted() const { return pos >= static_cast<int>(line.size()); }
+  // Next word of the record, following "=" onto continuation lines.
+  std::string next(int separate) {
+    kus(line, pos, word, 15);
+    if (usedpart(word) == "=") dalsishelx(word, line, pos, separate, &lineno);
+    return std::string(usedpart(word));
+  }
+  bool nextreal(float& v, int separate) { return realfromword(next(separate), v) && idel(word) > 0; }
+  bool nextint(int& v, int separate) { return intfromword(next(separate), v) && idel(word) > 0; }
+
+  void misread() {
+    infow.NInfo = 2;
+    infow.TextInfo(1) = tofield("Please check carefully your SHELX \"ins\" file  and in case that", 75);
+    infow.TextInfo(2) = tofield("the relevant line is correct please inform authors of Vorn2000", 75);
+    femsgshow(1, -1.f, -1.f, true);
+    fechybne(-1.f, -1.f, "the following line from " + place() + " wasn't correctly interpreted",
+             line.substr(0, 60), 0, 2);
+    femsgclear(1);
+  }
+  void limit(const std::string& what) {
+    fechybne(-1.f, -1.f, "more than " + what + " in " + place(), line.substr(0, 60), 0, 2);
+    stop = true;
+  }
+};
+
+}  // namespace
+
+void importresetmodel() {
+  setbasicm40(1);
+  setbasicm50();
+  const int kp = metrics.KPhase;
+  const int nd = modul.NDim;
+  symm.NSymm = 1;
+  float* r = &symm.SymmRot(1, 1, 1, kp);
+  for (int e = 0; e < nd * nd; ++e) r[e] = 0.f;
+  for (int i = 1; i <= nd; ++i) {
+    r[(i - 1) * nd + i - 1] = 1.f;
+    symm.SymmTrans(i, 1, 1, kp) = 0.f;
+    for (int j = 1; j <= 3; ++j) symm.SymmRot3(i, j, 1, 1, kp) = i == j ? 1.f : 0.f;
+  }
+  codesym(r, &symm.SymmTrans(1, 1, 1, kp), &symm.SymmText(1, 1, 1, kp), 0, SymmTextLen);
+  atomy.FFType = -9;
+  atomy.FFTypePhase(kp) = -9;
+  atomy.NRad = 1;
+  atomy.RadType(1) = 1;
+  atomy.Radiation = 1;
+  for (int i = 2; i <= 6; ++i) scal.Scale(i) = 0.f;
+  keys.Key.fill(0);
+  m94setformats();
+}
+
+namespace {
+
+// Atom line: false takes the error path (the atom is dropped).
+bool atomline(Reader& r) {
+  shelxseparminus(r.line);
+  const int i = r.nat + 1;
+  r.pos = 0;
+  std::string name = r.next(1);
+  if (name.find('_') == std::string::npos && !r.suffix.empty()) name = (name + "_" + r.suffix).substr(0, 15);
+  name = name.substr(0, 8);
+  uprat(name);
+  int type = 0;
+  float x[3], occ = 0.f;
+  if (!r.nextint(type, 1) || type < 1 || type > atomy.NAtFormula) return false;
+  for (float& c : x) {
+    if (!r.nextreal(c, 1)) return false;
+    shelxgetpar(c);
+  }
+  if (!r.nextreal(occ, 1)) return false;
+  shelxgetpar(occ);
+  if (i > MaxShelxAtoms) {
+    r.limit(std::to_string(MaxShelxAtoms) + " atoms");
+    return true;
+  }
+  float u[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+  int order = 2;
+  for (int j = 1; j <= 6; ++j) {
+    if (!r.nextreal(u[j - 1], 1)) return false;
+    shelxgetpar(u[j - 1]);
+    if (j < 6 && r.exhausted()) {
+      order = 1;
+      break;
+    }
+  }
+  float site[3] = {x[0], x[1], x[2]};
+  int n = 1;
+  specpos(site, 1, 0.05f, n);
+  if (n > 0 && std::fabs(occ - 1.f / static_cast<float>(n)) < 0.00002f) occ = 1.f / static_cast<float>(n);
+
+  r.nat = i;
+  cm4.Atom(i) = tofield(name, 8);
+  cm4.AtType(i) = type;
+  cm4.AtPart(i) = 1;
+  cm4.AtPhase(i) = 1;
+  for (int k = 1; k <= MaxModKind; ++k) cm4.ModFun(i, k) = cm4.NWave(i, k) = cm4.NWaveOrtho(i, k) = 0;
+  cm4.OrthoSel(i) = 0;
+  cm4.AtMolFlag(i) = 0;
+  cm4.AdpExtra(i) = 0;
+  cm4.MultOrder(i) = 0;
+  cm4.Ai(i) = occ;
+  for (int k = 1; k <= 3; ++k) cm4.AtX(k, i) = x[k - 1];
+  cm4.AdpType(i) = order;
+  for (int k = 1; k <= 6; ++k) {
+    cm4.Beta(k, i) = 0.f;
+    csm4.sBeta(k, i) = 0.f;
+  }
+  if (order == 2) {
+    // SHELX writes U11 U22 U33 U23 U13 U12; the model keeps 11 22 33 12 13 23.
+    const float model[6] = {u[0], u[1], u[2], u[5], u[4], u[3]};
+    for (int k = 1; k <= 6; ++k) cm4.Beta(k, i) = model[k - 1] * metrics.UToBetaFactor(k, 1, metrics.KPhase);
+    float sb[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+    float beq = 0.f, sbeq = 0.f;
+    boueq(&cm4.Beta(1, i), sb, 1, beq, sbeq, 1);
+    referenceB = beq;
+  } else if (u[0] > -0.5f) {
+    cm4.Beta(1, i) = 78.956835f * u[0];  // B = 8 pi^2 U
+    referenceB = cm4.Beta(1, i);
+  } else {
+    // SHELX riding convention: |U| times the Ueq of the atom before, on the B scale.
+    cm4.Beta(1, i) = referenceB * std::fabs(u[0]);
+  }
+  cm4.AtParFirst(i) = i == 1 ? KeyAtomFirst : cm4.AtParFirst(i - 1) + 10;
+  cm4.AtParCount(i) = 10;
+  return true;
+}
+
+void sfac(Reader& r) {
+  bool newtype = true;
+  int numbers = 0;
+  const int kp = metrics.KPhase;
+  for (;;) {
+    const std::string w = r.next(0);
+    if (w.empty()) return;
+    float v = 0.f;
+    if (!newtype) {
+      ++numbers;
+      if (numbers <= 9) {
+        if (realfromword(w, v)) {
+          atomy.FFBasic(numbers + 1, atomy.NAtFormula, kp) = v;
+          continue;
+        }
+        newtype = true;
+      } else {
+        if (numbers == 14) {
+          atomy.FFBasic(1, atomy.NAtFormula, kp) = 1.f;
+          newtype = true;
+        }
+        continue;
+      }
+    }
+    if (atomy.NAtFormula >= MaxAtType) return r.limit(std::to_string(MaxAtType) + " atom types");
+    const int t = ++atomy.NAtFormula;
+    std::string name = w.substr(0, 2);
+    uprat(name);
+    atomy.AtTypeFull(t, kp) = tofield(name, 7);
+    atomy.AtTypeName(t, kp) = tofield(name, 2);
+    cabs.FormulaAt(t, kp) = tofield(name, 2);
+    atomy.FFBasic(1, t, kp) = -1.f;
+    newtype = false;
+    numbers = 0;
+  }
+}
+
+void record(Reader& r, int slot) {
+  const int kp = metrics.KPhase;
+  float v = 0.f;
+  switch (slot) {
+    case 1: {  // titl
+      std::string t = r.pos > 0 && r.pos <= static_cast<int>(r.line.size()) ? r.line.substr(r.pos - 1) : "";
+      if (r.exhausted()) t.clear();
+      title.StructureTitle = tofield(t, 80);
+      break;
+    }
+    case 2: {  // cell
+      if (r.nextreal(v, 0)) atomy.Lambda(1) = atomy.LamAve = v;
+      for (int i = 1; i <= 6; ++i)
+        if (r.nextreal(v, 0)) metrics.CellDir(i, 1, kp) = v;
+      setmet(0);
+      units.ErrFlag = 0;
+      break;
+    }
+    case 3: {  // latt
+      int n = 0;
+      if (r.nextint(n, 0) && !shelxlattice(n)) r.misread();
+      break;
+    }
+    case 4: {  // symm
+      std::string processed;
+      const SymmResult res = importsymmetry(r.line.substr(std::min<std::size_t>(r.pos, r.line.size())), processed);
+      if (res == SymmResult::Bad) {
+        fechybne(-1.f, -1.f, "the symmetry was incorrect in " + r.place(), processed.substr(0, 60), 0, 2);
+        r.stop = true;
+      } else if (res == SymmResult::TooMany) {
+        r.limit(std::to_string(MaxSymm) + " symmetry operators");
+      }
+      break;
+    }
+    case 5: sfac(r); break;
+    case 6:  // unit
+      do {
+        if (r.nunit >= MaxAtType) return r.limit(std::to_string(MaxAtType) + " UNIT values");
+        ++r.nunit;
+        if (r.nextreal(v, 0)) cabs.FormulaCount(r.nunit, kp) = v;
+      } while (!r.exhausted());
+      break;
+    case 7:  // fvar
+      while (!r.exhausted()) {
+        if (!r.nextreal(v, 0)) return r.misread();
+        if (r.nfvar == 0) {
+          if (v >= 100.f) v -= 100.f;
+          scal.Scale(1) = v * 3.1622777f;
+        } else if (r.nfvar <= MaxShelxFv) {
+          shelxfree.FV[r.nfvar] = v;
+        }
+        ++r.nfvar;
+      }
+      break;
+    case 12: {  // hklf
+      int n = 0;
+      r.nextint(n, 0);
+      if (r.exhausted()) break;
+      if (!r.nextint(n, 0)) return r.misread();
+      for (int e = 0; e < 9 && !r.exhausted(); ++e)
+        if (r.nextreal(v, 0)) r.hklf[e] = v;
+      break;
+    }
+    case 38: {  // twin
+      twin.NTwin = 2;
+      float m[9] = {-1.f, 0.f, 0.f, 0.f, -1.f, 0.f, 0.f, 0.f, -1.f};
+      for (int e = 0; e < 9 && !r.exhausted(); ++e)
+        if (r.nextreal(v, 0)) m[e] = v;
+      for (int e = 0; e < 9; ++e) twin.RTw(e % 3 + 1, e / 3 + 1, 2) = m[e];
+      break;
+    }
+    case 39:  // basf
+      if (r.nextreal(v, 0)) {
+        scal.TwVol(2) = v;
+        scal.TwVol(1) = 1.f - v;
+      }
+      break;
+    case 54: {  // disp
+      if (r.disp.n >= MaxShelxDisp) return r.limit(std::to_string(MaxShelxDisp) + " DISP records");
+      const int d = ++r.disp.n;
+      r.disp.name[d] = tofield(r.next(0), 7);
+      if (r.nextreal(v, 0)) r.disp.fp[d] = v;
+      if (r.nextreal(v, 0)) r.disp.fpp[d] = v;
+      break;
+    }
+    case 56:  // resi
+      for (;;) {
+        const std::string w = r.next(0);
+        if (w.empty()) {
+          r.suffix.clear();
+          break;
+        }
+        if (w.find_first_not_of("0123456789.+-") == std::string::npos) {
+          r.suffix = w.substr(0, 4);
+          break;
+        }
+      }
+      break;
+    case 41: r.nextreal(v, 0); break;  // damp
+    default: break;
+  }
+}
+
+// The records up to END or the end of the file; false when the import ends without writing.
+bool readrecords(Reader& r) {
+  for (;;) {
+    std::string rec;
+    if (unitreadrecord(InsUnit, rec) != UnitOk) return true;
+    ++r.lineno;
+    skrtni09(rec);
+    if (rec.size() > 80) rec.resize(80);
+    mala(rec);
+    if (idel(rec) == 0) continue;
+    r.line = std::string(usedpart(rec));
+    r.pos = 0;
+    std::string key = r.next(0);
+    const std::string four = key.substr(0, 4);
+    int slot = 0;
+    for (int k = 0; k < 64 && slot == 0; ++k)
+      if (eqigcase(four, ShelxKeys[k])) slot = k + 1;
+    if (slot == 8) return true;
+    if (slot > 0) {
+      record(r, slot);
+    } else if (!atomline(r)) {
+      r.misread();
+    }
+    if (r.stop) return false;
+  }
+}
+
+}  // namespace
+
+void zshelxe(int code) {
+  const std::string stem0 = base();
+  std::string name = existfile(stem0 + ".ins") ? stem0 + ".ins" : stem0 + ".res";
+  std::string stem = name;
+  units.ErrFlag = 0;
+  if (code == 0) {
+    if (structureexists(stem0) &&
+        !feyesno(-1.f, -1.f, "The structure \"" + stem0 + "\" already exists, rewrite it?", 0))
+      return;
+    for (;;) {
+      std::string chosen = tofield(name, 256);
+      int ich = 0;
+      fereadfilename(chosen, "Define the input SHELX file", "*.ins", ich);
+      if (ich != 0 || idel(chosen) == 0) return;
+      name = std::string(usedpart(chosen));
+      checkeolonfile(name, 2);
+      if (units.ErrFlag != 0) return;
+      openfile(InsUnit, name, "formatted", "old");
+      if (units.ErrFlag == 0) break;
+      units.ErrFlag = 0;
+      if (!baskeys.GraphicsOn) return;  // no one to choose another file
+    }
+    stem = name.substr(0, name.find('.'));
+  } else {
+    checkeolonfile(name, 2);
+    if (units.ErrFlag != 0) return;
+    openfile(InsUnit, name, "formatted", "old");
+    if (units.ErrFlag != 0) return;
+  }
+  Reader r;
+  r.file = name;
+  importresetmodel();
+  const bool ok = readrecords(r);
+  if (!ok) {
+    unitclose(InsUnit);
+    units.ErrFlag = 1;
+    return;
+  }
+  shelxcompletion(r.nat, r.disp);
+  unitclose(InsUnit);
+  units.ErrFlag = 0;
+  shelxreflections(code, stem, r.hklf);
+}
+
+}  // namespace vorn

@@ -1,0 +1,112 @@
+#include "import_scratch.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "crystal/atoms.h"
+#include "crystal/basic.h"
+#include "crystal/const.h"
+#include "crystal/molec.h"
+#include "editm50/editm50.h"
+#include "files/iom40.h"
+#include "files/iom50.h"
+#include "files/m94info.h"
+#include "files/m95refl.h"
+#include "files/meze.h"
+#include "platform/baskeys.h"
+#include "platform/console.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/title.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+
+using namespace vorn;
+
+namespace importtest {
+
+void writebytes(const std::string& name, const std::string& bytes) {
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+std::string readbytes(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+bool exists(const std::string& name) { return std::filesystem::exists(name); }
+
+namespace {
+
+void resetblocks() {
+  resetunits();
+  resetfile();
+  resettitle();
+  resetmetrics();
+  resetmodul();
+  resetsymm();
+  resetcomp();
+  resetatomy();
+  resetcabs();
+  resettwin();
+  resetscal();
+  resetcm4();
+  resetmolecp();
+  resetkeys();
+  resetmeze();
+  resetformc();
+  resetm94info();
+  resetm95refl();
+}
+
+}  // namespace
+
+void ImportTest::SetUp() {
+  char tmpl[] = "/tmp/vornimportXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  dir_ = tmpl;
+  old_ = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  unitcloseall();
+  resetblocks();
+  installem50services();
+  worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
+  file.StructureName = tofield("s", 80);
+  file.StructureNameLen = 1;
+  consolesetinput("");
+  consolecapturestart();
+}
+
+void ImportTest::TearDown() {
+  consolecapturestop();
+  consoleclearinput();
+  unitcloseall();
+  std::filesystem::current_path(old_);
+  std::filesystem::remove_all(dir_);
+}
+
+std::string ImportTest::messages() {
+  std::string m = consolecapturestop();
+  consolecapturestart();
+  return m;
+}
+
+std::string ImportTest::readback() {
+  messages();
+  resetblocks();
+  file.StructureName = tofield("s", 80);
+  file.StructureNameLen = 1;
+  units.ExistM(1) = units.ExistM(3) = 1;
+  units.ErrFlag = 0;
+  iom50(0, 0);
+  EXPECT_EQ(units.ErrFlag, 0);
+  iom40(0, 0);
+  EXPECT_EQ(units.ErrFlag, 0);
+  return messages();
+}
+
+}  // namespace importtest

@@ -1,0 +1,26 @@
+// A scratch directory with the structure "s" current, the installation data of the source
+// tree, blocks reset, batch answers (end of input) and the console captured.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace importtest {
+
+void writebytes(const std::string& name, const std::string& bytes);
+std::string readbytes(const std::string& name);
+bool exists(const std::string& name);
+
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // What went to the console since the last call.
+  std::string messages();
+  // Resets the model and reads s.m50 and s.m40 back; returns the console text.
+  std::string readback();
+  std::filesystem::path dir_, old_;
+};
+
+}  // namespace importtest

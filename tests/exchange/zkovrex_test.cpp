@@ -1,0 +1,102 @@
+// The KOVREX import: fixed-column records, dropped "dum" and "du" records, the centring word,
+// the wavelength of a tube, and an unreadable atom record.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "crystal/atomy.h"
+#include "crystal/cm4.h"
+#include "exchange/zkovrex.h"
+#include "import_scratch.h"
+#include "platform/fieldtext.h"
+#include "platform/symm.h"
+
+using namespace vorn;
+using importtest::readbytes;
+using importtest::writebytes;
+
+namespace {
+
+// Keyword in columns 1-10, name in 11-14, reals of 10 columns from column 21.
+std::string rec(const char* key, const char* name, std::initializer_list<double> values) {
+  char head[32];
+  std::snprintf(head, sizeof head, "%-10s%-4s      ", key, name);
+  std::string s = head;
+  for (double v : values) {
+    char f[16];
+    std::snprintf(f, sizeof f, "%10.5f", v);
+    s += f;
+  }
+  return s + "\n";
+}
+
+std::string cell(const char* key, std::initializer_list<double> values) {
+  char head[16];
+  std::snprintf(head, sizeof head, "%-10s", key);
+  std::string s = head;
+  for (double v : values) {
+    char f[16];
+    std::snprintf(f, sizeof f, "%10.4f", v);
+    s += f;
+  }
+  return s + "\n";
+}
+
+std::string control() {
+  return "titl kovrex test\n" + cell("cell", {5, 6, 7, 90, 90, 90}) + "latt centrosymmetric c\n" +
+         "symm -x,-y,z\n" + cell("wave", {1.5418}) + rec("axtb", "Fe", {11.7695, 7.3573, 3.5222, 2.3045}) +
+         rec("axtb", "dum", {1, 1, 1, 1}) + rec("axtb", "O", {3.0485, 2.2868, 1.5463, 0.867}) +
+         rec("bxtb", "Fe", {4.7611, 0.3072, 15.3535, 76.8805}) + rec("bxtb", "O", {13.2771, 5.7011, 0.3239, 32.9089}) +
+         rec("cxtb", "Fe", {1.0369}) + rec("cxtb", "O", {0.2508}) + rec("anom", "Fe", {0.3, 0.8}) +
+         rec("xyz", "Fe1", {0, 0, 0, 0.25, 1}) + rec("xyz", "du1", {0.1, 0.1, 0.1, 1, 1}) +
+         rec("xyz", "O1", {0.25, 0.25, 0.1, 0.5, 2}) + rec("biso", "Fe1", {0.5}) + rec("biso", "dummy", {1}) +
+         rec("beta", "O1", {0.001, 0.002, 0.003, 0.0004, 0, 0});
+}
+
+}  // namespace
+
+class KovrexImportTest : public importtest::ImportTest {};
+
+TEST_F(KovrexImportTest, ControlFileGivesTheModel) {
+  writebytes("s.ctl", control());
+  zkovrex();
+  readback();
+  EXPECT_EQ(symm.ICentro, 1);
+  EXPECT_EQ(symm.LatticeSymbol[0], 'C');
+  EXPECT_EQ(symm.NLattVec, 2);
+  EXPECT_EQ(symm.NSymm, 2);
+  // The Cu doublet of the tube table.
+  EXPECT_NEAR(atomy.KAlpha1Rad(1), 1.54051f, 1e-6f);
+  EXPECT_NEAR(atomy.KAlpha2Rad(1), 1.54433f, 1e-6f);
+  EXPECT_EQ(atomy.NAlpha(1), 2);
+  ASSERT_EQ(atomy.NAtFormula, 2);
+  EXPECT_EQ(std::string(usedpart(atomy.AtTypeFull(1, 1))), "Fe");
+  EXPECT_EQ(std::string(usedpart(atomy.AtTypeFull(2, 1))), "O");
+  const float fe[9] = {11.7695f, 4.7611f, 7.3573f, 0.3072f, 3.5222f, 15.3535f, 2.3045f, 76.8805f, 1.0369f};
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(atomy.FFBasic(i + 2, 1, 1), fe[i], 1e-4f) << i;
+  EXPECT_NEAR(atomy.FFBasic(2, 2, 1), 3.0485f, 1e-4f);
+  EXPECT_NEAR(atomy.FFra(1, 1), 0.3f, 1e-5f);
+  EXPECT_NEAR(atomy.FFia(1, 1), 0.8f, 1e-5f);
+  ASSERT_EQ(cm4.NAtInd, 2);
+  EXPECT_EQ(std::string(usedpart(cm4.Atom(1))), "Fe1");
+  EXPECT_EQ(std::string(usedpart(cm4.Atom(2))), "O1");
+  EXPECT_EQ(cm4.AtType(2), 2);
+  EXPECT_NEAR(cm4.Ai(1), 0.25f, 1e-6f);
+  EXPECT_EQ(cm4.AdpType(1), 1);
+  EXPECT_NEAR(cm4.Beta(1, 1), 0.5f, 1e-5f);
+  EXPECT_EQ(cm4.AdpType(2), 2);
+  EXPECT_NEAR(cm4.Beta(4, 2), 0.0004f, 1e-6f);
+}
+
+TEST_F(KovrexImportTest, LetterInAnAtomRecordEndsTheImport) {
+  std::string text = control();
+  text += "xyz       C9            0.1       0.2x      0.3       1.0       1.0\n";
+  writebytes("s.ctl", text);
+  zkovrex();
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("incorrect input line:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("s.ctl (line 20)"), std::string::npos) << shown;
+  EXPECT_FALSE(importtest::exists("s.m40"));
+  EXPECT_FALSE(importtest::exists("s.m50"));
+}
