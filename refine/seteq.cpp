@@ -83,7 +83,6 @@ void seteq(int first, int last) {
       failure = PhaseUnknown;
       failname = depatom;
     }
-    if (failure == None) keys.Key(flagged ? e.EqDepOrtho(i) : e.EqDep(i)) = 0;
     if (e.EqConst(i) != 0.f || e.EqNInd(i) == 0) {
       std::string c = f154(e.EqConst(i));
       zhusti(c);
@@ -138,6 +137,8 @@ void seteq(int first, int last) {
     if (failure == AtomUnknown || failure == PhaseUnknown) text += "[" + failname + "] ...";
     listline(text);
     if (failure == None) {
+      // Only now: a term that fails later must leave the dependent parameter refined.
+      keys.Key(flagged ? e.EqDepOrtho(i) : e.EqDep(i)) = 0;
       apeq(induced ? 1 : 2, i, 1);
     } else {
       e.EqNInd(i) = -1;

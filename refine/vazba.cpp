@@ -133,7 +133,7 @@ bool parse(const std::string& t, int n) {
     bool hasparam = false;
     std::string parname, paratom(12, ' ');
     int code = 0;
-    bool firstfactor = true;
+    bool firstfactor = true, anyfactor = false;
     while (k < end) {
       if (!firstfactor && term[static_cast<std::size_t>(k)] == '*') ++k;
       if (k >= end) return false;
@@ -145,6 +145,7 @@ bool parse(const std::string& t, int n) {
         } else if (num == "-") {
           factor = -factor;
         } else {
+          anyfactor = true;
           if (num.find('.') == std::string::npos) num += '.';
           if (num.size() > 15) return false;
           float v = 0.f;
@@ -165,6 +166,7 @@ bool parse(const std::string& t, int n) {
           ++k;
         }
         if (fname.empty()) return false;
+        anyfactor = true;
         std::string looked = fname;
         const int pc = paramcode(looked);
         if (pc != 0) {
@@ -184,6 +186,7 @@ bool parse(const std::string& t, int n) {
       }
       firstfactor = false;
     }
+    if (!anyfactor) return false;  // a sign without anything after it
     if (hasparam) {
       if (nterm >= MxEqTerms) return false;
       ++nterm;
