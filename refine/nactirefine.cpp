@@ -132,6 +132,14 @@ std::string structurebase() {
   return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(n))));
 }
 
+std::string refword(int& k, int len) {
+  std::string w;
+  kus(nactic.KeyCommand, k, w);
+  w = std::string(usedpart(w));
+  if (len > 0 && static_cast<int>(w.size()) > len) w.resize(static_cast<std::size_t>(len));
+  return w;
+}
+
 bool refwordint(const std::string& text, int& k, int& value) {
   std::string f;
   if (!field15(text, k, f)) return false;

@@ -27,6 +27,9 @@ std::string structurebase();
 // A number word of a command read right-justified in 15 columns (a longer word is cut to 15):
 // integers as I15, reals as F15.5 with "." appended when the word has none, so 2 means 2.0.
 // k is the running position in text; false when no word is left or it is no number.
+// The next word of the command being read (nactic.KeyCommand), without trailing blanks and cut
+// to len characters (0 keeps it whole); empty when none is left.
+std::string refword(int& k, int len = 0);
 bool refwordint(const std::string& text, int& k, int& value);
 bool refwordreal(const std::string& text, int& k, float& value);
 

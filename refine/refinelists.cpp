@@ -33,14 +33,6 @@ constexpr int SlotRestric = 101, SlotEquation = 102, SlotFixed = 103, SlotDontus
 
 std::string commandtext() { return std::string(usedpart(nactic.KeyCommand)); }
 
-std::string nextword(int& k, int len = 0) {
-  std::string w;
-  kus(nactic.KeyCommand, k, w);
-  w = std::string(usedpart(w));
-  if (len > 0 && static_cast<int>(w.size()) > len) w.resize(static_cast<std::size_t>(len));
-  return w;
-}
-
 std::string normalised(std::string w, int len) {
   uprat(w);
   return tofield(w, len);
@@ -70,8 +62,8 @@ bool readgroup(std::string w, int padto, std::string& group, int* use) {
 // The condition word (":" before it skipped), parsed; false when missing or refused.
 bool readcondition(int& k, int limit, std::string& text, int* coef, int* ind, int& constant,
                    int& modulus) {
-  std::string w = nextword(k);
-  if (w == ":") w = nextword(k);
+  std::string w = refword(k);
+  if (w == ":") w = refword(k);
   if (w.empty()) return false;
   rovnice(w, "hklmnp", coef, ind, constant, modulus);
   text = tofield(w, 40);
@@ -126,10 +118,10 @@ void readrestric() {
     return;
   }
   int k = nactic.KeyPos;
-  const std::string first = nextword(k, 12);
+  const std::string first = refword(k, 12);
   int type = 0;
   int probe = k;
-  const bool typegiven = !nextword(probe).empty();
+  const bool typegiven = !refword(probe).empty();
   if (first.empty() || (typegiven && !refwordint(nactic.KeyCommand, k, type))) {
     chybanacteni(SlotRestric);
     return;
@@ -139,7 +131,7 @@ void readrestric() {
   int n = 1;
   v.RestricAtom(1, r) = normalised(first, 12);
   for (;;) {
-    const std::string w = nextword(k, 12);
+    const std::string w = refword(k, 12);
     if (w.empty() || n >= MaxRestricAtoms) break;
     v.RestricAtom(++n, r) = normalised(w, 12);
   }
@@ -153,12 +145,12 @@ void readequation(int unit) {
     return;
   }
   int k = nactic.KeyPos;
-  std::string w = nextword(k);
+  std::string w = refword(k);
   std::vector<std::string> names;
   auto isdelimiter = [](const std::string& s) { return s == ":" || s == "&" || s == "%"; };
   if (eqigcase(w, "for")) {
     for (;;) {
-      w = nextword(k);
+      w = refword(k);
       if (w.empty()) {
         equationsyntax("delimiter \":\" or \"%\" not found");
         return;
@@ -185,7 +177,7 @@ void readequation(int unit) {
   const int flag = w == ":" ? 0 : 1;
   std::string text;
   int probe = k;
-  if (nextword(probe).empty()) {
+  if (refword(probe).empty()) {
     if (unitreadrecord(unit, text) != UnitOk) text.clear();
     text = tofield(text, 80);
   } else {
@@ -242,16 +234,16 @@ void readfixed() {
   Drzje& d = drzje;
   int k = nactic.KeyPos;
   const int start = k;
-  const std::string first = nextword(k, 80);
+  const std::string first = refword(k, 80);
   const int code = islovo(first, klicer.FixedCodes.data(), 9);
   int probe = k;
-  if (first.empty() || (code != 0 && nextword(probe).empty())) {
+  if (first.empty() || (code != 0 && refword(probe).empty())) {
     chybanacteni(SlotFixed);
     return;
   }
   if (code >= 1 && code <= 5) {
     for (;;) {
-      const std::string w = nextword(k, 12);
+      const std::string w = refword(k, 12);
       if (w.empty()) break;
       FixedEntry f;
       f.FixedCode = code;
@@ -261,13 +253,13 @@ void readfixed() {
   } else if (code == 6) {
     if (d.NPol < MaxPolX4) {
       ++d.NPol;
-      d.PolName(d.NPol) = normalised(nextword(k, 12), 12);
+      d.PolName(d.NPol) = normalised(refword(k, 12), 12);
       d.PolFlag(d.NPol) = 1;
     }
   } else if (code == 7) {
     if (d.NX4 < MaxPolX4) {
       const int n = ++d.NX4;
-      const std::string w = nextword(k, 80);
+      const std::string w = refword(k, 80);
       std::string atom, par;
       const std::size_t open = w.find('[');
       if (open != std::string::npos) {
@@ -276,7 +268,7 @@ void readfixed() {
         atom = w.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
       } else {
         atom = w;
-        par = nextword(k, 12);
+        par = refword(k, 12);
       }
       d.X4Atom(n) = normalised(atom, 12);
       d.X4Par(n) = tofield(par, 12);
@@ -291,7 +283,7 @@ void readfixed() {
     }
     if (code == 0) k = start;
     for (;;) {
-      const std::string w = nextword(k, 80);
+      const std::string w = refword(k, 80);
       if (w.empty()) break;
       FixedEntry f;
       f.FixedCode = code == 9 ? -2 : -1;
@@ -329,14 +321,14 @@ void readdontuse() {
   }
   const int n = p.NDontuse + 1;
   int k = nactic.KeyPos;
-  bool ok = readgroup(nextword(k), 6, p.DontuseGroup(n), p.DontuseUse.col(n));
+  bool ok = readgroup(refword(k), 6, p.DontuseGroup(n), p.DontuseUse.col(n));
   int probe = k;
-  ok = ok && !nextword(probe).empty();
+  ok = ok && !refword(probe).empty();
   ok = ok && readcondition(k, 6, p.DontuseCond(n), p.DontuseCoef.col(n), p.DontuseInd.col(n),
                            p.DontuseConst(n), p.DontuseMod(n));
   p.DontuseHasExcept(n) = 0;
   if (ok) {
-    const std::string w = nextword(k);
+    const std::string w = refword(k);
     if (w.empty()) {
       for (int i = 1; i <= 6; ++i) p.DontuseExCoef(i, n) = p.DontuseExInd(i, n) = 0;
       p.DontuseExConst(n) = p.DontuseExMod(n) = 0;
@@ -366,8 +358,8 @@ void readscale() {
   int number = 0;
   const int n = s.NScaleCond + 1;
   bool ok = refwordint(nactic.KeyCommand, k, number) && number >= 2 && number <= 6;
-  ok = ok && eqigcase(nextword(k), "for");
-  ok = ok && readgroup(nextword(k), modul.NDim, s.ScaleGroup(n), s.ScaleUse.col(n));
+  ok = ok && eqigcase(refword(k), "for");
+  ok = ok && readgroup(refword(k), modul.NDim, s.ScaleGroup(n), s.ScaleUse.col(n));
   ok = ok && readcondition(k, modul.NDim, s.ScaleCond(n), s.ScaleCoef.col(n), s.ScaleInd.col(n),
                            s.ScaleConst(n), s.ScaleMod(n));
   if (!ok) {

@@ -151,12 +151,6 @@ void problem(const std::string& keyword, const std::string& text) {
 
 std::string keywordof(int slot) { return std::string(usedpart(nactic.KeyName(slot))); }
 
-std::string nextword(int& k) {
-  std::string w;
-  kus(nactic.KeyCommand, k, w);
-  return std::string(usedpart(w));
-}
-
 }  // namespace
 
 void closerestraintfile() {
@@ -194,7 +188,7 @@ void readrestraint(int slot) {
   float target = 0.f, su = 0.f;
   int probe = k;
   bool ok = true;
-  if (modul.NDim > 3 && nextword(probe) == "*") {
+  if (modul.NDim > 3 && refword(probe) == "*") {
     target = -999.f;
     k = probe;
   } else {
@@ -207,11 +201,11 @@ void readrestraint(int slot) {
     return;
   }
   for (;;) {
-    std::string w = nextword(k);
+    std::string w = refword(k);
     if (w.empty()) return;
     std::vector<AtomRef> atoms;
     for (int a = 1; a <= g; ++a) {
-      if (a > 1) w = nextword(k);
+      if (a > 1) w = refword(k);
       if (w.empty()) {
         chybanacteni(slot);
         return;
@@ -249,7 +243,7 @@ void readkeep() {
     error = "the command \"" + shown + "\" is too short";
     return false;
   };
-  auto word = [&](std::string& w) { w = nextword(k); return !w.empty() || tooshort(); };
+  auto word = [&](std::string& w) { w = refword(k); return !w.empty() || tooshort(); };
   auto integer = [&](int& v) {
     std::string w;
     if (!word(w)) return false;
@@ -372,7 +366,7 @@ void readkeep() {
 
   if (type == 2) {
     std::vector<AtomRef> atoms;
-    for (std::string w = nextword(k); !w.empty(); w = nextword(k)) {
+    for (std::string w = refword(k); !w.empty(); w = refword(k)) {
       AtomRef a;
       if (!resolve(w, a, error)) return fail();
       if (!atoms.empty() && !samegroup(atoms.front(), a, error)) return fail();
@@ -400,7 +394,7 @@ void readkeep() {
   store(1, ref);
   if (!real(kc.KeepDist(c))) return fail();
   std::vector<AtomRef> riding;
-  for (w = nextword(k); !w.empty(); w = nextword(k)) {
+  for (w = refword(k); !w.empty(); w = refword(k)) {
     AtomRef a;
     if (!plainatom(w, a, error) || !sameasfirst(a)) return fail();
     riding.push_back(a);

@@ -20,6 +20,11 @@
 
 namespace eqtest {
 
+inline std::string used(const std::string& s) { return std::string(vorn::usedpart(s)); }
+inline bool shows(const std::string& messages, const std::string& m) {
+  return messages.find(m) != std::string::npos;
+}
+
 class EquationTest : public m50test::M50Test {
  protected:
   void SetUp() override {

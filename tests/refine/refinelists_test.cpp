@@ -11,6 +11,9 @@ using namespace vorn;
 
 namespace {
 
+using eqtest::shows;
+using eqtest::used;
+
 class RefineLists : public eqtest::EquationTest {
  protected:
   void SetUp() override {
@@ -19,10 +22,6 @@ class RefineLists : public eqtest::EquationTest {
   }
 };
 
-std::string used(const std::string& s) { return std::string(usedpart(s)); }
-bool shows(const std::string& messages, const std::string& m) {
-  return messages.find(m) != std::string::npos;
-}
 
 TEST_F(RefineLists, Restric) {
   std::string lines = "restric c1\nrestric C1 -12 o1 C2\nrestric c2 x1\n";

@@ -12,6 +12,9 @@ using namespace vorn;
 
 namespace {
 
+using eqtest::shows;
+using eqtest::used;
+
 struct Record {
   int kind = 0, n = 0;
   float target = 0.f, su = 0.f;
@@ -76,9 +79,6 @@ class Restraints : public eqtest::EquationTest {
   void atoms(int ndim) { model({"C1", "C2", "C3", "O1", "C4", "H1", "H2", "H3"}, ndim); }
 };
 
-bool shows(const std::string& messages, const std::string& m) {
-  return messages.find(m) != std::string::npos;
-}
 
 TEST_F(Restraints, DistfixGroups) {
   const std::string shown = readblock(

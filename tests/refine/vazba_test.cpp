@@ -12,9 +12,11 @@ using namespace vorn;
 
 namespace {
 
+using eqtest::shows;
+using eqtest::used;
+
 class Vazba : public eqtest::EquationTest {};
 
-std::string used(const std::string& s) { return std::string(usedpart(s)); }
 
 int code(const char* name) {
   std::string n = name;
