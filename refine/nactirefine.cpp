@@ -22,18 +22,16 @@
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "refine/equation.h"
 #include "refine/refine.h"
+#include "refine/refinelists.h"
+#include "refine/refrestraints.h"
 
 namespace vorn {
 
 namespace {
 
 constexpr int NIntKeys = 40, NRealKeys = 40, NOtherKeys = 29;
-
-std::string structurebase() {
-  const int n = file.StructureNameLen < 0 ? 0 : file.StructureNameLen;
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(n))));
-}
 
 // The next word cut to 15 characters and right-justified; false when none is left.
 bool field15(const std::string& text, int& k, std::string& out) {
@@ -129,6 +127,19 @@ void readskipflags() {
 
 }  // namespace
 
+std::string structurebase() {
+  const int n = file.StructureNameLen < 0 ? 0 : file.StructureNameLen;
+  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(n))));
+}
+
+std::string refword(int& k, int len) {
+  std::string w;
+  kus(nactic.KeyCommand, k, w);
+  w = std::string(usedpart(w));
+  if (len > 0 && static_cast<int>(w.size()) > len) w.resize(static_cast<std::size_t>(len));
+  return w;
+}
+
 bool refwordint(const std::string& text, int& k, int& value) {
   std::string f;
   if (!field15(text, k, f)) return false;
@@ -162,6 +173,9 @@ void defaultrefine() {
   klicer.NGrid.fill(1);
   klicer.NSkipFlag = 0;
   klicer.SkipFlag.fill(0);
+  resetequation();
+  resetrefinelists();
+  resetkeepc();
 }
 
 void nactirefine() {
@@ -200,10 +214,20 @@ void nactirefine() {
         case RefDfOfTw: readdfoftw(); break;
         case RefCheckRan: readcheckran(unit); break;
         case RefSkipFlag: readskipflags(); break;
-        default: break;  // the list commands have their own readers
+        case RefRestric: readrestric(); break;
+        case RefEquation: readequation(unit); break;
+        case RefFixed: readfixed(); break;
+        case RefDontuse: readdontuse(); break;
+        case RefScale: readscale(); break;
+        case RefDistfix:
+        case RefAnglefix:
+        case RefTorsfix: readrestraint(slot); break;
+        case RefKeep: readkeep(); break;
+        default: break;
       }
       if (units.ErrFlag != 0) break;
     }
+    closerestraintfile();
     nactic.SkipDisabled = skipsaved;
   }
   if (opened) closeifopened(unit);

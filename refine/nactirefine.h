@@ -10,7 +10,9 @@ enum RefineSlot : int {
   RefPrint = 1, RefCycles = 3, RefIExt = 6, RefGrid = 20, RefDoLeBail = 32,
   RefUnstab = 44,
   RefOmDif = 81, RefThDif = 82, RefChiDif = 83, RefAbsorb = 84, RefDfOfTw = 85,
-  RefCheckRan = 86, RefSkipFlag = 87, RefFirstList = 101, RefLastList = 109
+  RefCheckRan = 86, RefSkipFlag = 87, RefFirstList = 101, RefRestric = 101, RefEquation = 102,
+  RefFixed = 103, RefDontuse = 104, RefScale = 105, RefDistfix = 106, RefAnglefix = 107,
+  RefTorsfix = 108, RefKeep = 109, RefLastList = 109
 };
 
 // Every refine keyword back to its default in the editing copy and the run values; the twin
@@ -19,9 +21,15 @@ void defaultrefine();
 // Reads the refine block of the structure's .l51 (after the basic data and the structure).
 void nactirefine();
 
+// The structure's base name, without trailing blanks.
+std::string structurebase();
+
 // A number word of a command read right-justified in 15 columns (a longer word is cut to 15):
 // integers as I15, reals as F15.5 with "." appended when the word has none, so 2 means 2.0.
 // k is the running position in text; false when no word is left or it is no number.
+// The next word of the command being read (nactic.KeyCommand), without trailing blanks and cut
+// to len characters (0 keeps it whole); empty when none is left.
+std::string refword(int& k, int len = 0);
 bool refwordint(const std::string& text, int& k, int& value);
 bool refwordreal(const std::string& text, int& k, float& value);
 

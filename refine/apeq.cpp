@@ -1,0 +1,145 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "crystal/cm4.h"
+#include "crystal/molecp.h"
+#include "crystal/ortho.h"
+#include "crystal/phaseswitch.h"
+#include "crystal/tensors.h"
+#include "crystal/trortho.h"
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/metrics.h"
+#include "platform/records.h"
+#include "platform/units.h"
+#include "refine/equation.h"
+#include "refine/kdoco.h"
+#include "refine/seteq.h"
+#include "toolkit/listing.h"
+
+namespace vorn {
+
+namespace {
+
+float value(int k) {
+  std::string at(12, ' '), par(12, ' ');
+  float v = 0.f, s = 0.f;
+  kdoco(k, at, par, 1, v, s);
+  return v;
+}
+
+void evaluate(int i, int report) {
+  const Equation& e = equation;
+  double v = e.EqConst(i), variance = 0.;
+  for (int j = 1; j <= e.EqNInd(i); ++j) {
+    const int ind = e.EqInd(j, i);
+    float x = 0.f, s = 0.f;
+    if (ind > 0) {
+      std::string at(12, ' '), par(12, ' ');
+      kdoco(ind, at, par, 1, x, s);
+    } else {
+      // -(10 p + c): component c of the reference point of the molecule of position code p.
+      const int c = (-ind) % 10;
+      const int m = ((-ind) / 10 - 1) / 20 + 1;
+      if (c >= 1 && c <= 3 && m >= 1 && m <= MaxMolec) x = molecp.MolRefPoint(c, m);
+    }
+    v += static_cast<double>(e.EqCoef(j, i)) * x;
+    const double cs = static_cast<double>(e.EqCoef(j, i)) * s;
+    variance += cs * cs;
+  }
+  float nv = static_cast<float>(v), ns = static_cast<float>(std::sqrt(variance));
+  if (report == 1) {
+    const float old = value(e.EqDep(i));
+    if (std::fabs(old - nv) > 0.000005f) {
+      std::string a, b;
+      recwrite("(f9.6)", {old}, a);
+      recwrite("(f9.6)", {nv}, b);
+      newln(1);
+      unitwriterecord(units.ListingUnit,
+                      "  ... the equation not fulfilled, the initial value has been changed : " +
+                          tofield(a, 9) + " => " + tofield(b, 9));
+    }
+  }
+  std::string at(12, ' '), par(12, ' ');
+  kdoco(e.EqDep(i), at, par, -1, nv, ns);
+}
+
+bool usable(int i) { return equation.EqDep(i) >= 0 && equation.EqNInd(i) >= 0; }
+
+// The equations of one sweep in an order in which a dependent parameter that is a term of
+// another equation of the sweep is set before that equation reads it; a cycle keeps the
+// storage order for the rest.
+std::vector<int> inorder(const std::vector<int>& taken) {
+  const Equation& e = equation;
+  std::vector<int> order;
+  std::vector<bool> done(taken.size(), false);
+  auto waits = [&](std::size_t a) {
+    const int i = taken[a];
+    for (std::size_t b = 0; b < taken.size(); ++b) {
+      if (done[b] || b == a) continue;
+      const int dep = e.EqDep(taken[b]);
+      for (int j = 1; j <= e.EqNInd(i); ++j)
+        if (e.EqInd(j, i) == dep) return true;
+    }
+    return false;
+  };
+  while (order.size() < taken.size()) {
+    std::size_t pick = taken.size();
+    for (std::size_t a = 0; a < taken.size(); ++a)
+      if (!done[a] && !waits(a)) {
+        pick = a;
+        break;
+      }
+    if (pick == taken.size())
+      for (std::size_t a = 0; a < taken.size(); ++a)
+        if (!done[a]) {
+          pick = a;
+          break;
+        }
+    done[pick] = true;
+    order.push_back(taken[pick]);
+  }
+  return order;
+}
+
+void sweep(int kind, int pass, int ieq, int orthoflag, int report) {
+  const Equation& e = equation;
+  std::vector<int> taken;
+  if (kind == 0) {
+    const int from = pass == 1 ? e.NEqUser + 1 : 1;
+    const int to = pass == 1 ? e.NEq : e.NEqUser;
+    for (int i = from; i <= to; ++i)
+      if (usable(i) && (e.EqOrthoFlag(i) != 0) == (orthoflag != 0)) taken.push_back(i);
+  } else if (ieq >= 1 && ieq <= e.NEq && usable(ieq) &&
+             (e.EqOrthoFlag(ieq) != 0) == (orthoflag != 0)) {
+    taken.push_back(ieq);
+  }
+  for (int i : inorder(taken)) evaluate(i, report);
+}
+
+}  // namespace
+
+void apeq(int kind, int ieq, int report) {
+  if (equation.NEq <= 0) return;
+  const int basicsaved = metrics.KPhaseBasic;
+  metrics.KPhaseBasic = metrics.KPhase;
+  restorephase(metrics.KPhase);
+  const bool inu = cm4.AdpInB == 0;
+  if (inu) betatou(metrics.KPhase);
+  for (int pass = 1; pass <= 2; ++pass) {
+    if (kind != 0 && kind != pass) continue;
+    sweep(kind, pass, ieq, 0, report);
+    if (ortho.NOrtho > 0) {
+      trortho(0);
+      sweep(kind, pass, ieq, 1, report);
+      trortho(1);
+    }
+  }
+  if (inu) utobeta(metrics.KPhase);
+  restorephase(metrics.KPhaseBasic);
+  // The caller's basic phase stays what it was.
+  metrics.KPhaseBasic = basicsaved;
+}
+
+}  // namespace vorn

@@ -1,0 +1,48 @@
+// The restraint commands "distfix", "anglefix", "torsfix" and the "keep" command of the refine
+// block: the keep table `keepc` and the restraint records of the file base.l95.
+//
+// A record (unformatted): kind, n, target, su, n atom texts of 80 characters, then per atom
+// its index, the 3 x 3 and the NDim x NDim rotation (by columns), the NDim shift, the 3 x 3
+// gamma block, the index of its x and of its first positional-wave term.
+// Kinds: 1 user restraint, -1 distance/angle/torsion of a keep command, 2 hydrogen position,
+// 3 plane or rigid group. Target -999 keeps the refined value.
+#pragma once
+#include <string>
+
+#include "platform/array1.h"
+
+namespace vorn {
+
+constexpr int MaxKeep = 500;
+constexpr int KeepSlots = 50;
+
+struct Keepc {
+  int NKeep = 0;
+  // 10 x type + kind: 11 hydro tetrahed, 12 triang, 13 apical, 21 geom plane, 22 rigid,
+  // 31 ADP riding.
+  Arr1<int, MaxKeep> KeepType, KeepNNeigh, KeepNH;
+  // Slot 1 central, reference or first atom; 2..7 neighbours (7 the anchor); 8.. hydrogens or
+  // riding atoms; geom uses 1..n.
+  Arr2<int, KeepSlots, MaxKeep> KeepAt;
+  Arr2<std::string, KeepSlots, MaxKeep> KeepAtName;  // 80 characters
+  Arr1<float, MaxKeep> KeepDist, KeepAngle;
+  int KeepNMax = 0;
+  Arr1<std::string, 3> KeepTypeWord{{"hydro", "geom", "ADP"}};
+  Arr1<std::string, 6> KeepKindWord{{"tetrahed", "triang", "apical", "plane", "rigid", "riding"}};
+};
+extern Keepc keepc;
+void resetkeepc();
+
+// Readers of one command from nactic.KeyCommand (slot 106, 107 or 108 for the restraints).
+void readrestraint(int slot);
+void readkeep();
+// Closes the restraint file after the reading of the block.
+void closerestraintfile();
+
+// Record data of atom for symmetry operator isym (negative: with the inversion): its part
+// and phase, the index of its x and of its first positional-wave term (0 for NDim 3), the
+// 3 x 3 and NDim x NDim rotations by columns and, modulated, the inverse internal block.
+void refsetrestrainpar(int atom, int isym, int& isw, int& kph, int& first, int& wavestart,
+                       float* rot3, float* rotn, float* gamma);
+
+}  // namespace vorn
