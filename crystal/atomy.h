@@ -53,6 +53,9 @@ struct Atomy {
   Arr4<float, 4, FFPoints, MaxAtType, MaxPhase> FFCoef;
   // The sin(th)/lambda grids of tables given in steps (A^-1); the second one for hydrogen.
   Arr1<float, FFStepPoints> SinThLTab, SinThLTabH;
+  // Per type of the current phase at the reflection being computed: f0 and, for neutrons,
+  // the imaginary scattering length.
+  Arr1<float, MaxAtType> FFCurrent, FFCurrentImag;
 };
 extern Atomy atomy;
 void resetatomy();

@@ -1,0 +1,98 @@
+// The structure factor of one reflection: the reflection being processed (`refl`), the index
+// tables of its preparation (`ind`), the work values of one atom and operator (`calcc`) and
+// the derivative vectors DA, DB, DT over the global parameter numbers.
+#pragma once
+#include <vector>
+
+#include "crystal/params.h"
+
+namespace vorn {
+
+constexpr int MaxAnhCoef = 84;  // coefficient vector: 2..4 phase, 5..10 ADP, 11..84 ranks 3..6
+
+// The reflection (or powder point) of the pass.
+struct Refl {
+  Arr1<int, 6> ih;         // indices of the reflection
+  float sinthl = 0.f;      // sin(th)/lambda
+  float sinthlq = 0.f;     // its square
+  int iq = 1;              // scale number
+  int kdatb = 1;           // data block
+  int itw = 1;             // current twin domain
+  bool absent = false;
+  int notused = 0;
+  float fc = 0.f, ac = 0.f, bc = 0.f;
+  Arr2<float, MaxTwin, 2> fcq, acq, bcq;  // per domain and column of the pass
+  Arr1<float, MaxTwin> fcq2, a0q, b0q;
+  float sumvfc2 = 0.f;     // sum over domains of v Fc^2
+  Arr1<float, 6> mpsum;    // dynamic IAM A, B; static multipole A, B; static IAM A, B
+};
+extern Refl refl;
+void resetrefl();
+
+// Index tables of the reflection, flat over operator j and composite part isw
+// (element (j, isw) at (isw - 1) NSymm + j - 1).
+struct Ind {
+  int nsymm = 0, ncomp = 0;
+  std::vector<float> hr[3];    // 2 pi (h' + sum m' q), by component
+  std::vector<float> hi[3];    // 2 pi h'
+  std::vector<float> tphase;   // 2 pi h . t of operator j (part 1)
+  std::vector<int> msat[3];    // transformed satellite indices
+  std::vector<float> cphase;   // commensurate phases
+  std::vector<float> coef;     // MaxAnhCoef per (j, isw); elements 5..84 filled
+  Arr1<float, MaxComp> phasoncoef;
+  Arr1<int, MaxComp> partflag;
+  Arr1<int, MaxComp> satorder;
+  int reflclass = -999;
+  Arr2<int, 6, MaxComp> ihpart;  // the reflection's indices per part; column 1 set by the pass
+
+  int slot(int j, int isw) const { return (isw - 1) * nsymm + j - 1; }
+  float* coefat(int j, int isw) { return coef.data() + static_cast<size_t>(slot(j, isw)) * MaxAnhCoef - 1; }
+  void size(int nsymm, int ncomp);
+};
+extern Ind ind;
+
+// Work values of the current atom and operator, shared with the modulation methods.
+struct Calcc {
+  double AOp = 0., BOp = 0.;      // A, B of the operator before the atom factor
+  float AHarm = 0.f, BHarm = 0.f; // before the Gram-Charlier factor
+  float AtFactor = 0.f;
+  float THarm = 1.f;
+  float AtA = 0.f, AtB = 0.f;
+  bool Parity[3] = {false, false, false};
+  float AnhRe = 1.f, AnhIm = 0.f;
+  float Phase = 0.f;
+  float ScatVec[3] = {0.f, 0.f, 0.f};
+  int MSat[3] = {0, 0, 0};
+  bool Independent = true;
+  bool NotModulated = true;
+  float Coef[MaxAnhCoef + 1] = {};  // 1-based
+  int AdpOrder = 1;
+  int Crenel = 0, PosSpecial = 0, AdpSpecial = 0;
+  int NWaves[3] = {0, 0, 0}, NWavesHarm[3] = {0, 0, 0};
+  int NBasic = 10;   // leading places whose derivatives already hold the scattering factor
+  int NParCopy = 0;  // places copied into DA, DB
+};
+extern Calcc calcc;
+
+// Derivative vectors over the global parameter numbers (index 0 unused).
+struct Derivs {
+  std::vector<float> DA, DB, DT;
+  Derivs();
+};
+extern Derivs derivs;
+
+// Per atom slot the anomalous ratio f''/f of the last reflection.
+extern Arr1<float, MaxAtAll> AnomRatio;
+
+// 4-point Lagrange interpolation in a table of n values at steps of 0.05 A^-1 from s = 0:
+// value f and derivative df/ds.
+void getdformf(const float* table, int n, float s, float& f, float& df);
+// f0 (and the imaginary neutron length) of every atom type of the current phase at refl.sinthl.
+void setformf();
+// Index tables of ind for the indices per part; ErrFlag 1 or 2 for missing or unrealistic
+// direction cosines of the anisotropic extinction.
+void setind(const Arr2<int, 6, MaxComp>& ihpart);
+// Structure factor of refl for the current domain and phase; ipass the column of the pass.
+void calc(int& ipass);
+
+}  // namespace vorn

@@ -1,0 +1,171 @@
+// Analytic derivatives of the structure factor against central differences of the program's
+// own Fc (steps large enough for the single-precision sums), over the place kinds of ordinary atoms, f', f'', the scale, refinement on F and F^2
+// and two twin domains.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sfcalc_model.h"
+
+using namespace vorn;
+
+namespace {
+
+struct Place {
+  std::string name;
+  int global;                    // global parameter number
+  std::function<float&()> value;  // the model value behind it
+  float step;
+};
+
+const int hkl1[3] = {2, 1, 3};
+const int hkl2[3] = {-1, 2, 2};
+
+// A P21 model with an isotropic atom, an anisotropic one, an anharmonic one (C and D terms)
+// and an isotropic atom with a shell factor.
+sfmodel::Model smallmodel() {
+  sfmodel::Model m = sfmodel::loadmodels().front();
+  m.atoms.clear();
+  return m;
+}
+
+void install(const sfmodel::Model& m) {
+  sfmodel::install(m, false);
+  auto add = [](int adp, int rfree, int type, float occ, float x, float y, float z) {
+    const int i = modeltest::addatom({"At", adp, rfree});
+    cm4.AtType(i) = type;
+    cm4.Ai(i) = occ;
+    cm4.AtX(1, i) = x;
+    cm4.AtX(2, i) = y;
+    cm4.AtX(3, i) = z;
+    cm4.AtPart(i) = 1;
+    for (int j = 1; j <= 2 * symm.NSymm; ++j) symms.SiteOpList(j, i) = j;
+    symms.NSiteOp(i) = 1;
+    return i;
+  };
+  int i = add(1, 0, 1, 0.9f, 0.11f, 0.23f, 0.37f);
+  cm4.Beta(1, i) = 1.6f;
+  i = add(2, 0, 5, 1.0f, 0.41f, 0.05f, 0.19f);
+  const float beta[6] = {0.006f, 0.004f, 0.005f, 0.0007f, -0.0005f, 0.0003f};
+  for (int k = 1; k <= 6; ++k) cm4.Beta(k, i) = beta[k - 1];
+  i = add(4, 0, 4, 0.8f, 0.27f, 0.61f, 0.83f);
+  for (int k = 1; k <= 6; ++k) cm4.Beta(k, i) = beta[k - 1] * 1.2f;
+  for (int k = 1; k <= 10; ++k) cm4.C3(k, i) = 0.02f * std::sin(float(k));
+  for (int k = 1; k <= 15; ++k) cm4.D4(k, i) = 0.01f * std::cos(float(k));
+  i = add(1, 1, 2, 1.0f, 0.71f, 0.33f, 0.52f);
+  cm4.Beta(1, i) = 2.1f;
+  cm4.AtRfree(i) = 0.45f;
+  cm4.MaxAdpOrder = 4;
+  cm4.NAtCalc = cm4.NAtAll;
+  atomy.RefOfAnom = 1;
+}
+
+std::vector<Place> places() {
+  std::vector<Place> p;
+  const char* xyz[3] = {"x", "y", "z"};
+  const char* adp[6] = {"b11", "b22", "b33", "b12", "b13", "b23"};
+  for (int i = 1; i <= cm4.NAtAll; ++i) {
+    const int f = cm4.AtParFirst(i);
+    const std::string at = "atom" + std::to_string(i) + " ";
+    p.push_back({at + "ai", f, [i] { return std::ref(cm4.Ai(i)); }, 1e-2f});
+    for (int k = 1; k <= 3; ++k) p.push_back({at + xyz[k - 1], f + k, [i, k] { return std::ref(cm4.AtX(k, i)); }, 2e-3f});
+    if (cm4.AdpType(i) == 1) {
+      p.push_back({at + "B", f + 4, [i] { return std::ref(cm4.Beta(1, i)); }, 5e-2f});
+    } else {
+      for (int k = 1; k <= 6; ++k) p.push_back({at + adp[k - 1], f + 3 + k, [i, k] { return std::ref(cm4.Beta(k, i)); }, 2e-3f});
+    }
+    if (cm4.AdpType(i) >= 3) {
+      for (int k = 1; k <= 10; ++k) p.push_back({at + "C" + std::to_string(k), f + 9 + k, [i, k] { return std::ref(cm4.C3(k, i)); }, 1e-2f});
+      for (int k = 1; k <= 15; ++k) p.push_back({at + "D" + std::to_string(k), f + 19 + k, [i, k] { return std::ref(cm4.D4(k, i)); }, 1e-2f});
+    }
+    if (cm4.AdpExtra(i) == 1) p.push_back({at + "rfree", f + 10, [i] { return std::ref(cm4.AtRfree(i)); }, 1e-2f});
+  }
+  for (int t : {4, 5}) {
+    p.push_back({"f' " + std::to_string(t), 6500 + t, [t] { return std::ref(atomy.FFra(t, 1)); }, 5e-2f});
+    p.push_back({"f'' " + std::to_string(t), 6520 + t, [t] { return std::ref(atomy.FFia(t, 1)); }, 5e-2f});
+  }
+  return p;
+}
+
+// The observable of the reflection: Fc, Fc^2, or their twin totals; DA holds its derivatives.
+double observable(const sfmodel::Model& m, bool fsquare, int ntwin) {
+  std::fill(derivs.DA.begin(), derivs.DA.end(), 0.f);
+  std::fill(derivs.DB.begin(), derivs.DB.end(), 0.f);
+  twin.NTwin = ntwin;
+  scal.TwVol(1) = 0.65f;
+  scal.TwVol(2) = 0.35f;
+  refl.sumvfc2 = 0.f;
+  for (int d = 1; d <= ntwin; ++d) {
+    sfmodel::prepare(m, d == 1 ? hkl1 : hkl2);
+    refl.itw = d;
+    int ipass = 1;
+    calc(ipass);
+    EXPECT_EQ(units.ErrFlag, 0);
+  }
+  const double fc = refl.fc;
+  return fsquare ? fc * fc : fc;
+}
+
+}  // namespace
+
+TEST(CalcDerivatives, AgreeWithCentralDifferences) {
+  const sfmodel::Model m = smallmodel();
+  for (int fsquare : {0, 1})
+    for (int ntwin : {1, 2}) {
+      SCOPED_TRACE("fsquare " + std::to_string(fsquare) + ", domains " + std::to_string(ntwin));
+      install(m);
+      cmdref.IntValue(5) = fsquare;
+      scal.Scale(1) = 1.3f;
+      klicer.LastCycle = 0;
+      const double obs = observable(m, fsquare, ntwin);
+      const std::vector<float> analytic = derivs.DA;
+      klicer.LastCycle = 1;
+      for (const Place& p : places()) {
+        float& v = p.value();
+        const float v0 = v;
+        // Five-point central difference: the h^2 term cancels, so the steps can be large
+        // against the single-precision noise of Fc.
+        auto at = [&](float dx) {
+          v = v0 + dx;
+          return observable(m, fsquare, ntwin);
+        };
+        const double h = p.step;
+        const double num = (-at(2 * p.step) + 8 * at(p.step) - 8 * at(-p.step) + at(-2 * p.step)) / (12 * h);
+        v = v0;
+        const double ana = analytic[p.global];
+        EXPECT_LT(std::fabs(num - ana), 1e-3 * std::max(std::fabs(ana), 0.1 * obs))
+            << p.name << ": analytic " << ana << ", numerical " << num;
+      }
+      if (fsquare == 0 && ntwin == 1) {
+        // The scale place holds F, which is dFc/dc for refinement on F.
+        install(m);
+        scal.Scale(1) = 1.3f;
+        klicer.LastCycle = 0;
+        const double fc = observable(m, false, 1);
+        EXPECT_NEAR(analytic[1], fc / 1.3, 1e-5 * fc);
+      }
+    }
+}
+
+TEST(CalcDerivatives, ClosingPassTouchesNoPlaceAndSkippedAtomsAreZero) {
+  const sfmodel::Model m = smallmodel();
+  install(m);
+  klicer.LastCycle = 1;
+  std::fill(derivs.DA.begin(), derivs.DA.end(), 7.f);
+  std::fill(derivs.DB.begin(), derivs.DB.end(), 7.f);
+  sfmodel::prepare(m, hkl1);
+  int ipass = 1;
+  calc(ipass);
+  for (size_t k = 1; k < derivs.DA.size(); ++k) ASSERT_EQ(derivs.DA[k], 7.f) << k;
+  // An atom of zero occupancy gets zero derivatives in both arrays.
+  cm4.Ai(2) = 0.f;
+  klicer.LastCycle = 0;
+  calc(ipass);
+  for (int k = cm4.AtParFirst(2); k < cm4.AtParFirst(2) + cm4.AtParCount(2); ++k) {
+    EXPECT_EQ(derivs.DA[k], 0.f) << k;
+    EXPECT_EQ(derivs.DB[k], 0.f) << k;
+  }
+}

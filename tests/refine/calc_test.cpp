@@ -1,0 +1,66 @@
+// Structure factors of ordinary atoms against cctbx direct summation, and the special cases
+// of the atom and reflection loops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "sfcalc_model.h"
+
+using namespace vorn;
+
+namespace {
+
+// Runs every reflection of model m; returns the number of reflections compared.
+int compare(const sfmodel::Model& m, bool implied, bool nofpp) {
+  sfmodel::install(m, implied);
+  if (nofpp)
+    for (int t = 1; t <= atomy.NAtFormula; ++t) atomy.FFia(t, 1) = 0.f;
+  klicer.LastCycle = 1;
+  double fmax = 0.;
+  for (const auto& r : m.refl) fmax = std::max(fmax, std::hypot(r.a, r.b));
+  int n = 0;
+  for (const auto& r : m.refl) {
+    sfmodel::prepare(m, r.h);
+    refl.sumvfc2 = 0.f;
+    int ipass = 1;
+    calc(ipass);
+    EXPECT_EQ(units.ErrFlag, 0);
+    if (nofpp) {
+      EXPECT_EQ(refl.bc, 0.f) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
+      continue;
+    }
+    const double fref = std::hypot(r.a, r.b);
+    const double fc = std::hypot(double(refl.ac), double(refl.bc));
+    if (fref < 0.01 * fmax) continue;
+    ++n;
+    EXPECT_NEAR(fc, fref, 1e-4 * fref) << m.symbol << " " << r.h[0] << " " << r.h[1] << " " << r.h[2];
+    double dphi = (std::atan2(double(refl.bc), double(refl.ac)) - std::atan2(r.b, r.a)) * 180. / M_PI;
+    dphi = std::remainder(dphi, 360.);
+    EXPECT_LT(std::fabs(dphi), 0.01) << m.symbol << " " << r.h[0] << " " << r.h[1] << " " << r.h[2];
+    EXPECT_FLOAT_EQ(refl.fc, float(fc));
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(Calc, AgreesWithDirectSummationOfCctbx) {
+  const auto models = sfmodel::loadmodels();
+  ASSERT_EQ(models.size(), 6u);
+  int n = 0;
+  for (const auto& m : models) n += compare(m, false, false);
+  EXPECT_GT(n, 3000);
+}
+
+TEST(Calc, ImpliedInversionGivesTheSameStructureFactors) {
+  int n = 0;
+  for (const auto& m : sfmodel::loadmodels())
+    if (m.finv == 2) n += compare(m, true, false);
+  EXPECT_GT(n, 1000);
+}
+
+TEST(Calc, ImpliedInversionWithoutFDoublePrimeHasNoImaginaryPart) {
+  for (const auto& m : sfmodel::loadmodels())
+    if (m.finv == 2 && m.radiation == 'x') compare(m, true, true);
+}
