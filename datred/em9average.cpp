@@ -8,6 +8,7 @@
 #include "crystal/phaseswitch.h"
 #include "crystal/twinsym.h"
 #include "datred/editm9.h"
+#include "datred/em9listing.h"
 #include "datred/em9filterpass.h"
 #include "datred/preces.h"
 #include "datred/reflrecord.h"
@@ -39,16 +40,6 @@ constexpr int PageLines = 55;
 
 std::string cellformat;  // of one cell of the equivalents table, built in mode 0
 
-void line(std::string_view text) {
-  newln(1);
-  unitwriterecord(units.ListingUnit, text);
-}
-
-std::string formatted(std::string_view format, std::initializer_list<RecOut> items) {
-  std::string s;
-  recwrite(format, items, s);
-  return s;
-}
 
 // Multipliers of a packed key for the bounds g; false when one would overflow.
 bool multipliers(const int* g, std::int64_t* m) {
@@ -76,17 +67,17 @@ void unpackkey(int key, const int* g, const std::int64_t* m, int nd, int* ih) {
 void listheader() {
   const int nd = modul.NDim;
   if (em9avepar.AveCentro != symm.ICentro) {
-    line("Center of symmetry will be applied even if the space group is acentric");
-    line("");
+    em9listline("Center of symmetry will be applied even if the space group is acentric");
+    em9listline("");
   }
   const float pl = em9avepar.AvePrintLevel;
   if (pl == 0.f)
-    line("Print averaged reflections suppressed");
+    em9listline("Print averaged reflections suppressed");
   else if (pl < 0.f)
-    line("Full print averaged reflections");
+    em9listline("Full print averaged reflections");
   else
-    line(formatted("(a,f5.1,a)", {"Only reflections |I-I(ave)|>", pl, "*sig(I(ave)) will be printed"}));
-  line("");
+    em9listline(em9formatted("(a,f5.1,a)", {"Only reflections |I-I(ave)|>", pl, "*sig(I(ave)) will be printed"}));
+  em9listline("");
   if (pl != 0.f) {
     static const char* const tail[] = {" 3*sig<|I(i)-I(ave)|< 5*sig(I(ave))",
                                        " 5*sig<|I(k)-I(ave)|<10*sig(I(ave))",
@@ -96,13 +87,13 @@ void listheader() {
                                        "Symbol **   means that for this reflection ",
                                        "Symbol ***  means that for this reflection ",
                                        "Symbol **** means that for this reflection "};
-    for (int i = 0; i < 4; ++i) line(std::string(head[i]) + tail[i]);
-    line("");
+    for (int i = 0; i < 4; ++i) em9listline(std::string(head[i]) + tail[i]);
+    em9listline("");
   }
   if (em9avepar.AveCullLevel > 0.f) {
-    line(formatted("(a,f5.1,a)", {"Reflections |I-I(ave)|>", em9avepar.AveCullLevel,
+    em9listline(em9formatted("(a,f5.1,a)", {"Reflections |I-I(ave)|>", em9avepar.AveCullLevel,
                                   "*sig(I(ave)) will be culled"}));
-    line("");
+    em9listline("");
   }
   if (nd <= 3) {
     cellformat = "(3i4,f 9.1,f 6.1,a4)";
@@ -189,11 +180,7 @@ void mode1(int idomain, int iset, int& ierr) {
   for (;;) {
     const int st = readreflrecord(90, r);
     if (st != ReflRead) break;
-    int ich = 0;
-    feflowchartevent(em9pass.Progress, ich);
-    if (ich == 3) febudebreak();
-    if (units.ErrFlag != 0) {
-      units.ErrFlag = 0;
+    if (!em9progressstep()) {
       ierr = 1;
       return;
     }
@@ -354,7 +341,7 @@ void mode1(int idomain, int iset, int& ierr) {
       break;
     }
     if (m >= 2 && p.AvePrintLevel != 0.f && (p.AvePrintLevel < 0.f || anyculled || mark)) {
-      std::string c = formatted(cellformat, {recarr(rep, nd), mean, sig, "    "});
+      std::string c = em9formatted(cellformat, {recarr(rep, nd), mean, sig, "    "});
       for (int i = 0; i < 4 && i < int(c.size()); ++i)
         if (c[i] == ' ') c[i] = '>';
       table.add(c);
@@ -369,7 +356,7 @@ void mode1(int idomain, int iset, int& ierr) {
           const float q = sig > 0.f ? std::fabs(ri[i] - mean) / sig : 0.f;
           mk = q <= 3.f ? "    " : q <= 5.f ? "*   " : q <= 10.f ? "**  " : q <= 20.f ? "*** " : "****";
         }
-        table.add(formatted(cellformat, {recarr(&ind[std::size_t(i) * nd], nd), ri[i], rs[i], mk}));
+        table.add(em9formatted(cellformat, {recarr(&ind[std::size_t(i) * nd], nd), ri[i], rs[i], mk}));
       }
       table.add("");
     }
@@ -477,7 +464,7 @@ void em9outsta(std::vector<std::string>& cells, int ncells) {
   const int width = nd <= 3 ? 32 : CellWidth;
   std::vector<std::string> head;
   recwrite(em9ave.AveTableHeader, {}, head);
-  for (const std::string& h : head) line(h);
+  for (const std::string& h : head) em9listline(h);
   const int rows = (ncells - 1) / columns + 1;
   for (int r = 0; r < rows; ++r) {
     std::string l;
@@ -489,7 +476,7 @@ void em9outsta(std::vector<std::string>& cells, int ncells) {
       l += t;
     }
     while (!l.empty() && l.back() == ' ') l.pop_back();
-    line(l);
+    em9listline(l);
   }
   for (std::string& c : cells) c.assign(CellWidth, ' ');
   units.ListingLines = PageLines;

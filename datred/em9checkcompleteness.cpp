@@ -12,6 +12,7 @@
 #include "crystal/phaseswitch.h"
 #include "crystal/reflindices.h"
 #include "datred/editm9.h"
+#include "datred/em9listing.h"
 #include "datred/reflrecord.h"
 #include "files/iom50.h"
 #include "files/meze.h"
@@ -39,16 +40,6 @@ struct Generated {
   bool found;
 };
 
-void line(std::string_view text) {
-  newln(1);
-  unitwriterecord(units.ListingUnit, text);
-}
-
-std::string formatted(std::string_view format, std::initializer_list<RecOut> items) {
-  std::string s;
-  recwrite(format, items, s);
-  return s;
-}
 
 float sinthl(const int* ih) {
   float h[3], s = 0.f, sq = 0.f;
@@ -137,8 +128,8 @@ void run(float thmax, const int* mmax) {
   for (int m = 0; m < 8; ++m) cov[m] = coverage(gen, meze.SLimits(m + 1));
   titulekvramecku("Coverage statistics");
   newln(2);
-  unitwriterecord(units.ListingUnit, formatted("(a,8f10.6)", {"sin(theta)/lambda ", recarr(meze.SLimits.data(), 8)}));
-  unitwriterecord(units.ListingUnit, formatted("(a,8f10.2)", {"Coverage in  %    ", recarr(cov, 8)}));
+  unitwriterecord(units.ListingUnit, em9formatted("(a,8f10.6)", {"sin(theta)/lambda ", recarr(meze.SLimits.data(), 8)}));
+  unitwriterecord(units.ListingUnit, em9formatted("(a,8f10.2)", {"Coverage in  %    ", recarr(cov, 8)}));
   em9basic.CovFull = Criterion;
   int m = 8;
   while (m >= 1 && !(cov[m - 1] > Criterion)) --m;
@@ -160,12 +151,12 @@ void run(float thmax, const int* mmax) {
     }
     em9basic.ThFull = float(std::asin(std::min(1.f, sm * lambda)) * Deg);
   }
-  line("");
+  em9listline("");
   if (m >= 1) {
-    line(formatted("(a,f6.2,a,f5.2,a)", {"Coverage of ", em9basic.CovFull, "% achieved at theta = ",
+    em9listline(em9formatted("(a,f6.2,a,f5.2,a)", {"Coverage of ", em9basic.CovFull, "% achieved at theta = ",
                                          em9basic.ThFull, " deg"}));
   } else {
-    line(formatted("(a,f6.2,a)", {"Coverage lower than ", Criterion, "% in full data range"}));
+    em9listline(em9formatted("(a,f6.2,a)", {"Coverage lower than ", Criterion, "% in full data range"}));
     em9basic.CovFull = 111.f;
   }
 }

@@ -10,6 +10,7 @@
 #include "crystal/twin.h"
 #include "crystal/twinsym.h"
 #include "datred/editm9.h"
+#include "datred/em9listing.h"
 #include "datred/em9filterpass.h"
 #include "datred/preces.h"
 #include "datred/reflrecord.h"
@@ -56,15 +57,9 @@ bool qualifies(const ReflRecord& r) { return r.ri >= ScaleLevel * r.rs; }
 
 // One step of the progress window; false after a confirmed cancel.
 bool step(int& ierr) {
-  int ich = 0;
-  feflowchartevent(em9pass.Progress, ich);
-  if (ich == 3) febudebreak();
-  if (units.ErrFlag != 0) {
-    units.ErrFlag = 0;
-    ierr = 1;
-    return false;
-  }
-  return true;
+  if (em9progressstep()) return true;
+  ierr = 1;
+  return false;
 }
 
 void fewcommon(int set) {

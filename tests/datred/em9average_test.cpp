@@ -24,13 +24,6 @@ using datredtest::DatredTest;
 
 namespace {
 
-const char* const P21c =
-    "title P21/c\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 7.1 9.3 11.2 90 104.5 90\n"
-    "spgroup P21/c 14 2\ncentro\nlattice P\nsymmetry x y z\nsymmetry -x y+1/2 -z+1/2\nend\n";
-const char* const P212121 =
-    "title P212121\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 6.3 8.1 10.7 90 90 90\n"
-    "spgroup P212121 19 1\nlattice P\nsymmetry x y z\nsymmetry -x+1/2 -y z+1/2\n"
-    "symmetry -x y+1/2 -z+1/2\nsymmetry x+1/2 -y+1/2 -z\nend\n";
 const char* const P1 =
     "title P1\nlambda 1.0 radtype 1 lpfactor 1 monangle 0\ncell 10 10 10 90 90 90\n"
     "spgroup P1 1 1\nlattice P\nsymmetry x y z\nend\n";
@@ -134,9 +127,9 @@ TEST_F(AverageTest, AgreesWithTheMergingOfEquivalentsForEachSigmaMode) {
     const char* ref;
     bool centre;  // "Add center of symmetry" ticked
   };
-  const Case cases[] = {{P21c, "ave_p21c.l90", "ave_p21c.txt", false},
-                        {P212121, "ave_p212121.l90", "ave_p212121.txt", false},
-                        {P212121, "ave_p212121.l90", "ave_p212121c.txt", true}};
+  const Case cases[] = {{datredtest::P21cM50, "ave_p21c.l90", "ave_p21c.txt", false},
+                        {datredtest::P212121M50, "ave_p212121.l90", "ave_p212121.txt", false},
+                        {datredtest::P212121M50, "ave_p212121.l90", "ave_p212121c.txt", true}};
   for (const Case& c : cases) {
     for (int mode = 1; mode <= 3; ++mode) {
       SCOPED_TRACE(std::string(c.ref) + " sigma mode " + std::to_string(mode));

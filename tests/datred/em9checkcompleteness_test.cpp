@@ -19,10 +19,6 @@ using datredtest::DatredTest;
 
 namespace {
 
-const char* const P212121 =
-    "title P212121\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 6.3 8.1 10.7 90 90 90\n"
-    "spgroup P212121 19 1\nlattice P\nsymmetry x y z\nsymmetry -x+1/2 -y z+1/2\n"
-    "symmetry -x y+1/2 -z+1/2\nsymmetry x+1/2 -y+1/2 -z\nend\n";
 
 class CoverageTest : public DatredTest {
  protected:
@@ -43,7 +39,7 @@ class CoverageTest : public DatredTest {
 };
 
 TEST_F(CoverageTest, MissingPartOfAShell) {
-  readm50(P212121);
+  readm50(datredtest::P212121M50);
   ASSERT_EQ(units.ErrFlag, 0);
   datredtest::writebytes("s.m91", datredtest::fixture("datred/coverage.m91"));
   std::istringstream ref(datredtest::fixture("datred/coverage.txt"));
@@ -78,7 +74,7 @@ TEST_F(CoverageTest, MissingPartOfAShell) {
 }
 
 TEST_F(CoverageTest, LowerEverywhere) {
-  readm50(P212121);
+  readm50(datredtest::P212121M50);
   datredtest::writebytes("s.m91", "   1   1   1    100.0      1.0 1 0 1\n 999\n");
   for (int i = 1; i <= 8; ++i) meze.SLimits(i) = 0.06f * i;
   run();

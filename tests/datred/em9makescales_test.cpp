@@ -19,9 +19,6 @@ using datredtest::DatredTest;
 
 namespace {
 
-const char* const P21c =
-    "title P21/c\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 7.1 9.3 11.2 90 104.5 90\n"
-    "spgroup P21/c 14 2\ncentro\nlattice P\nsymmetry x y z\nsymmetry -x y+1/2 -z+1/2\nend\n";
 
 class ScalesTest : public DatredTest {
  protected:
@@ -46,7 +43,7 @@ class ScalesTest : public DatredTest {
 };
 
 TEST_F(ScalesTest, SecondSetAtHalfScale) {
-  readm50(P21c);
+  readm50(datredtest::P21cM50);
   ASSERT_EQ(units.ErrFlag, 0);
   datredtest::writebytes("s.l90", datredtest::fixture("datred/scales.l90"));
   ASSERT_EQ(run(2), 0);
@@ -87,7 +84,7 @@ TEST_F(ScalesTest, TooFewCommonReflections) {
   for (int common : {4, 5}) {
     SCOPED_TRACE(common);
     SetUp();
-    readm50(P21c);
+    readm50(datredtest::P21cM50);
     std::string s;
     char buf[96];
     for (int i = 1; i <= 5; ++i) {
