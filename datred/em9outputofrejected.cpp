@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datred/editm9.h"
+#include "datred/em9listing.h"
 #include "datred/em9nejdoupotvory.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
@@ -22,16 +23,6 @@ namespace {
 constexpr int PageLines = 55;
 constexpr int BoxLines = 18;
 
-void line1(std::string_view text) {
-  newln(1);
-  unitwriterecord(units.ListingUnit, text);
-}
-
-std::string formatted(std::string_view format, std::initializer_list<RecOut> items) {
-  std::string s;
-  recwrite(format, items, s);
-  return s;
-}
 
 void info(int i, std::string_view text) {
   infow.TextInfo(i) = tofield(text, 75);
@@ -42,8 +33,8 @@ void info(int i, std::string_view text) {
 std::string member(const RejectedList& list, int pos, int ndim) {
   const float ratio = -0.0001f * static_cast<float>(list.Key(pos));
   const float sig = 0.01f * static_cast<float>(list.SigList(pos));
-  return formatted(em9basic.IndFormat, {recarr(&list.IndList(1, pos), ndim)}) +
-         formatted("(1x,3f9.1)", {ratio * sig, sig, ratio});
+  return em9formatted(em9basic.IndFormat, {recarr(&list.IndList(1, pos), ndim)}) +
+         em9formatted("(1x,3f9.1)", {ratio * sig, sig, ratio});
 }
 
 }  // namespace
@@ -55,19 +46,19 @@ void em9outputofrejected(int kind, RejectedList& list) {
                             : "Summary of reflections which could not be transformed to integer indices");
   // The average is formed here and the sum kept, so that a second call reports the same.
   const float average = list.SumRatio / static_cast<float>(list.NAll);
-  const std::string first = "Overall           n(all) :" + formatted("(i5)", {list.NAll}) + ", n(obs) :" +
-                            formatted("(i5)", {list.NAbove});
-  const std::string second = std::string(18, ' ') + "Average(I/Sig(I)) : " + formatted("(f5.2)", {average});
-  line1(first);
+  const std::string first = "Overall           n(all) :" + em9formatted("(i5)", {list.NAll}) + ", n(obs) :" +
+                            em9formatted("(i5)", {list.NAbove});
+  const std::string second = std::string(18, ' ') + "Average(I/Sig(I)) : " + em9formatted("(f5.2)", {average});
+  em9listline(first);
   info(1, first);
-  line1(second);
+  em9listline(second);
   info(2, second);
-  line1("");
+  em9listline("");
   const char* const noun = kind == 1 ? "absent" : "rejected";
   if (list.NList < 1) {
     const std::string text = std::string(kind == 1 ? "All absent" : "All rejected") +
                              " reflections classified as unobserved";
-    line1(text);
+    em9listline(text);
     info(3, text);
   } else {
     const int n = list.NList;
@@ -77,12 +68,12 @@ void em9outputofrejected(int kind, RejectedList& list) {
     const char* const original = "Indices are related to the original cell !!!";
     const std::string letters = "hklmnp";
     std::string header;
-    for (int i = 0; i < ndim; i++) header += formatted("(3x,a1)", {letters.substr(i, 1)});
+    for (int i = 0; i < ndim; i++) header += em9formatted("(3x,a1)", {letters.substr(i, 1)});
     header += "       I      sig(I)  I/sig(I) ";
-    line1(title);
-    if (kind == 2) line1(original);
-    line1("");
-    line1(header + std::string(10, ' ') + header);
+    em9listline(title);
+    if (kind == 2) em9listline(original);
+    em9listline("");
+    em9listline(header + std::string(10, ' ') + header);
 
     const int w = std::max({static_cast<int>(header.size()), static_cast<int>(first.size()),
                             static_cast<int>(second.size())});

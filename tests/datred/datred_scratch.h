@@ -15,6 +15,15 @@
 
 namespace datredtest {
 
+// Basic data of the averaging, scaling and coverage tests.
+inline const char* const P21cM50 =
+    "title P21/c\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 7.1 9.3 11.2 90 104.5 90\n"
+    "spgroup P21/c 14 2\ncentro\nlattice P\nsymmetry x y z\nsymmetry -x y+1/2 -z+1/2\nend\n";
+inline const char* const P212121M50 =
+    "title P212121\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 6.3 8.1 10.7 90 90 90\n"
+    "spgroup P212121 19 1\nlattice P\nsymmetry x y z\nsymmetry -x+1/2 -y z+1/2\n"
+    "symmetry -x y+1/2 -z+1/2\nsymmetry x+1/2 -y+1/2 -z\nend\n";
+
 using m50test::readbytes;
 using m50test::writebytes;
 

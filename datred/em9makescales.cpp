@@ -1,0 +1,219 @@
+#include "datred/em9makescales.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "crystal/twin.h"
+#include "crystal/twinsym.h"
+#include "datred/editm9.h"
+#include "datred/em9listing.h"
+#include "datred/em9filterpass.h"
+#include "datred/preces.h"
+#include "datred/reflrecord.h"
+#include "files/meze.h"
+#include "platform/fileunits.h"
+#include "platform/heapsort.h"
+#include "platform/indexpack.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/symm.h"
+#include "platform/units.h"
+#include "toolkit/febudebreak.h"
+#include "toolkit/feflowchart.h"
+#include "toolkit/fegetilevel.h"
+
+namespace vorn {
+
+float ScaleLevel = 10.f;
+
+namespace {
+
+struct RefEntry {
+  float ri, rs;
+};
+
+// The reference list of data set 1 and the multipliers of its keys.
+std::vector<RefEntry> reflist;
+std::unordered_map<std::uint64_t, int> refindex;  // (key, |domain|) -> first entry
+std::int64_t mult[6];
+
+std::uint64_t hashkey(int key, int domain) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 20) ^
+         static_cast<std::uint64_t>(domain);
+}
+
+int packkey(const int* ih) {
+  std::int64_t key = 0;
+  for (int k = 0; k < modul.NDim; ++k) key += mult[k] * (em9basic.IndMax(k + 1) + ih[k]);
+  return static_cast<int>(key);
+}
+
+bool qualifies(const ReflRecord& r) { return r.ri >= ScaleLevel * r.rs; }
+
+// One step of the progress window; false after a confirmed cancel.
+bool step(int& ierr) {
+  if (em9progressstep()) return true;
+  ierr = 1;
+  return false;
+}
+
+void fewcommon(int set) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%2d", set);
+  std::string n = buf;
+  if (set < 10) n = n.substr(1) + " ";
+  while (!n.empty() && n.back() == ' ') n.pop_back();
+  fechybne(-1.f, -1.f, "the number of common reflections less than 5", "It concerns the data set #" + n, 0, 2);
+}
+
+const float* rotation(int j) { return &symm.SymmRot(1, j, 1, metrics.KPhase); }
+
+void reference(int& ierr) {
+  const int nd = modul.NDim;
+  for (int k = 1; k <= 6; ++k) em9basic.IndMax(k) = 0;
+  unitrewind(90);
+  reflist.clear();
+  refindex.clear();
+  em9ave.SetNAll(1) = 0;
+  std::vector<std::vector<int>> keep;  // indices and |domain| of the reference reflections
+  ReflRecord r;
+  int e[6] = {};
+  while (readreflrecord(90, r) == ReflRead) {
+    if (!step(ierr)) return;
+    for (int j = 1; j <= symm.NSymm; ++j) {
+      if (!symm.SymmSelected(j)) continue;
+      indtr(r.ih, rotation(j), e, nd);
+      for (int k = 0; k < nd; ++k) em9basic.IndMax(k + 1) = std::max(em9basic.IndMax(k + 1), std::abs(e[k]));
+    }
+    if (r.iset != 1) continue;
+    ++em9ave.SetNAll(1);
+    if (!qualifies(r)) continue;
+    reflist.push_back({r.ri, r.rs});
+    std::vector<int> v(r.ih, r.ih + nd);
+    v.push_back(std::abs(r.itw));
+    keep.push_back(std::move(v));
+  }
+  unitrewind(90);
+  if (reflist.size() < 5) {
+    fewcommon(1);
+    ierr = 1;
+    return;
+  }
+  mult[5] = 1;
+  for (int k = 4; k >= 0; --k) {
+    const int g = em9basic.IndMax(k + 2);
+    if (2147483647 / mult[k + 1] < 2 * g + 1) {
+      fechybne(-1.f, -1.f, "diffraction indices are too large to be sorted", "", 0, 2);
+      ierr = 2;
+      return;
+    }
+    mult[k] = mult[k + 1] * (2 * g + 1);
+  }
+  for (std::size_t i = 0; i < keep.size(); ++i)
+    refindex.emplace(hashkey(packkey(keep[i].data()), keep[i][nd]), static_cast<int>(i));
+}
+
+void scale(int set, int& ierr) {
+  const int nd = modul.NDim;
+  unitrewind(90);
+  em9ave.SetNAll(set) = 0;
+  double sw = 0., srw = 0., srrw = 0.;
+  int m = 0;
+  ReflRecord r;
+  int e[6] = {};
+  while (readreflrecord(90, r) == ReflRead) {
+    if (!step(ierr)) return;
+    if (r.iset != set) continue;
+    ++em9ave.SetNAll(set);
+    if (!qualifies(r)) continue;
+    for (int j = 1; j <= symm.NSymm; ++j) {
+      if (!symm.SymmSelected(j)) continue;
+      indtr(r.ih, rotation(j), e, nd);
+      const auto it = refindex.find(hashkey(packkey(e), std::abs(r.itw)));
+      if (it == refindex.end()) continue;
+      const RefEntry& ref = reflist[it->second];
+      const double ratio = double(ref.ri) / r.ri;
+      const double a = double(r.rs) / r.ri, b = double(ref.rs) / ref.ri;
+      const double w = 1. / (ratio * ratio * (a * a + b * b));
+      sw += w;
+      srw += ratio * w;
+      srrw += ratio * ratio * w;
+      ++m;
+      break;
+    }
+  }
+  if (m < 5) {
+    fewcommon(set);
+    ierr = 1;
+    return;
+  }
+  em9ave.SetScale(set) = float(srw / sw);
+  em9ave.SetScaleSU(set) = float(std::sqrt(std::max(0., srrw - srw * srw / sw) / (sw * (m - 1))));
+  em9ave.SetNCommon(set) = m;
+}
+
+void apply(int& ierr) {
+  unitrewind(90);
+  std::vector<float> obs;
+  ReflRecord r;
+  while (readreflrecord(90, r) == ReflRead) {
+    if (!step(ierr)) return;
+    if (r.iset != 1) {
+      const float s = r.iset >= 1 && r.iset <= MaxDataSets ? em9ave.SetScale(r.iset) : 1.f;
+      r.ri *= s;
+      r.rs *= s;
+      r.iset = 1;
+    }
+    if (!writereflrecord(91, r, ReflFieldsAll)) {
+      fechybne(-1.f, -1.f, "the work file of the refinement reflections cannot be written", "", 0, 2);
+      ierr = 1;
+      return;
+    }
+    if (em9observed(r.ri, r.rs)) obs.push_back(r.ri);
+  }
+  writereflend(91);
+  const int n = static_cast<int>(obs.size());
+  // With fewer than eight observed intensities the limits stay as they are.
+  if (n < 8) return;
+  heap(n, obs.data());
+  meze.FLimits(8) = obs[n - 1] + 0.1f;
+  float acc = 0.f;
+  for (int i = 1; i <= 7; ++i) {
+    acc += 0.125f * n;
+    const int p = static_cast<int>(acc);
+    meze.FLimits(i) = 0.5f * (obs[p - 1] + obs[p]);
+  }
+}
+
+}  // namespace
+
+void em9makescales(int iset, int mode, int& ierr) {
+  ierr = 0;
+  switch (mode) {
+    case 0: {
+      float level = ScaleLevel;
+      int ich = 0;
+      fegetilevel("Determination of the common scale(s)", "Reflections I>", "*sig(I) will be used in the process",
+                  "", level, ich);
+      if (ich != 0) {
+        ierr = ich;
+        return;
+      }
+      ScaleLevel = level;
+      for (int k = 1; k <= 6; ++k) preces.IndPerm(k) = k;
+      twinsym(symm.NSymm, symm.ICentro, twin.NTwin, 0);
+      em9pass.Progress = 0;
+      break;
+    }
+    case 1: reference(ierr); break;
+    case 2: scale(iset, ierr); break;
+    case 3: apply(ierr); break;
+  }
+}
+
+}  // namespace vorn
