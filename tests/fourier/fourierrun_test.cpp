@@ -1,15 +1,13 @@
 // Run->Fourier from a batch command file, in a scratch installation.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fourier_scratch.h"
+#include "runprogram.h"
 
 namespace fs = std::filesystem;
 using namespace fourtest;
@@ -32,21 +30,7 @@ struct Installation {
   std::string run(const std::string& commands) const {
     writebytes((work / "cmds.txt").string(), commands);
     const fs::path log = top / "out.txt";
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(work.c_str()) != 0) _exit(127);
-      int in = open("/dev/null", O_RDONLY);
-      int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(out, 2);
-      setenv("VORNDIR", inst.c_str(), 1);
-      unsetenv("DISPLAY");
-      execl(VORN_PROGRAM, VORN_PROGRAM, "@cmds.txt", "s", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    testrun::runprogram(work, inst, {"@cmds.txt", "s"}, log);
     return readbytes(log.string());
   }
   void structure(const std::string& fixture, const std::string& block, bool withm80) const {
