@@ -11,6 +11,7 @@
 #include "crystal/molec.h"
 #include "editm50/editm50.h"
 #include "files/iom40.h"
+#include "files/m50_scratch.h"
 #include "files/iom50.h"
 #include "files/m94info.h"
 #include "files/m95refl.h"
@@ -40,31 +41,6 @@ std::string readbytes(const std::string& name) {
 
 bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
-namespace {
-
-void resetblocks() {
-  resetunits();
-  resetfile();
-  resettitle();
-  resetmetrics();
-  resetmodul();
-  resetsymm();
-  resetcomp();
-  resetatomy();
-  resetcabs();
-  resettwin();
-  resetscal();
-  resetcm4();
-  resetmolecp();
-  resetkeys();
-  resetmeze();
-  resetformc();
-  resetm94info();
-  resetm95refl();
-}
-
-}  // namespace
-
 void ImportTest::SetUp() {
   char tmpl[] = "/tmp/vornimportXXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -72,7 +48,9 @@ void ImportTest::SetUp() {
   old_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
   unitcloseall();
-  resetblocks();
+  m50test::resetmodel();
+  resetm94info();
+  resetm95refl();
   installem50services();
   worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
   file.StructureName = tofield("s", 80);
@@ -97,7 +75,9 @@ std::string ImportTest::messages() {
 
 std::string ImportTest::readback() {
   messages();
-  resetblocks();
+  m50test::resetmodel();
+  resetm94info();
+  resetm95refl();
   file.StructureName = tofield("s", 80);
   file.StructureNameLen = 1;
   units.ExistM(1) = units.ExistM(3) = 1;

@@ -26,6 +26,7 @@
 #include "files/m50calls.h"
 #include "files/meze.h"
 #include "files/pwdc.h"
+#include "files/m50_scratch.h"
 #include "fourier/fourblocks.h"
 #include "fourier/fourcoef.h"
 #include "fourier/fouriersum.h"
@@ -62,28 +63,7 @@ inline std::vector<double> numbers(const std::string& path) {
 
 inline void resetall() {
   using namespace vorn;
-  resetunits();
-  resetbaskeys();
-  resetfile();
-  resettitle();
-  resetmetrics();
-  resetmodul();
-  resetsymm();
-  resetcomp();
-  resetcommen();
-  resetatomy();
-  resetcabs();
-  resettwin();
-  resetscal();
-  resetwaves();
-  resetcm4();
-  resetmolecp();
-  resetkeys();
-  resetortho();
-  resetmeze();
-  resetpwdc();
-  resetformc();
-  resetlabel();
+  m50test::resetmodel();
   resetnactic();
   resetcontrol();
   resettmpfiles();
