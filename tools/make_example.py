@@ -45,7 +45,7 @@ def m50():
                   "formtab -9",
                   "".join("%11.6f" % c for c in coef[:7]),
                   "".join("%11.6f" % c for c in coef[7:])]
-    lines += ["end", "*" * 79, "dist", "dmax 3.5", "end"]
+    lines += ["end", "*" * 79, "dist", "", "dmax 3.5", "end"]
     return lines
 
 
