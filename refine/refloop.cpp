@@ -601,6 +601,11 @@ void refloop(int& stopflag, int& listunit, int& result) {
       rfact.IHMin(j) = std::min(rfact.IHMin(j), refl.ih(j));
       rfact.IHMax(j) = std::max(rfact.IHMax(j), refl.ih(j));
     }
+    if (derprint > 0) {
+      // The derivatives of one reflection were asked for: the run ends here.
+      result = 2;
+      return;
+    }
     if (!ps.closing) {
       sumarefine();
       if (units.ErrFlag != 0) {

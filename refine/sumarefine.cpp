@@ -19,52 +19,55 @@ NormalEq normeq;
 
 namespace {
 
-constexpr int BlockObs = 64;  // observations per block update; a multiple of 8
+constexpr int BlockObs = 64;  // observations per block update; a multiple of 4
 
-// Rows r0 .. r1 - 1 (0-based) of the packed matrix, eight observations at a time. Rows go in
-// fours (thread ranges start at multiples of four), so every element sees the same sums.
+using V4 = double __attribute__((vector_size(32), aligned(8)));
+
+// Rows r0 .. r1 - 1 (0-based) of the packed matrix, four observations and four rows at a
+// time. Thread ranges start at multiples of four, so every element sees the same sums.
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 void blockrows(double* A, const double* G, const double* U, int n, int nobs, int r0, int r1) {
-  for (int k = 0; k < nobs; k += 8) {
-    const double* g[8];
-    const double* u[8];
-    for (int m = 0; m < 8; ++m) {
-      g[m] = G + static_cast<size_t>(k + m) * n;
-      u[m] = U + static_cast<size_t>(k + m) * n;
-    }
+  for (int k = 0; k < nobs; k += 4) {
+    const double* g0 = G + static_cast<size_t>(k) * n;
+    const double* g1 = g0 + n;
+    const double* g2 = g1 + n;
+    const double* g3 = g2 + n;
+    const double* u0 = U + static_cast<size_t>(k) * n;
+    const double* u1 = u0 + n;
+    const double* u2 = u1 + n;
+    const double* u3 = u2 + n;
     for (int i = r0; i < r1; i += 4) {
       const int rows = std::min(4, r1 - i);
-      double c[4][8];
+      double c[4][4];
       double* a[4];
       for (int r = 0; r < rows; ++r) {
         a[r] = A + 1 + static_cast<size_t>(i + r) * (i + r + 1) / 2;
-        for (int m = 0; m < 8; ++m) c[r][m] = u[m][i + r];
+        c[r][0] = u0[i + r];
+        c[r][1] = u1[i + r];
+        c[r][2] = u2[i + r];
+        c[r][3] = u3[i + r];
       }
       auto add = [&](int r, int j) {
-        const double s0 = c[r][0] * g[0][j] + c[r][1] * g[1][j];
-        const double s1 = c[r][2] * g[2][j] + c[r][3] * g[3][j];
-        const double s2 = c[r][4] * g[4][j] + c[r][5] * g[5][j];
-        const double s3 = c[r][6] * g[6][j] + c[r][7] * g[7][j];
-        a[r][j] += (s0 + s1) + (s2 + s3);
+        a[r][j] += (c[r][0] * g0[j] + c[r][1] * g1[j]) + (c[r][2] * g2[j] + c[r][3] * g3[j]);
       };
+      int j = 0;
       if (rows == 4) {
-        for (int j = 0; j <= i; ++j) {
-          const double g0 = g[0][j], g1 = g[1][j], g2 = g[2][j], g3 = g[3][j];
-          const double g4 = g[4][j], g5 = g[5][j], g6 = g[6][j], g7 = g[7][j];
+        V4 cv[4][4];
+        for (int r = 0; r < 4; ++r)
+          for (int m = 0; m < 4; ++m) cv[r][m] = V4{c[r][m], c[r][m], c[r][m], c[r][m]};
+        for (; j + 3 <= i; j += 4) {
+          const V4 x0 = *reinterpret_cast<const V4*>(g0 + j);
+          const V4 x1 = *reinterpret_cast<const V4*>(g1 + j);
+          const V4 x2 = *reinterpret_cast<const V4*>(g2 + j);
+          const V4 x3 = *reinterpret_cast<const V4*>(g3 + j);
           for (int r = 0; r < 4; ++r) {
-            const double s0 = c[r][0] * g0 + c[r][1] * g1;
-            const double s1 = c[r][2] * g2 + c[r][3] * g3;
-            const double s2 = c[r][4] * g4 + c[r][5] * g5;
-            const double s3 = c[r][6] * g6 + c[r][7] * g7;
-            a[r][j] += (s0 + s1) + (s2 + s3);
+            V4* ar = reinterpret_cast<V4*>(a[r] + j);
+            *ar += (cv[r][0] * x0 + cv[r][1] * x1) + (cv[r][2] * x2 + cv[r][3] * x3);
           }
         }
-        for (int r = 1; r < 4; ++r)
-          for (int j = i + 1; j <= i + r; ++j) add(r, j);
-      } else {
-        for (int r = 0; r < rows; ++r)
-          for (int j = 0; j <= i + r; ++j) add(r, j);
       }
+      for (int r = 0; r < rows; ++r)
+        for (int jj = j; jj <= i + r; ++jj) add(r, jj);
     }
   }
 }
@@ -95,7 +98,7 @@ void normeqflush() {
   const int nobs = q.NBuffered, n = q.N;
   if (nobs == 0 || n == 0) return;
   // Empty places of the last block add exact zeros.
-  const int padded = (nobs + 7) / 8 * 8;
+  const int padded = (nobs + 3) / 4 * 4;
   for (int k = nobs; k < padded; ++k) {
     std::fill_n(q.G.begin() + static_cast<size_t>(k) * n, n, 0.);
     std::fill_n(q.U.begin() + static_cast<size_t>(k) * n, n, 0.);
