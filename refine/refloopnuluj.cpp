@@ -31,7 +31,7 @@ void refloopnuluj(int& nprev) {
       const int nstep = std::max(static_cast<int>(std::lround(0.005 * nprev)), 10);
       feflowchartopen(-1.f, y, nstep, nprev, text, simul ? "" : "%End",
                       simul ? "" : "%Parameters");
-      klicer.ProgressMark = feflowchartquest() != 0 ? feflowchartquest() : 1;
+      klicer.ProgressMark = feflowchartquest();  // 0 without graphics
     } else {
       klicer.ProgressMark = 0;
     }
