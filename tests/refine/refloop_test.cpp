@@ -154,3 +154,80 @@ TEST_F(RefloopTest, TwoPhasesAsTwoDomainsWriteARecordEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// (3+1) dimensions with q = (0, 0, 1/2) and atoms without modulation, so (h, k, l, m) scatters
+// as the point (h, k, l + m/2). The shift vector (0, 0, 1, -2) times the sign of m (+1 for 0)
+// leads to the partner on the same spot: Fc = sqrt(2) |F|, and the detail lines of the list
+// show the partner's indices: (h, k, l - 1, m + 2) for m < 0, (h, k, l + 1, m - 2) otherwise.
+TEST_F(RefloopTest, OverlapPartnerByShiftVector) {
+  const sfmodel::Model& m = models()[0];
+  install(m);
+  modeltest::setdim(4);
+  modul.NDimMax = 4;
+  for (int j = 1; j <= symm.NSymm; ++j) {
+    const auto& o = m.ops[j - 1];
+    for (int k = 1; k <= 36; ++k) symm.SymmRot(k, j, 1, 1) = 0.f;
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 3; ++c) symm.SymmRot((c - 1) * 4 + r, j, 1, 1) = float(o[(r - 1) * 3 + c - 1]);
+    // q along c* goes with the sign the operator gives to l.
+    symm.SymmRot(16, j, 1, 1) = float(o[8]);
+    symm.SymmTrans(4, j, 1, 1) = 0.f;
+  }
+  formc.FormatRefl = "(4i4,2f9.1,3i2,8f8.4, e15.6)";
+  keepphase();
+  cmdref.IntValue(RefCycles) = 0;
+  cmdref.IntValue(RefFofc) = 2;
+  cmdref.IntValue(RefOverlap) = 1;
+  twinc.OverlapVec(3) = 1;
+  twinc.OverlapVec(4) = -1;
+  modul.QVec(3, 1, 1, 1) = 0.5f;
+  for (int t = 1; t <= atomy.NAtFormula; ++t) atomy.FFra(t, 1) = atomy.FFia(t, 1) = 0.f;
+  twinc.OverlapVec(4) = -2;
+  cmdref.IntValue(RefPrint) = 1;
+  cmdref.IntValue(RefTwDetail) = 1;
+  struct Case {
+    int h[4];
+    int partner[4];
+  };
+  const Case cases[] = {{{1, 2, 3, -1}, {1, 2, 2, 1}}, {{1, 2, 3, 0}, {1, 2, 4, -2}}, {{2, 1, -2, 1}, {2, 1, -1, -1}}};
+  std::vector<std::string> recs;
+  for (const Case& c : cases) {
+    std::string s;
+    recwrite("(4i4,2f9.1,3i2,f8.4)", {recarr(c.h, 4), 400.f, 10.f, 1, 0, 1, 0.f}, s);
+    recs.push_back(s);
+  }
+  writem91("ov.m91", recs);
+  EXPECT_EQ(pass("ov.m91", true), 0);
+  const auto m83 = lines("run.m83"), m80 = lines("run.m80");
+  ASSERT_EQ(m83.size(), 3u);
+  ASSERT_EQ(m80.size(), 4u);
+  std::vector<std::vector<int>> details;
+  const auto listing = lines("run.ref");
+  for (size_t k = 0; k + 2 < listing.size(); ++k) {
+    if (listing[k].empty() || listing[k][0] != '>') continue;
+    for (int r = 1; r <= 2; ++r) {
+      int h[4];
+      recread("(4i4)", listing[k + r], {recarrin(h, 4)});
+      details.push_back({h[0], h[1], h[2], h[3]});
+    }
+  }
+  ASSERT_EQ(details.size(), 6u);
+  for (size_t k = 0; k < 3; ++k) {
+    int h[4];
+    double fo, fc;
+    std::istringstream in(m83[k]);
+    in >> h[0] >> h[1] >> h[2] >> h[3] >> fo >> fc;
+    const Case& c = cases[k];
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(h[i], c.h[i]);
+    float v[13];
+    int h80[5];
+    ASSERT_EQ(recread("(5i4,13e12.5)", m80[k], {recarrin(h80, 5), recarrin(v, 13)}), RecOk);
+    EXPECT_NEAR(fc, std::sqrt(2.) * v[2], 5e-5 * fc) << k;
+    EXPECT_EQ(details[2 * k], (std::vector<int>{c.h[0], c.h[1], c.h[2], c.h[3]}));
+    EXPECT_EQ(details[2 * k + 1], (std::vector<int>{c.partner[0], c.partner[1], c.partner[2], c.partner[3]}));
+  }
+}
+
+}  // namespace
