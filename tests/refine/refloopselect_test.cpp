@@ -310,3 +310,40 @@ TEST_F(SelectTest, SkipbadTakesTheM80RecordBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// R sums of a three-dimensional pass: class 1 only; unobserved reflections count in NAll.
+TEST_F(SelectTest, RSumsOfClassOne) {
+  std::vector<Rec> recs = Six;
+  recs[1].i = 20.f;  // unobserved
+  run(recs);
+  EXPECT_EQ(rfact.NAll(1), 6);
+  EXPECT_EQ(rfact.NObs(1), 5);
+  for (int c = 2; c <= NRClass; ++c) EXPECT_EQ(rfact.NAll(c), 0) << c;
+  double sum = 0., den = 0.;
+  for (const auto& r : m83()) {
+    sum += std::fabs(r.fo - r.fc);
+    den += r.fo;
+  }
+  EXPECT_NEAR(rfact.RNumAll(1), sum, 1e-3 * sum);
+  EXPECT_NEAR(rfact.RDenAll(1), den, 1e-4 * den);
+  EXPECT_EQ(rfact.IHMin(1), 1);
+  EXPECT_EQ(rfact.IHMax(2), 2);
+  EXPECT_EQ(rfact.IHMin(3), 1);
+}
+
+TEST_F(SelectTest, AccuracyFailureEndsThePass) {
+  accur.accfail = 1;
+  EXPECT_EQ(run(Six), 1);
+  bool said = false;
+  for (const std::string& l : lines("run.ref"))
+    if (l == " the last (conflict reflection) is") said = true;
+  EXPECT_TRUE(said);
+  const std::string out = consolecapturestop();
+  consolecapturestart();
+  EXPECT_NE(out.find("desired accuracy cannot be achieved"), std::string::npos) << out;
+  accur.accfail = 0;
+}
+
+}  // namespace

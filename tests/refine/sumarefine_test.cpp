@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "crystal/keys.h"
+#include "platform/console.h"
+#include "platform/units.h"
 #include "refine/normalmatrix.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
@@ -101,6 +103,29 @@ TEST(Sumarefine, ThreadsGiveIdenticalMatrices) {
   }
   EXPECT_EQ(result[0], result[1]);
   EXPECT_EQ(result[0], result[2]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Sumarefine, KeysUnequalToTheMatrixStopWithAnError) {
+  resetkeys();
+  resetnpcom();
+  units.ErrFlag = 0;
+  npcom.KiEndMain = 10;
+  npcom.NPar = 3;
+  keys.Key(2) = keys.Key(5) = 1;  // two refined, the matrix was made for three
+  normeqreset(3);
+  consolesetinput("");
+  consolecapturestart();
+  sumarefine();
+  const std::string out = consolecapturestop();
+  consoleclearinput();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(normeq.NBuffered, 0);
+  EXPECT_NE(out.find("does not agree"), std::string::npos) << out;
+  units.ErrFlag = 0;
 }
 
 }  // namespace
