@@ -23,14 +23,18 @@ double run(int nthreads, int nobs, int npar, std::vector<double>& a, double& cpu
   for (int p = 1; p <= npar; ++p) keys.Key(p) = 1;
   normeqreset(npar);
   normeq.NThreads = nthreads;
+  // 256 derivative vectors made beforehand and used in turn, so that only the matrix is timed.
+  std::vector<float> pool(256 * static_cast<size_t>(npar));
   unsigned s = 2026;
+  for (float& v : pool) {
+    s = s * 1664525u + 1013904223u;
+    v = static_cast<float>(s >> 9) * 1.0e-7f - 0.4f;
+  }
   const auto t0 = std::chrono::steady_clock::now();
   const std::clock_t c0 = std::clock();
   for (int k = 0; k < nobs; ++k) {
-    for (int p = 1; p <= npar; ++p) {
-      s = s * 1664525u + 1013904223u;
-      derivs.DA[p] = static_cast<float>(s >> 9) * 1.0e-7f - 0.4f;
-    }
+    const float* v = pool.data() + static_cast<size_t>(k % 256) * npar;
+    for (int p = 1; p <= npar; ++p) derivs.DA[p] = v[p - 1];
     refl.wt = 1.f;
     refl.dy = 0.1f;
     sumarefine();

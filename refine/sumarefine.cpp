@@ -19,43 +19,43 @@ NormalEq normeq;
 
 namespace {
 
-constexpr int BlockObs = 64;  // observations per block update; a multiple of 4
-
 using V4 = double __attribute__((vector_size(32), aligned(8)));
 
-// Rows r0 .. r1 - 1 (0-based) of the packed matrix, four observations and four rows at a
-// time. Thread ranges start at multiples of four, so every element sees the same sums.
+constexpr int BlockObs = 128;  // observations per block update; a multiple of 4
+
+// Rows r0 .. r1 - 1 (0-based) of the packed matrix. Four rows at a time, the columns in
+// tiles that stay in the first-level cache while the buffered observations pass over them
+// four at a time, in ascending order. Thread ranges start at multiples of four, so every
+// element sees the same sums whatever the number of threads.
 __attribute__((target_clones("arch=x86-64-v3", "default")))
-void blockrows(double* A, const double* G, const double* U, int n, int nobs, int r0, int r1) {
-  for (int k = 0; k < nobs; k += 4) {
-    const double* g0 = G + static_cast<size_t>(k) * n;
-    const double* g1 = g0 + n;
-    const double* g2 = g1 + n;
-    const double* g3 = g2 + n;
-    const double* u0 = U + static_cast<size_t>(k) * n;
-    const double* u1 = u0 + n;
-    const double* u2 = u1 + n;
-    const double* u3 = u2 + n;
-    for (int i = r0; i < r1; i += 4) {
-      const int rows = std::min(4, r1 - i);
-      double c[4][4];
-      double* a[4];
-      for (int r = 0; r < rows; ++r) {
-        a[r] = A + 1 + static_cast<size_t>(i + r) * (i + r + 1) / 2;
-        c[r][0] = u0[i + r];
-        c[r][1] = u1[i + r];
-        c[r][2] = u2[i + r];
-        c[r][3] = u3[i + r];
-      }
-      auto add = [&](int r, int j) {
-        a[r][j] += (c[r][0] * g0[j] + c[r][1] * g1[j]) + (c[r][2] * g2[j] + c[r][3] * g3[j]);
-      };
-      int j = 0;
-      if (rows == 4) {
+void blockrows(double* A, double* b, const double* G, const double* U, const double* dy, int n,
+               int nobs, int r0, int r1) {
+  constexpr int Tile = 256;
+  for (int i = r0; i < r1; ++i) {
+    double s = 0.;
+    for (int k = 0; k < nobs; ++k) s += dy[k] * U[static_cast<size_t>(k) * n + i];
+    b[i + 1] += s;
+  }
+  for (int i = r0; i < r1; i += 4) {
+    const int rows = std::min(4, r1 - i);
+    double* a[4];
+    for (int r = 0; r < rows; ++r) a[r] = A + 1 + static_cast<size_t>(i + r) * (i + r + 1) / 2;
+    // Columns 0 .. i are shared by the four rows; the vector part ends at a multiple of 4.
+    const int jvec = rows == 4 ? (i + 1) / 4 * 4 : 0;
+    for (int j0 = 0; j0 < jvec; j0 += Tile) {
+      const int j1 = std::min(jvec, j0 + Tile);
+      for (int k = 0; k < nobs; k += 4) {
+        const double* g0 = G + static_cast<size_t>(k) * n;
+        const double* g1 = g0 + n;
+        const double* g2 = g1 + n;
+        const double* g3 = g2 + n;
         V4 cv[4][4];
         for (int r = 0; r < 4; ++r)
-          for (int m = 0; m < 4; ++m) cv[r][m] = V4{c[r][m], c[r][m], c[r][m], c[r][m]};
-        for (; j + 3 <= i; j += 4) {
+          for (int m = 0; m < 4; ++m) {
+            const double c = U[static_cast<size_t>(k + m) * n + i + r];
+            cv[r][m] = V4{c, c, c, c};
+          }
+        for (int j = j0; j < j1; j += 4) {
           const V4 x0 = *reinterpret_cast<const V4*>(g0 + j);
           const V4 x1 = *reinterpret_cast<const V4*>(g1 + j);
           const V4 x2 = *reinterpret_cast<const V4*>(g2 + j);
@@ -66,9 +66,17 @@ void blockrows(double* A, const double* G, const double* U, int n, int nobs, int
           }
         }
       }
-      for (int r = 0; r < rows; ++r)
-        for (int jj = j; jj <= i + r; ++jj) add(r, jj);
     }
+    for (int r = 0; r < rows; ++r)
+      for (int k = 0; k < nobs; k += 4) {
+        const double* g0 = G + static_cast<size_t>(k) * n;
+        const double* g1 = g0 + n;
+        const double* g2 = g1 + n;
+        const double* g3 = g2 + n;
+        const double* u = U + static_cast<size_t>(k) * n + i + r;
+        const double c0 = u[0], c1 = u[n], c2 = u[2 * n], c3 = u[3 * n];
+        for (int j = jvec; j <= i + r; ++j) a[r][j] += (c0 * g0[j] + c1 * g1[j]) + (c2 * g2[j] + c3 * g3[j]);
+      }
   }
 }
 
@@ -104,21 +112,17 @@ void normeqflush() {
     std::fill_n(q.U.begin() + static_cast<size_t>(k) * n, n, 0.);
     q.Dy[k] = 0.;
   }
-  for (int i = 0; i < n; ++i) {
-    double s = 0.;
-    for (int k = 0; k < padded; ++k) s += q.Dy[k] * q.U[static_cast<size_t>(k) * n + i];
-    q.b[i + 1] += s;
-  }
   const int nt = std::max(1, std::min(q.NThreads, n / 64));
   if (nt == 1) {
-    blockrows(q.A.data(), q.G.data(), q.U.data(), n, padded, 0, n);
+    blockrows(q.A.data(), q.b.data(), q.G.data(), q.U.data(), q.Dy.data(), n, padded, 0, n);
   } else {
     std::vector<std::thread> pool;
     int r0 = 0;
     for (int t = 1; t <= nt; ++t) {
       const int r1 = t == nt ? n : cutrow(n, static_cast<double>(t) / nt);
       if (r1 > r0)
-        pool.emplace_back(blockrows, q.A.data(), q.G.data(), q.U.data(), n, padded, r0, r1);
+        pool.emplace_back(blockrows, q.A.data(), q.b.data(), q.G.data(), q.U.data(), q.Dy.data(), n,
+                          padded, r0, r1);
       r0 = std::max(r0, r1);
     }
     for (auto& th : pool) th.join();
