@@ -29,23 +29,41 @@ void rfactclearpass() {
   r.MaxClass = 0;
 }
 
+namespace {
+
+// One reflection into the eight sums and two counts of a class or a group.
+struct Sums {
+  double &numall, &denall, &wnumall, &wdenall;
+  int& nall;
+  double &numobs, &denobs, &wnumobs, &wdenobs;
+  int& nobs;
+};
+
+void add(const Sums& s, double df, double f, double wn, double wd, bool obs) {
+  s.numall += df;
+  s.denall += f;
+  s.wnumall += wn;
+  s.wdenall += wd;
+  ++s.nall;
+  if (!obs) return;
+  s.numobs += df;
+  s.denobs += f;
+  s.wnumobs += wn;
+  s.wdenobs += wd;
+  ++s.nobs;
+}
+
+}  // namespace
+
 void rfactorsuma() {
   Rfact& r = rfact;
   const double df = std::fabs(refl.dyr), f = std::fabs(refl.fo);
   const double wn = refl.wdy2, wd = refl.wfo2;
   const bool obs = refl.less == 0;
   auto addclass = [&](int c) {
-    r.RNumAll(c) += df;
-    r.RDenAll(c) += f;
-    r.WRNumAll(c) += wn;
-    r.WRDenAll(c) += wd;
-    ++r.NAll(c);
-    if (!obs) return;
-    r.RNumObs(c) += df;
-    r.RDenObs(c) += f;
-    r.WRNumObs(c) += wn;
-    r.WRDenObs(c) += wd;
-    ++r.NObs(c);
+    add({r.RNumAll(c), r.RDenAll(c), r.WRNumAll(c), r.WRDenAll(c), r.NAll(c), r.RNumObs(c), r.RDenObs(c),
+         r.WRNumObs(c), r.WRDenObs(c), r.NObs(c)},
+        df, f, wn, wd, obs);
   };
   addclass(1);
   if (modul.NDim <= 3) return;
@@ -56,17 +74,9 @@ void rfactorsuma() {
   addclass(c);
   const int g = klicer.KRefGroup;
   if (g < 1 || g > NRGroup) return;
-  r.GRNumAll(g) += df;
-  r.GRDenAll(g) += f;
-  r.GWRNumAll(g) += wn;
-  r.GWRDenAll(g) += wd;
-  ++r.GNAll(g);
-  if (!obs) return;
-  r.GRNumObs(g) += df;
-  r.GRDenObs(g) += f;
-  r.GWRNumObs(g) += wn;
-  r.GWRDenObs(g) += wd;
-  ++r.GNObs(g);
+  add({r.GRNumAll(g), r.GRDenAll(g), r.GWRNumAll(g), r.GWRDenAll(g), r.GNAll(g), r.GRNumObs(g),
+       r.GRDenObs(g), r.GWRNumObs(g), r.GWRDenObs(g), r.GNObs(g)},
+      df, f, wn, wd, obs);
 }
 
 }  // namespace vorn

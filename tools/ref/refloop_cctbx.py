@@ -23,18 +23,14 @@ import numpy as np
 
 from cctbx import crystal, miller, xray, adptbx
 from cctbx.array_family import flex
-from cctbx.eltbx import xray_scattering
+
+from sfcalc_cctbx import ELEMENTS, f32, header
 
 TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 REF = os.path.join(TOP, "tests", "data", "ref")
 DATA = os.path.join(TOP, "tests", "data", "refine")
-ELEMENTS = ["C", "O", "N", "S", "Fe"]
 ANOM = {"Fe": (0.3463, 0.8444), "S": (0.1246, 0.1234)}
 V2 = 0.3
-
-
-def f32(x):
-    return float(np.float32(x))
 
 
 def normal():
@@ -87,31 +83,6 @@ def fcalc(xs, ms):
     return ms.structure_factors_from_scatterers(xs, algorithm="direct").f_calc()
 
 
-def header(out, symbol, sym, atoms, nref, cell):
-    sg = sym.space_group()
-    smx = [sg(0, i_inv, i_smx) for i_inv in range(sg.f_inv()) for i_smx in range(sg.n_smx())]
-    out.append("model %s x %d %d %d %d %d" % (symbol.replace(" ", ""), len(smx), sg.n_ltr(),
-                                              len(atoms), nref, sg.f_inv()))
-    out.append("cell " + " ".join("%.4f" % c for c in cell))
-    for s in smx:
-        r = s.r().as_double()
-        t = s.t().as_double()
-        out.append("op " + " ".join("%g" % v for v in r) + " " + " ".join("%.6f" % v for v in t))
-    for v0 in sg.ltr():
-        out.append("centr " + " ".join("%.6f" % v for v in v0.as_double()))
-    for el in ELEMENTS:
-        g = xray_scattering.it1992(el).fetch()
-        coef = []
-        for a, b in zip(g.array_of_a(), g.array_of_b()):
-            coef += [a, b]
-        coef.append(g.c())
-        fp, fdp = ANOM.get(el, (0.0, 0.0))
-        out.append("type %s " % el + " ".join("%.6f" % v for v in coef) + " %.4f %.4f" % (fp, fdp))
-    for t, occ, site, adp in atoms:
-        out.append("atom %d %.9g " % (t, occ) + " ".join("%.9g" % v for v in site) + " " +
-                   " ".join("%.8g" % v for v in adp))
-
-
 def m91(name, lines):
     with open(os.path.join(DATA, name), "w") as fh:
         for h, f in lines:
@@ -128,7 +99,7 @@ def main():
     cell = (6.3, 7.1, 8.4, 90, 103.5, 90)
     sym, xs, xs0, ms, atoms = model("P 1 21 1", cell, 30, 1.0, 1215)
     fc, fc0 = fcalc(xs, ms), fcalc(xs0, ms)
-    header(out, "P 1 21 1", sym, atoms, fc.size(), cell)
+    header(out, "P 1 21 1", sym, atoms, fc.size(), cell, "x", ANOM)
     rows = []
     for h, f, f0 in zip(fc.indices(), fc.data(), fc0.data()):
         out.append("%d %d %d %.8g %.6f" % (h[0], h[1], h[2], abs(f),
@@ -142,7 +113,7 @@ def main():
     twin = flex.miller_index([(h[1], h[0], -h[2]) for h in idx])
     ms2 = miller.set(sym, twin, anomalous_flag=True)
     f1, f2, f10 = fcalc(xs, ms).data(), fcalc(xs, ms2).data(), fcalc(xs0, ms).data()
-    header(out, "P 4", sym, atoms, len(idx), cell)
+    header(out, "P 4", sym, atoms, len(idx), cell, "x", ANOM)
     rows = []
     for h, a, b, a0 in zip(idx, f1, f2, f10):
         f = math.sqrt((1 - V2) * abs(a) ** 2 + V2 * abs(b) ** 2)
