@@ -5,7 +5,9 @@
 #include <map>
 #include <tuple>
 
+#include "crystal/keys.h"
 #include "crystal/phaseswitch.h"
+#include "platform/fixedstrings.h"
 #include "platform/records.h"
 #include "refloop_scratch.h"
 
@@ -228,6 +230,135 @@ TEST_F(RefloopTest, OverlapPartnerByShiftVector) {
     EXPECT_EQ(details[2 * k], (std::vector<int>{c.h[0], c.h[1], c.h[2], c.h[3]}));
     EXPECT_EQ(details[2 * k + 1], (std::vector<int>{c.partner[0], c.partner[1], c.partner[2], c.partner[3]}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The normal equations of a refining pass for one parameter: observations made with the
+// scale 2 (F) or the twin fraction 0.3 (F^2, linear in the fraction) give the shift that
+// reaches them.
+TEST_F(RefloopTest, OneParameterShiftReachesTheObservations) {
+  struct Case {
+    const char* name;
+    int model, key, fsquare;
+    float ifactor, v2, shift;
+  };
+  const Case cases[] = {{"scale on F", 0, 1, 0, 4.f, 0.f, 1.f}, {"twin fraction on F^2", 1, 6, 1, 1.f, 0.2f, 0.1f}};
+  for (const Case& c : cases) {
+    const sfmodel::Model& m = models()[c.model];
+    install(m);
+    if (c.model == 1) {
+      twofold110();
+      scal.TwVol(1) = 1.f - c.v2;
+      scal.TwVol(2) = c.v2;
+    }
+    keepphase();
+    cmdref.IntValue(RefCycles) = 1;
+    cmdref.IntValue(RefWeight) = 1;
+    cmdref.IntValue(RefFSquare) = c.fsquare;
+    npcom.KiEndMain = 10;
+    npcom.NPar = 1;
+    keys.Key(c.key) = 1;
+    std::vector<std::string> recs;
+    const auto in = lines(fixture(c.model == 0 ? "refloop_p21.m91" : "refloop_p4twin.m91"));
+    for (const std::string& l : in) {
+      int h[3];
+      float i = 0.f, s = 0.f;
+      recread("(3i4,2f9.1)", l, {recarrin(h, 3), i, s});
+      if (h[0] > 900) break;
+      std::string r;
+      recwrite("(3i4,2f9.1,3i2,f8.4)", {recarr(h, 3), i * c.ifactor, s, 1, 0, 1, 0.f}, r);
+      recs.push_back(r);
+    }
+    writem91("one.m91", recs);
+    EXPECT_EQ(pass("one.m91", false), 0) << c.name;
+    ASSERT_EQ(normeq.A.size(), 2u);
+    EXPECT_NEAR(normeq.b[1] / normeq.A[1], c.shift, 2e-3 * c.shift) << c.name;
+    EXPECT_EQ(npcom.NUsed, int(recs.size())) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The Fo/Fc list from its column header on.
+std::vector<std::string> listed() {
+  std::vector<std::string> out;
+  for (const std::string& l : lines("run.ref")) {
+    if (l.rfind("   h   k   l", 0) == 0) out.clear(), out.push_back(l);
+    else if (!out.empty() && !l.empty()) out.push_back(l);
+  }
+  return out;
+}
+
+TEST_F(RefloopTest, FoFcListLines) {
+  const sfmodel::Model& m = models()[1];
+  install(m);
+  twofold110();
+  keepphase();
+  cmdref.IntValue(RefCycles) = 0;
+  cmdref.IntValue(RefPrint) = 1;
+  const int h[3] = {2, 1, 1};
+  std::string rec;
+  recwrite("(3i4,2f9.1,3i2,f8.4)", {recarr(h, 3), 400.f, 10.f, 1, 0, 1, 0.f}, rec);
+  writem91("l.m91", {rec});
+  pass("l.m91", true);
+  auto out = listed();
+  ASSERT_GE(out.size(), 2u);
+  const std::string header = std::string(usedpart(form.Header));
+  EXPECT_EQ(out[0], header);
+  EXPECT_EQ(header.substr(0, 37), "   h   k   l     Fo        Fc        ");
+  EXPECT_EQ(header.substr(header.size() - 30), "   nref    sinthl   ext  sc tw");
+  // Twinned: A and B replaced, the domain of the record after the line.
+  const std::string& line = out[1];
+  EXPECT_EQ(line.substr(0, 12), "   2   1   1");
+  EXPECT_EQ(line.substr(4 * 3 + 20, 20), "    ---       ---   ");
+  EXPECT_EQ(line.substr(line.size() - 3), "  1");
+
+  // Absent by a centring vector in every domain: no contribution.
+  symm.NLattVec = 2;
+  symm.CentrVec(1, 2, 1, 1) = symm.CentrVec(2, 2, 1, 1) = 0.5f;
+  keepphase();
+  pass("l.m91", true);
+  out = listed();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1], "   2   1   1  no contribution to this reflection was found");
+}
+
+TEST_F(RefloopTest, RandomOverlapIsListedWithIndtw) {
+  const sfmodel::Model& m = models()[1];
+  install(m);
+  twofold110();
+  // Domain 2 seen 0.2 degrees away in theta: beyond full, inside partial overlap.
+  twinc.CheckRan = 1;
+  const float r[3] = {2.f, 1.f, 1.f};
+  const float s1 = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+  const float th = std::asin(0.5f * atomy.LamAve * s1 / 7.f), th2 = th + 0.2f / 57.2957795f;
+  const float f1 = 1.f / 7.f, f2 = f1 * std::sin(th2) / std::sin(th);
+  // Domain 2's reflection (1, 2, -1) points where domain 1's (2, 1, 1) does.
+  for (int i = 1; i <= 3; ++i) twinc.RanMat(i, i, 1) = f1;
+  twinc.RanMat(1, 2, 2) = twinc.RanMat(2, 1, 2) = f2;
+  twinc.RanMat(3, 3, 2) = -f2;
+  keepphase();
+  cmdref.IntValue(RefCycles) = 0;
+  cmdref.IntValue(RefPrint) = -1;
+  cmdref.IntValue(RefFofc) = 1;
+  const int h[3] = {2, 1, 1};
+  std::string rec;
+  recwrite("(3i4,2f9.1,3i2,f8.4)", {recarr(h, 3), 400.f, 10.f, 1, 0, 1, 0.f}, rec);
+  writem91("r.m91", {rec});
+  pass("r.m91", true);
+  EXPECT_TRUE(listed().empty());
+  EXPECT_TRUE(lines("run.m83").empty());
+  cmdref.IntValue(RefIndTw) = 1;
+  pass("r.m91", true);
+  const auto out = listed();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1], "   2   1   1  random overlap was detected");
+  EXPECT_TRUE(lines("run.m83").empty());
 }
 
 }  // namespace
