@@ -4,16 +4,13 @@
 #include "crystal/twin.h"
 #include "files/keywordtables.h"
 #include "platform/modul.h"
-#include "refine/accur.h"
 #include "refine/nactirefine.h"
 
 namespace vorn {
 
 Form form;
-Accur accur;
 
 void resetform() { form = Form(); }
-void resetaccur() { accur = Accur(); }
 
 namespace {
 
