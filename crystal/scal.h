@@ -17,6 +17,7 @@ void resetscal();
 
 struct Comsg {
   int NRefGen = 0;  // reflections made by the last generation pass
+  int NRefPass = 0;  // reflection groups read by the last refinement pass
 };
 extern Comsg comsg;
 void resetcomsg();

@@ -7,8 +7,13 @@ namespace vorn {
 
 // Slots of the refine keywords that other routines read by number.
 enum RefineSlot : int {
-  RefPrint = 1, RefCycles = 3, RefIExt = 6, RefGrid = 20, RefDoLeBail = 32,
-  RefUnstab = 44,
+  RefPrint = 1, RefWeight = 2, RefCycles = 3, RefFofc = 4, RefFSquare = 5, RefIExt = 6,
+  RefSelSat = 10, RefDerPrint = 11, RefDerTest = 12, RefSelComp = 13, RefSkipBad = 14,
+  RefStat = 15, RefIndTw = 16, RefMethod = 19, RefGrid = 20, RefUseUnobs = 21, RefOverlap = 22,
+  RefSimul = 24, RefMemOut = 25, RefTwDetail = 31, RefDoLeBail = 32, RefMMaxTw = 34,
+  RefWtSnThL = 35,
+  RefBadRef = 41, RefYoMin = 42, RefYoMax = 43, RefUnstab = 44, RefSnlMn = 45, RefSnlMx = 46,
+  RefRadius = 49, RefTwDiff = 50, RefSigLevel = 52, RefOverDiff = 53,
   RefOmDif = 81, RefThDif = 82, RefChiDif = 83, RefAbsorb = 84, RefDfOfTw = 85,
   RefCheckRan = 86, RefSkipFlag = 87, RefFirstList = 101, RefRestric = 101, RefEquation = 102,
   RefFixed = 103, RefDontuse = 104, RefScale = 105, RefDistfix = 106, RefAnglefix = 107,

@@ -27,6 +27,7 @@ struct Klicer {
   int RMsgShown = 0;
   int NRestrUser = 0;
   int PwdFirstPass = 0;
+  int ProgressMark = 0;  // the pass's progress window is open
   // Code words of the "fixed" command (5 characters), initialised data.
   Arr1<std::string, 9> FixedCodes{{"all", "xyz", "u", "beta", "mod", "pol", "x4", "ind", "value"}};
 
@@ -49,6 +50,12 @@ struct Npcom {
   Arr1<int, MaxPhase> NParPhase;
   float BerarFactor = 1.f;
   int ScaleChangeTooLarge = 0;
+  // Of the current pass: record groups read, reflections used, bad ones skipped.
+  int NRefRead = 0;
+  int NUsed = 0;
+  int NSkipBad = 0;
+  float GOFAll = 0.f, GOFObs = 0.f;
+  int RepeatCycle = 0;  // the driver repeats the zeroth cycle
 };
 extern Npcom npcom;
 void resetnpcom();
@@ -62,12 +69,17 @@ struct Twinc {
   Arr1<float, 2> OmDif{{0.1f, 0.5f}};
   Arr1<float, 2> ChiDif{{0.5f, 5.0f}};
   Arr3<float, 3, 3, MaxTwin> RanMat;  // per twin domain, by columns
+  // Shift from a reflection to its overlap partner in (3+1) dimensions, times sign(m).
+  Arr1<int, 4> OverlapVec;
 };
 extern Twinc twinc;
 void resettwinc();
 
 // Absorption within the extinction correction: the "absorb" switch and its three tables.
 struct Extin {
+  float TBar = 0.f;          // mean path length of the reflection (mm)
+  float ExtFactor = 1.f;     // extinction factor y of the reflection, and its square root
+  float ExtFactorSqrt = 1.f;
   int Absorb = 0;
   Arr1<float, 10> AbsTab1, AbsTab2;
   Arr1<float, 19> AbsTab3;

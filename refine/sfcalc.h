@@ -20,7 +20,15 @@ struct Refl {
   int itw = 1;             // current twin domain
   bool absent = false;
   int notused = 0;
+  float fo = 0.f;          // sqrt(I), 0 for I <= 0
   float fc = 0.f, ac = 0.f, bc = 0.f;
+  float dy = 0.f;          // residual of the normal equations (Fo - Fc, or I - Fc^2)
+  float dyr = 0.f;         // Fo - Fc
+  float wfo2 = 0.f, wdy2 = 0.f;  // w Fo^2 (w I^2 on F^2) and w dy^2
+  float wt = 0.f;          // weight
+  int less = 0;            // 1 for an unobserved reflection
+  Arr1<float, MaxPhase> f000;    // F(000) per phase
+  Arr1<float, 6> dircos;   // the two direction-cosine vectors of the record
   Arr2<float, MaxTwin, 2> fcq, acq, bcq;  // per domain and column of the pass
   Arr1<float, MaxTwin> fcq2, a0q, b0q;
   float sumvfc2 = 0.f;     // sum over domains of v Fc^2

@@ -36,9 +36,9 @@ struct Model {
   double gstar[3][3];
 };
 
-inline std::vector<Model> loadmodels() {
+inline std::vector<Model> loadmodels(const std::string& file = "sfcalc_cctbx.txt") {
   std::vector<Model> models;
-  for (const std::string& line : vorntest::reflines("sfcalc_cctbx.txt")) {
+  for (const std::string& line : vorntest::reflines(file)) {
     std::istringstream in(line);
     std::string word;
     in >> word;

@@ -39,6 +39,38 @@ def f32(x):
     return float(np.float32(x))
 
 
+def header(out, symbol, sym, atoms, nref, cell, rad, anom, reg=None):
+    """The model lines: operators, centring vectors, cell, types (anom: f', f'' by element;
+    reg: the neutron lengths) and atoms, in the layout above."""
+    sg = sym.space_group()
+    smx = [sg(0, i_inv, i_smx) for i_inv in range(sg.f_inv()) for i_smx in range(sg.n_smx())]
+    out.append("model %s %s %d %d %d %d %d" % (symbol.replace(" ", ""), rad, len(smx),
+                                               sg.n_ltr(), len(atoms), nref, sg.f_inv()))
+    out.append("cell " + " ".join("%.4f" % c for c in cell))
+    for s in smx:
+        r = s.r().as_double()
+        t = s.t().as_double()
+        out.append("op " + " ".join("%g" % v for v in r) + " " + " ".join("%.6f" % v for v in t))
+    for v0 in sg.ltr():
+        out.append("centr " + " ".join("%.6f" % v for v in v0.as_double()))
+    for el in ELEMENTS:
+        if rad == "n":
+            b = reg.gaussian_not_optional(el).c()
+            out.append("type %s %.6f" % (el, b))
+        else:
+            g = xray_scattering.it1992(el).fetch()
+            coef = []
+            for a, b in zip(g.array_of_a(), g.array_of_b()):
+                coef += [a, b]
+            coef.append(g.c())
+            fp, fdp = anom.get(el, (0.0, 0.0))
+            out.append("type %s " % el + " ".join("%.6f" % v for v in coef) +
+                       " %.4f %.4f" % (fp, fdp))
+    for t, occ, site, adp in atoms:
+        out.append("atom %d %.9g " % (t, occ) + " ".join("%.9g" % v for v in site) + " " +
+                   " ".join("%.8g" % v for v in adp))
+
+
 def main():
     random.seed(20261215)
     out = ["# model: space-group symbol, radiation x or n; see the script for the layout"]
@@ -81,33 +113,7 @@ def main():
             xs.scattering_type_registry(table="it1992")
         ms = miller.build_set(sym, anomalous_flag=True, d_min=D_MIN)
         fc = ms.structure_factors_from_scatterers(xs, algorithm="direct").f_calc()
-        smx = [sg(0, i_inv, i_smx) for i_inv in range(sg.f_inv()) for i_smx in range(sg.n_smx())]
-        out.append("model %s %s %d %d %d %d %d" % (symbol.replace(" ", ""), rad, len(smx),
-                                                   sg.n_ltr(), nat, fc.size(), sg.f_inv()))
-        out.append("cell " + " ".join("%.4f" % c for c in cell))
-        for s in smx:
-            r = s.r().as_double()
-            t = s.t().as_double()
-            out.append("op " + " ".join("%g" % v for v in r) + " " + " ".join("%.6f" % v for v in t))
-        for v0 in sg.ltr():
-            out.append("centr " + " ".join("%.6f" % v for v in v0.as_double()))
-        reg = xs.scattering_type_registry()
-        for el in ELEMENTS:
-            if rad == "n":
-                b = reg.gaussian_not_optional(el).c()
-                out.append("type %s %.6f" % (el, b))
-            else:
-                g = xray_scattering.it1992(el).fetch()
-                coef = []
-                for a, b in zip(g.array_of_a(), g.array_of_b()):
-                    coef += [a, b]
-                coef.append(g.c())
-                fp, fdp = ANOM.get(el, (0.0, 0.0))
-                out.append("type %s " % el + " ".join("%.6f" % v for v in coef) +
-                           " %.4f %.4f" % (fp, fdp))
-        for t, occ, site, adp in atoms:
-            out.append("atom %d %.9g " % (t, occ) + " ".join("%.9g" % v for v in site) + " " +
-                       " ".join("%.8g" % v for v in adp))
+        header(out, symbol, sym, atoms, fc.size(), cell, rad, ANOM, xs.scattering_type_registry())
         for h, f in zip(fc.indices(), fc.data()):
             out.append("%d %d %d %.8g %.8g" % (h[0], h[1], h[2], f.real, f.imag))
     with open(OUT, "w") as fh:

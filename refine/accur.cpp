@@ -1,0 +1,9 @@
+#include "refine/accur.h"
+
+namespace vorn {
+
+Accur accur;
+
+void resetaccur() { accur = Accur(); }
+
+}  // namespace vorn

@@ -1,0 +1,32 @@
+// The normal equations of a pass in double precision: the matrix packed by rows (element
+// (i, j), j <= i, at i(i - 1)/2 + j), the right-hand side, and the buffer of compressed
+// derivative vectors that `sumarefine` adds to them in blocks.
+#pragma once
+#include <vector>
+
+namespace vorn {
+
+struct NormalEq {
+  std::vector<double> A;  // index 0 unused
+  std::vector<double> b;  // index 0 unused
+  int N = 0;              // order of the matrix the arrays are sized for
+  int NThreads = 1;       // threads of the block update; the sums do not depend on it
+  // Buffered observations: row k of G is the compressed vector of observation k, U the same
+  // times its weight, Dy its residual.
+  int NBuffered = 0;
+  std::vector<double> G, U, Dy;
+  std::vector<float> Compressed;  // compressed vector of the last observation, 1-based
+};
+extern NormalEq normeq;
+
+// Sizes and clears the matrix and right-hand side for order n (from npcom).
+void normeqreset(int n);
+// Adds the buffered observations to the matrix; sumarefine calls it when the buffer is full,
+// every reader of A or b calls it first.
+void normeqflush();
+// Compresses the derivative vector over the keys and adds the observation (wt, dy of refl).
+void sumarefine();
+// The same for an explicit compressed vector g(1..n), weight and residual (restraints, tests).
+void sumarefineobs(const float* g, float wt, float dy);
+
+}  // namespace vorn

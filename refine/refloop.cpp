@@ -1,0 +1,622 @@
+// The single-crystal reflection pass: reading the reflection groups of unit 91, Fo and its
+// uncertainty, selection, structure factors of every twin domain and overlap partner, weight
+// and residual, the sums, the result records and the Fo/Fc list.
+#include "refine/refloop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "crystal/atomy.h"
+#include "crystal/cm4.h"
+#include "crystal/const.h"
+#include "crystal/keys.h"
+#include "crystal/ortho.h"
+#include "crystal/phaseswitch.h"
+#include "crystal/reflindices.h"
+#include "crystal/scal.h"
+#include "crystal/trortho.h"
+#include "crystal/twin.h"
+#include "files/keywordtables.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/symm.h"
+#include "platform/units.h"
+#include "refine/listformats.h"
+#include "refine/m80records.h"
+#include "refine/nactirefine.h"
+#include "refine/normalmatrix.h"
+#include "refine/refine.h"
+#include "refine/refinelists.h"
+#include "refine/rfact.h"
+#include "refine/sfcalc.h"
+#include "toolkit/feflowchart.h"
+#include "toolkit/listing.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr float Deg = 57.2957795f;
+constexpr int NClearDerivs = 27039;  // overall, powder and first atom places
+
+int ikey(int slot) { return cmdref.IntValue(slot); }
+float rkey(int slot) { return cmdref.RealValue(slot); }
+
+int phaseofdomain(int d) { return twin.KPhaseTwin(d) > 0 ? twin.KPhaseTwin(d) : 1; }
+
+// The phase of domain d made current; the copies are loaded only on a change.
+void domainphase(int d) {
+  const int p = phaseofdomain(d);
+  if (p != metrics.KPhase) restorephase(p);
+}
+
+float passlambda() {
+  const int b = refl.kdatb;
+  if (b >= 1 && b <= atomy.NRad && atomy.Lambda(b) > 0.f) return atomy.Lambda(b);
+  return atomy.LamAve;
+}
+
+// Highest parameter number in use.
+int lastparameter() {
+  int n = std::max({npcom.KiEndMain, npcom.KiEndAt, npcom.KiEndMolAt, npcom.KiEndMolPos});
+  return std::min(n, static_cast<int>(derivs.DA.size()) - 1);
+}
+
+// A "dontuse" or "scale" condition: applies when every index outside the mask is 0; value
+// sum coef x index - constant, |v| mod M when M is not 0.
+bool applies(const int* use, const int* ih, int nd) {
+  for (int i = 0; i < nd; ++i)
+    if (use[i] == 0 && ih[i] != 0) return false;
+  return true;
+}
+
+int condvalue(const int* coef, const int* index, int constant, int modulus, const int* ih, int nd) {
+  int v = -constant;
+  for (int t = 0; t < 6; ++t)
+    if (index[t] >= 1 && index[t] <= nd) v += coef[t] * ih[index[t] - 1];
+  if (modulus != 0) v = std::abs(v) % modulus;
+  return v;
+}
+
+bool dontuse(const int* ih, int nd) {
+  const Pryc& p = pryc;
+  for (int n = 1; n <= p.NDontuse; ++n) {
+    if (!applies(p.DontuseUse.col(n), ih, nd)) continue;
+    if (condvalue(p.DontuseCoef.col(n), p.DontuseInd.col(n), p.DontuseConst(n), p.DontuseMod(n), ih, nd) != 0)
+      continue;
+    if (p.DontuseHasExcept(n) == 0) return true;
+    if (condvalue(p.DontuseExCoef.col(n), p.DontuseExInd.col(n), p.DontuseExConst(n),
+                  p.DontuseExMod(n), ih, nd) != 0)
+      return true;
+  }
+  return false;
+}
+
+void scalecommands(const int* ih, int nd) {
+  const ScaleCond& s = scale;
+  for (int n = 1; n <= s.NScaleCond; ++n)
+    if (applies(s.ScaleUse.col(n), ih, nd) &&
+        condvalue(s.ScaleCoef.col(n), s.ScaleInd.col(n), s.ScaleConst(n), s.ScaleMod(n), ih, nd) == 0)
+      refl.iq = s.ScaleNo(n);
+}
+
+std::string indexlist(const int* ih, int nd) {
+  std::string t;
+  for (int i = 0; i < nd; ++i) {
+    if (i > 0) t += ',';
+    t += std::to_string(ih[i]);
+  }
+  return t.size() > 62 ? t.substr(0, 62) : t;
+}
+
+// The reflection file: one record in the run's reflection format.
+struct Record {
+  int ih[6] = {0, 0, 0, 0, 0, 0};
+  float i = 0.f, sigi = 0.f;
+  int iq = 0, skip = 0, itw = 0;
+  float tbar = 0.f, lambda = 0.f;
+  float dircos[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+};
+
+enum class Got { Ok, End, Failed };
+
+struct Pass {
+  int nd = 3, ntw = 1;
+  bool closing = false, longform = false, twinned = false, groups = false;
+  bool headerdone = false;
+  int nrecord = 0;  // records read, for the error text
+  // Per reflection.
+  Record rec;
+  int ihsave[6] = {0, 0, 0, 0, 0, 0};
+  int rows[2][MaxTwin * 6];  // domain rows of columns 1 and 2
+  int memih[6] = {0, 0, 0, 0, 0, 0};
+  float fi = 0.f, sigi = 0.f, sigf = 0.f, sigu = 0.f;
+  float fc1 = 0.f, fc2 = 0.f;
+  FoParts ov;
+  bool haspartner = false;
+  float sqrtwdy = 0.f;
+  char flag1 = ' ', flag2 = ' ';
+  int randomoverlap = 0;
+  std::vector<float> dersave;
+};
+
+Got readrecord(Pass& ps) {
+  Record& r = ps.rec;
+  r = Record();
+  ++ps.nrecord;
+  int code;
+  if (ps.longform)
+    code = unitread(91, formc.FormatRefl,
+                    {recarrin(r.ih, ps.nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar, r.lambda,
+                     recarrin(r.dircos, 6)});
+  else
+    code = unitread(91, formc.FormatRefl,
+                    {recarrin(r.ih, ps.nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar,
+                     recarrin(r.dircos, 6)});
+  if (code == RecEnd) return Got::End;
+  if (code != RecOk) {
+    std::string name, form;
+    unitinquire(91, name, form);
+    fechybne(-1.f, -1.f, "the reflection file \"" + name + "\" cannot be read",
+             "record " + std::to_string(ps.nrecord) + ": " + recerrortext(code), 0, 2);
+    units.ErrFlag = 1;
+    return Got::Failed;
+  }
+  return r.ih[0] > 900 ? Got::End : Got::Ok;
+}
+
+// Listing line of the Fo/Fc list; kind 0 a computed reflection, 1 random overlap, 2 no
+// contribution.
+void listline(Pass& ps, int kind) {
+  const int pr = ikey(RefPrint);
+  if (pr == 0) return;
+  if (!(klicer.ICycle == 0 || ps.closing)) return;
+  if (std::abs(pr) == 2 && !ps.closing) return;
+  if (!(pr >= 0 || ps.flag2 == '#' || ps.randomoverlap != 0)) return;
+  const int nd = ps.nd;
+  if (!ps.headerdone) {
+    ps.headerdone = true;
+    newpg(0);
+    titulekvramecku(ps.closing ? "Fo/Fc list after last cycle" : "Fo/Fc list before first cycle");
+    newln(1);
+    unitwriterecord(units.ListingUnit, form.Header);
+  }
+  std::string line;
+  if (kind == 0) {
+    recwrite(form.FormatA,
+             {recarr(refl.ih.data(), nd), refl.fo, refl.fc, refl.ac, refl.bc, refl.dyr, ps.sigu,
+              ps.sqrtwdy, npcom.NRefRead, std::string(1, ps.flag1), std::string(1, ps.flag2),
+              refl.sinthl, extin.ExtFactor, refl.iq},
+             line);
+    if (ps.twinned) {
+      line.resize(static_cast<size_t>(idel(line)));
+      std::string tw;
+      recwrite("(i3)", {ps.rec.itw}, tw);
+      line += tw;
+      if (static_cast<int>(line.size()) >= 4 * nd + 40) line.replace(4 * nd + 20, 20, "    ---       ---   ");
+    }
+  } else {
+    recwrite("(6i4)", {recarr(refl.ih.data(), nd)}, line);
+    line.resize(static_cast<size_t>(idel(line)));
+    line += kind == 1 ? "  random overlap was detected" : "  no contribution to this reflection was found";
+  }
+  if (static_cast<int>(line.size()) > 128) line.resize(128);
+  newln(1);
+  const bool detail = ikey(RefTwDetail) >= 1 && (ps.twinned || ikey(RefOverlap) >= 1);
+  if (!detail) {
+    unitwriterecord(units.ListingUnit, line);
+    return;
+  }
+  for (char& c : line) {
+    if (c != ' ') break;
+    c = '>';
+  }
+  unitwriterecord(units.ListingUnit, line);
+  const int ncol = ikey(RefOverlap) >= 1 ? 2 : 1;
+  for (int c = 1; c <= ncol; ++c) {
+    for (int d = 1; d <= ps.ntw; ++d) {
+      const int* row = ps.rows[c - 1] + 6 * (d - 1);
+      std::string det;
+      if (row[0] > 900) {
+        det.assign(static_cast<size_t>(4 * nd), ' ');
+        for (int i = 1; i <= nd; ++i) det[static_cast<size_t>(4 * i - 1)] = '-';
+      } else {
+        recwrite("(6i4)", {recarr(row, nd)}, det);
+      }
+      std::string vals;
+      recwrite("(10x,3f10.4)", {refl.fcq(d, c), refl.acq(d, c), refl.bcq(d, c)}, vals);
+      newln(1);
+      unitwriterecord(units.ListingUnit, det + vals);
+    }
+  }
+}
+
+bool absentbycentring(const int* row, int nd) {
+  const int kp = metrics.KPhase;
+  for (int l = 2; l <= symm.NLattVec; ++l) {
+    float t = 0.f;
+    for (int i = 1; i <= nd; ++i) t += symm.CentrVec(i, l, 1, kp) * static_cast<float>(row[i - 1]);
+    if (std::fabs(t - std::round(t)) > 1.0e-4f) return true;
+  }
+  return false;
+}
+
+enum class Next { Go, Skip, Stop };
+
+// Structure factors of every column and domain. Skip: read the next group; Stop: the pass
+// ends (result set).
+Next structurefactors(Pass& ps, int& listunit, int& result) {
+  const int nd = ps.nd, ntw = ps.ntw;
+  const bool deriv = !ps.closing;
+  const int overlap = ikey(RefOverlap);
+  const bool fsquare = ikey(RefFSquare) == 1;
+  auto& DA = derivs.DA;
+  extin.ExtFactor = extin.ExtFactorSqrt = 1.f;
+  ps.haspartner = false;
+  ps.fc1 = ps.fc2 = 0.f;
+  for (int c = 1; c <= 2; ++c) {
+    int* rows = ps.rows[c - 1];
+    if (!ps.twinned) {
+      for (int i = 0; i < 6; ++i) rows[i] = i < nd ? refl.ih(i + 1) : 0;
+    } else {
+      refl.sumvfc2 = 0.f;
+      if (c == 1 && !ps.groups) {
+        settw(refl.ih.data(), rows, ps.rec.itw, ps.randomoverlap);
+      } else if (c == 2) {
+        for (int d = 1; d <= ntw; ++d) {
+          const int* r1 = ps.rows[0] + 6 * (d - 1);
+          int* r2 = rows + 6 * (d - 1);
+          for (int i = 0; i < 6; ++i) r2[i] = r1[i];
+          if (r1[0] > 900) continue;
+          const int sgn = r1[3] >= 0 ? 1 : -1;
+          for (int i = 0; i < 4; ++i) r2[i] = r1[i] + twinc.OverlapVec(i + 1) * sgn;
+        }
+      }
+    }
+    if (deriv)
+      std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NClearDerivs, DA.size() - 1), 0.f);
+    if (c == 1 && metrics.KPhase == 1) ind.reflclass = -999;
+    for (int d = 1; d <= ntw; ++d) {
+      refl.itw = d;
+      domainphase(d);
+      if (ps.twinned && ps.randomoverlap != 0) {
+        if (ikey(RefIndTw) != 1) return Next::Skip;
+        refl.notused = 0;
+        return Next::Go;
+      }
+      refl.fc = 0.f;
+      refl.fcq(d, c) = 0.f;
+      refl.fcq2(d) = 0.f;
+      const int* row = rows + 6 * (d - 1);
+      for (int i = 1; i <= 6; ++i) ind.ihpart(i, 1) = i <= nd ? row[i - 1] : 0;
+      if (d == 1 && c == 1)
+        for (int i = 0; i < 6; ++i) ps.memih[i] = row[i];
+      refl.absent = row[0] > 900 || absentbycentring(row, nd);
+      if (!refl.absent) {
+        int status = 0;
+        refloopbefore(c, status);
+        if (status == 1) return Next::Skip;
+        if (status == 2) {
+          result = 1;
+          return Next::Stop;
+        }
+      }
+      int ipass = c;
+      calc(ipass);
+      if (units.ErrFlag != 0) {
+        units.ErrFlag = 0;
+        result = 1;
+        return Next::Stop;
+      }
+      if (!refl.absent && refinfokolaps(listunit) == 1) {
+        result = 1;
+        return Next::Stop;
+      }
+    }
+    if (deriv) {
+      const float k = scal.Scale(refl.iq);
+      float r = 0.f;
+      if (fsquare) {
+        if (k != 0.f) DA[refl.iq] = refl.fc * refl.fc / k;
+        r = 1.f;
+      } else if (refl.fc > 0.f) {
+        if (k != 0.f) DA[refl.iq] = refl.fc / k;
+        r = 0.5f / refl.fc;
+      }
+      for (int d = 2; d <= ntw; ++d)
+        DA[scal.MaxSc - twin.NFractions + d] = r * (refl.fcq2(d) - refl.fcq2(1));
+    }
+    if (ps.twinned) refl.fc = std::sqrt(std::max(refl.sumvfc2, 0.f));
+    if (overlap == 0) return Next::Go;
+    const int last = lastparameter();
+    if (c == 2) {
+      ps.fc2 = refl.fc;
+      const float fc = std::sqrt(ps.fc2 * ps.fc2 + ps.fc1 * ps.fc1);
+      refl.fc = fc;
+      ps.haspartner = true;
+      if (ps.closing && !ps.twinned) {
+        if (fc <= 0.f) {
+          ps.ov.fo1 = refl.fo;
+          ps.ov.sig1 = ps.sigf;
+        } else {
+          ps.ov.fo1 = refl.fo * ps.fc1 / fc;
+          ps.ov.sig1 = ps.sigf * ps.fc1 / fc;
+        }
+        const float q = refl.fo * refl.fo - ps.fc2 * ps.fc2;
+        ps.ov.fo2 = q > 0.f ? std::sqrt(q) : 0.f;
+        ps.ov.sig2 = ps.sigf;
+      }
+      if (deriv) {
+        const float f = fc > 0.f ? 1.f / fc : 0.f;
+        for (int p = 1; p <= last; ++p) DA[p] = (ps.fc2 * DA[p] + ps.fc1 * ps.dersave[p]) * f;
+      }
+      for (int i = 0; i < 6; ++i) refl.ih(i + 1) = ps.ihsave[i];
+      return Next::Go;
+    }
+    for (int i = 0; i < 6; ++i) ps.ihsave[i] = refl.ih(i + 1);
+    if (rkey(RefOverDiff) > 0.f) {
+      float h[3], dev[3];
+      indrealfromind(refl.ih.data(), h, 1);
+      chngind(h, refl.ih.data(), 1, dev, overlap, 2, true);
+      float s = 0.f, sq = 0.f;
+      fromindsinthl(refl.ih.data(), dev, s, sq, 1, 1);
+      const float st = std::min(1.f, passlambda() * s);
+      if (std::asin(st) * Deg > rkey(RefOverDiff)) {
+        for (int i = 0; i < 6; ++i) refl.ih(i + 1) = ps.ihsave[i];
+        for (int d = 1; d <= ntw; ++d) {
+          refl.fcq(d, 2) = refl.acq(d, 2) = refl.bcq(d, 2) = 0.f;
+          ps.rows[1][6 * (d - 1)] = 999;
+        }
+        return Next::Go;
+      }
+    } else {
+      const int sgn = refl.ih(4) >= 0 ? 1 : -1;
+      for (int j = 1; j <= 4; ++j) refl.ih(j) += twinc.OverlapVec(j) * sgn;
+    }
+    if (deriv) ps.dersave.assign(DA.begin(), DA.begin() + last + 1);
+    ps.fc1 = refl.fc;
+  }
+  return Next::Go;
+}
+
+// Weight, residual and the "#" mark; false when "skipbad" takes the reflection out.
+bool weigh(Pass& ps) {
+  const bool fsquare = ikey(RefFSquare) == 1;
+  refl.dyr = refl.dy = refl.fo - refl.fc;
+  const int wk = ikey(RefWeight);
+  float w;
+  if (wk == 0) {
+    w = ps.sigu > 0.f ? 1.f / (ps.sigu * ps.sigu) : 0.f;
+  } else if (wk == 1) {
+    w = 1.f;
+  } else {
+    const float fo = refl.fo;
+    w = 1.f / (2.f * rkey(RefYoMin) + fo + 2.f * fo * fo / rkey(RefYoMax));
+    if (fsquare) w = ps.fi > 0.f ? w / (4.f * ps.fi) : 0.f;
+  }
+  if (ikey(RefWtSnThL) == 1) w *= std::exp(-refl.sinthl * refl.sinthl);
+  refl.wt = w;
+  if (fsquare) {
+    refl.dy = ps.fi - refl.fc * refl.fc;
+    ps.sigu = refl.less == 0 && refl.fo > 0.f ? ps.sigu * 0.5f / refl.fo : std::sqrt(0.5f * ps.sigu);
+  }
+  ps.sqrtwdy = refl.dy * std::sqrt(w);
+  refl.wdy2 = ps.sqrtwdy * ps.sqrtwdy;
+  refl.wfo2 = fsquare ? w * ps.fi * ps.fi : w * refl.fo * refl.fo;
+  ps.flag2 = std::fabs(ps.sqrtwdy) > rkey(RefBadRef) ? '#' : ' ';
+  if (ps.flag2 == '#' && ikey(RefSkipBad) == 1) {
+    --npcom.NUsed;
+    if (ps.closing && unitopened(80)) unitbackspace(80);
+    ++npcom.NSkipBad;
+    return false;
+  }
+  return true;
+}
+
+void endofpass(Pass& ps, int& result) {
+  if (klicer.ProgressMark != 0) {
+    int ich = 0;
+    feflowchartevent(npcom.NRefRead, ich);
+  }
+  if (ikey(RefSimul) != 0) return;
+  if (ortho.NOrtho > 0) trortho(1);
+  const int p = npcom.NParPos;
+  auto gof = [&](double sum, int n) {
+    return n - p <= 1 ? -0.01f : static_cast<float>(std::sqrt(sum / (n - p - 1)));
+  };
+  npcom.GOFAll = gof(rfact.WRNumAll(1), rfact.NAll(1));
+  npcom.GOFObs = gof(rfact.WRNumObs(1), rfact.NObs(1));
+  if (ps.closing) m80end();
+  comsg.NRefPass = npcom.NRefRead;
+  if (cm4.NAtCalc <= 0) {
+    result = 2;
+    return;
+  }
+  summary91();
+}
+
+}  // namespace
+
+void refloop(int& stopflag, int& listunit, int& result) {
+  Pass ps;
+  ps.nd = modul.NDim;
+  ps.ntw = twin.NTwin > 0 ? twin.NTwin : 1;
+  ps.twinned = ps.ntw > 1;
+  ps.groups = units.HKLF5Form == 1;
+  ps.closing = klicer.LastCycle != 0;
+  int nprev = comsg.NRefPass;
+  refloopnuluj(nprev);
+  if (units.ErrFlag != 0) {
+    result = 2;
+    return;
+  }
+  if (ikey(RefFSquare) == 1)
+    for (int k = 1; k <= scal.MaxSc; ++k) scal.Scale(k) *= scal.Scale(k);
+  const bool simul = ikey(RefSimul) != 0;
+  const bool noatoms = cm4.NAtCalc <= 0;
+  {
+    std::string first;
+    if (unitreadrecord(91, first) == UnitOk) {
+      const int n = idel(first);
+      ps.longform = n == 4 * ps.nd + 88;
+      unitbackspace(91);
+    }
+  }
+  const int nd = ps.nd;
+  const int derprint = ikey(RefDerPrint), dertest = ikey(RefDerTest);
+  for (;;) {
+    if (ps.groups)
+      for (int d = 0; d < ps.ntw; ++d) {
+        for (int i = 0; i < 6; ++i) ps.rows[0][6 * d + i] = 0;
+        ps.rows[0][6 * d] = 999;
+      }
+    Got got;
+    for (;;) {
+      got = readrecord(ps);
+      if (got != Got::Ok) break;
+      if (ps.rec.itw == 0) ps.rec.itw = 1;
+      if (!ps.groups) break;
+      const int d = std::min(std::abs(ps.rec.itw), MaxTwin);
+      for (int i = 0; i < 6; ++i) ps.rows[0][6 * (d - 1) + i] = i < nd ? ps.rec.ih[i] : 0;
+      if (ps.rec.itw > 0) break;
+    }
+    if (got == Got::Failed) {
+      result = 1;
+      if (ortho.NOrtho > 0) trortho(1);
+      return;
+    }
+    if (got == Got::End) break;
+    Record& r = ps.rec;
+    const int d = std::min(std::abs(r.itw), MaxTwin);
+    for (int i = 1; i <= 6; ++i) refl.ih(i) = i <= nd ? r.ih[i - 1] : 0;
+    refl.iq = r.iq;
+    for (int i = 1; i <= 6; ++i) refl.dircos(i) = r.dircos[i - 1];
+    domainphase(d);
+    extin.TBar = r.tbar > 0.f ? r.tbar : 1.5f * rkey(RefRadius);
+    if (atomy.RefOfAnom == 0) {
+      refl.kdatb = 1;
+      if (r.lambda > 0.f) {
+        // The reflection's own wavelength holds until the next record that gives one.
+        atomy.LamAve = r.lambda;
+        if (atomy.NRad >= 1) atomy.Lambda(1) = r.lambda;
+      }
+    } else {
+      refl.kdatb = r.iq;
+    }
+    float h[3];
+    fromindsinthl(refl.ih.data(), h, refl.sinthl, refl.sinthlq, 1, 0);
+
+    ps.fi = r.i;
+    ps.sigi = r.sigi;
+    if (!simul) {
+      if (ps.sigi <= 0.f) {
+        fechybne(-1.f, -1.f, "the reflection : (" + indexlist(r.ih, nd) + ") has unreallictic sig(I)",
+                 "", 0, 4);
+        if (units.ErrFlag != 0) {
+          result = 2;
+          return;
+        }
+        ps.sigi = 0.1f;
+      }
+      refl.less = ps.fi <= rkey(RefSigLevel) * ps.sigi ? 1 : 0;
+      refl.fo = ps.fi > 0.f ? std::sqrt(ps.fi) : 0.f;
+      ps.sigf = ps.fi > 0.01f * ps.sigi ? ps.sigi * 0.5f / refl.fo : std::sqrt(ps.sigi) / 0.2f;
+      const float u = rkey(RefUnstab);
+      ps.sigf = std::sqrt((u * refl.fo) * (u * refl.fo) + ps.sigf * ps.sigf);
+      ps.sigi = std::sqrt((2.f * u * ps.fi) * (2.f * u * ps.fi) + ps.sigi * ps.sigi);
+      ps.sigu = ikey(RefFSquare) == 1 ? ps.sigi : ps.sigf;
+    } else {
+      refl.less = 0;
+      refl.fo = ps.fi > 0.f ? std::sqrt(ps.fi) : 0.f;
+      ps.sigu = 1.f;
+      if (ikey(RefFSquare) == 1) ps.sigi = 0.f;
+      else ps.sigf = 0.f;
+    }
+
+    if (klicer.ProgressMark != 0) {
+      int ich = 0;
+      feflowchartevent(npcom.NRefRead, ich);
+      if (ich == 3) {
+        // Cancel from the progress window.
+        stopflag = 1;
+        result = 1;
+        if (ortho.NOrtho > 0) trortho(1);
+        return;
+      }
+    } else {
+      ++npcom.NRefRead;
+    }
+
+    bool use = true;
+    if (derprint != 0) {
+      use = npcom.NRefRead >= derprint;
+    } else if (dertest > 0) {
+      use = npcom.NRefRead >= dertest;
+    } else {
+      if (refl.less == 1 && ikey(RefUseUnobs) != 1) use = false;
+      if (refl.sinthl < rkey(RefSnlMn) || refl.sinthl > rkey(RefSnlMx)) use = false;
+      for (int k = 1; k <= klicer.NSkipFlag && use; ++k)
+        if (r.skip == klicer.SkipFlag(k)) use = false;
+      if (use && dontuse(r.ih, nd)) use = false;
+    }
+    if (!use) continue;
+    scalecommands(r.ih, nd);
+    ps.flag1 = refl.less == 1 ? '*' : ' ';
+    ps.flag2 = ' ';
+    refl.notused = 1;
+    ps.randomoverlap = 0;
+
+    if (noatoms) {
+      m80short(refl.fo);
+      continue;
+    }
+    const Next next = structurefactors(ps, listunit, result);
+    if (next == Next::Stop) return;
+    if (next == Next::Skip) continue;
+    if (ps.randomoverlap != 0) {
+      listline(ps, 1);
+      continue;
+    }
+    if (refl.notused == 1) {
+      listline(ps, 2);
+      continue;
+    }
+    if (ps.closing) {
+      m80records(ps.rows[0], ps.memih, refl.fo, ps.sigf, ps.sigu, ps.haspartner ? &ps.ov : nullptr);
+      if (ikey(RefFofc) != 0) m83record(refl.fo, refl.fc, ps.sigf, refl.less == 0);
+    }
+    if (simul) continue;
+
+    if (!weigh(ps)) {
+      listline(ps, 0);
+      continue;
+    }
+    rfactorsuma();
+    for (int j = 1; j <= nd; ++j) {
+      rfact.IHMin(j) = std::min(rfact.IHMin(j), refl.ih(j));
+      rfact.IHMax(j) = std::max(rfact.IHMax(j), refl.ih(j));
+    }
+    if (derprint > 0) {
+      // The derivatives of one reflection were asked for: the run ends here.
+      result = 2;
+      return;
+    }
+    if (!ps.closing) {
+      sumarefine();
+      if (units.ErrFlag != 0) {
+        result = 1;
+        return;
+      }
+    }
+    listline(ps, 0);
+  }
+  normeqflush();
+  endofpass(ps, result);
+}
+
+}  // namespace vorn

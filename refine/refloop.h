@@ -1,0 +1,26 @@
+// The single-crystal reflection pass and the routines it calls once per reflection: the
+// twin-related indices, the reflection preparation, the pass reset and the accuracy report.
+#pragma once
+
+namespace vorn {
+
+// One least-squares pass over the reflections on unit 91. result: 0 go on, 1 the run ends
+// after the overview, 2 the run ends.
+void refloop(int& stopflag, int& listunit, int& result);
+
+// Per reflection, domain and column ipass (1, or 2 for the overlap partner): selection by
+// "selcomp"/"selsat", index tables and form factors. code 0 compute, 1 skip, 2 stop the pass.
+void refloopbefore(int ipass, int& code);
+
+// Reset of the pass accumulators and the progress window; nprev the steps expected.
+void refloopnuluj(int& nprev);
+
+// 1 when the Bessel method lost its accuracy on the last reflection (reported to listunit).
+int refinfokolaps(int& listunit);
+
+// For the measured indices ih (indexed in domain |itw|; itw < 0: not overlapped) the indices
+// of every domain's coinciding reflection, column k of ihtw (6 per domain), first index 999
+// when domain k does not contribute; overlap 1 for a partial overlap.
+void settw(const int* ih, int* ihtw, int itw, int& overlap);
+
+}  // namespace vorn

@@ -1,0 +1,51 @@
+// Start of a pass: the progress window, the crenel orthogonalisation and the reset of the
+// normal equations, the R sums and the pass counters.
+#include <cmath>
+#include <string>
+
+#include "crystal/ortho.h"
+#include "crystal/trortho.h"
+#include "files/keywordtables.h"
+#include "platform/records.h"
+#include "refine/nactirefine.h"
+#include "refine/normalmatrix.h"
+#include "refine/refine.h"
+#include "refine/refloop.h"
+#include "refine/rfact.h"
+#include "refine/sfcalc.h"
+#include "toolkit/feflowchart.h"
+
+namespace vorn {
+
+void refloopnuluj(int& nprev) {
+  std::string counts;
+  recwrite("(i5,'/',i5)", {klicer.ICycle, cmdref.IntValue(RefCycles)}, counts);
+  std::string text = "Refining procedure - cycle ";
+  for (char c : counts)
+    if (c != ' ') text += c;
+  if (klicer.ICycle == 0 && npcom.RepeatCycle == 0) {
+    const bool simul = cmdref.IntValue(RefSimul) != 0;
+    const float y = simul ? -1.f : 20.f;
+    if (simul) text = "Structure factor calculation";
+    if (cmdref.IntValue(RefDerTest) == 0) {
+      const int nstep = std::max(static_cast<int>(std::lround(0.005 * nprev)), 10);
+      feflowchartopen(-1.f, y, nstep, nprev, text, simul ? "" : "%End",
+                      simul ? "" : "%Parameters");
+      klicer.ProgressMark = feflowchartquest();  // 0 without graphics
+    } else {
+      klicer.ProgressMark = 0;
+    }
+  } else if (klicer.ProgressMark != 0) {
+    feflowchartreopen(text);
+  }
+  if (ortho.NOrtho > 0) trortho(0);
+  npcom.NSkipBad = 0;
+  normeqreset(npcom.NPar);
+  rfactclearpass();
+  refl.ac = refl.bc = 0.f;
+  npcom.NRefRead = 0;
+  npcom.NUsed = 0;
+}
+
+
+}  // namespace vorn

@@ -1,0 +1,128 @@
+// A scratch directory and the units of a reflection pass for the pass tests: a model of
+// sfcalc_model.h installed with its metric, the refine defaults, the reflection file on unit
+// 91 and the result files and listing in the directory.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "crystal/const.h"
+#include "crystal/phaseswitch.h"
+#include "crystal/twin.h"
+#include "platform/console.h"
+#include "platform/fileunits.h"
+#include "refine/accur.h"
+#include "refine/listformats.h"
+#include "refine/nactirefine.h"
+#include "refine/normalmatrix.h"
+#include "refine/refloop.h"
+#include "refine/rfact.h"
+#include "sfcalc_model.h"
+
+namespace refloopscratch {
+
+inline std::vector<std::string> lines(const std::string& path) {
+  std::vector<std::string> out;
+  std::ifstream in(path);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+class PassTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vornrefloopXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    vorn::consolesetinput("");
+    vorn::consolecapturestart();
+  }
+  void TearDown() override {
+    console_ = vorn::consolecapturestop();
+    vorn::consoleclearinput();
+    vorn::unitcloseall();
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Model m with its metric, one phase, the refine defaults and the run's formats.
+  void install(const sfmodel::Model& m) {
+    using namespace vorn;
+    sfmodel::install(m, false);
+    resetformc();
+    resetrfact();
+    resetaccur();
+    resetcomsg();
+    metrics.NPhase = 1;
+    metrics.KPhase = 1;
+    const float c[6] = {float(m.gstar[0][0] / 4), float(m.gstar[1][1] / 4), float(m.gstar[2][2] / 4),
+                        float(m.gstar[0][1] / 2), float(m.gstar[0][2] / 2), float(m.gstar[1][2] / 2)};
+    for (int k = 0; k < 6; ++k) metrics.SinThLCoef(k + 1, 1, 1) = c[k];
+    for (int l = 1; l <= int(m.centr.size()); ++l)
+      for (int i = 1; i <= 3; ++i) symm.CentrVec(i, l, 1, 1) = float(m.centr[l - 1][i - 1]);
+    atomy.LamAve = 0.71073f;
+    defaultrefine();
+    npcom.NPar = 0;
+    normeqreset(0);
+  }
+
+  // The per-phase copies of the current phase, which the domain switches load.
+  void keepphase() { vorn::savephase(); }
+
+  // Writes a reflection file from records already formatted.
+  void writem91(const std::string& name, const std::vector<std::string>& recs) {
+    std::ofstream out(name);
+    for (const auto& r : recs) out << r << "\n";
+    out << " 999\n";
+  }
+
+  // One pass over the reflection file; closing: the result files are open.
+  int pass(const std::string& m91, bool closing) {
+    using namespace vorn;
+    setlistformats();
+    klicer.LastCycle = closing ? 1 : 0;
+    klicer.WithDeriv = closing ? 0 : 1;
+    units.ListingUnit = 60;
+    EXPECT_EQ(unitopen(60, "run.ref", UnitForm::Formatted, "unknown"), UnitOk);
+    EXPECT_EQ(unitopen(91, m91, UnitForm::Formatted, "old"), UnitOk);
+    EXPECT_EQ(unitopen(89, "run_refine.tmp", UnitForm::Formatted, "unknown"), UnitOk);
+    if (closing) {
+      unitopen(80, "run.m80", UnitForm::Formatted, "unknown");
+      if (cmdref.IntValue(RefFofc) != 0) unitopen(83, "run.m83", UnitForm::Formatted, "unknown");
+      if (cmdref.IntValue(RefMemOut) == 1) unitopen(81, "run.mem", UnitForm::Formatted, "unknown");
+    }
+    int stop = 0, list = 60, result = 0;
+    refloop(stop, list, result);
+    for (int u : {60, 80, 81, 83, 89, 91}) unitclose(u);
+    return result;
+  }
+
+  // Records of the .m83 file: indices and the numbers after them.
+  struct Row {
+    int h[3];
+    double fo, fc, sig;
+    char flag;
+  };
+  std::vector<Row> m83() {
+    std::vector<Row> out;
+    for (const std::string& l : lines("run.m83")) {
+      std::istringstream in(l);
+      Row r;
+      in >> r.h[0] >> r.h[1] >> r.h[2] >> r.fo >> r.fc >> r.sig >> r.flag;
+      out.push_back(r);
+    }
+    return out;
+  }
+
+  std::string dir_, console_;
+  std::filesystem::path old_;
+};
+
+}  // namespace refloopscratch

@@ -1,0 +1,131 @@
+// The normal equations of a pass against numpy, over the three parameter regions, with one
+// and two threads of the block update.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "crystal/keys.h"
+#include "platform/console.h"
+#include "platform/units.h"
+#include "refine/normalmatrix.h"
+#include "refine/refine.h"
+#include "refine/sfcalc.h"
+#include "../platform/refdata.h"
+
+using namespace vorn;
+
+namespace {
+
+struct Reference {
+  std::vector<std::vector<double>> obs;  // w, dy, x1..x12
+  std::vector<double> a, b;              // packed by rows; 1-based
+};
+
+Reference loadreference() {
+  Reference r;
+  r.a.push_back(0.);
+  r.b.push_back(0.);
+  for (const std::string& line : vorntest::reflines("refloop_normal.txt")) {
+    const std::string tag = line.substr(0, line.find(' '));
+    const std::vector<double> v = vorntest::numbers(line.substr(line.find(' ') + 1));
+    if (tag == "obs") r.obs.push_back(v);
+    if (tag == "a") r.a.insert(r.a.end(), v.begin(), v.end());
+    if (tag == "b") r.b.insert(r.b.end(), v.begin(), v.end());
+  }
+  return r;
+}
+
+// Four refined parameters in each region; the places between them carry values that a
+// wrong compression would pick up.
+const int Refined[12] = {1, 3, 502, 6521, 27050, 27051, 27100, 28000, 127040, 127041, 127045, 127100};
+
+std::vector<double> accumulate(const Reference& ref, int nthreads) {
+  resetkeys();
+  resetnpcom();
+  npcom.KiEndMain = 27039;
+  npcom.KiBegMolAt = 27040;
+  npcom.KiEndMolAt = 30000;
+  npcom.KiEndMolPos = 127200;
+  npcom.NPar = 12;
+  for (int p : Refined) keys.Key(p) = 1;
+  keys.Key(127041) = -1;  // a following parameter is a row of the matrix too
+  normeqreset(12);
+  normeq.NThreads = nthreads;
+  for (const auto& o : ref.obs) {
+    for (int p = 1; p <= 127200; ++p) derivs.DA[p] = 1.0e6f;
+    for (int k = 0; k < 12; ++k) derivs.DA[Refined[k]] = static_cast<float>(o[2 + k]);
+    refl.wt = static_cast<float>(o[0]);
+    refl.dy = static_cast<float>(o[1]);
+    sumarefine();
+  }
+  normeqflush();
+  std::vector<double> out(normeq.A.begin(), normeq.A.end());
+  out.insert(out.end(), normeq.b.begin() + 1, normeq.b.end());
+  return out;
+}
+
+TEST(Sumarefine, MatrixAndRightSideEqualNumpy) {
+  const Reference ref = loadreference();
+  ASSERT_EQ(ref.obs.size(), 200u);
+  ASSERT_EQ(ref.a.size(), 79u);
+  const std::vector<double> one = accumulate(ref, 1);
+  for (int m = 1; m <= 78; ++m) EXPECT_NEAR(one[m], ref.a[m], 1e-12 * std::fabs(ref.a[m]) + 1e-12) << m;
+  for (int i = 1; i <= 12; ++i) EXPECT_NEAR(one[78 + i], ref.b[i], 1e-12 * std::fabs(ref.b[i]) + 1e-12) << i;
+}
+
+TEST(Sumarefine, ThreadsGiveIdenticalMatrices) {
+  // 300 parameters so that the rows are really shared out.
+  resetkeys();
+  resetnpcom();
+  npcom.KiEndMain = 400;
+  npcom.NPar = 300;
+  for (int p = 101; p <= 400; ++p) keys.Key(p) = 1;
+  std::vector<double> result[3];
+  for (int nt = 1; nt <= 3; ++nt) {
+    normeqreset(300);
+    normeq.NThreads = nt;
+    unsigned s = 12345;
+    for (int k = 0; k < 150; ++k) {
+      for (int p = 101; p <= 400; ++p) {
+        s = s * 1103515245u + 12345u;
+        derivs.DA[p] = static_cast<float>((s >> 8) % 20001) / 10000.f - 1.f;
+      }
+      refl.wt = 1.f + 0.01f * k;
+      refl.dy = 0.5f - 0.003f * k;
+      sumarefine();
+    }
+    normeqflush();
+    result[nt - 1] = normeq.A;
+    result[nt - 1].insert(result[nt - 1].end(), normeq.b.begin(), normeq.b.end());
+  }
+  EXPECT_EQ(result[0], result[1]);
+  EXPECT_EQ(result[0], result[2]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Sumarefine, KeysUnequalToTheMatrixStopWithAnError) {
+  resetkeys();
+  resetnpcom();
+  units.ErrFlag = 0;
+  npcom.KiEndMain = 10;
+  npcom.NPar = 3;
+  keys.Key(2) = keys.Key(5) = 1;  // two refined, the matrix was made for three
+  normeqreset(3);
+  consolesetinput("");
+  consolecapturestart();
+  sumarefine();
+  const std::string out = consolecapturestop();
+  consoleclearinput();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(normeq.NBuffered, 0);
+  EXPECT_NE(out.find("does not agree"), std::string::npos) << out;
+  units.ErrFlag = 0;
+}
+
+}  // namespace
