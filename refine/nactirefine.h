@@ -7,7 +7,8 @@ namespace vorn {
 
 // Slots of the refine keywords that other routines read by number.
 enum RefineSlot : int {
-  RefPrint = 1, RefCycles = 3, RefIExt = 6, RefGrid = 20, RefDoLeBail = 32,
+  RefPrint = 1, RefCycles = 3, RefIExt = 6, RefITypeX = 7, RefSelSat = 10,
+  RefSelComp = 13, RefGrid = 20, RefDoLeBail = 32,
   RefUnstab = 44,
   RefOmDif = 81, RefThDif = 82, RefChiDif = 83, RefAbsorb = 84, RefDfOfTw = 85,
   RefCheckRan = 86, RefSkipFlag = 87, RefFirstList = 101, RefRestric = 101, RefEquation = 102,
