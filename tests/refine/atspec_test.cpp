@@ -124,6 +124,83 @@ TEST_F(AtSpec, WyckoffPositionsOfThirtyGroups) {
   EXPECT_EQ(sites, 309);
 }
 
+// The groups with an inversion through the origin, stored without it (the inversion implied):
+// the same free counts as with every operator stored.
+TEST_F(AtSpec, ImpliedInversionGivesTheSameCounts) {
+  const auto groups = sitetest::readgroups();
+  openlisting();
+  int centric = 0;
+  for (const auto& g : groups) {
+    bool origin = false;
+    std::vector<sitetest::Op> proper;
+    for (const auto& op : g.ops) {
+      const auto& r = op.rot;
+      const int det = r[0] * (r[4] * r[8] - r[5] * r[7]) - r[1] * (r[3] * r[8] - r[5] * r[6]) +
+                      r[2] * (r[3] * r[7] - r[4] * r[6]);
+      bool zero = true;
+      for (double t : op.tr) zero = zero && std::fabs(t - std::round(t)) < 1e-9;
+      if (det < 0 && zero && r[0] == -1 && r[4] == -1 && r[8] == -1) origin = true;
+      if (det > 0) proper.push_back(op);
+    }
+    if (!origin) continue;
+    ++centric;
+    for (const auto& st : g.sites) {
+      const int i = oneatom(3);
+      sitetest::setops(proper, g.centring);
+      symm.ICentro = 1;
+      setfactors(g.cell);
+      savephase();
+      for (int c = 1; c <= 3; ++c) cm4.AtX(c, i) = static_cast<float>(st.x[c - 1]);
+      atspec(i, i, 0, 0, 0);
+      const int f = cm4.AtParFirst(i);
+      const std::string where = g.symbol + " " + st.letter;
+      EXPECT_EQ(freekeys(f + 1, 3), st.nxyz) << where;
+      EXPECT_EQ(freekeys(f + 4, 6), st.nadp) << where;
+      EXPECT_EQ(freekeys(f + 10, 10), st.nc) << where;
+    }
+  }
+  EXPECT_GT(centric, 10);
+}
+
+TEST_F(AtSpec, FullEquationStoreDropsTheRestrictions) {
+  const auto groups = sitetest::readgroups();
+  openlisting();
+  const int i = oneatom(2);
+  sitetest::setops(groups[8].ops, groups[8].centring);  // P4/mmm
+  savephase();
+  cm4.AtX(1, i) = cm4.AtX(2, i) = 0.2f;
+  cm4.AtX(3, i) = 0.3f;
+  equation.NEq = MxEq;
+  messages();
+  atspec(i, i, 0, 0, 0);
+  EXPECT_EQ(equation.NEq, MxEq);
+  const std::string shown = messages();
+  EXPECT_TRUE(eqtest::shows(shown, "the number of equations exceeds the limit")) << shown;
+  EXPECT_TRUE(eqtest::shows(shown, "Symmetry restrictions for atom/moleculeA will be omitted")) << shown;
+  EXPECT_EQ(keys.Key(cm4.AtParFirst(i) + 2), 1);
+}
+
+TEST_F(AtSpec, HarmonicWavesForOrthogonalisedFunctions) {
+  // Functions 2k and 2k+1 are the sine and cosine of harmonic k; function 1 the constant.
+  struct Case {
+    std::vector<int> selected;
+    int w, harmonics;
+  };
+  for (const Case& c : {Case{{}, 3, 3}, Case{{2, 3, 4, 5}, 2, 2}, Case{{2, 5, 7, 8}, 2, 4}}) {
+    resetortho();
+    units.ErrFlag = 0;
+    for (int f : c.selected) ortho.OrthoUse(f, 1) = 1;
+    EXPECT_EQ(kmodzort("A", c.w, c.selected.empty() ? 0 : 1), c.harmonics);
+    EXPECT_EQ(units.ErrFlag, 0);
+  }
+  resetortho();
+  messages();
+  EXPECT_EQ(kmodzort("A", 1, 1), 0);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_TRUE(eqtest::shows(messages(), "the maximum number of waves is toosmall to describe"));
+  units.ErrFlag = 0;
+}
+
 TEST_F(AtSpec, MirrorMakesTheLaterCoordinateDependent) {
   // P4/mmm, site x, x, z: y = x with y dependent, and no equation left for the others.
   const auto groups = sitetest::readgroups();

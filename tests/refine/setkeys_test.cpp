@@ -12,6 +12,7 @@
 #include "crystal/waves.h"
 #include "editm40/editm40.h"
 #include "equation_scratch.h"
+#include "platform/baskeys.h"
 #include "refine/refinelists.h"
 #include "refine/setkeys.h"
 #include "site_scratch.h"
@@ -209,6 +210,31 @@ TEST_F(SetKeys, IsotropicAtomAndExtinction) {
   EXPECT_EQ(freekeys(501, 6), 6);
   EXPECT_EQ(keys.Key(507), 1);
   EXPECT_EQ(freekeys(508, 5), 0);
+}
+
+TEST_F(SetKeys, MultipoleKeys) {
+  // "Pv", "kappa", "kappa'" and every population but P00 refined; "Pc" and P00 left alone.
+  atoms({"C1"}, 2);
+  modeltest::resetall();
+  modeltest::AtomSpec a{"C1"};
+  a.multorder = 3;
+  const int i = modeltest::addatom(a);
+  cm4.AtPart(i) = 1;
+  cm4.Ai(i) = 1.f;
+  cm4.NAtIndLen = 1;
+  sitetest::setops({sitetest::Op{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}}}, {});
+  symm.ICentro = 1;
+  savephase();
+  baskeys.MultipoleModel = 1;
+  const int pc = cm4.AtParFirst(i) + 10;
+  for (int value : {0, 1}) {
+    allkeys(value);
+    setkeys();
+    EXPECT_EQ(keys.Key(pc), value);      // Pc
+    EXPECT_EQ(keys.Key(pc + 4), value);  // P00
+    for (int k : {1, 2, 3, 5, 6, 7}) EXPECT_EQ(keys.Key(pc + k), 1) << k;
+  }
+  baskeys.MultipoleModel = 0;
 }
 
 TEST_F(SetKeys, FixedCommands) {
