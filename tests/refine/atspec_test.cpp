@@ -326,6 +326,70 @@ TEST_F(AtSpec, MultipolesByLocalPointGroup) {
   baskeys.MultipoleModel = 0;
 }
 
+TEST_F(AtSpec, ModelAtomsInTheMoleculesFrame) {
+  // A model atom restricted through its generated image: the crystal mirror y -> -y seen in a
+  // frame turned by 90 degrees about z fixes the model x; the molecule's own mirror fixes y.
+  struct Case {
+    bool turned;  // the position turned, the group Pm; else unturned, P1 with the molecule's mirror
+    int fixed;    // model coordinate fixed at 0
+    int zeroadp[2];
+  };
+  openlisting();
+  for (const Case& c : {Case{true, 1, {4, 5}}, Case{false, 2, {4, 6}}}) {
+    modeltest::resetall();
+    resetequation();
+    resetseteq();
+    const int P = modeltest::addmolecule("Mol", 0, 1, {modeltest::PosSpec{}});
+    const int a = 501;
+    cm4.NAtMol = 1;
+    cm4.Atom(a) = tofield("Cm", 8);
+    cm4.AdpType(a) = 2;
+    cm4.AtPart(a) = cm4.AtPhase(a) = 1;
+    cm4.AtParFirst(a) = 30000;
+    cm4.AtParCount(a) = 10;
+    molecp.NMolAt(1) = 1;
+    for (int k = 30000; k < 30010; ++k) keys.Key(k) = 1;
+    const float model[3] = {c.turned ? 0.f : 0.3f, c.turned ? 0.3f : 0.f, 0.2f};
+    for (int q = 1; q <= 3; ++q) cm4.AtX(q, a) = model[q - 1];
+    for (int q = 1; q <= 6; ++q) cm4.Beta(q, a) = 0.01f * q;
+    // Rm by columns (90 degrees about z: x -> y) and its inverse; slot 1 the generated atom.
+    const float turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}, back[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+    const float unit[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int e = 0; e < 9; ++e) {
+      (&molecd.RotMol(1, 1, P))[e] = c.turned ? turn[e] : unit[e];
+      (&molecd.RotMolInv(1, 1, P))[e] = c.turned ? back[e] : unit[e];
+    }
+    for (int r = 1; r <= 3; ++r) {
+      float v = 0.f;
+      for (int q = 1; q <= 3; ++q) v += molecd.RotMol(r, q, P) * model[q - 1];
+      cm4.AtX(r, 1) = v;
+    }
+    sitetest::Op e{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}}, m{{1, 0, 0, 0, -1, 0, 0, 0, 1}, {0, 0, 0}};
+    if (c.turned) {
+      sitetest::setops({e, m}, {});
+    } else {
+      sitetest::setops({e}, {});
+      molecc.MolPgN(1) = 2;
+      for (int r = 1; r <= 3; ++r)
+        for (int q = 1; q <= 3; ++q) {
+          molecc.MolPgRot(r, q, 1, 1) = r == q ? 1.f : 0.f;
+          molecc.MolPgRot(r, q, 2, 1) = r == q ? (r == 2 ? -1.f : 1.f) : 0.f;
+        }
+    }
+    cm4.AdpInB = 1;
+    savephase();
+    atspec(a, a, P, 1, 1);
+    ASSERT_EQ(units.ErrFlag, 0);
+    for (int q = 1; q <= 3; ++q) EXPECT_EQ(keys.Key(30000 + q), q == c.fixed ? 0 : 1) << c.turned << q;
+    EXPECT_EQ(cm4.AtX(c.fixed, a), 0.f);
+    for (int q = 1; q <= 6; ++q) {
+      const bool zero = q == c.zeroadp[0] || q == c.zeroadp[1];
+      EXPECT_EQ(keys.Key(30003 + q), zero ? 0 : 1) << c.turned << " U" << q;
+      if (zero) EXPECT_EQ(cm4.Beta(q, a), 0.f);
+    }
+  }
+}
+
 TEST_F(AtSpec, MoleculeAtAnInversionCentre) {
   // TLS at an inversion centre: the translation and the nine S terms fixed at 0, T and L free.
   openlisting();

@@ -264,6 +264,21 @@ TEST_F(SetKeys, FixedCommands) {
   }
 }
 
+TEST_F(SetKeys, FixedValueNeedsTheAdpSwitch) {
+  atoms({"C1"}, 1);
+  sitetest::setops({sitetest::Op{{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}}}, {});
+  symm.ICentro = 1;
+  savephase();
+  readblock("fixed value 0.25 ai[C1]\n");
+  setkeyshooks.switchbetau = nullptr;
+  messages();
+  setkeys();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_TRUE(eqtest::shows(messages(), "\"em40switchbetau\" is not built yet"));
+  EXPECT_EQ(cm4.Ai(1), 1.f);
+  installem40services();
+}
+
 TEST_F(SetKeys, PolarListChoosesTheAnchor) {
   atoms({"C1", "C2"}, 2);
   const auto settings = sitetest::readsettings();

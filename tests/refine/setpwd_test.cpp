@@ -101,8 +101,11 @@ TEST_F(SetPwd, CellEquationsByCrystalSystem) {
                         Case{6, 0, "P_6", 90, 90, 120, true, false}, Case{7, 0, "P_2_2_3", 90, 90, 90, true, true},
                         Case{-5, 0, "P_3*", 0, 0, 0, true, true}}) {
     phase(c.crsystem, c.axis, c.hall);
+    pwdc.PrefOr = pwdc.PrefOrPhase(1) = c.crsystem == 2 ? 1 : 0;
     setpwd();
     ASSERT_EQ(units.ErrFlag, 0);
+    // Without a preferred-orientation function its switch of equivalent directions is cleared.
+    EXPECT_EQ(pwdc.PrefSum, c.crsystem == 2 ? 2.f : 0.f);
     const float want[3] = {c.alpha, c.beta, c.gamma};
     for (int a = 0; a < 3; ++a) {
       if (c.crsystem == -5) break;
