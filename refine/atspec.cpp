@@ -14,7 +14,6 @@
 #include "platform/baskeys.h"
 #include "platform/comparisons.h"
 #include "platform/fieldtext.h"
-#include "platform/konst.h"
 #include "platform/matinv.h"
 #include "platform/messages.h"
 #include "platform/products.h"
@@ -69,18 +68,6 @@ void wavetransform(int kind, const float* m, int isw, std::vector<float>& t) {
   else transform(kind - 2, m, isw, t);
 }
 
-float snap(float v) {
-  if (std::fabs(v) < 0.001f) return 0.f;
-  if (std::fabs(v - 1.f) < 0.001f) return 1.f;
-  if (std::fabs(v + 1.f) < 0.001f) return -1.f;
-  return v;
-}
-
-void notclosed() {
-  fechybne(-1.f, -1.f, "the set of modulation waves isn't closed", "Select another set and try again", 0, 2);
-  units.ErrFlag = 1;
-}
-
 // Product a b c of 3 x 3 matrices by columns.
 void product3(const float* a, const float* b, const float* c, float* out) {
   float w[9];
@@ -91,7 +78,6 @@ void product3(const float* a, const float* b, const float* c, float* out) {
 }  // namespace
 
 void atspec(int first, int last, int ipos, int imol, int iref) {
-  const int kp = metrics.KPhase;
   const int ndim = modul.NDim, ndimi = modul.NDimI;
   if (ndim > 3) setsymmwaves();
   const int sort = ipos > 0 ? 1 : 0;
@@ -158,29 +144,18 @@ void atspec(int first, int last, int ipos, int imol, int iref) {
     std::vector<float> t;
     for (int j = 1; j <= symm.NSymm && units.ErrFlag == 0; ++j) {
       for (int sg = 1; sg <= nsign && units.ErrFlag == 0; ++sg) {
-        const int eps = sg == 1 ? 1 : -1;
         for (int l = 1; l <= symm.NLattVec && units.ErrFlag == 0; ++l) {
-          auto rot = [&](int r, int c) { return eps * symm.SymmRot((c - 1) * ndim + r, j, isw, kp); };
-          float d[6], n[6];
-          for (int r = 1; r <= ndim; ++r) {
-            float v = symm.SymmTrans(r, j, isw, kp) + symm.CentrVec(r, l, isw, kp);
-            for (int c = 1; c <= ndim; ++c) v += rot(r, c) * x[c - 1];
-            d[r - 1] = x[r - 1] - v;
-            n[r - 1] = std::round(d[r - 1]);
-          }
-          bool site = true;
-          for (int r = 1; r <= ncompare && site; ++r) site = std::fabs(d[r - 1] - n[r - 1]) <= sitetol;
-          if (!site) continue;
-
+          const SiteOperator op{j, l, isw, sg == 1 ? 1 : -1};
+          float n[6];
+          if (!op.fixes(x, ncompare, sitetol, n)) continue;
           float r3[9], m[9];
-          for (int c = 1; c <= 3; ++c)
-            for (int r = 1; r <= 3; ++r) r3[(c - 1) * 3 + r - 1] = rot(r, c);
+          op.rotation3(r3);
           product3(frameinv, r3, frame, m);
 
           // Position rows (M - I) x = -Rm^-1 (t + c + n + (eps R - I) c') + (M - I) c.
           float shift[3], rhs[3];
           for (int r = 1; r <= 3; ++r) {
-            float v = symm.SymmTrans(r, j, isw, kp) + symm.CentrVec(r, l, isw, kp) + n[r - 1];
+            float v = op.shift(r) + n[r - 1];
             for (int c = 1; c <= 3; ++c) v += (r3[(c - 1) * 3 + r - 1] - (r == c ? 1.f : 0.f)) * placed[c - 1];
             shift[r - 1] = v;
           }
@@ -192,35 +167,21 @@ void atspec(int first, int last, int ipos, int imol, int iref) {
           }
           for (int s = 0; s < 6; ++s) {
             if (!hasstatic(g, s)) continue;
-            SiteSystem& sys = g.stat[s];
             transform(s, m, isw, t);
-            sys.append(t.data(), sort, s == 0 ? rhs : nullptr);
+            g.stat[s].append(t.data(), sort, s == 0 ? rhs : nullptr);
           }
 
           if (ndim <= 3) continue;
-          // Internal shift of the image of (x, 0) with its sign changed.
           float delta[3] = {};
-          for (int q = 1; q <= ndimi; ++q) {
-            float v = symm.SymmTrans(3 + q, j, isw, kp) + symm.CentrVec(3 + q, l, isw, kp);
-            for (int c = 1; c <= 3; ++c) v += rot(3 + q, c) * x[c - 1];
-            delta[q - 1] = -v;
-          }
-          for (int kind = 1; kind <= MaxModKind && units.ErrFlag == 0; ++kind) {
+          op.internalshift(x, delta);
+          for (int kind = 1; kind <= MaxModKind; ++kind) {
             const int nh = g.nharm[kind - 1];
             if (nh == 0 || g.wave[kind - 1].empty()) continue;
             wavetransform(kind, m, isw, t);
             for (int k = 1; k <= nh; ++k) {
-              const int image = waves.KWaveSymm(k, j, isw, kp);
-              const int kw = std::abs(image);
-              if (image == 0 || kw > nh || (ndim == 4 && kw != k)) {
-                notclosed();
-                return;
-              }
-              const int epsk = eps * (image > 0 ? 1 : -1);
-              float phi = 0.f;
-              for (int q = 1; q <= ndimi; ++q) phi += waves.KWave(q, kw, kp) * delta[q - 1];
-              phi *= konst.TwoPi;
-              const float sn = snap(std::sin(phi)), cs = snap(std::cos(phi));
+              int kw = 0, epsk = 1;
+              float sn = 0.f, cs = 1.f;
+              if (!op.wave(k, nh, delta, kw, epsk, sn, cs)) return;
               if (ndim == 4) g.wave[kind - 1][k - 1].appendwave(rankcomp(kind), 1, t.data(), 1, 1, sn, cs, epsk, sort);
               else g.wave[kind - 1][0].appendwave(rankcomp(kind), nh, t.data(), kw, k, sn, cs, epsk, sort);
             }

@@ -6,7 +6,6 @@
 #include "platform/heapsort.h"
 #include "platform/triangl.h"
 #include "refine/atspec.h"
-#include "refine/sitesystem.h"
 
 namespace vorn {
 
@@ -82,20 +81,6 @@ void modspec(float* a, float* b, int& r, int ne, int w, const float* t, int kw, 
     at(rc, skw + ne + el) -= 1.f;
   }
   uprspec(a, b, n, r, sort);
-}
-
-void SiteSystem::append(const float* t, int sort, const float* rhs) {
-  for (int i = 1; i <= n; ++i) b[r + n - i] = rhs != nullptr ? rhs[i - 1] : 0.f;
-  avespec(a.data(), b.data(), r, sort, t, n);
-}
-
-void SiteSystem::appendwave(int ne, int w, const float* t, int kw, int k, float sinphi,
-                            float cosphi, int eps, int sort) {
-  modspec(a.data(), b.data(), r, ne, w, t, kw, k, sinphi, cosphi, eps, sort);
-}
-
-void SiteSystem::equations(int k0) {
-  if (r > 0) speceq(a.data(), b.data(), r, n, k0);
 }
 
 }  // namespace vorn

@@ -9,9 +9,7 @@
 #include "crystal/shiftkiat.h"
 #include "crystal/tensors.h"
 #include "platform/fieldtext.h"
-#include "platform/konst.h"
 #include "platform/matinv.h"
-#include "platform/messages.h"
 #include "platform/products.h"
 #include "platform/units.h"
 #include "refine/atspec.h"
@@ -23,13 +21,6 @@ namespace {
 
 constexpr float sitetol = 0.00001f;
 
-float snap(float v) {
-  if (std::fabs(v) < 0.001f) return 0.f;
-  if (std::fabs(v - 1.f) < 0.001f) return 1.f;
-  if (std::fabs(v + 1.f) < 0.001f) return -1.f;
-  return v;
-}
-
 // Wave groups of a position: occupancy, translation, rotation, T (also L), S.
 enum WaveGroup { Occ = 0, Trans = 1, Rot = 2, Tw = 3, Sw = 4, NGroups = 5 };
 constexpr int groupsize[NGroups] = {1, 3, 3, 6, 9};
@@ -37,7 +28,6 @@ constexpr int groupsize[NGroups] = {1, 3, 3, 6, 9};
 }  // namespace
 
 void molspec(int first, int last) {
-  const int kp = metrics.KPhase;
   const int ndim = modul.NDim, ndimi = modul.NDimI;
   if (ndim > 3) setsymmwaves();
   for (int m = first; m <= last; ++m) {
@@ -100,23 +90,13 @@ void molspec(int first, int last) {
 
       const int nsign = symm.ICentro == 1 ? 2 : 1;
       for (int j = 1; j <= symm.NSymm && units.ErrFlag == 0; ++j)
-        for (int sg = 1; sg <= nsign && units.ErrFlag == 0; ++sg) {
-          const int eps = sg == 1 ? 1 : -1;
+        for (int sg = 1; sg <= nsign && units.ErrFlag == 0; ++sg)
           for (int l = 1; l <= symm.NLattVec && units.ErrFlag == 0; ++l) {
-            auto rot = [&](int r, int c) { return eps * symm.SymmRot((c - 1) * ndim + r, j, isw, kp); };
-            float d[6], n[6];
-            bool site = true;
-            for (int r = 1; r <= ndim; ++r) {
-              float v = symm.SymmTrans(r, j, isw, kp) + symm.CentrVec(r, l, isw, kp);
-              for (int c = 1; c <= ndim; ++c) v += rot(r, c) * x[c - 1];
-              d[r - 1] = x[r - 1] - v;
-              n[r - 1] = std::round(d[r - 1]);
-              if (r <= ncompare && std::fabs(d[r - 1] - n[r - 1]) > sitetol) site = false;
-            }
-            if (!site) continue;
+            const SiteOperator op{j, l, isw, sg == 1 ? 1 : -1};
+            float n[6];
+            if (!op.fixes(x, ncompare, sitetol, n)) continue;
             float r3[9], w[9], mm[9], minv[9], det = 0.f;
-            for (int c = 1; c <= 3; ++c)
-              for (int r = 1; r <= 3; ++r) r3[(c - 1) * 3 + r - 1] = rot(r, c);
+            op.rotation3(r3);
             // The operator in the molecule's frame, M = Rm^-1 (eps R) Rm.
             multm(frameinv, r3, w, 3, 3, 3);
             multm(w, frame, mm, 3, 3, 3);
@@ -126,7 +106,7 @@ void molspec(int first, int last) {
             // Translation in the crystal frame: (eps R - I) t = -(t + c + n) - (eps R - I) x_m.
             float rhs[3];
             for (int r = 1; r <= 3; ++r) {
-              float v = -(symm.SymmTrans(r, j, isw, kp) + symm.CentrVec(r, l, isw, kp) + n[r - 1]);
+              float v = -(op.shift(r) + n[r - 1]);
               for (int c = 1; c <= 3; ++c) v -= (r3[(c - 1) * 3 + r - 1] - (r == c ? 1.f : 0.f)) * centre[c - 1];
               rhs[r - 1] = v;
             }
@@ -143,35 +123,20 @@ void molspec(int first, int last) {
             }
             if (ndim <= 3) continue;
             float delta[3] = {};
-            for (int q = 1; q <= ndimi; ++q) {
-              float v = symm.SymmTrans(3 + q, j, isw, kp) + symm.CentrVec(3 + q, l, isw, kp);
-              for (int c = 1; c <= 3; ++c) v += rot(3 + q, c) * x[c - 1];
-              delta[q - 1] = -v;
-            }
+            op.internalshift(x, delta);
             const float one = 1.f;
             const float* tm[NGroups] = {&one, mm, rotm, t6, t9};
             for (int gi = 0; gi < NGroups; ++gi) {
               const int nw = nh[gi];
               for (int k = 1; k <= nw; ++k) {
-                const int image = waves.KWaveSymm(k, j, isw, kp);
-                const int kw = std::abs(image);
-                if (image == 0 || kw > nw || (ndim == 4 && kw != k)) {
-                  fechybne(-1.f, -1.f, "the set of modulation waves isn't closed",
-                           "Select another set and try again", 0, 2);
-                  units.ErrFlag = 1;
-                  return;
-                }
-                const int epsk = eps * (image > 0 ? 1 : -1);
-                float phi = 0.f;
-                for (int q = 1; q <= ndimi; ++q) phi += waves.KWave(q, kw, kp) * delta[q - 1];
-                phi *= konst.TwoPi;
-                const float sn = snap(std::sin(phi)), cs = snap(std::cos(phi));
+                int kw = 0, epsk = 1;
+                float sn = 0.f, cs = 1.f;
+                if (!op.wave(k, nw, delta, kw, epsk, sn, cs)) return;
                 if (ndim == 4) wave[gi][k - 1].appendwave(groupsize[gi], 1, tm[gi], 1, 1, sn, cs, epsk, 0);
                 else wave[gi][0].appendwave(groupsize[gi], nw, tm[gi], kw, k, sn, cs, epsk, 0);
               }
             }
           }
-        }
       if (units.ErrFlag != 0) return;
 
       // Equations: translation after "aimol" and the three angles, then T, L and S.

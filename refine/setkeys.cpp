@@ -166,26 +166,19 @@ bool fixx4origin() {
                                std::string(usedpart(drzje.X4Atom(item))) + "] cannot fix it";
   int k = drzje.X4Code(item), t40 = 0, err = 0, compressed = 0;
   const bool firstpart = partof(code) == 1;
-  if (code > 0) {
-    refgetnparat(k, code, 0, t40, err);
-    const bool fixes = firstpart ? k > 10 : (k >= 2 && k <= 5);
-    if (err == 0 && fixes) changeatcompress(k, compressed, code, 0, err);
-    if (err != 0 || !fixes || compressed < 1) {
-      x4error(failtext);
-      return false;
-    }
-    keys.Key(cm4.AtParFirst(code) - 1 + compressed) = 0;
-  } else {
-    const int P = -code;
-    refgetnparmol(k, P, 0, t40, err);
-    const bool fixes = firstpart ? k > 28 : (k >= 5 && k <= 7);
-    if (err == 0 && fixes) changemolcompress(k, compressed, P, 0, err);
-    if (err != 0 || !fixes || compressed < 1) {
-      x4error(failtext);
-      return false;
-    }
-    keys.Key(molecp.PosParFirst(P) - 1 + compressed) = 0;
+  // The parameter must lie beyond the basic group in the first part, among the
+  // translations in the others.
+  const bool atom = code > 0;
+  const int slot = atom ? code : -code;
+  if (atom) refgetnparat(k, slot, 0, t40, err);
+  else refgetnparmol(k, slot, 0, t40, err);
+  const bool fixes = atom ? (firstpart ? k > 10 : k >= 2 && k <= 5) : (firstpart ? k > 28 : k >= 5 && k <= 7);
+  if (err == 0 && fixes) (atom ? changeatcompress : changemolcompress)(k, compressed, slot, 0, err);
+  if (err != 0 || !fixes || compressed < 1) {
+    x4error(failtext);
+    return false;
   }
+  keys.Key(pocder(code) + compressed) = 0;
   return true;
 }
 

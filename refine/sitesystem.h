@@ -1,5 +1,6 @@
 // One reduction system of the site-symmetry restrictions with its storage: 2n rows by n
-// columns, the right side and the rows in use (the routines of atspec.h on a vector).
+// columns, the right side and the rows in use (the routines of atspec.h on a vector), and one
+// operator of the current phase as the restrictions use it.
 #pragma once
 #include <vector>
 
@@ -22,6 +23,24 @@ struct SiteSystem {
                   int sort);
   // Induced equations over the parameters k0+1..k0+n.
   void equations(int k0);
+};
+
+// Operator j of part isw of the current phase taken with the sign eps and centring vector l.
+struct SiteOperator {
+  int j = 1, l = 1, isw = 1, eps = 1;
+
+  float rot(int r, int c) const;     // eps R, NDim x NDim
+  void rotation3(float* r3) const;   // its 3 x 3 block by columns
+  float shift(int r) const;          // t + c
+  // The image of x (NDim components) equals x - n within tol in the first ncompare
+  // components, n integers.
+  bool fixes(const float* x, int ncompare, float tol, float* n) const;
+  // Delta = -(internal part of eps R (x, 0) + t + c).
+  void internalshift(const float* x, float* delta) const;
+  // The image of harmonic wave k among the nw waves of a system: its index kw, the sign eps_k
+  // and the sine and cosine of its phase 2 pi m.Delta snapped at 0.001. false after the error
+  // "the set of modulation waves isn't closed" (ErrFlag set).
+  bool wave(int k, int nw, const float* delta, int& kw, int& epsk, float& sn, float& cs) const;
 };
 
 }  // namespace vorn

@@ -20,22 +20,28 @@ SYMBOLS = ["P-1", "P2/m", "C2/c", "P212121", "Pmmm", "Cmcm", "Fddd:2", "Immm", "
            "Pa-3", "I-43m", "P-31c", "Pnma"]
 
 
+def print_group(symbol):
+    """Prints the group, ltr and op lines of one group; returns its info, group and cell."""
+    info = sgtbx.space_group_info(symbol)
+    sg = info.group()
+    cell = info.any_compatible_unit_cell(volume=1000.0)
+    ops = [sg(0, i_inv, i_smx) for i_inv in range(sg.f_inv()) for i_smx in range(sg.n_smx())]
+    ltrs = list(sg.ltr())
+    print("group", symbol, " ".join("%.10g" % v for v in cell.parameters()), len(ltrs), len(ops),
+          1 if sg.is_origin_centric() else 0)
+    for t in ltrs:
+        print("ltr", " ".join("%.10g" % (v / t.den()) for v in t.num()))
+    for op in ops:
+        r = op.r().as_double()
+        t = op.t().as_double()
+        print("op", " ".join("%d" % round(v) for v in r), " ".join("%.10g" % v for v in t))
+    return info, sg, cell
+
+
 def main():
     print("# cctbx site_symmetry")
     for symbol in SYMBOLS:
-        info = sgtbx.space_group_info(symbol)
-        sg = info.group()
-        cell = info.any_compatible_unit_cell(volume=1000.0)
-        ops = [sg(0, i_inv, i_smx) for i_inv in range(sg.f_inv()) for i_smx in range(sg.n_smx())]
-        ltrs = list(sg.ltr())
-        print("group", symbol, " ".join("%.10g" % v for v in cell.parameters()), len(ltrs), len(ops),
-              1 if sg.is_origin_centric() else 0)
-        for t in ltrs:
-            print("ltr", " ".join("%.10g" % (v / t.den()) for v in t.num()))
-        for op in ops:
-            r = op.r().as_double()
-            t = op.t().as_double()
-            print("op", " ".join("%d" % round(v) for v in r), " ".join("%.10g" % v for v in t))
+        info, sg, cell = print_group(symbol)
         sps = crystal.special_position_settings(crystal.symmetry(unit_cell=cell, space_group=sg),
                                                 min_distance_sym_equiv=0.01)
         table = info.wyckoff_table()

@@ -2,7 +2,7 @@
 """Free parameters of an atom on every Wyckoff position of the 30 groups of sitesym.py.
 
 Writes tests/data/ref/sitesym_constraints.txt. For each group:
-  group <symbol> a b c alpha beta gamma <n centring vectors> <n operators>
+  group <symbol> a b c alpha beta gamma <n centring vectors> <n operators> <origin centric 0/1>
   ltr x y z                              (one line per centring vector, the zero vector first)
   op r11 r12 r13 r21 ... r33 t1 t2 t3    (every operator modulo centring, rotation by rows)
   site <letter> x y z nxyz nadp nc nd    (one line per Wyckoff position)
@@ -16,9 +16,9 @@ import itertools
 import random
 
 import numpy
-from cctbx import crystal, sgtbx
+from cctbx import crystal
 
-from sitesym import SYMBOLS
+from sitesym import SYMBOLS, print_group
 
 
 def symmetriser(rank):
@@ -50,17 +50,7 @@ def main():
     sym3, sym4 = symmetriser(3), symmetriser(4)
     print("# cctbx site_constraints / adp_constraints, numpy tensor invariants")
     for symbol in SYMBOLS:
-        info = sgtbx.space_group_info(symbol)
-        sg = info.group()
-        cell = info.any_compatible_unit_cell(volume=1000.0)
-        ops = [sg(0, i_inv, i_smx) for i_inv in range(sg.f_inv()) for i_smx in range(sg.n_smx())]
-        ltrs = list(sg.ltr())
-        print("group", symbol, " ".join("%.10g" % v for v in cell.parameters()), len(ltrs), len(ops))
-        for t in ltrs:
-            print("ltr", " ".join("%.10g" % (v / t.den()) for v in t.num()))
-        for op in ops:
-            print("op", " ".join("%d" % round(v) for v in op.r().as_double()),
-                  " ".join("%.10g" % v for v in op.t().as_double()))
+        info, sg, cell = print_group(symbol)
         sps = crystal.special_position_settings(crystal.symmetry(unit_cell=cell, space_group=sg),
                                                 min_distance_sym_equiv=0.01)
         table = info.wyckoff_table()
