@@ -1,5 +1,6 @@
 // The program's entry point: start-up, then the main loop, which ends through the quit sequence.
 #include "dist/dist.h"
+#include "editm40/editm40.h"
 #include "editm50/editm50.h"
 #include "exchange/exchange.h"
 #include "main/mainloop.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
   vorn::installem50services();
+  vorn::installem40services();
   vorn::installparameternames();
   vorn::installatomselection();
   vorn::installpowder();

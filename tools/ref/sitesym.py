@@ -19,8 +19,9 @@ SYMBOLS = ["P-1", "P2/m", "C2/c", "P212121", "Pmmm", "Cmcm", "Fddd:2", "Immm", "
            "P-6m2", "P6/mmm", "P321", "P312", "Pm-3m", "Fm-3m", "Fd-3m:2", "Ia-3d", "P4332",
            "Pa-3", "I-43m", "P-31c", "Pnma"]
 
-print("# cctbx site_symmetry")
-for symbol in SYMBOLS:
+
+def print_group(symbol):
+    """Prints the group, ltr and op lines of one group; returns its info, group and cell."""
     info = sgtbx.space_group_info(symbol)
     sg = info.group()
     cell = info.any_compatible_unit_cell(volume=1000.0)
@@ -34,16 +35,27 @@ for symbol in SYMBOLS:
         r = op.r().as_double()
         t = op.t().as_double()
         print("op", " ".join("%d" % round(v) for v in r), " ".join("%.10g" % v for v in t))
-    sps = crystal.special_position_settings(crystal.symmetry(unit_cell=cell, space_group=sg),
-                                            min_distance_sym_equiv=0.01)
-    table = info.wyckoff_table()
-    picks = list(range(table.size()))
-    if len(picks) > 5:
-        picks = [0] + sorted(random.sample(picks[1:], 4))
-    for i in picks:
-        pos = table.position(i)
-        x0 = [random.uniform(0.05, 0.95) for _ in range(3)]
-        x = pos.special_op() * x0
-        ss = sps.site_symmetry(x)
-        order = sg.order_z() // ss.multiplicity()
-        print("site", " ".join("%.10g" % v for v in ss.exact_site()), order)
+    return info, sg, cell
+
+
+def main():
+    print("# cctbx site_symmetry")
+    for symbol in SYMBOLS:
+        info, sg, cell = print_group(symbol)
+        sps = crystal.special_position_settings(crystal.symmetry(unit_cell=cell, space_group=sg),
+                                                min_distance_sym_equiv=0.01)
+        table = info.wyckoff_table()
+        picks = list(range(table.size()))
+        if len(picks) > 5:
+            picks = [0] + sorted(random.sample(picks[1:], 4))
+        for i in picks:
+            pos = table.position(i)
+            x0 = [random.uniform(0.05, 0.95) for _ in range(3)]
+            x = pos.special_op() * x0
+            ss = sps.site_symmetry(x)
+            order = sg.order_z() // ss.multiplicity()
+            print("site", " ".join("%.10g" % v for v in ss.exact_site()), order)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,10 @@
+#include "editm40/editm40.h"
+
+#include "editm40/em40switchbetau.h"
+#include "refine/setkeys.h"
+
+namespace vorn {
+
+void installem40services() { setkeyshooks.switchbetau = em40switchbetau; }
+
+}  // namespace vorn
