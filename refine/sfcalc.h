@@ -21,6 +21,8 @@ struct Refl {
   bool absent = false;
   int notused = 0;
   float fc = 0.f, ac = 0.f, bc = 0.f;
+  float fo = 0.f;          // the observed (or target) value
+  float dy = 0.f, wt = 0.f;  // difference observed - calculated and weight of the observation
   Arr2<float, MaxTwin, 2> fcq, acq, bcq;  // per domain and column of the pass
   Arr1<float, MaxTwin> fcq2, a0q, b0q;
   float sumvfc2 = 0.f;     // sum over domains of v Fc^2
