@@ -13,6 +13,7 @@
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/symm.h"
+#include "platform/existfile.h"
 #include "platform/wholefiles.h"
 #include "refine/loopdistang.h"
 #include "refine/refine.h"
@@ -303,6 +304,92 @@ TEST_F(Restraintobs, NothingToDoWithoutRecordsAndAnEmptySlotIsReported) {
   EXPECT_TRUE(eqtest::shows(messages(), "sumarefine")) ;
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_TRUE(observed.empty());
+}
+
+}  // namespace
+
+// The check's question on the scripted canvas.
+#include "platform/baskeys.h"
+#include "platform/dll/dllmessages.h"
+#include "toolkit/dialogs_scratch.h"
+
+namespace {
+
+struct CheckScratch : eqtest::EquationTest {
+  void TestBody() override {}
+  using EquationTest::atom;
+  using EquationTest::model;
+  using EquationTest::readblock;
+  void start() { SetUp(); }
+  void stop() { TearDown(); }
+};
+
+class RestraintQuestion : public dialogtest::DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    scratch_.start();
+    baskeys.GraphicsOn = true;
+    scratch_.model({"C1", "C2", "C3", "C4"});
+    const float c[6] = {10.f, 10.f, 10.f, 90.f, 90.f, 90.f};
+    cell(c);
+    cm4.AtX(1, scratch_.atom("C2")) = 0.12f;
+    cm4.AtX(2, scratch_.atom("C3")) = 0.12f;
+    cm4.AtX(3, scratch_.atom("C4")) = 0.2f;
+    // Two strong discrepancies, then one within 20 s.u.
+    scratch_.readblock("distfix 1.54 0.01 C1 C2\ndistfix 1.54 0.01 C1 C3\ndistfix 1.54 0.1 C1 C4\n");
+    baskeys.GraphicsOn = true;
+    units.ErrFlag = 0;
+    asked = 0;
+  }
+  void TearDown() override {
+    scratch_.stop();
+    DialogTest::TearDown();
+  }
+  int records() {
+    int n = 0;
+    if (unitopen(90, "s.l95", UnitForm::Unformatted, "old") != UnitOk) return -1;
+    std::string b;
+    while (unitreadbinary(90, b) == UnitOk) ++n;
+    unitclose(90);
+    return n;
+  }
+  static inline int asked = 0;
+  CheckScratch scratch_;
+};
+
+TEST_F(RestraintQuestion, SkipAllStopsTheQuestions) {
+  dllscriptcall([] {
+    ++asked;
+    dialogtest::pressbutton("S%kip all");
+  });
+  loopdistang(0);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(records(), 1);
+  EXPECT_EQ(klicer.NRestrUser, 1);
+}
+
+TEST_F(RestraintQuestion, TheLastChoiceIsTheNextDefault) {
+  // "%Use it" the first time; the second question runs dry and takes its default.
+  dllscriptcall([] {
+    ++asked;
+    dialogtest::pressbutton("%Use it");
+    dllscriptcall([] { ++asked; });
+  });
+  loopdistang(0);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(records(), 3);
+  EXPECT_EQ(klicer.NRestrUser, 3);
+}
+
+TEST_F(RestraintQuestion, CancelLeavesTheRecordsAlone) {
+  const std::string before = m50test::readbytes("s.l95");
+  dllscriptcall([] { dialogtest::pressbutton("%Cancel"); });
+  loopdistang(0);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(m50test::readbytes("s.l95"), before);
+  EXPECT_FALSE(existfile("s.l96"));
 }
 
 }  // namespace
