@@ -66,33 +66,42 @@ void terms(int i, int step) {
 // closed loop of equations is broken at the latest stored one.
 void inorder(int from, int to, int kind, float* der) {
   const Equation& e = equation;
-  int left = 0;
+  static int first[MaxKeys + 1];  // taken equations by dependent: the head of a list
+  static int next[MxEq + 1];
+  static int ready[2 * MxEq + 2];
+  int left = 0, top = 0;
   for (int i = from; i <= to; ++i)
     if (takes(i, kind)) {
       terms(i, 1);
       done[i] = false;
+      next[i] = first[e.EqDep(i)];
+      first[e.EqDep(i)] = i;
       ++left;
     }
+  // Pushed in storage order, so the last stored ready equation goes first.
+  for (int i = from; i <= to; ++i)
+    if (takes(i, kind) && pending[e.EqDep(i)] == 0) ready[top++] = i;
   while (left > 0) {
-    int passed = 0;
-    for (int i = to; i >= from; --i) {
-      if (!takes(i, kind) || done[i] || pending[e.EqDep(i)] > 0) continue;
-      push(i, der);
-      terms(i, -1);
-      done[i] = true;
-      ++passed;
-      --left;
+    if (top == 0)
+      for (int i = to; i >= from; --i)
+        if (takes(i, kind) && !done[i]) {
+          ready[top++] = i;
+          break;
+        }
+    const int i = ready[--top];
+    if (done[i]) continue;
+    push(i, der);
+    done[i] = true;
+    --left;
+    for (int j = 1; j <= e.EqNInd(i); ++j) {
+      const int k = e.EqInd(j, i);
+      if (k < 1 || k > MaxKeys || --pending[k] != 0) continue;
+      for (int q = first[k]; q != 0 && top < 2 * MxEq + 2; q = next[q])
+        if (!done[q]) ready[top++] = q;
     }
-    if (passed > 0) continue;
-    for (int i = to; i >= from; --i)
-      if (takes(i, kind) && !done[i]) {
-        push(i, der);
-        terms(i, -1);
-        done[i] = true;
-        --left;
-        break;
-      }
   }
+  for (int i = from; i <= to; ++i)
+    if (takes(i, kind)) first[e.EqDep(i)] = 0;
 }
 
 }  // namespace

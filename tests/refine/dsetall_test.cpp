@@ -251,6 +251,34 @@ TEST_F(DsetallTest, ChainedEquationsInBothStorageOrdersFollowTheChainRule) {
   }
 }
 
+TEST_F(DsetallTest, LongChainsInAnyOrderAndClosedLoops) {
+  // y1 = x, y2 = y1, ..., y6 = y5 in a shuffled storage order: x gathers every derivative.
+  const int x = KiAtFirst, y = KiAtFirst + 10;
+  const int order[6] = {3, 6, 1, 5, 2, 4};
+  for (int i = 1; i <= 6; ++i) {
+    const int k = order[i - 1];
+    equationof(i, y + k, {{k == 1 ? x : y + k - 1, 1.f}}, 0.f);
+    derivs.DA[y + k] = static_cast<float>(k);
+  }
+  equation.NEq = equation.NEqUser = 6;
+  derivs.DA[x] = 0.5f;
+  dsete(0);
+  EXPECT_EQ(derivs.DA[x], 0.5f + 21.f);
+  EXPECT_EQ(derivs.DA[y + 1], 1.f + 20.f);
+  // A closed loop (y1 = y2, y2 = y1) is broken at the latest stored equation, not followed
+  // for ever: y2 passes on first, then y1 with what it got.
+  resetequation();
+  std::fill(derivs.DA.begin(), derivs.DA.end(), 0.f);
+  equationof(1, y + 1, {{y + 2, 1.f}}, 0.f);
+  equationof(2, y + 2, {{y + 1, 1.f}}, 0.f);
+  equation.NEq = equation.NEqUser = 2;
+  derivs.DA[y + 1] = 1.f;
+  derivs.DA[y + 2] = 2.f;
+  dsete(0);
+  EXPECT_EQ(derivs.DA[y + 1], 3.f);
+  EXPECT_EQ(derivs.DA[y + 2], 5.f);
+}
+
 TEST_F(DsetallTest, PowderEquationsOnlyWithKindTwo) {
   phase(3);
   equationof(1, KiPwdFirst + 41, {{KiPwdFirst + 42, 1.f}}, 0.f);  // b = a of the first phase
