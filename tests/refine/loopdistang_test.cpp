@@ -315,15 +315,6 @@ TEST_F(Restraintobs, NothingToDoWithoutRecordsAndAnEmptySlotIsReported) {
 
 namespace {
 
-struct CheckScratch : eqtest::EquationTest {
-  void TestBody() override {}
-  using EquationTest::atom;
-  using EquationTest::model;
-  using EquationTest::readblock;
-  void start() { SetUp(); }
-  void stop() { TearDown(); }
-};
-
 class RestraintQuestion : public dialogtest::DialogTest {
  protected:
   void SetUp() override {
@@ -355,7 +346,7 @@ class RestraintQuestion : public dialogtest::DialogTest {
     return n;
   }
   static inline int asked = 0;
-  CheckScratch scratch_;
+  eqtest::EquationScratch scratch_;
 };
 
 TEST_F(RestraintQuestion, SkipAllStopsTheQuestions) {
