@@ -15,6 +15,7 @@
 #include "platform/symm.h"
 #include "platform/existfile.h"
 #include "platform/wholefiles.h"
+#include "crystal/shiftkiat.h"
 #include "refine/loopdistang.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
@@ -230,6 +231,31 @@ TEST(Restraintgeometry, DerivativesOfTheFiveKindsEqualCentralDifferences) {
     }
 }
 
+TEST(Restraintgeometry, StraightAndFlatLimits) {
+  const float c[6] = {10.f, 10.f, 10.f, 90.f, 90.f, 90.f};
+  cell(c);
+  const float* g = &metrics.MetricDir(1, 1, 1, 1);
+  const float* grec = &metrics.MetricRec(1, 1, 1, 1);
+  static float value[MaxRestrAtoms], der[MaxRestrAtoms][MaxRestrAtoms][3];
+  // Three atoms on a line: 180 degrees, no derivative.
+  const float line[3][3] = {{0.f, 0.f, 0.f}, {0.1f, 0.f, 0.f}, {0.2f, 0.f, 0.f}};
+  restraintgeometry(1, 3, 180.f, line, g, grec, value, der);
+  EXPECT_EQ(value[0], 180.f);
+  EXPECT_EQ(der[0][1][1], 0.f);
+  // Planar cis and trans torsions: 0 and 180.
+  const float cis[4][3] = {{0.1f, 0.1f, 0.f}, {0.1f, 0.f, 0.f}, {0.2f, 0.f, 0.f}, {0.2f, 0.1f, 0.f}};
+  const float trans[4][3] = {{0.1f, 0.1f, 0.f}, {0.1f, 0.f, 0.f}, {0.2f, 0.f, 0.f}, {0.2f, -0.1f, 0.f}};
+  restraintgeometry(1, 4, 0.f, cis, g, grec, value, der);
+  EXPECT_EQ(value[0], 0.f);
+  restraintgeometry(1, 4, 0.f, trans, g, grec, value, der);
+  EXPECT_EQ(value[0], 180.f);
+  // A plane through three atoms of z = 0.1: the fourth atom 0.5 A above it.
+  const float plane[4][3] = {{0.f, 0.f, 0.1f}, {0.3f, 0.f, 0.1f}, {0.f, 0.2f, 0.1f}, {0.5f, 0.5f, 0.15f}};
+  ASSERT_EQ(restraintgeometry(3, 4, 0.f, plane, g, grec, value, der), 4);
+  EXPECT_NEAR(std::fabs(value[3]), 0.5f, 1e-6f);
+  EXPECT_NEAR(value[0], 0.f, 1e-6f);
+}
+
 TEST_F(Restraintobs, CrenelAtomGivesNoObservationOutsideItsInterval) {
   model({"C1", "C2"}, 4);
   const float c[6] = {10.f, 10.f, 10.f, 90.f, 90.f, 90.f};
@@ -248,6 +274,40 @@ TEST_F(Restraintobs, CrenelAtomGivesNoObservationOutsideItsInterval) {
   // t = k/9 lies within 0.05 .. 0.55 for k = 1 .. 4.
   ASSERT_EQ(observed.size(), 4u);
   for (const Observation& o : observed) EXPECT_NEAR(o.fc, 1.5f, 1e-5f);
+}
+
+TEST_F(Restraintobs, MeanAlongTIsTheTargetAndOnlyTheModulationIsRestrained) {
+  model({"C1", "C2"}, 4);
+  const float c[6] = {10.f, 10.f, 10.f, 90.f, 90.f, 90.f};
+  cell(c);
+  const int c1 = atom("C1");
+  // C1 gets one positional wave along x; the records behind it move.
+  shiftkiat(c1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+  cm4.NWave(c1, 2) = 1;
+  cm4.PosSin(1, 1, c1) = 0.02f;
+  waves.KWave(1, 1, 1) = 1;
+  cm4.AtX(1, atom("C2")) = 0.15f;
+  readblock("distfix * 0.01 C1 C2\n");
+  const int x1 = cm4.AtParFirst(c1) + 1, wave = cm4.AtParFirst(c1) + 10;
+  watched = {x1, x1 + 1, x1 + 2, wave, wave + 3};
+  loopdistang(1);
+  ASSERT_EQ(observed.size(), 9u);  // 6 w + 3 points
+  double mean = 0., sumdy = 0.;
+  for (const Observation& o : observed) {
+    mean += o.fc / 9.;
+    sumdy += o.dy;
+  }
+  EXPECT_NEAR(observed[0].fo, mean, 1e-5);
+  EXPECT_NEAR(sumdy, 0., 1e-4);
+  // The basic coordinates do not move the mean; the wave terms do.
+  bool sine = false, cosine = false;
+  for (const Observation& o : observed) {
+    for (int l = 0; l < 3; ++l) EXPECT_EQ(o.der[static_cast<std::size_t>(l)], 0.f);
+    sine = sine || o.der[3] != 0.f;
+    cosine = cosine || o.der[4] != 0.f;
+  }
+  EXPECT_TRUE(sine);
+  EXPECT_TRUE(cosine);
 }
 
 // Mode 0 without graphics: a discrepancy is answered with the default, "%Skip it".
