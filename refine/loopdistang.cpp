@@ -29,6 +29,7 @@
 #include "refine/equation.h"
 #include "refine/nactirefine.h"
 #include "refine/refine.h"
+#include "refine/refrestraints.h"
 #include "refine/sfcalc.h"
 #include "toolkit/fewhattodo.h"
 
@@ -353,11 +354,12 @@ bool position(RecordAtom& a, const float* t, int kph, float* p) {
   return true;
 }
 
+// Inside one rigid molecule or among free atoms the short transformation will do.
 bool plain(const Record& r) {
-  const int mol = cm4.AtMolFlag(r.at[0].ia);
+  const int mol = refatommolecule(r.at[0].ia);
   for (int j = 0; j < r.n; ++j) {
-    const int m = cm4.AtMolFlag(r.at[j].ia);
-    if ((m > 0 ? (m - 1) / 20 : -1) != (mol > 0 ? (mol - 1) / 20 : -1)) return false;
+    const int m = refatommolecule(r.at[j].ia);
+    if (m != mol) return false;
     if (j < r.n - 1 && r.at[j].ia <= 500 && m != 0) return false;
   }
   return true;

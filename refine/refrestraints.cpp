@@ -36,16 +36,6 @@ namespace {
 
 int restraintunit = 0;
 
-int molecule(int ia) {
-  if (ia <= 500) return cm4.AtMolFlag(ia) > 0 ? (cm4.AtMolFlag(ia) - 1) / 20 + 1 : 0;
-  int last = 500;
-  for (int m = 1; m <= molecp.NMolec; ++m) {
-    last += molatoms(m);
-    if (ia <= last) return m;
-  }
-  return 0;
-}
-
 template <class T>
 void put(std::string& b, const T& v) {
   b.append(reinterpret_cast<const char*>(&v), sizeof v);
@@ -89,6 +79,16 @@ void problem(const std::string& keyword, const std::string& text) {
 std::string keywordof(int slot) { return std::string(usedpart(nactic.KeyName(slot))); }
 
 }  // namespace
+
+int refatommolecule(int ia) {
+  if (ia <= 500) return cm4.AtMolFlag(ia) > 0 ? (cm4.AtMolFlag(ia) - 1) / 20 + 1 : 0;
+  int last = 500;
+  for (int m = 1; m <= molecp.NMolec; ++m) {
+    last += molatoms(m);
+    if (ia <= last) return m;
+  }
+  return 0;
+}
 
 bool refrestraintatom(std::string text, AtomRef& a, std::string& error) {
   if (text.size() > 80) text.resize(80);
@@ -134,7 +134,7 @@ bool refsamegroup(const AtomRef& first, const AtomRef& a, std::string& error, co
   const char* what = nullptr;
   if (cm4.AtPart(a.ia) != cm4.AtPart(first.ia))
     what = "are not from the same composite part";
-  else if ((moleculealways || molecule(first.ia) != 0) && molecule(a.ia) != molecule(first.ia))
+  else if ((moleculealways || refatommolecule(first.ia) != 0) && refatommolecule(a.ia) != refatommolecule(first.ia))
     what = "are not from the same molecule";
   else if (cm4.AtPhase(a.ia) != cm4.AtPhase(first.ia))
     what = "are not from the same phase";

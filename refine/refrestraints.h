@@ -42,6 +42,8 @@ struct AtomRef {
   float shift[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
   std::string text;
 };
+// The molecule of an atom slot (0 for an atom outside molecules).
+int refatommolecule(int ia);
 // An atom text with an optional symmetry part, or (with molecules) an atom of a molecule;
 // the message text on failure.
 bool refrestraintatom(std::string text, AtomRef& a, std::string& error);
