@@ -15,19 +15,6 @@ namespace vorn {
 
 namespace {
 
-// The matrix of generator j for the components of a modulation kind; null for occupation.
-const float* kindmatrix(int kind, int j, int isw, int p) {
-  switch (kind) {
-    case 1: return nullptr;
-    case 2: return &commen.CommenGenRot3(1, 1, j, isw, p);
-    case 3: return &commen.CommenGenAdpRot(1, 1, j, isw, p);
-    case 4: return &commen.CommenGenAnhRot3(1, 1, j, isw, p);
-    case 5: return &commen.CommenGenAnhRot4(1, 1, j, isw, p);
-    case 6: return &commen.CommenGenAnhRot5(1, 1, j, isw, p);
-    default: return &commen.CommenGenAnhRot6(1, 1, j, isw, p);
-  }
-}
-
 // out = row vector v times matrix m (nc x nc); the identity for occupation.
 void rowtimes(const float* v, const float* m, float* out, int nc) {
   if (m == nullptr) {
@@ -41,7 +28,7 @@ void rowtimes(const float* v, const float* m, float* out, int nc) {
 // A copy's derivatives of atom ia (record dc) onto the parent's record dp, for generator j.
 void gathercopy(int ia, int j, int isw, int p, const float* dc, float* dp) {
   dp[1] += dc[1];
-  cultm(dc + 2, kindmatrix(2, j, isw, p), dp + 2, 1, 3, 3);
+  cultm(dc + 2, commenkindmatrix(2, j, isw, p), dp + 2, 1, 3, 3);
   const int order = cm4.AdpType(ia);
   if (order < 2) {
     dp[5] += dc[5];
@@ -49,7 +36,7 @@ void gathercopy(int ia, int j, int isw, int p, const float* dc, float* dp) {
     for (int kind = 3; kind <= std::min(order + 1, MaxModKind); ++kind) {
       const int nc = anhk.RankComp(kind);
       const int at = anhk.RankCumul(kind - 1) + 1;
-      cultm(dc + at, kindmatrix(kind, j, isw, p), dp + at, 1, nc, nc);
+      cultm(dc + at, commenkindmatrix(kind, j, isw, p), dp + at, 1, nc, nc);
     }
   }
 
@@ -70,7 +57,7 @@ void gathercopy(int ia, int j, int isw, int p, const float* dc, float* dp) {
     const int n = nw[kind - 1];
     if (n <= 0) continue;
     const int nc = anhk.RankComp(kind);
-    const float* T = kindmatrix(kind, j, isw, p);
+    const float* T = commenkindmatrix(kind, j, isw, p);
     // Place after which wave 1 begins: occupation keeps its mean term "o" first.
     int start = ends[kind];
     if (kind == 1) {
