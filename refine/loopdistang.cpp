@@ -425,28 +425,40 @@ void clearplaces(const Record& r, float* der) {
   }
 }
 
-// The derivatives of one observation through the constraints; true when places outside the
-// record's atoms may have been written.
-bool transform(bool isplain) {
+// The derivatives of one observation through the constraints.
+void transform(bool isplain) {
   if (!isplain) {
     dsetall();
-    return true;
+    return;
   }
-  bool touched = false;
-  if (commen.ICommen > 0 && commen.NCommenGen > 0) {
-    dsetgc();
-    touched = true;
-  }
-  if (equation.NEq > 0) {
-    dsete(1);
-    touched = true;
-  }
-  if (ortho.NOrtho > 0) {
-    dsetor();
-    touched = true;
-  }
+  if (commen.ICommen > 0 && commen.NCommenGen > 0) dsetgc();
+  if (equation.NEq > 0) dsete(1);
+  if (ortho.NOrtho > 0) dsetor();
   if (equation.NEq > 0) dsete(0);
-  return touched;
+}
+
+// Clears what the transformation may have written besides the record's own places: after
+// the short one the terms of the equations, the records of atoms with orthogonalised
+// functions and those of the parents of supercell copies; after the complete one, whose
+// steps also reach molecules and riding atoms, the whole vector.
+void cleartransformed(bool isplain, const Record& r, float* der) {
+  if (!isplain) {
+    std::fill(derivs.DA.begin(), derivs.DA.end(), 0.f);
+    return;
+  }
+  clearplaces(r, der);
+  const Equation& e = equation;
+  for (int i = 1; i <= std::min(e.NEq, MxEq); ++i)
+    for (int j = 1; j <= std::min(e.EqNInd(i), MxEqTerms); ++j) {
+      const int k = e.EqInd(j, i);
+      if (k > 0 && k <= MaxKeys) der[k] = 0.f;
+    }
+  const bool copies = commen.ICommen > 0 && commen.NCommenGen > 0;
+  if (!copies && ortho.NOrtho <= 0) return;
+  const int last = copies ? commen.CommenAtFirst[0] : cm4.NAtAll;
+  for (int i = 1; i <= last; ++i)
+    if (copies || cm4.OrthoSel(i) > 0)
+      std::fill(der + cm4.AtParFirst(i), der + cm4.AtParFirst(i) + cm4.AtParCount(i), 0.f);
 }
 
 }  // namespace
@@ -571,17 +583,15 @@ void loopdistang(int mode) {
           if (averaging)
             for (int j = 0; j < r.n; ++j)
               for (int l = 0; l < 3; ++l) der[r.at[j].first + l] = 0.f;
-          const bool touched = transform(isplain);
+          transform(isplain);
           refl.fo = target;
           refl.fc = value[o];
           refl.dy = target - value[o];
           refl.wt = weight;
           restraintslots.sumarefine();
-          // The constraints may have carried derivatives beyond the record's own places.
-          if (touched)
-            std::fill(derivs.DA.begin(), derivs.DA.end(), 0.f);
-          else
-            clearplaces(r, der);
+          // The constraints may have carried derivatives beyond the record's own places,
+          // which the next observation must find cleared.
+          cleartransformed(isplain, r, der);
         }
       }
       if (!last) r.target = count > 0 ? static_cast<float>(sum / count) : r.target;

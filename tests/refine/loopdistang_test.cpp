@@ -310,6 +310,28 @@ TEST_F(Restraintobs, MeanAlongTIsTheTargetAndOnlyTheModulationIsRestrained) {
   EXPECT_TRUE(cosine);
 }
 
+TEST_F(Restraintobs, ConstrainedDerivativesStartAfreshAtEveryTPoint) {
+  model({"C1", "C2", "C3"}, 4);
+  const float c[6] = {10.f, 10.f, 10.f, 90.f, 90.f, 90.f};
+  cell(c);
+  cm4.AtX(1, atom("C2")) = 0.15f;
+  readblock("distfix 1.4 0.01 C1 C2\n");
+  // x[C1] = x[C3]: the restraint's derivative of x[C1] reaches x[C3].
+  resetequation();
+  equation.NEq = equation.NEqUser = 1;
+  equation.EqDep(1) = x("C1");
+  equation.EqInd(1, 1) = x("C3");
+  equation.EqCoef(1, 1) = 1.f;
+  equation.EqNInd(1) = 1;
+  watched = {x("C1"), x("C3")};
+  loopdistang(1);
+  ASSERT_EQ(observed.size(), 3u);  // three t points of the same distance
+  for (const Observation& o : observed) {
+    EXPECT_FLOAT_EQ(o.der[0], -10.f);  // -a: C2 lies along x
+    EXPECT_FLOAT_EQ(o.der[1], o.der[0]);
+  }
+}
+
 // Mode 0 without graphics: a discrepancy is answered with the default, "%Skip it".
 TEST_F(Restraintobs, CheckDropsStrongDiscrepanciesAndCountsUserRestraints) {
   model({"C1", "C2", "C3"});
