@@ -2,13 +2,14 @@
 // equation terms carried per second by dsete (a store of independent equations, and the
 // same store chained so that every equation reads the dependent of the next), and the time
 // of dsetall per observation with no constraint for 10 to 1000 atoms.
+#include "refine/dsetall.h"
+
 #include <chrono>
 #include <cstdio>
 
 #include "crystal/cm4.h"
 #include "crystal/commen.h"
 #include "crystal/ortho.h"
-#include "refine/dsetall.h"
 #include "refine/equation.h"
 #include "refine/kdoco.h"
 #include "refine/sfcalc.h"
@@ -50,13 +51,16 @@ void all() { dsetall(); }
 }  // namespace
 
 int main() {
-  for (std::size_t k = 0; k < derivs.DA.size(); ++k) derivs.DA[k] = 1e-6f * static_cast<float>(k % 1000);
+  for (std::size_t k = 0; k < derivs.DA.size(); ++k)
+    derivs.DA[k] = 1e-6f * static_cast<float>(k % 1000);
   for (bool chained : {false, true}) {
     const long long terms = store(500, 100, chained);
     const int repeat = 2000;
     const double t = seconds(sete, repeat);
-    std::printf("dsete, %s store of 500 equations x 100 terms: %.1f M terms/s, %.2f us per observation\n",
-                chained ? "chained" : "plain", static_cast<double>(terms) * repeat / t / 1e6, t / repeat * 1e6);
+    std::printf(
+        "dsete, %s store of 500 equations x 100 terms: %.1f M terms/s, %.2f us per observation\n",
+        chained ? "chained" : "plain", static_cast<double>(terms) * repeat / t / 1e6,
+        t / repeat * 1e6);
   }
   resetequation();
   resetortho();
@@ -69,7 +73,8 @@ int main() {
     }
     const int repeat = 1000000;
     const double t = seconds(all, repeat);
-    std::printf("dsetall without constraints, %4d atoms: %.1f ns per observation\n", natoms, t / repeat * 1e9);
+    std::printf("dsetall without constraints, %4d atoms: %.1f ns per observation\n", natoms,
+                t / repeat * 1e9);
   }
   return 0;
 }

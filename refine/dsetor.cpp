@@ -26,8 +26,8 @@ int place(int kind, int blockend, int r, int i) {
 }
 
 struct Saved {
-  float h[MaxFunctions + 1][MaxComponents];   // harmonic function m = 1..mm
-  float special[2][MaxComponents];            // sine and cosine part of the special wave
+  float h[MaxFunctions + 1][MaxComponents];  // harmonic function m = 1..mm
+  float special[2][MaxComponents];           // sine and cosine part of the special wave
 };
 
 }  // namespace

@@ -166,7 +166,8 @@ int restraintgeometry(int kind, int n, float target, const float (*pf)[3], const
       if (len <= 0.) continue;
       for (int i = 0; i < 3; ++i) {
         s[i] += v[i] / len;
-        for (int b = 0; b < 3; ++b) jac[j][i][b] = ((i == b ? 1. : 0.) - v[i] / len * gv[b] / len) / len;
+        for (int b = 0; b < 3; ++b)
+          jac[j][i][b] = ((i == b ? 1. : 0.) - v[i] / len * gv[b] / len) / len;
       }
     }
     const V3 gs = times(g, s);
@@ -235,8 +236,8 @@ struct RecordAtom {
   int ia = 0;
   float rot3[9] = {}, rotn[36] = {}, shift[6] = {}, gamma[9] = {};
   int first = 0, wave = 0;
-  float xp[3] = {};        // R x + s
-  float c[3] = {};         // internal offset
+  float xp[3] = {};  // R x + s
+  float c[3] = {};   // internal offset
   int nwave = 0;
   float sinamp[MaxWave][3], cosamp[MaxWave][3];  // rotated amplitudes
   float sinf[MaxWave], cosf[MaxWave];            // factors at the current t point
@@ -376,9 +377,10 @@ int ask(const Record& r, float calc, int& remembered, int& lastchoice) {
   if (remembered == 4) return 0;
   resetinfow();
   infow.NInfo = 2;
-  infow.TextInfo(1) = tofield(std::string("Significant discrepancy between starting and desired value ") +
-                                  (r.n == 2 ? "of the distance" : "of the angle"),
-                              75);
+  infow.TextInfo(1) =
+      tofield(std::string("Significant discrepancy between starting and desired value ") +
+                  (r.n == 2 ? "of the distance" : "of the angle"),
+              75);
   std::string a, b;
   const char* f = r.n == 2 ? "(f10.3)" : "(f10.2)";
   recwrite(f, {calc}, a);
@@ -409,8 +411,9 @@ void grid(const Record& r, int kph, int* npoints, float* step, float* origin) {
     step[i] = 0.f;
     origin[i] = 0.f;
     if (i >= di) continue;
-    npoints[i] = commensurate ? std::max(1, commen.NCommen(1, 1, kph)) * (1 + std::max(0, commen.NCommenGen))
-                              : 6 * w + 3;
+    npoints[i] = commensurate
+                     ? std::max(1, commen.NCommen(1, 1, kph)) * (1 + std::max(0, commen.NCommenGen))
+                     : 6 * w + 3;
     step[i] = 1.f / static_cast<float>(npoints[i]);
     if (commensurate) origin[i] = commen.TZero(i + 1, 1, kph);
   }
@@ -468,8 +471,10 @@ void loopdistang(int mode) {
   int remembered = 0, lastchoice = 1;
   const std::string l95 = structurebase() + ".l95", l96 = structurebase() + ".l96";
   if (!existfile(l95)) return;
-  if (mode == 1 && (restraintslots.sumarefine == nullptr || restraintslots.goodnessoffit == nullptr)) {
-    notbuilt(restraintslots.sumarefine == nullptr ? "sumarefine" : "the goodness of fit of the pass");
+  if (mode == 1 &&
+      (restraintslots.sumarefine == nullptr || restraintslots.goodnessoffit == nullptr)) {
+    notbuilt(restraintslots.sumarefine == nullptr ? "sumarefine"
+                                                  : "the goodness of fit of the pass");
     return;
   }
   const int in = nextlogicnumber();

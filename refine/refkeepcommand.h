@@ -8,21 +8,21 @@ namespace vorn {
 
 // Dialog-local numbers of the items of the keep dialog in use (0: the dialog has no such item).
 struct Keepquest {
-  int KeepEdwList = 0;         // "%List of atoms" (geom)
-  int KeepEdwCentral = 0;      // "Ce%ntral" (central or reference atom)
-  int KeepEdwDist = 0;         // "%H dist."
-  int KeepEudNeigh = 0;        // "Nei%ghbor(s)", without the anchor
-  int KeepEdwNeighFirst = 0;   // the five neighbour fields
+  int KeepEdwList = 0;        // "%List of atoms" (geom)
+  int KeepEdwCentral = 0;     // "Ce%ntral" (central or reference atom)
+  int KeepEdwDist = 0;        // "%H dist."
+  int KeepEudNeigh = 0;       // "Nei%ghbor(s)", without the anchor
+  int KeepEdwNeighFirst = 0;  // the five neighbour fields
   int KeepEdwNeighLast = 0;
-  int KeepEdwHFirst = 0;       // the five hydrogen (riding atom) fields
+  int KeepEdwHFirst = 0;  // the five hydrogen (riding atom) fields
   int KeepEdwHLast = 0;
-  int KeepEdwAnchor = 0;       // "Anch%or"
-  int KeepEdwTors = 0;         // "Tors%.angle"
-  int KeepCrwAnchor = 0;       // "U%se anchor atom =>"
-  int KeepButtSelect = 0;      // the selection button
-  int KeepSelectWhat = 0;      // 0 nothing, 1 central, 2 neighbours, 3 hydrogens, 4 anchor
-  int KeepEudH = 0;            // "%Hydrogen(s)" (riding atoms, ADP)
-  int KeepEdwExt = 0;          // "E%xtension" (ADP factor)
+  int KeepEdwAnchor = 0;   // "Anch%or"
+  int KeepEdwTors = 0;     // "Tors%.angle"
+  int KeepCrwAnchor = 0;   // "U%se anchor atom =>"
+  int KeepButtSelect = 0;  // the selection button
+  int KeepSelectWhat = 0;  // 0 nothing, 1 central, 2 neighbours, 3 hydrogens, 4 anchor
+  int KeepEudH = 0;        // "%Hydrogen(s)" (riding atoms, ADP)
+  int KeepEdwExt = 0;      // "E%xtension" (ADP factor)
 };
 extern Keepquest keepquest;
 void resetkeepquest();

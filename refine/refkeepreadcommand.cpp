@@ -75,7 +75,9 @@ struct Reader {
     }
     return false;
   }
-  bool same(const AtomRef& first, const AtomRef& a) { return refsamegroup(first, a, error, "  ", false); }
+  bool same(const AtomRef& first, const AtomRef& a) {
+    return refsamegroup(first, a, error, "  ", false);
+  }
 };
 
 void store(int slot, const AtomRef& a) {

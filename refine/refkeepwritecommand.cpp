@@ -50,7 +50,8 @@ struct Composer {
 // The riding or hydrogen atoms of fields 1 .. m.
 bool hydrogens(Composer& c, int m) {
   for (int i = 0; i < m; ++i)
-    if (!c.field(keepquest.KeepEdwHFirst + i, m == 1 ? "the hydrogen atom" : "some of hydrogen atoms", 0))
+    if (!c.field(keepquest.KeepEdwHFirst + i,
+                 m == 1 ? "the hydrogen atom" : "some of hydrogen atoms", 0))
       return false;
   return true;
 }
@@ -63,8 +64,9 @@ void compose(std::string& command, int& ich, bool dialog) {
     ich = 1;
     return;
   }
-  const std::string first = dialog ? edwstringquest(type == 2 ? keepquest.KeepEdwList : keepquest.KeepEdwCentral)
-                                   : kc.KeepAtName(1, 1);
+  const std::string first =
+      dialog ? edwstringquest(type == 2 ? keepquest.KeepEdwList : keepquest.KeepEdwCentral)
+             : kc.KeepAtName(1, 1);
   if (idel(first) == 0) {
     ich = 1;
     return;
@@ -84,7 +86,8 @@ void compose(std::string& command, int& ich, bool dialog) {
       c.integer(nn + (kc.KeepAnchor == 1 ? 1 : 0));
       if (kind != 3) c.integer(m);
       for (int i = 0; ok && i < nn; ++i)
-        ok = c.field(keepquest.KeepEdwNeighFirst + i, nn == 1 ? "the neighbor atom" : "some of neighbor atoms", 1);
+        ok = c.field(keepquest.KeepEdwNeighFirst + i,
+                     nn == 1 ? "the neighbor atom" : "some of neighbor atoms", 1);
       if (ok && kc.KeepAnchor == 1) {
         fequestrealfromedw(keepquest.KeepEdwTors, kc.KeepAngle(1));
         c.number(kc.KeepAngle(1), 3);

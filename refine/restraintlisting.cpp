@@ -44,7 +44,8 @@ bool record(const std::string& b, int& kind, int& n, float& target, float& su, s
   std::memcpy(&su, b.data() + 12, 4);
   if (n < 0 || b.size() < 16 + 80 * static_cast<std::size_t>(n)) return false;
   atoms.clear();
-  for (int j = 0; j < n; ++j) atoms += (j > 0 ? "-" : "") + std::string(usedpart(b.substr(16 + 80 * j, 80)));
+  for (int j = 0; j < n; ++j)
+    atoms += (j > 0 ? "-" : "") + std::string(usedpart(b.substr(16 + 80 * j, 80)));
   return true;
 }
 
@@ -91,11 +92,15 @@ void listkeepcommands() {
   }
   static const int types[6] = {11, 12, 13, 21, 22, 31};
   static const char* const headings[6] = {
-      "The following hydrogens will be kept to make a regular tetraedr with the central and neighbor atoms",
-      "The following hydrogens will be kept to make a regular triangl with the central and neighbor atoms",
-      "The following hydrogens will be kept to be in an apical position with respect to the central and "
+      "The following hydrogens will be kept to make a regular tetraedr with the central and "
       "neighbor atoms",
-      "The following geometry commands will be applied", "The following geometry commands will be applied",
+      "The following hydrogens will be kept to make a regular triangl with the central and "
+      "neighbor atoms",
+      "The following hydrogens will be kept to be in an apical position with respect to the "
+      "central and "
+      "neighbor atoms",
+      "The following geometry commands will be applied",
+      "The following geometry commands will be applied",
       "ADP parameter of hydrogen atoms"};
   bool anyheading = false;
   const char* lastheading = nullptr;
@@ -112,7 +117,8 @@ void listkeepcommands() {
       const int m = kc.KeepNH(c);
       if (type <= 13) {
         const int listed = (type == 11 ? 4 : type == 12 ? 3 : kc.KeepNNeigh(c) + 1) - m;
-        std::string text = "The central atom " + atomname(1, c) + ",neighbor atom" + (listed > 1 ? "s" : "");
+        std::string text =
+            "The central atom " + atomname(1, c) + ",neighbor atom" + (listed > 1 ? "s" : "");
         // A name that would pass the last column is left out.
         auto add = [&text](const std::string& name) {
           if (text.size() + 1 + name.size() <= LineLength) text += " " + name;
@@ -143,8 +149,8 @@ void listkeepcommands() {
       } else {
         std::string text = std::string("ADP parameter of hydrogen") + (m > 1 ? "s" : "");
         for (int j = 0; j < m; ++j) text += " " + atomname(8 + j, c);
-        text += " derived from that of the central atom " + atomname(1, c) + " by applying of riding factor " +
-                shortest(kc.KeepDist(c));
+        text += " derived from that of the central atom " + atomname(1, c) +
+                " by applying of riding factor " + shortest(kc.KeepDist(c));
         line(text);
       }
     }

@@ -3,6 +3,8 @@
 // copies) is differentiated analytically with respect to the full model, carried through
 // dsetall, and compared with central differences of F over the refined parameters, the full
 // model being rebuilt after each step (apeq, trortho, comexp).
+#include "refine/dsetall.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +23,6 @@
 #include "platform/anhk.h"
 #include "platform/symm.h"
 #include "platform/units.h"
-#include "refine/dsetall.h"
 #include "refine/equation.h"
 #include "refine/seteq.h"
 #include "refine/sfcalc.h"
@@ -121,7 +122,8 @@ void gradient() {
 
 // Central difference of F over parameter v of the refined model; rebuild makes the full
 // model from the refined one and undo returns to the refined form.
-double difference(float* v, const std::function<void()>& rebuild, const std::function<void()>& undo) {
+double difference(float* v, const std::function<void()>& rebuild,
+                  const std::function<void()>& undo) {
   const float h = 0.01f, v0 = *v;
   *v = v0 + h;
   rebuild();
@@ -177,7 +179,8 @@ class DsetallTest : public ::testing::Test {
   void values() {
     for (int i = 1; i <= cm4.NAtAll; ++i)
       for (int l = 1; l <= places(i); ++l)
-        if (float* v = place(i, l)) *v = static_cast<float>(0.1 + 0.05 * std::cos(0.9 * i + 1.3 * l));
+        if (float* v = place(i, l))
+          *v = static_cast<float>(0.1 + 0.05 * std::cos(0.9 * i + 1.3 * l));
   }
 };
 
@@ -325,12 +328,14 @@ TEST_F(DsetallTest, OrthogonalisedCrenelAtomFollowsTheChainRule) {
   ASSERT_EQ(cm4.NWave(ia, 2), 3);
   gradient();
   dsetall();
-  std::vector<float> got(derivs.DA.begin() + cm4.AtParFirst(ia), derivs.DA.begin() + cm4.AtParFirst(ia) + places(ia));
+  std::vector<float> got(derivs.DA.begin() + cm4.AtParFirst(ia),
+                         derivs.DA.begin() + cm4.AtParFirst(ia) + places(ia));
   trortho(1);
   ASSERT_EQ(cm4.NWave(ia, 2), 2);
   for (int l = 1; l <= northo; ++l) {
     if (refined[l - 1] == nullptr) continue;
-    const double numeric = difference(refined[l - 1], [] { trortho(0); }, [] { trortho(1); });
+    const double numeric = difference(
+        refined[l - 1], [] { trortho(0); }, [] { trortho(1); });
     expectclose(got[l - 1], numeric, "place " + std::to_string(l));
   }
   // The places of the harmonic layout beyond the orthogonalised record are cleared.
@@ -362,10 +367,12 @@ TEST_F(DsetallTest, CommensurateCopiesFollowTheChainRule) {
         commen.CommenGenRot((s - 1) * 4 + r, j, 1, 1) =
             r == 4 || s == 4 ? (r == s ? e : 0.f) : static_cast<float>(std::cos(r + 2.f * s + j));
     for (int r = 1; r <= 3; ++r)
-      for (int s = 1; s <= 3; ++s) commen.CommenGenRot3(r, s, j, 1, 1) = commen.CommenGenRot((s - 1) * 4 + r, j, 1, 1);
+      for (int s = 1; s <= 3; ++s)
+        commen.CommenGenRot3(r, s, j, 1, 1) = commen.CommenGenRot((s - 1) * 4 + r, j, 1, 1);
     for (int r = 1; r <= 6; ++r)
       for (int s = 1; s <= 6; ++s)
-        commen.CommenGenAdpRot(r, s, j, 1, 1) = static_cast<float>(std::sin(r * 0.7f + s * 1.1f + j));
+        commen.CommenGenAdpRot(r, s, j, 1, 1) =
+            static_cast<float>(std::sin(r * 0.7f + s * 1.1f + j));
     commen.CommenGenTrans(4, j, 1, 1) = 0.125f * j;
     commen.CommenGenGammaInv(1, 1, j, 1, 1) = static_cast<int>(e);
   }
@@ -389,10 +396,13 @@ TEST_F(DsetallTest, CommensurateCopiesFollowTheChainRule) {
     for (int l = 1; l <= places(i); ++l) {
       float* v = place(i, l);
       if (v == nullptr) continue;
-      const double numeric = difference(v, [&] {
-        rebuild();
-        cm4.Ai(cm4.NAtAll) = 0.f;
-      }, [] {});
+      const double numeric = difference(
+          v,
+          [&] {
+            rebuild();
+            cm4.Ai(cm4.NAtAll) = 0.f;
+          },
+          [] {});
       expectclose(derivs.DA[cm4.AtParFirst(i) + l - 1], numeric,
                   std::string(cm4.Atom(i)) + " place " + std::to_string(l));
       ++checked;

@@ -1,6 +1,8 @@
 // The geometric restraints of base.l95: values against gemmi (tools/ref/restraint_geometry.py),
 // analytic derivatives against central differences, the t grid of a crenel atom, and the
 // check of the starting model.
+#include "refine/loopdistang.h"
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -8,18 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "crystal/shiftkiat.h"
+#include "crystal/waves.h"
 #include "equation_scratch.h"
 #include "files/m50_scratch.h"
+#include "platform/existfile.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/symm.h"
-#include "platform/existfile.h"
 #include "platform/wholefiles.h"
-#include "crystal/shiftkiat.h"
-#include "refine/loopdistang.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
-#include "crystal/waves.h"
 
 using namespace vorn;
 
@@ -117,11 +118,13 @@ class Restraintobs : public eqtest::EquationTest {
     for (const auto& a : r.atoms) names.push_back(a.first);
     model(names);
     for (const auto& a : r.atoms)
-      for (int l = 1; l <= 3; ++l) cm4.AtX(l, atom(a.first)) = a.second[static_cast<std::size_t>(l - 1)];
+      for (int l = 1; l <= 3; ++l)
+        cm4.AtX(l, atom(a.first)) = a.second[static_cast<std::size_t>(l - 1)];
     cell(r.cell);
     symm.NSymm = 2;
     for (int i = 1; i <= 3; ++i) {
-      for (int j = 1; j <= 3; ++j) symm.SymmRot((j - 1) * 3 + i, 2, 1, 1) = r.rot[(i - 1) * 3 + j - 1];
+      for (int j = 1; j <= 3; ++j)
+        symm.SymmRot((j - 1) * 3 + i, 2, 1, 1) = r.rot[(i - 1) * 3 + j - 1];
       symm.SymmTrans(i, 2, 1, 1) = r.trans[i - 1];
     }
   }
@@ -200,8 +203,11 @@ TEST(Restraintgeometry, DerivativesOfTheFiveKindsEqualCentralDifferences) {
     int kind, n;
     float target;
   };
-  const Case cases[] = {{"distance", 1, 2, 1.5f}, {"angle", 1, 3, 109.f}, {"torsion", -1, 4, 60.f},
-                        {"hydrogen", 2, 5, 0.96f}, {"plane", 3, 6, 0.f}};
+  const Case cases[] = {{"distance", 1, 2, 1.5f},
+                        {"angle", 1, 3, 109.f},
+                        {"torsion", -1, 4, 60.f},
+                        {"hydrogen", 2, 5, 0.96f},
+                        {"plane", 3, 6, 0.f}};
   std::srand(11);
   static float value[MaxRestrAtoms], vp[MaxRestrAtoms], vm[MaxRestrAtoms];
   static float der[MaxRestrAtoms][MaxRestrAtoms][3], scratch[MaxRestrAtoms][MaxRestrAtoms][3];
@@ -211,7 +217,8 @@ TEST(Restraintgeometry, DerivativesOfTheFiveKindsEqualCentralDifferences) {
       float p[MaxRestrAtoms][3];
       for (int j = 0; j < k.n; ++j)
         for (int l = 0; l < 3; ++l)
-          p[j][l] = 0.3f * static_cast<float>(j % 3 == l) + 0.25f * static_cast<float>(std::rand()) / RAND_MAX;
+          p[j][l] = 0.3f * static_cast<float>(j % 3 == l) +
+                    0.25f * static_cast<float>(std::rand()) / RAND_MAX;
       const int nobs = restraintgeometry(k.kind, k.n, k.target, p, g, grec, value, der);
       ASSERT_EQ(nobs, k.kind == 2 ? 3 : k.kind == 3 ? k.n : 1);
       for (int j = 0; j < k.n; ++j)
@@ -243,14 +250,17 @@ TEST(Restraintgeometry, StraightAndFlatLimits) {
   EXPECT_EQ(value[0], 180.f);
   EXPECT_EQ(der[0][1][1], 0.f);
   // Planar cis and trans torsions: 0 and 180.
-  const float cis[4][3] = {{0.1f, 0.1f, 0.f}, {0.1f, 0.f, 0.f}, {0.2f, 0.f, 0.f}, {0.2f, 0.1f, 0.f}};
-  const float trans[4][3] = {{0.1f, 0.1f, 0.f}, {0.1f, 0.f, 0.f}, {0.2f, 0.f, 0.f}, {0.2f, -0.1f, 0.f}};
+  const float cis[4][3] = {
+      {0.1f, 0.1f, 0.f}, {0.1f, 0.f, 0.f}, {0.2f, 0.f, 0.f}, {0.2f, 0.1f, 0.f}};
+  const float trans[4][3] = {
+      {0.1f, 0.1f, 0.f}, {0.1f, 0.f, 0.f}, {0.2f, 0.f, 0.f}, {0.2f, -0.1f, 0.f}};
   restraintgeometry(1, 4, 0.f, cis, g, grec, value, der);
   EXPECT_EQ(value[0], 0.f);
   restraintgeometry(1, 4, 0.f, trans, g, grec, value, der);
   EXPECT_EQ(value[0], 180.f);
   // A plane through three atoms of z = 0.1: the fourth atom 0.5 A above it.
-  const float plane[4][3] = {{0.f, 0.f, 0.1f}, {0.3f, 0.f, 0.1f}, {0.f, 0.2f, 0.1f}, {0.5f, 0.5f, 0.15f}};
+  const float plane[4][3] = {
+      {0.f, 0.f, 0.1f}, {0.3f, 0.f, 0.1f}, {0.f, 0.2f, 0.1f}, {0.5f, 0.5f, 0.15f}};
   ASSERT_EQ(restraintgeometry(3, 4, 0.f, plane, g, grec, value, der), 4);
   EXPECT_NEAR(std::fabs(value[3]), 0.5f, 1e-6f);
   EXPECT_NEAR(value[0], 0.f, 1e-6f);
@@ -344,7 +354,9 @@ TEST_F(Restraintobs, CheckDropsStrongDiscrepanciesAndCountsUserRestraints) {
   loopdistang(0);
   std::string shown = messages();
   EXPECT_EQ(units.ErrFlag, 0);
-  EXPECT_TRUE(eqtest::shows(shown, "Significant discrepancy between starting and desired value of the distance")) << shown;
+  EXPECT_TRUE(eqtest::shows(
+      shown, "Significant discrepancy between starting and desired value of the distance"))
+      << shown;
   EXPECT_TRUE(eqtest::shows(shown, "1.200/1.540 for C1-C2")) << shown;
   EXPECT_FALSE(eqtest::shows(shown, "C1-C3")) << shown;
   EXPECT_EQ(klicer.NRestrUser, 2);
@@ -383,7 +395,7 @@ TEST_F(Restraintobs, NothingToDoWithoutRecordsAndAnEmptySlotIsReported) {
   restraintslots.sumarefine = nullptr;
   messages();
   loopdistang(1);
-  EXPECT_TRUE(eqtest::shows(messages(), "sumarefine")) ;
+  EXPECT_TRUE(eqtest::shows(messages(), "sumarefine"));
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_TRUE(observed.empty());
 }
@@ -410,7 +422,8 @@ class RestraintQuestion : public dialogtest::DialogTest {
     cm4.AtX(2, scratch_.atom("C3")) = 0.12f;
     cm4.AtX(3, scratch_.atom("C4")) = 0.2f;
     // Two strong discrepancies, then one within 20 s.u.
-    scratch_.readblock("distfix 1.54 0.01 C1 C2\ndistfix 1.54 0.01 C1 C3\ndistfix 1.54 0.1 C1 C4\n");
+    scratch_.readblock(
+        "distfix 1.54 0.01 C1 C2\ndistfix 1.54 0.01 C1 C3\ndistfix 1.54 0.1 C1 C4\n");
     baskeys.GraphicsOn = true;
     units.ErrFlag = 0;
     asked = 0;

@@ -1,5 +1,7 @@
 // One keep line and the edit slot: the parser's slots and messages, the composition from the
 // keep dialog's fields, and the selection button that follows the focused field.
+#include "refine/refkeepcommand.h"
+
 #include <string>
 #include <vector>
 
@@ -8,7 +10,6 @@
 #include "platform/but.h"
 #include "platform/edw.h"
 #include "platform/symm.h"
-#include "refine/refkeepcommand.h"
 #include "refine/refrestraints.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/fequestbutton.h"
@@ -77,7 +78,8 @@ TEST_F(KeepLine, AnchoredTetrahedralLineFillsItsSlotsAndComposesBack) {
   EXPECT_EQ(keepc.KeepNH(1), 3);
   EXPECT_FLOAT_EQ(keepc.KeepAngle(1), 180.f);
   EXPECT_FLOAT_EQ(keepc.KeepDist(1), 0.96f);
-  const std::vector<std::pair<int, const char*>> slots = {{1, "C1"}, {2, "C2"}, {7, "C3"}, {8, "H1"}, {9, "H2"}, {10, "H3"}};
+  const std::vector<std::pair<int, const char*>> slots = {{1, "C1"}, {2, "C2"}, {7, "C3"},
+                                                          {8, "H1"}, {9, "H2"}, {10, "H3"}};
   for (const auto& [slot, atom] : slots) {
     EXPECT_EQ(name(slot), atom) << slot;
     EXPECT_EQ(keepc.KeepAt(slot, 1), scratch_.atom(atom)) << slot;
@@ -197,8 +199,11 @@ TEST_F(KeepLine, SelectionButtonFollowsTheFocusedField) {
     const char* label;
     int what;
   };
-  const Case cases[] = {{2, "Se%lect central", 1}, {7, "Se%lect neighbors", 2}, {12, "Se%lect hydrogens", 3},
-                        {15, "Se%lect anchor", 4}, {3, nullptr, 0}};
+  const Case cases[] = {{2, "Se%lect central", 1},
+                        {7, "Se%lect neighbors", 2},
+                        {12, "Se%lect hydrogens", 3},
+                        {15, "Se%lect anchor", 4},
+                        {3, nullptr, 0}};
   const int b = but.ButtonFr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

@@ -1,11 +1,12 @@
 // The restraint and keep listing of a run for a block with every kind of restraint and keep
 // command; the expected lines are written from the listing's formats.
+#include "refine/restraintlisting.h"
+
 #include <string>
 #include <vector>
 
 #include "equation_scratch.h"
 #include "refine/refrestraints.h"
-#include "refine/restraintlisting.h"
 
 using namespace vorn;
 
@@ -59,7 +60,8 @@ TEST_F(RestraintListing, NotModulatedTorsion) {
 }
 
 TEST_F(RestraintListing, KeepCommandsGroupedByType) {
-  std::vector<std::string> names = {"C1", "C2", "C3", "N1", "O1", "H1", "H2", "H3", "H4", "H5", "H6", "H7", "H8"};
+  std::vector<std::string> names = {"C1", "C2", "C3", "N1", "O1", "H1", "H2",
+                                    "H3", "H4", "H5", "H6", "H7", "H8"};
   std::string plane = "keep geom plane";
   for (int i = 1; i <= 36; ++i) {
     names.push_back("Ca" + std::to_string(i));
@@ -80,14 +82,21 @@ TEST_F(RestraintListing, KeepCommandsGroupedByType) {
   listkeepcommands();
   std::string first = "Plane: ", second = "       ";
   for (int i = 1; i <= 36; ++i) {
-    std::string& l = first.size() + 1 + std::to_string(i).size() + 2 <= 128 && second == "       " ? first : second;
+    std::string& l = first.size() + 1 + std::to_string(i).size() + 2 <= 128 && second == "       "
+                         ? first
+                         : second;
     if (l.size() > 7) l += " ";
     l += "Ca" + std::to_string(i);
   }
-  const std::string tetra = "The following hydrogens will be kept to make a regular tetraedr with the central and neighbor atoms";
-  const std::string triang = "The following hydrogens will be kept to make a regular triangl with the central and neighbor atoms";
+  const std::string tetra =
+      "The following hydrogens will be kept to make a regular tetraedr with the central and "
+      "neighbor atoms";
+  const std::string triang =
+      "The following hydrogens will be kept to make a regular triangl with the central and "
+      "neighbor atoms";
   const std::string apical =
-      "The following hydrogens will be kept to be in an apical position with respect to the central and neighbor atoms";
+      "The following hydrogens will be kept to be in an apical position with respect to the "
+      "central and neighbor atoms";
   const std::string geometry = "The following geometry commands will be applied";
   const std::string adp = "ADP parameter of hydrogen atoms";
   const std::vector<std::string> want = {
@@ -101,7 +110,8 @@ TEST_F(RestraintListing, KeepCommandsGroupedByType) {
       triang,
       std::string(triang.size(), '='),
       "The central atom N1,neighbor atom C2 and hydrogens H6 H7",
-      "Distance to central atom set to 0.86 Angstroems; the atom C3 used as an anchor with the torsion angle 180 Degs",
+      "Distance to central atom set to 0.86 Angstroems; the atom C3 used as an anchor with the "
+      "torsion angle 180 Degs",
       "",
       apical,
       std::string(apical.size(), '='),
@@ -116,7 +126,8 @@ TEST_F(RestraintListing, KeepCommandsGroupedByType) {
       "",
       adp,
       std::string(adp.size(), '='),
-      "ADP parameter of hydrogens H1 H2 H3 derived from that of the central atom C1 by applying of riding factor 1.2",
+      "ADP parameter of hydrogens H1 H2 H3 derived from that of the central atom C1 by applying of "
+      "riding factor 1.2",
   };
   EXPECT_EQ(from(tetra), want);
   EXPECT_LE(first.size(), 128u);
@@ -132,7 +143,8 @@ TEST_F(RestraintListing, NoKeepCommands) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "None");
   bool titled = false;
-  for (const std::string& l : lines) titled = titled || eqtest::shows(l, "User defined keep commands");
+  for (const std::string& l : lines)
+    titled = titled || eqtest::shows(l, "User defined keep commands");
   EXPECT_TRUE(titled);
 }
 
