@@ -61,33 +61,46 @@ void terms(int i, int step) {
   }
 }
 
-// A dependent parameter passes its derivative on only when every taken equation that reads
-// it has passed on its own, so a chain is carried through whatever the storage order; a
-// closed loop of equations is broken at the latest stored one.
-void inorder(int from, int to, int kind, float* der) {
+// The order without chains: the induced equations, then the user equations, each set from
+// its last to its first equation; n receives their number.
+void baseorder(int kind, int* order, int& n) {
   const Equation& e = equation;
+  const int last = e.NEq < MxEq ? e.NEq : MxEq;
+  n = 0;
+  for (int i = last; i > e.NEqUser; --i)
+    if (takes(i, kind)) order[n++] = i;
+  for (int i = e.NEqUser < last ? e.NEqUser : last; i >= 1; --i)
+    if (takes(i, kind)) order[n++] = i;
+}
+
+// A dependent parameter passes its derivative on only when every taken equation that reads
+// it has passed on its own, over both sets of equations, so a chain is carried through
+// whatever the storage order; a closed loop is broken at its first equation in the base
+// order.
+void inorder(int kind, float* der) {
+  const Equation& e = equation;
+  static int order[MxEq];
   static int first[MaxKeys + 1];  // taken equations by dependent: the head of a list
   static int next[MxEq + 1];
   static int ready[2 * MxEq + 2];
-  int left = 0, top = 0;
-  for (int i = from; i <= to; ++i)
-    if (takes(i, kind)) {
-      terms(i, 1);
-      done[i] = false;
-      next[i] = first[e.EqDep(i)];
-      first[e.EqDep(i)] = i;
-      ++left;
-    }
-  // Pushed in storage order, so the last stored ready equation goes first.
-  for (int i = from; i <= to; ++i)
-    if (takes(i, kind) && pending[e.EqDep(i)] == 0) ready[top++] = i;
+  int n = 0, top = 0;
+  baseorder(kind, order, n);
+  for (int a = 0; a < n; ++a) {
+    const int i = order[a];
+    terms(i, 1);
+    done[i] = false;
+    next[i] = first[e.EqDep(i)];
+    first[e.EqDep(i)] = i;
+  }
+  // Pushed from the back, so the ready equations leave in the base order.
+  for (int a = n - 1; a >= 0; --a)
+    if (pending[e.EqDep(order[a])] == 0) ready[top++] = order[a];
+  int left = n, forced = 0;
   while (left > 0) {
-    if (top == 0)
-      for (int i = to; i >= from; --i)
-        if (takes(i, kind) && !done[i]) {
-          ready[top++] = i;
-          break;
-        }
+    if (top == 0) {
+      while (done[order[forced]]) ++forced;
+      ready[top++] = order[forced];
+    }
     const int i = ready[--top];
     if (done[i]) continue;
     push(i, der);
@@ -100,8 +113,7 @@ void inorder(int from, int to, int kind, float* der) {
         if (!done[q]) ready[top++] = q;
     }
   }
-  for (int i = from; i <= to; ++i)
-    if (takes(i, kind)) first[e.EqDep(i)] = 0;
+  for (int a = 0; a < n; ++a) first[e.EqDep(order[a])] = 0;
 }
 
 }  // namespace
@@ -109,19 +121,18 @@ void inorder(int from, int to, int kind, float* der) {
 void dsete(int kind) {
   const Equation& e = equation;
   float* der = derivs.DA.data();
-  // The induced equations first, then the user equations; each set from its last to its
-  // first equation, which carries chains stored in their natural order.
-  const int ranges[2][2] = {{e.NEqUser + 1, e.NEq}, {1, e.NEqUser}};
-  for (const auto& r : ranges) {
-    const int from = r[0], to = r[1] < MxEq ? r[1] : MxEq;
-    if (from > to) continue;
-    if (chained(from, to, kind)) {
-      inorder(from, to, kind, der);
-      continue;
-    }
-    for (int i = to; i >= from; --i)
-      if (takes(i, kind)) push(i, der);
+  const int last = e.NEq < MxEq ? e.NEq : MxEq;
+  if (last < 1) return;
+  if (chained(1, last, kind)) {
+    inorder(kind, der);
+    return;
   }
+  // Without chains: the induced equations first, then the user equations, each set from its
+  // last to its first equation.
+  for (int i = last; i > e.NEqUser; --i)
+    if (takes(i, kind)) push(i, der);
+  for (int i = e.NEqUser < last ? e.NEqUser : last; i >= 1; --i)
+    if (takes(i, kind)) push(i, der);
 }
 
 }  // namespace vorn

@@ -221,17 +221,19 @@ TEST_F(DsetallTest, ChainedEquationsInBothStorageOrdersFollowTheChainRule) {
     values();
     resetequation();
     // User equations x[B] = 0.5 x[A] + 0.1 and y[C] = 2 x[B] - 0.3 y[A] (the dependent of the
-    // first is a term of the second), then the induced z[A] = x[A] - z[B].
+    // first is a term of the second) and x[C] = 0.7 z[A], which reads the dependent of the
+    // induced z[A] = x[A] - z[B].
     const int e1 = order == 0 ? 1 : 2, e2 = order == 0 ? 2 : 1;
     equationof(e1, x(b, 1), {{x(a, 1), 0.5f}}, 0.1f);
     equationof(e2, x(c, 2), {{x(b, 1), 2.f}, {x(a, 2), -0.3f}}, 0.f);
-    equationof(3, x(a, 3), {{x(a, 1), 1.f}, {x(b, 3), -1.f}}, 0.f);
-    equation.NEqUser = 2;
-    equation.NEq = 3;
+    equationof(3, x(c, 1), {{x(a, 3), 0.7f}}, 0.f);
+    equationof(4, x(a, 3), {{x(a, 1), 1.f}, {x(b, 3), -1.f}}, 0.f);
+    equation.NEqUser = 3;
+    equation.NEq = 4;
     apeq(0, 0, 0);
     gradient();
     dsetall();
-    const std::vector<int> dependent = {x(b, 1), x(c, 2), x(a, 3)};
+    const std::vector<int> dependent = {x(b, 1), x(c, 2), x(c, 1), x(a, 3)};
     auto rebuild = [] { apeq(0, 0, 0); };
     auto undo = [] {};
     int checked = 0;
@@ -280,6 +282,18 @@ TEST_F(DsetallTest, LongChainsInAnyOrderAndClosedLoops) {
   dsete(0);
   EXPECT_EQ(derivs.DA[y + 1], 3.f);
   EXPECT_EQ(derivs.DA[y + 2], 5.f);
+  // An induced equation reading a user dependent (y = x[B] induced, x[B] = x[A] by the user):
+  // x[A] gathers both.
+  resetequation();
+  std::fill(derivs.DA.begin(), derivs.DA.end(), 0.f);
+  equationof(1, y + 2, {{x, 1.f}}, 0.f);      // user: x[B] = x[A]
+  equationof(2, y + 1, {{y + 2, 1.f}}, 0.f);  // induced: y = x[B]
+  equation.NEqUser = 1;
+  equation.NEq = 2;
+  derivs.DA[y + 1] = 1.f;
+  derivs.DA[y + 2] = 2.f;
+  dsete(0);
+  EXPECT_EQ(derivs.DA[x], 3.f);
 }
 
 TEST_F(DsetallTest, PowderEquationsOnlyWithKindTwo) {
