@@ -220,3 +220,15 @@ TEST_F(KeepLine, SelectionButtonFollowsTheFocusedField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeepLine, MoleculesAreComparedOnlyForAFirstAtomInAMolecule) {
+  cm4.AtMolFlag(scratch_.atom("C1")) = 1;  // position 1 of molecule 1
+  EXPECT_EQ(read("keep geom plane C1 C2 C3"), 1);
+  EXPECT_TRUE(eqtest::shows(shown_, "\"C1\" \"C2\"  are not from the same molecule")) << shown_;
+  EXPECT_EQ(read("keep geom plane C2 C1 C3"), 0) << shown_;
+  EXPECT_EQ(keepc.KeepNNeigh(1), 3);
+}
+
+}  // namespace
