@@ -63,19 +63,6 @@ float* tensor(int kind, int i) {
   }
 }
 
-// The matrix of generator j that transforms the components of a kind; null for occupation.
-const float* kindmatrix(int kind, int j, int isw, int p) {
-  switch (kind) {
-    case 1: return nullptr;
-    case 2: return &commen.CommenGenRot3(1, 1, j, isw, p);
-    case 3: return &commen.CommenGenAdpRot(1, 1, j, isw, p);
-    case 4: return &commen.CommenGenAnhRot3(1, 1, j, isw, p);
-    case 5: return &commen.CommenGenAnhRot4(1, 1, j, isw, p);
-    case 6: return &commen.CommenGenAnhRot5(1, 1, j, isw, p);
-    default: return &commen.CommenGenAnhRot6(1, 1, j, isw, p);
-  }
-}
-
 void transform(const float* m, const float* v, float* out, int nc) {
   if (m == nullptr)
     out[0] = v[0];
@@ -102,6 +89,18 @@ int atomsofphase(int p, int n) {
 }
 
 }  // namespace
+
+const float* commenkindmatrix(int kind, int j, int isw, int p) {
+  switch (kind) {
+    case 1: return nullptr;
+    case 2: return &commen.CommenGenRot3(1, 1, j, isw, p);
+    case 3: return &commen.CommenGenAdpRot(1, 1, j, isw, p);
+    case 4: return &commen.CommenGenAnhRot3(1, 1, j, isw, p);
+    case 5: return &commen.CommenGenAnhRot4(1, 1, j, isw, p);
+    case 6: return &commen.CommenGenAnhRot5(1, 1, j, isw, p);
+    default: return &commen.CommenGenAnhRot6(1, 1, j, isw, p);
+  }
+}
 
 void comexp(float* sinphi, float* cosphi) {
   // The caller's phase is kept here, not in KPhaseBasic, which holds the basic phase.
@@ -238,7 +237,7 @@ void comexp(float* sinphi, float* cosphi) {
         const int kinds = std::min(MaxModKind, cm4.AdpType(ia) + 1);
         for (int kind = 1; kind <= kinds; ++kind) {
           const int nc = ComponentCount[kind - 1];
-          const float* T = kindmatrix(kind, j, isw, p);
+          const float* T = commenkindmatrix(kind, j, isw, p);
           const int kf = cm4.ModFun(ia, kind);
           const int nw = cm4.NWave(ia, kind);
           if (kind == 1) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cassert>
 #include <cstdlib>
+#include <vector>
 
 #include "crystal/params.h"
 
@@ -61,6 +62,9 @@ struct Commen {
   Arr4<int, MaxWave, MaxSymm, MaxComp, MaxPhase> CommenWaveMap;
   int CommenAtFirst[6] = {};  // elements 0..5
   Arr1<int, MaxPhase> CommenAtCount;
+  // The phase factors of the copies' waves in the layout of comexp, when a refinement run
+  // expands the supercell into them (empty otherwise).
+  std::vector<float> CommenSinPhi, CommenCosPhi;
 };
 extern Commen commen;
 void resetcommen();

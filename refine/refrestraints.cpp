@@ -29,29 +29,12 @@ Keepc keepc;
 void resetkeepc() {
   keepc.NKeep = 0;
   keepc.KeepNMax = 0;
+  keepc.KeepAnchor = 0;
 }
 
 namespace {
 
 int restraintunit = 0;
-
-// One atom of a restraint: its index, operator (1 identity) and real shift.
-struct AtomRef {
-  int ia = 0;
-  int isym = 1;
-  float shift[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
-  std::string text;
-};
-
-int molecule(int ia) {
-  if (ia <= 500) return cm4.AtMolFlag(ia) > 0 ? (cm4.AtMolFlag(ia) - 1) / 20 + 1 : 0;
-  int last = 500;
-  for (int m = 1; m <= molecp.NMolec; ++m) {
-    last += molatoms(m);
-    if (ia <= last) return m;
-  }
-  return 0;
-}
 
 template <class T>
 void put(std::string& b, const T& v) {
@@ -89,9 +72,25 @@ bool writerecord(int kind, float target, float su, const std::vector<AtomRef>& a
   return unitwritebinary(restraintunit, b.data(), b.size()) == UnitOk;
 }
 
-// An atom text with an optional symmetry part, or (with molecules) an atom of a molecule;
-// the message text on failure.
-bool resolve(std::string text, AtomRef& a, std::string& error) {
+void problem(const std::string& keyword, const std::string& text) {
+  fechybne(-1.f, -1.f, "problem in \"" + keyword + "\" command", text, 1, 4);
+}
+
+std::string keywordof(int slot) { return std::string(usedpart(nactic.KeyName(slot))); }
+
+}  // namespace
+
+int refatommolecule(int ia) {
+  if (ia <= 500) return cm4.AtMolFlag(ia) > 0 ? (cm4.AtMolFlag(ia) - 1) / 20 + 1 : 0;
+  int last = 500;
+  for (int m = 1; m <= molecp.NMolec; ++m) {
+    last += molatoms(m);
+    if (ia <= last) return m;
+  }
+  return 0;
+}
+
+bool refrestraintatom(std::string text, AtomRef& a, std::string& error) {
   if (text.size() > 80) text.resize(80);
   uprat(text);
   a.text = text;
@@ -120,8 +119,7 @@ bool resolve(std::string text, AtomRef& a, std::string& error) {
   return false;
 }
 
-// A plain atom name (identity, no shift).
-bool plainatom(std::string text, AtomRef& a, std::string& error) {
+bool refplainatom(std::string text, AtomRef& a, std::string& error) {
   if (text.size() > 80) text.resize(80);
   uprat(text);
   a.text = text;
@@ -131,27 +129,19 @@ bool plainatom(std::string text, AtomRef& a, std::string& error) {
   return false;
 }
 
-// The same composite part, molecule and phase as the first atom.
-bool samegroup(const AtomRef& first, const AtomRef& a, std::string& error) {
+bool refsamegroup(const AtomRef& first, const AtomRef& a, std::string& error, const char* gap,
+                  bool moleculealways) {
   const char* what = nullptr;
   if (cm4.AtPart(a.ia) != cm4.AtPart(first.ia))
     what = "are not from the same composite part";
-  else if (molecule(a.ia) != molecule(first.ia))
+  else if ((moleculealways || refatommolecule(first.ia) != 0) && refatommolecule(a.ia) != refatommolecule(first.ia))
     what = "are not from the same molecule";
   else if (cm4.AtPhase(a.ia) != cm4.AtPhase(first.ia))
     what = "are not from the same phase";
   if (what == nullptr) return true;
-  error = "\"" + first.text + "\" \"" + a.text + "\" " + what;
+  error = "\"" + first.text + "\" \"" + a.text + "\"" + gap + what;
   return false;
 }
-
-void problem(const std::string& keyword, const std::string& text) {
-  fechybne(-1.f, -1.f, "problem in \"" + keyword + "\" command", text, 1, 4);
-}
-
-std::string keywordof(int slot) { return std::string(usedpart(nactic.KeyName(slot))); }
-
-}  // namespace
 
 void closerestraintfile() {
   if (restraintunit != 0) closeifopened(restraintunit);
@@ -213,7 +203,8 @@ void readrestraint(int slot) {
       if (a == g && w.back() == ';') w.pop_back();
       AtomRef ref;
       std::string error;
-      if (!resolve(w, ref, error) || (!atoms.empty() && !samegroup(atoms.front(), ref, error))) {
+      if (!refrestraintatom(w, ref, error) ||
+          (!atoms.empty() && !refsamegroup(atoms.front(), ref, error, " ", true))) {
         problem(keyword, error);
         return;
       }
@@ -284,7 +275,7 @@ void readkeep() {
     kc.KeepAt(slot, c) = a.ia;
     kc.KeepAtName(slot, c) = tofield(a.text, 80);
   };
-  auto sameasfirst = [&](const AtomRef& a) { return samegroup(slots[1], a, error); };
+  auto sameasfirst = [&](const AtomRef& a) { return refsamegroup(slots[1], a, error, " ", true); };
 
   if (type == 1) {
     const bool apical = kind == 3;
@@ -292,7 +283,7 @@ void readkeep() {
     kc.KeepNMax = nmax;
     std::string w;
     AtomRef central;
-    if (!word(w) || !plainatom(w, central, error)) return fail();
+    if (!word(w) || !refplainatom(w, central, error)) return fail();
     store(1, central);
     int n = 0, m = 1;
     if (!integer(n)) return fail();
@@ -321,7 +312,7 @@ void readkeep() {
       const bool anchor = !apical && m + i == nmax + 1;
       if (anchor && !real(kc.KeepAngle(c))) return fail();
       AtomRef a;
-      if (!word(w) || !resolve(w, a, error) || !sameasfirst(a)) return fail();
+      if (!word(w) || !refrestraintatom(w, a, error) || !sameasfirst(a)) return fail();
       store(anchor ? 7 : 1 + i, a);
       neighbours.push_back(a);
     }
@@ -329,7 +320,7 @@ void readkeep() {
     std::vector<AtomRef> hydrogens;
     for (int i = 1; i <= m; ++i) {
       AtomRef h;
-      if (!word(w) || !plainatom(w, h, error) || !sameasfirst(h)) return fail();
+      if (!word(w) || !refplainatom(w, h, error) || !sameasfirst(h)) return fail();
       store(7 + i, h);
       hydrogens.push_back(h);
     }
@@ -368,8 +359,8 @@ void readkeep() {
     std::vector<AtomRef> atoms;
     for (std::string w = refword(k); !w.empty(); w = refword(k)) {
       AtomRef a;
-      if (!resolve(w, a, error)) return fail();
-      if (!atoms.empty() && !samegroup(atoms.front(), a, error)) return fail();
+      if (!refrestraintatom(w, a, error)) return fail();
+      if (!atoms.empty() && !refsamegroup(atoms.front(), a, error, " ", true)) return fail();
       atoms.push_back(a);
     }
     if (atoms.empty()) {
@@ -390,13 +381,13 @@ void readkeep() {
   // ADP riding: the reference atom, the factor and the riding atoms; no record.
   std::string w;
   AtomRef ref;
-  if (!word(w) || !plainatom(w, ref, error)) return fail();
+  if (!word(w) || !refplainatom(w, ref, error)) return fail();
   store(1, ref);
   if (!real(kc.KeepDist(c))) return fail();
   std::vector<AtomRef> riding;
   for (w = refword(k); !w.empty(); w = refword(k)) {
     AtomRef a;
-    if (!plainatom(w, a, error) || !sameasfirst(a)) return fail();
+    if (!refplainatom(w, a, error) || !sameasfirst(a)) return fail();
     riding.push_back(a);
   }
   if (static_cast<int>(riding.size()) > KeepSlots - 7) {

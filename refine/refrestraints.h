@@ -27,11 +27,33 @@ struct Keepc {
   Arr2<std::string, KeepSlots, MaxKeep> KeepAtName;  // 80 characters
   Arr1<float, MaxKeep> KeepDist, KeepAngle;
   int KeepNMax = 0;
+  int KeepAnchor = 0;  // 1 when the command being edited uses an anchor atom
   Arr1<std::string, 3> KeepTypeWord{{"hydro", "geom", "ADP"}};
   Arr1<std::string, 6> KeepKindWord{{"tetrahed", "triang", "apical", "plane", "rigid", "riding"}};
 };
 extern Keepc keepc;
 void resetkeepc();
+
+// One atom of a restraint or keep command: its index, operator (1 identity), real shift and
+// its normalised text.
+struct AtomRef {
+  int ia = 0;
+  int isym = 1;
+  float shift[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+  std::string text;
+};
+// The molecule of an atom slot (0 for an atom outside molecules).
+int refatommolecule(int ia);
+// An atom text with an optional symmetry part, or (with molecules) an atom of a molecule;
+// the message text on failure.
+bool refrestraintatom(std::string text, AtomRef& a, std::string& error);
+// A plain atom name (identity, no shift).
+bool refplainatom(std::string text, AtomRef& a, std::string& error);
+// The same composite part, molecule and phase as the first atom; gap stands between the
+// names and the reason of the message. With moleculealways false the molecules are compared
+// only when the first atom belongs to one.
+bool refsamegroup(const AtomRef& first, const AtomRef& a, std::string& error, const char* gap,
+                  bool moleculealways);
 
 // Readers of one command from nactic.KeyCommand (slot 106, 107 or 108 for the restraints).
 void readrestraint(int slot);

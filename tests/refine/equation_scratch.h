@@ -87,4 +87,15 @@ class EquationTest : public m50test::M50Test {
   std::vector<std::string> keepnames_;
 };
 
+// The scratch structure inside a dialog test, which starts and stops it.
+struct EquationScratch : EquationTest {
+  void TestBody() override {}
+  using EquationTest::atom;
+  using EquationTest::model;
+  using EquationTest::readblock;
+  using M50Test::messages;
+  void start() { SetUp(); }
+  void stop() { TearDown(); }
+};
+
 }  // namespace eqtest
