@@ -34,7 +34,23 @@ constexpr int KeyFPrime = 6500;   // f' of type t at 6500 + 40 (b - 1) + t, f'' 
 constexpr int RefFSquare = 5, RefSimul = 24;
 constexpr int MultTable = 40;     // points of the core and valence tables
 constexpr float FourPi = 12.566371f;
-constexpr double TwoPi = 6.283185307179586;
+
+// Sine and cosine of a phase of any size without a library call: x is reduced to
+// [-pi/4, pi/4] (Cody & Waite), then Taylor polynomials to x^11 and x^12 (error below 1e-11).
+inline void sincosphase(double x, double& sn, double& cs) {
+  const double q = x * 0.6366197723675814;  // 2/pi
+  const long long k = static_cast<long long>(q >= 0. ? q + 0.5 : q - 0.5);
+  const double r = (x - static_cast<double>(k) * 1.5707963267341256) - static_cast<double>(k) * 6.077100506506192e-11;
+  const double r2 = r * r;
+  const double s = r * (1. + r2 * (-1. / 6 + r2 * (1. / 120 + r2 * (-1. / 5040 + r2 * (1. / 362880 + r2 * (-1. / 39916800))))));
+  const double c = 1. + r2 * (-0.5 + r2 * (1. / 24 + r2 * (-1. / 720 + r2 * (1. / 40320 + r2 * (-1. / 3628800 + r2 * (1. / 479001600))))));
+  switch (k & 3) {
+    case 0: sn = s; cs = c; break;
+    case 1: sn = c; cs = -s; break;
+    case 2: sn = -s; cs = -c; break;
+    default: sn = -c; cs = s; break;
+  }
+}
 
 // Places of ADP and anharmonic terms up to each order (orders 1 and 2 both reserve ten).
 int adpplaces(int order) {
@@ -254,9 +270,6 @@ void calc(SfWork& w, int& ipass) {
         }
         double phase = I.tphase[j - 1];
         for (int k = 2; k <= 4; ++k) phase += static_cast<double>(par[k]) * c[k];
-        // Reduced to one turn in double, so that the single-precision sine and cosine lose
-        // nothing for high indices.
-        const float phased = static_cast<float>(phase - TwoPi * std::nearbyint(phase * (1. / TwoPi)));
         cc.Phase = static_cast<float>(phase);
         float T = 1.f;
         if (order >= 2) {
@@ -270,8 +283,10 @@ void calc(SfWork& w, int& ipass) {
           }
         }
         cc.THarm = T;
-        const float cosp = std::cos(phased), sinp = std::sin(phased);
-        double aop = T * cosp, bop = T * sinp;
+        double cosd, sind;
+        sincosphase(phase, sind, cosd);
+        const float cosp = static_cast<float>(cosd), sinp = static_cast<float>(sind);
+        double aop = T * cosd, bop = T * sind;
         float ah = static_cast<float>(aop), bh = static_cast<float>(bop);
         if (order >= 3) {
           // Gram-Charlier: rank n brings i^n.
