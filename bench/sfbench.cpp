@@ -4,6 +4,7 @@
 // terms = atoms x group order (4) x reflections as cctbx counts them, beside cctbx's direct
 // summation measured in the same run (or its committed figure when python3-cctbx is missing).
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,14 @@ int natoms = 0;
 
 double now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// CPU seconds of the calling thread: on a loaded machine the wall clock also counts the
+// time the thread waited for a core.
+double cpunow() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 bool load(const std::string& path) {
@@ -154,6 +163,7 @@ void pass(SfWork& w, int from, int to, std::vector<float>& fc, std::vector<doubl
 
 struct Figures {
   double seconds;
+  double cpu;  // the largest CPU time of one thread
   std::vector<float> fc;
   std::vector<double> grad;
 };
@@ -162,21 +172,26 @@ struct Figures {
 Figures timed(int nthread, bool derivatives) {
   klicer.LastCycle = derivatives ? 0 : 1;
   const int nref = int(refs.size());
-  Figures best{1e9, std::vector<float>(nref), std::vector<double>(10 * natoms)};
-  for (int repeat = 0; repeat < 3; ++repeat) {
-    Figures f{0, std::vector<float>(nref), std::vector<double>(10 * natoms, 0.)};
+  Figures best{1e9, 1e9, std::vector<float>(nref), std::vector<double>(10 * natoms)};
+  for (int repeat = 0; repeat < 5; ++repeat) {
+    Figures f{0, 0, std::vector<float>(nref), std::vector<double>(10 * natoms, 0.)};
+    std::vector<double> cpu(std::max(nthread, 1), 0.);
     std::vector<SfThread> copies(std::max(nthread, 1));
     std::vector<std::vector<double>> grads(copies.size(), std::vector<double>(10 * natoms, 0.));
     const double t0 = now();
     if (nthread == 0) {
       SfWork w = serialwork();
+      const double c0 = cpunow();
       pass(w, 0, nref, f.fc, f.grad);
+      cpu[0] = cpunow() - c0;
     } else {
       std::vector<std::thread> threads;
       for (int t = 0; t < nthread; ++t)
         threads.emplace_back([&, t] {
           SfWork w = copies[t].work();
+          const double c0 = cpunow();
           pass(w, nref * t / nthread, nref * (t + 1) / nthread, f.fc, grads[t]);
+          cpu[t] = cpunow() - c0;
         });
       for (auto& th : threads) th.join();
       // The partial sums are added in thread order, so the result does not depend on timing.
@@ -184,7 +199,8 @@ Figures timed(int nthread, bool derivatives) {
         for (size_t k = 0; k < g.size(); ++k) f.grad[k] += g[k];
     }
     f.seconds = now() - t0;
-    if (f.seconds < best.seconds) best = f;
+    f.cpu = *std::max_element(cpu.begin(), cpu.end());
+    if (f.cpu < best.cpu) best = f;
   }
   return best;
 }
@@ -251,11 +267,14 @@ int main() {
   }
   std::printf("sfbench: %d atoms, %zu reflections, %.0f terms; |F| against cctbx: worst %.1e relative\n",
               natoms, refs.size(), terms, worst);
-  std::printf("F alone, 1 thread:          %8.4f s  %7.1f M terms/s\n", f1.seconds, terms / f1.seconds / 1e6);
-  std::printf("F alone, 2 threads:         %8.4f s  %7.1f M terms/s  (%.2f x)\n", f2.seconds,
-              terms / f2.seconds / 1e6, f1.seconds / f2.seconds);
-  std::printf("F and derivatives, 1 thread: %7.4f s per pass\n", d1.seconds);
-  std::printf("F and derivatives, 2 threads: %6.4f s per pass  (%.2f x)\n", d2.seconds, d1.seconds / d2.seconds);
+  // The figures are CPU seconds of the busiest thread (wall seconds beside them).
+  std::printf("F alone, 1 thread:            %7.4f s (wall %.4f)  %7.1f M terms/s\n", f1.cpu, f1.seconds,
+              terms / f1.cpu / 1e6);
+  std::printf("F alone, 2 threads:           %7.4f s (wall %.4f)  %7.1f M terms/s  (%.2f x)\n", f2.cpu,
+              f2.seconds, terms / f2.cpu / 1e6, f1.cpu / f2.cpu);
+  std::printf("F and derivatives, 1 thread:  %7.4f s (wall %.4f) per pass\n", d1.cpu, d1.seconds);
+  std::printf("F and derivatives, 2 threads: %7.4f s (wall %.4f) per pass  (%.2f x)\n", d2.cpu, d2.seconds,
+              d1.cpu / d2.cpu);
   std::printf("threads give the serial Fc: %s; largest gradient difference %.1e of %.1e\n",
               same ? "yes" : "NO", graddiff, gradmax);
   if (tf > 0)

@@ -98,7 +98,7 @@ int gatherparams(int i, int order, float* par) {
 struct Multipole {
   int level = 0, lmax = -1, npop = 0;
   int pc = 0, pv = 0, kappa = 0, kappap = 0, pop = 0;
-  float jl[8] = {}, jlprime[8] = {};
+  float jl[8], jlprime[8];
   float kp = 1.f;
 };
 
@@ -254,6 +254,10 @@ void calc(SfWork& w, int& ipass) {
       const int ncoef = order <= 2 ? 10 : adpplaces(order);
       const bool intphase = superspace && commen.ICommen <= 0 && cc.Independent;
       float* c = cc.Coef;
+      // Position and ADP of the atom apart from the parameter vector, which the stores into
+      // the work block could alias.
+      const float pos[3] = {par[2], par[3], par[4]};
+      const float adp[6] = {par[5], par[6], par[7], par[8], par[9], par[10]};
       for (int j = 1; j <= symm.NSymm; ++j) {
         if (symms.SiteOpList(implied ? 2 * j - 1 : j, i) < 0) continue;
         const int sl = I.slot(j, isw);
@@ -268,13 +272,13 @@ void calc(SfWork& w, int& ipass) {
             if (cc.MSat[n] != 0) main = false;
           }
         }
-        double phase = I.tphase[j - 1];
-        for (int k = 2; k <= 4; ++k) phase += static_cast<double>(par[k]) * c[k];
+        const double phase = I.tphase[j - 1] + (static_cast<double>(pos[0]) * c[2] + static_cast<double>(pos[1]) * c[3] +
+                                                static_cast<double>(pos[2]) * c[4]);
         cc.Phase = static_cast<float>(phase);
         float T = 1.f;
         if (order >= 2) {
-          float e = 0.f;
-          for (int k = 5; k <= 10; ++k) e -= par[k] * c[k];
+          // Two partial sums shorten the chain of dependent additions.
+          const float e = -((adp[0] * c[5] + adp[1] * c[6] + adp[2] * c[7]) + (adp[3] * c[8] + adp[4] * c[9] + adp[5] * c[10]));
           int ierr;
           T = expvorn(e, ierr);
           if (T > 1000.f) {
