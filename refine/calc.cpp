@@ -263,22 +263,18 @@ void calc(SfWork& w, int& ipass) {
         const int sl = I.slot(j, isw);
         const float* ct = I.coefat(j, isw);
         for (int k = 5; k <= ncoef; ++k) c[k] = ct[k];
-        bool main = true;
         for (int n = 0; n < 3; ++n) {
           cc.ScatVec[n] = I.hr[n][sl];
           c[2 + n] = intphase ? I.hi[n][sl] : cc.ScatVec[n];
-          if (superspace) {
-            cc.MSat[n] = I.msat[n][sl];
-            if (cc.MSat[n] != 0) main = false;
-          }
+          if (superspace) cc.MSat[n] = I.msat[n][sl];
         }
         const double phase = I.tphase[j - 1] + (static_cast<double>(pos[0]) * c[2] + static_cast<double>(pos[1]) * c[3] +
                                                 static_cast<double>(pos[2]) * c[4]);
         cc.Phase = static_cast<float>(phase);
         float T = 1.f;
         if (order >= 2) {
-          // Two partial sums shorten the chain of dependent additions.
-          const float e = -((adp[0] * c[5] + adp[1] * c[6] + adp[2] * c[7]) + (adp[3] * c[8] + adp[4] * c[9] + adp[5] * c[10]));
+          float e = 0.f;
+          for (int k = 0; k < 6; ++k) e -= adp[k] * c[5 + k];
           int ierr;
           T = expvorn(e, ierr);
           if (T > 1000.f) {
