@@ -240,15 +240,8 @@ void enableextinction(const sfmodel::Model& m, int iext, int itypex, int idistr)
   const float aniso[12] = {4e-6f, 3e-6f, 2e-6f, 5e-7f, -4e-7f, 3e-7f, 2e-6f, 1.5e-6f, 1e-6f, 3e-7f, 2e-7f, -2e-7f};
   for (int k = 1; k <= 12; ++k) scal.ExtPar(k, 1) = iext == 1 ? iso[k - 1] : aniso[k - 1];
   if (iext == 2 && itypex == 3) scal.ExtPar(7, 1) = 6.f;  // g of the mixed type stays isotropic
-  const float beams[2][3] = {{0.11f, 0.04f, -0.05f}, {-0.03f, 0.12f, 0.07f}};
-  const float* G = &metrics.MetricDir(1, 1, 1, 1);
-  for (int v = 0; v < 2; ++v) {
-    double len = 0;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) len += beams[v][i] * G[j * 3 + i] * beams[v][j];
-    for (int n = 0; n < 3; ++n)
-      refl.dircos(3 * v + n + 1) = float(beams[v][n] / std::sqrt(len)) / metrics.CellRec(n + 1, 1, 1);
-  }
+  float beams[2][3] = {{0.11f, 0.04f, -0.05f}, {-0.03f, 0.12f, 0.07f}};
+  sfmodel::setbeams(beams);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 #include "../platform/refdata.h"
 #include "crystal/setmet.h"
-#include "model_scratch.h"
 #include "platform/console.h"
 #include "platform/units.h"
 #include "refine/sfcalc.h"
+#include "sfcalc_model.h"
 
 using namespace vorn;
 
@@ -195,14 +195,9 @@ TEST(Extcorrection, UnitVectorsOfTheBeamPlane) {
                                {{0.3f, -0.7f, 0.2f}, {0.6f, 0.1f, -0.8f}}};
   for (const auto& pair : dirs) {
     float beam[2][3];
-    for (int v = 0; v < 2; ++v) {
+    for (int v = 0; v < 2; ++v)
       for (int n = 0; n < 3; ++n) beam[v][n] = pair[v][n];
-      const double len = std::sqrt(dot(beam[v], beam[v]));
-      for (int n = 0; n < 3; ++n) {
-        beam[v][n] = float(beam[v][n] / len);
-        refl.dircos(3 * v + n + 1) = beam[v][n] / metrics.CellRec(n + 1, 1, 1);
-      }
-    }
+    sfmodel::setbeams(beam);
     setind(ind.ihpart);
     ASSERT_EQ(units.ErrFlag, 0);
     const float* N = extin.VecN.data();
