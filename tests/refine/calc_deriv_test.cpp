@@ -159,6 +159,21 @@ double observable(const sfmodel::Model& m, bool fsquare, int ntwin) {
   return fsquare ? fc * fc : fc;
 }
 
+// Five-point central difference of the observable by place p: the h^2 term cancels, so the
+// steps can be large against the single-precision noise of Fc.
+double centraldifference(const Place& p, const sfmodel::Model& m, int fsquare, int ntwin) {
+  float& v = p.value();
+  const float v0 = v;
+  auto at = [&](float dx) {
+    v = v0 + dx;
+    return observable(m, fsquare, ntwin);
+  };
+  const double h = p.step;
+  const double num = (-at(2 * p.step) + 8 * at(p.step) - 8 * at(-p.step) + at(-2 * p.step)) / (12 * h);
+  v = v0;
+  return num;
+}
+
 }  // namespace
 
 TEST(CalcDerivatives, AgreeWithCentralDifferences) {
@@ -174,17 +189,7 @@ TEST(CalcDerivatives, AgreeWithCentralDifferences) {
       const std::vector<float> analytic = derivs.DA;
       klicer.LastCycle = 1;
       for (const Place& p : places()) {
-        float& v = p.value();
-        const float v0 = v;
-        // Five-point central difference: the h^2 term cancels, so the steps can be large
-        // against the single-precision noise of Fc.
-        auto at = [&](float dx) {
-          v = v0 + dx;
-          return observable(m, fsquare, ntwin);
-        };
-        const double h = p.step;
-        const double num = (-at(2 * p.step) + 8 * at(p.step) - 8 * at(-p.step) + at(-2 * p.step)) / (12 * h);
-        v = v0;
+        const double num = centraldifference(p, m, fsquare, ntwin);
         const double ana = analytic[p.global];
         EXPECT_LT(std::fabs(num - ana), 1e-3 * std::max(std::fabs(ana), 0.1 * obs))
             << p.name << ": analytic " << ana << ", numerical " << num;
@@ -281,15 +286,8 @@ TEST(CalcDerivatives, ExtinctionPlacesAgreeWithCentralDifferences) {
             p.push_back({"x of atom 2", f + 1, [] { return std::ref(cm4.AtX(1, 2)); }, 2e-3f});
             p.push_back({"Pv", cm4.AtParFirst(5) + 11, [] { return std::ref(cm4.Phason(5)); }, 2e-2f});
             for (const Place& pl : p) {
-              float& v = pl.value();
-              const float v0 = v;
-              auto at = [&](float dx) {
-                v = v0 + dx;
-                return observable(m, fsquare, ntwin);
-              };
-              const double h = pl.step;
-              const double num = (-at(2 * h) + 8 * at(h) - 8 * at(-h) + at(-2 * h)) / (12 * h);
-              v = v0;
+              const float v0 = pl.value();
+              const double num = centraldifference(pl, m, fsquare, ntwin);
               const double ana = analytic[pl.global];
               // An extinction place whose whole value moves Fc by less than 0.5 % is checked
               // only to the single-precision noise of Fc.

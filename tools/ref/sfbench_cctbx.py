@@ -17,10 +17,14 @@ import random
 import sys
 import time
 
+import numpy as np
+
 from cctbx import adptbx, crystal, miller, xray
 from cctbx.array_family import flex
-from cctbx.eltbx import xray_scattering
 from cctbx.xray.structure_factors.gradients_direct import gradients_direct
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sfcalc_cctbx import it1992_type_line  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BENCH = os.path.join(HERE, "..", "..", "bench")
@@ -31,7 +35,6 @@ D_MIN = 0.7
 
 
 def f32(x):
-    import numpy as np
     return float(np.float32(x))
 
 
@@ -87,13 +90,7 @@ def main():
     out = ["# anchor model of bench/sfbench.cpp, made by tools/ref/sfbench_cctbx.py",
            "cell " + " ".join("%.4f" % c for c in CELL)]
     for el in ["C", "O", "S"]:
-        g = xray_scattering.it1992(el).fetch()
-        coef = []
-        for a, b in zip(g.array_of_a(), g.array_of_b()):
-            coef += [a, b]
-        coef.append(g.c())
-        fp, fdp = ANOM.get(el, (0.0, 0.0))
-        out.append("type %s " % el + " ".join("%.6f" % v for v in coef) + " %.4f %.4f" % (fp, fdp))
+        out.append(it1992_type_line(el, ANOM))
     for t, site, beta in atoms:
         out.append("atom %d " % t + " ".join("%.9g" % v for v in site) + " " +
                    " ".join("%.8g" % v for v in beta))
