@@ -1,23 +1,27 @@
 // Structure factor of one reflection with its analytic derivatives: the atom and operator
-// loops, the anomalous dispersion, the scale and the twin sums.
+// loops, multipole atoms (Hansen & Coppens, Acta Cryst. A34 (1978) 909), the anomalous
+// dispersion, the scale, the extinction and the twin sums.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "crystal/atomy.h"
 #include "crystal/cm4.h"
+#include "crystal/commen.h"
 #include "crystal/comp.h"
+#include "crystal/const.h"
 #include "crystal/scal.h"
 #include "crystal/slater.h"
+#include "crystal/spherharm.h"
 #include "crystal/symms.h"
 #include "crystal/twin.h"
 #include "files/keywordtables.h"
 #include "platform/baskeys.h"
-#include "platform/messages.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/symm.h"
-#include "platform/units.h"
+#include "refine/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
 
@@ -27,6 +31,26 @@ namespace {
 
 constexpr int KeyExtFirst = 501;  // twelve extinction parameters per data block
 constexpr int KeyFPrime = 6500;   // f' of type t at 6500 + 40 (b - 1) + t, f'' 20 later
+constexpr int RefFSquare = 5, RefSimul = 24;
+constexpr int MultTable = 40;     // points of the core and valence tables
+constexpr float FourPi = 12.566371f;
+
+// Sine and cosine of a phase of any size without a library call: x is reduced to
+// [-pi/4, pi/4] (Cody & Waite), then Taylor polynomials to x^11 and x^12 (error below 1e-11).
+inline void sincosphase(double x, double& sn, double& cs) {
+  const double q = x * 0.6366197723675814;  // 2/pi
+  const long long k = static_cast<long long>(q >= 0. ? q + 0.5 : q - 0.5);
+  const double r = (x - static_cast<double>(k) * 1.5707963267341256) - static_cast<double>(k) * 6.077100506506192e-11;
+  const double r2 = r * r;
+  const double s = r * (1. + r2 * (-1. / 6 + r2 * (1. / 120 + r2 * (-1. / 5040 + r2 * (1. / 362880 + r2 * (-1. / 39916800))))));
+  const double c = 1. + r2 * (-0.5 + r2 * (1. / 24 + r2 * (-1. / 720 + r2 * (1. / 40320 + r2 * (-1. / 3628800 + r2 * (1. / 479001600))))));
+  switch (k & 3) {
+    case 0: sn = s; cs = c; break;
+    case 1: sn = c; cs = -s; break;
+    case 2: sn = -s; cs = -c; break;
+    default: sn = -c; cs = s; break;
+  }
+}
 
 // Places of ADP and anharmonic terms up to each order (orders 1 and 2 both reserve ten).
 int adpplaces(int order) {
@@ -36,19 +60,21 @@ int adpplaces(int order) {
 
 int ndatblocks() { return atomy.NRad > 1 ? atomy.NRad : 1; }
 
-std::string usedname(int i) {
+std::string quotedname(int i) {
   std::string s = cm4.Atom(i);
   while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+  return "\"" + s + "\"";
 }
 
-void numericfailure(const std::string& text) {
-  fechybne(-1.f, -1.f, "numerical problem in CALC", text, 0, 2);
-  units.ErrFlag = 1;
+bool anywave(int i) {
+  for (int k = 1; k <= MaxModKind; ++k)
+    if (cm4.NWave(i, k) > 0) return true;
+  return false;
 }
 
-// Parameter vector of atom i in its own order (place 1 = "ai").
-void gatherparams(int i, int order, float* par) {
+// Parameter vector of atom i in its own order (place 1 = "ai"); returns the place after the
+// ADP, anharmonic and rfree places.
+int gatherparams(int i, int order, float* par) {
   par[1] = cm4.Ai(i);
   for (int k = 1; k <= 3; ++k) par[1 + k] = cm4.AtX(k, i);
   if (order <= 1) {
@@ -62,22 +88,46 @@ void gatherparams(int i, int order, float* par) {
   if (order >= 4) for (int k = 1; k <= 15; ++k) par[p++] = cm4.D4(k, i);
   if (order >= 5) for (int k = 1; k <= 21; ++k) par[p++] = cm4.E5(k, i);
   if (order >= 6) for (int k = 1; k <= 28; ++k) par[p++] = cm4.F6(k, i);
-  if (cm4.AdpExtra(i) == 1) par[p] = cm4.AtRfree(i);
+  if (cm4.AdpExtra(i) == 1) par[p++] = cm4.AtRfree(i);
+  return p;
 }
+
+// The multipole data of one atom at the reflection: the radial terms <j_l>(s/kappa') with
+// their derivatives by the argument, and the places of Pc, Pv, kappa, kappa' and the first
+// population in the parameter vector.
+struct Multipole {
+  int level = 0, lmax = -1, npop = 0;
+  int pc = 0, pv = 0, kappa = 0, kappap = 0, pop = 0;
+  float jl[8], jlprime[8];
+  float kp = 1.f;
+};
 
 }  // namespace
 
 void calc(int& ipass) {
+  SfWork w = serialwork();
+  calc(w, ipass);
+}
+
+void calc(SfWork& w, int& ipass) {
+  Refl& R = *w.refl;
+  Ind& I = *w.ind;
+  Calcc& cc = *w.calcc;
+  auto& DA = w.derivs->DA;
+  auto& DB = w.derivs->DB;
+  auto& DT = w.derivs->DT;
+  auto& f0cur = *w.f0;
+  auto& f0imag = *w.f0imag;
+  auto& anomratio = *w.anom;
+
   const int kp = metrics.KPhase;
   const bool deriv = klicer.LastCycle == 0;
-  const bool fsquare = cmdref.IntValue(5) == 1;
+  const bool fsquare = cmdref.IntValue(RefFSquare) == 1;
   const bool implied = symm.ICentro == 1;
-  const int d = refl.itw;
-  const int b = refl.kdatb;
-  const float s = refl.sinthl, sq = refl.sinthlq;
-  auto& DA = derivs.DA;
-  auto& DB = derivs.DB;
-  auto& DT = derivs.DT;
+  const bool superspace = modul.NDim > 3;
+  const int d = R.itw;
+  const int b = R.kdatb;
+  const float s = R.sinthl, sq = R.sinthlq;
   const bool anom = atomy.RefOfAnom != 0;
 
   if (deriv && anom) {
@@ -86,80 +136,157 @@ void calc(int& ipass) {
     for (int k = KeyFPrime + 1; k <= KeyFPrime + 40 * nb; ++k) DA[k] = DB[k] = 0.f;
   }
   double A = 0., B = 0., A0 = 0., B0 = 0., SumAr = 0., SumBr = 0.;
-  refl.mpsum.fill(0.f);
+  R.mpsum.fill(0.f);
 
-  static std::vector<float> dA, dB, par;
+  auto& dA = cc.dA;
+  auto& dB = cc.dB;
+  auto& par = cc.Par;
   const int nat = cm4.NAtCalc > 0 ? cm4.NAtCalc : cm4.NAtAll;
-  if (!refl.absent) {
+  float ylm[64];
+  if (!R.absent) {
     for (int i = 1; i <= nat; ++i) {
       const int first = cm4.AtParFirst(i);
       const int npar = cm4.AtParCount(i);
-      int isw = cm4.AtPart(i) > 0 ? cm4.AtPart(i) : 1;
-      if (cm4.Ai(i) == 0.f || cm4.AtPhase(i) != kp || ind.partflag(isw) == 0) {
+      const int isw = cm4.AtPart(i) > 0 ? cm4.AtPart(i) : 1;
+      if (cm4.Ai(i) == 0.f || cm4.AtPhase(i) != kp || I.partflag(isw) == 0) {
         if (deriv)
           for (int k = first; k < first + npar; ++k) DA[k] = DB[k] = 0.f;
-        AnomRatio(i) = 0.f;
+        anomratio(i) = 0.f;
         continue;
       }
       const int order = cm4.AdpType(i) < 1 ? 2 : cm4.AdpType(i);
       const int nadp = adpplaces(order);
-      const int nbasic = nadp + (cm4.AdpExtra(i) == 1 ? 1 : 0);
+      const bool rfree = cm4.AdpExtra(i) == 1;
+      Multipole mp;
+      mp.level = cm4.MultOrder(i);
+      int nbasic = nadp + (rfree ? 1 : 0);
+      if (mp.level >= 1) {
+        mp.pc = nbasic + 1;
+        mp.pv = nbasic + 2;
+        mp.kappa = nbasic + 3;
+        nbasic += 3;
+        if (mp.level >= 2) {
+          mp.kappap = nbasic + 1;
+          mp.pop = nbasic + 2;
+          mp.lmax = mp.level - 2;
+          mp.npop = (mp.level - 1) * (mp.level - 1);
+          nbasic += 1 + mp.npop;
+        }
+      }
       const size_t nwork = static_cast<size_t>(std::max(nbasic, npar)) + 1;
       if (dA.size() < nwork) {
         dA.resize(nwork);
         dB.resize(nwork);
         par.resize(nwork);
       }
-      calcc.NotModulated = true;
-      calcc.AdpOrder = order;
-      calcc.NBasic = nbasic;
-      calcc.NParCopy = npar;
+      cc.NotModulated = !(superspace && anywave(i));
+      cc.Independent = cm4.AtMolFlag(i) == 0;
+      cc.AdpOrder = order;
+      cc.NBasic = nbasic;
+      const bool modulated = superspace && !cc.NotModulated;
+      cc.NParCopy = modulated ? npar - 1 : npar;
       gatherparams(i, order, par.data());
       const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(isw, kp);
       const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
 
       const int t = cm4.AtType(i);
-      const float f0 = atomy.FFCurrent(t);
+      float f0 = f0cur(t);
       float fp = 0.f, fpp = 0.f;
       if (atomy.Radiation == 1) {
         fp = atomy.FFra(t, kp);
         fpp = atomy.FFia(t, kp);
       } else if (atomy.Radiation == 2) {
-        fpp = atomy.FFCurrentImag(t);
+        fpp = f0imag(t);
+      }
+      const float fI = f0 + fp;
+      if (deriv) {
+        std::fill(dA.begin(), dA.begin() + nwork, 0.f);
+        std::fill(dB.begin(), dB.begin() + nwork, 0.f);
+      }
+      if (mp.level >= 1) {
+        const float kappa = cm4.Kappa(i);
+        mp.kp = mp.level >= 2 ? cm4.KappaP(i) : 1.f;
+        if (!(kappa > 0.f) || !(mp.kp > 0.f)) {
+          calcfailure(w, "kappa or kappa' of the atom " + quotedname(i) + " is not positive");
+          return;
+        }
+        const float pc = cm4.A0(i), pv = cm4.Phason(i);
+        const float* core = &atomy.FFCore(1, t, kp);
+        float fcore, dfcore, fval, dfval;
+        getdformf(core, MultTable, s, fcore, dfcore);
+        const float corefactor = core[0] > 1.0e-5f ? fcore / core[0] : 0.f;
+        getdformf(&atomy.FFVal(1, t, kp), MultTable, s / kappa, fval, dfval);
+        f0 = pv * fval + pc * corefactor;
+        dA[mp.pc] = corefactor;
+        dA[mp.pv] = fval;
+        dA[mp.kappa] = -pv * dfval * s / (kappa * kappa);
+        par[mp.pc] = pc;
+        par[mp.pv] = pv;
+        par[mp.kappa] = kappa;
+        if (mp.level >= 2) {
+          par[mp.kappap] = mp.kp;
+          for (int k = 0; k < mp.npop; ++k) par[mp.pop + k] = cm4.MultPop(k + 1, i);
+          // <j_l> at s / kappa' with the exponent in 1/A; the first call only checks that the
+          // Slater function of the highest order can be evaluated.
+          const float sk = s / mp.kp;
+          float dz, ds;
+          int ierr = 0;
+          slaterfb(atomy.NSlater(mp.lmax + 1, t, kp), -1, sk,
+                   atomy.ZSlater(mp.lmax + 1, t, kp) / physica.BohrRadius, dz, ds, ierr);
+          for (int l = 0; l <= mp.lmax && ierr == 0; ++l) {
+            mp.jl[l] = slaterfb(atomy.NSlater(l + 1, t, kp), l, sk,
+                                atomy.ZSlater(l + 1, t, kp) / physica.BohrRadius, dz, ds, ierr);
+            mp.jlprime[l] = mp.jl[l] * ds;
+          }
+          if (ierr != 0) {
+            calcfailure(w, "Slater function for the atom " + quotedname(i) + " cannot be calculated");
+            return;
+          }
+        }
       }
       const float f = f0 + fp;
       const float r = f != 0.f ? fpp / f : 0.f;
       const float f0ratio = f != 0.f ? f0 / f : 0.f;
 
-      if (deriv) std::fill(dA.begin(), dA.begin() + nwork, 0.f), std::fill(dB.begin(), dB.begin() + nwork, 0.f);
       double sumA = 0., sumB = 0.;
+      // Multipole sums: thermal factor T e^(i phi) G, static multipole and IAM values.
+      double sumTA = 0., sumTB = 0., statMA = 0., statMB = 0., statIA = 0., statIB = 0.;
       const int ncoef = order <= 2 ? 10 : adpplaces(order);
+      const bool intphase = superspace && commen.ICommen <= 0 && cc.Independent;
+      float* c = cc.Coef;
+      // Position and ADP of the atom apart from the parameter vector, which the stores into
+      // the work block could alias.
+      const float pos[3] = {par[2], par[3], par[4]};
+      const float adp[6] = {par[5], par[6], par[7], par[8], par[9], par[10]};
       for (int j = 1; j <= symm.NSymm; ++j) {
         if (symms.SiteOpList(implied ? 2 * j - 1 : j, i) < 0) continue;
-        const int sl = ind.slot(j, isw);
-        float* c = calcc.Coef;
-        const float* ct = ind.coefat(j, isw);
+        const int sl = I.slot(j, isw);
+        const float* ct = I.coefat(j, isw);
         for (int k = 5; k <= ncoef; ++k) c[k] = ct[k];
         for (int n = 0; n < 3; ++n) {
-          calcc.ScatVec[n] = ind.hr[n][sl];
-          c[2 + n] = calcc.ScatVec[n];
+          cc.ScatVec[n] = I.hr[n][sl];
+          c[2 + n] = intphase ? I.hi[n][sl] : cc.ScatVec[n];
+          if (superspace) cc.MSat[n] = I.msat[n][sl];
         }
-        double phase = ind.tphase[j - 1];
-        for (int k = 2; k <= 4; ++k) phase += static_cast<double>(par[k]) * c[k];
-        calcc.Phase = static_cast<float>(phase);
+        const double phase = I.tphase[j - 1] + (static_cast<double>(pos[0]) * c[2] + static_cast<double>(pos[1]) * c[3] +
+                                                static_cast<double>(pos[2]) * c[4]);
+        cc.Phase = static_cast<float>(phase);
         float T = 1.f;
         if (order >= 2) {
           float e = 0.f;
-          for (int k = 5; k <= 10; ++k) e -= par[k] * c[k];
+          for (int k = 0; k < 6; ++k) e -= adp[k] * c[5 + k];
           int ierr;
           T = expvorn(e, ierr);
           if (T > 1000.f) {
-            numericfailure("the atom \"" + usedname(i) + "\" has inacceptable ADP harmonic parameters");
+            calcfailure(w, "the atom " + quotedname(i) + " has inacceptable ADP harmonic parameters");
             return;
           }
         }
-        calcc.THarm = T;
-        double aop = T * std::cos(phase), bop = T * std::sin(phase);
+        cc.THarm = T;
+        double cosd, sind;
+        sincosphase(phase, sind, cosd);
+        const float cosp = static_cast<float>(cosd), sinp = static_cast<float>(sind);
+        double aop = T * cosd, bop = T * sind;
         float ah = static_cast<float>(aop), bh = static_cast<float>(bop);
         if (order >= 3) {
           // Gram-Charlier: rank n brings i^n.
@@ -175,22 +302,64 @@ void calc(int& ipass) {
               case 3: gim -= sum; break;
             }
           }
-          calcc.AnhRe = gre;
-          calcc.AnhIm = gim;
+          cc.AnhRe = gre;
+          cc.AnhIm = gim;
           const double a2 = aop * gre - bop * gim, b2 = aop * gim + bop * gre;
           aop = a2;
           bop = b2;
         }
-        aop *= f;
-        bop *= f;
-        ah *= f;
-        bh *= f;
-        calcc.AOp = aop;
-        calcc.BOp = bop;
-        calcc.AHarm = ah;
-        calcc.BHarm = bh;
+        // The thermal factor before the scattering factor.
+        const float aT = static_cast<float>(aop), bT = static_cast<float>(bop);
+        const float cstat = superspace ? 0.f : cosp, sstat = superspace ? 0.f : sinp;
+        float mre = 0.f, mim = 0.f, kre = 0.f, kim = 0.f;
+        if (mp.level >= 2) {
+          // Direction of the reflection in the local axes of the atom.
+          const int s1 = I.slot(j, 1);
+          const float h[3] = {I.hi[0][s1], I.hi[1][s1], I.hi[2][s1]};
+          float v[3];
+          for (int col = 1; col <= 3; ++col)
+            v[col - 1] = h[0] * cm4.AtLocMat(1, col, i) + h[1] * cm4.AtLocMat(2, col, i) +
+                         h[2] * cm4.AtLocMat(3, col, i);
+          spherharm(v, ylm, mp.lmax, 3);
+          const float dk = -s / (mp.kp * mp.kp);
+          for (int l = 0; l <= mp.lmax; ++l) {
+            float sum = 0.f;
+            for (int k = l * l; k < (l + 1) * (l + 1); ++k) sum += par[mp.pop + k] * ylm[k];
+            const float term = mp.jl[l] * sum, kterm = dk * mp.jlprime[l] * sum;
+            switch (l % 4) {
+              case 0: mre += term; kre += kterm; break;
+              case 1: mim += term; kim += kterm; break;
+              case 2: mre -= term; kre -= kterm; break;
+              case 3: mim -= term; kim -= kterm; break;
+            }
+          }
+        }
+        // Scattering factor F = f + multipole terms.
+        const float Fre = f + mre, Fim = mim;
+        {
+          const double a2 = aop * Fre - bop * Fim, b2 = aop * Fim + bop * Fre;
+          aop = a2;
+          bop = b2;
+          const float ah2 = ah * Fre - bh * Fim, bh2 = ah * Fim + bh * Fre;
+          ah = ah2;
+          bh = bh2;
+        }
+        cc.AOp = aop;
+        cc.BOp = bop;
+        cc.AHarm = ah;
+        cc.BHarm = bh;
         sumA += aop;
         if (!implied) sumB += bop;
+        if (mp.level >= 1) {
+          sumTA += aT;
+          statMA += Fre * cstat - Fim * sstat;
+          statIA += fI * cstat;
+          if (!implied) {
+            sumTB += bT;
+            statMB += Fre * sstat + Fim * cstat;
+            statIB += fI * sstat;
+          }
+        }
         if (!deriv) continue;
         const float a = static_cast<float>(aop), bb = static_cast<float>(bop);
         for (int k = 2; k <= 4; ++k) {
@@ -214,23 +383,41 @@ void calc(int& ipass) {
             }
           }
         }
+        if (mp.level >= 2) {
+          for (int l = 0; l <= mp.lmax; ++l)
+            for (int kk = l * l; kk < (l + 1) * (l + 1); ++kk) {
+              const float yp = mp.jl[l] * ylm[kk];
+              const int p = mp.pop + kk;
+              switch (l % 4) {
+                case 0: dA[p] += aT * yp; dB[p] += bT * yp; break;
+                case 1: dA[p] -= bT * yp; dB[p] += aT * yp; break;
+                case 2: dA[p] -= aT * yp; dB[p] -= bT * yp; break;
+                default: dA[p] += bT * yp; dB[p] -= aT * yp; break;
+              }
+            }
+          dA[mp.kappap] += aT * kre - bT * kim;
+          dB[mp.kappap] += aT * kim + bT * kre;
+        }
       }
       dA[1] = static_cast<float>(sumA);
       dB[1] = static_cast<float>(sumB);
 
       float g = volratio * cm4.Ai(i) * static_cast<float>(symms.NSiteOp(i) > 0 ? symms.NSiteOp(i) : 1);
-      const bool rfree = cm4.AdpExtra(i) == 1;
-      const float qr = 4.f * 3.14159265f * s * (rfree ? cm4.AtRfree(i) : 0.f);
+      const float phasoncoef = I.phasoncoef(isw);
+      const bool phason = modulated && cm4.Phason(i) != 0.f && phasoncoef != 0.f;
+      if (phason) g *= std::exp(cm4.Phason(i) * phasoncoef);
+      const float qr = FourPi * s * (rfree ? cm4.AtRfree(i) : 0.f);
       if (rfree && qr != 0.f) g *= std::sin(qr) / qr;
-      calcc.AtFactor = g;
+      const float gstatic = g;
       if (order <= 1) {
         int ierr;
         g *= expvorn(-sq * par[5], ierr);
       }
+      cc.AtFactor = g;
       const float atA = g * static_cast<float>(sumA);
       const float atB = implied ? 0.f : g * static_cast<float>(sumB);
-      calcc.AtA = atA;
-      calcc.AtB = atB;
+      cc.AtA = atA;
+      cc.AtB = atB;
       A += atA;
       A0 += atA * f0ratio;
       SumAr += atA * r;
@@ -239,9 +426,23 @@ void calc(int& ipass) {
         B0 += atB * f0ratio;
         SumBr += atB * r;
       }
-      AnomRatio(i) = r;
+      anomratio(i) = r;
+      if (mp.level >= 1) {
+        R.mpsum(1) += g * fI * static_cast<float>(sumTA);
+        R.mpsum(2) += g * fI * static_cast<float>(sumTB);
+        R.mpsum(3) += gstatic * static_cast<float>(statMA);
+        R.mpsum(4) += gstatic * static_cast<float>(statMB);
+        R.mpsum(5) += gstatic * static_cast<float>(statIA);
+        R.mpsum(6) += gstatic * static_cast<float>(statIB);
+      }
 
       if (!deriv) continue;
+      if (mp.level >= 1)
+        for (int p : {mp.pc, mp.pv, mp.kappa}) {
+          const float fd = dA[p];
+          dA[p] = static_cast<float>(sumTA) * fd;
+          dB[p] = static_cast<float>(sumTB) * fd;
+        }
       if (order <= 1) {
         dA[5] = -sq * dA[1];
         dB[5] = -sq * dB[1];
@@ -256,14 +457,18 @@ void calc(int& ipass) {
       dA[1] /= cm4.Ai(i);
       dB[1] /= cm4.Ai(i);
       float gk = g;
-      for (int k = 1; k <= npar; ++k) {
+      for (int k = 1; k <= cc.NParCopy; ++k) {
         DA[first + k - 1] = gk * dA[k];
         DB[first + k - 1] = gk * dB[k];
         if (k == nbasic) gk *= f;
       }
+      if (modulated) {
+        DA[first + npar - 1] = atA * phasoncoef;
+        DB[first + npar - 1] = atB * phasoncoef;
+      }
       if (rfree) {
         // d/dr of sin(Qr)/(Qr) over itself; its limit at Qr = 0 is 0.
-        const float Q = 4.f * 3.14159265f * s, rr = cm4.AtRfree(i);
+        const float Q = FourPi * s, rr = cm4.AtRfree(i);
         float lg = 0.f;
         if (qr != 0.f && rr != 0.f) lg = Q / std::tan(Q * rr) - 1.f / rr;
         DA[first + nadp] = atA * lg;
@@ -276,67 +481,90 @@ void calc(int& ipass) {
   const float S = static_cast<float>(3 - symm.ICentro) * static_cast<float>(symm.NLattVec);
   A0 *= S;
   B0 *= S;
+  if (!superspace)
+    for (int k = 1; k <= 6; ++k) R.mpsum(k) *= S;
   const double At = S * (A - SumBr), Bt = S * (B + SumAr);
-  const float Af = refl.absent ? 0.f : static_cast<float>(At);
-  const float Bf = refl.absent ? 0.f : static_cast<float>(Bt);
+  const float Af = R.absent ? 0.f : static_cast<float>(At);
+  const float Bf = R.absent ? 0.f : static_cast<float>(Bt);
   const float F = std::sqrt(Af * Af + Bf * Bf);
-  const float scale = scal.Scale(refl.iq);
+  const float scale = scal.Scale(R.iq);
   float Fc = fsquare ? F * std::sqrt(scale) : F * scale;
-  const float q = 1.f;
-  refl.fcq(d, ipass) = Fc;
-  refl.fcq2(d) = Fc * Fc;
-  refl.acq(d, ipass) = Af;
-  refl.bcq(d, ipass) = Bf;
-  if (ipass == 1) {
-    refl.a0q(d) = refl.absent ? 0.f : static_cast<float>(A0);
-    refl.b0q(d) = refl.absent ? 0.f : static_cast<float>(B0);
+  const bool extinction = cmdref.IntValue(RefIExt) > 0 && cmdref.IntValue(RefSimul) == 0;
+  float e = 1.f, q = 1.f;
+  if (extinction) {
+    R.fc = Fc;
+    float y, yd;
+    extcorrection(w, y, yd);
+    if (*w.errflag != 0) return;
+    e = std::sqrt(y);
+    w.extin->Factor = y;
+    w.extin->FactorRoot = e;
+    Fc *= e;
+    q = y > 0.f ? e * yd / y : 0.f;
   }
-  refl.ac = Af;
-  refl.bc = Bf;
-  refl.fc = Fc;
+  R.fcq(d, ipass) = Fc;
+  R.fcq2(d) = Fc * Fc;
+  R.acq(d, ipass) = Af;
+  R.bcq(d, ipass) = Bf;
+  if (ipass == 1) {
+    R.a0q(d) = R.absent ? 0.f : static_cast<float>(A0);
+    R.b0q(d) = R.absent ? 0.f : static_cast<float>(B0);
+  }
+  R.ac = Af;
+  R.bc = Bf;
+  R.fc = Fc;
   const int ntw = twin.NTwin;
-  float w = 1.f, M = 1.f;
-  const bool last = ntw > 1 && d == ntw;
-  if (ntw > 1) {
-    w = Fc * scal.TwVol(d);
-    refl.sumvfc2 += Fc * w;
+  float wd = 1.f, M = 1.f;
+  const bool twinned = ntw > 1;
+  const bool last = twinned && d == ntw;
+  if (twinned) {
+    wd = Fc * scal.TwVol(d);
+    R.sumvfc2 += Fc * wd;
     if (last) {
-      if (refl.sumvfc2 < 0.f) {
-        numericfailure("Please check your twin fractions for positivity");
+      if (R.sumvfc2 < 0.f) {
+        calcfailure(w, "Please check your twin fractions for positivity");
         return;
       }
-      refl.fc = std::sqrt(refl.sumvfc2);
-      M = fsquare ? 2.f : (refl.fc > 0.f ? 1.f / refl.fc : 0.f);
+      R.fc = std::sqrt(R.sumvfc2);
+      M = fsquare ? 2.f : (R.fc > 0.f ? 1.f / R.fc : 0.f);
     }
   }
   if (!deriv) return;
 
-  DA[refl.iq] = F;
+  DA[R.iq] = e * F;
   float cA = 0.f, cB = 0.f;
-  if (!refl.absent) {
+  const int extfirst = KeyExtFirst + 12 * (b - 1);
+  if (!R.absent) {
     const float u = F > 0.f ? (fsquare ? std::sqrt(scale) / F : scale / F) : 0.f;
     cA = q * S * Af * u;
     cB = q * S * Bf * u;
-    if (ntw == 1 && fsquare) {
+    if (!twinned && fsquare) {
       cA *= 2.f * Fc;
       cB *= 2.f * Fc;
-    } else if (ntw > 1) {
-      cA *= w;
-      cB *= w;
+      if (extinction)
+        for (int k = extfirst; k < extfirst + 12; ++k) DA[k] *= 2.f * Fc;
+    } else if (twinned) {
+      cA *= wd;
+      cB *= wd;
     }
   }
-  const bool twinned = ntw > 1;
   auto twinsum = [&](int k) {
     if (!twinned) return;
     if (d == 1) DT[k] = 0.f;
     DT[k] += DA[k];
     if (last) DA[k] = M * DT[k];
   };
+  if (extinction && twinned)
+    for (int k = extfirst; k < extfirst + 12; ++k) {
+      if (d == 1) DT[k] = 0.f;
+      DT[k] += wd * DA[k];
+      if (last) DA[k] = M * DT[k];
+    }
   if (anom) {
     const int ntypes = atomy.NAtFormula;
     for (int tt = 1; tt <= ntypes; ++tt) {
       const int p1 = KeyFPrime + 40 * (b - 1) + tt, p2 = p1 + 20;
-      if (!refl.absent) {
+      if (!R.absent) {
         if (implied) {
           DA[p2] = cB * DA[p1];
           DA[p1] = cA * DA[p1];
@@ -353,11 +581,11 @@ void calc(int& ipass) {
   for (int i = 1; i <= nat; ++i) {
     if (cm4.Ai(i) == 0.f) continue;
     if (baskeys.PowderData != 0 && cm4.AtPhase(i) != kp) continue;
-    const float r = AnomRatio(i);
+    const float r = anomratio(i);
     const float ca = cA + cB * r, cb = cB - cA * r;
     const int first = cm4.AtParFirst(i);
     for (int k = first; k < first + cm4.AtParCount(i); ++k) {
-      if (!refl.absent) DA[k] = implied ? ca * DA[k] : cb * DB[k] + ca * DA[k];
+      if (!R.absent) DA[k] = implied ? ca * DA[k] : cb * DB[k] + ca * DA[k];
       twinsum(k);
     }
   }

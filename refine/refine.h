@@ -1,6 +1,6 @@
 // The shared blocks of a refinement run: `klicer` (run state), `npcom` (index ranges of the
-// parameter vector and the counts of the normal matrix), and the twin options `twinc` and the
-// absorption data `extin` that the "refine" block sets.
+// parameter vector and the counts of the normal matrix), the twin options `twinc` and the
+// extinction data `extin`.
 #pragma once
 #include <string>
 
@@ -75,7 +75,10 @@ struct Twinc {
 extern Twinc twinc;
 void resettwinc();
 
-// Absorption within the extinction correction: the "absorb" switch and its three tables.
+// Extinction data: the "absorb" switch with its user tables (A and B by sin(th) at 0, 0.1,
+// ..., 0.9, the path-length factor by th at 0, 5, ..., 90 degrees), and for the current
+// reflection its mean path length and wavelength, the two unit vectors of the anisotropic
+// correction and the extinction factor with its square root.
 struct Extin {
   float TBar = 0.f;          // mean path length of the reflection (mm)
   float ExtFactor = 1.f;     // extinction factor y of the reflection, and its square root
@@ -83,6 +86,11 @@ struct Extin {
   int Absorb = 0;
   Arr1<float, 10> AbsTab1, AbsTab2;
   Arr1<float, 19> AbsTab3;
+  float Tbar = 0.f;    // mean path length
+  float Lambda = 0.f;  // wavelength of the record, 0 when it gives none
+  Arr1<float, 3> VecN, VecP;  // normal of the beam plane; in-plane, perpendicular to beam 1
+  float Factor = 1.f;      // y
+  float FactorRoot = 1.f;  // sqrt(y)
 };
 extern Extin extin;
 void resetextin();

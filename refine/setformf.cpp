@@ -44,16 +44,23 @@ void getdformf(const float* table, int n, float s, float& f, float& df) {
 }
 
 void setformf() {
+  SfWork w = serialwork();
+  setformf(w);
+}
+
+void setformf(SfWork& w) {
   const int kp = metrics.KPhase;
-  const float s = refl.sinthl;
+  const float s = w.refl->sinthl;
+  auto& current = *w.f0;
+  auto& currentimag = *w.f0imag;
   const int kind = atomy.FFTypePhase(kp) != 0 ? atomy.FFTypePhase(kp) : atomy.FFType;
   const int ntypes = atomy.NAtFormulaPhase(kp) > 0 ? atomy.NAtFormulaPhase(kp) : atomy.NAtFormula;
   for (int t = 1; t <= ntypes; ++t) {
     float f0 = 0.f;
-    atomy.FFCurrentImag(t) = 0.f;
+    currentimag(t) = 0.f;
     if (atomy.Radiation == 2) {
       f0 = atomy.FFn(t, kp);
-      atomy.FFCurrentImag(t) = atomy.FFni(t, kp);
+      currentimag(t) = atomy.FFni(t, kp);
     } else if (atomy.Radiation == 3 && kind == -56) {
       // Electrons, stepped table: the polynomial in s itself on the general grid.
       int k = 1;
@@ -88,7 +95,7 @@ void setformf() {
       const float* c = &atomy.FFCoef(1, kk, t, kp);
       f0 = c[0] + u * (c[1] + u * (c[2] + u * c[3]));
     }
-    atomy.FFCurrent(t) = f0;
+    current(t) = f0;
   }
 }
 

@@ -1,14 +1,19 @@
 // Index tables of one reflection: per operator and composite part the transformed indices,
-// the translation and commensurate phases and the ADP and anharmonic products.
+// the translation and commensurate phases and the ADP and anharmonic products; the unit
+// vectors of the anisotropic extinction.
 #include <cmath>
 
 #include "crystal/cm4.h"
 #include "crystal/commen.h"
 #include "crystal/comp.h"
+#include "files/keywordtables.h"
 #include "platform/anhk.h"
 #include "platform/indexpack.h"
+#include "platform/metrics.h"
 #include "platform/modul.h"
+#include "platform/products.h"
 #include "platform/symm.h"
+#include "refine/nactirefine.h"
 #include "refine/sfcalc.h"
 
 namespace vorn {
@@ -47,9 +52,56 @@ void anharmonicproducts(const float* H, float* c, int order) {
   }
 }
 
+// From the two direction-cosine vectors of the reflection (cosines of the beams with the
+// reciprocal axes) the normal N of the beam plane and the vector P in that plane perpendicular
+// to the first beam, both unit vectors along the direct axes. Returns 1 when cosines are
+// missing, 2 when a beam is not of unit length.
+int extinctionvectors(const float* dircos, Extin& ext) {
+  const int kp = metrics.KPhase;
+  float beam[2][3];
+  for (int v = 0; v < 2; ++v) {
+    const float* u = dircos + 3 * v;
+    if (std::fabs(u[0]) + std::fabs(u[1]) + std::fabs(u[2]) < 0.001f) return 1;
+    for (int n = 0; n < 3; ++n) beam[v][n] = u[n] * metrics.CellRec(n + 1, 1, kp);
+  }
+  const float* g = &metrics.MetricDir(1, 1, 1, kp);
+  const float* gs = &metrics.MetricRec(1, 1, 1, kp);
+  for (auto& b : beam) {
+    float gb[3];
+    multm(g, b, gb, 3, 3, 1);
+    if (std::fabs(std::sqrt(scalmul(b, gb)) - 1.f) > 0.1f) return 2;
+  }
+  // The cross product of contravariant components is covariant; G* brings it back.
+  float ng[3], n[3], pg[3], p[3];
+  vecmul(beam[0], beam[1], ng);
+  multm(gs, ng, n, 3, 3, 1);
+  vecnor(n, ng);
+  vecmul(beam[0], n, pg);
+  multm(gs, pg, p, 3, 3, 1);
+  vecnor(p, pg);
+  for (int k = 1; k <= 3; ++k) {
+    ext.VecN(k) = n[k - 1];
+    ext.VecP(k) = p[k - 1];
+  }
+  return 0;
+}
+
 }  // namespace
 
 void setind(const Arr2<int, 6, MaxComp>& ihpart) {
+  SfWork w = serialwork();
+  setind(w, ihpart);
+}
+
+void setind(SfWork& w, const Arr2<int, 6, MaxComp>& ihpart) {
+  Ind& ind = *w.ind;
+  if (cmdref.IntValue(RefIExt) == 2) {
+    const int err = extinctionvectors(w.refl->dircos.data(), *w.extin);
+    if (err != 0) {
+      *w.errflag = err;
+      return;
+    }
+  }
   const int kp = metrics.KPhase;
   const int ndim = modul.NDim;
   const int ncomp = comp.NComp > 0 ? comp.NComp : 1;

@@ -1,6 +1,9 @@
 #include "refine/sfcalc.h"
 
+#include "crystal/atomy.h"
 #include "crystal/keys.h"
+#include "platform/messages.h"
+#include "platform/units.h"
 
 namespace vorn {
 
@@ -13,5 +16,26 @@ Arr1<float, MaxAtAll> AnomRatio;
 void resetrefl() { refl = Refl(); }
 
 Derivs::Derivs() : DA(MaxKeys + 1, 0.f), DB(MaxKeys + 1, 0.f), DT(MaxKeys + 1, 0.f) {}
+
+SfWork serialwork() {
+  return {&refl, &ind, &calcc, &derivs, &extin, &atomy.FFCurrent, &atomy.FFCurrentImag,
+          &AnomRatio, &units.ErrFlag, nullptr};
+}
+
+void calcfailure(SfWork& w, const std::string& text) {
+  if (w.failure != nullptr)
+    *w.failure = text;
+  else
+    fechybne(-1.f, -1.f, "numerical problem in CALC", text, 0, 2);
+  *w.errflag = 1;
+}
+
+SfThread::SfThread()
+    : refl(vorn::refl), ind(vorn::ind), calcc(vorn::calcc), extin(vorn::extin),
+      f0(atomy.FFCurrent), f0imag(atomy.FFCurrentImag), anom(AnomRatio) {}
+
+SfWork SfThread::work() {
+  return {&refl, &ind, &calcc, &derivs, &extin, &f0, &f0imag, &anom, &errflag, &failure};
+}
 
 }  // namespace vorn

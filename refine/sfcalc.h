@@ -1,10 +1,13 @@
 // The structure factor of one reflection: the reflection being processed (`refl`), the index
 // tables of its preparation (`ind`), the work values of one atom and operator (`calcc`) and
-// the derivative vectors DA, DB, DT over the global parameter numbers.
+// the derivative vectors DA, DB, DT over the global parameter numbers; the extinction
+// correction; and the per-thread copies of this state.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "crystal/params.h"
+#include "refine/refine.h"
 
 namespace vorn {
 
@@ -33,6 +36,7 @@ struct Refl {
   Arr1<float, MaxTwin> fcq2, a0q, b0q;
   float sumvfc2 = 0.f;     // sum over domains of v Fc^2
   Arr1<float, 6> mpsum;    // dynamic IAM A, B; static multipole A, B; static IAM A, B
+  Arr1<float, 6> dircos;   // the two direction-cosine vectors of the record
 };
 extern Refl refl;
 void resetrefl();
@@ -79,6 +83,8 @@ struct Calcc {
   int NWaves[3] = {0, 0, 0}, NWavesHarm[3] = {0, 0, 0};
   int NBasic = 10;   // leading places whose derivatives already hold the scattering factor
   int NParCopy = 0;  // places copied into DA, DB
+  // Per parameter place of the atom: its value and the derivative parts of A and B.
+  std::vector<float> Par, dA, dB;
 };
 extern Calcc calcc;
 
@@ -92,15 +98,57 @@ extern Derivs derivs;
 // Per atom slot the anomalous ratio f''/f of the last reflection.
 extern Arr1<float, MaxAtAll> AnomRatio;
 
+// The state one structure-factor computation reads and writes besides the model. The serial
+// face (serialwork) is the global blocks; a thread works on its own copies (SfThread), so that
+// its results equal the serial ones.
+struct SfWork {
+  Refl* refl;
+  Ind* ind;
+  Calcc* calcc;
+  Derivs* derivs;
+  Extin* extin;
+  Arr1<float, MaxAtType>* f0;      // f0 of each type at the reflection
+  Arr1<float, MaxAtType>* f0imag;  // imaginary neutron length of each type
+  Arr1<float, MaxAtAll>* anom;     // AnomRatio
+  int* errflag;
+  std::string* failure;  // null: failures are shown by fechybne; otherwise kept here
+};
+SfWork serialwork();
+// A numerical failure of the structure factor: "numerical problem in CALC" with text, error
+// flag 1 (in a thread the text is kept for the caller).
+void calcfailure(SfWork& w, const std::string& text);
+
+struct SfThread {
+  Refl refl;
+  Ind ind;
+  Calcc calcc;
+  Derivs derivs;
+  Extin extin;
+  Arr1<float, MaxAtType> f0, f0imag;
+  Arr1<float, MaxAtAll> anom;
+  int errflag = 0;
+  std::string failure;
+  // Copies of the serial state as it stands.
+  SfThread();
+  SfWork work();
+};
+
 // 4-point Lagrange interpolation in a table of n values at steps of 0.05 A^-1 from s = 0:
 // value f and derivative df/ds.
 void getdformf(const float* table, int n, float s, float& f, float& df);
 // f0 (and the imaginary neutron length) of every atom type of the current phase at refl.sinthl.
 void setformf();
-// Index tables of ind for the indices per part; ErrFlag 1 or 2 for missing or unrealistic
-// direction cosines of the anisotropic extinction.
+void setformf(SfWork& w);
+// Index tables of ind for the indices per part, with the unit vectors of the anisotropic
+// extinction ("iext" 2) in extin; ErrFlag 1 or 2 for missing or unrealistic direction cosines.
 void setind(const Arr2<int, 6, MaxComp>& ihpart);
+void setind(SfWork& w, const Arr2<int, 6, MaxComp>& ihpart);
 // Structure factor of refl for the current domain and phase; ipass the column of the pass.
 void calc(int& ipass);
+void calc(SfWork& w, int& ipass);
+// Extinction factor y of the reflection and yd = d(y F^2)/d(F^2), from refl.fc before the
+// correction; the derivatives of sqrt(y) Fc by the extinction parameters go into DA.
+void extcorrection(float& y, float& yd);
+void extcorrection(SfWork& w, float& y, float& yd);
 
 }  // namespace vorn

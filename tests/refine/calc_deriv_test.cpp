@@ -1,5 +1,6 @@
 // Analytic derivatives of the structure factor against central differences of the program's
-// own Fc (steps large enough for the single-precision sums), over the place kinds of ordinary atoms, f', f'', the scale, refinement on F and F^2
+// own Fc (steps large enough for the single-precision sums), over the place kinds of ordinary
+// and multipole atoms, f', f'', the scale, the extinction parameters, refinement on F and F^2
 // and two twin domains.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "crystal/setmet.h"
 #include "sfcalc_model.h"
 
 using namespace vorn;
@@ -30,6 +32,45 @@ sfmodel::Model smallmodel() {
   sfmodel::Model m = sfmodel::loadmodels().front();
   m.atoms.clear();
   return m;
+}
+
+// A multipole atom of level 4 (populations up to l = 2) of its own type 6, without f''.
+void addmultipoleatom() {
+  const int t = ++atomy.NAtFormula;
+  atomy.NAtFormulaPhase(1) = t;
+  atomy.AtTypeName(t, 1) = atomy.AtTypeFull(t, 1) = "O";
+  const float c[9] = {3.0485f, 13.2771f, 2.2868f, 5.7011f, 1.5463f, 0.3239f, 0.867f, 32.9089f, 0.2508f};
+  for (int k = 0; k < 9; ++k) atomy.FFTable(k + 2, t, 1) = c[k];
+  atomy.FFra(t, 1) = 0.05f;
+  for (int k = 1; k <= 40; ++k) {
+    const float s = 0.05f * float(k - 1);
+    atomy.FFCore(k, t, 1) = 2.f * std::exp(-1.5f * s * s);
+    atomy.FFVal(k, t, 1) = std::exp(-11.f * s * s);
+  }
+  for (int l = 1; l <= 3; ++l) {
+    atomy.NSlater(l, t, 1) = 2;
+    atomy.ZSlater(l, t, 1) = 4.5f;
+  }
+  const int i = modeltest::addatom({"Om", 2, 0, 4});
+  cm4.AtType(i) = t;
+  cm4.Ai(i) = 1.f;
+  const float x[3] = {0.13f, 0.77f, 0.29f};
+  const float beta[6] = {0.007f, 0.005f, 0.004f, 0.0006f, 0.0004f, -0.0003f};
+  for (int k = 1; k <= 3; ++k) cm4.AtX(k, i) = x[k - 1];
+  for (int k = 1; k <= 6; ++k) cm4.Beta(k, i) = beta[k - 1];
+  cm4.AtPart(i) = 1;
+  for (int j = 1; j <= 2 * symm.NSymm; ++j) symms.SiteOpList(j, i) = j;
+  symms.NSiteOp(i) = 1;
+  cm4.A0(i) = 1.9f;      // Pc
+  cm4.Phason(i) = 4.3f;  // Pv
+  cm4.Kappa(i) = 0.97f;
+  cm4.KappaP(i) = 0.88f;
+  const float pop[9] = {0.f, 0.11f, -0.06f, 0.08f, 0.13f, -0.07f, 0.05f, 0.09f, -0.12f};
+  for (int k = 1; k <= 9; ++k) cm4.MultPop(k, i) = pop[k - 1];
+  // Local axes: a general rotation.
+  const float rot[3][3] = {{0.8f, 0.36f, -0.48f}, {-0.6f, 0.48f, -0.64f}, {0.f, 0.8f, 0.6f}};
+  for (int r = 1; r <= 3; ++r)
+    for (int col = 1; col <= 3; ++col) cm4.AtLocMat(r, col, i) = rot[r - 1][col - 1];
 }
 
 void install(const sfmodel::Model& m) {
@@ -58,6 +99,7 @@ void install(const sfmodel::Model& m) {
   i = add(1, 1, 2, 1.0f, 0.71f, 0.33f, 0.52f);
   cm4.Beta(1, i) = 2.1f;
   cm4.AtRfree(i) = 0.45f;
+  addmultipoleatom();
   cm4.MaxAdpOrder = 4;
   cm4.NAtCalc = cm4.NAtAll;
   atomy.RefOfAnom = 1;
@@ -82,6 +124,14 @@ std::vector<Place> places() {
       for (int k = 1; k <= 15; ++k) p.push_back({at + "D" + std::to_string(k), f + 19 + k, [i, k] { return std::ref(cm4.D4(k, i)); }, 1e-2f});
     }
     if (cm4.AdpExtra(i) == 1) p.push_back({at + "rfree", f + 10, [i] { return std::ref(cm4.AtRfree(i)); }, 1e-2f});
+    if (cm4.MultOrder(i) == 4) {
+      p.push_back({at + "Pc", f + 10, [i] { return std::ref(cm4.A0(i)); }, 2e-2f});
+      p.push_back({at + "Pv", f + 11, [i] { return std::ref(cm4.Phason(i)); }, 2e-2f});
+      p.push_back({at + "kappa", f + 12, [i] { return std::ref(cm4.Kappa(i)); }, 2e-3f});
+      p.push_back({at + "kappa'", f + 13, [i] { return std::ref(cm4.KappaP(i)); }, 1e-2f});
+      for (int k = 1; k <= 9; ++k)
+        p.push_back({at + "P" + std::to_string(k), f + 13 + k, [i, k] { return std::ref(cm4.MultPop(k, i)); }, 2e-2f});
+    }
   }
   for (int t : {4, 5}) {
     p.push_back({"f' " + std::to_string(t), 6500 + t, [t] { return std::ref(atomy.FFra(t, 1)); }, 5e-2f});
@@ -109,6 +159,21 @@ double observable(const sfmodel::Model& m, bool fsquare, int ntwin) {
   return fsquare ? fc * fc : fc;
 }
 
+// Five-point central difference of the observable by place p: the h^2 term cancels, so the
+// steps can be large against the single-precision noise of Fc.
+double centraldifference(const Place& p, const sfmodel::Model& m, int fsquare, int ntwin) {
+  float& v = p.value();
+  const float v0 = v;
+  auto at = [&](float dx) {
+    v = v0 + dx;
+    return observable(m, fsquare, ntwin);
+  };
+  const double h = p.step;
+  const double num = (-at(2 * p.step) + 8 * at(p.step) - 8 * at(-p.step) + at(-2 * p.step)) / (12 * h);
+  v = v0;
+  return num;
+}
+
 }  // namespace
 
 TEST(CalcDerivatives, AgreeWithCentralDifferences) {
@@ -124,17 +189,7 @@ TEST(CalcDerivatives, AgreeWithCentralDifferences) {
       const std::vector<float> analytic = derivs.DA;
       klicer.LastCycle = 1;
       for (const Place& p : places()) {
-        float& v = p.value();
-        const float v0 = v;
-        // Five-point central difference: the h^2 term cancels, so the steps can be large
-        // against the single-precision noise of Fc.
-        auto at = [&](float dx) {
-          v = v0 + dx;
-          return observable(m, fsquare, ntwin);
-        };
-        const double h = p.step;
-        const double num = (-at(2 * p.step) + 8 * at(p.step) - 8 * at(-p.step) + at(-2 * p.step)) / (12 * h);
-        v = v0;
+        const double num = centraldifference(p, m, fsquare, ntwin);
         const double ana = analytic[p.global];
         EXPECT_LT(std::fabs(num - ana), 1e-3 * std::max(std::fabs(ana), 0.1 * obs))
             << p.name << ": analytic " << ana << ", numerical " << num;
@@ -168,4 +223,79 @@ TEST(CalcDerivatives, ClosingPassTouchesNoPlaceAndSkippedAtomsAreZero) {
     EXPECT_EQ(derivs.DA[k], 0.f) << k;
     EXPECT_EQ(derivs.DB[k], 0.f) << k;
   }
+}
+
+namespace {
+
+// Extinction of the small model: its true cell, a path length and parameters that reduce the
+// intensities by some per cent, and two beams for the anisotropic vectors.
+void enableextinction(const sfmodel::Model& m, int iext, int itypex, int idistr) {
+  for (int k = 1; k <= 6; ++k) metrics.CellDir(k, 1, 1) = float(m.cell[k - 1]);
+  setmet(0);
+  atomy.NRad = 1;
+  atomy.Lambda(1) = atomy.LamAve = 0.71073f;
+  atomy.LpFactorRad(1) = atomy.LpFactor = 1;
+  atomy.MonAngleRad(1) = atomy.MonAngle = 6.f;
+  extin.Tbar = 0.05f;
+  cmdref.IntValue(6) = iext;
+  cmdref.IntValue(7) = itypex;
+  cmdref.IntValue(8) = idistr;
+  const float iso[12] = {4.f, 0, 0, 0, 0, 0, 6.f, 0, 0, 0, 0, 0};
+  // Tensors whose value along the beam vectors is of the size of the isotropic values.
+  const float aniso[12] = {4e-6f, 3e-6f, 2e-6f, 5e-7f, -4e-7f, 3e-7f, 2e-6f, 1.5e-6f, 1e-6f, 3e-7f, 2e-7f, -2e-7f};
+  for (int k = 1; k <= 12; ++k) scal.ExtPar(k, 1) = iext == 1 ? iso[k - 1] : aniso[k - 1];
+  if (iext == 2 && itypex == 3) scal.ExtPar(7, 1) = 6.f;  // g of the mixed type stays isotropic
+  float beams[2][3] = {{0.11f, 0.04f, -0.05f}, {-0.03f, 0.12f, 0.07f}};
+  sfmodel::setbeams(beams);
+}
+
+}  // namespace
+
+TEST(CalcDerivatives, ExtinctionPlacesAgreeWithCentralDifferences) {
+  const sfmodel::Model m = smallmodel();
+  int configs = 0;
+  for (int iext : {1, 2})
+    for (int itypex : {1, 2, 3})
+      for (int idistr : {1, 2})
+        for (int fsquare : {0, 1})
+          for (int ntwin : {1, 2}) {
+            SCOPED_TRACE("iext " + std::to_string(iext) + " itypex " + std::to_string(itypex) + " idistr " +
+                         std::to_string(idistr) + " fsquare " + std::to_string(fsquare) + " domains " +
+                         std::to_string(ntwin));
+            install(m);
+            enableextinction(m, iext, itypex, idistr);
+            cmdref.IntValue(5) = fsquare;
+            scal.Scale(1) = 1.3f;
+            klicer.LastCycle = 0;
+            const double obs = observable(m, fsquare, ntwin);
+            EXPECT_LT(extin.Factor, 0.99f);
+            EXPECT_GT(extin.Factor, 0.1f);
+            const std::vector<float> analytic = derivs.DA;
+            klicer.LastCycle = 1;
+            std::vector<Place> p;
+            for (int k = 1; k <= 12; ++k) {
+              const bool used = iext == 1 ? (k == 1 && itypex != 1) || (k == 7 && itypex != 2)
+                                          : (itypex == 1 ? k >= 7 : k <= 6 || (k == 7 && itypex == 3));
+              if (!used) continue;
+              const float v = scal.ExtPar(k, 1);
+              p.push_back({"ext" + std::to_string(k), 500 + k, [k] { return std::ref(scal.ExtPar(k, 1)); },
+                           0.05f * std::fabs(v)});
+            }
+            // An atom place carries the extinction through q = e yd / y.
+            const int f = cm4.AtParFirst(2);
+            p.push_back({"x of atom 2", f + 1, [] { return std::ref(cm4.AtX(1, 2)); }, 2e-3f});
+            p.push_back({"Pv", cm4.AtParFirst(5) + 11, [] { return std::ref(cm4.Phason(5)); }, 2e-2f});
+            for (const Place& pl : p) {
+              const float v0 = pl.value();
+              const double num = centraldifference(pl, m, fsquare, ntwin);
+              const double ana = analytic[pl.global];
+              // An extinction place whose whole value moves Fc by less than 0.5 % is checked
+              // only to the single-precision noise of Fc.
+              const double floor = pl.global <= 512 ? 5e-3 * obs / std::fabs(v0) : 0.1 * obs;
+              EXPECT_LT(std::fabs(num - ana), 2e-3 * std::max(std::fabs(ana), floor))
+                  << pl.name << ": analytic " << ana << ", numerical " << num;
+            }
+            ++configs;
+          }
+  EXPECT_EQ(configs, 48);
 }

@@ -138,6 +138,22 @@ inline void install(const Model& m, bool implied) {
   ind.partflag(1) = 1;
 }
 
+// Two beams given by components along the direct axes, made unit vectors in the direct
+// metric of phase 1 and stored as direction cosines with the reciprocal axes in refl.dircos.
+inline void setbeams(float beam[2][3]) {
+  using namespace vorn;
+  const float* G = &metrics.MetricDir(1, 1, 1, 1);
+  for (int v = 0; v < 2; ++v) {
+    double len = 0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) len += beam[v][i] * G[j * 3 + i] * beam[v][j];
+    for (int n = 0; n < 3; ++n) {
+      beam[v][n] = float(beam[v][n] / std::sqrt(len));
+      refl.dircos(3 * v + n + 1) = beam[v][n] / metrics.CellRec(n + 1, 1, 1);
+    }
+  }
+}
+
 // Puts reflection h into refl and prepares its tables and form factors.
 inline void prepare(const Model& m, const int* h) {
   using namespace vorn;

@@ -39,6 +39,18 @@ def f32(x):
     return float(np.float32(x))
 
 
+def it1992_type_line(el, anom):
+    """The "type" record of element el: nine IT1992 Gaussian coefficients a1 b1 .. a4 b4 c,
+    then f' and f'' from anom (0 when el is not there)."""
+    g = xray_scattering.it1992(el).fetch()
+    coef = []
+    for a, b in zip(g.array_of_a(), g.array_of_b()):
+        coef += [a, b]
+    coef.append(g.c())
+    fp, fdp = anom.get(el, (0.0, 0.0))
+    return "type %s " % el + " ".join("%.6f" % v for v in coef) + " %.4f %.4f" % (fp, fdp)
+
+
 def header(out, symbol, sym, atoms, nref, cell, rad, anom, reg=None):
     """The model lines: operators, centring vectors, cell, types (anom: f', f'' by element;
     reg: the neutron lengths) and atoms, in the layout above."""
@@ -58,14 +70,7 @@ def header(out, symbol, sym, atoms, nref, cell, rad, anom, reg=None):
             b = reg.gaussian_not_optional(el).c()
             out.append("type %s %.6f" % (el, b))
         else:
-            g = xray_scattering.it1992(el).fetch()
-            coef = []
-            for a, b in zip(g.array_of_a(), g.array_of_b()):
-                coef += [a, b]
-            coef.append(g.c())
-            fp, fdp = anom.get(el, (0.0, 0.0))
-            out.append("type %s " % el + " ".join("%.6f" % v for v in coef) +
-                       " %.4f %.4f" % (fp, fdp))
+            out.append(it1992_type_line(el, anom))
     for t, occ, site, adp in atoms:
         out.append("atom %d %.9g " % (t, occ) + " ".join("%.9g" % v for v in site) + " " +
                    " ".join("%.8g" % v for v in adp))
