@@ -31,7 +31,6 @@ namespace {
 
 constexpr int KeyExtFirst = 501;  // twelve extinction parameters per data block
 constexpr int KeyFPrime = 6500;   // f' of type t at 6500 + 40 (b - 1) + t, f'' 20 later
-constexpr int RefFSquare = 5, RefSimul = 24;
 constexpr int MultTable = 40;     // points of the core and valence tables
 constexpr float FourPi = 12.566371f;
 

@@ -17,7 +17,6 @@ namespace vorn {
 namespace {
 
 constexpr int KeyExtFirst = 501;  // twelve extinction parameters per data block
-constexpr int RefFSquare = 5, RefITypEx = 7, RefIDistr = 8;
 
 // Coefficients of D(x) = 1 + C x + A x^2 / (1 + B x).
 struct Coef {
@@ -77,7 +76,7 @@ void extcorrection(SfWork& w, float& y, float& yd) {
     return;
   }
   const int iext = cmdref.IntValue(RefIExt);
-  const int itypex = cmdref.IntValue(RefITypEx);
+  const int itypex = cmdref.IntValue(RefITypeX);
   const bool gauss = cmdref.IntValue(RefIDistr) == 1;
   const bool fsquare = cmdref.IntValue(RefFSquare) == 1;
   const float c1 = scal.Scale(1);

@@ -7,7 +7,7 @@ namespace vorn {
 
 // Slots of the refine keywords that other routines read by number.
 enum RefineSlot : int {
-  RefPrint = 1, RefWeight = 2, RefCycles = 3, RefFofc = 4, RefFSquare = 5, RefIExt = 6, RefITypeX = 7,
+  RefPrint = 1, RefWeight = 2, RefCycles = 3, RefFofc = 4, RefFSquare = 5, RefIExt = 6, RefITypeX = 7, RefIDistr = 8,
   RefSelSat = 10, RefDerPrint = 11, RefDerTest = 12, RefSelComp = 13, RefSkipBad = 14,
   RefStat = 15, RefIndTw = 16, RefMethod = 19, RefGrid = 20, RefUseUnobs = 21, RefOverlap = 22,
   RefSimul = 24, RefMemOut = 25, RefTwDetail = 31, RefDoLeBail = 32, RefMMaxTw = 34,

@@ -80,14 +80,10 @@ void resettwinc();
 // reflection its mean path length and wavelength, the two unit vectors of the anisotropic
 // correction and the extinction factor with its square root.
 struct Extin {
-  float TBar = 0.f;          // mean path length of the reflection (mm)
-  float ExtFactor = 1.f;     // extinction factor y of the reflection, and its square root
-  float ExtFactorSqrt = 1.f;
   int Absorb = 0;
   Arr1<float, 10> AbsTab1, AbsTab2;
   Arr1<float, 19> AbsTab3;
   float Tbar = 0.f;    // mean path length
-  float Lambda = 0.f;  // wavelength of the record, 0 when it gives none
   Arr1<float, 3> VecN, VecP;  // normal of the beam plane; in-plane, perpendicular to beam 1
   float Factor = 1.f;      // y
   float FactorRoot = 1.f;  // sqrt(y)

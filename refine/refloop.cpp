@@ -191,7 +191,7 @@ void listline(Pass& ps, int kind) {
     recwrite(form.FormatA,
              {recarr(refl.ih.data(), nd), refl.fo, refl.fc, refl.ac, refl.bc, refl.dyr, ps.sigu,
               ps.sqrtwdy, npcom.NRefRead, std::string(1, ps.flag1), std::string(1, ps.flag2),
-              refl.sinthl, extin.ExtFactor, refl.iq},
+              refl.sinthl, extin.Factor, refl.iq},
              line);
     if (ps.twinned) {
       line.resize(static_cast<size_t>(idel(line)));
@@ -256,7 +256,7 @@ Next structurefactors(Pass& ps, int& listunit, int& result) {
   const int overlap = ikey(RefOverlap);
   const bool fsquare = ikey(RefFSquare) == 1;
   auto& DA = derivs.DA;
-  extin.ExtFactor = extin.ExtFactorSqrt = 1.f;
+  extin.Factor = extin.FactorRoot = 1.f;
   ps.haspartner = false;
   ps.fc1 = ps.fc2 = 0.f;
   for (int c = 1; c <= 2; ++c) {
@@ -497,7 +497,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     refl.iq = r.iq;
     for (int i = 1; i <= 6; ++i) refl.dircos(i) = r.dircos[i - 1];
     domainphase(d);
-    extin.TBar = r.tbar > 0.f ? r.tbar : 1.5f * rkey(RefRadius);
+    extin.Tbar = r.tbar > 0.f ? r.tbar : 1.5f * rkey(RefRadius);
     if (atomy.RefOfAnom == 0) {
       refl.kdatb = 1;
       if (r.lambda > 0.f) {

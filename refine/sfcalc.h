@@ -36,7 +36,6 @@ struct Refl {
   Arr1<float, MaxTwin> fcq2, a0q, b0q;
   float sumvfc2 = 0.f;     // sum over domains of v Fc^2
   Arr1<float, 6> mpsum;    // dynamic IAM A, B; static multipole A, B; static IAM A, B
-  Arr1<float, 6> dircos;   // the two direction-cosine vectors of the record
 };
 extern Refl refl;
 void resetrefl();
