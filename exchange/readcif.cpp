@@ -37,9 +37,12 @@ std::string CifImport::key(int i, int j) const {
 }
 
 std::string CifImport::place(std::string_view record) const {
+  // The first line holding the record (or the operator text cut from it).
   const std::string r(usedpart(record));
-  for (std::size_t l = 0; l < block.lines.size(); ++l)
-    if (usedpart(block.lines[l]) == r) return file + ", line " + std::to_string(firstline + static_cast<int>(l) + 1);
+  if (!r.empty())
+    for (std::size_t l = 0; l < block.lines.size(); ++l)
+      if (block.lines[l].find(r) != std::string::npos)
+        return file + ", line " + std::to_string(firstline + static_cast<int>(l) + 1);
   return file;
 }
 

@@ -85,7 +85,7 @@ for n, symbol in enumerate(groups, start=1):
         iso = fmt(8 * math.pi ** 2 * u, 3) if bvalues else fmt(u, 5)
         lines.append("%s %s%s(2) %s(3) %s %s %s" % (a["label"], a["el"] + " " if typecol else "", fmt(a["site"][0], 6), fmt(a["site"][1], 6),
                                                  fmt(a["site"][2], 6), iso, fmt(a["occ"], 3)))
-    ref = ["cell " + " ".join(fmt(v, 4) for v in cell), "su 0.0003 0.0004 0.0005 0.02 0 0.12"]
+    ref = ["cell " + " ".join(fmt(v, 4) for v in cell), "su 0.0003 0.0004 0.0005 0.002 0 0.012"]
     nltr = sg.n_ltr()
     centric = sg.is_centric() and sg.is_origin_centric()
     nsymm = sg.order_p() // (2 if centric else 1)

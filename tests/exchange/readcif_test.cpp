@@ -1,0 +1,186 @@
+// The CIF import of structures simulated with cctbx (tools/ref/cif_fixtures.py), the record
+// file of the batch tool, and damaged blocks that must leave the structure files alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "crystal/atomy.h"
+#include "crystal/cabs.h"
+#include "crystal/cm4.h"
+#include "exchange/readcif.h"
+#include "import_scratch.h"
+#include "platform/console.h"
+#include "platform/fieldtext.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/symm.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+
+using namespace vorn;
+using importtest::readbytes;
+using importtest::writebytes;
+
+namespace {
+
+std::string fixture(int n, const char* ext) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%02d.%s", n, ext);
+  return readbytes(std::string(VORN_TEST_DATA) + "/cif/structures/" + name);
+}
+
+}  // namespace
+
+class CifImportTest : public importtest::ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    worksp.TmpDir = tofield(dir_.string() + "/", 256);
+  }
+  bool scratchleft() {
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("cif", 0) == 0 && e.path().extension() == ".tmp") return true;
+    return false;
+  }
+};
+
+TEST_F(CifImportTest, SimulatedStructures) {
+  for (int n = 1; n <= 30; ++n) {
+    SCOPED_TRACE("structure " + std::to_string(n));
+    for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+    writebytes("s.cif", fixture(n, "cif"));
+    units.ErrFlag = 0;
+    messages();
+    readcif(0);
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    EXPECT_FALSE(scratchleft());
+    std::istringstream ref(fixture(n, "ref"));
+    std::string word;
+    int atom = 0;
+    while (ref >> word) {
+      if (word == "cell") {
+        for (int i = 1; i <= 6; ++i) {
+          float v = 0.f;
+          ref >> v;
+          EXPECT_NEAR(metrics.CellDir(i, 1, 1), v, 1e-4f) << i;
+        }
+      } else if (word == "su") {
+        for (int i = 1; i <= 6; ++i) {
+          float v = 0.f;
+          ref >> v;
+          EXPECT_NEAR(metrics.CellEsd(i, 1), v, 1e-6f) << i;
+        }
+      } else if (word == "symm") {
+        int ns = 0, nl = 0, ic = 0;
+        ref >> ns >> nl >> ic;
+        EXPECT_EQ(symm.NSymm, ns);
+        EXPECT_EQ(symm.NLattVec, nl);
+        EXPECT_EQ(symm.ICentro, ic);
+      } else if (word == "z") {
+        int z = 0;
+        ref >> z;
+        EXPECT_EQ(cabs.NUnits, z);
+      } else if (word == "types") {
+        std::string line;
+        std::getline(ref, line);
+        std::istringstream t(line);
+        int k = 0;
+        for (std::string e; t >> e;) {
+          ++k;
+          ASSERT_LE(k, atomy.NAtFormula);
+          EXPECT_EQ(std::string(usedpart(atomy.AtTypeName(k, 1))), e);
+        }
+        EXPECT_EQ(atomy.NAtFormula, k);
+      } else if (word == "atom") {
+        ++atom;
+        std::string label, el;
+        float x[3], ai = 0.f;
+        int order = 0;
+        ref >> label >> el >> x[0] >> x[1] >> x[2] >> ai >> order;
+        ASSERT_LE(atom, cm4.NAtInd);
+        EXPECT_EQ(std::string(usedpart(cm4.Atom(atom))), label);
+        EXPECT_EQ(std::string(usedpart(atomy.AtTypeName(cm4.AtType(atom), 1))), el);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(cm4.AtX(k + 1, atom), x[k], 1e-5f) << label;
+        EXPECT_NEAR(cm4.Ai(atom), ai, 1e-5f) << label;
+        EXPECT_EQ(cm4.AdpType(atom), order) << label;
+        for (int k = 1; k <= (order == 2 ? 6 : 1); ++k) {
+          double b = 0.;
+          ref >> b;
+          EXPECT_NEAR(cm4.Beta(k, atom), b, 2e-6 * std::fabs(b) + 2e-7) << label << " " << k;
+        }
+      }
+    }
+    EXPECT_EQ(cm4.NAtInd, atom);
+    // The files written read back to the same model (.m40 keeps six decimals).
+    const float x1 = cm4.AtX(1, 1);
+    EXPECT_EQ(readback(), "");
+    EXPECT_EQ(cm4.NAtInd, atom);
+    EXPECT_NEAR(cm4.AtX(1, 1), x1, 1e-6f);
+  }
+}
+
+TEST_F(CifImportTest, BatchCodeWritesTheRecordFile) {
+  std::string text = fixture(10, "cif");
+  text.replace(0, text.find('\n') + 1, "");  // code 2 reads up to the first data_ record
+  text += "loop_\n_publ_author_name\n'Novak, J.'\n'Smith, A.'\n'Lee, K.'\n_journal_volume 12\n"
+          "_journal_year 2001\n_journal_page_first 100\n_refine_ls_R_factor_all 0.04567\n";
+  writebytes("s.cif", text);
+  units.ErrFlag = 0;
+  readcif(2);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  const std::string bib = readbytes("s.bib");
+  EXPECT_EQ(bib.substr(0, bib.find("0032")),
+            "0010 Novak, J., Smith, A. & Lee, K.\n0010 Unknown journal\n0010 12 (2001) 100-?\n0020 0.046\n"
+            "0021 ?\n0022 ?\n0023 O2 N2 C2 Fe2\n0029 ?\n0030 ?\n0031 C 1 2/c 1\n");
+  EXPECT_NE(bib.find("0032 -x+1/2,-y+1/2,-z\n"), std::string::npos) << bib;
+}
+
+TEST_F(CifImportTest, DamagedBlocksChangeNothing) {
+  const std::string good = fixture(21, "cif");  // P4
+  auto edit = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    const std::size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+    return t;
+  };
+  const std::string firstsite = good.substr(good.find("O1 "), good.find('\n', good.find("O1 ")) - good.find("O1 "));
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {edit("'-y,x,z'", "'-y,x,q'"), "CIF syntax problem in s.cif, line 13"},
+      {edit("5.9605(3)", "5.9705(3)"), "Cell parameters and/or modulation vectors are not"},
+      {edit("_cell_length_c", "_cell_lngth_c"), "Cell parameters or modulation vector missing"},
+      {edit("_atom_site_label", "_atom_site_name"), "the crutial information is missing in s.cif"},
+      {edit(firstsite, "O1 O 0.1(2 0.2 0.3 0.02 1"), "CIF syntax problem in s.cif, line"},
+      {edit("_cell_formula_units_Z 4", "_cell_formula_units_Z 4\n_diffrn_radiation_type 'Mo K-alpha"),
+       "CIF syntax problem in s.cif, line 9"},
+      {edit(firstsite, firstsite + " 0.5"), "CIF syntax problem in s.cif, line"},  // a shifted row
+      {edit("_cell_formula_units_Z 4", "_cell_formula_units_Z 4\n_cell_modulation_dimension 5"),
+       "the modulation dimension of s.cif must be 0 to 3"},
+  };
+  // Files that do not make the structure exist (no question is asked); .m40 and .m50 must
+  // not be left behind, also when the failure comes after .m50 was written.
+  writebytes("s.m41", "old m41\n");
+  writebytes("s.m95", "old m95\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    writebytes("s.cif", c.text);
+    messages();
+    units.ErrFlag = 0;
+    readcif(0);
+    const std::string shown = messages();
+    EXPECT_EQ(units.ErrFlag, 1) << shown;
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    EXPECT_FALSE(importtest::exists("s.m40"));
+    EXPECT_FALSE(importtest::exists("s.m50"));
+    EXPECT_EQ(readbytes("s.m41"), "old m41\n");
+    EXPECT_EQ(readbytes("s.m95"), "old m95\n");
+    EXPECT_FALSE(scratchleft());
+  }
+}
