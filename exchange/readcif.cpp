@@ -242,11 +242,13 @@ void readcif(int code) {
   openfile(su, scratch, "formatted", "unknown");
   bool ok = units.ErrFlag == 0;
   if (ok) {
-    for (std::size_t l = static_cast<std::size_t>(start); l < lines.size() && !startsdata(lines[l]); ++l)
-      unitwriterecord(su, std::string(usedpart(rewriteoldname(lines[l]))));
-    unitclose(su);
+    // The readers work on the block's copy as written, held in memory with its index.
     std::vector<std::string> copy;
-    ok = readlines(scratch, copy);
+    for (std::size_t l = static_cast<std::size_t>(start); l < lines.size() && !startsdata(lines[l]); ++l) {
+      copy.push_back(std::string(usedpart(rewriteoldname(lines[l]))));
+      unitwriterecord(su, copy.back());
+    }
+    unitclose(su);
     c.block.load(copy);
     c.firstline = start;
   }

@@ -184,3 +184,130 @@ TEST_F(CifImportTest, DamagedBlocksChangeNothing) {
     EXPECT_FALSE(scratchleft());
   }
 }
+
+#include "crystal/makeposmod.h"
+#include "crystal/waves.h"
+#include "platform/modul.h"
+
+namespace {
+
+// The wave coefficients of one import, atom by atom in the order of the sites.
+struct Waves4 {
+  std::vector<float> values;
+  void take() {
+    values.clear();
+    for (int i = 1; i <= cm4.NAtInd; ++i) {
+      values.push_back(cm4.A0(i));
+      values.push_back(cm4.Ai(i));
+      for (int w = 1; w <= 2; ++w) {
+        values.push_back(cm4.OccSin(w, i));
+        values.push_back(cm4.OccCos(w, i));
+        for (int x = 1; x <= 3; ++x) {
+          values.push_back(cm4.PosSin(x, w, i));
+          values.push_back(cm4.PosCos(x, w, i));
+        }
+        for (int x = 1; x <= 6; ++x) {
+          values.push_back(cm4.AdpSin(x, w, i));
+          values.push_back(cm4.AdpCos(x, w, i));
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(CifImportTest, ModulatedStructureInBothForms) {
+  Waves4 forms[2];
+  int n = 0;
+  for (const char* name : {"cossin", "polar"}) {
+    SCOPED_TRACE(name);
+    for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+    writebytes("s.cif", readbytes(std::string(VORN_TEST_DATA) + "/cif/modulated_" + name + ".cif"));
+    units.ErrFlag = 0;
+    readcif(0);
+    ASSERT_EQ(units.ErrFlag, 0) << messages();
+    ASSERT_EQ(modul.NDimI, 1);
+    EXPECT_NEAR(modul.QVec(3, 1, 1, 1), 0.3f, 1e-7f);
+    EXPECT_EQ(symm.NSymm, 1);
+    EXPECT_EQ(symm.ICentro, 1);
+    // Wave 2 is 2q.
+    EXPECT_EQ(waves.KWave(1, 2, 1), 2);
+    EXPECT_EQ(waves.KWave(2, 2, 1), 0);
+    ASSERT_EQ(cm4.NAtInd, 4);
+    // Fe1: x with wave 1, z with wave 2; U11 and U23 terms as beta.
+    EXPECT_EQ(cm4.NWave(1, 2), 2);
+    EXPECT_NEAR(cm4.PosCos(1, 1, 1), 0.01f, 1e-6f);
+    EXPECT_NEAR(cm4.PosSin(1, 1, 1), 0.02f, 1e-6f);
+    EXPECT_NEAR(cm4.PosCos(3, 2, 1), -0.005f, 1e-6f);
+    EXPECT_EQ(cm4.NWave(1, 3), 1);
+    const double pi2 = 2. * M_PI * M_PI;
+    EXPECT_NEAR(cm4.AdpCos(1, 1, 1), 0.002 * pi2 / 25., 1e-7);
+    EXPECT_NEAR(cm4.AdpSin(1, 1, 1), 0.001 * pi2 / 25., 1e-7);
+    EXPECT_NEAR(cm4.AdpCos(6, 1, 1), -0.0005 * pi2 / 42., 1e-8);
+    // O1: one occupational wave; its occupancy goes into a0.
+    EXPECT_EQ(cm4.NWave(2, 1), 1);
+    EXPECT_NEAR(cm4.OccCos(1, 2), 0.1f, 1e-6f);
+    EXPECT_NEAR(cm4.OccSin(1, 2), 0.05f, 1e-6f);
+    EXPECT_NEAR(cm4.A0(2), 1.f, 1e-6f);
+    EXPECT_NEAR(cm4.Ai(2), 1.f, 1e-6f);
+    // O2: a crenel of centre 0.25 and width 0.5.
+    EXPECT_EQ(cm4.ModFun(3, 1), 1);
+    EXPECT_EQ(cm4.NWave(3, 1), 1);
+    EXPECT_NEAR(cm4.OccSin(1, 3), 0.25f, 1e-7f);
+    EXPECT_NEAR(cm4.A0(3), 0.5f, 1e-7f);
+    // O3: a sawtooth.
+    EXPECT_EQ(cm4.ModFun(4, 2), 1);
+    EXPECT_EQ(cm4.NWave(4, 2), 1);
+    EXPECT_NEAR(cm4.PosSin(3, 1, 4), -0.02f, 1e-7f);
+    EXPECT_NEAR(cm4.PosCos(1, 1, 4), 0.5f, 1e-7f);
+    EXPECT_NEAR(cm4.PosCos(2, 1, 4), 1.f, 1e-7f);
+    forms[n++].take();
+    // Fe1 displaced at five t against numpy (tools/ref/cif_modulated.py).
+    std::istringstream ref(readbytes(std::string(VORN_TEST_DATA) + "/cif/modulated.ref"));
+    std::string word;
+    float x40 = 0.f;
+    ref >> word >> x40;
+    const float t0 = 0.f, dt = 0.2f, m = 1.f;
+    const int nt = 5;
+    float u[15];
+    makeposmod(u, &x40, &t0, &nt, &dt, &cm4.PosSin(1, 1, 1), &cm4.PosCos(1, 1, 1), cm4.NWave(1, 2), 0, &m);
+    for (int p = 0; p < 15; ++p) {
+      float v = 0.f;
+      ref >> v;
+      EXPECT_NEAR(u[p], v, 1e-6f) << p;
+    }
+  }
+  ASSERT_EQ(forms[0].values.size(), forms[1].values.size());
+  for (std::size_t k = 0; k < forms[0].values.size(); ++k) EXPECT_NEAR(forms[0].values[k], forms[1].values[k], 1e-6f) << k;
+}
+
+TEST_F(CifImportTest, DataBlocksOfOneFile) {
+  std::string s10 = fixture(10, "cif"), s21 = fixture(21, "cif");
+  auto imported = [&](const std::string& text) {
+    for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+    writebytes("s.cif", text);
+    units.ErrFlag = 0;
+    messages();
+    readcif(0);
+    EXPECT_EQ(units.ErrFlag, 0) << messages();
+    return symm.NSymm;
+  };
+  // Two blocks with a cell: the dialog's first choice; a block of text only is not offered,
+  // so the one block with a cell behind it is taken without asking.
+  EXPECT_EQ(imported(s10 + s21), 2);
+  EXPECT_EQ(imported("data_publication\n_journal_name_full 'Acta'\n" + s21), 4);
+  // No data_ record: the whole file.
+  EXPECT_EQ(imported(s21.substr(s21.find('\n') + 1)), 4);
+  // The old name of the operator number, indented, is rewritten (the fixture of structure
+  // 10 uses it); the block name is cut to 8 characters.
+  EXPECT_EQ(imported("data_averylongblockname\n" + s10.substr(s10.find('\n') + 1)), 2);
+  // Caller code 2 with a file that begins with its data_ record copies nothing.
+  for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+  writebytes("s.cif", s21);
+  messages();
+  readcif(2);
+  EXPECT_EQ(units.ErrFlag, 1);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("Cell parameters or modulation vector missing"), std::string::npos) << shown;
+}
