@@ -311,3 +311,122 @@ TEST_F(CifImportTest, DataBlocksOfOneFile) {
   const std::string shown = messages();
   EXPECT_NE(shown.find("Cell parameters or modulation vector missing"), std::string::npos) << shown;
 }
+
+namespace {
+
+// A small P21/c block; the cases add items to it or change it.
+const char* const P21c =
+    "data_p21c\n_cell_length_a 5.0\n_cell_length_b 6.0\n_cell_length_c 7.0\n_cell_angle_alpha 90\n"
+    "_cell_angle_beta 100\n_cell_angle_gamma 90\n_cell_formula_units_Z 2\n"
+    "loop_\n_space_group_symop_operation_xyz\nx,y,z\n-x,y+1/2,-z+1/2\n-x,-y,-z\nx,-y+1/2,z+1/2\n";
+
+}  // namespace
+
+TEST_F(CifImportTest, RadiationTypesAndSites) {
+  const std::string sites =
+      "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+      "_atom_site_symmetry_multiplicity\n_atom_site_calc_flag\n"
+      "FE1 0.1 0.2 0.3 4 .\no2 0 0 0 4 .\nO3 0.5 0 0.5 2 .\nC12345678 0.3 0.3 0.3 4 dum\n";
+  const std::string typeloop = "loop_\n_atom_type_symbol\n_atom_type_number_in_cell\n_atom_type_scat_dispersion_real\n"
+                               "Fe3+ 8 1.5\nO 4 0.25\n";
+  const struct {
+    std::string extra;
+    float lambda, k1, k2, ratio;
+    int nalpha, radiation;
+  } rad[] = {
+      {"_diffrn_radiation_wavelength 1.5418\n", 1.5418f, 1.54051f, 1.54433f, 0.497f, 2, 1},
+      {"_diffrn_radiation_wavelength 1.5406\n", 1.5406f, 1.5406f, 1.5406f, 0.f, 1, 1},
+      {"_diffrn_radiation_type neutrons\n", 0.71073f, 0.70926f, 0.713543f, 0.499f, 2, 1},
+      {"_diffrn_radiation_type Neutron\n_diffrn_radiation_wavelength 1.2\n", 1.2f, 1.2f, 1.2f, 0.f, 1, 2},
+  };
+  for (const auto& r : rad) {
+    SCOPED_TRACE(r.extra);
+    for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+    writebytes("s.cif", std::string(P21c) + r.extra + typeloop + sites);
+    units.ErrFlag = 0;
+    messages();
+    readcif(0);
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    EXPECT_NEAR(atomy.LamAve, r.lambda, 1e-6f);
+    EXPECT_NEAR(atomy.KAlpha1Rad(1), r.k1, 1e-6f);
+    EXPECT_NEAR(atomy.KAlpha2Rad(1), r.k2, 1e-6f);
+    EXPECT_NEAR(atomy.KAlphaR(1), r.ratio, 1e-6f);
+    EXPECT_EQ(atomy.NAlpha(1), r.nalpha);
+    EXPECT_EQ(atomy.Radiation, r.radiation);
+    // Fe3+: element Fe; counts per formula unit of the four general positions.
+    ASSERT_EQ(atomy.NAtFormula, 3);
+    EXPECT_EQ(std::string(usedpart(atomy.AtTypeFull(1, 1))), "Fe3+");
+    EXPECT_EQ(std::string(usedpart(atomy.AtTypeName(2, 1))), "O");
+    EXPECT_EQ(std::string(usedpart(atomy.AtTypeName(3, 1))), "C");  // added from the sites
+    EXPECT_NEAR(cabs.FormulaCount(1, 1), 2.f, 1e-6f);
+    EXPECT_NEAR(cabs.FormulaCount(2, 1), 1.f, 1e-6f);
+    if (r.radiation == 1) {
+      // A row goes to the type whose element it names: O's does, Fe3+'s is no element.
+      EXPECT_NEAR(atomy.FFra(2, 1), 0.25f, 1e-6f);
+      EXPECT_NE(atomy.FFra(1, 1), 1.5f);
+    }
+    // Names, types from the labels, site factors; the dummy atom; one multiplicity mismatch.
+    ASSERT_EQ(cm4.NAtInd, 4);
+    const char* names[4] = {"Fe1", "O2", "O3", "C1234567"};
+    const int types[4] = {1, 2, 2, 3};
+    const float ai[4] = {1.f, 0.5f, 0.5f, 0.f};
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(std::string(usedpart(cm4.Atom(i))), names[i - 1]);
+      EXPECT_EQ(cm4.AtType(i), types[i - 1]) << i;
+      EXPECT_NEAR(cm4.Ai(i), ai[i - 1], 1e-6f) << i;
+    }
+    EXPECT_NE(shown.find("the item \"_atom_site_symmetry_multiplicity\" for the atom \"O2\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("is not in accordance with the derived site symmetry"), std::string::npos);
+    EXPECT_NE(shown.find("the previous error has occured just once"), std::string::npos);
+    EXPECT_NE(readbytes("s.m50").find("C"), std::string::npos);
+  }
+}
+
+TEST_F(CifImportTest, IsotropicAndAnisotropicRowsByLabel) {
+  const std::string text = std::string(P21c) +
+                           "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                           "Si1 0.1 0.2 0.3\nO1 0.2 0.3 0.4\nO2 0.3 0.1 0.2\n"
+                           "loop_\n_atom_site_label\n_atom_site_U_iso_or_equiv\nO2 0.03(1)\nSi1 0.01\n"
+                           "loop_\n_atom_site_label\n_atom_site_B_iso_or_equiv\nO2 2.0(2)\n"
+                           "loop_\n_atom_site_aniso_label\n_atom_site_aniso_B_11\n_atom_site_aniso_B_22\n"
+                           "_atom_site_aniso_B_33\n_atom_site_aniso_B_12\n_atom_site_aniso_B_13\n_atom_site_aniso_B_23\n"
+                           "o1 1.0(1) 1.2 1.4 0.1 0.2 0.3\n";
+  for (int code : {0, 2}) {
+    SCOPED_TRACE(code);
+    writebytes("s.cif", code == 0 ? text : text.substr(text.find('\n') + 1));
+    for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+    units.ErrFlag = 0;
+    readcif(code);
+    ASSERT_EQ(units.ErrFlag, 0) << messages();
+    EXPECT_EQ(cm4.AdpType(1), 1);
+    EXPECT_NEAR(cm4.Beta(1, 1), 8. * M_PI * M_PI * 0.01, 1e-5);
+    EXPECT_NEAR(cm4.Beta(1, 3), 2.f, 1e-6f);  // B replaces U
+    EXPECT_NEAR(csm4.sBeta(1, 3), 0.2f, 1e-6f);
+    EXPECT_EQ(cm4.AdpType(2), 2);
+    // beta_ij = B_ij a*_i a*_j / 4 (International Tables Vol. C, 8.2.1), or the batch tool's 0.0001.
+    const double be = 100. * M_PI / 180.;
+    const double as = 1. / (5. * std::sin(be)), bs = 1. / 6., cs = 1. / (7. * std::sin(be));
+    const double f[6] = {as * as, bs * bs, cs * cs, as * bs, as * cs, bs * cs}, b[6] = {1.0, 1.2, 1.4, 0.1, 0.2, 0.3};
+    for (int k = 0; k < 6; ++k) {
+      const double want = code == 0 ? b[k] * f[k] / 4. : b[k] * 0.0001;
+      EXPECT_NEAR(cm4.Beta(k + 1, 2), want, 1e-6 * std::fabs(want) + 1e-9) << k;
+    }
+  }
+}
+
+TEST_F(CifImportTest, ReflectionFilesGetTheTimedWarning) {
+  writebytes("s.cif", std::string(P21c) +
+                          "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                          "C1 0.1 0.2 0.3\n");
+  units.ExistM(7) = 1;
+  units.ErrFlag = 0;
+  messages();
+  readcif(0);
+  const std::string shown = messages();
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_NE(shown.find("WARNING"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Please note possible inconsistency between"), std::string::npos);
+  EXPECT_NE(shown.find("imported structure and old reflection files."), std::string::npos);
+  units.ExistM(7) = 0;
+}
