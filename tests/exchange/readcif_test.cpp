@@ -80,6 +80,10 @@ TEST_F(CifImportTest, SimulatedStructures) {
         EXPECT_EQ(symm.NSymm, ns);
         EXPECT_EQ(symm.NLattVec, nl);
         EXPECT_EQ(symm.ICentro, ic);
+      } else if (word == "group") {
+        std::string g;
+        ref >> g;
+        EXPECT_EQ(std::string(usedpart(symm.GroupSymbol)), g);
       } else if (word == "z") {
         int z = 0;
         ref >> z;

@@ -90,6 +90,7 @@ for n, symbol in enumerate(groups, start=1):
     centric = sg.is_centric() and sg.is_origin_centric()
     nsymm = sg.order_p() // (2 if centric else 1)
     ref.append("symm %d %d %d" % (nsymm, nltr, 1 if centric else 2))
+    ref.append("group " + symbol)
     ref.append("z %d" % z)
     ref.append("types " + " ".join(elements))
     if aniso:
