@@ -118,7 +118,7 @@ TEST_F(CifKeysTest, InstalledListHoldsTheImportNamesOnceEach) {
   };
   for (const auto& f : fixed) EXPECT_EQ(name(f.i, f.j), f.name) << f.i << "," << f.j;
   // Every name once, each defined or aliased in the dictionaries (the list of their DDL1
-  // names: tools/ref/cif_dictionary_names.py). The site multiplicity keeps the import's name.
+  // names: tools/ref/cif_dictionary_names.py).
   std::set<std::string> dic, seen;
   std::ifstream in(std::string(VORN_TEST_DATA) + "/cif/dictionary_names.txt");
   for (std::string l; std::getline(in, l);) dic.insert(l);
@@ -131,11 +131,9 @@ TEST_F(CifKeysTest, InstalledListHoldsTheImportNamesOnceEach) {
       ++count;
       for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       EXPECT_TRUE(seen.insert(n).second) << n << " twice";
-      if (n != "_atom_site_symmetry_multiplicity") {
-        EXPECT_TRUE(dic.count(n)) << n << " at " << i << "," << j;
-      }
+      EXPECT_TRUE(dic.count(n)) << n << " at " << i << "," << j;
     }
-  EXPECT_GT(count, 100);
+  EXPECT_GT(count, 300);
   std::ifstream list(std::string(VORN_SOURCE_DIR) + "/source/data/cif.dat");
   std::string first;
   std::getline(list, first);

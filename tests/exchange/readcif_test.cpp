@@ -306,6 +306,18 @@ TEST_F(CifImportTest, DataBlocksOfOneFile) {
   // The old name of the operator number, indented, is rewritten (the fixture of structure
   // 10 uses it); the block name is cut to 8 characters.
   EXPECT_EQ(imported("data_averylongblockname\n" + s10.substr(s10.find('\n') + 1)), 2);
+  std::string indented = s10;
+  indented.replace(indented.find("_symmetry_equiv_pos_id"), 22, "  _SYMMETRY_equiv_pos_id");
+  EXPECT_EQ(imported(indented), 2);
+  EXPECT_EQ(symm.NLattVec, 2);
+  // The rewritten column is the number column: a number given twice is refused.
+  indented.replace(indented.find("2 '-x,y,-z+1/2'"), 1, "1");
+  for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+  writebytes("s.cif", indented);
+  messages();
+  readcif(0);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(messages().find("the symmetry operator -x,y,-z+1/2 in s.cif has a wrong number"), std::string::npos);
   // Caller code 2 with a file that begins with its data_ record copies nothing.
   for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
   writebytes("s.cif", s21);

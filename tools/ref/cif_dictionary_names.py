@@ -11,7 +11,8 @@ import sys
 top = sys.argv[1] if len(sys.argv) > 1 else "../shared/data/cif-dictionaries"
 names = set()
 for dic in ("cif_core.dic", "cif_ms.dic", "cif_pow.dic"):
-    aliases = False
+    # 0 outside an alias loop, 1 in its header, 2 in its rows (the first column is the name)
+    aliases = 0
     for line in open(os.path.join(top, dic), encoding="utf-8"):
         words = line.split()
         if not words:
@@ -24,14 +25,17 @@ for dic in ("cif_core.dic", "cif_ms.dic", "cif_pow.dic"):
             if len(words) > 1:
                 names.add(words[1].strip("'\"").lower())
             else:
-                aliases = True
+                aliases = 1
             continue
-        if aliases:
+        if aliases == 1 and words[0].startswith("_alias."):
+            continue
+        if aliases >= 1:
             w = words[0].strip("'\"")
             if w.startswith("_") and not words[0].startswith("_"):
                 names.add(w.lower())
+                aliases = 2
             else:
-                aliases = False
+                aliases = 0
 os.makedirs("tests/data/cif", exist_ok=True)
 with open("tests/data/cif/dictionary_names.txt", "w") as out:
     for n in sorted(names):
