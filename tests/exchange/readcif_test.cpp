@@ -152,6 +152,10 @@ TEST_F(CifImportTest, DamagedBlocksChangeNothing) {
     if (at != std::string::npos) t.replace(at, from.size(), to);
     return t;
   };
+  std::string types21 = "loop_\n_atom_type_symbol\n", sites501 = "loop_\n_atom_site_label\n_atom_site_fract_x\n"
+                                                            "_atom_site_fract_y\n_atom_site_fract_z\n";
+  for (int t = 1; t <= 21; ++t) types21 += "X" + std::string(1, static_cast<char>('a' + t - 1)) + "\n";
+  for (int a = 1; a <= 501; ++a) sites501 += "C" + std::to_string(a) + " 0.1 0.2 0.3\n";
   const std::string firstsite = good.substr(good.find("O1 "), good.find('\n', good.find("O1 ")) - good.find("O1 "));
   const struct {
     std::string text;
@@ -167,6 +171,9 @@ TEST_F(CifImportTest, DamagedBlocksChangeNothing) {
       {edit(firstsite, firstsite + " 0.5"), "CIF syntax problem in s.cif, line"},  // a shifted row
       {edit("_cell_formula_units_Z 4", "_cell_formula_units_Z 4\n_cell_modulation_dimension 5"),
        "the modulation dimension of s.cif must be 0 to 3"},
+      {edit("5.9605(4)", "?"), "Cell parameters or modulation vector missing"},
+      {edit("loop_\n_atom_type_symbol", types21 + "loop_\n_atom_type_symbol_unused"), "more than 20 atom types in s.cif"},
+      {edit("loop_\n_atom_site_label", sites501 + "loop_\n_atom_site_label_unused"), "more than 500 atom sites in s.cif"},
   };
   // Files that do not make the structure exist (no question is asked); .m40 and .m50 must
   // not be left behind, also when the failure comes after .m50 was written.
@@ -227,10 +234,17 @@ TEST_F(CifImportTest, ModulatedStructureInBothForms) {
   for (const char* name : {"cossin", "polar"}) {
     SCOPED_TRACE(name);
     for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
-    writebytes("s.cif", readbytes(std::string(VORN_TEST_DATA) + "/cif/modulated_" + name + ".cif"));
+    std::string text = readbytes(std::string(VORN_TEST_DATA) + "/cif/modulated_" + name + ".cif");
+    const bool cossin = std::string(name) == "cossin";
+    // A wave row of an atom that is not in the structure is warned about and skipped.
+    if (cossin) text.insert(text.find("Fe1 x 1"), "Xx9 x 1 0.5 0.5\n");
+    writebytes("s.cif", text);
+    messages();
     units.ErrFlag = 0;
     readcif(0);
-    ASSERT_EQ(units.ErrFlag, 0) << messages();
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    EXPECT_EQ(shown.find("names no atom of the structure") != std::string::npos, cossin) << shown;
     ASSERT_EQ(modul.NDimI, 1);
     EXPECT_NEAR(modul.QVec(3, 1, 1, 1), 0.3f, 1e-7f);
     EXPECT_EQ(symm.NSymm, 1);
