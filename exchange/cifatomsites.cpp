@@ -292,6 +292,11 @@ bool fourierloop(CifImport& c, int nat, int kind, int firstitem, int nroles, std
   }
 }
 
+// The sine and cosine terms of one row, from modulus and phase when the loop gives them.
+void store(const Term& t, float& sn, float& cs, float& ssn, float& scs) {
+  cifsetmod(sn, cs, ssn, scs, t.sn, t.cs, t.ssn, t.scs, t.mod, t.ph, t.smod, t.sph, t.polar ? 1 : 0);
+}
+
 bool modulation(CifImport& c, int nat) {
   const int kp = metrics.KPhase;
   const int d = modul.NDimI;
@@ -342,9 +347,8 @@ bool modulation(CifImport& c, int nat) {
   if (!fourierloop(c, nat, 2, 54, 9, terms)) return false;
   for (const Term& t : terms) {
     cm4.NWave(t.atom, 2) = std::max(cm4.NWave(t.atom, 2), t.wave);
-    cifsetmod(cm4.PosSin(t.index, t.wave, t.atom), cm4.PosCos(t.index, t.wave, t.atom),
-              csm4.sPosSin(t.index, t.wave, t.atom), csm4.sPosCos(t.index, t.wave, t.atom), t.sn, t.cs, t.ssn, t.scs,
-              t.mod, t.ph, t.smod, t.sph, t.polar ? 1 : 0);
+    store(t, cm4.PosSin(t.index, t.wave, t.atom), cm4.PosCos(t.index, t.wave, t.atom),
+          csm4.sPosSin(t.index, t.wave, t.atom), csm4.sPosCos(t.index, t.wave, t.atom));
   }
   terms.clear();
   if (!fourierloop(c, nat, 3, 88, 9, terms)) return false;
@@ -352,16 +356,15 @@ bool modulation(CifImport& c, int nat) {
     const float f = metrics.UToBetaFactor(t.index, 1, kp);
     t.sn *= f, t.ssn *= f, t.cs *= f, t.scs *= f, t.mod *= f, t.smod *= f;
     cm4.NWave(t.atom, 3) = std::max(cm4.NWave(t.atom, 3), t.wave);
-    cifsetmod(cm4.AdpSin(t.index, t.wave, t.atom), cm4.AdpCos(t.index, t.wave, t.atom),
-              csm4.sAdpSin(t.index, t.wave, t.atom), csm4.sAdpCos(t.index, t.wave, t.atom), t.sn, t.cs, t.ssn, t.scs,
-              t.mod, t.ph, t.smod, t.sph, t.polar ? 1 : 0);
+    store(t, cm4.AdpSin(t.index, t.wave, t.atom), cm4.AdpCos(t.index, t.wave, t.atom),
+          csm4.sAdpSin(t.index, t.wave, t.atom), csm4.sAdpCos(t.index, t.wave, t.atom));
   }
   terms.clear();
   if (!fourierloop(c, nat, 1, 68, 8, terms)) return false;
   for (const Term& t : terms) {
     cm4.NWave(t.atom, 1) = std::max(cm4.NWave(t.atom, 1), t.wave);
-    cifsetmod(cm4.OccSin(t.wave, t.atom), cm4.OccCos(t.wave, t.atom), csm4.sOccSin(t.wave, t.atom),
-              csm4.sOccCos(t.wave, t.atom), t.sn, t.cs, t.ssn, t.scs, t.mod, t.ph, t.smod, t.sph, t.polar ? 1 : 0);
+    store(t, cm4.OccSin(t.wave, t.atom), cm4.OccCos(t.wave, t.atom), csm4.sOccSin(t.wave, t.atom),
+          csm4.sOccCos(t.wave, t.atom));
   }
   // Crenel: the centre in the slot behind the last occupational wave, the width as a0.
   Loop cc, cw;

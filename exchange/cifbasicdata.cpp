@@ -160,6 +160,13 @@ bool symmetry(CifImport& c) {
   if (st == -1) cifgetst(c.block, titem, value, missing, st);
   if (st == -2 && c.failed(st, missing)) return false;
   if (st == 0) {
+    // One operator: its text is the text item's value (the number item's value is a number).
+    if (value != "?" && !value.empty()) {
+      std::string text;
+      int ts = 0;
+      cifgetst(c.block, titem, text, missing, ts);
+      if (ts == 0) value = text;
+    }
     texts.push_back(value);
     numbers.push_back(1);
   } else if (st > 0) {

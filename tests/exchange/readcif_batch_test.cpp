@@ -11,27 +11,13 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
+using testrun::slurp;
 
 TEST(CifBatch, MenuCommandWritesTheStructureFiles) {
   char tmpl[] = "/tmp/vorn_cifbatch_XXXXXX";
   const fs::path top = mkdtemp(tmpl), inst = top / "inst", work = top / "work";
-  fs::create_directories(inst / "tmp");
+  testrun::makeinstall(inst, {"cif.dat", "atoms.dat"});
   fs::create_directories(work);
-  fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
-  // The installation's item list and element data.
-  for (const char* f : {"cif.dat", "atoms.dat"})
-    fs::copy_file(fs::path(VORN_SOURCE_DIR) / "source/data" / f, inst / "source/data" / f,
-                  fs::copy_options::overwrite_existing);
   std::ofstream(work / "cmds") << "File->Import structure from->CIF\n";
   fs::copy_file(fs::path(VORN_TEST_DATA) / "cif/structures/10.cif", work / "s.cif");
   const fs::path log = top / "out.txt";

@@ -460,3 +460,17 @@ TEST_F(CifImportTest, ReflectionFilesGetTheTimedWarning) {
   EXPECT_NE(shown.find("imported structure and old reflection files."), std::string::npos);
   units.ExistM(7) = 0;
 }
+
+TEST_F(CifImportTest, OneOperatorGivenAsSingleItems) {
+  std::string text = P21c;
+  text.replace(text.find("loop_\n_space_group_symop"), std::string::npos,
+               "_space_group_symop_id 1\n_space_group_symop_operation_xyz 'x, y, z'\n");
+  text += "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0.1 0.2 0.3\n";
+  writebytes("s.cif", text);
+  units.ErrFlag = 0;
+  readcif(0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(symm.NSymm, 1);
+  EXPECT_EQ(symm.NLattVec, 1);
+  EXPECT_EQ(symm.ICentro, 2);
+}
