@@ -1,5 +1,6 @@
 #include "exchange/exchange.h"
 
+#include "exchange/readcif.h"
 #include "exchange/zkovrex.h"
 #include "exchange/zshelxe.h"
 #include "main/componentslots.h"
@@ -9,6 +10,7 @@ namespace vorn {
 void installexchange() {
   componentslots.zshelxe = zshelxe;
   componentslots.zkovrex = zkovrex;
+  componentslots.readcif = readcif;
 }
 
 }  // namespace vorn

@@ -10,6 +10,7 @@ struct ComponentSlots {
   void (*fourier)() = nullptr;
   void (*zshelxe)(int code) = nullptr;
   void (*zkovrex)() = nullptr;
+  void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

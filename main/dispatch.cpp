@@ -43,7 +43,7 @@ bool filecommand(int menu, int item) {
     case 1: feshell(); return true;
     case 2:
       if (item == 1) runslot(componentslots.zshelxe, 0, "zshelxe");
-      else if (item == 2) readcif(0);
+      else if (item == 2) runslot(componentslots.readcif, 0, "readcif");
       else if (item == 3) runslot(componentslots.zkovrex, "zkovrex");
       else if (item == 4) zxd();
       return true;

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,25 @@ inline int runprogram(const std::filesystem::path& work, const std::filesystem::
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+// The whole file as bytes ("" when it cannot be read).
+inline std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A scratch installation in inst: the test installation, with these data files of the
+// source tree in place of its stand-ins.
+inline void makeinstall(const std::filesystem::path& inst, std::initializer_list<const char*> fromsource) {
+  namespace fs = std::filesystem;
+  fs::create_directories(inst / "tmp");
+  fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
+  for (const char* f : fromsource)
+    fs::copy_file(fs::path(VORN_SOURCE_DIR) / "source/data" / f, inst / "source/data" / f,
+                  fs::copy_options::overwrite_existing);
 }
 
 }  // namespace testrun

@@ -12,26 +12,13 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
+using testrun::slurp;
 
 TEST(ShelxBatch, MenuCommandWritesTheStructureFiles) {
   char tmpl[] = "/tmp/vorn_shelxbatch_XXXXXX";
   const fs::path top = mkdtemp(tmpl), inst = top / "inst", work = top / "work";
-  fs::create_directories(inst / "tmp");
+  testrun::makeinstall(inst, {"atoms.dat"});
   fs::create_directories(work);
-  fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
-  // The element data of the installation, so the atom types are known.
-  fs::copy_file(fs::path(VORN_SOURCE_DIR) / "source/data/atoms.dat", inst / "source/data/atoms.dat",
-                fs::copy_options::overwrite_existing);
   std::ofstream(work / "cmds") << "File->Import structure from->SHELX\n";
   std::ofstream(work / "s.ins") << "TITL batch\nCELL 1.5418 5 6 7 90 90 90\nLATT -1\nSYMM -X,-Y,Z\n"
                                    "SFAC C O\nUNIT 4 4\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11.0 0.02\n"

@@ -1,0 +1,27 @@
+// The CIF item list "cif.dat": item (i, j) is the i-th data name of class j, the position
+// under which the CIF reader and writer address a quantity.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+constexpr int CifKeyItems = 400, CifKeyClasses = 40, CifKeyLen = 80;
+
+// The loaded list: names of 80 characters (blank where none) and their flags, item fastest.
+struct CifKeys {
+  std::vector<std::string> CifKey = std::vector<std::string>(CifKeyItems * CifKeyClasses, std::string(CifKeyLen, ' '));
+  std::vector<int> CifKeyFlag = std::vector<int>(CifKeyItems * CifKeyClasses, 0);
+  std::string& key(int i, int j) { return CifKey[static_cast<std::size_t>((j - 1) * CifKeyItems + i - 1)]; }
+};
+extern CifKeys cifkeys;
+
+// Loads the list into CifKey and CifKeyFlag (CifKeyItems x CifKeyClasses each): the
+// installation's list, or "cif.dat" of the current directory when InCurrentDir is non-zero.
+// A missing list is reported and sets ErrFlag, the tables then keep what they held. A line
+// that is no "i j name" item line inside the table is reported and skipped.
+void nacticifkeys(std::string* CifKey, int* CifKeyFlag, int InCurrentDir, int Len);
+// The installation's list.
+std::string cifkeysfilename();
+
+}  // namespace vorn

@@ -1,0 +1,288 @@
+#include "exchange/readcif.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "exchange/cifimport.h"
+#include "exchange/importbackup.h"
+#include "exchange/nacticifkeys.h"
+#include "files/selatoms.h"
+#include "files/setbasic.h"
+#include "platform/createtmpfile.h"
+#include "platform/fetmpfiles.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/grc.h"
+#include "platform/infow.h"
+#include "platform/messages.h"
+#include "platform/numbertext.h"
+#include "platform/openfile.h"
+#include "platform/records.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+#include "platform/usagerecord.h"
+#include "toolkit/checkeolonfile.h"
+#include "toolkit/fefilemanager.h"
+#include "toolkit/feyesno.h"
+
+namespace vorn {
+
+std::string CifImport::key(int i, int j) const {
+  std::string k(usedpart(cifkeys.key(i, j)));
+  mala(k);
+  return k;
+}
+
+std::string CifImport::place(std::string_view record) const {
+  // The first line holding the record (or the operator text cut from it).
+  const std::string r(usedpart(record));
+  if (!r.empty())
+    for (std::size_t l = 0; l < block.lines.size(); ++l)
+      if (block.lines[l].find(r) != std::string::npos)
+        return file + ", line " + std::to_string(firstline + static_cast<int>(l) + 1);
+  return file;
+}
+
+bool CifImport::failed(int status, const std::string& missing) {
+  if (status == -1) {
+    error("the crutial information is missing in " + file, missing);
+    return true;
+  }
+  if (status == -2) {
+    error("CIF syntax problem in " + place(missing), missing);
+    return true;
+  }
+  return false;
+}
+
+void CifImport::error(std::string_view text1, std::string_view text2) {
+  fechybne(-1.f, -1.f, text1, text2, 0, 2);
+  units.ErrFlag = 1;
+}
+
+namespace {
+
+std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
+
+std::string lower(std::string_view s) {
+  std::string l(s);
+  mala(l);
+  return l;
+}
+
+bool startsdata(const std::string& line) { return lower(line.substr(0, 5)) == "data_"; }
+
+// Old data names and the position whose current name replaces them.
+struct OldName {
+  const char* name;
+  int i, j;
+};
+const OldName OldNames[4] = {{"_symmetry_equiv_pos_id", 5, 18},
+                             {"_symmetry_ssg_equiv_pos_seq_id", 6, 21},
+                             {"_atom_site_displace_fourier_modulus", 60, 1},
+                             {"_atom_site_displace_fourier_phase", 61, 1}};
+
+std::string rewriteoldname(const std::string& record) {
+  const std::string low = lower(record);
+  for (const OldName& o : OldNames) {
+    const std::size_t at = low.find(o.name);
+    if (at == std::string::npos) continue;
+    const std::size_t n = std::char_traits<char>::length(o.name);
+    return record.substr(0, at) + std::string(usedpart(cifkeys.key(o.i, o.j))) + record.substr(at + n);
+  }
+  return record;
+}
+
+bool readlines(const std::string& name, std::vector<std::string>& lines) {
+  const int unit = nextlogicnumber();
+  openfile(unit, name, "formatted", "old");
+  if (units.ErrFlag != 0) {
+    closeifopened(unit);
+    return false;
+  }
+  std::string rec;
+  while (unitreadrecord(unit, rec) == UnitOk) lines.push_back(rec);
+  unitclose(unit);
+  return true;
+}
+
+// Caller code 0: the line behind the "data_" record of the chosen block; 0 for a file with
+// no block; -1 when the user cancelled, -2 when no block holds a cell.
+int chooseblock(const std::vector<std::string>& lines) {
+  std::vector<std::string> names;
+  std::vector<int> starts;
+  int blocks = 0;
+  bool open = false;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (startsdata(lines[l])) {
+      ++blocks;
+      open = true;
+      continue;
+    }
+    if (open && lower(lines[l].substr(0, 12)) == "_cell_length") {
+      int at = static_cast<int>(l);
+      while (!startsdata(lines[static_cast<std::size_t>(at)])) --at;
+      names.push_back(tofield(lines[static_cast<std::size_t>(at)].substr(5, 8), 8));
+      starts.push_back(at + 1);
+      open = false;
+    }
+  }
+  if (blocks == 0) return 0;
+  if (names.empty()) return -2;
+  if (names.size() == 1) return starts[0];
+  int chosen = 1, ich = 0;
+  seloneatom("Select CIF part to be imported", names.data(), chosen, static_cast<int>(names.size()), ich);
+  if (ich != 0 || chosen < 1 || chosen > static_cast<int>(names.size())) return -1;
+  return starts[static_cast<std::size_t>(chosen - 1)];
+}
+
+void bibrecord(CifImport& c, std::string_view code, std::string_view text) {
+  unitwriterecord(c.bibunit, std::string(usedpart(std::string(code) + std::string(text))));
+}
+
+// A text item, "?" when absent.
+std::string textor(CifImport& c, int i, int j, const std::string& absent) {
+  std::string v, missing;
+  int st = 0;
+  cifgetst(c.block, c.key(i, j), v, missing, st);
+  if (st < 0 || st > 0) return absent;
+  return v;
+}
+
+void bibheader(CifImport& c) {
+  std::string v, missing;
+  int st = 0;
+  cifgetst(c.block, c.key(31, 14), v, missing, st);
+  if (st == 0) {
+    bibrecord(c, "0010 ", v);
+  } else if (st > 0) {
+    CifColumns col;
+    int n = 0;
+    cifgetloop(c.block, "", col, c.key(31, 14), 0, n, missing, st);
+    std::string authors;
+    for (int r = 0; r < n && st == 0; ++r) {
+      if (r > 0) authors += r == n - 1 ? " & " : ", ";
+      authors += std::string(usedpart(col.svalues[static_cast<std::size_t>(r)]));
+    }
+    if (n > 0) bibrecord(c, "0010 ", authors);
+  }
+  cifgetst(c.block, c.key(23, 13), v, missing, st);
+  bibrecord(c, "0010 ", st == 0 ? v : std::string("Unknown journal"));
+  std::string ref = textor(c, 36, 13, "?");
+  cifgetst(c.block, c.key(37, 13), v, missing, st);
+  if (st == 0) ref += " (" + v + ")";
+  ref += " " + textor(c, 24, 13, "?") + "-" + textor(c, 25, 13, "?");
+  bibrecord(c, "0010 ", ref);
+  float r = 0.f, su = 0.f;
+  cifgetreal(c.block, c.key(22, 15), r, su, missing, st);
+  std::string rt = "?";
+  if (st == 0 && missing != "?") {
+    recwrite("(f8.3)", {r}, rt);
+    zhusti(rt);
+  }
+  bibrecord(c, "0020 ", rt);
+  bibrecord(c, "0021 ", textor(c, 7, 6, "?"));
+  bibrecord(c, "0022 ", textor(c, 22, 6, "?"));
+  bibrecord(c, "0023 ", textor(c, 23, 6, "?"));
+  bibrecord(c, "0029 ", textor(c, 5, 6, "?"));
+  bibrecord(c, "0030 ", textor(c, 1, 18, "?"));
+  bibrecord(c, "0031 ", textor(c, 4, 18, "?"));
+}
+
+}  // namespace
+
+void readcif(int code) {
+  const std::string stem = base();
+  const int errflag = units.ErrFlag;
+  if (structureexists(stem) &&
+      !feyesno(-1.f, -1.f, "The structure \"" + stem + "\" already exists, rewrite it?", 0))
+    return;
+  CifImport c;
+  c.code = code;
+  c.file = stem + ".cif";
+  if (code == 0) {
+    std::string chosen = tofield(c.file, 256);
+    int ich = 0;
+    fefilemanager("Select input CIF file", chosen, "*.cif", 0, 1, ich);
+    if (ich != 0 || idel(chosen) == 0) return;
+    c.file = std::string(usedpart(chosen));
+  }
+  units.ErrFlag = 0;
+  checkeolonfile(c.file, 2);
+  if (units.ErrFlag != 0) return;
+  std::vector<std::string> lines;
+  if (!readlines(c.file, lines)) return;
+  int start = 0;
+  if (code == 0) {
+    start = chooseblock(lines);
+    if (start == -1) {
+      units.ErrFlag = errflag;
+      return;
+    }
+    if (start == -2) return c.error("no data block of " + c.file + " holds a cell", "\"_cell_length\" items are missing");
+  }
+  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  if (units.ErrFlag != 0) return;
+
+  ImportBackup kept;
+  kept.keep(stem);
+  setbasicm40(1);
+  setbasicm50();
+
+  // The scratch copy: the block's records, old names rewritten.
+  std::string scratch = "cif";
+  int len = 0;
+  createtmpfile(scratch, len, 0);
+  scratch = std::string(usedpart(scratch));
+  fetmpfilesadd(scratch);
+  const int su = nextlogicnumber();
+  openfile(su, scratch, "formatted", "unknown");
+  bool ok = units.ErrFlag == 0;
+  if (ok) {
+    // The readers work on the block's copy as written, held in memory with its index.
+    std::vector<std::string> copy;
+    for (std::size_t l = static_cast<std::size_t>(start); l < lines.size() && !startsdata(lines[l]); ++l) {
+      copy.push_back(std::string(usedpart(rewriteoldname(lines[l]))));
+      unitwriterecord(su, copy.back());
+    }
+    unitclose(su);
+    c.block.load(copy);
+    c.firstline = start;
+  }
+  if (ok && code == 2) {
+    c.bibunit = nextlogicnumber();
+    openfile(c.bibunit, stem + ".bib", "formatted", "unknown");
+    if (units.ErrFlag != 0) {
+      closeifopened(c.bibunit);
+      c.bibunit = 0;
+      ok = false;
+    } else {
+      bibheader(c);
+    }
+  }
+  ok = ok && cifbasicdata(c) && cifatomsites(c);
+  if (c.bibunit != 0) closeifopened(c.bibunit);
+  closeifopened(su);
+  std::remove(scratch.c_str());
+  fetmpfilesclear(scratch);
+  if (!ok) {
+    units.ErrFlag = 1;
+    kept.restore();
+    return;
+  }
+  if (units.ExistM(4) != 0 || units.ExistM(7) != 0) {
+    infow.NInfo = 2;
+    infow.TextInfo(1) = tofield("Please note possible inconsistency between", 75);
+    infow.TextInfo(2) = tofield("imported structure and old reflection files.", 75);
+    grc.EventTimeOut = 10000;
+    feinfoout(-1.f, -1.f, "WARNING");
+    grc.EventTimeOut = 0;
+  }
+  closeifopened(91);
+  closeifopened(95);
+}
+
+}  // namespace vorn
