@@ -6,6 +6,7 @@
 
 #include "crystal/atomy.h"
 #include "crystal/cm4.h"
+#include "crystal/commen.h"
 #include "crystal/comp.h"
 #include "crystal/scal.h"
 #include "crystal/slater.h"
@@ -18,6 +19,7 @@
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/units.h"
+#include "refine/calcm2.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
 
@@ -114,6 +116,18 @@ void calc(int& ipass) {
       calcc.AdpOrder = order;
       calcc.NBasic = nbasic;
       calcc.NParCopy = npar;
+      calcc.Independent = cm4.AtMolFlag(i) == 0;
+      const bool integrated = modul.NDim > 3 && cmdref.IntValue(19) != 0;
+      if (integrated) {
+        calcm2derivs(dA.data(), dB.data());
+        int mode = 0;
+        calcm2(i, isw, mode);
+        // The phason place follows the copied ones.
+        if (!calcc.NotModulated) calcc.NParCopy = npar - 1;
+      }
+      // An independent atom of an incommensurate structure takes the satellite part of its
+      // phase from the integration over its internal coordinate.
+      const bool ownphase = integrated && commen.ICommen <= 0 && calcc.Independent;
       gatherparams(i, order, par.data());
       const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(isw, kp);
       const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
@@ -142,7 +156,8 @@ void calc(int& ipass) {
         for (int k = 5; k <= ncoef; ++k) c[k] = ct[k];
         for (int n = 0; n < 3; ++n) {
           calcc.ScatVec[n] = ind.hr[n][sl];
-          c[2 + n] = calcc.ScatVec[n];
+          calcc.MSat[n] = ind.msat[n][sl];
+          c[2 + n] = ownphase ? ind.hi[n][sl] : calcc.ScatVec[n];
         }
         double phase = ind.tphase[j - 1];
         for (int k = 2; k <= 4; ++k) phase += static_cast<double>(par[k]) * c[k];
@@ -159,11 +174,9 @@ void calc(int& ipass) {
           }
         }
         calcc.THarm = T;
-        double aop = T * std::cos(phase), bop = T * std::sin(phase);
-        float ah = static_cast<float>(aop), bh = static_cast<float>(bop);
+        float gre = 1.f, gim = 0.f;
         if (order >= 3) {
           // Gram-Charlier: rank n brings i^n.
-          float gre = 1.f, gim = 0.f;
           int k = 11;
           for (int n = 3; n <= order; ++n) {
             float sum = 0.f;
@@ -177,9 +190,33 @@ void calc(int& ipass) {
           }
           calcc.AnhRe = gre;
           calcc.AnhIm = gim;
-          const double a2 = aop * gre - bop * gim, b2 = aop * gim + bop * gre;
-          aop = a2;
-          bop = b2;
+        }
+        double aop, bop;
+        float ah, bh;
+        if (integrated) {
+          calcc.Phase = static_cast<float>(phase + (commen.ICommen > 0 ? ind.cphase[sl] : 0.f));
+          calcc.AnhRe = gre;
+          calcc.AnhIm = gim;
+          int mode = 1;
+          calcm2(i, isw, mode);
+          if (units.ErrFlag != 0) {  // the end-correction error, already shown
+            units.ErrFlag = 1;
+            return;
+          }
+          aop = calcc.AOp;
+          bop = calcc.BOp;
+          ah = calcc.AHarm;
+          bh = calcc.BHarm;
+        } else {
+          aop = T * std::cos(phase);
+          bop = T * std::sin(phase);
+          ah = static_cast<float>(aop);
+          bh = static_cast<float>(bop);
+          if (order >= 3) {
+            const double a2 = aop * gre - bop * gim, b2 = aop * gim + bop * gre;
+            aop = a2;
+            bop = b2;
+          }
         }
         aop *= f;
         bop *= f;
@@ -219,6 +256,9 @@ void calc(int& ipass) {
       dB[1] = static_cast<float>(sumB);
 
       float g = volratio * cm4.Ai(i) * static_cast<float>(symms.NSiteOp(i) > 0 ? symms.NSiteOp(i) : 1);
+      const bool phason = modul.NDim > 3 && !calcc.NotModulated;
+      const float phcoef = phason ? ind.phasoncoef(isw) : 0.f;
+      if (phason && cm4.Phason(i) != 0.f && phcoef != 0.f) g *= std::exp(cm4.Phason(i) * phcoef);
       const bool rfree = cm4.AdpExtra(i) == 1;
       const float qr = 4.f * 3.14159265f * s * (rfree ? cm4.AtRfree(i) : 0.f);
       if (rfree && qr != 0.f) g *= std::sin(qr) / qr;
@@ -255,8 +295,12 @@ void calc(int& ipass) {
       }
       dA[1] /= cm4.Ai(i);
       dB[1] /= cm4.Ai(i);
+      if (phason) {
+        DA[first + npar - 1] = atA * phcoef;
+        DB[first + npar - 1] = atB * phcoef;
+      }
       float gk = g;
-      for (int k = 1; k <= npar; ++k) {
+      for (int k = 1; k <= calcc.NParCopy; ++k) {
         DA[first + k - 1] = gk * dA[k];
         DB[first + k - 1] = gk * dB[k];
         if (k == nbasic) gk *= f;
