@@ -31,7 +31,11 @@ Calcm2Tables calcm2tables;
 namespace {
 
 constexpr float TwoPi = 6.2831853f;
-constexpr float EdgeInset = 0.0001f;  // edge points lie this far inside the interval
+// The presence tests of crenel and saw-tooth accept points this far outside the interval, so
+// that the grid ends and the edge points, which lie on the interval limits, count as inside.
+// (Edge points set inside would take the integrand at a shifted limit: with 2 pi m x4 in the
+// phase, 0.0001 costs a few parts per thousand of the width and centre derivatives.)
+constexpr float EdgeInset = 0.0001f;
 constexpr int KeyMethod = 19, KeyGrid = 20;  // "method" and "grid" of cmdref
 using cfloat = std::complex<float>;
 
@@ -206,7 +210,7 @@ void setup() {
             for (int j = 1; j <= d; ++j) {
               const int k = kk[j - 1], N = nreg[j - 1];
               const float s = T.Start(j, i), D = T.Width(j, i);
-              r[3 + j] = k <= N ? s + intgrid.X(k, j, kp) * D : (k == N + 1 ? s + EdgeInset : s + D - EdgeInset);
+              r[3 + j] = k <= N ? s + intgrid.X(k, j, kp) * D : (k == N + 1 ? s : s + D);
             }
           } else {
             const float L[3] = {float(k1 - 1), float(k2 - 1), float(k3 - 1)};
@@ -505,7 +509,8 @@ void integrate(int ia, int isw) {
         cp *= p;
         const float* S = &T.SinTab[static_cast<size_t>(np - 1) * MaxWave];
         const float* C = &T.CosTab[static_cast<size_t>(np - 1) * MaxWave];
-        if (deriv && a.noccharm > 0) {
+        // Edge points carry the integrand at the interval limits, not a share of the integral.
+        if (deriv && a.noccharm > 0 && nedge == 0) {
           const cfloat g = end ? coef * cfloat(Arep, Aimp) : cfloat(0.f, 0.f);
           const float gr = Are + g.real(), gi = Aim + g.imag();
           if (a.crenel == 0) {
