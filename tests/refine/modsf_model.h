@@ -128,12 +128,14 @@ inline void setgrid(int method, int grid) {
   const int n = method == 2 ? grid + 1 : grid;
   for (int j = 1; j <= 3; ++j)
     for (int p = 1; p <= MaxComp; ++p) klicer.NGrid(j, p, 1) = j <= vorn::modul.NDimI ? n : 1;
-  if (method == 1) {
-    gauleg(0.f, 1.f, &intgrid.X(1, 1, 1), &intgrid.W(1, 1, 1), n);
-  } else {
-    for (int k = 1; k <= n; ++k) {
-      intgrid.X(k, 1, 1) = float(k - 1) / float(grid);
-      intgrid.W(k, 1, 1) = 1.f / float(grid);
+  for (int j = 1; j <= 3; ++j) {
+    if (method == 1) {
+      gauleg(0.f, 1.f, &intgrid.X(1, j, 1), &intgrid.W(1, j, 1), n);
+    } else {
+      for (int k = 1; k <= n; ++k) {
+        intgrid.X(k, j, 1) = float(k - 1) / float(grid);
+        intgrid.W(k, j, 1) = 1.f / float(grid);
+      }
     }
   }
 }
