@@ -82,6 +82,26 @@ const float* wavecos(int kind, int k, int i) {
   }
 }
 
+// sin and cos of one argument in single precision: Cody-Waite reduction by pi/2 and the
+// minimax polynomials on [-pi/4, pi/4] of the Cephes library (S. L. Moshier, Methods and
+// Programs for Mathematical Functions, 1989), within 2 ulp for |x| < 8000.
+inline void sincosfast(float x, float& s, float& c) {
+  const float t = x * 0.636619772f;
+  const int ji = static_cast<int>(t + (t >= 0.f ? 0.5f : -0.5f));
+  const float j = static_cast<float>(ji);
+  const float r = ((x - j * 1.5703125f) - j * 4.83751297e-4f) - j * 7.54978995e-8f;
+  const float z = r * r;
+  const float ps = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
+  const float pc = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -
+                   0.5f * z + 1.f;
+  switch (ji & 3) {
+    case 0: s = ps; c = pc; break;
+    case 1: s = pc; c = -ps; break;
+    case 2: s = -ps; c = -pc; break;
+    default: s = -pc; c = ps; break;
+  }
+}
+
 int adporder(int i) { return cm4.AdpType(i) < 1 ? 2 : cm4.AdpType(i); }
 
 int harmonicpositional(int npos, int special) {
@@ -288,7 +308,7 @@ void setup() {
   }
 }
 
-void prepare(int ia, int isw) {
+void prepare(Calcc& cc, int ia, int isw) {
   AtomState& a = st;
   a.order = adporder(ia);
   qbyx(&cm4.AtX(1, ia), a.x40, isw);
@@ -311,16 +331,16 @@ void prepare(int ia, int isw) {
     const int N1 = klicer.NGrid(1, isw, metrics.KPhase);
     a.delta = N1 > 1 ? (a.b - a.a) / static_cast<float>(N1 - 1) : 0.f;
   }
-  calcc.NotModulated = a.wmax < 1;
-  calcc.AdpOrder = a.order;
-  calcc.Crenel = a.crenel;
-  calcc.PosSpecial = a.special;
-  calcc.NWaves[0] = a.nocc;
-  calcc.NWaves[1] = a.npos;
-  calcc.NWaves[2] = a.nadp;
-  calcc.NWavesHarm[0] = a.noccharm;
-  calcc.NWavesHarm[1] = a.nposharm;
-  calcc.NWavesHarm[2] = a.nadp;
+  cc.NotModulated = a.wmax < 1;
+  cc.AdpOrder = a.order;
+  cc.Crenel = a.crenel;
+  cc.PosSpecial = a.special;
+  cc.NWaves[0] = a.nocc;
+  cc.NWaves[1] = a.npos;
+  cc.NWaves[2] = a.nadp;
+  cc.NWavesHarm[0] = a.noccharm;
+  cc.NWavesHarm[1] = a.nposharm;
+  cc.NWavesHarm[2] = a.nadp;
 }
 
 // End coefficients for the satellite frequency w; false after the dftcor error.
@@ -349,9 +369,8 @@ bool endcoefficients(AtomState& a, float w) {
   return true;
 }
 
-void integrate(int ia, int isw) {
+void integrate(Calcc& cc, int ia, int isw) {
   AtomState& a = st;
-  Calcc& cc = calcc;
   const Calcm2Tables& T = calcm2tables;
   cc.AOp = cc.BOp = 0.;
   cc.AHarm = cc.BHarm = 0.f;
@@ -398,8 +417,10 @@ void integrate(int ia, int isw) {
     }
 
   // Per-wave sums: S(k), C(k) times Aim and Are; for the anharmonic waves times s and c.
-  float sSA[MaxWave] = {}, sCA[MaxWave] = {}, sSR[MaxWave] = {}, sCR[MaxWave] = {};
-  float aSs[MaxWave] = {}, aCs[MaxWave] = {}, aSc[MaxWave] = {}, aCc[MaxWave] = {};
+  float sSA[MaxWave], sCA[MaxWave], sSR[MaxWave], sCR[MaxWave];
+  float aSs[MaxWave], aCs[MaxWave], aSc[MaxWave], aCc[MaxWave];
+  for (int k = 0; k < a.wmax; ++k) sSA[k] = sCA[k] = sSR[k] = sCR[k] = 0.f;
+  for (int k = 0; k < a.wanh; ++k) aSs[k] = aCs[k] = aSc[k] = aCc[k] = 0.f;
   float fA = 0.f, fR = 0.f, fxA = 0.f, fxR = 0.f, fdA = 0.f, fdR = 0.f;
   float hu = 0.f;
   if (a.special != 0)
@@ -420,6 +441,9 @@ void integrate(int ia, int isw) {
     edgewidth[0] = edgecentre[0] + 1;
   }
 
+  // The atom's values as locals: the loop below is the innermost work of the refinement.
+  const int wmax = a.wmax, wanh = a.wanh, special = a.special, noccharm = a.noccharm;
+  const int crenel = a.crenel, nadp = a.nadp;
   int rp = cm4sup.AtRecFirst(ia);
   int np = T.PointFirst(ia) - 1;
   for (int k3 = 1; k3 <= ng[2]; ++k3)
@@ -438,7 +462,7 @@ void integrate(int ia, int isw) {
         float w = F0;
         float phi = Phi0 + r[1] * H[0] + r[2] * H[1] + r[3] * H[2];
         const float* t = r + 7;
-        if (order >= 2 && a.nadp > 0) {
+        if (order >= 2 && nadp > 0) {
           float e = 0.f;
           for (int c = 0; c < 6; ++c) e -= t[c] * Q[5 + c];
           int ierr;
@@ -480,11 +504,15 @@ void integrate(int ia, int isw) {
             end = true;
           }
         }
-        float s = w * std::sin(phi), c = w * std::cos(phi);
+        float s, c;
+        sincosfast(phi, s, c);
+        s *= w;
+        c *= w;
         float sp = 0.f, cp = 0.f;
         if (end) {
-          sp = w * std::sin(phip);
-          cp = w * std::cos(phip);
+          sincosfast(phip, sp, cp);
+          sp *= w;
+          cp *= w;
         }
         // The edge points give the integrand itself, not a term of the sum.
         if (method2 && nedge == 0) {
@@ -510,14 +538,14 @@ void integrate(int ia, int isw) {
         const float* S = &T.SinTab[static_cast<size_t>(np - 1) * MaxWave];
         const float* C = &T.CosTab[static_cast<size_t>(np - 1) * MaxWave];
         // Edge points carry the integrand at the interval limits, not a share of the integral.
-        if (deriv && a.noccharm > 0 && nedge == 0) {
+        if (deriv && noccharm > 0 && nedge == 0) {
           const cfloat g = end ? coef * cfloat(Arep, Aimp) : cfloat(0.f, 0.f);
           const float gr = Are + g.real(), gi = Aim + g.imag();
-          if (a.crenel == 0) {
+          if (crenel == 0) {
             dA[N0 + 1] += gr;
             if (!centro) dB[N0 + 1] += gi;
           }
-          for (int k = 1; k <= a.noccharm; ++k) {
+          for (int k = 1; k <= noccharm; ++k) {
             dA[N0 + 2 * k] += S[k - 1] * gr;
             dA[N0 + 2 * k + 1] += C[k - 1] * gr;
             if (!centro) {
@@ -546,7 +574,7 @@ void integrate(int ia, int isw) {
           const float st2 = s + h.imag(), ct2 = c + h.real();
           Bh += st2;
           Ah += ct2;
-          for (int k = 0; k < a.wanh; ++k) {
+          for (int k = 0; k < wanh; ++k) {
             aSs[k] += S[k] * st2;
             aCs[k] += C[k] * st2;
             aSc[k] += S[k] * ct2;
@@ -562,13 +590,13 @@ void integrate(int ia, int isw) {
         A += At;
         B += Bt;
         if (!deriv) continue;
-        for (int k = 0; k < a.wmax; ++k) {
+        for (int k = 0; k < wmax; ++k) {
           sSA[k] += S[k] * Bt;
           sCA[k] += C[k] * Bt;
           sSR[k] += S[k] * At;
           sCR[k] += C[k] * At;
         }
-        if (a.special != 0) {
+        if (special != 0) {
           const float F = T.SawF[np - 1], Fx = T.SawFx[np - 1], Fd = T.SawFDelta[np - 1];
           fA += F * Bt;
           fR += F * At;
@@ -663,13 +691,15 @@ void calcm2derivs(float* dA, float* dB) {
   st.dB = dB;
 }
 
-void calcm2(int& ia, int& isw, int& mode) {
+void calcm2(Calcc& cc, int ia, int isw, int mode) {
   if (mode < 0)
     setup();
   else if (mode == 0)
-    prepare(ia, isw);
+    prepare(cc, ia, isw);
   else if (mode == 1)
-    integrate(ia, isw);
+    integrate(cc, ia, isw);
 }
+
+void calcm2(int& ia, int& isw, int& mode) { calcm2(calcc, ia, isw, mode); }
 
 }  // namespace vorn

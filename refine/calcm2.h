@@ -8,6 +8,8 @@
 
 namespace vorn {
 
+struct Calcc;
+
 constexpr int MaxIntRecordWords = 650000;  // words of the record table
 constexpr int MaxIntPoints = 50000;        // grid points of all atoms, edge points included
 
@@ -29,6 +31,9 @@ extern Calcm2Tables calcm2tables;
 // derivatives of its modulation parameters are added to the arrays of calcm2derivs.
 // ErrFlag 1 after the end-correction error.
 void calcm2(int& ia, int& isw, int& mode);
+// The same with a thread's own work copy of calcc; the atom state and the derivative arrays
+// of calcm2derivs belong to the calling thread.
+void calcm2(Calcc& cc, int ia, int isw, int mode);
 // The atom's derivative work arrays (1-based places of its parameter vector), used by the
 // integration of the calling thread outside the closing pass.
 void calcm2derivs(float* dA, float* dB);
