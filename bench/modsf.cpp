@@ -3,6 +3,8 @@
 // of 32 points, 5000 reflections with satellites up to order 3, derivatives formed. Prints
 // reflection x atom x operator x point terms per second on one thread and on two (each thread
 // with its own work copy of calcc and its own derivative arrays; the tables are shared).
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -104,6 +106,12 @@ std::vector<Term> terms() {
   return t;
 }
 
+double threadseconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+
 // Integrates reflections first..last-1 for every atom and operator; returns a checksum.
 double run(const std::vector<Term>& t, int first, int last) {
   Calcc cc;
@@ -153,7 +161,9 @@ int main() {
   const double nterms = double(NRefl) * NAtoms * NOps * Grid;
   run(t, 0, 200);  // warm-up
   auto t0 = std::chrono::steady_clock::now();
+  const double c0 = threadseconds();
   const double s1 = run(t, 0, NRefl);
+  const double cpu = threadseconds() - c0;
   const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   double s2[2] = {};
   t0 = std::chrono::steady_clock::now();
@@ -163,7 +173,8 @@ int main() {
   b.join();
   const double two = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("modsf: %d reflections x %d atoms x %d operators x %d points, derivatives formed\n", NRefl, NAtoms, NOps, Grid);
-  std::printf("  1 thread : %.3f s, %.1f M terms/s\n", one, nterms / one * 1e-6);
+  std::printf("  1 thread : %.3f s, %.1f M terms/s (%.1f M per CPU second of the thread)\n", one,
+              nterms / one * 1e-6, nterms / cpu * 1e-6);
   std::printf("  2 threads: %.3f s, %.1f M terms/s (%.2f x)\n", two, nterms / two * 1e-6, one / two);
   std::printf("  checksums %.6e %.6e\n", s1, s2[0] + s2[1]);
   return 0;

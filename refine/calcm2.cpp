@@ -94,12 +94,20 @@ inline void sincosfast(float x, float& s, float& c) {
   const float ps = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
   const float pc = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -
                    0.5f * z + 1.f;
-  switch (ji & 3) {
-    case 0: s = ps; c = pc; break;
-    case 1: s = pc; c = -ps; break;
-    case 2: s = -ps; c = -pc; break;
-    default: s = -pc; c = ps; break;
-  }
+  // Quadrant without branches, so that the row loop below runs in vector registers.
+  const int q = ji & 3;
+  const float ss = (q & 1) != 0 ? pc : ps, cs = (q & 1) != 0 ? ps : pc;
+  s = (q & 2) != 0 ? -ss : ss;
+  c = ((q + 1) & 2) != 0 ? -cs : cs;
+}
+
+constexpr int RowChunk = 8;
+constexpr int MaxRow = MaxGridPoints + 2 + RowChunk;  // grid, edge points, padding
+
+// sin and cos of x[0..n-1], in chunks of eight; x must be readable up to the next chunk end.
+void sincosrow(const float* x, float* s, float* c, int n) {
+  for (int k0 = 0; k0 < n; k0 += RowChunk)
+    for (int k = k0; k < k0 + RowChunk; ++k) sincosfast(x[k], s[k], c[k]);
 }
 
 int adporder(int i) { return cm4.AdpType(i) < 1 ? 2 : cm4.AdpType(i); }
@@ -204,6 +212,15 @@ void setup() {
     int ng[3], nreg[3];
     for (int j = 1; j <= 3; ++j) nreg[j - 1] = klicer.NGrid(j, isw, kp);
     gridsizes(i, isw, crenel, special, ng);
+    bool toolong = ng[0] > MaxGridPoints + 2;  // a supercell longer than an integration row
+    if (!commensurate())
+      for (int j = 0; j < d; ++j) toolong = toolong || nreg[j] > MaxGridPoints;
+    if (toolong) {
+      fechybne(-1.f, -1.f, "the maximal number of " + std::to_string(MaxGridPoints) + " grid points exceeded",
+               "", 0, 2);
+      units.ErrFlag = 3;
+      return;
+    }
     const bool comm = commensurate();
     float x40[3];
     qbyx(&cm4.AtX(1, i), x40, isw);
@@ -409,12 +426,13 @@ void integrate(Calcc& cc, int ia, int isw) {
   // Weights of the regular points; for method 2 the coordinates beyond the first have no
   // end corrections, so their two end points share one weight (trapezoidal rule).
   float weight[3][MaxGridPoints];
-  for (int j = 1; j <= d; ++j)
-    for (int k = 1; k <= nreg[j - 1]; ++k) {
-      float wk = T.Width(j, ia) * intgrid.W(k, j, kp);
-      if (method2 && j > 1 && (k == 1 || k == nreg[j - 1])) wk *= 0.5f;
-      weight[j - 1][k - 1] = comm ? 1.f : wk;
-    }
+  if (!comm)
+    for (int j = 1; j <= d; ++j)
+      for (int k = 1; k <= nreg[j - 1]; ++k) {
+        float wk = T.Width(j, ia) * intgrid.W(k, j, kp);
+        if (method2 && j > 1 && (k == 1 || k == nreg[j - 1])) wk *= 0.5f;
+        weight[j - 1][k - 1] = wk;
+      }
 
   // Per-wave sums: S(k), C(k) times Aim and Are; for the anharmonic waves times s and c.
   float sSA[MaxWave], sCA[MaxWave], sSR[MaxWave], sCR[MaxWave];
@@ -444,21 +462,18 @@ void integrate(Calcc& cc, int ia, int isw) {
   // The atom's values as locals: the loop below is the innermost work of the refinement.
   const int wmax = a.wmax, wanh = a.wanh, special = a.special, noccharm = a.noccharm;
   const int crenel = a.crenel, nadp = a.nadp;
+  // Per row of the first coordinate: the phases and weights first, then their sines and
+  // cosines in one pass, then the sums.
+  float rowphi[MaxRow] = {}, rowphip[MaxRow], roww[MaxRow], rowR[MaxRow], rowI[MaxRow];
+  float rows[MaxRow], rowc[MaxRow];
   int rp = cm4sup.AtRecFirst(ia);
   int np = T.PointFirst(ia) - 1;
   for (int k3 = 1; k3 <= ng[2]; ++k3)
-    for (int k2 = 1; k2 <= ng[1]; ++k2)
+    for (int k2 = 1; k2 <= ng[1]; ++k2) {
+      const int rowrp = rp, rownp = np;
       for (int k1 = 1; k1 <= ng[0]; ++k1, rp += len) {
-        ++np;
         const float* r = &T.Record[rp];
         const int kk[3] = {k1, k2, k3};
-        int nedge = 0, edgedim = 0;
-        if (!comm)
-          for (int j = 0; j < d; ++j)
-            if (kk[j] > nreg[j]) ++nedge, edgedim = j;
-        if (nedge >= 2) continue;
-        const float p = r[0];
-        if (p == 0.f) continue;
         float w = F0;
         float phi = Phi0 + r[1] * H[0] + r[2] * H[1] + r[3] * H[2];
         const float* t = r + 7;
@@ -493,6 +508,27 @@ void integrate(Calcc& cc, int ia, int isw) {
           for (int j = 0; j < d; ++j)
             if (kk[j] <= nreg[j]) w *= weight[j][kk[j] - 1];
         }
+        rowphi[k1 - 1] = phi;
+        rowphip[k1 - 1] = phip;
+        roww[k1 - 1] = w;
+        rowR[k1 - 1] = R;
+        rowI[k1 - 1] = I;
+      }
+      sincosrow(rowphi, rows, rowc, ng[0]);
+      rp = rowrp;
+      np = rownp;
+      for (int k1 = 1; k1 <= ng[0]; ++k1, rp += len) {
+        ++np;
+        const float* r = &T.Record[rp];
+        const int kk[3] = {k1, k2, k3};
+        int nedge = 0, edgedim = 0;
+        if (!comm)
+          for (int j = 0; j < d; ++j)
+            if (kk[j] > nreg[j]) ++nedge, edgedim = j;
+        if (nedge >= 2) continue;
+        const float p = r[0];
+        if (p == 0.f) continue;
+        const float w = roww[k1 - 1], R = rowR[k1 - 1], I = rowI[k1 - 1];
         cfloat coef(0.f, 0.f);
         bool end = false;
         if (method2 && nedge == 0) {
@@ -504,13 +540,10 @@ void integrate(Calcc& cc, int ia, int isw) {
             end = true;
           }
         }
-        float s, c;
-        sincosfast(phi, s, c);
-        s *= w;
-        c *= w;
+        float s = w * rows[k1 - 1], c = w * rowc[k1 - 1];
         float sp = 0.f, cp = 0.f;
         if (end) {
-          sincosfast(phip, sp, cp);
+          sincosfast(rowphip[k1 - 1], sp, cp);
           sp *= w;
           cp *= w;
         }
@@ -606,6 +639,7 @@ void integrate(Calcc& cc, int ia, int isw) {
           fdR += Fd * At;
         }
       }
+    }
   cc.AOp = A;
   cc.BOp = B;
   cc.AHarm = static_cast<float>(order > 2 ? Ah : A);
