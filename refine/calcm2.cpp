@@ -62,26 +62,6 @@ thread_local AtomState st;
 // Components of the tensor of kind 3..7 (ADP, ranks 3..6).
 int components(int kind) { return anhk.RankComp(kind); }
 
-const float* wavesin(int kind, int k, int i) {
-  switch (kind) {
-    case 3: return &cm4.AdpSin(1, k, i);
-    case 4: return &cm4.C3Sin(1, k, i);
-    case 5: return &cm4.D4Sin(1, k, i);
-    case 6: return &cm4.E5Sin(1, k, i);
-    default: return &cm4.F6Sin(1, k, i);
-  }
-}
-
-const float* wavecos(int kind, int k, int i) {
-  switch (kind) {
-    case 3: return &cm4.AdpCos(1, k, i);
-    case 4: return &cm4.C3Cos(1, k, i);
-    case 5: return &cm4.D4Cos(1, k, i);
-    case 6: return &cm4.E5Cos(1, k, i);
-    default: return &cm4.F6Cos(1, k, i);
-  }
-}
-
 // sin and cos of one argument in single precision: Cody-Waite reduction by pi/2 and the
 // minimax polynomials on [-pi/4, pi/4] of the Cephes library (S. L. Moshier, Methods and
 // Programs for Mathematical Functions, 1989), within 2 ulp for |x| < 8000.
@@ -310,7 +290,7 @@ void setup() {
             const int nc = components(kind);
             for (int c = 0; c < nc; ++c) {
               float v = 0.f;
-              for (int k = 1; k <= nw; ++k) v += S[k - 1] * wavesin(kind, k, i)[c] + C[k - 1] * wavecos(kind, k, i)[c];
+              for (int k = 1; k <= nw; ++k) v += S[k - 1] * cm4.WaveSin(kind, k, i)[c] + C[k - 1] * cm4.WaveCos(kind, k, i)[c];
               T.Record[P++] = v;
               if (P > MaxIntRecordWords) {
                 tablesfull(MaxIntRecordWords, " parameters for integration exceeded");
