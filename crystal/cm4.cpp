@@ -17,6 +17,30 @@ void resetcm4() {
 
 static const bool cm4Ready = (resetcm4(), true);
 
+float* Cm4::WaveSin(int kind, int k, int i) {
+  switch (kind) {
+    case 1: return &OccSin(k, i);
+    case 2: return &PosSin(1, k, i);
+    case 3: return &AdpSin(1, k, i);
+    case 4: return &C3Sin(1, k, i);
+    case 5: return &D4Sin(1, k, i);
+    case 6: return &E5Sin(1, k, i);
+    default: return &F6Sin(1, k, i);
+  }
+}
+
+float* Cm4::WaveCos(int kind, int k, int i) {
+  switch (kind) {
+    case 1: return &OccCos(k, i);
+    case 2: return &PosCos(1, k, i);
+    case 3: return &AdpCos(1, k, i);
+    case 4: return &C3Cos(1, k, i);
+    case 5: return &D4Cos(1, k, i);
+    case 6: return &E5Cos(1, k, i);
+    default: return &F6Cos(1, k, i);
+  }
+}
+
 // Rebuilt in place: the block is too large for a temporary on the stack.
 void resetcsm4() {
   std::destroy_at(&csm4);

@@ -43,6 +43,10 @@ struct Cm4 {
   float& KappaP(int i) { return OccCos(1, i); }
   float& MultPop(int j, int i) { return (&F6Sin(1, 1, i))[j - 1]; }  // j = 1..64
 
+  // First sine and cosine amplitude of wave k of kind 1..7 of atom i.
+  float* WaveSin(int kind, int k, int i);
+  float* WaveCos(int kind, int k, int i);
+
   // Counts over all phases.
   int NAtInd = 0;  // independent atoms, slots 1..NAtInd
   int NAtAll = 0;

@@ -29,30 +29,6 @@ std::string i4(int n) {
   return s;
 }
 
-float* sinwave(int kind, int k, int i) {
-  switch (kind) {
-    case 1: return &cm4.OccSin(k, i);
-    case 2: return &cm4.PosSin(1, k, i);
-    case 3: return &cm4.AdpSin(1, k, i);
-    case 4: return &cm4.C3Sin(1, k, i);
-    case 5: return &cm4.D4Sin(1, k, i);
-    case 6: return &cm4.E5Sin(1, k, i);
-    default: return &cm4.F6Sin(1, k, i);
-  }
-}
-
-float* coswave(int kind, int k, int i) {
-  switch (kind) {
-    case 1: return &cm4.OccCos(k, i);
-    case 2: return &cm4.PosCos(1, k, i);
-    case 3: return &cm4.AdpCos(1, k, i);
-    case 4: return &cm4.C3Cos(1, k, i);
-    case 5: return &cm4.D4Cos(1, k, i);
-    case 6: return &cm4.E5Cos(1, k, i);
-    default: return &cm4.F6Cos(1, k, i);
-  }
-}
-
 float* tensor(int kind, int i) {
   switch (kind) {
     case 3: return &cm4.Beta(1, i);
@@ -249,8 +225,8 @@ void comexp(float* sinphi, float* cosphi) {
           for (int k = 1; k <= nw; ++k) {
             const int sg = map[k - 1] < 0 ? -1 : 1;
             const int l = std::abs(map[k - 1]);
-            const float* S = sinwave(kind, k, ia);
-            const float* C = coswave(kind, k, ia);
+            const float* S = cm4.WaveSin(kind, k, ia);
+            const float* C = cm4.WaveCos(kind, k, ia);
             float s[28], c[28];
             transform(T, S, s, nc);
             const bool special = kf != 0 && k == nw;
@@ -259,8 +235,8 @@ void comexp(float* sinphi, float* cosphi) {
             else
               transform(T, C, c, nc);
             if (kf == 1 && k == nw && kind <= 3) {
-              float* Sn = sinwave(kind, k, n);
-              float* Cn = coswave(kind, k, n);
+              float* Sn = cm4.WaveSin(kind, k, n);
+              float* Cn = cm4.WaveCos(kind, k, n);
               if (kind == 1) {
                 float zc[6];
                 superpoint(j, isw, p, &cm4.AtX(1, ia), S[0], zc);
@@ -282,8 +258,8 @@ void comexp(float* sinphi, float* cosphi) {
               }
               continue;
             }
-            float* Sl = sinwave(kind, l, n);
-            float* Cl = coswave(kind, l, n);
+            float* Sl = cm4.WaveSin(kind, l, n);
+            float* Cl = cm4.WaveCos(kind, l, n);
             const float sf = sphi[k - 1], cf = cphi[k - 1], g = static_cast<float>(sg);
             for (int i = 0; i < nc; ++i) {
               Sl[i] = g * cf * s[i] - sf * c[i];

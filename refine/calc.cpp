@@ -21,6 +21,8 @@
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/symm.h"
+#include "platform/units.h"
+#include "refine/calcm2.h"
 #include "refine/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
@@ -182,7 +184,13 @@ void calc(SfWork& w, int& ipass) {
       cc.Independent = cm4.AtMolFlag(i) == 0;
       cc.AdpOrder = order;
       cc.NBasic = nbasic;
+      const bool integrated = superspace && !cc.NotModulated && cmdref.IntValue(RefMethod) != 0;
+      if (integrated) {
+        calcm2derivs(dA.data(), dB.data());
+        calcm2(cc, i, isw, 0);
+      }
       const bool modulated = superspace && !cc.NotModulated;
+      // The phason place follows the copied ones.
       cc.NParCopy = modulated ? npar - 1 : npar;
       gatherparams(i, order, par.data());
       const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(isw, kp);
@@ -282,14 +290,9 @@ void calc(SfWork& w, int& ipass) {
           }
         }
         cc.THarm = T;
-        double cosd, sind;
-        sincosphase(phase, sind, cosd);
-        const float cosp = static_cast<float>(cosd), sinp = static_cast<float>(sind);
-        double aop = T * cosd, bop = T * sind;
-        float ah = static_cast<float>(aop), bh = static_cast<float>(bop);
+        float gre = 1.f, gim = 0.f;
         if (order >= 3) {
           // Gram-Charlier: rank n brings i^n.
-          float gre = 1.f, gim = 0.f;
           int k = 11;
           for (int n = 3; n <= order; ++n) {
             float sum = 0.f;
@@ -303,9 +306,34 @@ void calc(SfWork& w, int& ipass) {
           }
           cc.AnhRe = gre;
           cc.AnhIm = gim;
-          const double a2 = aop * gre - bop * gim, b2 = aop * gim + bop * gre;
-          aop = a2;
-          bop = b2;
+        }
+        double cosd, sind;
+        sincosphase(phase, sind, cosd);
+        const float cosp = static_cast<float>(cosd), sinp = static_cast<float>(sind);
+        double aop, bop;
+        float ah, bh;
+        if (integrated) {
+          cc.Phase = static_cast<float>(phase + (commen.ICommen > 0 ? I.cphase[sl] : 0.f));
+          calcm2(cc, i, isw, 1);
+          if (units.ErrFlag != 0) {  // the end-correction error, already shown
+            units.ErrFlag = 1;
+            *w.errflag = 1;
+            return;
+          }
+          aop = cc.AOp;
+          bop = cc.BOp;
+          ah = cc.AHarm;
+          bh = cc.BHarm;
+        } else {
+          aop = T * cosd;
+          bop = T * sind;
+          ah = static_cast<float>(aop);
+          bh = static_cast<float>(bop);
+          if (order >= 3) {
+            const double a2 = aop * gre - bop * gim, b2 = aop * gim + bop * gre;
+            aop = a2;
+            bop = b2;
+          }
         }
         // The thermal factor before the scattering factor.
         const float aT = static_cast<float>(aop), bT = static_cast<float>(bop);
