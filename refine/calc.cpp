@@ -184,7 +184,8 @@ void calc(SfWork& w, int& ipass) {
       cc.Independent = cm4.AtMolFlag(i) == 0;
       cc.AdpOrder = order;
       cc.NBasic = nbasic;
-      const bool integrated = superspace && !cc.NotModulated && cmdref.IntValue(RefMethod) != 0;
+      // Numerical integration prepares every atom; it sets the not-modulated switch.
+      const bool integrated = superspace && cmdref.IntValue(RefMethod) != 0;
       if (integrated) {
         calcm2derivs(dA.data(), dB.data());
         calcm2(cc, i, isw, 0);

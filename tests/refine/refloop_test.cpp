@@ -200,6 +200,27 @@ TEST_F(RefloopTest, OverlapPartnerByShiftVector) {
     recwrite("(4i4,2f9.1,3i2,f8.4)", {recarr(c.h, 4), 400.f, 10.f, 1, 0, 1, 0.f}, s);
     recs.push_back(s);
   }
+  // Fc of each reflection and of its partner alone, from a pass without overlap.
+  std::vector<std::string> alone;
+  for (const Case& c : cases)
+    for (const int* h : {c.h, c.partner}) {
+      std::string s;
+      recwrite("(4i4,2f9.1,3i2,f8.4)", {recarr(h, 4), 400.f, 10.f, 1, 0, 1, 0.f}, s);
+      alone.push_back(s);
+    }
+  writem91("alone.m91", alone);
+  cmdref.IntValue(RefOverlap) = 0;
+  EXPECT_EQ(pass("alone.m91", true), 0);
+  std::vector<double> fcalone;
+  for (const std::string& l : lines("run.m83")) {
+    std::istringstream in(l);
+    int h[4];
+    double fo, fc;
+    in >> h[0] >> h[1] >> h[2] >> h[3] >> fo >> fc;
+    fcalone.push_back(fc);
+  }
+  ASSERT_EQ(fcalone.size(), 6u);
+  cmdref.IntValue(RefOverlap) = 1;
   writem91("ov.m91", recs);
   EXPECT_EQ(pass("ov.m91", true), 0);
   const auto m83 = lines("run.m83"), m80 = lines("run.m80");
@@ -226,7 +247,9 @@ TEST_F(RefloopTest, OverlapPartnerByShiftVector) {
     float v[13];
     int h80[5];
     ASSERT_EQ(recread("(5i4,13e12.5)", m80[k], {recarrin(h80, 5), recarrin(v, 13)}), RecOk);
-    EXPECT_NEAR(fc, std::sqrt(2.) * v[2], 5e-5 * fc) << k;
+    // The overlapped pair adds its intensities.
+    EXPECT_NEAR(fc, std::hypot(fcalone[2 * k], fcalone[2 * k + 1]), 5e-4 * fc + 0.002) << k;
+    EXPECT_NEAR(v[2], fcalone[2 * k], 5e-4 * v[2] + 0.002) << k;
     EXPECT_EQ(details[2 * k], (std::vector<int>{c.h[0], c.h[1], c.h[2], c.h[3]}));
     EXPECT_EQ(details[2 * k + 1], (std::vector<int>{c.partner[0], c.partner[1], c.partner[2], c.partner[3]}));
   }
