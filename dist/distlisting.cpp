@@ -32,14 +32,18 @@ void place(std::string& line, int col, std::string_view text) {
 
 }  // namespace
 
-std::string distheaderline(std::string_view name1, std::string_view name2, float d, float sd,
-                           std::string_view symtext) {
+namespace {
+
+// The shared body of the distance and angle lines: lead text, value(s.u.) from column col,
+// tag and name from column 47, the short code after it, the triplet from column 77.
+std::string headerline(const std::string& lead, int col, int maxdec, std::string_view tag,
+                       std::string_view name, float d, float sd, std::string_view symtext) {
   std::string value;
-  roundesd(value, d, sd, 4, 0, 0);
+  roundesd(value, d, sd, maxdec, 0, 0);
   zhusti(value);
-  std::string line = std::string(usedpart(name1)) + "-" + std::string(usedpart(name2));
-  place(line, 19, usedpart(value));
-  place(line, 47, " 2nd: " + std::string(usedpart(name2)));
+  std::string line = lead;
+  place(line, col, usedpart(value));
+  place(line, 47, std::string(tag) + std::string(usedpart(name)));
   const std::string code(usedpart(symtext));
   const std::size_t hash = code.find('#');
   std::string triplet = code;
@@ -56,9 +60,31 @@ std::string distheaderline(std::string_view name1, std::string_view name2, float
   return std::string(usedpart(line));
 }
 
+}  // namespace
+
+std::string distheaderline(std::string_view name1, std::string_view name2, float d, float sd,
+                           std::string_view symtext) {
+  return headerline(std::string(usedpart(name1)) + "-" + std::string(usedpart(name2)), 19, 4, " 2nd: ",
+                    name2, d, sd, symtext);
+}
+
+std::string angleheaderline(std::string_view name1, std::string_view central, std::string_view name2,
+                            float angle, float sangle, std::string_view symtext) {
+  return headerline("     " + std::string(usedpart(name1)) + "-" + std::string(usedpart(central)) + "-" +
+                        std::string(usedpart(name2)),
+                    32, 3, " 3rd: ", name2, angle, sangle, symtext);
+}
+
 void distm61distheader(std::string_view name1, std::string_view name2, float d, float sd,
                        std::string_view symtext) {
   const std::string line = distheaderline(name1, name2, d, sd, symtext);
+  newln(1);
+  unitwriterecord(units.ListingUnit, line);
+}
+
+void distm61angleheader(std::string_view name1, std::string_view central, std::string_view name2,
+                        float angle, float sangle, std::string_view symtext) {
+  const std::string line = angleheaderline(name1, central, name2, angle, sangle, symtext);
   newln(1);
   unitwriterecord(units.ListingUnit, line);
 }
@@ -90,6 +116,13 @@ void distcell(std::string_view text) {
   fflush();
   const int k = ++units.ListingLines;
   if (k >= 1 && k <= DistCells) vencd.ColumnCell(k) = tofield(text, DistCellLen);
+}
+
+std::string distnamecell(std::string_view name) {
+  std::string c = tofield(name, 8);
+  for (char& ch : c)
+    if (ch == ' ') ch = '.';
+  return c;
 }
 
 void distroundesd(std::string& text, float value, float su, int ndec) {

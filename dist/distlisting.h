@@ -15,6 +15,13 @@ void distm61distheader(std::string_view name1, std::string_view name2, float d, 
 std::string distheaderline(std::string_view name1, std::string_view name2, float d, float sd,
                            std::string_view symtext);
 
+// The angle line: five blanks, name1-central-name2, the angle(s.u.) from column 32, " 3rd: "
+// name2 from column 47, then the code as in the distance line.
+void distm61angleheader(std::string_view name1, std::string_view central, std::string_view name2,
+                        float angle, float sangle, std::string_view symtext);
+std::string angleheaderline(std::string_view name1, std::string_view central, std::string_view name2,
+                            float angle, float sangle, std::string_view symtext);
+
 // The page of cells: outst prints it (cell k in row (k - 1) mod r + 1, column (k - 1) div r + 1
 // with r = (ColumnCapacity - 1) div 4 + 1) and blanks the cells used; fflush prints it and
 // starts a new page of 208 cells when the counter has reached the capacity.
@@ -22,6 +29,9 @@ void outst();
 void fflush();
 // Puts text into the next cell, printing a full page first.
 void distcell(std::string_view text);
+
+// The name in 8 characters with its blanks as "." (the name field of a cell).
+std::string distnamecell(std::string_view name);
 
 // value(s.u.) in at most 15 characters, at most 6 decimals; without an s.u. cut (not rounded)
 // after ndec decimals.

@@ -5,7 +5,6 @@
 
 namespace vorn {
 
-void uhelat(int, int) { notbuilt("uhelat"); }
 void distpairagainstt(int, int, bool& keep) {
   keep = false;
   notbuilt("distances against t");
