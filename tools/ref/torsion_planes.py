@@ -2,9 +2,11 @@
 """Torsion angles and best planes in a triclinic cell for the geometry kernels.
 
 tests/data/ref/torsions.txt: the cell, then per line the four fractional positions and their
-s.u.s (24 numbers), the torsion angle and its s.u. from cctbx.geometry.dihedral and its
-variance with a diagonal covariance (each site's fractional s.u.s orthogonalised), and the
-angle from gemmi.calculate_dihedral. 30 random chains, and cis, trans and +-60 degrees.
+s.u.s (24 numbers), the torsion angle from cctbx.geometry.dihedral, its s.u. by central
+differences of gemmi.calculate_dihedral over the 12 fractional coordinates (independent
+coordinates), and the angle from gemmi. 30 random chains, and cis, trans and +-60 degrees.
+(cctbx's own dihedral gradient is not used: in the packaged version its derivatives with
+respect to the third and fourth atom disagree with differences of its own dihedral_model.)
 
 tests/data/ref/planes.txt: the cell, then per plane "nfit nall", nall lines of fractional
 positions, the unit normal in reciprocal components (first component not negative) and the
@@ -18,8 +20,8 @@ import random
 
 import gemmi
 import numpy as np
-from scitbx.array_family import flex
-from cctbx import geometry, sgtbx, uctbx
+from scitbx.array_family import flex  # noqa: F401 (converters for cctbx.geometry)
+from cctbx import geometry, uctbx
 
 top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ref = os.path.join(top, "tests", "data", "ref")
@@ -43,6 +45,10 @@ def chain(orth, frac_of, angle, tau):
     return [frac_of @ (q + shift) for q in p]
 
 
+def dihedral(orth, x):
+    return math.degrees(gemmi.calculate_dihedral(*[gemmi.Position(*(orth @ p)) for p in x]))
+
+
 def main():
     uc = uctbx.unit_cell(CELL)
     orth = np.array(uc.orthogonalization_matrix()).reshape(3, 3)
@@ -51,18 +57,22 @@ def main():
     for _ in range(30):
         chains.append([np.array([random.uniform(0.1, 0.9) for _ in range(3)]) for _ in range(4)])
     with open(os.path.join(ref, "torsions.txt"), "w") as f:
-        f.write("# cell; x1 x2 x3 x4 (fractional), s1..s4, tau su (cctbx dihedral), tau (gemmi)\n")
+        f.write("# cell; x1 x2 x3 x4 (fractional), s1..s4, tau (cctbx dihedral), su (gemmi differences), tau (gemmi)\n")
         f.write(" ".join("%g" % c for c in CELL) + "\n")
         for x in chains:
             s = [[round(random.uniform(0.0004, 0.002), 4) for _ in range(3)] for _ in range(4)]
             cart = [tuple(orth @ p) for p in x]
             d = geometry.dihedral(cart)
-            cov = np.zeros((12, 12))
-            for k in range(4):
-                cov[3 * k:3 * k + 3, 3 * k:3 * k + 3] = orth @ np.diag(np.array(s[k]) ** 2) @ orth.T
-            packed = flex.double([cov[i, j] for i in range(12) for j in range(i, 12)])
-            var = d.variance(packed, uc, tuple(sgtbx.rt_mx() for _ in range(4)))
-            g = math.degrees(gemmi.calculate_dihedral(*[gemmi.Position(*c) for c in cart]))
+            g = dihedral(orth, x)
+            var = 0.0
+            for k in range(12):
+                h = 1e-6
+                up = [p.copy() for p in x]
+                down = [p.copy() for p in x]
+                up[k // 3][k % 3] += h
+                down[k // 3][k % 3] -= h
+                der = math.remainder(dihedral(orth, up) - dihedral(orth, down), 360.0) / (2 * h)
+                var += (der * s[k // 3][k % 3]) ** 2
             f.write(" ".join("%.6f" % v for p in x for v in p) + " " +
                     " ".join("%.4f" % v for q in s for v in q) +
                     " %.6f %.6f %.6f\n" % (d.dihedral_model, math.sqrt(var), g))
