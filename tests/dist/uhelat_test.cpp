@@ -2,6 +2,7 @@
 // tools/ref/angle_fixtures.py enumerates with gemmi and measures with cctbx.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "crystal/cm4.h"
 #include "dist/dist.h"
 #include "dist_scratch.h"
+#include "runprogram.h"
 #include "platform/fixedstrings.h"
 
 using namespace vorn;
@@ -54,7 +56,7 @@ bool near(const double* a, const double* b) {
 class DistAngles : public DistScratch {};
 
 TEST_F(DistAngles, EveryPairOfImagesWithItsAngleAndUncertainty) {
-  for (const char* name : {"angp21c", "angpm1", "angc2c"}) {
+  for (const char* name : {"angp21c", "angpm1", "angc2c", "angsquare"}) {
     SCOPED_TRACE(name);
     use(name);
     dist();
@@ -90,6 +92,60 @@ TEST_F(DistAngles, EveryPairOfImagesWithItsAngleAndUncertainty) {
     }
     EXPECT_EQ(n, static_cast<int>(ref.size()));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Run->Dist in batch mode on the flat fragment with the given dist block; the listing .dis.
+std::string batchlisting(const std::string& block) {
+  char tmpl[] = "/tmp/vornanglesXXXXXX";
+  EXPECT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path top = tmpl, inst = top / "inst", work = top / "work";
+  fs::create_directories(inst / "tmp");
+  fs::create_directories(work);
+  fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
+  const fs::path from = fs::path(VORN_TEST_DATA) / "dist" / "angsquare";
+  fs::copy_file(from / "angsquare.m40", work / "angsquare.m40");
+  std::string m50 = readtext(from / "angsquare.m50");
+  m50 = m50.substr(0, m50.rfind("dist\n")) + "dist\n\n" + block + "end\n";
+  std::ofstream(work / "angsquare.m50", std::ios::binary) << m50;
+  std::ofstream(work / "cmds.txt") << "Run->Dist\n";
+  const fs::path log = top / "out.txt";
+  EXPECT_EQ(testrun::runprogram(work, inst, {"@cmds.txt", "angsquare"}, log), 0) << readtext(log);
+  const std::string dis = readtext(work / "angsquare.dis");
+  fs::remove_all(top);
+  return dis;
+}
+
+std::vector<std::string> expected(const std::string& name) {
+  std::vector<std::string> out;
+  for (std::string l : lines(readtext(fs::path(VORN_TEST_DATA) / "dist" / "angsquare" / name))) {
+    if (!l.empty() && l.back() == '|') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+
+TEST(DistAngleListing, OneLinePerAngle) {
+  std::vector<std::string> got;
+  for (const std::string& l : lines(batchlisting("dmax 1.5 angles 1 lsttype 1\n")))
+    if (l.find(" 3rd: ") != std::string::npos) got.push_back(l);
+  EXPECT_EQ(got, expected("expected_lsttype1.txt"));
+}
+
+TEST(DistAngleListing, CellsOfTheCompactForm) {
+  std::vector<std::string> got;
+  for (const std::string& l : lines(batchlisting("dmax 1.5 angles 1\n")))
+    for (std::size_t at = 0; at + 13 <= l.size(); at += 32) {
+      const std::string cell = tofield(l.substr(at, 32), 32);
+      if (cell.substr(0, 2) == "  " && cell.substr(10, 3) == "...") got.push_back(cell);
+    }
+  std::vector<std::string> want = expected("expected_lsttype0.txt");
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ FIXTURES = [
     ("angc2c", "C 1 2/c 1", (9.4, 5.6, 8.1, 90.0, 112.0, 90.0),
      [("Fe1", "Fe", 0.0, 0.18, 0.25, (0.0, 0.0011, 0.0)), ("O1", "O", 0.12, 0.05, 0.31, su3()),
       ("O2", "O", 0.41, 0.33, 0.12, su3())], 0.0, 2.6),
+    # A flat fragment in a large cell, without s.u.s: angles of 45, 90 and 135 degrees only,
+    # for the listing lines (tests/data/dist/angsquare/expected_*.txt, written by hand).
+    # Coordinates in eighths are exact in binary, so the angles are exact too.
+    ("angsquare", "P 1", (8.0, 8.0, 8.0, 90.0, 90.0, 90.0),
+     [("O1", "O", 0.5, 0.5, 0.5, (0.0, 0.0, 0.0)), ("H1", "N", 0.625, 0.5, 0.5, (0.0, 0.0, 0.0)),
+      ("H2", "N", 0.5, 0.625, 0.5, (0.0, 0.0, 0.0)), ("C1", "C", 0.375, 0.625, 0.5, (0.0, 0.0, 0.0))],
+     0.0, 1.5),
 ]
 
 
