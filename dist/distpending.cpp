@@ -11,10 +11,5 @@ void distpairagainstt(int, int, bool& keep) {
 }
 void distbondvalsums() { notbuilt("bond-valence sums"); }
 void distcoordinationtables() { notbuilt("coordination tables against t"); }
-void disttorsionangle(const std::string*, std::string_view) { notbuilt("disttorsionangle"); }
-void distbestplane(const std::string*, int, int, int, int, int& nplanes, float*, float*) {
-  (void)nplanes;
-  notbuilt("distbestplane");
-}
 
 }  // namespace vorn
