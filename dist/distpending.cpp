@@ -9,7 +9,6 @@ void distpairagainstt(int, int, bool& keep) {
   keep = false;
   notbuilt("distances against t");
 }
-void distbondvalsums() { notbuilt("bond-valence sums"); }
 void distcoordinationtables() { notbuilt("coordination tables against t"); }
 
 }  // namespace vorn
