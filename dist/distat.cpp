@@ -14,6 +14,7 @@
 #include "crystal/specpos.h"
 #include "crystal/symms.h"
 #include "dist/dist.h"
+#include "dist/distagainstt.h"
 #include "dist/distimages.h"
 #include "dist/distlisting.h"
 #include "dist/distrecords.h"
@@ -39,8 +40,6 @@ namespace {
 std::string base() { return std::string(usedpart(file.StructureName)); }
 
 void line(std::string_view text) { unitwriterecord(units.ListingUnit, text); }
-
-bool modulatedmodel() { return modul.NDim > 3 && (cm4.NWaveMax > 0 || comp.NComp > 1); }
 
 bool usable(int i) { return cm4.AtPhase(i) == metrics.KPhase && cm4.AtType(i) > 0; }
 
@@ -76,6 +75,7 @@ struct Search {
     line(columns ? "The results will be printed in columns without symmetry codes"
                  : "The results will be printed in one column with symmetry codes");
     line(distint(KeyAngles) == 0 ? "Distances will be calculated" : "Distances and angles will be calculated");
+    if (modul.NDim > 3 && kliced.NT(1, 1) > 0) distagainsttheading();
     newln(atomy.NAtFormula + 1);
     line("");
     for (int t = 1; t <= atomy.NAtFormula && t <= MaxAtType; ++t) {
@@ -149,7 +149,8 @@ struct Search {
     }
     if (modulated) {
       bool keep = true;
-      distpairagainstt(I, J, keep);
+      r.NInt = 2;
+      distpairagainstt(I, J, im, r, keep);
       if (units.ErrFlag != 0 || !keep) return;
     }
     if (distint(KeyAngles) == 1) {
@@ -201,7 +202,7 @@ struct Search {
     const int kp = metrics.KPhase;
     run = kliced.DistRun == 1;
     columns = distint(KeyLstType) == 0;
-    modulated = modulatedmodel();
+    modulated = distmodulated();
     disuhl.CompPairKey = 0;
     const float dmin = distreal(KeyDMin), dmax = distreal(KeyDMax);
     float sum = 0.f;
@@ -276,6 +277,7 @@ struct Search {
         kliced.TGridStep(k) = kliced.DT(k, iswc);
         kliced.TGridN(k) = kliced.NT(k, iswc);
       }
+      if (modulated) distcentralagainstt(I);
       DistRecord c;
       c.Tag = "#1";
       c.Name = cm4.Atom(I);

@@ -118,6 +118,13 @@ void distcell(std::string_view text) {
   if (k >= 1 && k <= DistCells) vencd.ColumnCell(k) = tofield(text, DistCellLen);
 }
 
+void distcellwithdraw() {
+  const int k = units.ListingLines;
+  if (k < 1) return;
+  if (k <= DistCells) vencd.ColumnCell(k) = std::string(DistCellLen, ' ');
+  units.ListingLines = k - 1;
+}
+
 std::string distnamecell(std::string_view name) {
   std::string c = tofield(name, 8);
   for (char& ch : c)

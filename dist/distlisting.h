@@ -33,6 +33,9 @@ void distcell(std::string_view text);
 // The name in 8 characters with its blanks as "." (the name field of a cell).
 std::string distnamecell(std::string_view name);
 
+// Takes back the last cell (an image dropped after its cell was written).
+void distcellwithdraw();
+
 // value(s.u.) in at most 15 characters, at most 6 decimals; without an s.u. cut (not rounded)
 // after ndec decimals.
 void distroundesd(std::string& text, float value, float su, int ndec);

@@ -5,10 +5,6 @@
 
 namespace vorn {
 
-void distpairagainstt(int, int, bool& keep) {
-  keep = false;
-  notbuilt("distances against t");
-}
 void distcoordinationtables() { notbuilt("coordination tables against t"); }
 
 }  // namespace vorn

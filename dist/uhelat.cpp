@@ -1,10 +1,14 @@
 // The angles at the central atom between the accepted first atom and every later neighbour
-// image (the second atom), as listing lines or cells and as "#3" records.
+// image (the second atom), as listing lines or cells and as "#3" records; for a modulated
+// structure also along t with the average, minimum and maximum.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "crystal/cm4.h"
 #include "dist/dist.h"
+#include "dist/distagainstt.h"
 #include "dist/distat.h"
 #include "dist/distgeometry.h"
 #include "dist/distimages.h"
@@ -13,18 +17,29 @@
 #include "dist/nactidist.h"
 #include "main/standins.h"
 #include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/indexpack.h"
 #include "platform/messages.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
+#include "platform/records.h"
 #include "platform/units.h"
+#include "toolkit/listing.h"
 
 namespace vorn {
 
 namespace {
 
+std::string valuetext(float v, float s, int ndec) {
+  std::string t;
+  distroundesd(t, v, s, ndec);
+  return std::string(usedpart(t));
+}
+
 struct SecondImages : DistImageSink {
   int I = 0, J = 0, j = 0;
-  bool run = false, columns = false;
+  bool run = false, columns = false, modulated = false;
+  DistImageWaves second;
 
   void record(int unit, const DistRecord& r) {
     if (writedistrecord(unit, r)) return;
@@ -47,7 +62,7 @@ struct SecondImages : DistImageSink {
     if (su < 0.0001f) su = 0.f;
     std::string text, cif;
     distimagecodes(im, disuhl.ISWNeighbour, text, cif);
-    if (run && !columns) distm61angleheader(cm4.Atom(J), cm4.Atom(I), cm4.Atom(j), angle, su, text);
+    if (run && !columns && !modulated) distm61angleheader(cm4.Atom(J), cm4.Atom(I), cm4.Atom(j), angle, su, text);
     DistRecord r;
     r.Tag = "#3";
     r.Name = cm4.Atom(j);
@@ -58,28 +73,127 @@ struct SecondImages : DistImageSink {
     r.Code = cif;
     r.Flag = 1;
     record(DistL61Unit, r);
-    if (units.ErrFlag != 0 || !run) return;
-    record(DistL62Unit, r);
+    if (units.ErrFlag != 0) return;
+    if (run) {
+      record(DistL62Unit, r);
+      if (units.ErrFlag != 0) return;
+      if (columns) {
+        distcell("  " + distnamecell(cm4.Atom(j)) + "..." + tofield(valuetext(angle, su, 2), 19));
+        fflush();
+      }
+    }
+    if (modulated) againstt(im, r, angle, su);
+  }
+
+  // The angle at every point of the central atom's grid where the three atoms are present.
+  void againstt(const DistImage& im, const DistRecord& r3, float angle, float su) {
+    const DistTArrays& a = disttarrays;
+    const int kp = metrics.KPhase;
+    const int iswc = disuhl.ISWCentral;
+    const float cut = distreal(KeyOccCut), ind = distreal(KeyOccInd);
+    const int each = distint(KeyEach);
+    float tz[3] = {0.f, 0.f, 0.f};
+    distimageshift(im, disuhl.ISWNeighbour, tz);
+    distimagewaves(j, im.Sign == 2 ? -im.Op : im.Op, tz, disuhl.ISWNeighbour, second);
+    const int n = std::min({a.Central.NPoints, a.First.NPoints, second.NPoints, static_cast<int>(a.Dist.size())});
+    std::vector<float> at(static_cast<std::size_t>(std::max(n, 0)), 0.f), sat(at.size(), 0.f);
+    float amax = -9999.f, smax = 0.f, amin = 9999.f, smin = 0.f, sum = 0.f, ssum = 0.f;
+    int count = 0;
+    DistRecord t = r3;
+    t.Tag = "  ";
+    auto present = [&](std::size_t p, float limit) {
+      return a.Central.Occ[p] > limit && a.First.Occ[p] > limit && second.Occ[p] > limit;
+    };
+    for (int k = 1; k <= n; ++k) {
+      const std::size_t p = static_cast<std::size_t>(k - 1);
+      if (!present(p, cut)) continue;
+      ++count;
+      float u[3], gu[3], v[3], gv[3], s[9], uu = 0.f, vv = 0.f;
+      for (int c = 0; c < 3; ++c) {
+        u[c] = a.Diff[3 * p + c];
+        v[c] = im.VShadow[c] + second.U[3 * p + c] - a.Central.U[3 * p + c];
+        s[c] = a.SigCentral[3 * p + c];
+        s[c + 3] = a.SigFirst[3 * p + c];
+        s[c + 6] = std::hypot(im.Su[c], second.SU[3 * p + c]);
+      }
+      for (int r = 1; r <= 3; ++r) {
+        gu[r - 1] = gv[r - 1] = 0.f;
+        for (int c = 1; c <= 3; ++c) {
+          gu[r - 1] += metrics.MetricDir(r, c, iswc, kp) * u[c - 1];
+          gv[r - 1] += metrics.MetricDir(r, c, iswc, kp) * v[c - 1];
+        }
+        uu += u[r - 1] * gu[r - 1];
+        vv += v[r - 1] * gv[r - 1];
+      }
+      float ak = 0.f, sk = 0.f;
+      distang(u, gu, gv, uu, vv, s, ak, sk);
+      if (sk < 0.0001f) sk = 0.f;
+      at[p] = ak;
+      sat[p] = sk;
+      if (ak > amax) amax = ak, smax = sk;
+      if (ak < amin) amin = ak, smin = sk;
+      sum += ak;
+      ssum += sk;
+      t.NInt = 2;
+      t.I1 = t.I2 = k;
+      t.R = {0.f, ak, sk, a.Central.Occ[p], a.First.Occ[p], second.Occ[p], 0.f};
+      record(DistL61Unit, t);
+      if (units.ErrFlag != 0) return;
+      if (run && each > 0 && (k - 1) % each == 0) {
+        t.NInt = 1;
+        record(DistL62Unit, t);
+        if (units.ErrFlag != 0) return;
+      }
+    }
+    if (!run) return;
+    if (count == 0) {
+      if (columns) distcellwithdraw();
+      return;
+    }
+    if (!columns) distm61angleheader(cm4.Atom(J), cm4.Atom(I), cm4.Atom(j), angle, su, r3.Text);
+    const float avg = sum / static_cast<float>(count), savg = ssum / static_cast<float>(count);
+    if (columns) {
+      distcell(tofield("  ave", 13) + tofield(valuetext(avg, savg, 2), 19));
+      distcell(tofield("  min", 13) + tofield(valuetext(amin, smin, 2), 19));
+      distcell(tofield("  max", 13) + tofield(valuetext(amax, smax, 2), 19));
+    } else {
+      const std::string l = "       ave : " + valuetext(avg, savg, 2) + "  min : " + valuetext(amin, smin, 2) +
+                            "  max : " + valuetext(amax, smax, 2);
+      newln(1);
+      unitwriterecord(units.ListingUnit, l.substr(0, std::min<std::size_t>(l.size(), 80)));
+    }
+    DistRecord s5 = r3;
+    s5.Tag = "#5";
+    s5.R = {r3.R[0], avg, savg, amin, smin, amax, smax};
+    record(DistL62Unit, s5);
     if (units.ErrFlag != 0 || !columns) return;
-    std::string value;
-    distroundesd(value, angle, su, 2);
-    distcell("  " + distnamecell(cm4.Atom(j)) + "..." + tofield(usedpart(value), 19));
-    fflush();
+    if (each != 0) {
+      const int nt[3] = {kliced.TGridN(1), kliced.TGridN(2), kliced.TGridN(3)};
+      for (int k = 1; k <= n; k += each) {
+        const std::size_t p = static_cast<std::size_t>(k - 1);
+        if (!present(p, cut)) continue;
+        int idx[3] = {1, 1, 1};
+        recunpack(k, idx, nt, modul.NDimI);
+        std::string c;
+        recwrite("(3x,f5.3)", {kliced.TGridFirst(1) + static_cast<float>(idx[0] - 1) * kliced.TGridStep(1)}, c);
+        c = tofield(c, 13) + tofield(valuetext(at[p], sat[p], 4), 19);
+        if (!present(p, ind)) c[1] = '*';
+        distcell(c);
+      }
+    }
+    distcell(std::string(26, '-'));
   }
 };
 
 }  // namespace
 
 void uhelat(int I, int J) {
-  if (modul.NDim > 3 && kliced.NT(1, disuhl.ISWCentral) > 0) {
-    notbuilt("angles against t");
-    return;
-  }
   SecondImages sink;
   sink.I = I;
   sink.J = J;
   sink.run = kliced.DistRun == 1;
   sink.columns = distint(KeyLstType) == 0;
+  sink.modulated = distmodulated();
   const int iswc = disuhl.ISWCentral;
   const int saved = disuhl.ISWNeighbour;
   const int nat = std::min(cm4.NAtAll, MaxAtAll);

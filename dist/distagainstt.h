@@ -1,0 +1,40 @@
+// The distance component along t for modulated structures: the central atom and the accepted
+// neighbour image on the t grid of the central atom's part, the distance at every point with
+// its s.u. and occupancies, and the summary over t.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "dist/distimagewaves.h"
+
+namespace vorn {
+
+struct DistImage;
+struct DistRecord;
+
+// The central atom and the first atom of an angle along t.
+struct DistTArrays {
+  DistImageWaves Central, First;
+  std::vector<float> Diff;                  // 3 x n: first atom - central atom at t (fractional)
+  std::vector<float> Dist, SDist;           // n (A): distance and its s.u. at t
+  std::vector<float> SigCentral, SigFirst;  // 3 x n: coordinate s.u.s with the displacement s.u.s
+};
+extern DistTArrays disttarrays;
+
+// True when the distance routines follow the images along t: a modulated or composite model
+// of more than three dimensions with a t grid.
+bool distmodulated();
+
+// The internal shift q.T - s4 of an image (T its whole translation, s4 the internal part of
+// the operator's and the centring's translation) in part isw.
+void distimageshift(const DistImage& im, int isw, float* tz);
+
+// The grid heading lines of the Dist listing.
+void distagainsttheading();
+// The central atom i on the grid of its part (kliced.TGrid*).
+void distcentralagainstt(int i);
+// Neighbour j's image im along t; r the image's "#2" record. keep is cleared when the image has
+// no point with both atoms present or its minimum exceeds the central type's limit.
+void distpairagainstt(int i, int j, const DistImage& im, const DistRecord& r, bool& keep);
+
+}  // namespace vorn

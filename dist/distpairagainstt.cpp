@@ -1,0 +1,194 @@
+#include <cmath>
+#include <string>
+
+#include "crystal/cm4.h"
+#include "crystal/comp.h"
+#include "crystal/qbyx.h"
+#include "dist/dist.h"
+#include "dist/distagainstt.h"
+#include "dist/distimages.h"
+#include "dist/distlisting.h"
+#include "dist/distrecords.h"
+#include "dist/nactidist.h"
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/indexpack.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/records.h"
+#include "platform/symm.h"
+#include "platform/units.h"
+#include "toolkit/listing.h"
+
+namespace vorn {
+
+DistTArrays disttarrays;
+
+namespace {
+
+void line(std::string_view text) {
+  newln(1);
+  unitwriterecord(units.ListingUnit, text);
+}
+
+bool record(int unit, const DistRecord& r) {
+  if (writedistrecord(unit, r)) return true;
+  fechybne(-1.f, -1.f, "the record file could not be written", "", 0, 2);
+  units.ErrFlag = 1;
+  return false;
+}
+
+std::string valuetext(float v, float s, int ndec) {
+  std::string t;
+  distroundesd(t, v, s, ndec);
+  return std::string(usedpart(t));
+}
+
+}  // namespace
+
+bool distmodulated() {
+  return modul.NDim > 3 && (cm4.NWaveMax > 0 || comp.NComp > 1) && kliced.NTAll(1) > 0;
+}
+
+void distimageshift(const DistImage& im, int isw, float* tz) {
+  const int kp = metrics.KPhase;
+  float total[3], q[3] = {0.f, 0.f, 0.f};
+  for (int k = 0; k < 3; ++k) total[k] = im.Trans[k] + static_cast<float>(im.Latt[k]) + im.Shift[k];
+  qbyx(total, q, isw);
+  for (int k = 1; k <= modul.NDimI; ++k)
+    tz[k - 1] = q[k - 1] - (symm.SymmTrans(3 + k, im.Op, isw, kp) + symm.CentrVec(3 + k, im.Centring, isw, kp));
+}
+
+void distagainsttheading() {
+  const char* letter = "tuv";
+  for (int i = 1; i <= modul.NDimI; ++i) {
+    std::string interval, l;
+    recwrite("('<',f9.3,',',f9.3,'>')", {kliced.TFirst(i, 1), kliced.TLast(i, 1)}, interval);
+    zhusti(interval);
+    recwrite("(10x,'for ',a1,' from the interval ',a,' at ',i3,' equidistant steps')",
+             {std::string(1, letter[i - 1]), std::string(usedpart(interval)), kliced.NT(i, 1)}, l);
+    line(l);
+  }
+  const int each = distint(KeyEach), lsttype = distint(KeyLstType);
+  std::string l;
+  if (each == 1 && lsttype == 0) recwrite("(10x,'Each step will be printed')", {}, l);
+  else if (each == 0 || lsttype == 0) recwrite("(10x,'Print of steps supressed')", {}, l);
+  else recwrite("(10x,'Each',i3,a2,' step will be printed')", {each, nty(each)}, l);
+  line(l);
+}
+
+void distcentralagainstt(int i) {
+  const float zero[3] = {0.f, 0.f, 0.f};
+  DistTArrays& a = disttarrays;
+  distimagewaves(i, 1, zero, disuhl.ISWCentral, a.Central);
+  const std::size_t n = static_cast<std::size_t>(a.Central.NPoints);
+  a.SigCentral.resize(3 * n);
+  for (std::size_t p = 0; p < n; ++p)
+    for (int k = 0; k < 3; ++k)
+      a.SigCentral[3 * p + k] = std::hypot(csm4.sAtX(k + 1, i), a.Central.SU[3 * p + k]);
+}
+
+void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, bool& keep) {
+  keep = false;
+  DistTArrays& a = disttarrays;
+  const int kp = metrics.KPhase;
+  const int iswc = disuhl.ISWCentral;
+  const bool run = kliced.DistRun == 1;
+  const bool columns = distint(KeyLstType) == 0;
+  const int each = distint(KeyEach);
+  const float cut = distreal(KeyOccCut), ind = distreal(KeyOccInd);
+  float tz[3] = {0.f, 0.f, 0.f};
+  distimageshift(im, disuhl.ISWNeighbour, tz);
+  distimagewaves(J, im.Sign == 2 ? -im.Op : im.Op, tz, disuhl.ISWNeighbour, a.First);
+  const int n = std::min(a.Central.NPoints, a.First.NPoints);
+  a.Diff.assign(3 * static_cast<std::size_t>(n), 0.f);
+  a.Dist.assign(static_cast<std::size_t>(n), 0.f);
+  a.SDist.assign(static_cast<std::size_t>(n), 0.f);
+  a.SigFirst.assign(3 * static_cast<std::size_t>(n), 0.f);
+  float dmax = -9999.f, smax = 0.f, dmin = 9999.f, smin = 0.f, sum = 0.f, ssum = 0.f;
+  int count = 0;
+  DistRecord t = r2;
+  t.Tag = "  ";
+  for (int k = 1; k <= n; ++k) {
+    const std::size_t p = static_cast<std::size_t>(k - 1);
+    for (int c = 0; c < 3; ++c) a.SigFirst[3 * p + c] = std::hypot(im.Su[c], a.First.SU[3 * p + c]);
+    const float o0 = a.Central.Occ[p], o1 = a.First.Occ[p];
+    if (o0 <= cut || o1 <= cut) continue;
+    ++count;
+    float D[3], gd[3], der[6], sig[6];
+    for (int c = 0; c < 3; ++c) D[c] = im.VShadow[c] + a.First.U[3 * p + c] - a.Central.U[3 * p + c];
+    float d2 = 0.f;
+    for (int r = 1; r <= 3; ++r) {
+      gd[r - 1] = 0.f;
+      for (int c = 1; c <= 3; ++c) gd[r - 1] += metrics.MetricDir(r, c, iswc, kp) * D[c - 1];
+      d2 += D[r - 1] * gd[r - 1];
+    }
+    const float d = std::sqrt(std::fmax(d2, 0.f));
+    for (int c = 0; c < 3; ++c) {
+      der[c] = d > 0.f ? -gd[c] / d : 0.f;
+      der[c + 3] = d > 0.f ? gd[c] / d : 0.f;
+      sig[c] = a.SigCentral[3 * p + c];
+      sig[c + 3] = a.SigFirst[3 * p + c];
+      a.Diff[3 * p + c] = D[c];
+    }
+    a.Dist[p] = d;
+    float s = sigma(der, sig, 6);
+    if (s < 1e-5f) s = 0.f;
+    a.SDist[p] = s;
+    if (d > dmax) dmax = d, smax = s;
+    if (d < dmin) dmin = d, smin = s;
+    sum += d;
+    ssum += s;
+    t.NInt = 2;
+    t.I1 = t.I2 = k;
+    t.R = {r2.R[1], d, s, o0, o1, 0.f, 0.f};
+    if (!record(DistL61Unit, t)) return;
+    if (run && each > 0 && (k - 1) % each == 0) {
+      t.NInt = 1;
+      if (!record(DistL62Unit, t)) return;
+    }
+  }
+  if (count == 0 || dmin > disuhl.DMaxCentral) {
+    if (run && columns) distcellwithdraw();
+    return;
+  }
+  keep = true;
+  if (!run) return;
+  const float avg = sum / static_cast<float>(count), savg = ssum / static_cast<float>(count);
+  if (!columns) {
+    distm61distheader(cm4.Atom(I), cm4.Atom(J), r2.R[1], r2.R[2], r2.Text);
+    line("  ave : " + valuetext(avg, savg, 4) + "  min : " + valuetext(dmin, smin, 4) + "  max : " +
+         valuetext(dmax, smax, 4));
+  } else {
+    distcell(" ave         " + valuetext(avg, savg, 4));
+    distcell(" min         " + valuetext(dmin, smin, 4));
+    distcell(" max         " + valuetext(dmax, smax, 4));
+  }
+  DistRecord s4 = r2;
+  s4.Tag = "#4";
+  s4.NInt = 1;
+  s4.R = {r2.R[0], avg, savg, dmin, smin, dmax, smax};
+  if (!record(DistL62Unit, s4)) return;
+  if (!columns) return;
+  if (each != 0) {
+    const int ndi = modul.NDimI;
+    const int nt[3] = {kliced.TGridN(1), kliced.TGridN(2), kliced.TGridN(3)};
+    for (int k = 1; k <= n; k += each) {
+      const std::size_t p = static_cast<std::size_t>(k - 1);
+      const float o0 = a.Central.Occ[p], o1 = a.First.Occ[p];
+      if (o0 <= cut || o1 <= cut) continue;
+      int idx[3] = {1, 1, 1};
+      recunpack(k, idx, nt, ndi);
+      std::string c;
+      recwrite("(2x,f5.3)", {kliced.TGridFirst(1) + static_cast<float>(idx[0] - 1) * kliced.TGridStep(1)}, c);
+      c = tofield(c, 13) + valuetext(a.Dist[p], a.SDist[p], 4);
+      if (o0 <= ind || o1 <= ind) c[0] = '*';
+      distcell(c);
+    }
+  }
+  distcell(std::string(26, '-'));
+}
+
+}  // namespace vorn

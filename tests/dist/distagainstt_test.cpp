@@ -1,0 +1,202 @@
+// Distances and angles of a (3+1)-dimensional structure along t against the atoms along t of
+// tools/ref/dist_modulated.py (superspace operators applied to harmonic waves and a crenel).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "crystal/atsym.h"
+#include "dist/dist.h"
+#include "dist_scratch.h"
+#include "platform/fixedstrings.h"
+#include "platform/units.h"
+
+using namespace vorn;
+using namespace disttest;
+
+namespace {
+
+constexpr int NPoints = 21;
+
+struct RefImage {
+  std::string central, neighbour;
+  double x[3];
+  double occc[NPoints], occn[NPoints], pc[NPoints][3], p[NPoints][3];
+};
+
+struct Reference {
+  double G[9];
+  std::vector<RefImage> images;
+  double length(const double* a, const double* b) const {
+    double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]}, s = 0.;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) s += d[r] * G[3 * r + c] * d[c];
+    return std::sqrt(s);
+  }
+  double angle(const double* a, const double* c, const double* b) const {
+    double u[3], v[3], uv = 0., uu = 0., vv = 0.;
+    for (int k = 0; k < 3; ++k) u[k] = a[k] - c[k], v[k] = b[k] - c[k];
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) {
+        uv += u[r] * G[3 * r + k] * v[k];
+        uu += u[r] * G[3 * r + k] * u[k];
+        vv += v[r] * G[3 * r + k] * v[k];
+      }
+    return std::acos(uv / std::sqrt(uu * vv)) * 180. / M_PI;
+  }
+  const RefImage* find(const std::string& central, const std::string& neighbour, const float* x) const {
+    for (const RefImage& im : images)
+      if (im.central == central && im.neighbour == neighbour && std::fabs(im.x[0] - x[0]) < 1e-5 &&
+          std::fabs(im.x[1] - x[1]) < 1e-5 && std::fabs(im.x[2] - x[2]) < 1e-5)
+        return &im;
+    return nullptr;
+  }
+};
+
+Reference reference() {
+  Reference ref;
+  std::vector<std::string> l;
+  for (const std::string& s : lines(readtext(fs::path(VORN_TEST_DATA) / "ref" / "mod31_images.txt")))
+    if (!s.empty() && s[0] != '#') l.push_back(s);
+  std::istringstream g(l[0]);
+  for (double& v : ref.G) g >> v;
+  for (std::size_t at = 1; at < l.size();) {
+    RefImage im;
+    std::istringstream h(l[at++]);
+    std::string word;
+    int op, t[3];
+    h >> word >> im.central >> im.neighbour >> op >> t[0] >> t[1] >> t[2] >> im.x[0] >> im.x[1] >> im.x[2];
+    for (int k = 0; k < NPoints; ++k) {
+      std::istringstream s(l[at++]);
+      int kk;
+      s >> kk >> im.occc[k] >> im.occn[k] >> im.pc[k][0] >> im.pc[k][1] >> im.pc[k][2] >> im.p[k][0] >> im.p[k][1] >> im.p[k][2];
+    }
+    ref.images.push_back(im);
+  }
+  return ref;
+}
+
+void image(const DistRecord& r, float* x) {
+  const std::string text(usedpart(r.Text));
+  int ia = 0, isym = 0, ierr = 0;
+  float dx4[3], tz[3];
+  atsym(std::string(usedpart(r.Name)) + text.substr(text.find('#')), ia, x, dx4, tz, isym, ierr);
+  ASSERT_EQ(ierr, 0) << text;
+}
+
+class DistAgainstT : public DistScratch {};
+
+TEST_F(DistAgainstT, DistancesAndAnglesAtEveryPoint) {
+  const Reference ref = reference();
+  use("mod31", "dmax 2.6 angles 1 each 5\nnooft 20\n");
+  dist();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  std::string central;
+  const RefImage* first = nullptr;
+  const RefImage* second = nullptr;
+  bool angle = false;
+  int distpoints = 0, anglepoints = 0, crenelpoints = 0;
+  std::map<const RefImage*, int> counted;
+  for (const DistRecord& r : records(".l61")) {
+    if (r.Tag == "#1") {
+      central = std::string(usedpart(r.Name));
+      continue;
+    }
+    if (r.Tag == "#2" || r.Tag == "#3") {
+      float x[3];
+      image(r, x);
+      const RefImage* im = ref.find(central, std::string(usedpart(r.Name)), x);
+      ASSERT_NE(im, nullptr) << central << " " << r.Name << " " << r.Text;
+      angle = r.Tag == "#3";
+      (angle ? second : first) = im;
+      continue;
+    }
+    ASSERT_EQ(r.Tag, "  ");
+    ASSERT_EQ(r.NInt, 2);
+    ASSERT_EQ(r.I1, r.I2);
+    const int k = r.I1 - 1;
+    ASSERT_TRUE(k >= 0 && k < NPoints);
+    if (!angle) {
+      ++distpoints;
+      ++counted[first];
+      // Only points where both atoms are present are written.
+      EXPECT_EQ(first->occc[k] * first->occn[k], 1.) << central << " " << r.Name << " " << k;
+      EXPECT_NEAR(r.R[1], ref.length(first->p[k], first->pc[k]), 1e-4) << central << " " << r.Name << " " << k;
+      EXPECT_EQ(r.R[3], first->occc[k]);
+      EXPECT_EQ(r.R[4], first->occn[k]);
+    } else {
+      ++anglepoints;
+      EXPECT_EQ(first->occc[k] * first->occn[k] * second->occn[k], 1.) << k;
+      if (first->neighbour == "O3" || second->neighbour == "O3" || central == "O3") ++crenelpoints;
+      EXPECT_NEAR(r.R[1], ref.angle(first->p[k], first->pc[k], second->p[k]), 1e-3)
+          << central << " " << first->neighbour << " " << r.Name << " " << k;
+      EXPECT_EQ(r.R[5], second->occn[k]);
+    }
+  }
+  EXPECT_GT(distpoints, 0);
+  EXPECT_GT(anglepoints, 0);
+  EXPECT_GT(crenelpoints, 0);
+  // Every image with both atoms present somewhere is followed at all its present points.
+  for (const auto& [im, n] : counted) {
+    int present = 0;
+    for (int k = 0; k < NPoints; ++k) present += im->occc[k] * im->occn[k] > 0.5;
+    EXPECT_EQ(n, present) << im->central << " " << im->neighbour;
+  }
+  // The summaries of the kept images: average, minimum and maximum over the present points;
+  // the listing's points every fifth one.
+  int summaries = 0;
+  std::string c;
+  const RefImage* im = nullptr;
+  std::vector<int> listed;
+  for (const DistRecord& r : records(".l62")) {
+    if (r.Tag == "#1") c = std::string(usedpart(r.Name));
+    if (r.Tag == "#2") {
+      float x[3];
+      image(r, x);
+      im = ref.find(c, std::string(usedpart(r.Name)), x);
+      ASSERT_NE(im, nullptr);
+      listed.clear();
+    }
+    if (r.Tag == "  " && r.NInt == 1 && listed.size() < 100) listed.push_back(r.I1);
+    if (r.Tag != "#4") continue;
+    ++summaries;
+    double sum = 0., lo = 1e9, hi = -1e9;
+    int n = 0;
+    for (int k = 0; k < NPoints; ++k) {
+      if (im->occc[k] * im->occn[k] < 0.5) continue;
+      const double d = ref.length(im->p[k], im->pc[k]);
+      sum += d, lo = std::min(lo, d), hi = std::max(hi, d), ++n;
+    }
+    EXPECT_LE(lo, 2.6);
+    EXPECT_NEAR(r.R[1], sum / n, 1e-4);
+    EXPECT_NEAR(r.R[3], lo, 1e-4);
+    EXPECT_NEAR(r.R[5], hi, 1e-4);
+    for (int k : listed) EXPECT_EQ((k - 1) % 5, 0) << k;
+    if (im->neighbour != "O3" && im->central != "O3") {
+      EXPECT_EQ(listed, (std::vector<int>{1, 6, 11, 16, 21}));
+    }
+  }
+  int kept = 0;
+  for (const RefImage& r : ref.images) {
+    double lo = 1e9;
+    for (int k = 0; k < NPoints; ++k)
+      if (r.occc[k] * r.occn[k] > 0.5) lo = std::min(lo, ref.length(r.p[k], r.pc[k]));
+    kept += lo <= 2.6;
+  }
+  EXPECT_EQ(summaries, kept);
+}
+
+TEST_F(DistAgainstT, NothingPresentAboveTheOccupancyCut) {
+  use("mod31", "dmax 2.6 angles 1 occcut 1.5\nnooft 20\n");
+  dist();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  for (const DistRecord& r : records(".l62")) {
+    EXPECT_NE(r.Tag, "#4");
+    EXPECT_NE(r.Tag, "#5");
+  }
+  // The cells of the dropped distances and angles are taken back.
+  for (const std::string& l : lines(file(".dis"))) EXPECT_EQ(l.find("..."), std::string::npos) << l;
+}
+
+}  // namespace
