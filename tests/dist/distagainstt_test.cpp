@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <sstream>
 
 #include "crystal/atsym.h"
 #include "dist/dist.h"
+#include "dist/disttorpl.h"
 #include "dist_scratch.h"
 #include "platform/fixedstrings.h"
 #include "platform/units.h"
@@ -197,6 +200,132 @@ TEST_F(DistAgainstT, NothingPresentAboveTheOccupancyCut) {
   }
   // The cells of the dropped distances and angles are taken back.
   for (const std::string& l : lines(file(".dis"))) EXPECT_EQ(l.find("..."), std::string::npos) << l;
+}
+
+}  // namespace
+
+namespace {
+
+struct RefTorsion {
+  std::string command;
+  int present[NPoints];
+  double tau[NPoints];
+};
+
+std::vector<RefTorsion> reftorsions() {
+  std::vector<RefTorsion> out;
+  std::vector<std::string> l;
+  for (const std::string& s : lines(readtext(fs::path(VORN_TEST_DATA) / "ref" / "mod31_torsions.txt")))
+    if (!s.empty() && s[0] != '#') l.push_back(s);
+  for (std::size_t at = 0; at + NPoints < l.size() + 1; at += NPoints + 1) {
+    RefTorsion t;
+    t.command = l[at];
+    for (int k = 0; k < NPoints; ++k) {
+      int kk;
+      std::istringstream(l[at + 1 + k]) >> kk >> t.present[k] >> t.tau[k];
+    }
+    out.push_back(t);
+  }
+  return out;
+}
+
+// The number of "value(su)" text: its value.
+double valueof(const std::string& text) { return std::stod(text.substr(0, text.find('('))); }
+
+TEST_F(DistAgainstT, TorsionsAlongT) {
+  const std::vector<RefTorsion> ref = reftorsions();
+  ASSERT_EQ(ref.size(), 2u);
+  std::string block = "dmax 2.6 each 5\nnooft 20\n";
+  for (const RefTorsion& t : ref) block += t.command + "\n";
+  use("mod31", block);
+  dist();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  const std::vector<std::string> dis = lines(file(".dis"));
+  std::size_t found = 0;
+  for (std::size_t i = 0; i < dis.size(); ++i) {
+    if (dis[i].rfind("Average : ", 0) != 0) continue;
+    ASSERT_LT(found, ref.size());
+    const RefTorsion& t = ref[found++];
+    double sum = 0., lo = 1e9, hi = -1e9;
+    int n = 0, listed = 0;
+    for (int k = 0; k < NPoints; ++k) {
+      if (!t.present[k]) continue;
+      sum += t.tau[k], lo = std::min(lo, t.tau[k]), hi = std::max(hi, t.tau[k]), ++n;
+      listed += k % 5 == 0;
+    }
+    const std::string& l = dis[i];
+    const std::size_t m = l.find(", Minimum : "), x = l.find(", Maximum : ");
+    ASSERT_NE(x, std::string::npos) << l;
+    EXPECT_NEAR(valueof(l.substr(10, m - 10)), sum / n, 0.06) << l;
+    EXPECT_NEAR(valueof(l.substr(m + 12, x - m - 12)), lo, 0.06) << l;
+    EXPECT_NEAR(valueof(l.substr(x + 12)), hi, 0.06) << l;
+    // The individual values every fifth point where all four atoms are present, 17 columns each.
+    ASSERT_EQ(dis[i - 1].substr(0, 6), " 0.000");
+    EXPECT_EQ(dis[i - 2], "Individual values:");
+    EXPECT_EQ(static_cast<int>((usedpart(dis[i - 1]).size() + 16) / 17), listed) << dis[i - 1];
+  }
+  EXPECT_EQ(found, ref.size());
+
+  // For the modulation graphs: one record per point in .scr, 333 where an atom is absent.
+  kliced.DistRun = 0;
+  for (const RefTorsion& t : ref) {
+    fs::remove(dir_ / "mod31.scr");
+    std::istringstream s(t.command);
+    std::string word, atoms[4];
+    s >> word;
+    for (std::string& a : atoms) {
+      s >> a;
+      a = tofield(a, 80);
+    }
+    disttorsionangle(atoms, t.command);
+    ASSERT_EQ(units.ErrFlag, 0) << messages();
+    unitclose(DistL61Unit);
+    ASSERT_EQ(unitopen(77, "mod31.scr", UnitForm::Unformatted, "old"), UnitOk);
+    std::string bytes;
+    int k = 0;
+    for (; unitreadbinary(77, bytes) == UnitOk; ++k) {
+      ASSERT_EQ(bytes.size(), 12u);
+      std::int32_t j;
+      float tau, occ;
+      std::memcpy(&j, bytes.data(), 4);
+      std::memcpy(&tau, bytes.data() + 4, 4);
+      std::memcpy(&occ, bytes.data() + 8, 4);
+      ASSERT_LT(k, NPoints);
+      EXPECT_EQ(j, k + 1);
+      if (t.present[k]) {
+        EXPECT_NEAR(tau, t.tau[k], 0.01) << t.command << " " << k;
+        EXPECT_EQ(occ, 1.f);
+      } else {
+        EXPECT_EQ(tau, 333.f);
+        EXPECT_EQ(occ, 0.f);
+      }
+    }
+    unitclose(77);
+    EXPECT_EQ(k, NPoints);
+  }
+}
+
+TEST_F(DistAgainstT, PlaneAlongT) {
+  use("mod31", "dmax 2.6\nnooft 20\nplane Fe1 O1 O2 | O3\n");
+  dist();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  const std::vector<std::string> dis = lines(file(".dis"));
+  std::size_t head = 0;
+  while (head < dis.size() && dis[head].find("Distances") != 76) ++head;
+  ASSERT_LT(head, dis.size());
+  // t, then A B C D at columns 8d + 8, +17, +26, +35 with d = 1.
+  EXPECT_EQ(dis[head][4], 't');
+  EXPECT_EQ(dis[head].substr(15, 1), "A");
+  EXPECT_EQ(dis[head].substr(42, 1), "D");
+  int rows = 0;
+  for (std::size_t i = head + 1; i < dis.size(); ++i) {
+    if (dis[i].empty()) continue;
+    if (dis[i].size() < 8 || dis[i][4] != '.') break;
+    const double t = std::stod(dis[i].substr(0, 8));
+    EXPECT_NEAR(t, 0.05 * rows, 1e-3);
+    ++rows;
+  }
+  EXPECT_EQ(rows, NPoints);
 }
 
 }  // namespace

@@ -15,12 +15,16 @@ superspace operator: its point at t lies at x4' = q.x' + t, the parent atom's in
 coordinate x4 = Gamma^-1 (x4' - s4), its displacement is R u(x4); the central atom (identity)
 at x4 = q.x + t. u(x4) = sum S sin(2 pi x4) + C cos(2 pi x4); the crenel is occupied where
 x4 (mod 1) lies within centre +- width / 2.
+tests/data/ref/mod31_torsions.txt: per torsion command its torsion angle at every t point
+(gemmi.calculate_dihedral on the four atoms at t, images by the same rule) and whether all
+four atoms are present there.
 Run with /usr/bin/python3 from the top of the tree.
 """
 import itertools
 import math
 import os
 
+import gemmi
 import numpy as np
 from cctbx import uctbx
 from cctbx.eltbx import xray_scattering
@@ -39,6 +43,7 @@ ATOMS = [
 CRENEL = (0.3, 0.5)
 OPS = [(np.eye(3), 1.0), (-np.eye(3), -1.0)]  # R, Gamma; no translations
 DMAX = 2.6
+TORSIONS = ["Fe1 O1 O2 O3", "O1#s2t0,1,0 Fe1 O2 O1"]
 NPTS = 21
 
 
@@ -142,6 +147,31 @@ def main():
                                                           " ".join("%.8f" % v for v in pc),
                                                           " ".join("%.8f" % v for v in p)))
     with open(os.path.join(data, "ref", "mod31_images.txt"), "w") as f:
+        f.write("\n".join(out) + "\n")
+    orth = np.array(uc.orthogonalization_matrix()).reshape(3, 3)
+    byname = {a[0]: a for a in ATOMS}
+    out = ["# per torsion command: the command, then per t point: k present tau (gemmi dihedral)"]
+    for cmd in TORSIONS:
+        out.append("torsion " + cmd)
+        for k, t in enumerate(ts, start=1):
+            pts, present = [], True
+            for ref_ in cmd.split():
+                name, _, sym = ref_.partition("#")
+                a = byname[name]
+                op, n = 1, (0, 0, 0)
+                for part in sym.split("t")[:1]:
+                    if part.startswith("s"):
+                        op = int(part[1:])
+                if "t" in sym:
+                    n = tuple(int(v) for v in sym.split("t")[1].split(","))
+                r, gamma = OPS[op - 1]
+                x = r @ np.array(a[2]) + np.array(n, dtype=float)
+                x4 = (Q @ x + t) / gamma
+                present = present and occupancy(a, x4) > 0.5
+                pts.append(x + r @ displacement(a, x4))
+            tau = math.degrees(gemmi.calculate_dihedral(*[gemmi.Position(*(orth @ p)) for p in pts]))
+            out.append("%d %d %.6f" % (k, 1 if present else 0, tau))
+    with open(os.path.join(data, "ref", "mod31_torsions.txt"), "w") as f:
         f.write("\n".join(out) + "\n")
 
 
