@@ -2,6 +2,7 @@
 // tools/ref/dist_modulated.py (superspace operators applied to harmonic waves and a crenel).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +11,9 @@
 
 #include "crystal/atsym.h"
 #include "dist/dist.h"
+#include "dist/distcoordinationtables.h"
 #include "dist/disttorpl.h"
+#include "platform/console.h"
 #include "dist_scratch.h"
 #include "platform/fixedstrings.h"
 #include "platform/units.h"
@@ -326,6 +329,75 @@ TEST_F(DistAgainstT, PlaneAlongT) {
     ++rows;
   }
   EXPECT_EQ(rows, NPoints);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DistAgainstT, CoordinationTables) {
+  const Reference ref = reference();
+  use("mod31", "dmax 2.6 angles 1 ttables 1 each 5\nnooft 20\n");
+  dist();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  const std::vector<std::string> dis = lines(file(".dis"));
+  std::size_t at = 0;
+  while (at < dis.size() && dis[at].find("** Coordination for atom : Fe1      **") == std::string::npos) ++at;
+  ASSERT_LT(at + 4, dis.size());
+  EXPECT_EQ(dis[at + 3].substr(0, 26), "|        t= 0.000        |");
+  // The first block (t = 0): Fe1's neighbours present within 2.6 A, nearest first.
+  std::vector<double> want;
+  for (const RefImage& im : ref.images)
+    if (im.central == "Fe1" && im.occn[0] > 0.5) {
+      const double d = ref.length(im.p[0], im.pc[0]);
+      if (d <= 2.6) want.push_back(d);
+    }
+  std::sort(want.begin(), want.end());
+  std::vector<double> got;
+  for (std::size_t i = at + 5; i < dis.size() && dis[i][0] == '|'; ++i) {
+    const std::string block = dis[i].substr(1, 24);
+    const std::size_t dash = block.find("--");
+    if (block[1] != ' ' && dash != std::string::npos) {
+      const std::string value = block.substr(block.find_first_not_of('-', dash));
+      // The decimal point stands in the block's 14th column.
+      EXPECT_EQ(block[14], '.') << block;
+      got.push_back(std::stod(value.substr(0, value.find('('))));
+    } else if (block[1] == ' ' && block[2] != ' ') {
+      EXPECT_EQ(block[17], '.') << block;
+    }
+  }
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-3);
+}
+
+TEST(DistCoordination, ThirtyNeighboursPassThirtyOneStop) {
+  for (int n : {30, 31}) {
+    units.ErrFlag = 0;
+    std::vector<DistRecord> records;
+    for (int i = 0; i < n; ++i) {
+      DistRecord two;
+      two.Tag = "#2";
+      two.Name = "O" + std::to_string(i + 1);
+      records.push_back(two);
+      DistRecord t = two;
+      t.Tag = "  ";
+      t.I1 = 1;
+      t.R = {2.f, 2.f + 0.001f * static_cast<float>(i), 0.001f, 1.f, 1.f, 0.f, 0.f};
+      records.push_back(t);
+    }
+    std::vector<DistCoordNeighbour> out;
+    consolecapturestart();
+    const bool ok = distcoordinationcollect(records, 0, 1, 3.f, out);
+    const std::string shown = consolecapturestop();
+    EXPECT_EQ(ok, n == 30) << n;
+    EXPECT_EQ(units.ErrFlag, n == 30 ? 0 : 1);
+    if (n == 31) {
+      EXPECT_NE(shown.find("the maximum number of 30 neighbours exceeded"), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(out.size(), 30u);
+    }
+  }
+  units.ErrFlag = 0;
 }
 
 }  // namespace
