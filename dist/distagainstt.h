@@ -29,6 +29,14 @@ bool distmodulated();
 // the operator's and the centring's translation) in part isw.
 void distimageshift(const DistImage& im, int isw, float* tz);
 
+// Neighbour j's image im on the grid (for another part in its own t, the coupled dimension
+// scaled by 1/A).
+void distimagewavesof(int j, const DistImage& im, DistImageWaves& w);
+// The image at point k with its waves w: D = image - central atom at t, D0 the same without
+// displacements, su the image's coordinate s.u.s with the displacement s.u.s (all in the
+// central part's real space).
+void distimageatt(const DistImage& im, int k, const DistImageWaves& w, float* D, float* D0, float* su);
+
 // The grid heading lines of the Dist listing.
 void distagainsttheading();
 // The central atom i on the grid of its part (kliced.TGrid*).

@@ -15,6 +15,7 @@
 #include "crystal/symms.h"
 #include "dist/dist.h"
 #include "dist/distagainstt.h"
+#include "dist/distcomposite.h"
 #include "dist/distimages.h"
 #include "dist/distlisting.h"
 #include "dist/distrecords.h"
@@ -118,9 +119,10 @@ struct Search {
       a.DistSig(k + 3) = im.Su[k - 1];
     }
     float su = sigma(&a.DistDer(1), &a.DistSig(1), 6);
-    if (su < 1e-5f) su = 0.f;
+    // Across composite parts the distance is that of the closest approach, without s.u.
+    if (su < 1e-5f || im.OtherPart) su = 0.f;
     float pos[3];
-    for (int k = 0; k < 3; ++k) pos[k] = im.Shadow[k] + static_cast<float>(im.Latt[k]);
+    for (int k = 0; k < 3; ++k) pos[k] = im.OtherPart ? im.ZShadow[k] : im.Shadow[k] + static_cast<float>(im.Latt[k]);
     qbyx(pos, &disuhl.X4Neighbour(1), disuhl.ISWNeighbour);
     std::string text, cif;
     distimagecodes(im, disuhl.ISWNeighbour, text, cif);
@@ -323,11 +325,7 @@ struct Search {
             }
           }
         }
-        if (disuhl.ISWNeighbour != iswc) {
-          fechybne(-1.f, -1.f, "\"distances between composite parts\" is not built yet", "", 0, 2);
-          units.ErrFlag = 1;
-          break;
-        }
+        if (disuhl.ISWNeighbour != iswc && !distcompprepare(iswc, disuhl.ISWNeighbour)) break;
         neighbours(I, J, cm4.Atom(I));
       }
       if (units.ErrFlag != 0) break;

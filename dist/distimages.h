@@ -19,6 +19,11 @@ struct DistImage {
   float Trans[3] = {};          // translation of the operator and the centring
   float Shift[3] = {};          // whole cells that moved the image into the central cell
   float Shadow[3] = {};         // the shadow image in the central cell, before L
+  // An image in another composite part: its basic and shadow positions in its own part (all
+  // translations applied; Latt holds them, Shift is 0) and VSq the squared distance of its
+  // line's closest approach to the central atom.
+  bool OtherPart = false;
+  float Zs[3] = {}, ZShadow[3] = {};
 };
 
 class DistImageSink {
@@ -32,7 +37,10 @@ class DistImageSink {
 void distimagecodes(const DistImage& image, int isw, std::string& text, std::string& cif);
 
 // Images of atom j around the central atom i (positions in disuhl, the central cell recorded
-// by bunka); dlim = UMax(i) + DMaxCentral + UMax(j). Stops when ErrFlag is set.
+// by bunka); dlim = UMax(i) + DMaxCentral + UMax(j). Stops when ErrFlag is set. For an atom of
+// another composite part (the relation prepared by distcompprepare) the images are the lattice
+// lines along the coupling that come within dlim, each step of a line within reach of the t
+// window one candidate.
 void distimages(int i, int j, DistImageSink& sink);
 
 }  // namespace vorn

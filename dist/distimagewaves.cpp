@@ -1,5 +1,6 @@
 #include "dist/distimagewaves.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "crystal/cm4.h"
@@ -16,9 +17,23 @@
 namespace vorn {
 
 void distimagewaves(int ia, int isym, const float* tz, int isw, DistImageWaves& w) {
+  float first[3], step[3];
+  int n[3];
+  for (int i = 1; i <= 3; ++i) {
+    first[i - 1] = kliced.TFirst(i, isw);
+    step[i - 1] = kliced.DT(i, isw);
+    n[i - 1] = kliced.NT(i, isw);
+  }
+  distimagewaves(ia, isym, tz, isw, first, step, n, w);
+}
+
+void distimagewaves(int ia, int isym, const float* tz, int isw, const float* first, const float* step,
+                    const int* npts, DistImageWaves& w) {
   const int kp = metrics.KPhase;
   const int ndi = modul.NDimI;
-  w.NPoints = kliced.NTAll(isw);
+  w.NPoints = 1;
+  for (int i = 0; i < ndi; ++i) w.NPoints *= std::max(npts[i], 0);
+  if (ndi < 1) w.NPoints = 0;
   const std::size_t n = static_cast<std::size_t>(std::max(w.NPoints, 0));
   w.Occ.assign(n, 1.f);
   w.U.assign(3 * n, 0.f);
@@ -29,10 +44,10 @@ void distimagewaves(int ia, int isym, const float* tz, int isw, DistImageWaves& 
   getgammaintinv(isym, isw, kp, g);
   for (int i = 1; i <= ndi; ++i) {
     float s = 0.f;
-    for (int k = 1; k <= ndi; ++k) s += g[(k - 1) * ndi + (i - 1)] * (kliced.TFirst(k, isw) + tz[k - 1]);
+    for (int k = 1; k <= ndi; ++k) s += g[(k - 1) * ndi + (i - 1)] * (first[k - 1] + tz[k - 1]);
     t0[i - 1] = s;
-    nt[i - 1] = kliced.NT(i, isw);
-    dt[i - 1] = kliced.DT(i, isw);
+    nt[i - 1] = npts[i - 1];
+    dt[i - 1] = step[i - 1];
   }
   const int kmod = std::min(cm4.NWave(ia, 2), MaxWave);
   const int kf = cm4.ModFun(ia, 2);

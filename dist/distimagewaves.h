@@ -19,5 +19,8 @@ struct DistImageWaves {
 // they are. The point t of the grid of part isw (t = x4 - q.x of the image) is the parent's
 // x4 = q.x + Gamma^-1 (t + tz), Gamma the internal block of the operator.
 void distimagewaves(int ia, int isym, const float* tz, int isw, DistImageWaves& w);
+// The same on the grid given by its start, step and number of points per internal dimension.
+void distimagewaves(int ia, int isym, const float* tz, int isw, const float* first, const float* step,
+                    const int* n, DistImageWaves& w);
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include "crystal/qbyx.h"
 #include "dist/dist.h"
 #include "dist/distagainstt.h"
+#include "dist/distcomposite.h"
 #include "dist/distimages.h"
 #include "dist/distlisting.h"
 #include "dist/distrecords.h"
@@ -90,6 +91,78 @@ void distcentralagainstt(int i) {
       a.SigCentral[3 * p + k] = std::hypot(csm4.sAtX(k + 1, i), a.Central.SU[3 * p + k]);
 }
 
+namespace {
+
+// The neighbour image along t in another composite part: its grid in its own t (the coupled
+// dimension's start and step divided by A), and at point k its position, basic position and
+// s.u. in the central part's real space.
+struct OtherPart {
+  float first[3], step[3];
+  int n[3];
+  void grid() {
+    const DistCompRelation& r = distcomprelation;
+    for (int i = 1; i <= 3; ++i) {
+      first[i - 1] = kliced.TGridFirst(i);
+      step[i - 1] = kliced.TGridStep(i);
+      n[i - 1] = kliced.TGridN(i);
+    }
+    first[r.C - 1] /= r.A;
+    step[r.C - 1] /= r.A;
+  }
+};
+
+float pointt(int k, int dim) {
+  const int nt[3] = {kliced.TGridN(1), kliced.TGridN(2), kliced.TGridN(3)};
+  int idx[3] = {1, 1, 1};
+  recunpack(k, idx, nt, modul.NDimI);
+  return kliced.TGridFirst(dim) + static_cast<float>(idx[dim - 1] - 1) * kliced.TGridStep(dim);
+}
+
+}  // namespace
+
+void distimageatt(const DistImage& im, int k, const DistImageWaves& w, float* D, float* D0, float* su) {
+  const DistTArrays& a = disttarrays;
+  const std::size_t p = static_cast<std::size_t>(k - 1);
+  if (!im.OtherPart) {
+    for (int c = 0; c < 3; ++c) {
+      D[c] = im.VShadow[c] + w.U[3 * p + c] - a.Central.U[3 * p + c];
+      D0[c] = im.V[c];
+      su[c] = std::hypot(im.Su[c], w.SU[3 * p + c]);
+    }
+    return;
+  }
+  const DistCompRelation& r = distcomprelation;
+  const float t = pointt(k, r.C);
+  float X[3], X0[3], U[3];
+  distcompposition(im.ZShadow, t, X);
+  distcompposition(im.Zs, t, X0);
+  distcompdisplacement(&w.U[3 * p], U);
+  const int nd = modul.NDim;
+  for (int c = 0; c < 3; ++c) {
+    D[c] = X[c] - disuhl.XCentral(c + 1) + U[c] - a.Central.U[3 * p + c];
+    D0[c] = X0[c] - disuhl.X0Central(c + 1);
+    float s = 0.f;
+    for (int j = 0; j < 3; ++j) {
+      const float e = r.M[j * nd + c] * std::hypot(im.Su[j], w.SU[3 * p + j]);
+      s += e * e;
+    }
+    su[c] = std::sqrt(s);
+  }
+}
+
+void distimagewavesof(int j, const DistImage& im, DistImageWaves& w) {
+  float tz[3] = {0.f, 0.f, 0.f};
+  distimageshift(im, disuhl.ISWNeighbour, tz);
+  const int isym = im.Sign == 2 ? -im.Op : im.Op;
+  if (!im.OtherPart) {
+    distimagewaves(j, isym, tz, disuhl.ISWNeighbour, w);
+    return;
+  }
+  OtherPart o;
+  o.grid();
+  distimagewaves(j, isym, tz, disuhl.ISWNeighbour, o.first, o.step, o.n, w);
+}
+
 void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, bool& keep) {
   keep = false;
   DistTArrays& a = disttarrays;
@@ -99,26 +172,23 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
   const bool columns = distint(KeyLstType) == 0;
   const int each = distint(KeyEach);
   const float cut = distreal(KeyOccCut), ind = distreal(KeyOccInd);
-  float tz[3] = {0.f, 0.f, 0.f};
-  distimageshift(im, disuhl.ISWNeighbour, tz);
-  distimagewaves(J, im.Sign == 2 ? -im.Op : im.Op, tz, disuhl.ISWNeighbour, a.First);
+  distimagewavesof(J, im, a.First);
   const int n = std::min(a.Central.NPoints, a.First.NPoints);
   a.Diff.assign(3 * static_cast<std::size_t>(n), 0.f);
   a.Dist.assign(static_cast<std::size_t>(n), 0.f);
   a.SDist.assign(static_cast<std::size_t>(n), 0.f);
   a.SigFirst.assign(3 * static_cast<std::size_t>(n), 0.f);
   float dmax = -9999.f, smax = 0.f, dmin = 9999.f, smin = 0.f, sum = 0.f, ssum = 0.f;
-  int count = 0;
+  int count = 0, kmin = 0;
   DistRecord t = r2;
   t.Tag = "  ";
   for (int k = 1; k <= n; ++k) {
     const std::size_t p = static_cast<std::size_t>(k - 1);
-    for (int c = 0; c < 3; ++c) a.SigFirst[3 * p + c] = std::hypot(im.Su[c], a.First.SU[3 * p + c]);
+    float D[3], D0[3], gd[3], der[6], sig[6];
+    distimageatt(im, k, a.First, D, D0, &a.SigFirst[3 * p]);
     const float o0 = a.Central.Occ[p], o1 = a.First.Occ[p];
     if (o0 <= cut || o1 <= cut) continue;
     ++count;
-    float D[3], gd[3], der[6], sig[6];
-    for (int c = 0; c < 3; ++c) D[c] = im.VShadow[c] + a.First.U[3 * p + c] - a.Central.U[3 * p + c];
     float d2 = 0.f;
     for (int r = 1; r <= 3; ++r) {
       gd[r - 1] = 0.f;
@@ -138,12 +208,21 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
     if (s < 1e-5f) s = 0.f;
     a.SDist[p] = s;
     if (d > dmax) dmax = d, smax = s;
-    if (d < dmin) dmin = d, smin = s;
+    if (d < dmin) dmin = d, smin = s, kmin = k;
     sum += d;
     ssum += s;
     t.NInt = 2;
     t.I1 = t.I2 = k;
-    t.R = {r2.R[1], d, s, o0, o1, 0.f, 0.f};
+    float d0 = r2.R[1];
+    if (im.OtherPart) {
+      float g0[3];
+      for (int r = 1; r <= 3; ++r) {
+        g0[r - 1] = 0.f;
+        for (int c = 1; c <= 3; ++c) g0[r - 1] += metrics.MetricDir(r, c, iswc, kp) * D0[c - 1];
+      }
+      d0 = std::sqrt(std::fmax(D0[0] * g0[0] + D0[1] * g0[1] + D0[2] * g0[2], 0.f));
+    }
+    t.R = {d0, d, s, o0, o1, 0.f, 0.f};
     if (!record(DistL61Unit, t)) return;
     if (run && each > 0 && (k - 1) % each == 0) {
       t.NInt = 1;
@@ -159,8 +238,16 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
   const float avg = sum / static_cast<float>(count), savg = ssum / static_cast<float>(count);
   if (!columns) {
     distm61distheader(cm4.Atom(I), cm4.Atom(J), r2.R[1], r2.R[2], r2.Text);
-    line("  ave : " + valuetext(avg, savg, 4) + "  min : " + valuetext(dmin, smin, 4) + "  max : " +
-         valuetext(dmax, smax, 4));
+    if (im.OtherPart)
+      line("  min : " + valuetext(dmin, smin, 4));
+    else
+      line("  ave : " + valuetext(avg, savg, 4) + "  min : " + valuetext(dmin, smin, 4) + "  max : " +
+           valuetext(dmax, smax, 4));
+  } else if (im.OtherPart) {
+    // "<": the minimum lies at an end of the grid, so the true one may lie beyond it.
+    std::string c = " min         " + valuetext(dmin, smin, 4);
+    if (kmin == 1 || kmin == kliced.TGridN(1)) c[8] = '<';
+    distcell(c);
   } else {
     distcell(" ave         " + valuetext(avg, savg, 4));
     distcell(" min         " + valuetext(dmin, smin, 4));

@@ -10,12 +10,12 @@
 #include "dist/dist.h"
 #include "dist/distagainstt.h"
 #include "dist/distat.h"
+#include "dist/distcomposite.h"
 #include "dist/distgeometry.h"
 #include "dist/distimages.h"
 #include "dist/distlisting.h"
 #include "dist/distrecords.h"
 #include "dist/nactidist.h"
-#include "main/standins.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/indexpack.h"
@@ -56,9 +56,11 @@ struct SecondImages : DistImageSink {
       angles.DistSig(k + 6) = im.Su[k - 1];
     }
     angles.AngleSq = im.VSq;
+    // Across composite parts there is no angle of the basic structure: 0 stands for it.
     float angle = 0.f, su = 0.f;
-    distang(&angles.DistVec(1), &angles.GDistVec(1), &angles.GAngleVec(1), angles.DistSq, angles.AngleSq,
-            &angles.DistSig(1), angle, su);
+    if (!im.OtherPart)
+      distang(&angles.DistVec(1), &angles.GDistVec(1), &angles.GAngleVec(1), angles.DistSq, angles.AngleSq,
+              &angles.DistSig(1), angle, su);
     if (su < 0.0001f) su = 0.f;
     std::string text, cif;
     distimagecodes(im, disuhl.ISWNeighbour, text, cif);
@@ -90,31 +92,25 @@ struct SecondImages : DistImageSink {
     const DistTArrays& a = disttarrays;
     const int kp = metrics.KPhase;
     const int iswc = disuhl.ISWCentral;
-    const float cut = distreal(KeyOccCut), ind = distreal(KeyOccInd);
+    const float cut = distreal(KeyOccCut);
     const int each = distint(KeyEach);
-    float tz[3] = {0.f, 0.f, 0.f};
-    distimageshift(im, disuhl.ISWNeighbour, tz);
-    distimagewaves(j, im.Sign == 2 ? -im.Op : im.Op, tz, disuhl.ISWNeighbour, second);
+    distimagewavesof(j, im, second);
     const int n = std::min({a.Central.NPoints, a.First.NPoints, second.NPoints, static_cast<int>(a.Dist.size())});
     std::vector<float> at(static_cast<std::size_t>(std::max(n, 0)), 0.f), sat(at.size(), 0.f);
     float amax = -9999.f, smax = 0.f, amin = 9999.f, smin = 0.f, sum = 0.f, ssum = 0.f;
     int count = 0;
     DistRecord t = r3;
     t.Tag = "  ";
-    auto present = [&](std::size_t p, float limit) {
-      return a.Central.Occ[p] > limit && a.First.Occ[p] > limit && second.Occ[p] > limit;
-    };
     for (int k = 1; k <= n; ++k) {
       const std::size_t p = static_cast<std::size_t>(k - 1);
       if (!present(p, cut)) continue;
       ++count;
-      float u[3], gu[3], v[3], gv[3], s[9], uu = 0.f, vv = 0.f;
+      float u[3], gu[3], v[3], v0[3], gv[3], s[9], uu = 0.f, vv = 0.f;
+      distimageatt(im, k, second, v, v0, &s[6]);
       for (int c = 0; c < 3; ++c) {
         u[c] = a.Diff[3 * p + c];
-        v[c] = im.VShadow[c] + second.U[3 * p + c] - a.Central.U[3 * p + c];
         s[c] = a.SigCentral[3 * p + c];
         s[c + 3] = a.SigFirst[3 * p + c];
-        s[c + 6] = std::hypot(im.Su[c], second.SU[3 * p + c]);
       }
       for (int r = 1; r <= 3; ++r) {
         gu[r - 1] = gv[r - 1] = 0.f;
@@ -151,6 +147,10 @@ struct SecondImages : DistImageSink {
       return;
     }
     if (!columns) distm61angleheader(cm4.Atom(J), cm4.Atom(I), cm4.Atom(j), angle, su, r3.Text);
+    if (im.OtherPart) {
+      closingcells(n, at, sat);
+      return;
+    }
     const float avg = sum / static_cast<float>(count), savg = ssum / static_cast<float>(count);
     if (columns) {
       distcell(tofield("  ave", 13) + tofield(valuetext(avg, savg, 2), 19));
@@ -166,7 +166,21 @@ struct SecondImages : DistImageSink {
     s5.Tag = "#5";
     s5.R = {r3.R[0], avg, savg, amin, smin, amax, smax};
     record(DistL62Unit, s5);
-    if (units.ErrFlag != 0 || !columns) return;
+    if (units.ErrFlag != 0) return;
+    closingcells(n, at, sat);
+  }
+
+  // All three atoms present at point p (0-based).
+  bool present(std::size_t p, float limit) const {
+    const DistTArrays& a = disttarrays;
+    return a.Central.Occ[p] > limit && a.First.Occ[p] > limit && second.Occ[p] > limit;
+  }
+
+  // The cells of every each-th point and the closing cell of the compact form.
+  void closingcells(int n, const std::vector<float>& at, const std::vector<float>& sat) {
+    if (!columns) return;
+    const float cut = distreal(KeyOccCut), ind = distreal(KeyOccInd);
+    const int each = distint(KeyEach);
     if (each != 0) {
       const int nt[3] = {kliced.TGridN(1), kliced.TGridN(2), kliced.TGridN(3)};
       for (int k = 1; k <= n; k += each) {
@@ -200,14 +214,13 @@ void uhelat(int I, int J) {
   for (int j = J; j <= nat && units.ErrFlag == 0; ++j) {
     if (cm4.AtPhase(j) != metrics.KPhase || cm4.AtType(j) <= 0 || kliced.NeighbourFlag(j) != 1) continue;
     disuhl.ISWNeighbour = cm4.AtPart(j) >= 1 ? cm4.AtPart(j) : 1;
-    if (disuhl.ISWNeighbour != iswc) {
-      notbuilt("angles between composite parts");
-      break;
-    }
+    if (disuhl.ISWNeighbour != iswc && !distcompprepare(iswc, disuhl.ISWNeighbour)) break;
     sink.j = j;
     distimages(I, j, sink);
   }
   disuhl.ISWNeighbour = saved;
+  // The distance search goes on with the relation of its own neighbour.
+  if (disuhl.ISWNeighbour != iswc && units.ErrFlag == 0) distcompprepare(iswc, disuhl.ISWNeighbour);
 }
 
 }  // namespace vorn
