@@ -401,3 +401,45 @@ TEST(DistCoordination, ThirtyNeighboursPassThirtyOneStop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DistAgainstT, BondValenceSumsAlongT) {
+  const Reference ref = reference();
+  use("mod31", "dmax 2.6\nnooft 20\nbondval Fe O 1.8 0.37\n");
+  dist();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  // The sum at every point from the reference positions: O neighbours of Fe1 present at the
+  // point and not beyond the limit of Fe.
+  double sum = 0., lo = 1e9, hi = -1e9;
+  int n = 0;
+  for (int k = 0; k < NPoints; ++k) {
+    double v = 0.;
+    for (const RefImage& im : ref.images) {
+      if (im.central != "Fe1" || im.neighbour == "Fe1" || im.occc[k] * im.occn[k] < 0.5) continue;
+      const double d = ref.length(im.p[k], im.pc[k]);
+      if (d <= 2.6) v += std::exp((1.8 - d) / 0.37);
+    }
+    if (v <= 0.) continue;
+    sum += v, lo = std::min(lo, v), hi = std::max(hi, v), ++n;
+  }
+  ASSERT_GT(n, 0);
+  std::string line;
+  for (const std::string& l : lines(file(".dis")))
+    if (l.rfind("Bond valence for : Fe1", 0) == 0) line = l;
+  ASSERT_FALSE(line.empty());
+  const std::size_t a = line.find("average : "), m = line.find(" minimum : "), x = line.find("  maximum : ");
+  ASSERT_TRUE(a != std::string::npos && m != std::string::npos && x != std::string::npos) << line;
+  // Each value is rounded to its s.u.: within half a unit of its last decimal.
+  auto within = [](const std::string& text, double want) {
+    const std::string v = text.substr(0, text.find('('));
+    const std::size_t dot = v.find('.');
+    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(v.size() - dot - 1);
+    return std::fabs(std::stod(v) - want) <= 0.5 * std::pow(10., -decimals) + 1e-6;
+  };
+  EXPECT_TRUE(within(line.substr(a + 10, m - a - 10), sum / n)) << line << " " << sum / n;
+  EXPECT_TRUE(within(line.substr(m + 11, x - m - 11), lo)) << line << " " << lo;
+  EXPECT_TRUE(within(line.substr(x + 12), hi)) << line << " " << hi;
+}
+
+}  // namespace
