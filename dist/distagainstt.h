@@ -21,6 +21,22 @@ struct DistTArrays {
 };
 extern DistTArrays disttarrays;
 
+// Average, minimum and maximum of a value along t, each with the s.u. that belongs to it;
+// a larger value replaces the maximum, a smaller one the minimum (with its point k).
+struct DistTSummary {
+  float Max = -9999.f, SMax = 0.f, Min = 9999.f, SMin = 0.f, Sum = 0.f, SSum = 0.f;
+  int Count = 0, KMin = 0;
+  void add(float v, float s, int k) {
+    if (v > Max) Max = v, SMax = s;
+    if (v < Min) Min = v, SMin = s, KMin = k;
+    Sum += v;
+    SSum += s;
+    ++Count;
+  }
+  float average() const { return Count > 0 ? Sum / static_cast<float>(Count) : 0.f; }
+  float averagesu() const { return Count > 0 ? SSum / static_cast<float>(Count) : 0.f; }
+};
+
 // True when the distance routines follow the images along t: a modulated or composite model
 // of more than three dimensions with a t grid.
 bool distmodulated();

@@ -314,16 +314,9 @@ struct Search {
       for (int J = full ? 1 : I; J <= nat && units.ErrFlag == 0; ++J) {
         if (!usable(J) || kliced.NeighbourFlag(J) != 1) continue;
         disuhl.ISWNeighbour = cm4.AtPart(J) >= 1 ? cm4.AtPart(J) : 1;
-        if (progress) {
-          int ich = 0;
-          feflowchartevent(steps, ich);
-          if (ich == 3) {
-            distbudebreak();
-            if (units.ErrFlag != 0) {
-              progress = false;
-              break;
-            }
-          }
+        if (progress && !distprogressstep(steps)) {
+          progress = false;
+          break;
         }
         if (disuhl.ISWNeighbour != iswc && !distcompprepare(iswc, disuhl.ISWNeighbour)) break;
         neighbours(I, J, cm4.Atom(I));

@@ -102,16 +102,9 @@ void distbondvalsums() {
   float noccmult = 0.f;
   DistRecord r;
   while (readdistrecord(unit, r)) {
-    if (progress) {
-      int ich = 0;
-      feflowchartevent(steps, ich);
-      if (ich == 3) {
-        distbudebreak();
-        if (units.ErrFlag != 0) {
-          progress = false;
-          break;
-        }
-      }
+    if (progress && !distprogressstep(steps)) {
+      progress = false;
+      break;
     }
     if (r.Tag == "#1") {
       if (first) {

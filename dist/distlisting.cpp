@@ -178,6 +178,14 @@ void distbudebreak() {
   // The progress window keeps its own buttons active, so nothing is to be reset on No.
 }
 
+bool distprogressstep(int& steps) {
+  int ich = 0;
+  feflowchartevent(steps, ich);
+  if (ich != 3) return true;
+  distbudebreak();
+  return units.ErrFlag == 0;
+}
+
 float sigma(const float* a, const float* b, int n) {
   double s = 0.;
   for (int i = 0; i < n; ++i) {

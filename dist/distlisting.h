@@ -46,6 +46,9 @@ void scodecif(int isym, int isgn, int icentr, const int* ilatt, int isw, std::st
 // "Do you really want to cancel the distance calculation?": yes deletes .m61, removes the
 // progress window and sets ErrFlag.
 void distbudebreak();
+// One step of the progress window; after Cancel the break question. False when the user
+// stopped the calculation (ErrFlag set, the window removed).
+bool distprogressstep(int& steps);
 
 // sqrt(sum (a_i b_i)^2), i = 1..n.
 float sigma(const float* a, const float* b, int n);

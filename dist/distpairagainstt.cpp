@@ -178,8 +178,7 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
   a.Dist.assign(static_cast<std::size_t>(n), 0.f);
   a.SDist.assign(static_cast<std::size_t>(n), 0.f);
   a.SigFirst.assign(3 * static_cast<std::size_t>(n), 0.f);
-  float dmax = -9999.f, smax = 0.f, dmin = 9999.f, smin = 0.f, sum = 0.f, ssum = 0.f;
-  int count = 0, kmin = 0;
+  DistTSummary st;
   DistRecord t = r2;
   t.Tag = "  ";
   for (int k = 1; k <= n; ++k) {
@@ -188,7 +187,6 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
     distimageatt(im, k, a.First, D, D0, &a.SigFirst[3 * p]);
     const float o0 = a.Central.Occ[p], o1 = a.First.Occ[p];
     if (o0 <= cut || o1 <= cut) continue;
-    ++count;
     float d2 = 0.f;
     for (int r = 1; r <= 3; ++r) {
       gd[r - 1] = 0.f;
@@ -207,10 +205,7 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
     float s = sigma(der, sig, 6);
     if (s < 1e-5f) s = 0.f;
     a.SDist[p] = s;
-    if (d > dmax) dmax = d, smax = s;
-    if (d < dmin) dmin = d, smin = s, kmin = k;
-    sum += d;
-    ssum += s;
+    st.add(d, s, k);
     t.NInt = 2;
     t.I1 = t.I2 = k;
     float d0 = r2.R[1];
@@ -229,34 +224,34 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
       if (!record(DistL62Unit, t)) return;
     }
   }
-  if (count == 0 || dmin > disuhl.DMaxCentral) {
+  if (st.Count == 0 || st.Min > disuhl.DMaxCentral) {
     if (run && columns) distcellwithdraw();
     return;
   }
   keep = true;
   if (!run) return;
-  const float avg = sum / static_cast<float>(count), savg = ssum / static_cast<float>(count);
+  const float avg = st.average(), savg = st.averagesu();
   if (!columns) {
     distm61distheader(cm4.Atom(I), cm4.Atom(J), r2.R[1], r2.R[2], r2.Text);
     if (im.OtherPart)
-      line("  min : " + valuetext(dmin, smin, 4));
+      line("  min : " + valuetext(st.Min, st.SMin, 4));
     else
-      line("  ave : " + valuetext(avg, savg, 4) + "  min : " + valuetext(dmin, smin, 4) + "  max : " +
-           valuetext(dmax, smax, 4));
+      line("  ave : " + valuetext(avg, savg, 4) + "  min : " + valuetext(st.Min, st.SMin, 4) + "  max : " +
+           valuetext(st.Max, st.SMax, 4));
   } else if (im.OtherPart) {
     // "<": the minimum lies at an end of the grid, so the true one may lie beyond it.
-    std::string c = " min         " + valuetext(dmin, smin, 4);
-    if (kmin == 1 || kmin == kliced.TGridN(1)) c[8] = '<';
+    std::string c = " min         " + valuetext(st.Min, st.SMin, 4);
+    if (st.KMin == 1 || st.KMin == kliced.TGridN(1)) c[8] = '<';
     distcell(c);
   } else {
     distcell(" ave         " + valuetext(avg, savg, 4));
-    distcell(" min         " + valuetext(dmin, smin, 4));
-    distcell(" max         " + valuetext(dmax, smax, 4));
+    distcell(" min         " + valuetext(st.Min, st.SMin, 4));
+    distcell(" max         " + valuetext(st.Max, st.SMax, 4));
   }
   DistRecord s4 = r2;
   s4.Tag = "#4";
   s4.NInt = 1;
-  s4.R = {r2.R[0], avg, savg, dmin, smin, dmax, smax};
+  s4.R = {r2.R[0], avg, savg, st.Min, st.SMin, st.Max, st.SMax};
   if (!record(DistL62Unit, s4)) return;
   if (!columns) return;
   if (each != 0) {

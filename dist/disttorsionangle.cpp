@@ -10,6 +10,7 @@
 #include "crystal/atsym.h"
 #include "crystal/cm4.h"
 #include "dist/dist.h"
+#include "dist/distagainstt.h"
 #include "dist/distgeometry.h"
 #include "dist/distimagewaves.h"
 #include "dist/distlisting.h"
@@ -109,8 +110,7 @@ void disttorsionangle(const std::string* atoms, std::string_view line) {
   const int npts = kliced.NTAll(part);
   const float cut = distreal(KeyOccCut);
   std::vector<float> taus(static_cast<std::size_t>(std::max(npts, 0)), 333.f), staus(taus.size(), 0.f);
-  float sum = 0.f, ssum = 0.f, tmax = -9999.f, tmin = 9999.f, smax = 0.f, smin = 0.f;
-  int count = 0;
+  DistTSummary st;
   for (int j = 1; j <= npts; ++j) {
     const std::size_t p = static_cast<std::size_t>(j - 1);
     bool absent = false;
@@ -133,15 +133,11 @@ void disttorsionangle(const std::string* atoms, std::string_view line) {
     if (tj >= 300.f) continue;
     taus[p] = tj;
     staus[p] = sj;
-    if (tj > tmax) tmax = tj, smax = sj;
-    if (tj < tmin) tmin = tj, smin = sj;
-    sum += tj;
-    ssum += sj;
-    ++count;
+    st.add(tj, sj, j);
   }
   if (!run) return;
   const int each = distint(KeyEach);
-  if (each != 0 && count > 0) {
+  if (each != 0 && st.Count > 0) {
     listingline("Individual values:");
     std::string row;
     int entries = 0;
@@ -164,13 +160,12 @@ void disttorsionangle(const std::string* atoms, std::string_view line) {
     }
     if (!row.empty()) listingline(usedpart(row));
   }
-  if (count == 0) {
+  if (st.Count == 0) {
     listingline("The selected atoms are not coexisting");
     return;
   }
-  const float n = static_cast<float>(count);
-  listingline("Average : " + valuetext(sum / n, ssum / n) + ", Minimum : " + valuetext(tmin, smin) +
-              ", Maximum : " + valuetext(tmax, smax));
+  listingline("Average : " + valuetext(st.average(), st.averagesu()) + ", Minimum : " + valuetext(st.Min, st.SMin) +
+              ", Maximum : " + valuetext(st.Max, st.SMax));
 }
 
 }  // namespace vorn

@@ -97,14 +97,12 @@ struct SecondImages : DistImageSink {
     distimagewavesof(j, im, second);
     const int n = std::min({a.Central.NPoints, a.First.NPoints, second.NPoints, static_cast<int>(a.Dist.size())});
     std::vector<float> at(static_cast<std::size_t>(std::max(n, 0)), 0.f), sat(at.size(), 0.f);
-    float amax = -9999.f, smax = 0.f, amin = 9999.f, smin = 0.f, sum = 0.f, ssum = 0.f;
-    int count = 0;
+    DistTSummary st;
     DistRecord t = r3;
     t.Tag = "  ";
     for (int k = 1; k <= n; ++k) {
       const std::size_t p = static_cast<std::size_t>(k - 1);
       if (!present(p, cut)) continue;
-      ++count;
       float u[3], gu[3], v[3], v0[3], gv[3], s[9], uu = 0.f, vv = 0.f;
       distimageatt(im, k, second, v, v0, &s[6]);
       for (int c = 0; c < 3; ++c) {
@@ -126,10 +124,7 @@ struct SecondImages : DistImageSink {
       if (sk < 0.0001f) sk = 0.f;
       at[p] = ak;
       sat[p] = sk;
-      if (ak > amax) amax = ak, smax = sk;
-      if (ak < amin) amin = ak, smin = sk;
-      sum += ak;
-      ssum += sk;
+      st.add(ak, sk, k);
       t.NInt = 2;
       t.I1 = t.I2 = k;
       t.R = {0.f, ak, sk, a.Central.Occ[p], a.First.Occ[p], second.Occ[p], 0.f};
@@ -142,7 +137,7 @@ struct SecondImages : DistImageSink {
       }
     }
     if (!run) return;
-    if (count == 0) {
+    if (st.Count == 0) {
       if (columns) distcellwithdraw();
       return;
     }
@@ -151,20 +146,20 @@ struct SecondImages : DistImageSink {
       closingcells(n, at, sat);
       return;
     }
-    const float avg = sum / static_cast<float>(count), savg = ssum / static_cast<float>(count);
+    const float avg = st.average(), savg = st.averagesu();
     if (columns) {
       distcell(tofield("  ave", 13) + tofield(valuetext(avg, savg, 2), 19));
-      distcell(tofield("  min", 13) + tofield(valuetext(amin, smin, 2), 19));
-      distcell(tofield("  max", 13) + tofield(valuetext(amax, smax, 2), 19));
+      distcell(tofield("  min", 13) + tofield(valuetext(st.Min, st.SMin, 2), 19));
+      distcell(tofield("  max", 13) + tofield(valuetext(st.Max, st.SMax, 2), 19));
     } else {
-      const std::string l = "       ave : " + valuetext(avg, savg, 2) + "  min : " + valuetext(amin, smin, 2) +
-                            "  max : " + valuetext(amax, smax, 2);
+      const std::string l = "       ave : " + valuetext(avg, savg, 2) + "  min : " + valuetext(st.Min, st.SMin, 2) +
+                            "  max : " + valuetext(st.Max, st.SMax, 2);
       newln(1);
       unitwriterecord(units.ListingUnit, l.substr(0, std::min<std::size_t>(l.size(), 80)));
     }
     DistRecord s5 = r3;
     s5.Tag = "#5";
-    s5.R = {r3.R[0], avg, savg, amin, smin, amax, smax};
+    s5.R = {r3.R[0], avg, savg, st.Min, st.SMin, st.Max, st.SMax};
     record(DistL62Unit, s5);
     if (units.ErrFlag != 0) return;
     closingcells(n, at, sat);

@@ -16,19 +16,11 @@
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/units.h"
+#include "platform/refdata.h"
 
 using namespace vorn;
 
 namespace {
-
-std::vector<std::string> datalines(const std::string& name) {
-  std::ifstream in(std::string(VORN_TEST_DATA) + "/ref/" + name);
-  std::vector<std::string> out;
-  std::string l;
-  while (std::getline(in, l))
-    if (!l.empty() && l[0] != '#') out.push_back(l);
-  return out;
-}
 
 void cellfrom(const std::string& line) {
   resetmetrics();
@@ -73,7 +65,7 @@ TEST(DistGeometry, AngleClampsAndZeroBonds) {
 }
 
 TEST(DistGeometry, TorsionsEqualCctbxAndGemmi) {
-  const std::vector<std::string> l = datalines("torsions.txt");
+  const std::vector<std::string> l = vorntest::reflines("torsions.txt");
   ASSERT_GT(l.size(), 30u);
   cellfrom(l[0]);
   for (std::size_t n = 1; n < l.size(); ++n) {
@@ -112,7 +104,7 @@ TEST(DistGeometry, TorsionsEqualCctbxAndGemmi) {
 }
 
 TEST(DistGeometry, BestPlanesEqualTheSvd) {
-  const std::vector<std::string> l = datalines("planes.txt");
+  const std::vector<std::string> l = vorntest::reflines("planes.txt");
   ASSERT_FALSE(l.empty());
   cellfrom(l[0]);
   std::size_t at = 1;

@@ -10,7 +10,6 @@
 #include "crystal/cm4.h"
 #include "dist/dist.h"
 #include "dist_scratch.h"
-#include "runprogram.h"
 #include "platform/fixedstrings.h"
 
 using namespace vorn;
@@ -100,23 +99,9 @@ namespace {
 
 // Run->Dist in batch mode on the flat fragment with the given dist block; the listing .dis.
 std::string batchlisting(const std::string& block) {
-  char tmpl[] = "/tmp/vornanglesXXXXXX";
-  EXPECT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path top = tmpl, inst = top / "inst", work = top / "work";
-  fs::create_directories(inst / "tmp");
-  fs::create_directories(work);
-  fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
-  const fs::path from = fs::path(VORN_TEST_DATA) / "dist" / "angsquare";
-  fs::copy_file(from / "angsquare.m40", work / "angsquare.m40");
-  std::string m50 = readtext(from / "angsquare.m50");
-  m50 = m50.substr(0, m50.rfind("dist\n")) + "dist\n\n" + block + "end\n";
-  std::ofstream(work / "angsquare.m50", std::ios::binary) << m50;
-  std::ofstream(work / "cmds.txt") << "Run->Dist\n";
-  const fs::path log = top / "out.txt";
-  EXPECT_EQ(testrun::runprogram(work, inst, {"@cmds.txt", "angsquare"}, log), 0) << readtext(log);
-  const std::string dis = readtext(work / "angsquare.dis");
-  fs::remove_all(top);
-  return dis;
+  const BatchDist run("angsquare", block);
+  EXPECT_EQ(run.status, 0) << run.log;
+  return run.file("angsquare.dis");
 }
 
 std::vector<std::string> expected(const std::string& name) {

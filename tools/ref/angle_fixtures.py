@@ -13,7 +13,6 @@ diagonal covariance per site: the s.u.s of an image carried through the operator
 |cos| 0.999999 or below |cos| 0.0001 get s.u. 0 (the listing's clamps).
 Run with /usr/bin/python3 from the top of the tree.
 """
-import itertools
 import math
 import os
 import random
@@ -66,24 +65,14 @@ def images(cell, symbol, atoms, dmin, dmax):
         xc = np.array(c[2:5])
         found = []
         for ai, a in enumerate(atoms):
-            seen = set()
-            for op in sg.operations():
-                r = np.array(op.rot) / op.DEN
-                t = np.array(op.tran) / op.DEN
-                base = r @ np.array(a[2:5]) + t
+            for r, p in df.site_images(sg, a[2:5]):
                 su = np.sqrt((r ** 2) @ (np.array(a[5]) ** 2))
-                for n in itertools.product(range(-3, 4), repeat=3):
-                    p = base + np.array(n)
-                    key = tuple(int(round(v * 1e5)) for v in p)
-                    if key in seen:
-                        continue
-                    seen.add(key)
-                    v = p - xc
-                    d = math.sqrt(v @ met @ v)
-                    if a[0] == c[0] and d < 1e-6:
-                        continue
-                    if dmin <= d <= dmax:
-                        found.append((ai, p, su))
+                v = p - xc
+                d = math.sqrt(v @ met @ v)
+                if a[0] == c[0] and d < 1e-6:
+                    continue
+                if dmin <= d <= dmax:
+                    found.append((ai, p, su))
         out.append(found)
     return out, orth
 
@@ -106,19 +95,7 @@ def angle_and_su(uc, orth, pa, sa, pc, sc, pb, sb):
 
 def main():
     for name, symbol, cell, atoms, dmin, dmax in FIXTURES:
-        types = []
-        for a in atoms:
-            if a[1] not in types:
-                types.append(a[1])
-        g, _ = df.ops_of(symbol)
-        d = os.path.join(df.datadir, "dist", name)
-        os.makedirs(d, exist_ok=True)
-        block = df.m50(name, symbol, cell, types)
-        block += ["dmin %g dmax %g angles 1" % (dmin, dmax), "end"]
-        with open(os.path.join(d, name + ".m50"), "w") as f:
-            f.write("\n".join(block) + "\n")
-        with open(os.path.join(d, name + ".m40"), "w") as f:
-            f.write("\n".join(df.m40(g, atoms, types)) + "\n")
+        df.write_fixture(name, symbol, cell, atoms, ["dmin %g dmax %g angles 1" % (dmin, dmax)])
         uc = uctbx.unit_cell(cell)
         per, orth = images(cell, symbol, atoms, dmin, dmax)
         with open(os.path.join(df.datadir, "ref", "angles_%s.txt" % name), "w") as f:

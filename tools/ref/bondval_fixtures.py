@@ -14,7 +14,6 @@ counts once, whatever the multiplicity of its site).
   Ti-O with R0 = 1.815, b = 0.37 (Brown & Altermatt, Acta Cryst. B41 (1985) 244).
 Run with /usr/bin/python3 from the top of the tree.
 """
-import itertools
 import math
 import os
 import sys
@@ -50,39 +49,17 @@ def sums(cell, symbol, atoms, dmax, pair):
         for a in atoms:
             if {a[1], c[1]} != {pair[0], pair[1]}:
                 continue
-            seen = set()
-            for op in sg.operations():
-                r = np.array(op.rot) / op.DEN
-                t = np.array(op.tran) / op.DEN
-                base = r @ np.array(a[2:5]) + t
-                for n in itertools.product(range(-3, 4), repeat=3):
-                    p = base + np.array(n)
-                    key = tuple(int(round(v * 1e5)) for v in p)
-                    if key in seen:
-                        continue
-                    seen.add(key)
-                    d = np.linalg.norm(orth @ (p - xc))
-                    if 1e-6 < d <= dmax:
-                        total += math.exp((pair[2] - d) / pair[3])
+            for _, p in df.site_images(sg, a[2:5]):
+                d = np.linalg.norm(orth @ (p - xc))
+                if 1e-6 < d <= dmax:
+                    total += math.exp((pair[2] - d) / pair[3])
         out.append((c[0], total))
     return out
 
 
 def main():
     for name, symbol, cell, atoms, dmax, pair in FIXTURES:
-        types = []
-        for a in atoms:
-            if a[1] not in types:
-                types.append(a[1])
-        g, _ = df.ops_of(symbol)
-        d = os.path.join(df.datadir, "dist", name)
-        os.makedirs(d, exist_ok=True)
-        block = df.m50(name, symbol, cell, types)
-        block += ["dmax %g" % dmax, "bondval %s %s %g %g" % pair, "end"]
-        with open(os.path.join(d, name + ".m50"), "w") as f:
-            f.write("\n".join(block) + "\n")
-        with open(os.path.join(d, name + ".m40"), "w") as f:
-            f.write("\n".join(df.m40(g, atoms, types)) + "\n")
+        df.write_fixture(name, symbol, cell, atoms, ["dmax %g" % dmax, "bondval %s %s %g %g" % pair])
         with open(os.path.join(df.datadir, "ref", "bondval_%s.txt" % name), "w") as f:
             f.write("# central atom, bond-valence sum (gemmi images), %s\n" % symbol)
             for n, v in sums(cell, symbol, atoms, dmax, pair):

@@ -19,10 +19,13 @@ Run with /usr/bin/python3 from the top of the tree.
 import itertools
 import math
 import os
+import sys
 
 import numpy as np
 from cctbx import uctbx
-from cctbx.eltbx import xray_scattering
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import dist_fixtures as df  # noqa: E402
 
 top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 data = os.path.join(top, "tests", "data")
@@ -80,24 +83,14 @@ def m50():
              "wmatrix"] + [" ".join("%d" % v for v in row) for row in W[1]] + [
              "spgroup P1 1 1", "lattice P", "symmetry x1 x2 x3 x4", "unitsnumb 1", "chemform Fe O"]
     for t, r in (("Fe", 3.0), ("O", 2.8)):
-        g = xray_scattering.it1992(t).fetch()
-        coef = []
-        for a, b in zip(g.array_of_a(), g.array_of_b()):
-            coef += [a, b]
-        coef.append(g.c())
-        lines += ["atom %s" % t, "atweight 10 atradius %.2f color Red" % r, "f' 0 f\" 0", "formtab -9",
-                  "".join("%11.6f" % c for c in coef[:7]), "".join("%11.6f" % c for c in coef[7:])]
+        lines += df.atom_lines(t, r)
     lines += ["end", "*" * 79, "dist", "", "dmax %g" % DMAX, "nooft %d" % (NPTS - 1), "end"]
     return lines
 
 
 def m40():
     n1 = sum(1 for a in ATOMS if a[2] == 1)
-    lines = ["%5d%5d%5d%5d%5d%5d" % (n1, 0, len(ATOMS) - n1, 0, 0, 0),
-             " 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000",
-             " 0.000000",
-             " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000",
-             " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000"]
+    lines = ["%5d%5d%5d%5d%5d%5d" % (n1, 0, len(ATOMS) - n1, 0, 0, 0)] + df.M40_HEAD
     su = []
     for name, t, _, x, sn, cs in ATOMS:
         lines.append("%-8s%3d%3d    %9.6f%9.6f%9.6f%9.6f      000%3d%3d%3d" % (name, 1 if t == "Fe" else 2, 1, 1.0, *x, 0, 1, 0))

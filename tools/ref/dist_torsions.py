@@ -15,12 +15,15 @@ Operators: x,y,z and -x,1/2+y,1/2-z as in the fixture's .m50, and their inverted
 -x,-y,-z and x,1/2-y,1/2+z.
 Run with /usr/bin/python3 from the top of the tree.
 """
-import math
 import os
 import re
+import sys
 
 import gemmi
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import torsion_planes as tp  # noqa: E402
 
 top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ref = os.path.join(top, "tests", "data", "ref")
@@ -55,25 +58,13 @@ def main():
     uc = gemmi.UnitCell(*CELL)
     orth = np.array(uc.orth.mat.tolist())
 
-    def dihedral(xs):
-        return math.degrees(gemmi.calculate_dihedral(*[gemmi.Position(*(orth @ p)) for p in xs]))
-
     with open(os.path.join(ref, "dist_torsions.txt"), "w") as f:
         f.write("# torsion atoms, tau (gemmi), su (differences); fixture monoclinic\n")
         for cmd in TORSIONS:
             imgs = [image(a) for a in cmd.split()]
             xs = [p for p, _ in imgs]
-            tau = dihedral(xs)
-            var = 0.0
-            for k in range(12):
-                h = 1e-6
-                up = [p.copy() for p in xs]
-                dn = [p.copy() for p in xs]
-                up[k // 3][k % 3] += h
-                dn[k // 3][k % 3] -= h
-                der = math.remainder(dihedral(up) - dihedral(dn), 360.0) / (2 * h)
-                var += (der * imgs[k // 3][1][k % 3]) ** 2
-            f.write("%s %.6f %.6f\n" % (cmd, tau, math.sqrt(var)))
+            tau = tp.dihedral(orth, xs)
+            f.write("%s %.6f %.6f\n" % (cmd, tau, tp.dihedral_su(orth, xs, [s for _, s in imgs])))
     with open(os.path.join(ref, "dist_planes.txt"), "w") as f:
         f.write("# plane command; distances (A) of its atoms from the SVD plane of the first n1\n")
         for n1, cmd in PLANES:

@@ -49,6 +49,21 @@ def dihedral(orth, x):
     return math.degrees(gemmi.calculate_dihedral(*[gemmi.Position(*(orth @ p)) for p in x]))
 
 
+def dihedral_su(orth, x, s):
+    """s.u. of the torsion angle of the fractional positions x (s their s.u.s, each position
+    independent) by central differences of gemmi's dihedral."""
+    var = 0.0
+    for k in range(12):
+        h = 1e-6
+        up = [p.copy() for p in x]
+        down = [p.copy() for p in x]
+        up[k // 3][k % 3] += h
+        down[k // 3][k % 3] -= h
+        der = math.remainder(dihedral(orth, up) - dihedral(orth, down), 360.0) / (2 * h)
+        var += (der * s[k // 3][k % 3]) ** 2
+    return math.sqrt(var)
+
+
 def main():
     uc = uctbx.unit_cell(CELL)
     orth = np.array(uc.orthogonalization_matrix()).reshape(3, 3)
@@ -64,18 +79,9 @@ def main():
             cart = [tuple(orth @ p) for p in x]
             d = geometry.dihedral(cart)
             g = dihedral(orth, x)
-            var = 0.0
-            for k in range(12):
-                h = 1e-6
-                up = [p.copy() for p in x]
-                down = [p.copy() for p in x]
-                up[k // 3][k % 3] += h
-                down[k // 3][k % 3] -= h
-                der = math.remainder(dihedral(orth, up) - dihedral(orth, down), 360.0) / (2 * h)
-                var += (der * s[k // 3][k % 3]) ** 2
             f.write(" ".join("%.6f" % v for p in x for v in p) + " " +
                     " ".join("%.4f" % v for q in s for v in q) +
-                    " %.6f %.6f %.6f\n" % (d.dihedral_model, math.sqrt(var), g))
+                    " %.6f %.6f %.6f\n" % (d.dihedral_model, dihedral_su(orth, x, s), g))
     planes = []
     for nfit, nall in ((3, 3), (5, 5), (6, 8), (4, 6)):
         normal = np.array([random.uniform(-1, 1) for _ in range(3)])
