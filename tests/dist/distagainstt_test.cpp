@@ -443,3 +443,44 @@ TEST_F(DistAgainstT, BondValenceSumsAlongT) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DistAgainstT, OneColumnFormAndHeadings) {
+  struct {
+    const char* block;
+    const char* heading;
+  } cases[] = {
+      {"dmax 2.6 lsttype 1 each 5\nnooft 20\n", "          Each  5th step will be printed"},
+      {"dmax 2.6 each 5\nnooft 20\n", "          Print of steps supressed"},
+      {"dmax 2.6 each 1\nnooft 20\n", "          Each step will be printed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
+    use("mod31", c.block);
+    dist();
+    ASSERT_EQ(units.ErrFlag, 0) << messages();
+    const std::vector<std::string> dis = lines(file(".dis"));
+    EXPECT_NE(std::find(dis.begin(), dis.end(), c.heading), dis.end());
+    EXPECT_NE(std::find(dis.begin(), dis.end(), "          for t from the interval <0.000,1.000> at  21 equidistant steps"),
+              dis.end());
+  }
+  // The one-column form: after each kept distance line its summary over t, as in "#4".
+  use("mod31", "dmax 2.6 lsttype 1\nnooft 20\n");
+  dist();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  std::vector<float> minima;
+  for (const DistRecord& r : records(".l62"))
+    if (r.Tag == "#4") minima.push_back(r.R[3]);
+  std::vector<double> listed;
+  for (const std::string& l : lines(file(".dis")))
+    if (l.rfind("  ave : ", 0) == 0) {
+      const std::size_t m = l.find("  min : "), x = l.find("  max : ");
+      ASSERT_TRUE(m != std::string::npos && x != std::string::npos) << l;
+      listed.push_back(valueof(l.substr(m + 8, x - m - 8)));
+    }
+  ASSERT_EQ(listed.size(), minima.size());
+  for (std::size_t k = 0; k < listed.size(); ++k) EXPECT_NEAR(listed[k], minima[k], 0.0006);
+}
+
+}  // namespace
