@@ -60,12 +60,7 @@ struct Search {
   bool progress = false;
   int count = 0;
 
-  bool record(int unit, const DistRecord& r) {
-    if (writedistrecord(unit, r)) return true;
-    fechybne(-1.f, -1.f, "the record file could not be written", "", 0, 2);
-    units.ErrFlag = 1;
-    return false;
-  }
+  bool record(int unit, const DistRecord& r) { return distrecordout(unit, r); }
 
   void heading() {
     const bool full = distint(KeyFullCoor) == 1;

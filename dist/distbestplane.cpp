@@ -8,6 +8,7 @@
 #include "crystal/atsym.h"
 #include "crystal/cm4.h"
 #include "dist/dist.h"
+#include "dist/distlisting.h"
 #include "dist/distgeometry.h"
 #include "dist/distimagewaves.h"
 #include "dist/disttorpl.h"
@@ -27,18 +28,6 @@ namespace vorn {
 
 namespace {
 
-void listingline(std::string_view text) {
-  newln(1);
-  unitwriterecord(units.ListingUnit, usedpart(text));
-}
-
-// Puts text into line from column col (1-based), the line growing as needed.
-void place(std::string& line, int col, std::string_view text) {
-  const std::size_t at = static_cast<std::size_t>(col - 1);
-  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-  line.replace(at, text.size(), text);
-}
-
 std::string stripped(std::string_view format, float v) {
   std::string t;
   recwrite(format, {v}, t);
@@ -56,16 +45,16 @@ void distanceblock(const std::vector<std::string>& atoms, const std::vector<floa
     for (std::size_t i = first; i < n && i < first + 8; ++i) {
       const int col = 23 + 12 * static_cast<int>(i - first);
       const std::string& a = atoms[i];
-      place(names, col + 4, a.substr(0, std::min<std::size_t>(a.size(), 8)));
-      if (a.size() > 8) place(rest, col + 4, a.substr(8, 8));
+      distplace(names, col + 4, a.substr(0, std::min<std::size_t>(a.size(), 8)));
+      if (a.size() > 8) distplace(rest, col + 4, a.substr(8, 8));
       std::string d;
       recwrite("(f7.3)", {dist[i]}, d);
-      place(values, col, d + "(" + std::to_string(sdist[i]) + ")");
+      distplace(values, col, d + "(" + std::to_string(sdist[i]) + ")");
     }
-    listingline("");
-    listingline(names);
-    if (idel(rest) > 0) listingline(rest);
-    listingline(values);
+    distlistingline("");
+    distlistingline(names);
+    if (idel(rest) > 0) distlistingline(rest);
+    distlistingline(values);
   }
 }
 
@@ -96,13 +85,13 @@ void distbestplane(const std::string* atoms, int n1, int n, int withsu, int isw,
   for (int i = 0; i < n1; ++i) {
     const std::string& a = refs[static_cast<std::size_t>(i)];
     if (title.size() + 1 + a.size() > 127 && title.size() > head.size()) {
-      listingline(title);
+      distlistingline(title);
       title = std::string(head.size(), ' ');
     }
     title += " " + a;
   }
-  listingline(title);
-  listingline("");
+  distlistingline(title);
+  distlistingline("");
   float plane[4], cov[3], chi2 = 0.f;
   int esd[4];
   std::vector<float> dist(static_cast<std::size_t>(n));
@@ -116,13 +105,13 @@ void distbestplane(const std::string* atoms, int n1, int n, int withsu, int isw,
     if (k > 0 && c.find('-') == std::string::npos) c = "+" + c;
     eq += c;
     const std::string s = "(" + std::to_string(esd[k]) + ")";
-    place(sus, static_cast<int>(eq.size()) + 2 - static_cast<int>(s.size()), s);
+    distplace(sus, static_cast<int>(eq.size()) + 2 - static_cast<int>(s.size()), s);
     eq += var[k];
   }
   eq += "    ChiQ = " + stripped("(f15.3)", chi2);
-  listingline(eq);
-  listingline(sus);
-  listingline("");
+  distlistingline(eq);
+  distlistingline(sus);
+  distlistingline("");
   distanceblock(refs, dist, sdist);
   const int slot = nplanes - 1;
   for (int k = 0; k < 4; ++k) {
@@ -133,15 +122,15 @@ void distbestplane(const std::string* atoms, int n1, int n, int withsu, int isw,
   // The plane against t.
   const int ndi = modul.NDimI;
   const int d8 = 8 * ndi;
-  listingline("");
+  distlistingline("");
   std::string header;
   const char* tname[3] = {"t", "u", "v"};
-  for (int i = 0; i < ndi; ++i) place(header, 5 + 8 * i, tname[i]);
-  place(header, d8 + 8, "A");
-  place(header, d8 + 17, "B");
-  place(header, d8 + 26, "C");
-  place(header, d8 + 35, "D");
-  place(header, d8 + 69, "Distances");
+  for (int i = 0; i < ndi; ++i) distplace(header, 5 + 8 * i, tname[i]);
+  distplace(header, d8 + 8, "A");
+  distplace(header, d8 + 17, "B");
+  distplace(header, d8 + 26, "C");
+  distplace(header, d8 + 35, "D");
+  distplace(header, d8 + 69, "Distances");
   newln(2);
   unitwriterecord(units.ListingUnit, usedpart(header));
   unitwriterecord(units.ListingUnit, "");
@@ -178,12 +167,12 @@ void distbestplane(const std::string* atoms, int n1, int n, int withsu, int isw,
       std::string t;
       recwrite("(f7.3)", {dist[static_cast<std::size_t>(i)]}, t);
       if (row.size() + 1 > 120) {
-        listingline(row);
+        distlistingline(row);
         row = std::string(from, ' ');
       }
       row += t;
     }
-    listingline(row);
+    distlistingline(row);
   }
 }
 

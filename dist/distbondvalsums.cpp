@@ -24,12 +24,6 @@ namespace vorn {
 
 namespace {
 
-std::string valuetext(double v, double s) {
-  std::string t;
-  distroundesd(t, static_cast<float>(v), static_cast<float>(s), 3);
-  return std::string(usedpart(t));
-}
-
 std::string trimmed(std::string s) { return std::string(usedpart(s)); }
 
 struct Sums {
@@ -39,17 +33,12 @@ struct Sums {
   double v = 0., q = 0.;
   std::vector<double> vt, qt;
 
-  void line(const std::string& text) {
-    newln(1);
-    unitwriterecord(units.ListingUnit, text);
-  }
-
   // The line of the central atom just read, when a neighbour contributed.
   void finish() {
     if (name.empty() || n == 0) return;
     const std::string head = "Bond valence for : " + tofield(name, 8);
     if (!modulated) {
-      line(head + valuetext(v, std::sqrt(q)));
+      distlistingline(head + distvaluetext(static_cast<float>(v), static_cast<float>(std::sqrt(q)), 3));
       return;
     }
     const int npts = std::min(kliced.NTAll(part), static_cast<int>(vt.size()));
@@ -67,9 +56,9 @@ struct Sums {
     std::fill(vt.begin(), vt.end(), 0.);
     std::fill(qt.begin(), qt.end(), 0.);
     if (m == 0) return;
-    std::string second = tofield(valuetext(sum / m, ssum / m), 10) + " minimum : ";
-    second = tofield(second + valuetext(vmin, smin), 31) + "  maximum : " + valuetext(vmax, smax);
-    line(trimmed(head + " average : ") + " " + trimmed(second));
+    std::string second = tofield(distvaluetext(static_cast<float>(sum / m), static_cast<float>(ssum / m), 3), 10) + " minimum : ";
+    second = tofield(second + distvaluetext(static_cast<float>(vmin), static_cast<float>(smin), 3), 31) + "  maximum : " + distvaluetext(static_cast<float>(vmax), static_cast<float>(smax), 3);
+    distlistingline(trimmed(head + " average : ") + " " + trimmed(second));
   }
 };
 

@@ -76,12 +76,6 @@ void entry(std::string& line, int from, int dot, const std::string& name, const 
     line[static_cast<std::size_t>(start - 1) + i] = value[i];
 }
 
-std::string valuetext(float v, float s, int ndec) {
-  std::string t;
-  distroundesd(t, v, s, ndec);
-  return std::string(usedpart(t));
-}
-
 }  // namespace
 
 bool distcoordinationcollect(const std::vector<DistRecord>& records, std::size_t from, int k, float limit,
@@ -169,9 +163,9 @@ void distcoordinationtables() {
       int line = 2;
       for (std::size_t q = 0; q < nb.size(); ++q) {
         const DistCoordNeighbour& n = nb[static_cast<std::size_t>(order[q] - 1)];
-        entry(page.row(line++), col, col + 13, n.Distance.Name, valuetext(n.Distance.Value, n.Distance.Su, 4), '-');
+        entry(page.row(line++), col, col + 13, n.Distance.Name, distvaluetext(n.Distance.Value, n.Distance.Su, 4), '-');
         for (const DistCoordEntry& a : n.Angles)
-          entry(page.row(line++), col + 1, col + 16, a.Name, valuetext(a.Value, a.Su, 2), '.');
+          entry(page.row(line++), col + 1, col + 16, a.Name, distvaluetext(a.Value, a.Su, 2), '.');
       }
       t += static_cast<float>(each) * kliced.DT(1, isw);
       col += 25;

@@ -21,16 +21,11 @@
 
 namespace vorn {
 
-namespace {
-
-// Puts text into line from column col (1-based), the line growing as needed.
-void place(std::string& line, int col, std::string_view text) {
+void distplace(std::string& line, int col, std::string_view text) {
   const std::size_t at = static_cast<std::size_t>(col - 1);
   if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
   line.replace(at, text.size(), text);
 }
-
-}  // namespace
 
 namespace {
 
@@ -42,8 +37,8 @@ std::string headerline(const std::string& lead, int col, int maxdec, std::string
   roundesd(value, d, sd, maxdec, 0, 0);
   zhusti(value);
   std::string line = lead;
-  place(line, col, usedpart(value));
-  place(line, 47, std::string(tag) + std::string(usedpart(name)));
+  distplace(line, col, usedpart(value));
+  distplace(line, 47, std::string(tag) + std::string(usedpart(name)));
   const std::string code(usedpart(symtext));
   const std::size_t hash = code.find('#');
   std::string triplet = code;
@@ -55,7 +50,7 @@ std::string headerline(const std::string& lead, int col, int maxdec, std::string
       line += "#" + rest;
     }
   }
-  place(line, 77, triplet);
+  distplace(line, 77, triplet);
   if (line.size() > 256) line.resize(256);
   return std::string(usedpart(line));
 }
@@ -143,6 +138,17 @@ void distroundesd(std::string& text, float value, float su, int ndec) {
     }
   }
   text = tofield(t, 15);
+}
+
+std::string distvaluetext(float value, float su, int ndec) {
+  std::string t;
+  distroundesd(t, value, su, ndec);
+  return std::string(usedpart(t));
+}
+
+void distlistingline(std::string_view text) {
+  newln(1);
+  unitwriterecord(units.ListingUnit, usedpart(text));
 }
 
 void scodecif(int isym, int isgn, int icentr, const int* ilatt, int isw, std::string& code) {

@@ -7,6 +7,9 @@
 
 namespace vorn {
 
+// Puts text into line from column col (1-based), the line growing as needed.
+void distplace(std::string& line, int col, std::string_view text);
+
 // One line of the one-column listing: name1-name2, the distance(s.u.) from column 19,
 // " 2nd: " name2 from column 47, the "#" part of symtext after it, the triplet from column 77.
 void distm61distheader(std::string_view name1, std::string_view name2, float d, float sd,
@@ -39,6 +42,11 @@ void distcellwithdraw();
 // value(s.u.) in at most 15 characters, at most 6 decimals; without an s.u. cut (not rounded)
 // after ndec decimals.
 void distroundesd(std::string& text, float value, float su, int ndec);
+
+// The same text without its blanks.
+std::string distvaluetext(float value, float su, int ndec);
+// One counted line of the listing.
+void distlistingline(std::string_view text);
 
 // CIF code of an image: "2_565", "." for 1_555, "*" for a digit out of 0..9.
 void scodecif(int isym, int isgn, int icentr, const int* ilatt, int isw, std::string& code);

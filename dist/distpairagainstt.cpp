@@ -29,24 +29,6 @@ DistTArrays disttarrays;
 
 namespace {
 
-void line(std::string_view text) {
-  newln(1);
-  unitwriterecord(units.ListingUnit, text);
-}
-
-bool record(int unit, const DistRecord& r) {
-  if (writedistrecord(unit, r)) return true;
-  fechybne(-1.f, -1.f, "the record file could not be written", "", 0, 2);
-  units.ErrFlag = 1;
-  return false;
-}
-
-std::string valuetext(float v, float s, int ndec) {
-  std::string t;
-  distroundesd(t, v, s, ndec);
-  return std::string(usedpart(t));
-}
-
 }  // namespace
 
 bool distmodulated() {
@@ -70,14 +52,14 @@ void distagainsttheading() {
     zhusti(interval);
     recwrite("(10x,'for ',a1,' from the interval ',a,' at ',i3,' equidistant steps')",
              {std::string(1, letter[i - 1]), std::string(usedpart(interval)), kliced.NT(i, 1)}, l);
-    line(l);
+    distlistingline(l);
   }
   const int each = distint(KeyEach), lsttype = distint(KeyLstType);
   std::string l;
   if (each == 1 && lsttype == 0) recwrite("(10x,'Each step will be printed')", {}, l);
   else if (each == 0 || lsttype == 0) recwrite("(10x,'Print of steps supressed')", {}, l);
   else recwrite("(10x,'Each',i3,a2,' step will be printed')", {each, nty(each)}, l);
-  line(l);
+  distlistingline(l);
 }
 
 void distcentralagainstt(int i) {
@@ -218,10 +200,10 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
       d0 = std::sqrt(std::fmax(D0[0] * g0[0] + D0[1] * g0[1] + D0[2] * g0[2], 0.f));
     }
     t.R = {d0, d, s, o0, o1, 0.f, 0.f};
-    if (!record(DistL61Unit, t)) return;
+    if (!distrecordout(DistL61Unit, t)) return;
     if (run && each > 0 && (k - 1) % each == 0) {
       t.NInt = 1;
-      if (!record(DistL62Unit, t)) return;
+      if (!distrecordout(DistL62Unit, t)) return;
     }
   }
   if (st.Count == 0 || st.Min > disuhl.DMaxCentral) {
@@ -234,25 +216,25 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
   if (!columns) {
     distm61distheader(cm4.Atom(I), cm4.Atom(J), r2.R[1], r2.R[2], r2.Text);
     if (im.OtherPart)
-      line("  min : " + valuetext(st.Min, st.SMin, 4));
+      distlistingline("  min : " + distvaluetext(st.Min, st.SMin, 4));
     else
-      line("  ave : " + valuetext(avg, savg, 4) + "  min : " + valuetext(st.Min, st.SMin, 4) + "  max : " +
-           valuetext(st.Max, st.SMax, 4));
+      distlistingline("  ave : " + distvaluetext(avg, savg, 4) + "  min : " + distvaluetext(st.Min, st.SMin, 4) + "  max : " +
+           distvaluetext(st.Max, st.SMax, 4));
   } else if (im.OtherPart) {
     // "<": the minimum lies at an end of the grid, so the true one may lie beyond it.
-    std::string c = " min         " + valuetext(st.Min, st.SMin, 4);
+    std::string c = " min         " + distvaluetext(st.Min, st.SMin, 4);
     if (st.KMin == 1 || st.KMin == kliced.TGridN(1)) c[8] = '<';
     distcell(c);
   } else {
-    distcell(" ave         " + valuetext(avg, savg, 4));
-    distcell(" min         " + valuetext(st.Min, st.SMin, 4));
-    distcell(" max         " + valuetext(st.Max, st.SMax, 4));
+    distcell(" ave         " + distvaluetext(avg, savg, 4));
+    distcell(" min         " + distvaluetext(st.Min, st.SMin, 4));
+    distcell(" max         " + distvaluetext(st.Max, st.SMax, 4));
   }
   DistRecord s4 = r2;
   s4.Tag = "#4";
   s4.NInt = 1;
   s4.R = {r2.R[0], avg, savg, st.Min, st.SMin, st.Max, st.SMax};
-  if (!record(DistL62Unit, s4)) return;
+  if (!distrecordout(DistL62Unit, s4)) return;
   if (!columns) return;
   if (each != 0) {
     const int ndi = modul.NDimI;
@@ -265,7 +247,7 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
       recunpack(k, idx, nt, ndi);
       std::string c;
       recwrite("(2x,f5.3)", {kliced.TGridFirst(1) + static_cast<float>(idx[0] - 1) * kliced.TGridStep(1)}, c);
-      c = tofield(c, 13) + valuetext(a.Dist[p], a.SDist[p], 4);
+      c = tofield(c, 13) + distvaluetext(a.Dist[p], a.SDist[p], 4);
       if (o0 <= ind || o1 <= ind) c[0] = '*';
       distcell(c);
     }

@@ -33,17 +33,6 @@ namespace vorn {
 
 namespace {
 
-void listingline(std::string_view text) {
-  newln(1);
-  unitwriterecord(units.ListingUnit, text);
-}
-
-std::string valuetext(float v, float s) {
-  std::string t;
-  distroundesd(t, v, s, 2);
-  return std::string(usedpart(t));
-}
-
 // One record of the curve file: point, angle, occupancy marker.
 void curverecord(int j, float tau, float occ) {
   char b[12];
@@ -94,7 +83,7 @@ void disttorsionangle(const std::string* atoms, std::string_view line) {
   if (run) {
     std::string l;
     for (int i = 0; i < 4; ++i) l += (i > 0 ? "-" : "") + std::string(usedpart(atoms[i]));
-    listingline(l + " : " + valuetext(tau, stau));
+    distlistingline(l + " : " + distvaluetext(tau, stau, 2));
     std::vector<std::string> rec;
     recwrite("('torsion: ',4(a8,1x),2f9.3,/,9x,4(a7,2x))",
              {tofield(names[0], 8), tofield(names[1], 8), tofield(names[2], 8), tofield(names[3], 8), tau, stau,
@@ -138,7 +127,7 @@ void disttorsionangle(const std::string* atoms, std::string_view line) {
   if (!run) return;
   const int each = distint(KeyEach);
   if (each != 0 && st.Count > 0) {
-    listingline("Individual values:");
+    distlistingline("Individual values:");
     std::string row;
     int entries = 0;
     const int ndi = modul.NDimI;
@@ -151,21 +140,21 @@ void disttorsionangle(const std::string* atoms, std::string_view line) {
       const float t1 = kliced.TFirst(1, part) + static_cast<float>(k[0] - 1) * kliced.DT(1, part);
       std::string entry;
       recwrite("(f6.3,1x)", {t1}, entry);
-      row += tofield(entry + valuetext(taus[p], staus[p]), 17);
+      row += tofield(entry + distvaluetext(taus[p], staus[p], 2), 17);
       if (++entries == 7) {
-        listingline(usedpart(row));
+        distlistingline(usedpart(row));
         row.clear();
         entries = 0;
       }
     }
-    if (!row.empty()) listingline(usedpart(row));
+    if (!row.empty()) distlistingline(usedpart(row));
   }
   if (st.Count == 0) {
-    listingline("The selected atoms are not coexisting");
+    distlistingline("The selected atoms are not coexisting");
     return;
   }
-  listingline("Average : " + valuetext(st.average(), st.averagesu()) + ", Minimum : " + valuetext(st.Min, st.SMin) +
-              ", Maximum : " + valuetext(st.Max, st.SMax));
+  distlistingline("Average : " + distvaluetext(st.average(), st.averagesu(), 2) + ", Minimum : " + distvaluetext(st.Min, st.SMin, 2) +
+              ", Maximum : " + distvaluetext(st.Max, st.SMax, 2));
 }
 
 }  // namespace vorn

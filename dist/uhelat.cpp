@@ -30,22 +30,10 @@ namespace vorn {
 
 namespace {
 
-std::string valuetext(float v, float s, int ndec) {
-  std::string t;
-  distroundesd(t, v, s, ndec);
-  return std::string(usedpart(t));
-}
-
 struct SecondImages : DistImageSink {
   int I = 0, J = 0, j = 0;
   bool run = false, columns = false, modulated = false;
   DistImageWaves second;
-
-  void record(int unit, const DistRecord& r) {
-    if (writedistrecord(unit, r)) return;
-    fechybne(-1.f, -1.f, "the record file could not be written", "", 0, 2);
-    units.ErrFlag = 1;
-  }
 
   void take(const DistImage& im) override {
     // The first atom itself.
@@ -74,13 +62,13 @@ struct SecondImages : DistImageSink {
     r.Text = text;
     r.Code = cif;
     r.Flag = 1;
-    record(DistL61Unit, r);
+    distrecordout(DistL61Unit, r);
     if (units.ErrFlag != 0) return;
     if (run) {
-      record(DistL62Unit, r);
+      distrecordout(DistL62Unit, r);
       if (units.ErrFlag != 0) return;
       if (columns) {
-        distcell("  " + distnamecell(cm4.Atom(j)) + "..." + tofield(valuetext(angle, su, 2), 19));
+        distcell("  " + distnamecell(cm4.Atom(j)) + "..." + tofield(distvaluetext(angle, su, 2), 19));
         fflush();
       }
     }
@@ -128,11 +116,11 @@ struct SecondImages : DistImageSink {
       t.NInt = 2;
       t.I1 = t.I2 = k;
       t.R = {0.f, ak, sk, a.Central.Occ[p], a.First.Occ[p], second.Occ[p], 0.f};
-      record(DistL61Unit, t);
+      distrecordout(DistL61Unit, t);
       if (units.ErrFlag != 0) return;
       if (run && each > 0 && (k - 1) % each == 0) {
         t.NInt = 1;
-        record(DistL62Unit, t);
+        distrecordout(DistL62Unit, t);
         if (units.ErrFlag != 0) return;
       }
     }
@@ -148,19 +136,19 @@ struct SecondImages : DistImageSink {
     }
     const float avg = st.average(), savg = st.averagesu();
     if (columns) {
-      distcell(tofield("  ave", 13) + tofield(valuetext(avg, savg, 2), 19));
-      distcell(tofield("  min", 13) + tofield(valuetext(st.Min, st.SMin, 2), 19));
-      distcell(tofield("  max", 13) + tofield(valuetext(st.Max, st.SMax, 2), 19));
+      distcell(tofield("  ave", 13) + tofield(distvaluetext(avg, savg, 2), 19));
+      distcell(tofield("  min", 13) + tofield(distvaluetext(st.Min, st.SMin, 2), 19));
+      distcell(tofield("  max", 13) + tofield(distvaluetext(st.Max, st.SMax, 2), 19));
     } else {
-      const std::string l = "       ave : " + valuetext(avg, savg, 2) + "  min : " + valuetext(st.Min, st.SMin, 2) +
-                            "  max : " + valuetext(st.Max, st.SMax, 2);
+      const std::string l = "       ave : " + distvaluetext(avg, savg, 2) + "  min : " + distvaluetext(st.Min, st.SMin, 2) +
+                            "  max : " + distvaluetext(st.Max, st.SMax, 2);
       newln(1);
       unitwriterecord(units.ListingUnit, l.substr(0, std::min<std::size_t>(l.size(), 80)));
     }
     DistRecord s5 = r3;
     s5.Tag = "#5";
     s5.R = {r3.R[0], avg, savg, st.Min, st.SMin, st.Max, st.SMax};
-    record(DistL62Unit, s5);
+    distrecordout(DistL62Unit, s5);
     if (units.ErrFlag != 0) return;
     closingcells(n, at, sat);
   }
@@ -185,7 +173,7 @@ struct SecondImages : DistImageSink {
         recunpack(k, idx, nt, modul.NDimI);
         std::string c;
         recwrite("(3x,f5.3)", {kliced.TGridFirst(1) + static_cast<float>(idx[0] - 1) * kliced.TGridStep(1)}, c);
-        c = tofield(c, 13) + tofield(valuetext(at[p], sat[p], 4), 19);
+        c = tofield(c, 13) + tofield(distvaluetext(at[p], sat[p], 4), 19);
         if (!present(p, ind)) c[1] = '*';
         distcell(c);
       }
