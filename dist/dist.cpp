@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "crystal/bondval.h"
 #include "crystal/cm4.h"
 #include "crystal/commen.h"
 #include "crystal/comp.h"
@@ -122,7 +123,8 @@ void dist() {
     return;
   }
   kliced.NOpDist = symm.ICentro == 1 ? 2 * symm.NSymm : symm.NSymm;
-  if (distint(KeyAngles) == 1) distint(KeyFullCoor) = 1;
+  // Angles and bond-valence sums need every neighbour of a central atom, not only the later ones.
+  if (distint(KeyAngles) == 1 || bondval.NBondValPairs != 0) distint(KeyFullCoor) = 1;
   const int ncomp = std::max(comp.NComp, 1);
   if (cm4.NWaveMax <= 0 && ncomp <= 1)
     for (int p = 1; p <= MaxComp; ++p)

@@ -51,6 +51,8 @@ struct Disuhl {
   Arr1<float, MaxAtAll> UMax;
   int ISWCentral = 1, ISWNeighbour = 1;
   int CompPairKey = 0;
+  int ImageFirst = 0;  // candidate number of the accepted first atom of an angle
+  Arr1<float, MaxAtAll> OccMult;  // occupancy times the order of the site group
   // Saved basic positions and harmonic displacement parameters of every atom.
   Arr2<float, 3, MaxAtAll> X0;
   Arr2<float, 6, MaxAtAll> Beta0;
@@ -59,9 +61,17 @@ extern Disuhl disuhl;
 void resetdisuhl();
 
 struct Angles {
+  // The accepted first atom: u = its image - central atom (fractional), G u, |u|^2.
   Arr1<float, 3> DistVec, GDistVec;
   float DistSq = 0.f;
-  Arr1<float, 6> DistDer, DistSig;
+  Arr1<float, 6> DistDer;
+  // Coordinate s.u.s of the central atom, the first atom and the second atom of an angle.
+  Arr1<float, 9> DistSig;
+  // The second atom of an angle: v, G v, |v|^2.
+  Arr1<float, 3> AngleVec, GAngleVec;
+  float AngleSq = 0.f;
+  // Derivatives of a torsion angle and the coordinate s.u.s of its four atoms.
+  Arr1<float, 12> TorsDer, TorsSig;
   // Position s.u. of every atom before rounding.
   Arr2<float, 3, MaxAtAll> SigSaved;
 };

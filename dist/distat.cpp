@@ -14,6 +14,9 @@
 #include "crystal/specpos.h"
 #include "crystal/symms.h"
 #include "dist/dist.h"
+#include "dist/distagainstt.h"
+#include "dist/distcomposite.h"
+#include "dist/distimages.h"
 #include "dist/distlisting.h"
 #include "dist/distrecords.h"
 #include "dist/nactidist.h"
@@ -39,8 +42,6 @@ std::string base() { return std::string(usedpart(file.StructureName)); }
 
 void line(std::string_view text) { unitwriterecord(units.ListingUnit, text); }
 
-bool modulatedmodel() { return modul.NDim > 3 && (cm4.NWaveMax > 0 || comp.NComp > 1); }
-
 bool usable(int i) { return cm4.AtPhase(i) == metrics.KPhase && cm4.AtType(i) > 0; }
 
 // OccMult: operators of the site (0.01 A) times the occupancy.
@@ -51,13 +52,6 @@ float occmult(int i) {
   return static_cast<float>(n) * cm4.Ai(i);
 }
 
-std::string namecell(const std::string& name) {
-  std::string c = tofield(name, 8);
-  for (char& ch : c)
-    if (ch == ' ') ch = '.';
-  return c;
-}
-
 struct Search {
   int l61 = DistL61Unit, l62 = DistL62Unit;
   bool run = false;      // the Dist run
@@ -65,14 +59,8 @@ struct Search {
   bool modulated = false;
   bool progress = false;
   int count = 0;
-  std::vector<float> occ;
 
-  bool record(int unit, const DistRecord& r) {
-    if (writedistrecord(unit, r)) return true;
-    fechybne(-1.f, -1.f, "the record file could not be written", "", 0, 2);
-    units.ErrFlag = 1;
-    return false;
-  }
+  bool record(int unit, const DistRecord& r) { return distrecordout(unit, r); }
 
   void heading() {
     const bool full = distint(KeyFullCoor) == 1;
@@ -83,6 +71,7 @@ struct Search {
     line(columns ? "The results will be printed in columns without symmetry codes"
                  : "The results will be printed in one column with symmetry codes");
     line(distint(KeyAngles) == 0 ? "Distances will be calculated" : "Distances and angles will be calculated");
+    if (modul.NDim > 3 && kliced.NT(1, 1) > 0) distagainsttheading();
     newln(atomy.NAtFormula + 1);
     line("");
     for (int t = 1; t <= atomy.NAtFormula && t <= MaxAtType; ++t) {
@@ -96,116 +85,42 @@ struct Search {
   }
 
   // Images of atom J around central atom I within the same composite part.
+  struct Images : DistImageSink {
+    Search* search;
+    int I, J;
+    const std::string* central;
+    void take(const DistImage& im) override { search->accept(I, J, *central, im); }
+  };
   void neighbours(int I, int J, const std::string& central) {
-    const int kp = metrics.KPhase;
-    const int iswc = disuhl.ISWCentral;
-    const int iswn = disuhl.ISWNeighbour;
-    const float dlim = disuhl.UMax(I) + disuhl.DMaxCentral + disuhl.UMax(J);
-    const float dlim2 = dlim * dlim;
-    const float dmin2 = disuhl.DMinCentral * disuhl.DMinCentral;
-    float bound[3];
-    int range[3];
-    for (int k = 1; k <= 3; ++k) {
-      bound[k - 1] = disuhl.RecLen(k) * dlim;
-      range[k - 1] = static_cast<int>(metrics.CellRec(k, iswn, kp) * dlim + 1.f);
-    }
-    const Arr4<float, 3, 3, MaxComp, MaxPhase>& G = metrics.MetricDir;
-    const int nsign = symm.ICentro == 1 ? 2 : 1;
-    int m = 0;
-    for (int i = 1; i <= symm.NSymm; ++i) {
-      float y0[3], y[3], sy[3];
-      for (int r = 1; r <= 3; ++r) {
-        float a = 0.f, b = 0.f, q = 0.f;
-        for (int c = 1; c <= 3; ++c) {
-          const float e = symm.SymmRot3(r, c, i, iswn, kp);
-          a += e * disuhl.X0(c, J);
-          b += e * cm4.AtX(c, J);
-          q += e * e * csm4.sAtX(c, J) * csm4.sAtX(c, J);
-        }
-        y0[r - 1] = a;
-        y[r - 1] = b;
-        sy[r - 1] = std::sqrt(q);
-      }
-      for (int sg = 1; sg <= nsign; ++sg) {
-        ++m;
-        if (m > MaxSymmVariant || symms.SiteOpList(m, J) <= 0) continue;
-        const float sign = sg == 1 ? 1.f : -1.f;
-        for (int l = 1; l <= symm.NLattVec; ++l) {
-          bool repeated = false;
-          for (int l2 = 1; l2 < l && !repeated; ++l2) {
-            bool same = true;
-            for (int k = 1; k <= 3; ++k)
-              same = same && std::fabs(symm.CentrVec(k, l, iswn, kp) - symm.CentrVec(k, l2, iswn, kp)) <= 0.001f;
-            repeated = same;
-          }
-          if (repeated) continue;
-          float img0[3], img[3], trans[3], shift[3], D[3];
-          for (int k = 1; k <= 3; ++k) {
-            trans[k - 1] = symm.SymmTrans(k, i, iswn, kp) + symm.CentrVec(k, l, iswn, kp);
-            img0[k - 1] = sign * y0[k - 1] + trans[k - 1];
-            img[k - 1] = sign * y[k - 1] + trans[k - 1];
-          }
-          bunka(img0, shift, 1);
-          for (int k = 0; k < 3; ++k) {
-            img[k] += shift[k];
-            D[k] = img0[k] - disuhl.X0Central(k + 1);
-          }
-          for (int n1 = -range[0]; n1 <= range[0]; ++n1) {
-            if (std::fabs(n1 + D[0]) > bound[0]) continue;
-            for (int n2 = -range[1]; n2 <= range[1]; ++n2) {
-              if (std::fabs(n2 + D[1]) > bound[1]) continue;
-              for (int n3 = -range[2]; n3 <= range[2]; ++n3) {
-                if (std::fabs(n3 + D[2]) > bound[2]) continue;
-                const float v[3] = {D[0] + n1, D[1] + n2, D[2] + n3};
-                float gv[3];
-                for (int r = 1; r <= 3; ++r)
-                  gv[r - 1] = G(r, 1, iswc, kp) * v[0] + G(r, 2, iswc, kp) * v[1] + G(r, 3, iswc, kp) * v[2];
-                const float d2 = v[0] * gv[0] + v[1] * gv[1] + v[2] * gv[2];
-                if (d2 < dmin2 || d2 > dlim2) continue;
-                // The central atom itself; another atom at the same place is kept.
-                if (J == I && d2 <= 1e-12f) continue;
-                const int n[3] = {n1, n2, n3};
-                accept(I, J, central, i, sg, l, v, gv, d2, sy, trans, shift, n, img);
-                if (units.ErrFlag != 0) return;
-              }
-            }
-          }
-        }
-      }
-    }
+    Images sink;
+    sink.search = this;
+    sink.I = I;
+    sink.J = J;
+    sink.central = &central;
+    distimages(I, J, sink);
   }
 
-  void accept(int I, int J, const std::string& central, int i, int sg, int l, const float* v,
-              const float* gv, float d2, const float* sy, const float* trans, const float* shift,
-              const int* n, const float* img) {
+  void accept(int I, int J, const std::string& central, const DistImage& im) {
     Angles& a = angles;
     for (int k = 1; k <= 3; ++k) {
-      a.DistVec(k) = v[k - 1];
-      a.GDistVec(k) = gv[k - 1];
+      a.DistVec(k) = im.V[k - 1];
+      a.GDistVec(k) = im.GV[k - 1];
     }
-    a.DistSq = d2;
-    const float d = std::sqrt(d2);
+    a.DistSq = im.VSq;
+    const float d = std::sqrt(im.VSq);
     for (int k = 1; k <= 3; ++k) {
-      a.DistDer(k) = d > 0.f ? -gv[k - 1] / d : 0.f;
-      a.DistDer(k + 3) = d > 0.f ? gv[k - 1] / d : 0.f;
-      a.DistSig(k + 3) = sy[k - 1];
+      a.DistDer(k) = d > 0.f ? -im.GV[k - 1] / d : 0.f;
+      a.DistDer(k + 3) = d > 0.f ? im.GV[k - 1] / d : 0.f;
+      a.DistSig(k + 3) = im.Su[k - 1];
     }
     float su = sigma(&a.DistDer(1), &a.DistSig(1), 6);
-    if (su < 1e-5f) su = 0.f;
+    // Across composite parts the distance is that of the closest approach, without s.u.
+    if (su < 1e-5f || im.OtherPart) su = 0.f;
     float pos[3];
-    for (int k = 0; k < 3; ++k) pos[k] = img[k] + static_cast<float>(n[k]);
+    for (int k = 0; k < 3; ++k) pos[k] = im.OtherPart ? im.ZShadow[k] : im.Shadow[k] + static_cast<float>(im.Latt[k]);
     qbyx(pos, &disuhl.X4Neighbour(1), disuhl.ISWNeighbour);
-    float total[3];
-    int whole[3];
-    for (int k = 0; k < 3; ++k) {
-      total[k] = trans[k] + static_cast<float>(n[k]) + shift[k];
-      whole[k] = n[k] + static_cast<int>(std::lround(shift[k]));
-    }
-    std::string triplet, shortcode, cif;
-    scode(i, sg, l, total, whole, disuhl.ISWNeighbour, triplet, shortcode);
-    std::string text = std::string(usedpart(triplet)) + "#" + std::string(usedpart(shortcode));
-    zhusti(text);
-    scodecif(i, sg, l, whole, disuhl.ISWNeighbour, cif);
+    std::string text, cif;
+    distimagecodes(im, disuhl.ISWNeighbour, text, cif);
     const int pairflag = (J < I && kliced.CentralFlag(J) == 1) ? 0 : 1;
     if (run && !columns && !modulated) distm61distheader(central, cm4.Atom(J), d, su, text);
     DistRecord r;
@@ -214,7 +129,7 @@ struct Search {
     r.NInt = 2;
     r.I1 = cm4.AtType(J);
     r.I2 = disuhl.ISWNeighbour;
-    r.R = {occ[static_cast<std::size_t>(J)], d, su, 0.f, 0.f, 0.f, 0.f};
+    r.R = {disuhl.OccMult(J), d, su, 0.f, 0.f, 0.f, 0.f};
     r.Text = text;
     r.Code = cif;
     r.Flag = pairflag;
@@ -226,15 +141,17 @@ struct Search {
       if (columns) {
         std::string value;
         distroundesd(value, d, su, 4);
-        distcell(namecell(cm4.Atom(J)) + "....." + value);
+        distcell(distnamecell(cm4.Atom(J)) + "....." + value);
       }
     }
     if (modulated) {
       bool keep = true;
-      distpairagainstt(I, J, keep);
+      r.NInt = 2;
+      distpairagainstt(I, J, im, r, keep);
       if (units.ErrFlag != 0 || !keep) return;
     }
     if (distint(KeyAngles) == 1) {
+      disuhl.ImageFirst = im.Candidate;
       uhelat(I, J);
       if (units.ErrFlag != 0) return;
       if (run && columns) fflush();
@@ -282,7 +199,7 @@ struct Search {
     const int kp = metrics.KPhase;
     run = kliced.DistRun == 1;
     columns = distint(KeyLstType) == 0;
-    modulated = modulatedmodel();
+    modulated = distmodulated();
     disuhl.CompPairKey = 0;
     const float dmin = distreal(KeyDMin), dmax = distreal(KeyDMax);
     float sum = 0.f;
@@ -314,9 +231,7 @@ struct Search {
     openfile(l61, base() + ".l61", "unformatted", "unknown");
     if (units.ErrFlag != 0) return;
     const int nat = std::min(cm4.NAtAll, MaxAtAll);
-    occ.assign(static_cast<std::size_t>(nat) + 1, 0.f);
-    for (int i = 1; i <= nat; ++i)
-      if (usable(i)) occ[static_cast<std::size_t>(i)] = occmult(i);
+    for (int i = 1; i <= nat; ++i) disuhl.OccMult(i) = usable(i) ? occmult(i) : 0.f;
     setscode();
     const bool full = distint(KeyFullCoor) == 1;
     int npairs = 0;
@@ -359,13 +274,14 @@ struct Search {
         kliced.TGridStep(k) = kliced.DT(k, iswc);
         kliced.TGridN(k) = kliced.NT(k, iswc);
       }
+      if (modulated) distcentralagainstt(I);
       DistRecord c;
       c.Tag = "#1";
       c.Name = cm4.Atom(I);
       c.NInt = 2;
       c.I1 = type;
       c.I2 = iswc;
-      c.R = {occ[static_cast<std::size_t>(I)], 0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+      c.R = {disuhl.OccMult(I), 0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
       c.Text = "x,y,z#";
       c.Code = ".";
       c.Flag = 1;
@@ -393,22 +309,11 @@ struct Search {
       for (int J = full ? 1 : I; J <= nat && units.ErrFlag == 0; ++J) {
         if (!usable(J) || kliced.NeighbourFlag(J) != 1) continue;
         disuhl.ISWNeighbour = cm4.AtPart(J) >= 1 ? cm4.AtPart(J) : 1;
-        if (progress) {
-          int ich = 0;
-          feflowchartevent(steps, ich);
-          if (ich == 3) {
-            distbudebreak();
-            if (units.ErrFlag != 0) {
-              progress = false;
-              break;
-            }
-          }
-        }
-        if (disuhl.ISWNeighbour != iswc) {
-          fechybne(-1.f, -1.f, "\"distances between composite parts\" is not built yet", "", 0, 2);
-          units.ErrFlag = 1;
+        if (progress && !distprogressstep(steps)) {
+          progress = false;
           break;
         }
+        if (disuhl.ISWNeighbour != iswc && !distcompprepare(iswc, disuhl.ISWNeighbour)) break;
         neighbours(I, J, cm4.Atom(I));
       }
       if (units.ErrFlag != 0) break;

@@ -8,10 +8,9 @@ namespace vorn {
 void distat();
 
 // The parts of the distance core that are built apart: the angles at the central atom after
-// each accepted image, the evaluation of a pair against t (keep cleared drops the image), the
-// bond-valence sums and the coordination tables against t. Each sets ErrFlag on failure.
+// each accepted image, the bond-valence sums and the coordination tables against t. Each sets
+// ErrFlag on failure.
 void uhelat(int i, int j);
-void distpairagainstt(int i, int j, bool& keep);
 void distbondvalsums();
 void distcoordinationtables();
 

@@ -21,25 +21,24 @@
 
 namespace vorn {
 
-namespace {
-
-// Puts text into line from column col (1-based), the line growing as needed.
-void place(std::string& line, int col, std::string_view text) {
+void distplace(std::string& line, int col, std::string_view text) {
   const std::size_t at = static_cast<std::size_t>(col - 1);
   if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
   line.replace(at, text.size(), text);
 }
 
-}  // namespace
+namespace {
 
-std::string distheaderline(std::string_view name1, std::string_view name2, float d, float sd,
-                           std::string_view symtext) {
+// The shared body of the distance and angle lines: lead text, value(s.u.) from column col,
+// tag and name from column 47, the short code after it, the triplet from column 77.
+std::string headerline(const std::string& lead, int col, int maxdec, std::string_view tag,
+                       std::string_view name, float d, float sd, std::string_view symtext) {
   std::string value;
-  roundesd(value, d, sd, 4, 0, 0);
+  roundesd(value, d, sd, maxdec, 0, 0);
   zhusti(value);
-  std::string line = std::string(usedpart(name1)) + "-" + std::string(usedpart(name2));
-  place(line, 19, usedpart(value));
-  place(line, 47, " 2nd: " + std::string(usedpart(name2)));
+  std::string line = lead;
+  distplace(line, col, usedpart(value));
+  distplace(line, 47, std::string(tag) + std::string(usedpart(name)));
   const std::string code(usedpart(symtext));
   const std::size_t hash = code.find('#');
   std::string triplet = code;
@@ -51,14 +50,36 @@ std::string distheaderline(std::string_view name1, std::string_view name2, float
       line += "#" + rest;
     }
   }
-  place(line, 77, triplet);
+  distplace(line, 77, triplet);
   if (line.size() > 256) line.resize(256);
   return std::string(usedpart(line));
+}
+
+}  // namespace
+
+std::string distheaderline(std::string_view name1, std::string_view name2, float d, float sd,
+                           std::string_view symtext) {
+  return headerline(std::string(usedpart(name1)) + "-" + std::string(usedpart(name2)), 19, 4, " 2nd: ",
+                    name2, d, sd, symtext);
+}
+
+std::string angleheaderline(std::string_view name1, std::string_view central, std::string_view name2,
+                            float angle, float sangle, std::string_view symtext) {
+  return headerline("     " + std::string(usedpart(name1)) + "-" + std::string(usedpart(central)) + "-" +
+                        std::string(usedpart(name2)),
+                    32, 3, " 3rd: ", name2, angle, sangle, symtext);
 }
 
 void distm61distheader(std::string_view name1, std::string_view name2, float d, float sd,
                        std::string_view symtext) {
   const std::string line = distheaderline(name1, name2, d, sd, symtext);
+  newln(1);
+  unitwriterecord(units.ListingUnit, line);
+}
+
+void distm61angleheader(std::string_view name1, std::string_view central, std::string_view name2,
+                        float angle, float sangle, std::string_view symtext) {
+  const std::string line = angleheaderline(name1, central, name2, angle, sangle, symtext);
   newln(1);
   unitwriterecord(units.ListingUnit, line);
 }
@@ -92,6 +113,20 @@ void distcell(std::string_view text) {
   if (k >= 1 && k <= DistCells) vencd.ColumnCell(k) = tofield(text, DistCellLen);
 }
 
+void distcellwithdraw() {
+  const int k = units.ListingLines;
+  if (k < 1) return;
+  if (k <= DistCells) vencd.ColumnCell(k) = std::string(DistCellLen, ' ');
+  units.ListingLines = k - 1;
+}
+
+std::string distnamecell(std::string_view name) {
+  std::string c = tofield(name, 8);
+  for (char& ch : c)
+    if (ch == ' ') ch = '.';
+  return c;
+}
+
 void distroundesd(std::string& text, float value, float su, int ndec) {
   std::string t;
   roundesd(t, value, su, 6, 0, 0, 15);
@@ -103,6 +138,17 @@ void distroundesd(std::string& text, float value, float su, int ndec) {
     }
   }
   text = tofield(t, 15);
+}
+
+std::string distvaluetext(float value, float su, int ndec) {
+  std::string t;
+  distroundesd(t, value, su, ndec);
+  return std::string(usedpart(t));
+}
+
+void distlistingline(std::string_view text) {
+  newln(1);
+  unitwriterecord(units.ListingUnit, usedpart(text));
 }
 
 void scodecif(int isym, int isgn, int icentr, const int* ilatt, int isw, std::string& code) {
@@ -136,6 +182,14 @@ void distbudebreak() {
     units.ErrFlag = 1;
   }
   // The progress window keeps its own buttons active, so nothing is to be reset on No.
+}
+
+bool distprogressstep(int& steps) {
+  int ich = 0;
+  feflowchartevent(steps, ich);
+  if (ich != 3) return true;
+  distbudebreak();
+  return units.ErrFlag == 0;
 }
 
 float sigma(const float* a, const float* b, int n) {

@@ -6,6 +6,8 @@
 
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
+#include "platform/messages.h"
+#include "platform/units.h"
 
 namespace vorn {
 
@@ -87,6 +89,13 @@ bool distrecordfrombytes(const std::string& bytes, DistRecord& r) {
 bool writedistrecord(int unit, const DistRecord& r) {
   const std::string b = distrecordbytes(r);
   return unitwritebinary(unit, b.data(), b.size()) == UnitOk;
+}
+
+bool distrecordout(int unit, const DistRecord& r) {
+  if (writedistrecord(unit, r)) return true;
+  fechybne(-1.f, -1.f, "the record file could not be written", "", 0, 2);
+  units.ErrFlag = 1;
+  return false;
 }
 
 bool readdistrecord(int unit, DistRecord& r) {

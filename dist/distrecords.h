@@ -28,6 +28,8 @@ std::string distrecordbytes(const DistRecord& r);
 bool distrecordfrombytes(const std::string& bytes, DistRecord& r);
 // Writes the record on the unit; false on failure.
 bool writedistrecord(int unit, const DistRecord& r);
+// Writes the record; on failure the Error "the record file could not be written" and ErrFlag.
+bool distrecordout(int unit, const DistRecord& r);
 // Reads the next record; false at the end of the file or on a damaged record.
 bool readdistrecord(int unit, DistRecord& r);
 

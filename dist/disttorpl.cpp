@@ -40,12 +40,6 @@ bool integerword(const std::string& w, int& v) {
   return ich == 0;
 }
 
-// The Error box led by the command line, and the same two lines in the listing.
-void commandfailure(const std::string& command, const std::string& message) {
-  fechybne(-1.f, -1.f, usedpart(command), message, 0, 2);
-  listingcopylines(usedpart(command), message);
-}
-
 // g = G* n with the reciprocal metric of part isw of the current phase.
 void reciprocalmetric(const float* n, float* g, int isw) {
   for (int r = 1; r <= 3; ++r) {
@@ -55,6 +49,11 @@ void reciprocalmetric(const float* n, float* g, int isw) {
 }
 
 }  // namespace
+
+void distcommandfailure(const std::string& command, const std::string& message) {
+  fechybne(-1.f, -1.f, usedpart(command), message, 0, 2);
+  listingcopylines(usedpart(command), message);
+}
 
 PlaneCommand parseplane(const std::vector<std::string>& lines, std::size_t& at) {
   PlaneCommand p;
@@ -203,7 +202,7 @@ void disttorplpass(int withsu) {
     } else if (word == "plane") {
       PlaneCommand p = parseplane(lines, at);
       if (!p.Message.empty()) {
-        commandfailure(command, p.Message);
+        distcommandfailure(command, p.Message);
         continue;
       }
       lastpart = p.Part;

@@ -16,6 +16,9 @@ void disttorsionangle(const std::string* atoms, std::string_view line);
 void distbestplane(const std::string* atoms, int n1, int n, int withsu, int isw, int& nplanes,
                    float* normals, float* variances);
 
+// The Error box led by the command line, and the same two lines in the listing.
+void distcommandfailure(const std::string& command, const std::string& message);
+
 // One parsed plane command: its atom strings, the number defining the plane, the composite
 // part of its first atom; message is blank when the command is accepted.
 struct PlaneCommand {

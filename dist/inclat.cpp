@@ -8,6 +8,7 @@
 #include "crystal/qbyx.h"
 #include "crystal/specat.h"
 #include "dist/dist.h"
+#include "dist/distlisting.h"
 #include "dist/nactidist.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
@@ -30,11 +31,6 @@ bool tenstars(const std::string& rec) { return rec.find("**********") != std::st
 std::string lowered(std::string s) {
   mala(s);
   return s;
-}
-
-void listingline(std::string_view text) {
-  newln(1);
-  unitwriterecord(units.ListingUnit, text);
 }
 
 // Reads the peaks of one section of kind word ("max" or "min") of the current phase into the
@@ -149,11 +145,11 @@ void inclat() {
     return;
   }
   if (include == 1)
-    listingline("Positive peaks from the previous Fourier calculation will be included");
+    distlistingline("Positive peaks from the previous Fourier calculation will be included");
   else if (include == 2)
-    listingline("Negative peaks from the previous Fourier calculation will be included");
+    distlistingline("Negative peaks from the previous Fourier calculation will be included");
   else
-    listingline("Both positive and negative peaks from the previous Fourier calculation will be included");
+    distlistingline("Both positive and negative peaks from the previous Fourier calculation will be included");
   if (include == 1 || include == 3) readsection(unit, "max", true);
   if (include == 2 || include == 3) readsection(unit, "min", false);
   unitclose(unit);

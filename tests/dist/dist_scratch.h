@@ -21,6 +21,7 @@
 #include "platform/fieldtext.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
+#include "runprogram.h"
 
 namespace disttest {
 
@@ -93,6 +94,36 @@ class DistScratch : public ::testing::Test {
   }
   fs::path dir_, old_;
   std::string name_;
+};
+
+// "Run->Dist" of the program in batch mode on a copy of the fixture name, its dist block
+// replaced by block when given; the scratch directory goes with the object.
+struct BatchDist {
+  fs::path top, work;
+  int status = -1;
+  std::string log;
+  BatchDist(const std::string& name, const std::string& block = "") {
+    char tmpl[] = "/tmp/vorndistrunXXXXXX";
+    if (mkdtemp(tmpl) == nullptr) return;
+    top = tmpl;
+    const fs::path inst = top / "inst";
+    work = top / "work";
+    fs::create_directories(inst / "tmp");
+    fs::create_directories(work);
+    fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
+    const fs::path from = fs::path(VORN_TEST_DATA) / "dist" / name;
+    fs::copy_file(from / (name + ".m40"), work / (name + ".m40"));
+    std::string m50 = readtext(from / (name + ".m50"));
+    if (!block.empty()) m50 = m50.substr(0, m50.rfind("dist\n")) + "dist\n\n" + block + "end\n";
+    std::ofstream(work / (name + ".m50"), std::ios::binary) << m50;
+    std::ofstream(work / "cmds.txt") << "Run->Dist\n";
+    status = testrun::runprogram(work, inst, {"@cmds.txt", name}, top / "out.txt");
+    log = readtext(top / "out.txt");
+  }
+  ~BatchDist() {
+    if (!top.empty()) fs::remove_all(top);
+  }
+  std::string file(const std::string& name) const { return readtext(work / name); }
 };
 
 }  // namespace disttest

@@ -106,6 +106,27 @@ TEST_F(DistKernels, OneColumnLine) {
   }
 }
 
+TEST_F(DistKernels, AngleLine) {
+  struct {
+    const char* text;
+    float su;
+    const char* value;
+    const char* tail;
+  } cases[] = {{"-x,1/2+y,1/2-z#s2t0,1,0", 0.0234f, "109.47(2)", "#s2t0,1,0"},
+               {"x,y,z#", 0.f, "109.471", ""},
+               {"x,y,z", 0.f, "109.471", ""}};
+  for (const auto& c : cases) {
+    const std::string l = angleheaderline("O1", "Fe1", "O2", 109.4712f, c.su, c.text);
+    EXPECT_EQ(l.substr(0, 14), "     O1-Fe1-O2");
+    EXPECT_EQ(l.substr(14, 17), std::string(17, ' '));
+    EXPECT_EQ(l.substr(31, std::string(c.value).size()), c.value);
+    EXPECT_EQ(l.substr(46, 8), " 3rd: O2");
+    EXPECT_EQ(l.substr(54, std::string(c.tail).size()), c.tail);
+    const std::string triplet = std::string(c.text).substr(0, std::string(c.text).find('#'));
+    EXPECT_EQ(l.substr(76), triplet);
+  }
+}
+
 TEST_F(DistKernels, DihedralTable) {
   // A cubic cell of 1 A: reciprocal metric unit, normals in Cartesian components.
   metrics.MetricRec.fill(0.f);

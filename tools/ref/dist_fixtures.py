@@ -68,6 +68,56 @@ def unit_cell_dummy():
     return uctbx.unit_cell((10, 10, 10, 90, 90, 90))
 
 
+# The scale, extinction and overall lines that follow the counts in .m40.
+M40_HEAD = [" 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000",
+            " 0.000000",
+            " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000",
+            " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000"]
+
+
+def atom_lines(t, radius):
+    """The atom record of type t in the basic data: radius and the Gaussian form factor."""
+    gauss = xray_scattering.it1992(t).fetch()
+    coef = []
+    for a, b in zip(gauss.array_of_a(), gauss.array_of_b()):
+        coef += [a, b]
+    coef.append(gauss.c())
+    return ["atom %s" % t, "atweight 10 atradius %.2f color Red" % radius, "f' 0 f\" 0", "formtab -9",
+            "".join("%11.6f" % c for c in coef[:7]), "".join("%11.6f" % c for c in coef[7:])]
+
+
+def site_images(sg, x, reach=3):
+    """(r, p): every image p = r x + t + n of the site x by the gemmi group sg, n in
+    -reach..reach, the repeated images of a special position left out."""
+    seen = set()
+    for op in sg.operations():
+        r = np.array(op.rot) / op.DEN
+        t = np.array(op.tran) / op.DEN
+        base = r @ np.array(x) + t
+        for n in itertools.product(range(-reach, reach + 1), repeat=3):
+            p = base + np.array(n)
+            key = tuple(int(round(c * 1e5)) for c in p)
+            if key in seen:
+                continue
+            seen.add(key)
+            yield r, p
+
+
+def write_fixture(name, symbol, cell, atoms, block):
+    """tests/data/dist/<name>/<name>.m50 with the dist block lines, and .m40."""
+    types = []
+    for a in atoms:
+        if a[1] not in types:
+            types.append(a[1])
+    g, _ = ops_of(symbol)
+    d = os.path.join(datadir, "dist", name)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name + ".m50"), "w") as f:
+        f.write("\n".join(m50(name, symbol, cell, types) + block + ["end"]) + "\n")
+    with open(os.path.join(d, name + ".m40"), "w") as f:
+        f.write("\n".join(m40(g, atoms, types)) + "\n")
+
+
 def m50(name, symbol, cell, types):
     g, ops = ops_of(symbol)
     info = sgtbx.space_group_info(symbol)
@@ -82,25 +132,14 @@ def m50(name, symbol, cell, types):
         lines.append("symmetry " + " ".join(op.as_xyz().split(",")))
     lines += ["unitsnumb 1", "chemform " + " ".join(types)]
     for t in types:
-        gauss = xray_scattering.it1992(t).fetch()
-        coef = []
-        for a, b in zip(gauss.array_of_a(), gauss.array_of_b()):
-            coef += [a, b]
-        coef.append(gauss.c())
-        lines += ["atom %s" % t, "atweight 10 atradius %.2f color Red" % RADIUS[t],
-                  "f' 0 f\" 0", "formtab -9",
-                  "".join("%11.6f" % c for c in coef[:7]), "".join("%11.6f" % c for c in coef[7:])]
+        lines += atom_lines(t, RADIUS[t])
     # The block head is followed by its title line.
     lines += ["end", "*" * 79, "dist", ""]
     return lines
 
 
 def m40(g, atoms, types):
-    lines = ["%5d%5d%5d%5d" % (len(atoms), 0, 0, 0),
-             " 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000",
-             " 0.000000",
-             " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000",
-             " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000"]
+    lines = ["%5d%5d%5d%5d" % (len(atoms), 0, 0, 0)] + M40_HEAD
     for a in atoms:
         name, t, x, y, z = a[:5]
         ai = site_multiplicity(g, (x, y, z)) / g.order_z()
@@ -125,23 +164,13 @@ def enumerate_images(cell, symbol, atoms, dmin, dmax):
         limit = RADIUS[c[1]] if dmax is None else dmax
         xc = np.array(c[2:5])
         for a in atoms:
-            seen = set()
-            for op in sg.operations():
-                r = np.array(op.rot) / op.DEN
-                t = np.array(op.tran) / op.DEN
-                base = r @ np.array(a[2:5]) + t
-                for n in itertools.product(range(-3, 4), repeat=3):
-                    p = base + np.array(n)
-                    key = tuple(int(round(c * 1e5)) for c in p)
-                    if key in seen:
-                        continue
-                    seen.add(key)
-                    v = p - xc
-                    d = math.sqrt(v @ met @ v)
-                    if a[0] == c[0] and d < 1e-6:
-                        continue
-                    if dmin <= d <= limit:
-                        out.append((c[0], a[0], d, r, v, met))
+            for r, p in site_images(sg, a[2:5]):
+                v = p - xc
+                d = math.sqrt(v @ met @ v)
+                if a[0] == c[0] and d < 1e-6:
+                    continue
+                if dmin <= d <= limit:
+                    out.append((c[0], a[0], d, r, v, met))
     return out
 
 
@@ -196,19 +225,8 @@ def su_by_differences(c, a, r, v, met):
 
 def main():
     for name, symbol, cell, atoms, dmin, dmax in FIXTURES:
-        types = []
-        for a in atoms:
-            if a[1] not in types:
-                types.append(a[1])
-        g, _ = ops_of(symbol)
-        d = os.path.join(datadir, "dist", name)
-        os.makedirs(d, exist_ok=True)
-        block = m50(name, symbol, cell, types)
-        block += (["dmin %g dmax %g" % (dmin, dmax)] if dmax is not None else ["dmin %g" % dmin]) + ["end"]
-        with open(os.path.join(d, name + ".m50"), "w") as f:
-            f.write("\n".join(block) + "\n")
-        with open(os.path.join(d, name + ".m40"), "w") as f:
-            f.write("\n".join(m40(g, atoms, types)) + "\n")
+        write_fixture(name, symbol, cell, atoms,
+                      ["dmin %g dmax %g" % (dmin, dmax)] if dmax is not None else ["dmin %g" % dmin])
         images = enumerate_images(cell, symbol, atoms, dmin, dmax)
         found = neighbour_search(cell, symbol, atoms, dmin, dmax)
         a1 = sorted((c, n, round(x, 4)) for c, n, x, *_ in images)

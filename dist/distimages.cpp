@@ -1,0 +1,244 @@
+#include "dist/distimages.h"
+
+#include <cmath>
+
+#include "crystal/cm4.h"
+#include "crystal/koinc.h"
+#include "crystal/scode.h"
+#include "crystal/symms.h"
+#include "dist/dist.h"
+#include "dist/distcomposite.h"
+#include "dist/distlisting.h"
+#include "platform/fieldtext.h"
+#include "platform/fixedstrings.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/symm.h"
+#include "platform/units.h"
+
+namespace vorn {
+
+void distimagecodes(const DistImage& im, int isw, std::string& text, std::string& cif) {
+  float total[3];
+  int whole[3];
+  for (int k = 0; k < 3; ++k) {
+    total[k] = im.Trans[k] + static_cast<float>(im.Latt[k]) + im.Shift[k];
+    whole[k] = im.Latt[k] + static_cast<int>(std::lround(im.Shift[k]));
+  }
+  std::string triplet, shortcode;
+  scode(im.Op, im.Sign, im.Centring, total, whole, isw, triplet, shortcode);
+  text = std::string(usedpart(triplet)) + "#" + std::string(usedpart(shortcode));
+  zhusti(text);
+  scodecif(im.Op, im.Sign, im.Centring, whole, isw, cif);
+}
+
+namespace {
+
+float metriclength2(const float* d, int isw) {
+  float s = 0.f;
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) s += d[r - 1] * metrics.MetricDir(r, c, isw, metrics.KPhase) * d[c - 1];
+  return s;
+}
+
+float metricproduct(const float* a, const float* b, int isw) {
+  float s = 0.f;
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) s += a[r - 1] * metrics.MetricDir(r, c, isw, metrics.KPhase) * b[c - 1];
+  return s;
+}
+
+// The images of another part along the coupling: translations along the two completing axes
+// and, along the coupling direction L, every step from the lowest to the highest that can come
+// within dlim over the t window.
+void alongcoupling(int I, const float* img0, DistImage& im, float dlim2, DistImageSink& sink) {
+  const DistCompRelation& r = distcomprelation;
+  const int iswc = disuhl.ISWCentral, iswn = disuhl.ISWNeighbour, kp = metrics.KPhase;
+  const int nd = modul.NDim;
+  (void)I;
+  // The central atom seen from the neighbour's part: the image moved next to it.
+  float cs[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f}, cq[3];
+  for (int k = 0; k < 3; ++k) cs[k] = disuhl.X0Central(k + 1);
+  for (int k = 0; k < modul.NDimI; ++k) cs[3 + k] = disuhl.X4Central(k + 1);
+  for (int row = 0; row < 3; ++row) {
+    float v = 0.f;
+    for (int c = 0; c < nd; ++c) v += r.MInv[c * nd + row] * cs[c];
+    cq[row] = v;
+  }
+  int n0[3];
+  for (int k = 0; k < 3; ++k) n0[k] = static_cast<int>(std::lround(cq[k] - img0[k]));
+  int range[2];
+  for (int a = 0; a < 2; ++a) {
+    const int* f = a == 0 ? r.F1 : r.F2;
+    int axis = 0;
+    for (int k = 0; k < 3; ++k)
+      if (f[k] != 0) axis = k + 1;
+    range[a] = static_cast<int>(metrics.CellRec(axis, iswn, kp) * std::sqrt(dlim2) + 1.f);
+  }
+  const float vgv = metriclength2(r.V, iswc);
+  auto offset = [&](const float* z, float t, float* dx) {
+    float X[3];
+    distcompposition(z, t, X);
+    for (int k = 0; k < 3; ++k) dx[k] = X[k] - disuhl.X0Central(k + 1);
+  };
+  // t of the closest approach of the line through z.
+  auto closest = [&](const float* z) {
+    float dx[3];
+    offset(z, 0.f, dx);
+    return -r.A * metricproduct(dx, r.V, iswc) / vgv;
+  };
+  const float shadowoff[3] = {im.Shadow[0] - img0[0], im.Shadow[1] - img0[1], im.Shadow[2] - img0[2]};
+  for (int l1 = -range[0]; l1 <= range[0]; ++l1)
+    for (int l2 = -range[1]; l2 <= range[1]; ++l2) {
+      int latt[3];
+      float z[3];
+      for (int k = 0; k < 3; ++k) {
+        latt[k] = n0[k] + l1 * r.F1[k] + l2 * r.F2[k];
+        z[k] = img0[k] + static_cast<float>(latt[k]);
+      }
+      float dx[3];
+      offset(z, 0.f, dx);
+      const float along = metricproduct(dx, r.V, iswc);
+      const float perp2 = metriclength2(dx, iswc) - along * along / vgv;
+      if (perp2 > dlim2) continue;
+      const float mu = -r.A * along / vgv;
+      const int s0 = static_cast<int>(std::floor(mu));
+      for (int k = 0; k < 3; ++k) {
+        latt[k] -= s0 * r.L[k];
+        z[k] -= static_cast<float>(s0 * r.L[k]);
+      }
+      // The steps of the line that can come within dlim over the window.
+      auto reach = [&](int dir) {
+        int last = 0;
+        for (int j = dir; std::abs(j) <= 1000; j += dir) {
+          float zj[3];
+          for (int k = 0; k < 3; ++k) zj[k] = z[k] + static_cast<float>(j * r.L[k]);
+          const float m = closest(zj);
+          const float t = std::fmin(std::fmax(m, r.TFirst), r.TLast);
+          float d[3];
+          offset(zj, t, d);
+          if (metriclength2(d, iswc) >= dlim2 && (m > r.TLast || m < r.TFirst)) break;
+          last = j;
+        }
+        return last;
+      };
+      const int high = reach(1), low = reach(-1);
+      for (int j = low; j <= high; ++j) {
+        ++im.Candidate;
+        for (int k = 0; k < 3; ++k) {
+          im.Latt[k] = latt[k] + j * r.L[k];
+          im.Zs[k] = z[k] + static_cast<float>(j * r.L[k]);
+          im.ZShadow[k] = im.Zs[k] + shadowoff[k];
+          im.Shift[k] = 0.f;
+        }
+        offset(im.Zs, closest(im.Zs), im.V);
+        for (int row = 1; row <= 3; ++row) {
+          im.GV[row - 1] = 0.f;
+          for (int c = 1; c <= 3; ++c) im.GV[row - 1] += metrics.MetricDir(row, c, iswc, kp) * im.V[c - 1];
+        }
+        im.VSq = std::fmax(perp2, 0.f);
+        sink.take(im);
+        if (units.ErrFlag != 0) return;
+      }
+    }
+}
+
+}  // namespace
+
+void distimages(int I, int J, DistImageSink& sink) {
+  const int kp = metrics.KPhase;
+  const int iswc = disuhl.ISWCentral;
+  const int iswn = disuhl.ISWNeighbour;
+  const float dlim = disuhl.UMax(I) + disuhl.DMaxCentral + disuhl.UMax(J);
+  const float dlim2 = dlim * dlim;
+  const float dmin2 = disuhl.DMinCentral * disuhl.DMinCentral;
+  float bound[3];
+  int range[3];
+  for (int k = 1; k <= 3; ++k) {
+    bound[k - 1] = disuhl.RecLen(k) * dlim;
+    range[k - 1] = static_cast<int>(metrics.CellRec(k, iswn, kp) * dlim + 1.f);
+  }
+  const Arr4<float, 3, 3, MaxComp, MaxPhase>& G = metrics.MetricDir;
+  const int nsign = symm.ICentro == 1 ? 2 : 1;
+  const bool other = iswn != iswc;
+  DistImage im;
+  im.OtherPart = other;
+  int m = 0;
+  for (int i = 1; i <= symm.NSymm; ++i) {
+    float y0[3], y[3], sy[3];
+    for (int r = 1; r <= 3; ++r) {
+      float a = 0.f, b = 0.f, q = 0.f;
+      for (int c = 1; c <= 3; ++c) {
+        const float e = symm.SymmRot3(r, c, i, iswn, kp);
+        a += e * disuhl.X0(c, J);
+        b += e * cm4.AtX(c, J);
+        q += e * e * csm4.sAtX(c, J) * csm4.sAtX(c, J);
+      }
+      y0[r - 1] = a;
+      y[r - 1] = b;
+      sy[r - 1] = std::sqrt(q);
+    }
+    for (int sg = 1; sg <= nsign; ++sg) {
+      ++m;
+      if (m > MaxSymmVariant || symms.SiteOpList(m, J) <= 0) continue;
+      const float sign = sg == 1 ? 1.f : -1.f;
+      for (int l = 1; l <= symm.NLattVec; ++l) {
+        bool repeated = false;
+        for (int l2 = 1; l2 < l && !repeated; ++l2) {
+          bool same = true;
+          for (int k = 1; k <= 3; ++k)
+            same = same && std::fabs(symm.CentrVec(k, l, iswn, kp) - symm.CentrVec(k, l2, iswn, kp)) <= 0.001f;
+          repeated = same;
+        }
+        if (repeated) continue;
+        float img0[3], D[3], DS[3];
+        im.Op = i;
+        im.Sign = sg;
+        im.Centring = l;
+        for (int k = 1; k <= 3; ++k) {
+          im.Trans[k - 1] = symm.SymmTrans(k, i, iswn, kp) + symm.CentrVec(k, l, iswn, kp);
+          img0[k - 1] = sign * y0[k - 1] + im.Trans[k - 1];
+          im.Shadow[k - 1] = sign * y[k - 1] + im.Trans[k - 1];
+          im.Su[k - 1] = sy[k - 1];
+        }
+        if (other) {
+          alongcoupling(I, img0, im, dlim2, sink);
+          if (units.ErrFlag != 0) return;
+          continue;
+        }
+        bunka(img0, im.Shift, 1);
+        for (int k = 0; k < 3; ++k) {
+          im.Shadow[k] += im.Shift[k];
+          D[k] = img0[k] - disuhl.X0Central(k + 1);
+          DS[k] = im.Shadow[k] - disuhl.XCentral(k + 1);
+        }
+        for (int n1 = -range[0]; n1 <= range[0]; ++n1) {
+          if (std::fabs(n1 + D[0]) > bound[0]) continue;
+          for (int n2 = -range[1]; n2 <= range[1]; ++n2) {
+            if (std::fabs(n2 + D[1]) > bound[1]) continue;
+            for (int n3 = -range[2]; n3 <= range[2]; ++n3) {
+              ++im.Candidate;
+              if (std::fabs(n3 + D[2]) > bound[2]) continue;
+              const int n[3] = {n1, n2, n3};
+              for (int k = 0; k < 3; ++k) {
+                im.Latt[k] = n[k];
+                im.V[k] = D[k] + static_cast<float>(n[k]);
+                im.VShadow[k] = DS[k] + static_cast<float>(n[k]);
+              }
+              for (int r = 1; r <= 3; ++r)
+                im.GV[r - 1] = G(r, 1, iswc, kp) * im.V[0] + G(r, 2, iswc, kp) * im.V[1] + G(r, 3, iswc, kp) * im.V[2];
+              im.VSq = im.V[0] * im.GV[0] + im.V[1] * im.GV[1] + im.V[2] * im.GV[2];
+              if (im.VSq < dmin2 || im.VSq > dlim2) continue;
+              // The central atom itself; another atom at the same place is kept.
+              if (J == I && im.VSq <= 1e-12f) continue;
+              sink.take(im);
+              if (units.ErrFlag != 0) return;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace vorn
