@@ -482,11 +482,4 @@ void em9outsta(std::vector<std::string>& cells, int ncells) {
   units.ListingLines = PageLines;
 }
 
-void em9averagedialog(bool centrobox, bool& centroticked, int& ich) {
-  // The dialog keeps the current parameters; without graphics they are taken as they stand.
-  (void)centrobox;
-  centroticked = false;
-  ich = 0;
-}
-
 }  // namespace vorn

@@ -180,14 +180,7 @@ void apply(int& ierr) {
   const int n = static_cast<int>(obs.size());
   // With fewer than eight observed intensities the limits stay as they are.
   if (n < 8) return;
-  heap(n, obs.data());
-  meze.FLimits(8) = obs[n - 1] + 0.1f;
-  float acc = 0.f;
-  for (int i = 1; i <= 7; ++i) {
-    acc += 0.125f * n;
-    const int p = static_cast<int>(acc);
-    meze.FLimits(i) = 0.5f * (obs[p - 1] + obs[p]);
-  }
+  em9limits(obs, 0.1f, &meze.FLimits(1));
 }
 
 }  // namespace

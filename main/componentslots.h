@@ -10,6 +10,7 @@ struct ComponentSlots {
   void (*fourier)() = nullptr;
   void (*zshelxe)(int code) = nullptr;
   void (*zkovrex)() = nullptr;
+  void (*exportm91)() = nullptr;
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -21,5 +22,7 @@ void runslot(void (*slot)(int), int code, const char* name);
 
 // Run -> Fourier, and the refinement's call of the Fourier component.
 void runfourier();
+// File -> Reflection file -> Create refinement file m91, and the other makings of .m91.
+void callexportm91();
 
 }  // namespace vorn

@@ -42,13 +42,16 @@ TEST(ShelxBatch, MenuCommandWritesTheStructureFiles) {
   const int status = testrun::runprogram(work, inst, {"@cmds", "s"}, log);
   const std::string output = slurp(log);
   EXPECT_NE(status, 128) << output;
+  // Made by the final export from .m95: two classes of one member, ordered by l.
   EXPECT_EQ(slurp(work / "s.m91"),
-            "   1   0   0    123.4      5.6 1 0 1\n"
-            "   0   1   1     50.0      7.1 1 0 1\n"
+            "   1   0   0    123.4      5.6 1 0 1  0.0000\n"
+            "   0   1   1     50.0      7.1 1 0 1  0.0000\n"
             " 999\n")
       << output;
   const std::string m50 = slurp(work / "s.m50");
-  EXPECT_NE(m50.find("title  batch"), std::string::npos) << m50;
+  EXPECT_NE(m50.find("title batch"), std::string::npos) << m50;
+  EXPECT_NE(m50.find("noofref 2\n"), std::string::npos) << m50;
+  EXPECT_NE(slurp(work / "s.smr").find("makem91"), std::string::npos);
   EXPECT_NE(m50.find("nalpha 2 kalpha1 1.54051 kalpha2 1.54433"), std::string::npos) << m50;
   EXPECT_NE(m50.find("symmetry -x -y z"), std::string::npos);
   const std::string m40 = slurp(work / "s.m40");

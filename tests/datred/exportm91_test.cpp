@@ -1,0 +1,232 @@
+// The making of .m91 from a two-set .m95 against tools/ref/exportm91_ref.py (common scale,
+// averaging, limits and the summary lines), the paths that make nothing, and the program run
+// from a batch command file.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "crystal/scal.h"
+#include "datred/em9average.h"
+#include "datred/em9makescales.h"
+#include "datred/exportm91.h"
+#include "datred_scratch.h"
+#include "files/iom94.h"
+#include "platform/file.h"
+#include "files/meze.h"
+#include "platform/fileunits.h"
+#include "runprogram.h"
+
+using namespace vorn;
+using datredtest::DatredTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Reference {
+  std::map<std::string, std::vector<double>> values;
+  std::vector<std::string> m91;
+};
+
+Reference reference() {
+  Reference r;
+  std::istringstream in(datredtest::fixture("datred/export.txt"));
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("m91 ", 0) == 0) {
+      r.m91.push_back(l.substr(4));
+      continue;
+    }
+    std::istringstream w(l);
+    std::string key;
+    w >> key;
+    for (double x; w >> x;) r.values[key].push_back(x);
+  }
+  return r;
+}
+
+// The words after key in text (the first line that starts with it).
+std::vector<double> numbers(const std::string& text, const std::string& key) {
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream w(l);
+    std::string first;
+    w >> first;
+    if (first != key) continue;
+    std::vector<double> v;
+    for (double x; w >> x;) v.push_back(x);
+    return v;
+  }
+  return {};
+}
+
+// The .m95 fixture with the data-set field of every record replaced by set(n), n from 0.
+std::string withsets(int (*set)(int)) {
+  std::vector<std::string> l = datredtest::lines(datredtest::fixture("datred/export.m95"));
+  std::string out;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (i % 2 == 0) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%2d", set(static_cast<int>(i / 2)));
+      l[i].replace(l[i].size() - 4, 2, buf);
+    }
+    out += l[i] + "\n";
+  }
+  return out;
+}
+
+class ExportTest : public DatredTest {
+ protected:
+  void SetUp() override {
+    DatredTest::SetUp();
+    resetem9avepar();
+    ScaleLevel = 10.f;
+    scal.NScales = 0;
+  }
+  void TearDown() override {
+    unitcloseall();
+    DatredTest::TearDown();
+  }
+  // s.m50 of P 1 21/c 1, s.m95 and s.m94 with the unit transformation.
+  void prepare(const std::string& m95, int corrlp = 1) {
+    ASSERT_EQ(readm50(datredtest::fixture("datred/p21c.m50")), "");
+    datredtest::writebytes("s.m95", m95);
+    m94info.corrlp = corrlp;
+    m94info.difcode = 99;
+    m94info.nref95 = 162;
+    for (int i = 1; i <= 9; ++i) m94info.trmat(i) = (i == 1 || i == 5 || i == 9) ? 1.f : 0.f;
+    iom94(1);
+    ASSERT_EQ(units.ErrFlag, 0);
+  }
+  static bool exists(const std::string& name) { return fs::exists(name); }
+  static void noworkfiles() {
+    EXPECT_FALSE(exists("s.l90"));
+    EXPECT_FALSE(exists("s.l91"));
+    EXPECT_FALSE(exists("s_makem91.tmp"));
+    for (int u : {89, 90, 91, 95}) EXPECT_FALSE(unitopened(u)) << u;
+  }
+};
+
+}  // namespace
+
+TEST_F(ExportTest, TwoSetsGiveTheReferenceFileLimitsAndSummary) {
+  const Reference ref = reference();
+  prepare(datredtest::fixture("datred/export.m95"));
+  exportm91();
+  const std::string shown = messages();
+  ASSERT_EQ(units.ErrFlag, 0) << shown;
+  EXPECT_NEAR(em9ave.SetScale(2), ref.values.at("scale")[0], 1e-4);
+  EXPECT_EQ(scal.NScales, 1);
+  // Records: indices exact, I and sig(I) within the last printed digit.
+  const std::vector<std::string> m91 = datredtest::lines(datredtest::readbytes("s.m91"));
+  ASSERT_EQ(m91.size(), ref.m91.size() + 1) << shown;
+  EXPECT_EQ(m91.back(), " 999");
+  for (std::size_t i = 0; i < ref.m91.size(); ++i) {
+    EXPECT_EQ(m91[i].substr(0, 12), ref.m91[i].substr(0, 12)) << i;
+    EXPECT_NEAR(std::stod(m91[i].substr(12, 9)), std::stod(ref.m91[i].substr(12, 9)), 0.11) << i;
+    EXPECT_NEAR(std::stod(m91[i].substr(21, 9)), std::stod(ref.m91[i].substr(21, 9)), 0.11) << i;
+    EXPECT_EQ(m91[i].substr(30), ref.m91[i].substr(30)) << i;
+  }
+  // The basic data: the number of reflections and the limits of the averaged file.
+  const std::string m50 = datredtest::readbytes("s.m50");
+  EXPECT_EQ(numbers(m50, "noofref"), std::vector<double>{ref.values.at("noofref")[0]}) << m50;
+  const std::vector<double> sl = numbers(m50, "slimits"), fl = numbers(m50, "flimits");
+  ASSERT_EQ(sl.size(), 8u);
+  ASSERT_EQ(fl.size(), 8u);
+  for (int j = 0; j < 8; ++j) {
+    EXPECT_NEAR(sl[j], ref.values.at("slimits")[j], 2e-6) << j;
+    EXPECT_NEAR(fl[j], ref.values.at("flimits")[j], 0.06) << j;
+  }
+  // The summary section: the pass, Rint and sum sig(I) / sum I, the coverage line.
+  const std::string smr = datredtest::readbytes("s.smr");
+  EXPECT_EQ(numbers(smr, "number90:"), std::vector<double>{ref.values.at("number90")[0]}) << smr;
+  const std::vector<double> rave = numbers(smr, "Rave:");
+  ASSERT_EQ(rave.size(), 2u) << smr;
+  EXPECT_NEAR(rave[0], ref.values.at("rint")[0], 1e-4);
+  EXPECT_NEAR(rave[1], ref.values.at("sigratio")[0], 1e-4);
+  // 40 independent reflections cover far less than 95 % of any shell up to 25 degrees.
+  EXPECT_EQ(em9basic.CovFull, 111.f);
+  EXPECT_NE(smr.find("\nthfull: ?\nend\n"), std::string::npos) << smr;
+  EXPECT_NE(smr.find("makem91\nsiglevp: 3\n"), std::string::npos) << smr;
+  const std::string rre = datredtest::readbytes("s.rre");
+  EXPECT_NE(rre.find("Summary of reflections after averaging"), std::string::npos);
+  EXPECT_NE(rre.find("Summary from transformation to the common scale"), std::string::npos);
+  EXPECT_NE(rre.find("2 reflections rejected as systematically extint"), std::string::npos) << rre;
+  noworkfiles();
+}
+
+TEST_F(ExportTest, SevenSetsAskNothingAndKeepThePassOutput) {
+  prepare(withsets([](int n) { return n % 7 + 1; }));
+  exportm91();
+  const std::string shown = messages();
+  ASSERT_EQ(units.ErrFlag, 0) << shown;
+  EXPECT_EQ(shown.find("common scale"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("average reflections"), std::string::npos) << shown;
+  const std::vector<std::string> m91 = datredtest::lines(datredtest::readbytes("s.m91"));
+  ASSERT_EQ(m91.size(), 161u);
+  std::map<int, int> sets;
+  for (std::size_t i = 0; i + 1 < m91.size(); ++i) ++sets[std::stoi(m91[i].substr(30, 2))];
+  EXPECT_EQ(sets.size(), 7u);
+  EXPECT_EQ(meze.NoOfRef, 160);
+  const std::vector<double> rave = numbers(datredtest::readbytes("s.smr"), "Rave:");
+  ASSERT_EQ(rave.size(), 2u);
+  EXPECT_EQ(rave[0], 0.);
+  noworkfiles();
+}
+
+TEST_F(ExportTest, PathsThatMakeNothing) {
+  struct Case {
+    const char* what;
+    int corrlp;
+    bool m95;
+    const char* message;
+  } cases[] = {
+      {"no Lp correction", 0, true, "LP correction has not been applied"},
+      {"no .m95", 1, false, "s.m95 doesn't exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepare(datredtest::fixture("datred/export.m95"), c.corrlp);
+    if (!c.m95) fs::remove("s.m95");
+    messages();
+    exportm91();
+    EXPECT_NE(messages().find(c.message), std::string::npos);
+    EXPECT_FALSE(exists("s.m91"));
+    EXPECT_FALSE(exists("s.smr"));
+    noworkfiles();
+  }
+}
+
+TEST_F(ExportTest, MenuCommandOfABatchFileMakesTheRefinementFile) {
+  char tmpl[] = "/tmp/vorn_m91batch_XXXXXX";
+  const fs::path top = mkdtemp(tmpl), inst = top / "inst", work = top / "work";
+  fs::create_directories(inst / "tmp");
+  fs::create_directories(work);
+  fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
+  std::ofstream(work / "m91.cmd") << "File->Reflection file->Create refinement file m91\n";
+  datredtest::writebytes((work / "x.m50").string(), datredtest::fixture("datred/p21c.m50"));
+  datredtest::writebytes((work / "x.m95").string(), datredtest::fixture("datred/export.m95"));
+  {
+    // .m94 written by the library in the work directory.
+    prepare(datredtest::fixture("datred/export.m95"));
+    const fs::path here = fs::current_path();
+    fs::current_path(work);
+    file.StructureName = "x" + std::string(79, ' ');
+    iom94(1);
+    fs::current_path(here);
+    ASSERT_TRUE(fs::exists(work / "x.m94"));
+  }
+  const fs::path log = top / "out.txt";
+  const int status = testrun::runprogram(work, inst, {"@m91.cmd", "x"}, log);
+  const std::string output = datredtest::readbytes(log.string());
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(datredtest::lines(datredtest::readbytes((work / "x.m91").string())).size(), 41u) << output;
+  EXPECT_TRUE(fs::exists(work / "x.rre"));
+  EXPECT_NE(datredtest::readbytes((work / "x.smr").string()).find("makem91"), std::string::npos);
+  fs::remove_all(top);
+}
