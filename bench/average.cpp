@@ -100,8 +100,12 @@ double scale(int sets) {
   int status = 0;
   em9makescales(0, 0, status);
   em9makescales(1, 1, status);
+  const double reference = seconds(t0);
   for (int s = 2; s <= sets && status == 0; ++s) em9makescales(s, 2, status);
+  const double scales = seconds(t0) - reference;
   if (status == 0) em9makescales(sets + 1, 3, status);
+  std::printf("  scaling: reference list (the one reading) %.2f s, scales %.2f s, copy %.2f s\n", reference, scales,
+              seconds(t0) - reference - scales);
   unitclose(90);
   unitclose(91);
   if (status != 0) std::printf("scaling failed (%d)\n", status);
@@ -110,7 +114,8 @@ double scale(int sets) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
   char tmpl[] = "/tmp/vornbenchaveXXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const std::filesystem::path dir = tmpl;
@@ -129,7 +134,19 @@ int main() {
   newpg(1);
   em9avepar.AvePrintLevel = 0.f;  // the table of equivalents is not what is measured
 
+  if (only == "average4") {
+    writel90(2000000, 4);
+    const auto t0 = std::chrono::steady_clock::now();
+    std::printf("reading %.2f s, ", readonly());
+    std::printf("averaging 2*10^6 (four sets): %.2f s\n", average(4));
+    std::printf("total %.2f s\n", seconds(t0));
+    return 0;
+  }
   writel90(1000000, 2);
+  if (only == "scale") {
+    std::printf("common scale of 10^6 (two sets): %.2f s\n", scale(2));
+    return 0;
+  }
   const double read1 = readonly(), ave1 = average(2), sc1 = scale(2);
   writel90(2000000, 4);
   const double read2 = readonly(), ave2 = average(4);
