@@ -375,9 +375,9 @@ void Maker::report() {
   limitsfrom(s, ri);
   unitclose(M95);
   unitclose(L90);
-  for (int ph = 1; ph <= std::max(metrics.NPhase, 1); ++ph)
-    for (int j = 1; j <= symm.NSymmPhase(ph) || (ph == 1 && j <= symm.NSymm); ++j)
-      matblock3(&symm.SymmRot(1, j, 1, ph), &symm.SymmRot3(1, 1, j, 1, ph), modul.NDimPhase(ph) > 0 ? modul.NDimPhase(ph) : nd);
+  // The 3 x 3 blocks of the operators, for the scaling and the averaging.
+  const int ph = std::max(metrics.KPhase, 1);
+  for (int j = 1; j <= symm.NSymm; ++j) matblock3(&symm.SymmRot(1, j, 1, ph), &symm.SymmRot3(1, 1, j, 1, ph), nd);
 }
 
 void Maker::commonscale() {

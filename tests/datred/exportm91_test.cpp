@@ -93,13 +93,13 @@ class ExportTest : public DatredTest {
     DatredTest::TearDown();
   }
   // s.m50 of P 1 21/c 1, s.m95 and s.m94 with the unit transformation.
-  void prepare(const std::string& m95, int corrlp = 1) {
+  void prepare(const std::string& m95, int corrlp = 1, const float* trmat = nullptr) {
     ASSERT_EQ(readm50(datredtest::fixture("datred/p21c.m50")), "");
     datredtest::writebytes("s.m95", m95);
     m94info.corrlp = corrlp;
     m94info.difcode = 99;
     m94info.nref95 = 162;
-    for (int i = 1; i <= 9; ++i) m94info.trmat(i) = (i == 1 || i == 5 || i == 9) ? 1.f : 0.f;
+    for (int i = 1; i <= 9; ++i) m94info.trmat(i) = trmat ? trmat[i - 1] : (i == 1 || i == 5 || i == 9) ? 1.f : 0.f;
     iom94(1);
     ASSERT_EQ(units.ErrFlag, 0);
   }
@@ -157,6 +157,28 @@ TEST_F(ExportTest, TwoSetsGiveTheReferenceFileLimitsAndSummary) {
   EXPECT_NE(rre.find("Summary of reflections after averaging"), std::string::npos);
   EXPECT_NE(rre.find("Summary from transformation to the common scale"), std::string::npos);
   EXPECT_NE(rre.find("2 reflections rejected as systematically extint"), std::string::npos) << rre;
+  noworkfiles();
+}
+
+TEST_F(ExportTest, TooFewCommonReflectionsAverageEachSetUnderItsHeading) {
+  // The filtering fixture: 44 reflections in two sets, hardly any of them common, some not
+  // integral in the structure's setting.
+  const float trmat[9] = {0.f, 0.5f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, -1.f};
+  prepare(datredtest::fixture("datred/p21c.m95"), 1, trmat);
+  exportm91();
+  const std::string shown = messages();
+  ASSERT_EQ(units.ErrFlag, 0) << shown;
+  EXPECT_NE(shown.find("the number of common reflections less than 5"), std::string::npos) << shown;
+  EXPECT_EQ(scal.NScales, 0);
+  const std::string rre = datredtest::readbytes("s.rre");
+  for (const char* text : {"The following transformation will be applied to the indices from the data collection",
+                           "   0.0000  1.0000  0.0000", "Averaging date with scale # 1", "Averaging date with scale # 2",
+                           " 2/6 reflections could not be transformed"})
+    EXPECT_NE(rre.find(text), std::string::npos) << text << "\n" << rre;
+  std::map<int, int> sets;
+  const std::vector<std::string> m91 = datredtest::lines(datredtest::readbytes("s.m91"));
+  for (std::size_t i = 0; i + 1 < m91.size(); ++i) ++sets[std::stoi(m91[i].substr(30, 2))];
+  EXPECT_EQ(sets.size(), 2u);
   noworkfiles();
 }
 
