@@ -2,6 +2,7 @@
 #pragma once
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,5 +35,24 @@ inline int runprogram(const std::filesystem::path& work, const std::filesystem::
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
+
+// A scratch directory top holding a copy of the test installation (inst, with its tmp/) and an
+// empty work directory; removed with the object.
+struct Scratch {
+  std::filesystem::path top, inst, work;
+  explicit Scratch(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    std::string tmpl = "/tmp/" + prefix + "XXXXXX";
+    top = mkdtemp(tmpl.data());
+    inst = top / "inst";
+    work = top / "work";
+    fs::create_directories(inst / "tmp");
+    fs::create_directories(work);
+    fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
+  }
+  ~Scratch() { std::filesystem::remove_all(top); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+};
 
 }  // namespace testrun

@@ -225,11 +225,8 @@ TEST_F(ExportTest, PathsThatMakeNothing) {
 }
 
 TEST_F(ExportTest, MenuCommandOfABatchFileMakesTheRefinementFile) {
-  char tmpl[] = "/tmp/vorn_m91batch_XXXXXX";
-  const fs::path top = mkdtemp(tmpl), inst = top / "inst", work = top / "work";
-  fs::create_directories(inst / "tmp");
-  fs::create_directories(work);
-  fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
+  const testrun::Scratch scratch("vorn_m91batch_");
+  const fs::path &top = scratch.top, &inst = scratch.inst, &work = scratch.work;
   std::ofstream(work / "m91.cmd") << "File->Reflection file->Create refinement file m91\n";
   datredtest::writebytes((work / "x.m50").string(), datredtest::fixture("datred/p21c.m50"));
   datredtest::writebytes((work / "x.m95").string(), datredtest::fixture("datred/export.m95"));
@@ -250,5 +247,4 @@ TEST_F(ExportTest, MenuCommandOfABatchFileMakesTheRefinementFile) {
   EXPECT_EQ(datredtest::lines(datredtest::readbytes((work / "x.m91").string())).size(), 41u) << output;
   EXPECT_TRUE(fs::exists(work / "x.rre"));
   EXPECT_NE(datredtest::readbytes((work / "x.smr").string()).find("makem91"), std::string::npos);
-  fs::remove_all(top);
 }

@@ -24,11 +24,8 @@ std::string slurp(const fs::path& p) {
 }  // namespace
 
 TEST(ShelxBatch, MenuCommandWritesTheStructureFiles) {
-  char tmpl[] = "/tmp/vorn_shelxbatch_XXXXXX";
-  const fs::path top = mkdtemp(tmpl), inst = top / "inst", work = top / "work";
-  fs::create_directories(inst / "tmp");
-  fs::create_directories(work);
-  fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
+  const testrun::Scratch scratch("vorn_shelxbatch_");
+  const fs::path &top = scratch.top, &inst = scratch.inst, &work = scratch.work;
   // The element data of the installation, so the atom types are known.
   fs::copy_file(fs::path(VORN_SOURCE_DIR) / "source/data/atoms.dat", inst / "source/data/atoms.dat",
                 fs::copy_options::overwrite_existing);
@@ -58,5 +55,4 @@ TEST(ShelxBatch, MenuCommandWritesTheStructureFiles) {
   EXPECT_NE(m40.find("O1        2  1     0.500000 0.000000 0.000000 0.400000"), std::string::npos) << m40;
   EXPECT_TRUE(fs::exists(work / "s.m94"));
   EXPECT_EQ(slurp(work / "s.m95").substr(0, 20), "import_report_begin\n");
-  fs::remove_all(top);
 }
