@@ -182,6 +182,63 @@ TEST_F(ExportTest, TooFewCommonReflectionsAverageEachSetUnderItsHeading) {
   noworkfiles();
 }
 
+TEST_F(ExportTest, SatelliteClassesAndTwinDomainsInTheListing) {
+  // (3+1) data in P1: a main reflection measured 100 and 110, a single one 80 and a first-order
+  // satellite measured 50 twice, every sig(I) 2. By hand: Rint of the mains 10/210, of the
+  // satellites 0; sig of a pair sqrt(8)/2 = 1.414, so sum sig / sum I is 3.414/185 and 1.414/50.
+  ASSERT_EQ(readm50("title modulated\nlambda 1.0 radtype 1 lpfactor 1 monangle 0\ncell 10 10 10 90 90 90\n"
+                    "ndim 4 ncomp 1\nqi 0.1 0.2 0.3\nqr 0 0 0\nspgroup P1(abg) 1 1\nlattice P\n"
+                    "symmetry x1 x2 x3 x4\nend\n"),
+            "");
+  ASSERT_TRUE(datredtest::writem95({{1, 0, 0, 100.f, 2.f}, {1, 0, 0, 50.f, 2.f, 1, 1, 0.f, 1, 1},
+                                    {1, 0, 0, 110.f, 2.f}, {0, 1, 0, 80.f, 2.f},
+                                    {1, 0, 0, 50.f, 2.f, 1, 1, 0.f, 1, 1}}));
+  m94info.corrlp = 1;
+  for (int i = 1; i <= 16; ++i) m94info.trmat(i) = (i - 1) % 5 == 0 ? 1.f : 0.f;
+  iom94(1);
+  exportm91();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  std::vector<std::string> rre = datredtest::lines(datredtest::readbytes("s.rre"));
+  std::size_t at = 0;
+  while (at < rre.size() && rre[at] != "Rint and other characteritics as a function of satellite index") ++at;
+  ASSERT_LT(at + 13, rre.size());
+  const std::vector<std::string> expected = {
+      "Satelite index              (0)      +-(1)",
+      "",
+      "Obs  Resd                  1.85       2.83",
+      "     Rint                  4.76       0.00",
+      "     Number                   2          1",
+      "     Averaged from            3          2",
+      "",
+      "All  Resd                  1.85       2.83",
+      "     Rint                  4.76       0.00",
+      "     Number                   2          1",
+      "     Averaged from            3          2",
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rre[at + 2 + i], expected[i]) << i;
+
+  // P 21 21 2 twinned by the exchange of a and b: domain 1 with one data set, domain 2 with
+  // two; too few common reflections, so each is averaged under its own heading.
+  ASSERT_EQ(readm50("title twinned\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 5 5 7 90 90 90\n"
+                    "spgroup P21212 18 3\nlattice P\nsymmetry x y z\nsymmetry -x -y z\n"
+                    "symmetry -x+1/2 y+1/2 -z\nsymmetry x+1/2 -y+1/2 -z\ntwin 2\n0 1 0\n1 0 0\n0 0 -1\nend\n"),
+            "");
+  ASSERT_TRUE(datredtest::writem95({{1, 2, 3, 100.f, 2.f, 1, 1}, {1, 2, 3, 104.f, 2.f, 1, 1},
+                                    {1, 2, 3, 100.f, 2.f, 1, 2}, {2, 1, 3, 90.f, 2.f, 2, 2}}));
+  for (int i = 1; i <= 9; ++i) m94info.trmat(i) = (i == 1 || i == 5 || i == 9) ? 1.f : 0.f;
+  iom94(1);
+  exportm91();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  const std::string text = datredtest::readbytes("s.rre");
+  for (const char* heading : {"Averaging from  1st domain fraction", "Averaging of  2nd domain fraction, scale # 1",
+                              "Averaging of  2nd domain fraction, scale # 2"})
+    EXPECT_NE(text.find(heading), std::string::npos) << heading << "\n" << text;
+  EXPECT_EQ(datredtest::lines(datredtest::readbytes("s.m91")),
+            (std::vector<std::string>{"   1   2   3    102.0      1.4 1 0 1  0.1000",
+                                      "   1   2   3    100.0      2.0 1 0 2  0.1000",
+                                      "   2   1   3     90.0      2.0 2 0 2  0.1000", " 999"}));
+}
+
 TEST_F(ExportTest, SevenSetsAskNothingAndKeepThePassOutput) {
   prepare(withsets([](int n) { return n % 7 + 1; }));
   exportm91();
