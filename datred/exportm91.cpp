@@ -17,6 +17,7 @@
 #include "datred/em9makescales.h"
 #include "datred/em9outputofrejected.h"
 #include "datred/em9summary.h"
+#include "datred/l90records.h"
 #include "datred/reflrecord.h"
 #include "files/iom50.h"
 #include "files/iom94.h"
@@ -585,6 +586,7 @@ void Maker::accept() {
 }
 
 void Maker::commonend() {
+  l90forget();
   closelisting();
   for (int u : {Summary, L90, L91, M95}) closeifopened(u);
   const std::string fragment = name + "_makem91.tmp";
