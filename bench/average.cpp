@@ -16,6 +16,7 @@
 #include "datred/editm9.h"
 #include "datred/em9average.h"
 #include "datred/em9makescales.h"
+#include "datred/l90records.h"
 #include "datred/reflrecord.h"
 #include "files/iom50.h"
 #include "files/m50calls.h"
@@ -75,6 +76,18 @@ double readonly() {
   ReflRecord r;
   int n = 0;
   while (readreflrecord(90, r) == ReflRead) ++n;
+  unitclose(90);
+  return seconds(t0);
+}
+
+// The records read into memory once, as the averaging and the scaling keep them.
+double kept() {
+  const auto t0 = std::chrono::steady_clock::now();
+  unitopen(90, "s.l90", UnitForm::Formatted, "old");
+  l90forget(true);
+  bool read = true;
+  l90records(read);
+  l90forget(true);
   unitclose(90);
   return seconds(t0);
 }
@@ -144,14 +157,15 @@ int main(int argc, char** argv) {
   }
   writel90(1000000, 2);
   if (only == "scale") {
+    std::printf("records kept in memory: %.2f s\n", kept());
     std::printf("common scale of 10^6 (two sets): %.2f s\n", scale(2));
     return 0;
   }
-  const double read1 = readonly(), ave1 = average(2), sc1 = scale(2);
+  const double read1 = readonly(), kept1 = kept(), ave1 = average(2), sc1 = scale(2);
   writel90(2000000, 4);
   const double read2 = readonly(), ave2 = average(4);
   consolecapturestop();
-  std::printf("records read alone: 10^6 %.2f s, 2*10^6 %.2f s\n", read1, read2);
+  std::printf("records read alone: 10^6 %.2f s, 2*10^6 %.2f s; 10^6 kept in memory %.2f s\n", read1, read2, kept1);
   std::printf("averaging 10^6 (two sets): %.2f s (target 3 s)\n", ave1);
   std::printf("averaging 2*10^6 (four sets): %.2f s = %.2f x the first (target 2.3)\n", ave2, ave2 / ave1);
   std::printf("common scale of 10^6 (two sets): %.2f s (target 3 s)\n", sc1);

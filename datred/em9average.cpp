@@ -179,12 +179,13 @@ void mode1(int idomain, int iset, int& ierr) {
   std::vector<float> ri, rs, path;
   int e[6] = {};
   // The file is read once for all the calls of one making, and split here.
-  const std::vector<ReflRecord>* records = l90records();
-  if (records == nullptr) {
+  bool read = true;
+  const std::span<const ReflRecord> records = l90records(read);
+  if (!read) {
     ierr = 1;
     return;
   }
-  for (const ReflRecord& r : *records) {
+  for (const ReflRecord& r : records) {
     if (!em9progressstep()) {
       ierr = 1;
       return;

@@ -83,12 +83,13 @@ void reference(int& ierr) {
   em9ave.SetNAll(1) = 0;
   std::vector<const ReflRecord*> keep;  // the reference reflections
   int e[6] = {};
-  const std::vector<ReflRecord>* records = l90records();
-  if (records == nullptr) {
+  bool read = true;
+  const std::span<const ReflRecord> records = l90records(read);
+  if (!read) {
     ierr = 1;
     return;
   }
-  for (const ReflRecord& r : *records) {
+  for (const ReflRecord& r : records) {
     if (!step(ierr)) return;
     for (int j = 1; j <= symm.NSymm; ++j) {
       if (!symm.SymmSelected(j)) continue;
@@ -129,12 +130,13 @@ void scale(int set, int& ierr) {
   double sw = 0., srw = 0., srrw = 0.;
   int m = 0;
   int e[6] = {};
-  const std::vector<ReflRecord>* records = l90records();
-  if (records == nullptr) {
+  bool read = true;
+  const std::span<const ReflRecord> records = l90records(read);
+  if (!read) {
     ierr = 1;
     return;
   }
-  for (const ReflRecord& r : *records) {
+  for (const ReflRecord& r : records) {
     if (!step(ierr)) return;
     if (r.iset != set) continue;
     ++em9ave.SetNAll(set);
@@ -168,12 +170,13 @@ void scale(int set, int& ierr) {
 void apply(int& ierr) {
   unitrewind(90);
   std::vector<float> obs;
-  const std::vector<ReflRecord>* records = l90records();
-  if (records == nullptr) {
+  bool read = true;
+  const std::span<const ReflRecord> records = l90records(read);
+  if (!read) {
     ierr = 1;
     return;
   }
-  for (ReflRecord r : *records) {
+  for (ReflRecord r : records) {
     if (!step(ierr)) return;
     if (r.iset != 1) {
       const float s = r.iset >= 1 && r.iset <= MaxDataSets ? em9ave.SetScale(r.iset) : 1.f;

@@ -586,7 +586,7 @@ void Maker::accept() {
 }
 
 void Maker::commonend() {
-  l90forget();
+  l90forget(true);
   closelisting();
   for (int u : {Summary, L90, L91, M95}) closeifopened(u);
   const std::string fragment = name + "_makem91.tmp";

@@ -1,6 +1,10 @@
 #include "datred/l90records.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
+#include <new>
 
 #include <string>
 
@@ -23,10 +27,35 @@ struct Identity {
   bool operator==(const Identity&) const = default;
 };
 
+// Large lists in huge pages where the system offers them: touching a million fresh records
+// page by page costs about as much as reading them.
+template <class T>
+struct HugeAllocator {
+  using value_type = T;
+  HugeAllocator() = default;
+  template <class U>
+  HugeAllocator(const HugeAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    constexpr std::size_t Huge = 2u << 20;
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < Huge) return static_cast<T*>(::operator new(bytes));
+    void* p = std::aligned_alloc(Huge, (bytes + Huge - 1) / Huge * Huge);
+    if (p == nullptr) throw std::bad_alloc();
+    madvise(p, bytes, MADV_HUGEPAGE);
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < (2u << 20)) ::operator delete(p);
+    else std::free(p);
+  }
+  template <class U>
+  bool operator==(const HugeAllocator<U>&) const { return true; }
+};
+
 struct Kept {
   bool valid = false;
   Identity id;
-  std::vector<ReflRecord> records;
+  std::vector<ReflRecord, HugeAllocator<ReflRecord>> records;
 };
 Kept kept;
 
@@ -45,33 +74,39 @@ bool identify(Identity& id) {
 
 }  // namespace
 
-const std::vector<ReflRecord>* l90records() {
+std::span<const ReflRecord> l90records(bool& ok) {
+  ok = true;
   Identity id;
   const bool known = identify(id);
-  if (known && kept.valid && kept.id == id) return &kept.records;
+  if (known && kept.valid && kept.id == id) return kept.records;
   kept.valid = false;
   kept.records.clear();
   // About 140 bytes make a record of the pass.
   if (id.size > 0) kept.records.reserve(static_cast<std::size_t>(id.size / 80 + 16));
   unitrewind(L90);
-  ReflRecord r;
-  while (readreflrecord(L90, r) == ReflRead) {
+  // Read in place: a record copied after reading costs as much as the store itself.
+  for (;;) {
+    ReflRecord& r = kept.records.emplace_back();
+    if (readreflrecord(L90, r) != ReflRead) {
+      kept.records.pop_back();
+      break;
+    }
     if (!em9progressstep()) {
       kept.records.clear();
-      return nullptr;
+      ok = false;
+      return {};
     }
-    kept.records.push_back(r);
   }
   unitrewind(L90);
   kept.id = id;
   kept.valid = known;
-  return &kept.records;
+  return kept.records;
 }
 
-void l90forget() {
+void l90forget(bool release) {
   kept.valid = false;
   kept.records.clear();
-  kept.records.shrink_to_fit();
+  if (release) kept.records.shrink_to_fit();
 }
 
 }  // namespace vorn
