@@ -85,8 +85,9 @@ double kept() {
   const auto t0 = std::chrono::steady_clock::now();
   unitopen(90, "s.l90", UnitForm::Formatted, "old");
   l90forget(true);
-  bool read = true;
-  l90records(read);
+  std::span<const ReflRecord> records;
+  int ierr = 0;
+  l90records(records, ierr);
   l90forget(true);
   unitclose(90);
   return seconds(t0);

@@ -179,12 +179,8 @@ void mode1(int idomain, int iset, int& ierr) {
   std::vector<float> ri, rs, path;
   int e[6] = {};
   // The file is read once for all the calls of one making, and split here.
-  bool read = true;
-  const std::span<const ReflRecord> records = l90records(read);
-  if (!read) {
-    ierr = 1;
-    return;
-  }
+  std::span<const ReflRecord> records;
+  if (!l90records(records, ierr)) return;
   for (const ReflRecord& r : records) {
     if (!em9progressstep()) {
       ierr = 1;

@@ -83,12 +83,8 @@ void reference(int& ierr) {
   em9ave.SetNAll(1) = 0;
   std::vector<const ReflRecord*> keep;  // the reference reflections
   int e[6] = {};
-  bool read = true;
-  const std::span<const ReflRecord> records = l90records(read);
-  if (!read) {
-    ierr = 1;
-    return;
-  }
+  std::span<const ReflRecord> records;
+  if (!l90records(records, ierr)) return;
   for (const ReflRecord& r : records) {
     if (!step(ierr)) return;
     for (int j = 1; j <= symm.NSymm; ++j) {
@@ -130,12 +126,8 @@ void scale(int set, int& ierr) {
   double sw = 0., srw = 0., srrw = 0.;
   int m = 0;
   int e[6] = {};
-  bool read = true;
-  const std::span<const ReflRecord> records = l90records(read);
-  if (!read) {
-    ierr = 1;
-    return;
-  }
+  std::span<const ReflRecord> records;
+  if (!l90records(records, ierr)) return;
   for (const ReflRecord& r : records) {
     if (!step(ierr)) return;
     if (r.iset != set) continue;
@@ -170,12 +162,8 @@ void scale(int set, int& ierr) {
 void apply(int& ierr) {
   unitrewind(90);
   std::vector<float> obs;
-  bool read = true;
-  const std::span<const ReflRecord> records = l90records(read);
-  if (!read) {
-    ierr = 1;
-    return;
-  }
+  std::span<const ReflRecord> records;
+  if (!l90records(records, ierr)) return;
   for (ReflRecord r : records) {
     if (!step(ierr)) return;
     if (r.iset != 1) {

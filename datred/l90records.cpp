@@ -74,11 +74,14 @@ bool identify(Identity& id) {
 
 }  // namespace
 
-std::span<const ReflRecord> l90records(bool& ok) {
-  ok = true;
+bool l90records(std::span<const ReflRecord>& records, int& ierr) {
+  records = {};
   Identity id;
   const bool known = identify(id);
-  if (known && kept.valid && kept.id == id) return kept.records;
+  if (known && kept.valid && kept.id == id) {
+    records = kept.records;
+    return true;
+  }
   kept.valid = false;
   kept.records.clear();
   // About 140 bytes make a record of the pass.
@@ -93,14 +96,15 @@ std::span<const ReflRecord> l90records(bool& ok) {
     }
     if (!em9progressstep()) {
       kept.records.clear();
-      ok = false;
-      return {};
+      ierr = 1;
+      return false;
     }
   }
   unitrewind(L90);
   kept.id = id;
   kept.valid = known;
-  return kept.records;
+  records = kept.records;
+  return true;
 }
 
 void l90forget(bool release) {

@@ -8,8 +8,8 @@
 namespace vorn {
 
 // The records up to the end record; read from the file's start (one progress step each) unless
-// the same file was read before. ok false (and no records) after a confirmed cancel.
-std::span<const ReflRecord> l90records(bool& ok);
+// the same file was read before. false, with ierr 1 and no records, after a confirmed cancel.
+bool l90records(std::span<const ReflRecord>& records, int& ierr);
 // The next call reads the file again; release gives the memory back, otherwise it is kept for
 // the next reading.
 void l90forget(bool release = false);
