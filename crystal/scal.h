@@ -11,6 +11,7 @@ struct Scal {
   float OverallADP = 0.f;
   int FracBase = 6;  // last slot of Scale holding a true scale factor; the fractions follow on file
   Arr2<float, 12, 500> ExtPar;  // the twelve extinction parameters of each radiation
+  int NScales = 0;  // 1 once the data sets of .m91 were brought to one scale
 };
 extern Scal scal;
 void resetscal();

@@ -10,6 +10,7 @@
 #include "datred/editm9.h"
 #include "datred/em9listing.h"
 #include "datred/em9filterpass.h"
+#include "datred/l90records.h"
 #include "datred/preces.h"
 #include "datred/reflrecord.h"
 #include "files/m94info.h"
@@ -112,6 +113,7 @@ void listheader() {
 }
 
 void mode0(int& ierr) {
+  l90forget();
   Em9avepar& p = em9avepar;
   p.AveCentro = 0;
   for (int i = 1; i <= metrics.NPhase; ++i) p.AveCentro = std::max(p.AveCentro, symm.ICentroPhase(i));
@@ -175,11 +177,11 @@ void mode1(int idomain, int iset, int& ierr) {
 
   std::vector<int> ind;  // nd indices per measurement
   std::vector<float> ri, rs, path;
-  ReflRecord r;
   int e[6] = {};
-  for (;;) {
-    const int st = readreflrecord(90, r);
-    if (st != ReflRead) break;
+  // The file is read once for all the calls of one making, and split here.
+  std::span<const ReflRecord> records;
+  if (!l90records(records, ierr)) return;
+  for (const ReflRecord& r : records) {
     if (!em9progressstep()) {
       ierr = 1;
       return;
@@ -480,13 +482,6 @@ void em9outsta(std::vector<std::string>& cells, int ncells) {
   }
   for (std::string& c : cells) c.assign(CellWidth, ' ');
   units.ListingLines = PageLines;
-}
-
-void em9averagedialog(bool centrobox, bool& centroticked, int& ich) {
-  // The dialog keeps the current parameters; without graphics they are taken as they stand.
-  (void)centrobox;
-  centroticked = false;
-  ich = 0;
 }
 
 }  // namespace vorn

@@ -12,6 +12,7 @@
 #include "datred/editm9.h"
 #include "datred/em9listing.h"
 #include "datred/em9filterpass.h"
+#include "datred/l90records.h"
 #include "datred/preces.h"
 #include "datred/reflrecord.h"
 #include "files/meze.h"
@@ -80,10 +81,11 @@ void reference(int& ierr) {
   reflist.clear();
   refindex.clear();
   em9ave.SetNAll(1) = 0;
-  std::vector<std::vector<int>> keep;  // indices and |domain| of the reference reflections
-  ReflRecord r;
+  std::vector<const ReflRecord*> keep;  // the reference reflections
   int e[6] = {};
-  while (readreflrecord(90, r) == ReflRead) {
+  std::span<const ReflRecord> records;
+  if (!l90records(records, ierr)) return;
+  for (const ReflRecord& r : records) {
     if (!step(ierr)) return;
     for (int j = 1; j <= symm.NSymm; ++j) {
       if (!symm.SymmSelected(j)) continue;
@@ -94,9 +96,7 @@ void reference(int& ierr) {
     ++em9ave.SetNAll(1);
     if (!qualifies(r)) continue;
     reflist.push_back({r.ri, r.rs});
-    std::vector<int> v(r.ih, r.ih + nd);
-    v.push_back(std::abs(r.itw));
-    keep.push_back(std::move(v));
+    keep.push_back(&r);
   }
   unitrewind(90);
   if (reflist.size() < 5) {
@@ -114,8 +114,9 @@ void reference(int& ierr) {
     }
     mult[k] = mult[k + 1] * (2 * g + 1);
   }
+  refindex.reserve(keep.size());
   for (std::size_t i = 0; i < keep.size(); ++i)
-    refindex.emplace(hashkey(packkey(keep[i].data()), keep[i][nd]), static_cast<int>(i));
+    refindex.emplace(hashkey(packkey(keep[i]->ih), std::abs(keep[i]->itw)), static_cast<int>(i));
 }
 
 void scale(int set, int& ierr) {
@@ -124,9 +125,10 @@ void scale(int set, int& ierr) {
   em9ave.SetNAll(set) = 0;
   double sw = 0., srw = 0., srrw = 0.;
   int m = 0;
-  ReflRecord r;
   int e[6] = {};
-  while (readreflrecord(90, r) == ReflRead) {
+  std::span<const ReflRecord> records;
+  if (!l90records(records, ierr)) return;
+  for (const ReflRecord& r : records) {
     if (!step(ierr)) return;
     if (r.iset != set) continue;
     ++em9ave.SetNAll(set);
@@ -160,8 +162,9 @@ void scale(int set, int& ierr) {
 void apply(int& ierr) {
   unitrewind(90);
   std::vector<float> obs;
-  ReflRecord r;
-  while (readreflrecord(90, r) == ReflRead) {
+  std::span<const ReflRecord> records;
+  if (!l90records(records, ierr)) return;
+  for (ReflRecord r : records) {
     if (!step(ierr)) return;
     if (r.iset != 1) {
       const float s = r.iset >= 1 && r.iset <= MaxDataSets ? em9ave.SetScale(r.iset) : 1.f;
@@ -180,14 +183,7 @@ void apply(int& ierr) {
   const int n = static_cast<int>(obs.size());
   // With fewer than eight observed intensities the limits stay as they are.
   if (n < 8) return;
-  heap(n, obs.data());
-  meze.FLimits(8) = obs[n - 1] + 0.1f;
-  float acc = 0.f;
-  for (int i = 1; i <= 7; ++i) {
-    acc += 0.125f * n;
-    const int p = static_cast<int>(acc);
-    meze.FLimits(i) = 0.5f * (obs[p - 1] + obs[p]);
-  }
+  em9limits(obs, 0.1f, &meze.FLimits(1));
 }
 
 }  // namespace
@@ -205,6 +201,7 @@ void em9makescales(int iset, int mode, int& ierr) {
         return;
       }
       ScaleLevel = level;
+      l90forget();
       for (int k = 1; k <= 6; ++k) preces.IndPerm(k) = k;
       twinsym(symm.NSymm, symm.ICentro, twin.NTwin, 0);
       em9pass.Progress = 0;

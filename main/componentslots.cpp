@@ -20,4 +20,6 @@ void runslot(void (*slot)(int), int code, const char* name) {
 
 void runfourier() { runslot(componentslots.fourier, "fourier"); }
 
+void callexportm91() { runslot(componentslots.exportm91, "exportm91"); }
+
 }  // namespace vorn

@@ -11,6 +11,7 @@ struct ComponentSlots {
   void (*zshelxe)(int code) = nullptr;
   void (*zkovrex)() = nullptr;
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block
+  void (*exportm91)() = nullptr;
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -22,5 +23,7 @@ void runslot(void (*slot)(int), int code, const char* name);
 
 // Run -> Fourier, and the refinement's call of the Fourier component.
 void runfourier();
+// File -> Reflection file -> Create refinement file m91, and the other makings of .m91.
+void callexportm91();
 
 }  // namespace vorn

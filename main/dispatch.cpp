@@ -77,14 +77,14 @@ bool filecommand(int menu, int item) {
         drsgtest(flag);
         if (flag != 0) {
           if (units.M50Lack <= 100 && units.ExistM(3) != 0) {
-            if (askyesno({}, "Do you want to create refinement reflection file (m91)?", true)) exportm91();
+            if (askyesno({}, "Do you want to create refinement reflection file (m91)?", true)) callexportm91();
           } else if (askyesno({}, "Do you want to create or complete basic data file (m50)?", true)) {
             editm50();
           }
         }
       } else if (item == 4) {
         rewritetitle("ExportM91");
-        exportm91();
+        callexportm91();
       }
       return true;
     case 6: exitvorn(); return false;

@@ -16,7 +16,6 @@ void refine(int mode);
 void graphicoutput(int mode, std::string_view name, int flag, int& ich);
 void crlexclrefl();
 void drsgtest(int& flag);
-void exportm91();
 void editm50();
 void importreflections();
 void datred();

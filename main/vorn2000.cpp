@@ -1,4 +1,5 @@
 // The program's entry point: start-up, then the main loop, which ends through the quit sequence.
+#include "datred/installdatred.h"
 #include "dist/dist.h"
 #include "editm40/editm40.h"
 #include "editm50/editm50.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   vorn::installpowder();
   vorn::installdist();
   vorn::installfourier();
+  vorn::installdatred();
   vorn::installexchange();
   vorn::startup(argc, argv);
   vorn::mainloop();

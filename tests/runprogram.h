@@ -2,6 +2,7 @@
 #pragma once
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,5 +57,22 @@ inline void makeinstall(const std::filesystem::path& inst, std::initializer_list
     fs::copy_file(fs::path(VORN_SOURCE_DIR) / "source/data" / f, inst / "source/data" / f,
                   fs::copy_options::overwrite_existing);
 }
+
+// A scratch directory top holding a copy of the test installation (inst, with its tmp/ and the
+// data files fromsource of the source tree) and an empty work directory; removed with the object.
+struct Scratch {
+  std::filesystem::path top, inst, work;
+  explicit Scratch(const std::string& prefix, std::initializer_list<const char*> fromsource = {}) {
+    std::string tmpl = "/tmp/" + prefix + "XXXXXX";
+    top = mkdtemp(tmpl.data());
+    inst = top / "inst";
+    work = top / "work";
+    makeinstall(inst, fromsource);
+    std::filesystem::create_directories(work);
+  }
+  ~Scratch() { std::filesystem::remove_all(top); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+};
 
 }  // namespace testrun

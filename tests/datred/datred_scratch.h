@@ -8,9 +8,11 @@
 #include "datred/editm9.h"
 #include "datred/em9filterpass.h"
 #include "files/m50_scratch.h"
+#include "files/iom95.h"
 #include "files/m94info.h"
 #include "files/m95refl.h"
 #include "files/prfr.h"
+#include "platform/fileunits.h"
 #include "platform/infow.h"
 
 namespace datredtest {
@@ -34,6 +36,44 @@ inline std::vector<std::string> lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) v.push_back(l);
   return v;
+}
+
+// One record of a test .m95.
+struct M95Rec {
+  int h, k, l;
+  float ri, rs;
+  int iset = 1, itw = 1;
+  float lambda = 0.f;
+  int run = 1;
+  int m = 0;  // the satellite index of modulated structures
+};
+
+// s.m95 through the library's own record writer, after an optional import report.
+inline bool writem95(const std::vector<M95Rec>& recs, const std::string& report = "") {
+  writebytes("s.m95", report);
+  if (vorn::unitopen(95, "s.m95", vorn::UnitForm::Formatted, "unknown") != vorn::UnitOk) return false;
+  std::string line;
+  while (vorn::unitreadrecord(95, line) == vorn::UnitOk) {
+  }
+  int n = 0;
+  for (const M95Rec& r : recs) {
+    vorn::resetm95refl();
+    vorn::M95refl& m = vorn::m95refl;
+    m.RefNo95 = r.run == 1 ? ++n : r.run;
+    m.Ih95(1) = r.h;
+    m.Ih95(2) = r.k;
+    m.Ih95(3) = r.l;
+    m.Ih95(4) = r.m;
+    m.Ri95 = r.ri;
+    m.Rs95 = r.rs;
+    m.Flag95(1) = r.iset;
+    m.Flag95(2) = r.itw;
+    m.Lambda95 = r.lambda;
+    m.TBar95 = 0.1f;
+    vorn::drputreflectiontom95(95);
+  }
+  vorn::unitclose(95);
+  return true;
 }
 
 class DatredTest : public m50test::M50Test {

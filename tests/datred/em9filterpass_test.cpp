@@ -22,44 +22,15 @@ const char* const P1Cubic =
     "title cubic\nlambda 1.0 radtype 1 lpfactor 1 monangle 0\ncell 10 10 10 90 90 90\n"
     "spgroup P1 1 1\nlattice P\nsymmetry x y z\nend\n";
 
-struct M95Rec {
-  int h, k, l;
-  float ri, rs;
-  int iset = 1, itw = 1;
-  float lambda = 0.f;
-  int run = 1;
-  int m = 0;  // the satellite index of modulated structures
-};
+using datredtest::M95Rec;
 
 class FilterPassTest : public DatredTest {
  protected:
   void unittrmat() {
     for (int i = 1; i <= 9; i++) m94info.trmat(i) = (i == 1 || i == 5 || i == 9) ? 1.f : 0.f;
   }
-  // s.m95 through the library's own record writer, after an optional import report.
   void writem95(const std::vector<M95Rec>& recs, const std::string& report = "") {
-    datredtest::writebytes("s.m95", report);
-    ASSERT_EQ(unitopen(95, "s.m95", UnitForm::Formatted, "unknown"), UnitOk);
-    std::string line;
-    while (unitreadrecord(95, line) == UnitOk) {
-    }
-    int n = 0;
-    for (const M95Rec& r : recs) {
-      resetm95refl();
-      m95refl.RefNo95 = r.run == 1 ? ++n : r.run;
-      m95refl.Ih95(1) = r.h;
-      m95refl.Ih95(2) = r.k;
-      m95refl.Ih95(3) = r.l;
-      m95refl.Ih95(4) = r.m;
-      m95refl.Ri95 = r.ri;
-      m95refl.Rs95 = r.rs;
-      m95refl.Flag95(1) = r.iset;
-      m95refl.Flag95(2) = r.itw;
-      m95refl.Lambda95 = r.lambda;
-      m95refl.TBar95 = 0.1f;
-      drputreflectiontom95(95);
-    }
-    unitclose(95);
+    ASSERT_TRUE(datredtest::writem95(recs, report));
   }
   // The pass over s.m95 into s.l90; ich of the pass.
   int run() {

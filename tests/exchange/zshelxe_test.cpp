@@ -74,12 +74,14 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
   EXPECT_NE(shown.find("the following line from s.ins (line 20) wasn't correctly interpreted"), std::string::npos);
   EXPECT_NE(shown.find("Both systems SHELX and VORN use a different strategy"), std::string::npos);
 
-  // .m91: I and sigma times 10, the sigma floor, the end record; 0 0 0 ends the file.
+  // .m91 as the final export makes it from .m95: I and sigma times 10, the sigma floor; each
+  // class has one member, so it keeps its values, ordered by l, k, h of its representative
+  // (the image largest in l, then k, then h) and ending with the mean path; 0 0 0 ends the file.
   EXPECT_EQ(readbytes("s.m91"),
-            "   1   0   0    123.4      5.6 1 0 1\n"
-            "   0   2   0     50.0      7.1 1 0 1\n"
-            "   0   0   2      0.1      0.1 1 0 1\n"
-            "  -1   1   1   1000.0     10.0 1 0 1\n"
+            "   1   0   0    123.4      5.6 1 0 1  0.0000\n"
+            "   0   2   0     50.0      7.1 1 0 1  0.0000\n"
+            "  -1   1   1   1000.0     10.0 1 0 1  0.0000\n"
+            "   0   0   2      0.1      0.1 1 0 1  0.0000\n"
             " 999\n");
   std::istringstream m95(readbytes("s.m95"));
   std::string line;
@@ -98,7 +100,9 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
 
   const std::string read = readback();
   EXPECT_EQ(read, "");
-  EXPECT_EQ(readbytes("s.m50").substr(0, 31), "title  test structure in p21/c\n");
+  // Written again by the export, which stores the number of reflections and the limits.
+  EXPECT_EQ(readbytes("s.m50").substr(0, 30), "title test structure in p21/c\n");
+  EXPECT_NE(readbytes("s.m50").find("noofref 4\n"), std::string::npos) << readbytes("s.m50");
   EXPECT_EQ(symm.NSymm, 2);
   EXPECT_EQ(symm.ICentro, 1);
   EXPECT_EQ(symm.NLattVec, 1);

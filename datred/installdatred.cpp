@@ -1,0 +1,10 @@
+#include "datred/installdatred.h"
+
+#include "datred/exportm91.h"
+#include "main/componentslots.h"
+
+namespace vorn {
+
+void installdatred() { componentslots.exportm91 = exportm91; }
+
+}  // namespace vorn
