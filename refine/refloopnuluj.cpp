@@ -1,12 +1,15 @@
-// Start of a pass: the progress window, the crenel orthogonalisation and the reset of the
-// normal equations, the R sums and the pass counters.
+// Start of a pass: the progress window, the crenel orthogonalisation, the integration tables
+// of modulated atoms and the reset of the normal equations, the R sums and the pass counters.
 #include <cmath>
 #include <string>
 
 #include "crystal/ortho.h"
 #include "crystal/trortho.h"
 #include "files/keywordtables.h"
+#include "platform/modul.h"
+#include "platform/units.h"
 #include "platform/records.h"
+#include "refine/calcm2.h"
 #include "refine/nactirefine.h"
 #include "refine/normalmatrix.h"
 #include "refine/refine.h"
@@ -39,6 +42,11 @@ void refloopnuluj(int& nprev) {
     feflowchartreopen(text);
   }
   if (ortho.NOrtho > 0) trortho(0);
+  if (modul.NDim > 3 && cmdref.IntValue(RefMethod) != 0) {
+    int ia = 0, isw = 0, mode = -1;
+    calcm2(ia, isw, mode);
+    if (units.ErrFlag != 0) return;
+  }
   npcom.NSkipBad = 0;
   normeqreset(npcom.NPar);
   rfactclearpass();

@@ -10,6 +10,7 @@
 
 #include "modsf_model.h"
 #include "platform/console.h"
+#include "refine/refloop.h"
 
 using namespace vorn;
 
@@ -42,6 +43,28 @@ TEST(Calcm2, AgreesWithTheIndependentIntegral) {
   for (int method : {1, 2}) {
     const double d = deviation(sets.at("all"), method, 32);
     EXPECT_LT(d, 1e-4) << "method " << method;
+  }
+}
+
+// The start of every pass builds the tables: a structure factor after it equals the
+// reference as after the set-up alone.
+TEST(Calcm2, ThePassStartBuildsTheTables) {
+  const auto sets = modsf::references();
+  const auto& set = sets.at("all");
+  const auto fix = modsf::load();
+  modsf::install(fix, set.atoms, 1, 32);
+  calcm2tables.NPoints = 0;
+  int nprev = 0;
+  refloopnuluj(nprev);
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_GT(calcm2tables.NPoints, 0);
+  double fmax = 0.;
+  for (const auto& r : set.refl) fmax = std::max(fmax, std::hypot(r[4], r[5]));
+  for (size_t k = 0; k < set.refl.size(); k += 50) {
+    const auto& r = set.refl[k];
+    const int h[4] = {int(r[0]), int(r[1]), int(r[2]), int(r[3])};
+    modsf::compute(h, true);
+    EXPECT_LT(std::max(std::fabs(refl.ac - r[4]), std::fabs(refl.bc - r[5])) / fmax, 1e-4);
   }
 }
 
