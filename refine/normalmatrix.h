@@ -10,7 +10,7 @@ struct NormalEq {
   std::vector<double> A;  // index 0 unused
   std::vector<double> b;  // index 0 unused
   int N = 0;              // order of the matrix the arrays are sized for
-  int NThreads = 1;       // threads of the block update; the sums do not depend on it
+  int NThreads = 1;       // threads of the pass and the block update; no sum depends on it
   // Buffered observations: row k of G is the compressed vector of observation k, U the same
   // times its weight, Dy its residual.
   int NBuffered = 0;

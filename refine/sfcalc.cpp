@@ -22,11 +22,13 @@ SfWork serialwork() {
           &AnomRatio, &units.ErrFlag, nullptr};
 }
 
+const char* const CalcFailureTitle = "numerical problem in CALC";
+
 void calcfailure(SfWork& w, const std::string& text) {
   if (w.failure != nullptr)
     *w.failure = text;
   else
-    fechybne(-1.f, -1.f, "numerical problem in CALC", text, 0, 2);
+    fechybne(-1.f, -1.f, CalcFailureTitle, text, 0, 2);
   *w.errflag = 1;
 }
 
