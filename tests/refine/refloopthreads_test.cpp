@@ -7,16 +7,11 @@
 #include "refloop_scratch.h"
 
 using namespace vorn;
+using refloopscratch::fixture;
 using refloopscratch::lines;
+using refloopscratch::models;
 
 namespace {
-
-const std::vector<sfmodel::Model>& models() {
-  static const std::vector<sfmodel::Model> m = sfmodel::loadmodels("refloop_models.txt");
-  return m;
-}
-
-std::string fixture(const std::string& name) { return std::string(VORN_TEST_DATA) + "/refine/" + name; }
 
 struct Outcome {
   std::vector<std::string> m80, m83, mem, listing;
@@ -30,15 +25,7 @@ class RefloopThreadsTest : public refloopscratch::PassTest {
   void setup(int model, int fsquare) {
     const sfmodel::Model& m = models()[model];
     install(m);
-    if (model == 1) {
-      twin.NTwin = 2;
-      twin.NFractions = 2;
-      for (int d = 1; d <= 2; ++d) twin.KPhaseTwin(d) = 1;
-      const float r[9] = {0, 1, 0, 1, 0, 0, 0, 0, -1};
-      for (int k = 0; k < 9; ++k) twin.RTw.data()[9 + k] = twin.RTwInv.data()[9 + k] = r[k];
-      scal.TwVol(1) = 0.7f;
-      scal.TwVol(2) = 0.3f;
-    }
+    if (model == 1) refloopscratch::twofold110();
     keepphase();
     cmdref.IntValue(RefFofc) = 2;
     cmdref.IntValue(RefMemOut) = 1;
