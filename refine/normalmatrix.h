@@ -26,6 +26,8 @@ void normeqreset(int n);
 void normeqflush();
 // Compresses the derivative vector over the keys and adds the observation (wt, dy of refl).
 void sumarefine();
+// The places of the derivative vector that sumarefine takes, in its order.
+void refinedplaces(std::vector<int>& places);
 // The same for an explicit compressed vector g(1..n), weight and residual (restraints, tests).
 void sumarefineobs(const float* g, float wt, float dy);
 

@@ -134,7 +134,7 @@ struct Pass {
   // Per reflection.
   Record rec;
   int ihsave[6] = {0, 0, 0, 0, 0, 0};
-  int rows[2][MaxTwin * 6];  // domain rows of columns 1 and 2
+  std::vector<int> rows[2];  // domain rows of columns 1 and 2, 6 per domain
   int memih[6] = {0, 0, 0, 0, 0, 0};
   float fi = 0.f, sigi = 0.f, sigf = 0.f, sigu = 0.f;
   float fc1 = 0.f, fc2 = 0.f;
@@ -221,7 +221,7 @@ void listline(Pass& ps, int kind) {
   const int ncol = ikey(RefOverlap) >= 1 ? 2 : 1;
   for (int c = 1; c <= ncol; ++c) {
     for (int d = 1; d <= ps.ntw; ++d) {
-      const int* row = ps.rows[c - 1] + 6 * (d - 1);
+      const int* row = ps.rows[c - 1].data() + 6 * (d - 1);
       std::string det;
       if (row[0] > 900) {
         det.assign(static_cast<size_t>(4 * nd), ' ');
@@ -272,7 +272,7 @@ Next structurefactors(Pass& ps, SfWork& w, SfSide& side, bool rowsdone, int& lis
   ps.haspartner = false;
   ps.fc1 = ps.fc2 = 0.f;
   for (int c = 1; c <= 2; ++c) {
-    int* rows = ps.rows[c - 1];
+    int* rows = ps.rows[c - 1].data();
     if (!ps.twinned) {
       for (int i = 0; i < 6; ++i) rows[i] = i < nd ? refl.ih(i + 1) : 0;
     } else {
@@ -281,7 +281,7 @@ Next structurefactors(Pass& ps, SfWork& w, SfSide& side, bool rowsdone, int& lis
         if (!rowsdone) settw(refl.ih.data(), rows, ps.rec.itw, ps.randomoverlap);
       } else if (c == 2) {
         for (int d = 1; d <= ntw; ++d) {
-          const int* r1 = ps.rows[0] + 6 * (d - 1);
+          const int* r1 = ps.rows[0].data() + 6 * (d - 1);
           int* r2 = rows + 6 * (d - 1);
           for (int i = 0; i < 6; ++i) r2[i] = r1[i];
           if (r1[0] > 900) continue;
@@ -448,7 +448,7 @@ Next commitone(Pass& ps, Next next, int& result) {
     return Next::Go;
   }
   if (ps.closing) {
-    m80records(ps.rows[0], ps.memih, refl.fo, ps.sigf, ps.sigu, ps.haspartner ? &ps.ov : nullptr);
+    m80records(ps.rows[0].data(), ps.memih, refl.fo, ps.sigf, ps.sigu, ps.haspartner ? &ps.ov : nullptr);
     if (ikey(RefFofc) != 0) m83record(refl.fo, refl.fc, ps.sigf, refl.less == 0);
   }
   if (ikey(RefSimul) != 0) return Next::Go;
@@ -492,16 +492,17 @@ struct Pending {
   SfSide side;
   int reflclass = 0;
   float factor = 1.f, factorroot = 1.f;
-  std::vector<float> da;
+  std::vector<float> da;  // the derivatives at the refined places
 };
 
 // Reflections computed on threads: each thread has its own copies and takes every nt-th
 // pending reflection; the results are committed in file order, so they do not depend on the
 // number of threads.
 struct Threads {
-  std::vector<SfThread> copies;
+  std::vector<SfThread>& copies;
   std::vector<Pending> block;
   size_t blocksize = 0;
+  std::vector<int> places;  // refined places of the derivative vector
 };
 
 // Whether the pass can compute its reflections on threads: one phase, no numerical
@@ -521,27 +522,27 @@ bool threadable() {
 bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
   std::vector<Pending>& block = th.block;
   if (block.empty()) return true;
-  const int nt = static_cast<int>(std::min(th.copies.size(), block.size()));
+  const int nt = std::min(normeq.NThreads, static_cast<int>(block.size()));
   const bool deriv = !ps.closing;
-  const int last = lastparameter();
   auto work = [&](int t) {
     SfThread& c = th.copies[static_cast<size_t>(t)];
     SfWork w = c.work();
     for (size_t k = static_cast<size_t>(t); k < block.size(); k += static_cast<size_t>(nt)) {
       Pending& p = block[k];
-      c.refl = p.refl;
+      w.refl = &p.refl;
       c.extin.Tbar = p.tbar;
       c.errflag = 0;
       c.failure.clear();
       int unit = listunit;
       p.next = structurefactors(p.ps, w, p.side, true, unit, p.result);
-      p.refl = c.refl;
       p.reflclass = c.ind.reflclass;
       p.factor = c.extin.Factor;
       p.factorroot = c.extin.FactorRoot;
       if (p.next == Next::Stop) break;  // nothing after it is committed
-      if (deriv && p.next == Next::Go)
-        p.da.assign(c.derivs.DA.begin(), c.derivs.DA.begin() + last + 1);
+      if (deriv && p.next == Next::Go) {
+        p.da.resize(th.places.size());
+        for (size_t i = 0; i < th.places.size(); ++i) p.da[i] = c.derivs.DA[static_cast<size_t>(th.places[i])];
+      }
     }
   };
   if (nt == 1) {
@@ -552,14 +553,11 @@ bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
     for (std::thread& t : pool) t.join();
   }
   // The record being read when the block is committed early is taken back afterwards.
-  const Pass reading = ps;
   const Refl readrefl = refl;
   const float readtbar = extin.Tbar;
   const int nread = npcom.NRefRead;
   for (Pending& p : block) {
-    const bool header = ps.headerdone;
-    std::swap(ps, p.ps);
-    ps.headerdone = header;
+    p.ps.headerdone = ps.headerdone;
     refl = p.refl;
     extin.Tbar = p.tbar;
     extin.Factor = p.factor;
@@ -577,15 +575,15 @@ bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
       block.clear();
       return false;
     }
-    if (deriv && p.next == Next::Go) std::copy(p.da.begin(), p.da.end(), derivs.DA.begin());
-    if (commitone(ps, p.next, result) == Next::Stop) {
+    if (deriv && p.next == Next::Go)
+      for (size_t i = 0; i < th.places.size(); ++i) derivs.DA[static_cast<size_t>(th.places[i])] = p.da[i];
+    const Next next = commitone(p.ps, p.next, result);
+    ps.headerdone = p.ps.headerdone;
+    if (next == Next::Stop) {
       block.clear();
       return false;
     }
   }
-  const bool header = ps.headerdone;
-  ps = reading;
-  ps.headerdone = header;
   refl = readrefl;
   extin.Tbar = readtbar;
   npcom.NRefRead = nread;
@@ -624,6 +622,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
   ps.twinned = ps.ntw > 1;
   ps.groups = units.HKLF5Form == 1;
   ps.closing = klicer.LastCycle != 0;
+  for (auto& r : ps.rows) r.assign(static_cast<size_t>(6 * ps.ntw), 0);
   int nprev = comsg.NRefPass;
   refloopnuluj(nprev);
   if (units.ErrFlag != 0) {
@@ -645,11 +644,15 @@ void refloop(int& stopflag, int& listunit, int& result) {
   const int nd = ps.nd;
   const int derprint = ikey(RefDerPrint), dertest = ikey(RefDerTest);
   const bool threaded = threadable();
-  Threads th;
+  // The copies stay from pass to pass, so that their buffers are not made anew.
+  static std::vector<SfThread> copies;
+  Threads th{copies};
   if (threaded) {
-    th.copies.resize(static_cast<size_t>(normeq.NThreads));
-    th.blocksize = 64 * th.copies.size();
+    if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
+    for (SfThread& c : copies) c.refresh();
+    th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
     th.block.reserve(th.blocksize);
+    refinedplaces(th.places);
   }
   // Pending reflections are committed before anything that must follow them.
   auto flushed = [&] { return flush(ps, th, listunit, result); };
@@ -666,7 +669,8 @@ void refloop(int& stopflag, int& listunit, int& result) {
       if (ps.rec.itw == 0) ps.rec.itw = 1;
       if (!ps.groups) break;
       const int d = std::min(std::abs(ps.rec.itw), MaxTwin);
-      for (int i = 0; i < 6; ++i) ps.rows[0][6 * (d - 1) + i] = i < nd ? ps.rec.ih[i] : 0;
+      if (d <= ps.ntw)
+        for (int i = 0; i < 6; ++i) ps.rows[0][6 * (d - 1) + i] = i < nd ? ps.rec.ih[i] : 0;
       if (ps.rec.itw > 0) break;
     }
     if (got == Got::Failed) {
@@ -766,7 +770,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     if (threaded) {
       if (ps.twinned && !ps.groups) {
         refl.sumvfc2 = 0.f;
-        settw(refl.ih.data(), ps.rows[0], ps.rec.itw, ps.randomoverlap);
+        settw(refl.ih.data(), ps.rows[0].data(), ps.rec.itw, ps.randomoverlap);
       }
       th.block.emplace_back();
       Pending& p = th.block.back();

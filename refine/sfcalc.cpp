@@ -32,9 +32,19 @@ void calcfailure(SfWork& w, const std::string& text) {
   *w.errflag = 1;
 }
 
-SfThread::SfThread()
-    : refl(vorn::refl), ind(vorn::ind), calcc(vorn::calcc), extin(vorn::extin),
-      f0(atomy.FFCurrent), f0imag(atomy.FFCurrentImag), anom(AnomRatio) {}
+SfThread::SfThread() { refresh(); }
+
+void SfThread::refresh() {
+  refl = vorn::refl;
+  ind = vorn::ind;
+  calcc = vorn::calcc;
+  extin = vorn::extin;
+  f0 = atomy.FFCurrent;
+  f0imag = atomy.FFCurrentImag;
+  anom = AnomRatio;
+  errflag = 0;
+  failure.clear();
+}
 
 SfWork SfThread::work() {
   return {&refl, &ind, &calcc, &derivs, &extin, &f0, &f0imag, &anom, &errflag, &failure};

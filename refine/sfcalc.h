@@ -130,6 +130,8 @@ struct SfThread {
   std::string failure;
   // Copies of the serial state as it stands.
   SfThread();
+  // The same into the buffers already there (the derivative vectors are kept).
+  void refresh();
   SfWork work();
 };
 
