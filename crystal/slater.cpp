@@ -19,7 +19,7 @@ struct SlaterCache {
   float D1[TableSize] = {};
   float D2[TableSize] = {};
 };
-SlaterCache cache;
+thread_local SlaterCache cache;  // each thread computing structure factors keeps its own
 
 inline int at(int n, int l) { return n * (n - 1) / 2 + l; }  // 0-based position of (n, l)
 

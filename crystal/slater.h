@@ -25,7 +25,7 @@ void slater(int M, float S, float Zeta, float* T, float* D1, float* D2, int& ier
 // F[0..2] radial value and derivatives at (X, Y, Z), distance R, into G[0..9]: value,
 // gradient (NDer >= 1), second derivatives xx, yy, zz, xy, xz, yz (NDer >= 2).
 void radialder(float X, float Y, float Z, float R, const float* F, int NDer, float* G);
-// The transform tables of slaterfb are forgotten.
+// The transform tables of slaterfb are forgotten (each thread keeps its own).
 void resetslaterfb();
 
 }  // namespace vorn

@@ -10,7 +10,7 @@ struct NormalEq {
   std::vector<double> A;  // index 0 unused
   std::vector<double> b;  // index 0 unused
   int N = 0;              // order of the matrix the arrays are sized for
-  int NThreads = 1;       // threads of the block update; the sums do not depend on it
+  int NThreads = 1;       // threads of the pass and the block update; no sum depends on it
   // Buffered observations: row k of G is the compressed vector of observation k, U the same
   // times its weight, Dy its residual.
   int NBuffered = 0;
@@ -26,6 +26,8 @@ void normeqreset(int n);
 void normeqflush();
 // Compresses the derivative vector over the keys and adds the observation (wt, dy of refl).
 void sumarefine();
+// The places of the derivative vector that sumarefine takes, in its order.
+void refinedplaces(std::vector<int>& places);
 // The same for an explicit compressed vector g(1..n), weight and residual (restraints, tests).
 void sumarefineobs(const float* g, float wt, float dy);
 

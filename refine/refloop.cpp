@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "crystal/atomy.h"
@@ -26,6 +27,7 @@
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/units.h"
+#include "refine/accur.h"
 #include "refine/listformats.h"
 #include "refine/m80records.h"
 #include "refine/nactirefine.h"
@@ -55,8 +57,7 @@ void domainphase(int d) {
   if (p != metrics.KPhase) restorephase(p);
 }
 
-float passlambda() {
-  const int b = refl.kdatb;
+float passlambda(int b) {
   if (b >= 1 && b <= atomy.NRad && atomy.Lambda(b) > 0.f) return atomy.Lambda(b);
   return atomy.LamAve;
 }
@@ -133,7 +134,7 @@ struct Pass {
   // Per reflection.
   Record rec;
   int ihsave[6] = {0, 0, 0, 0, 0, 0};
-  int rows[2][MaxTwin * 6];  // domain rows of columns 1 and 2
+  std::vector<int> rows[2];  // domain rows of columns 1 and 2, 6 per domain
   int memih[6] = {0, 0, 0, 0, 0, 0};
   float fi = 0.f, sigi = 0.f, sigf = 0.f, sigu = 0.f;
   float fc1 = 0.f, fc2 = 0.f;
@@ -220,7 +221,7 @@ void listline(Pass& ps, int kind) {
   const int ncol = ikey(RefOverlap) >= 1 ? 2 : 1;
   for (int c = 1; c <= ncol; ++c) {
     for (int d = 1; d <= ps.ntw; ++d) {
-      const int* row = ps.rows[c - 1] + 6 * (d - 1);
+      const int* row = ps.rows[c - 1].data() + 6 * (d - 1);
       std::string det;
       if (row[0] > 900) {
         det.assign(static_cast<size_t>(4 * nd), ' ');
@@ -248,28 +249,39 @@ bool absentbycentring(const int* row, int nd) {
 
 enum class Next { Go, Skip, Stop };
 
-// Structure factors of every column and domain. Skip: read the next group; Stop: the pass
-// ends (result set).
-Next structurefactors(Pass& ps, int& listunit, int& result) {
+// What a reflection computed on a thread leaves besides its state: the used count and group
+// of refloopbefore and, when it stops the pass, the message shown when it is committed.
+struct SfSide {
+  int nused = 0;
+  int group = 0;
+  std::string title, detail;
+};
+
+// Structure factors of every column and domain on the state w. Skip: read the next group;
+// Stop: the pass ends (result set). With w.failure set (a thread) nothing global is written:
+// side keeps what the commit applies; the twin rows of column 1 are then already in ps.
+Next structurefactors(Pass& ps, SfWork& w, SfSide& side, bool rowsdone, int& listunit, int& result) {
+  Refl& refl = *w.refl;
+  Ind& ind = *w.ind;
   const int nd = ps.nd, ntw = ps.ntw;
   const bool deriv = !ps.closing;
   const int overlap = ikey(RefOverlap);
   const bool fsquare = ikey(RefFSquare) == 1;
-  auto& DA = derivs.DA;
-  extin.Factor = extin.FactorRoot = 1.f;
+  auto& DA = w.derivs->DA;
+  w.extin->Factor = w.extin->FactorRoot = 1.f;
   ps.haspartner = false;
   ps.fc1 = ps.fc2 = 0.f;
   for (int c = 1; c <= 2; ++c) {
-    int* rows = ps.rows[c - 1];
+    int* rows = ps.rows[c - 1].data();
     if (!ps.twinned) {
       for (int i = 0; i < 6; ++i) rows[i] = i < nd ? refl.ih(i + 1) : 0;
     } else {
       refl.sumvfc2 = 0.f;
       if (c == 1 && !ps.groups) {
-        settw(refl.ih.data(), rows, ps.rec.itw, ps.randomoverlap);
+        if (!rowsdone) settw(refl.ih.data(), rows, ps.rec.itw, ps.randomoverlap);
       } else if (c == 2) {
         for (int d = 1; d <= ntw; ++d) {
-          const int* r1 = ps.rows[0] + 6 * (d - 1);
+          const int* r1 = ps.rows[0].data() + 6 * (d - 1);
           int* r2 = rows + 6 * (d - 1);
           for (int i = 0; i < 6; ++i) r2[i] = r1[i];
           if (r1[0] > 900) continue;
@@ -299,21 +311,26 @@ Next structurefactors(Pass& ps, int& listunit, int& result) {
       refl.absent = row[0] > 900 || absentbycentring(row, nd);
       if (!refl.absent) {
         int status = 0;
-        refloopbefore(c, status);
+        refloopbefore(w, c, status, side.nused, side.group, side.title);
         if (status == 1) return Next::Skip;
         if (status == 2) {
+          if (w.failure != nullptr) side.detail = *w.failure;
           result = 1;
           return Next::Stop;
         }
       }
       int ipass = c;
-      calc(ipass);
-      if (units.ErrFlag != 0) {
-        units.ErrFlag = 0;
+      calc(w, ipass);
+      if (*w.errflag != 0) {
+        *w.errflag = 0;
+        if (w.failure != nullptr && !w.failure->empty()) {
+          side.title = CalcFailureTitle;
+          side.detail = *w.failure;
+        }
         result = 1;
         return Next::Stop;
       }
-      if (!refl.absent && refinfokolaps(listunit) == 1) {
+      if (w.failure == nullptr && !refl.absent && refinfokolaps(listunit) == 1) {
         result = 1;
         return Next::Stop;
       }
@@ -365,7 +382,7 @@ Next structurefactors(Pass& ps, int& listunit, int& result) {
       chngind(h, refl.ih.data(), 1, dev, overlap, 2, true);
       float s = 0.f, sq = 0.f;
       fromindsinthl(refl.ih.data(), dev, s, sq, 1, 1);
-      const float st = std::min(1.f, passlambda() * s);
+      const float st = std::min(1.f, passlambda(refl.kdatb) * s);
       if (std::asin(st) * Deg > rkey(RefOverDiff)) {
         for (int i = 0; i < 6; ++i) refl.ih(i + 1) = ps.ihsave[i];
         for (int d = 1; d <= ntw; ++d) {
@@ -418,6 +435,162 @@ bool weigh(Pass& ps) {
   return true;
 }
 
+// The rest of one reflection after its structure factors: the lists, the result records,
+// the weight and the sums. Stop: the pass ends (result set).
+Next commitone(Pass& ps, Next next, int& result) {
+  if (next == Next::Skip) return Next::Go;
+  if (ps.randomoverlap != 0) {
+    listline(ps, 1);
+    return Next::Go;
+  }
+  if (refl.notused == 1) {
+    listline(ps, 2);
+    return Next::Go;
+  }
+  if (ps.closing) {
+    m80records(ps.rows[0].data(), ps.memih, refl.fo, ps.sigf, ps.sigu, ps.haspartner ? &ps.ov : nullptr);
+    if (ikey(RefFofc) != 0) m83record(refl.fo, refl.fc, ps.sigf, refl.less == 0);
+  }
+  if (ikey(RefSimul) != 0) return Next::Go;
+  if (!weigh(ps)) {
+    listline(ps, 0);
+    return Next::Go;
+  }
+  rfactorsuma();
+  for (int j = 1; j <= ps.nd; ++j) {
+    rfact.IHMin(j) = std::min(rfact.IHMin(j), refl.ih(j));
+    rfact.IHMax(j) = std::max(rfact.IHMax(j), refl.ih(j));
+  }
+  if (ikey(RefDerPrint) > 0) {
+    // The derivatives of one reflection were asked for: the run ends here.
+    result = 2;
+    return Next::Stop;
+  }
+  if (!ps.closing) {
+    sumarefine();
+    if (units.ErrFlag != 0) {
+      result = 1;
+      return Next::Stop;
+    }
+  }
+  listline(ps, 0);
+  return Next::Go;
+}
+
+constexpr int NoGroup = -1;  // refloopbefore did not set the reflection group
+
+// A reflection read and selected, waiting for its structure factors on a thread and its
+// commit in file order: the pass and reflection state as the reading left it, and what the
+// computation gave.
+struct Pending {
+  Pass ps;
+  Refl refl;
+  float tbar = 0.f;
+  int nrefread = 0;
+  Next next = Next::Go;
+  int result = 0;
+  SfSide side;
+  int reflclass = 0;
+  float factor = 1.f, factorroot = 1.f;
+  std::vector<float> da;  // the derivatives at the refined places
+};
+
+// Reflections computed on threads: each thread has its own copies and takes every nt-th
+// pending reflection; the results are committed in file order, so they do not depend on the
+// number of threads.
+struct Threads {
+  std::vector<SfThread>& copies;
+  std::vector<Pending> block;
+  size_t blocksize = 0;
+  std::vector<int> places;  // refined places of the derivative vector
+};
+
+// Whether the pass can compute its reflections on threads: one phase, no numerical
+// integration (global state), no derivative test and atoms to compute.
+bool threadable() {
+  if (normeq.NThreads <= 1 || cm4.NAtCalc <= 0) return false;
+  if (ikey(RefDerPrint) != 0 || ikey(RefDerTest) != 0 || accur.accfail != 0) return false;
+  if (modul.NDimI > 0 && ikey(RefMethod) != 0) return false;
+  if (metrics.NPhase > 1 || metrics.KPhase != 1) return false;
+  const int ntw = twin.NTwin > 0 ? twin.NTwin : 1;
+  for (int d = 1; d <= ntw; ++d)
+    if (phaseofdomain(d) != 1) return false;
+  return true;
+}
+
+// Computes and commits the pending reflections; false when the pass ended (result set).
+bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
+  std::vector<Pending>& block = th.block;
+  if (block.empty()) return true;
+  const int nt = std::min(normeq.NThreads, static_cast<int>(block.size()));
+  const bool deriv = !ps.closing;
+  auto work = [&](int t) {
+    SfThread& c = th.copies[static_cast<size_t>(t)];
+    SfWork w = c.work();
+    for (size_t k = static_cast<size_t>(t); k < block.size(); k += static_cast<size_t>(nt)) {
+      Pending& p = block[k];
+      w.refl = &p.refl;
+      c.extin.Tbar = p.tbar;
+      c.errflag = 0;
+      c.failure.clear();
+      int unit = listunit;
+      p.next = structurefactors(p.ps, w, p.side, true, unit, p.result);
+      p.reflclass = c.ind.reflclass;
+      p.factor = c.extin.Factor;
+      p.factorroot = c.extin.FactorRoot;
+      if (p.next == Next::Stop) break;  // nothing after it is committed
+      if (deriv && p.next == Next::Go) {
+        p.da.resize(th.places.size());
+        for (size_t i = 0; i < th.places.size(); ++i) p.da[i] = c.derivs.DA[static_cast<size_t>(th.places[i])];
+      }
+    }
+  };
+  if (nt == 1) {
+    work(0);
+  } else {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < nt; ++t) pool.emplace_back(work, t);
+    for (std::thread& t : pool) t.join();
+  }
+  // The record being read when the block is committed early is taken back afterwards.
+  const Refl readrefl = refl;
+  const float readtbar = extin.Tbar;
+  const int nread = npcom.NRefRead;
+  for (Pending& p : block) {
+    p.ps.headerdone = ps.headerdone;
+    refl = p.refl;
+    extin.Tbar = p.tbar;
+    extin.Factor = p.factor;
+    extin.FactorRoot = p.factorroot;
+    ind.reflclass = p.reflclass;
+    npcom.NUsed += p.side.nused;
+    if (p.side.group != NoGroup) klicer.KRefGroup = p.side.group;
+    npcom.NRefRead = p.nrefread;
+    if (p.next == Next::Stop) {
+      if (!p.side.title.empty()) {
+        fechybne(-1.f, -1.f, p.side.title, p.side.detail, 0, 2);
+        units.ErrFlag = 0;
+      }
+      result = p.result;
+      block.clear();
+      return false;
+    }
+    if (deriv && p.next == Next::Go)
+      for (size_t i = 0; i < th.places.size(); ++i) derivs.DA[static_cast<size_t>(th.places[i])] = p.da[i];
+    const Next next = commitone(p.ps, p.next, result);
+    ps.headerdone = p.ps.headerdone;
+    if (next == Next::Stop) {
+      block.clear();
+      return false;
+    }
+  }
+  refl = readrefl;
+  extin.Tbar = readtbar;
+  npcom.NRefRead = nread;
+  block.clear();
+  return true;
+}
+
 void endofpass(Pass& ps, int& result) {
   if (klicer.ProgressMark != 0) {
     int ich = 0;
@@ -449,6 +622,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
   ps.twinned = ps.ntw > 1;
   ps.groups = units.HKLF5Form == 1;
   ps.closing = klicer.LastCycle != 0;
+  for (auto& r : ps.rows) r.assign(static_cast<size_t>(6 * ps.ntw), 0);
   int nprev = comsg.NRefPass;
   refloopnuluj(nprev);
   if (units.ErrFlag != 0) {
@@ -469,6 +643,19 @@ void refloop(int& stopflag, int& listunit, int& result) {
   }
   const int nd = ps.nd;
   const int derprint = ikey(RefDerPrint), dertest = ikey(RefDerTest);
+  const bool threaded = threadable();
+  // The copies stay from pass to pass, so that their buffers are not made anew.
+  static std::vector<SfThread> copies;
+  Threads th{copies};
+  if (threaded) {
+    if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
+    for (SfThread& c : copies) c.refresh();
+    th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
+    th.block.reserve(th.blocksize);
+    refinedplaces(th.places);
+  }
+  // Pending reflections are committed before anything that must follow them.
+  auto flushed = [&] { return flush(ps, th, listunit, result); };
   for (;;) {
     if (ps.groups)
       for (int d = 0; d < ps.ntw; ++d) {
@@ -482,10 +669,12 @@ void refloop(int& stopflag, int& listunit, int& result) {
       if (ps.rec.itw == 0) ps.rec.itw = 1;
       if (!ps.groups) break;
       const int d = std::min(std::abs(ps.rec.itw), MaxTwin);
-      for (int i = 0; i < 6; ++i) ps.rows[0][6 * (d - 1) + i] = i < nd ? ps.rec.ih[i] : 0;
+      if (d <= ps.ntw)
+        for (int i = 0; i < 6; ++i) ps.rows[0][6 * (d - 1) + i] = i < nd ? ps.rec.ih[i] : 0;
       if (ps.rec.itw > 0) break;
     }
     if (got == Got::Failed) {
+      if (!flushed()) return;
       result = 1;
       if (ortho.NOrtho > 0) trortho(1);
       return;
@@ -502,6 +691,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
       refl.kdatb = 1;
       if (r.lambda > 0.f) {
         // The reflection's own wavelength holds until the next record that gives one.
+        if (r.lambda != atomy.LamAve && !flushed()) return;
         atomy.LamAve = r.lambda;
         if (atomy.NRad >= 1) atomy.Lambda(1) = r.lambda;
       }
@@ -515,6 +705,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     ps.sigi = r.sigi;
     if (!simul) {
       if (ps.sigi <= 0.f) {
+        if (!flushed()) return;
         fechybne(-1.f, -1.f, "the reflection : (" + indexlist(r.ih, nd) + ") has unreallictic sig(I)",
                  "", 0, 4);
         if (units.ErrFlag != 0) {
@@ -543,6 +734,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
       feflowchartevent(npcom.NRefRead, ich);
       if (ich == 3) {
         // Cancel from the progress window.
+        if (!flushed()) return;
         stopflag = 1;
         result = 1;
         if (ortho.NOrtho > 0) trortho(1);
@@ -575,46 +767,31 @@ void refloop(int& stopflag, int& listunit, int& result) {
       m80short(refl.fo);
       continue;
     }
-    const Next next = structurefactors(ps, listunit, result);
-    if (next == Next::Stop) return;
-    if (next == Next::Skip) continue;
-    if (ps.randomoverlap != 0) {
-      listline(ps, 1);
-      continue;
-    }
-    if (refl.notused == 1) {
-      listline(ps, 2);
-      continue;
-    }
-    if (ps.closing) {
-      m80records(ps.rows[0], ps.memih, refl.fo, ps.sigf, ps.sigu, ps.haspartner ? &ps.ov : nullptr);
-      if (ikey(RefFofc) != 0) m83record(refl.fo, refl.fc, ps.sigf, refl.less == 0);
-    }
-    if (simul) continue;
-
-    if (!weigh(ps)) {
-      listline(ps, 0);
-      continue;
-    }
-    rfactorsuma();
-    for (int j = 1; j <= nd; ++j) {
-      rfact.IHMin(j) = std::min(rfact.IHMin(j), refl.ih(j));
-      rfact.IHMax(j) = std::max(rfact.IHMax(j), refl.ih(j));
-    }
-    if (derprint > 0) {
-      // The derivatives of one reflection were asked for: the run ends here.
-      result = 2;
-      return;
-    }
-    if (!ps.closing) {
-      sumarefine();
-      if (units.ErrFlag != 0) {
-        result = 1;
-        return;
+    if (threaded) {
+      if (ps.twinned && !ps.groups) {
+        refl.sumvfc2 = 0.f;
+        settw(refl.ih.data(), ps.rows[0].data(), ps.rec.itw, ps.randomoverlap);
       }
+      th.block.emplace_back();
+      Pending& p = th.block.back();
+      p.ps = ps;
+      p.refl = refl;
+      p.tbar = extin.Tbar;
+      p.nrefread = npcom.NRefRead;
+      p.side.group = NoGroup;
+      if (th.block.size() >= th.blocksize && !flushed()) return;
+      continue;
     }
-    listline(ps, 0);
+    SfWork w = serialwork();
+    SfSide side;
+    side.group = klicer.KRefGroup;
+    const Next next = structurefactors(ps, w, side, false, listunit, result);
+    npcom.NUsed += side.nused;
+    klicer.KRefGroup = side.group;
+    if (next == Next::Stop) return;
+    if (commitone(ps, next, result) == Next::Stop) return;
   }
+  if (!flushed()) return;
   normeqflush();
   endofpass(ps, result);
 }

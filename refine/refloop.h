@@ -1,6 +1,7 @@
 // The single-crystal reflection pass and the routines it calls once per reflection: the
 // twin-related indices, the reflection preparation, the pass reset and the accuracy report.
 #pragma once
+#include <string>
 
 namespace vorn {
 
@@ -11,6 +12,11 @@ void refloop(int& stopflag, int& listunit, int& result);
 // Per reflection, domain and column ipass (1, or 2 for the overlap partner): selection by
 // "selcomp"/"selsat", index tables and form factors. code 0 compute, 1 skip, 2 stop the pass.
 void refloopbefore(int ipass, int& code);
+// The same on the state w (a thread's copies): the used count and the reflection group are
+// kept in nused and group; a failure (code 2) has its title in title and, when w.failure is
+// set, its text kept there instead of shown.
+struct SfWork;
+void refloopbefore(SfWork& w, int ipass, int& code, int& nused, int& group, std::string& title);
 
 // Reset of the pass accumulators and the progress window; nprev the steps expected.
 void refloopnuluj(int& nprev);

@@ -21,7 +21,7 @@ namespace vorn {
 namespace {
 
 // Indices of column 1 times the part's matrix; false when a component is not integral.
-bool partindices(int isw, int* out) {
+bool partindices(const Ind& ind, int isw, int* out) {
   const int nd = modul.NDim, ph = metrics.KPhase;
   const float* w = &comp.WMat(1, isw, ph);
   bool integral = true;
@@ -35,7 +35,7 @@ bool partindices(int isw, int* out) {
   return integral;
 }
 
-std::string indextext() {
+std::string indextext(const Ind& ind) {
   std::string t = "(";
   for (int i = 1; i <= modul.NDim; ++i) {
     if (i > 1) t += ',';
@@ -47,6 +47,14 @@ std::string indextext() {
 }  // namespace
 
 void refloopbefore(int ipass, int& code) {
+  std::string title;
+  SfWork w = serialwork();
+  refloopbefore(w, ipass, code, npcom.NUsed, klicer.KRefGroup, title);
+}
+
+void refloopbefore(SfWork& w, int ipass, int& code, int& nused, int& group, std::string& title) {
+  Ind& ind = *w.ind;
+  Refl& refl = *w.refl;
   code = 0;
   const int nd = modul.NDim, ncomp = comp.NComp > 0 ? comp.NComp : 1, ph = metrics.KPhase;
   const bool first = ipass == 1 && (ind.reflclass < -900 || ph == 1);
@@ -57,7 +65,7 @@ void refloopbefore(int ipass, int& code) {
   for (int isw = 2; isw <= ncomp; ++isw) {
     ind.partflag(isw) = 1;
     int out[6] = {0, 0, 0, 0, 0, 0};
-    if (partindices(isw, out)) {
+    if (partindices(ind, isw, out)) {
       for (int i = 1; i <= nd; ++i) ind.ihpart(i, isw) = out[i - 1];
       continue;
     }
@@ -69,7 +77,7 @@ void refloopbefore(int ipass, int& code) {
       ind.ihpart(4, 1) += move;
       for (int i = 1; i <= 3; ++i)
         ind.ihpart(i, 1) -= static_cast<int>(std::lround(modul.QVec(i, 1, 1, ph) * move));
-      integral = partindices(isw, out);
+      integral = partindices(ind, isw, out);
       if (integral)
         for (int i = 1; i <= nd; ++i) ind.ihpart(i, isw) = out[i - 1];
     }
@@ -85,7 +93,7 @@ void refloopbefore(int ipass, int& code) {
   }
 
   if (ipass == 1) {
-    klicer.KRefGroup = 0;
+    group = 0;
     if (ncomp > 1) {
       int m = 0;
       for (int isw = 1; isw <= ncomp; ++isw)
@@ -101,11 +109,11 @@ void refloopbefore(int ipass, int& code) {
             }
           }
         }
-        klicer.KRefGroup = m == 1 ? p : 7 - p;
+        group = m == 1 ? p : 7 - p;
       }
     }
     const int selcomp = cmdref.IntValue(RefSelComp);
-    if (selcomp > 0 && selcomp != klicer.KRefGroup) {
+    if (selcomp > 0 && selcomp != group) {
       code = 1;
       return;
     }
@@ -118,20 +126,25 @@ void refloopbefore(int ipass, int& code) {
     return;
   }
   if (refl.notused != 0) {
-    ++npcom.NUsed;
+    ++nused;
     refl.notused = 0;
   }
-  setind(ind.ihpart);
-  if (units.ErrFlag != 0) {
-    const std::string what = units.ErrFlag == 1 ? " are missing" : " are unrealistic";
-    units.ErrFlag = 0;
-    fechybne(-1.f, -1.f, "anisotropic extinction cannot be performed",
-             "direction cosines for " + indextext() + what, 0, 2);
-    units.ErrFlag = 0;
+  setind(w, ind.ihpart);
+  if (*w.errflag != 0) {
+    const std::string what = *w.errflag == 1 ? " are missing" : " are unrealistic";
+    *w.errflag = 0;
+    title = "anisotropic extinction cannot be performed";
+    const std::string detail = "direction cosines for " + indextext(ind) + what;
+    if (w.failure != nullptr) {
+      *w.failure = detail;
+    } else {
+      fechybne(-1.f, -1.f, title, detail, 0, 2);
+      units.ErrFlag = 0;
+    }
     code = 2;
     return;
   }
-  setformf();
+  setformf(w);
   ind.reflclass += 2;
 }
 

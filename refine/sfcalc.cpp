@@ -22,17 +22,29 @@ SfWork serialwork() {
           &AnomRatio, &units.ErrFlag, nullptr};
 }
 
+const char* const CalcFailureTitle = "numerical problem in CALC";
+
 void calcfailure(SfWork& w, const std::string& text) {
   if (w.failure != nullptr)
     *w.failure = text;
   else
-    fechybne(-1.f, -1.f, "numerical problem in CALC", text, 0, 2);
+    fechybne(-1.f, -1.f, CalcFailureTitle, text, 0, 2);
   *w.errflag = 1;
 }
 
-SfThread::SfThread()
-    : refl(vorn::refl), ind(vorn::ind), calcc(vorn::calcc), extin(vorn::extin),
-      f0(atomy.FFCurrent), f0imag(atomy.FFCurrentImag), anom(AnomRatio) {}
+SfThread::SfThread() { refresh(); }
+
+void SfThread::refresh() {
+  refl = vorn::refl;
+  ind = vorn::ind;
+  calcc = vorn::calcc;
+  extin = vorn::extin;
+  f0 = atomy.FFCurrent;
+  f0imag = atomy.FFCurrentImag;
+  anom = AnomRatio;
+  errflag = 0;
+  failure.clear();
+}
 
 SfWork SfThread::work() {
   return {&refl, &ind, &calcc, &derivs, &extin, &f0, &f0imag, &anom, &errflag, &failure};

@@ -116,6 +116,7 @@ SfWork serialwork();
 // A numerical failure of the structure factor: "numerical problem in CALC" with text, error
 // flag 1 (in a thread the text is kept for the caller).
 void calcfailure(SfWork& w, const std::string& text);
+extern const char* const CalcFailureTitle;
 
 struct SfThread {
   Refl refl;
@@ -129,6 +130,8 @@ struct SfThread {
   std::string failure;
   // Copies of the serial state as it stands.
   SfThread();
+  // The same into the buffers already there (the derivative vectors are kept).
+  void refresh();
   SfWork work();
 };
 

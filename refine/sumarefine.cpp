@@ -145,19 +145,36 @@ void sumarefineobs(const float* g, float wt, float dy) {
   if (++q.NBuffered == BlockObs) normeqflush();
 }
 
+namespace {
+
+// f(p) for every refined place p of the derivative vector, in the order of the compression.
+template <class F>
+void eachrefined(F f) {
+  auto take = [&](int from, int to) {
+    for (int p = std::max(from, 1); p <= to; ++p)
+      if (keys.Key(p) != 0) f(p);
+  };
+  take(1, npcom.KiEndMain);
+  take(npcom.KiBegMolAt, npcom.KiEndMolAt);
+  take(KiMolFirst, npcom.KiEndMolPos);
+}
+
+}  // namespace
+
+void refinedplaces(std::vector<int>& places) {
+  places.clear();
+  eachrefined([&](int p) { places.push_back(p); });
+}
+
 void sumarefine() {
   NormalEq& q = normeq;
   if (q.N != npcom.NPar) normeqreset(npcom.NPar);
   const auto& der = derivs.DA;
   std::vector<float>& c = q.Compressed;
   int k = 0;
-  auto take = [&](int from, int to) {
-    for (int p = std::max(from, 1); p <= to; ++p)
-      if (keys.Key(p) != 0 && k < q.N) c[++k] = der[p];
-  };
-  take(1, npcom.KiEndMain);
-  take(npcom.KiBegMolAt, npcom.KiEndMolAt);
-  take(KiMolFirst, npcom.KiEndMolPos);
+  eachrefined([&](int p) {
+    if (k < q.N) c[++k] = der[p];
+  });
   if (k != q.N) {
     // The keys changed after the matrix was set up: the matrix would mix parameters.
     fechybne(-1.f, -1.f, "the number of refined parameters does not agree with the matrix",

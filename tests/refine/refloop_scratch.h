@@ -33,6 +33,26 @@ inline std::vector<std::string> lines(const std::string& path) {
   return out;
 }
 
+// The pass fixtures: the models and the reflection files written from them.
+inline const std::vector<sfmodel::Model>& models() {
+  static const std::vector<sfmodel::Model> m = sfmodel::loadmodels("refloop_models.txt");
+  return m;
+}
+
+inline std::string fixture(const std::string& name) { return std::string(VORN_TEST_DATA) + "/refine/" + name; }
+
+// Twin by the two-fold axis along [110], as a twin matrix of domain 2.
+inline void twofold110() {
+  using namespace vorn;
+  twin.NTwin = 2;
+  twin.NFractions = 2;
+  for (int d = 1; d <= 2; ++d) twin.KPhaseTwin(d) = 1;
+  const float r[9] = {0, 1, 0, 1, 0, 0, 0, 0, -1};
+  for (int k = 0; k < 9; ++k) twin.RTw.data()[9 + k] = twin.RTwInv.data()[9 + k] = r[k];
+  scal.TwVol(1) = 0.7f;
+  scal.TwVol(2) = 0.3f;
+}
+
 class PassTest : public ::testing::Test {
  protected:
   void SetUp() override {

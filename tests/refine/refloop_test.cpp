@@ -12,16 +12,12 @@
 #include "refloop_scratch.h"
 
 using namespace vorn;
+using refloopscratch::fixture;
 using refloopscratch::lines;
+using refloopscratch::models;
+using refloopscratch::twofold110;
 
 namespace {
-
-const std::vector<sfmodel::Model>& models() {
-  static const std::vector<sfmodel::Model> m = sfmodel::loadmodels("refloop_models.txt");
-  return m;
-}
-
-std::string fixture(const std::string& name) { return std::string(VORN_TEST_DATA) + "/refine/" + name; }
 
 using Key = std::tuple<int, int, int>;
 
@@ -85,17 +81,6 @@ TEST_F(RefloopTest, CalculationOnlyPassEqualsCctbx) {
   EXPECT_EQ(n1, nrec);
   EXPECT_EQ(n2, nobs);
   EXPECT_FALSE(limits.empty());
-}
-
-// Twin by the two-fold axis along [110], as a twin matrix of domain 2.
-void twofold110() {
-  twin.NTwin = 2;
-  twin.NFractions = 2;
-  for (int d = 1; d <= 2; ++d) twin.KPhaseTwin(d) = 1;
-  const float r[9] = {0, 1, 0, 1, 0, 0, 0, 0, -1};
-  for (int k = 0; k < 9; ++k) twin.RTw.data()[9 + k] = twin.RTwInv.data()[9 + k] = r[k];
-  scal.TwVol(1) = 0.7f;
-  scal.TwVol(2) = 0.3f;
 }
 
 TEST_F(RefloopTest, TwinnedPassSumsTheDomains) {

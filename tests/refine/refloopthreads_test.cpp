@@ -1,0 +1,108 @@
+// The reflection pass on 1, 2 and 3 threads: the result files, the Fo/Fc list, the R sums
+// and the normal equations of a P 1 21 1 model (F) and of a P 4 twin (F^2) are the same
+// whatever the number of threads.
+#include <gtest/gtest.h>
+
+#include "crystal/keys.h"
+#include "refloop_scratch.h"
+
+using namespace vorn;
+using refloopscratch::fixture;
+using refloopscratch::lines;
+using refloopscratch::models;
+
+namespace {
+
+struct Outcome {
+  std::vector<std::string> m80, m83, mem, listing;
+  std::vector<double> a, b, sums;
+  int nused = 0;
+};
+
+class RefloopThreadsTest : public refloopscratch::PassTest {
+ protected:
+  // The model of the case with every atom's position and ADP refined besides the scale.
+  void setup(int model, int fsquare) {
+    const sfmodel::Model& m = models()[model];
+    install(m);
+    if (model == 1) refloopscratch::twofold110();
+    keepphase();
+    cmdref.IntValue(RefFofc) = 2;
+    cmdref.IntValue(RefMemOut) = 1;
+    cmdref.IntValue(RefPrint) = 1;
+    cmdref.IntValue(RefWeight) = 1;
+    cmdref.IntValue(RefFSquare) = fsquare;
+    int npar = 0;
+    keys.Key(1) = 1;
+    ++npar;
+    for (int i = 1; i <= cm4.NAtCalc; ++i) {
+      cm4.AtParFirst(i) = KeyAtomFirst + 10 * (i - 1);
+      cm4.AtParCount(i) = 10;
+      for (int k = 2; k <= 5; ++k) keys.Key(cm4.AtParFirst(i) + k - 1) = 1;
+      npar += 4;
+    }
+    npcom.KiEndMain = cm4.AtParFirst(cm4.NAtCalc) + 9;
+    npcom.NPar = npar;
+  }
+
+  Outcome run(int model, int fsquare, int nthreads, const std::string& m91) {
+    setup(model, fsquare);
+    normeq.NThreads = nthreads;
+    Outcome o;
+    EXPECT_EQ(pass(m91, true), 0);
+    o.m80 = lines("run.m80");
+    o.m83 = lines("run.m83");
+    o.mem = lines("run.mem");
+    // The list lines; page heads follow the listing's page count, which the runs share.
+    bool list = false;
+    for (const std::string& l : lines("run.ref")) {
+      if (l.rfind("   h   k   l", 0) == 0) list = true;
+      else if (list && !l.empty() && l.find("page =") == std::string::npos && l.rfind("structure :", 0) != 0 &&
+               l[0] != '*')
+        o.listing.push_back(l);
+    }
+    for (int c = 1; c <= NRClass; ++c)
+      for (double v : {rfact.RNumObs(c), rfact.RNumAll(c), rfact.WRNumAll(c), rfact.WRDenAll(c)}) o.sums.push_back(v);
+    setup(model, fsquare);
+    normeq.NThreads = nthreads;
+    normeqreset(npcom.NPar);
+    EXPECT_EQ(pass(m91, false), 0);
+    normeqflush();
+    o.a = normeq.A;
+    o.b = normeq.b;
+    o.nused = npcom.NUsed;
+    normeq.NThreads = 1;
+    return o;
+  }
+};
+
+TEST_F(RefloopThreadsTest, ResultsDoNotDependOnTheThreadCount) {
+  struct Case {
+    const char* name;
+    int model, fsquare;
+    const char* m91;
+  };
+  const Case cases[] = {{"P 1 21 1 on F", 0, 0, "refloop_p21.m91"}, {"P 4 twin on F^2", 1, 1, "refloop_p4twin.m91"}};
+  for (const Case& c : cases) {
+    const Outcome one = run(c.model, c.fsquare, 1, fixture(c.m91));
+    ASSERT_GT(one.m83.size(), 100u) << c.name;
+    ASSERT_EQ(one.listing.size(), one.m83.size()) << c.name;
+    ASSERT_EQ(one.m80.size(), one.m83.size() + 1) << c.name;
+    ASSERT_EQ(one.a.size(), size_t(npcom.NPar) * (npcom.NPar + 1) / 2 + 1) << c.name;
+    EXPECT_NE(one.a[1], 0.) << c.name;
+    EXPECT_EQ(one.nused, int(one.m83.size())) << c.name;
+    for (int nt : {2, 3}) {
+      const Outcome o = run(c.model, c.fsquare, nt, fixture(c.m91));
+      EXPECT_EQ(o.m80, one.m80) << c.name << " threads " << nt;
+      EXPECT_EQ(o.m83, one.m83) << c.name << " threads " << nt;
+      EXPECT_EQ(o.mem, one.mem) << c.name << " threads " << nt;
+      EXPECT_EQ(o.listing, one.listing) << c.name << " threads " << nt;
+      EXPECT_EQ(o.sums, one.sums) << c.name << " threads " << nt;
+      EXPECT_EQ(o.a, one.a) << c.name << " threads " << nt;
+      EXPECT_EQ(o.b, one.b) << c.name << " threads " << nt;
+      EXPECT_EQ(o.nused, one.nused) << c.name << " threads " << nt;
+    }
+  }
+}
+
+}  // namespace
