@@ -6,6 +6,8 @@ namespace vorn {
 
 // All constraint steps in their fixed order, each only when its constraints exist.
 void dsetall();
+// Whether dsetall leaves every derivative as it is (no constraint to carry them through).
+bool dsetallidle();
 // The constraint equations: kind 1 those with EqOrthoFlag 1, kind 0 those with flag 0, both
 // without equations on powder parameters; kind 2 all of them.
 void dsete(int kind);

@@ -29,6 +29,7 @@
 #include "platform/units.h"
 #include "refine/accur.h"
 #include "refine/listformats.h"
+#include "refine/dsetall.h"
 #include "refine/m80records.h"
 #include "refine/nactirefine.h"
 #include "refine/normalmatrix.h"
@@ -450,6 +451,8 @@ Next commitone(Pass& ps, Next next, int& result) {
   if (ps.closing) {
     m80records(ps.rows[0].data(), ps.memih, refl.fo, ps.sigf, ps.sigu, ps.haspartner ? &ps.ov : nullptr);
     if (ikey(RefFofc) != 0) m83record(refl.fo, refl.fc, ps.sigf, refl.less == 0);
+  } else {
+    dsetall();
   }
   if (ikey(RefSimul) != 0) return Next::Go;
   if (!weigh(ps)) {
@@ -506,9 +509,11 @@ struct Threads {
 };
 
 // Whether the pass can compute its reflections on threads: one phase, no numerical
-// integration (global state), no derivative test and atoms to compute.
-bool threadable() {
+// integration (global state), no derivative test, atoms to compute and, with derivatives, no
+// constraint (the threads carry only the refined places).
+bool threadable(bool deriv) {
   if (normeq.NThreads <= 1 || cm4.NAtCalc <= 0) return false;
+  if (deriv && !dsetallidle()) return false;
   if (ikey(RefDerPrint) != 0 || ikey(RefDerTest) != 0 || accur.accfail != 0) return false;
   if (modul.NDimI > 0 && ikey(RefMethod) != 0) return false;
   if (metrics.NPhase > 1 || metrics.KPhase != 1) return false;
@@ -643,7 +648,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
   }
   const int nd = ps.nd;
   const int derprint = ikey(RefDerPrint), dertest = ikey(RefDerTest);
-  const bool threaded = threadable();
+  const bool threaded = threadable(!ps.closing);
   // The copies stay from pass to pass, so that their buffers are not made anew.
   static std::vector<SfThread> copies;
   Threads th{copies};

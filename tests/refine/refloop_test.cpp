@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "crystal/keys.h"
+#include "refine/equation.h"
 #include "crystal/phaseswitch.h"
 #include "platform/fixedstrings.h"
 #include "platform/records.h"
@@ -286,6 +287,43 @@ TEST_F(RefloopTest, OneParameterShiftReachesTheObservations) {
     EXPECT_NEAR(normeq.b[1] / normeq.A[1], c.shift, 2e-3 * c.shift) << c.name;
     EXPECT_EQ(npcom.NUsed, int(recs.size())) << c.name;
   }
+}
+
+// A constraint equation carries the derivatives of the pass: with scale 1 made dependent on
+// scale 2 (which no observation uses), refining scale 2 alone gives scale 1's shift.
+TEST_F(RefloopTest, EquationCarriesTheDerivativesOfThePass) {
+  install(models()[0]);
+  keepphase();
+  cmdref.IntValue(RefCycles) = 1;
+  cmdref.IntValue(RefWeight) = 1;
+  npcom.KiEndMain = 10;
+  npcom.NPar = 1;
+  keys.Key(1) = 0;
+  keys.Key(2) = 1;
+  equation.NEq = equation.NEqUser = 1;
+  equation.EqDep(1) = 1;
+  equation.EqNInd(1) = 1;
+  equation.EqInd(1, 1) = 2;
+  equation.EqCoef(1, 1) = 1.f;
+  equation.EqConst(1) = 0.f;
+  equation.EqOrthoFlag(1) = 0;
+  std::vector<std::string> recs;
+  for (const std::string& l : lines(fixture("refloop_p21.m91"))) {
+    int h[3];
+    float i = 0.f, s = 0.f;
+    recread("(3i4,2f9.1)", l, {recarrin(h, 3), i, s});
+    if (h[0] > 900) break;
+    std::string r;
+    recwrite("(3i4,2f9.1,3i2,f8.4)", {recarr(h, 3), i * 4.f, s, 1, 0, 1, 0.f}, r);
+    recs.push_back(r);
+  }
+  writem91("one.m91", recs);
+  const int result = pass("one.m91", false);
+  resetequation();
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(normeq.A.size(), 2u);
+  ASSERT_GT(normeq.A[1], 0.);
+  EXPECT_NEAR(normeq.b[1] / normeq.A[1], 1., 2e-3);
 }
 
 }  // namespace
