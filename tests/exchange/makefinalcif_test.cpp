@@ -172,3 +172,35 @@ TEST_F(CifOutputTest, OperatorTexts) {
     EXPECT_EQ(text, c.text);
   }
 }
+
+TEST_F(CifOutputTest, FullCifWithSummary) {
+  const bool regenerate = std::getenv("VORN_WRITE_GOLDEN") != nullptr;
+  writebytes("s.cif", readbytes(data("cif/structures/09.cif")));
+  readcif(0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  std::remove("s.cif");
+  writebytes("s.smr",
+             "datred\n n 12\nend\nmakem91\n n 3\nend\nrefine\nextinction: 1 1 1\nF(000): 212.0\n"
+             "absorption: 3 1.234 0.712 0.843\nend\nfourier\n max 0.3\nend\ndist\n d 1\nend\n");
+  makefinalcif();
+  const std::string written = readbytes("s.cif");
+  ASSERT_FALSE(written.empty()) << messages();
+  EXPECT_EQ(written.rfind("\n" + ("#" + std::string(71, '=')) + "\ndata_global\n", 0), 0u);
+  for (const char* line : {"\nBecker, P. J. & Coppens, P. (1974). Acta Cryst. A30, 129-153.\n",
+                           "\n_exptl_absorpt_correction_type           gaussian\n",
+                           "\n_exptl_absorpt_correction_T_min          0.712\n",
+                           "\n_exptl_absorpt_correction_T_max          0.843\n",
+                           "\n_exptl_absorpt_coefficient_mu            1.234\n",
+                           "\n_exptl_crystal_F_000                     212\n", "\ndata_(I)\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line;
+  EXPECT_EQ(written.find("# Version"), std::string::npos);  // the version line of the references
+  const std::string golden = data("cifout/full_09.cif");
+  if (regenerate) writebytes(golden, written);
+  EXPECT_EQ(written, readbytes(golden));
+  EXPECT_TRUE(verdictok("full_09.cif", readbytes(golden))) << "not checked by tools/ref/cif_readback.py";
+
+  // The rewrite question answered No (the batch default) leaves the file as it was.
+  writebytes("s.cif", "old\n");
+  makefinalcif();
+  EXPECT_EQ(readbytes("s.cif"), "old\n");
+}

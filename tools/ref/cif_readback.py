@@ -32,15 +32,17 @@ def value_su(text):
 
 
 def check(name):
-    n = name[:2]
+    n = name[-6:-4]
     ref = {}
     for line in open(os.path.join(refdir, n + ".ref")):
         w = line.split()
         if w and w[0] not in ref:
             ref[w[0]] = w[1:]
-    block = gemmi.cif.read(os.path.join(outdir, name)).sole_block()
-    if block.name != "(I)":
-        return "block name " + block.name
+    doc = gemmi.cif.read(os.path.join(outdir, name))
+    # A full CIF holds "data_global" before the structure block.
+    if [b.name for b in doc] != (["global", "(I)"] if name.startswith("full_") else ["(I)"]):
+        return "blocks " + " ".join(b.name for b in doc)
+    block = doc.find_block("(I)")
     cell = [float(x) for x in ref["cell"]]
     sus = [float(x) for x in ref["su"]]
     tags = ["_cell_length_a", "_cell_length_b", "_cell_length_c",
@@ -85,7 +87,21 @@ def check(name):
     hill = sorted(symbols, key=lambda s: (0, "") if carbon and s == "C" else (1, "") if carbon and s == "H" else (2, s))
     if symbols != hill or sorted(symbols) != sorted(ref["types"]):
         return "formula " + " ".join(formula)
-    st = gemmi.read_small_structure(os.path.join(outdir, name))
+    if name.startswith("full_"):
+        # Dx = M Z / (N_A V) with the atomic weights of xraylib.
+        import xraylib
+        mass = 0.0
+        for f in formula:
+            m = re.fullmatch(r"([A-Z][a-z]?)([\d.]*)", f)
+            mass += xraylib.AtomicWeight(xraylib.SymbolToAtomicNumber(m.group(1))) * float(m.group(2) or 1)
+        dx = mass * z / (0.602214076 * uc.volume)
+        got = float(block.find_value("_exptl_crystal_density_diffrn"))
+        if abs(got - dx) > 2e-4 * dx:
+            return "Dx %s against %.5f" % (got, dx)
+        weight = float(block.find_value("_chemical_formula_weight"))
+        if abs(weight - mass) > 0.05 + 1e-4 * mass:
+            return "formula weight %s against %.2f" % (weight, mass)
+    st = gemmi.make_small_structure_from_block(block)
     if abs(st.cell.a - cell[0]) > 1e-3 or st.find_spacegroup().number != sg.number:
         return "small structure"
     return "ok"
