@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "crystal/atomdata.h"
+#include "crystal/atomy.h"
+#include "crystal/koinc.h"
+#include "crystal/specpos.h"
+#include "crystal/tensors.h"
 #include "crystal/cabs.h"
 #include "crystal/cm4.h"
 #include "crystal/ctisym.h"
@@ -55,6 +59,7 @@ namespace {
 
 constexpr int CifUnit = 55, FoFcUnit = 56;
 const std::string Separator = "#" + std::string(71, '=');
+const char* const ProgramReference = " '(Vorn2000, the Vorn2000 developers, 2007)'";
 
 void put(std::string_view line) { unitwriterecord(CifUnit, line); }
 std::string name(int i, int j) { return tofield(usedpart(cifkeys.key(i, j)), 40); }
@@ -429,7 +434,7 @@ void celldata(CifRun& r) {
   if (method == "none" || method == "?") questionitem(5, 11);
   else {
     put(name(5, 11));
-    put(" '(Vorn2000, the Vorn2000 developers, 2007)'");
+    put(ProgramReference);
   }
   for (auto [item, v] : {std::pair{3, tmin}, std::pair{2, tmax}}) {
     std::string s = baskeys.PowderData == 0 ? fixed(v, 8, 3) : "?";
@@ -437,6 +442,168 @@ void celldata(CifRun& r) {
     shortvalue(item, 11, s);
   }
   put(Separator);
+}
+
+// The loop of atom types with their scattering data.
+void atomtypes() {
+  const int kp = metrics.KPhase, rad = atomy.Radiation, kind = atomy.FFType;
+  put("");
+  put("loop_");
+  std::vector<std::pair<int, int>> cols = {{21, 3}};
+  if (rad == 1) cols.insert(cols.end(), {{17, 3}, {16, 3}});
+  if (rad == 2) cols.push_back({18, 3});
+  cols.push_back({19, 3});
+  if (rad == 1 && kind > 0) cols.push_back({20, 3});
+  if (rad == 1 && kind == -9)
+    for (int i : {7, 11, 8, 12, 9, 13, 10, 14, 15}) cols.push_back({i, 3});
+  for (auto [i, j] : cols) put(" " + tofield(usedpart(cifkeys.key(i, j)), 60));
+  for (int t = 1; t <= atomy.NAtFormula; ++t) {
+    const std::string sym = tofield(usedpart(atomy.AtTypeName(t, kp)), 2);
+    if (rad == 1) {
+      put(" " + sym + fixed(atomy.FFra(t, kp), 8, 3) + fixed(atomy.FFia(t, kp), 8, 3));
+      if (kind == -9) {
+        put(" 'International Tables Vol C Tables  4.2.6.8 and 6.1.1.4'");
+        std::string line;
+        for (int c = 2; c <= 10; ++c) {
+          std::string v = fixed(atomy.FFBasic(c, t, kp), 15, 6);
+          zdrcnicisla(v, 1);
+          const std::string w(usedpart(v));
+          if (!line.empty() && line.size() + 1 + w.size() > 80) {
+            put(line);
+            line.clear();
+          }
+          line += (line.empty() ? "" : " ") + w;
+        }
+        put(line);
+        continue;
+      }
+      put(" 'International Tables Vol C Tables  4.2.6.8 and 6.1.1.1'");
+      if (kind > 0) {
+        put(";");
+        std::string stol = " stol ", f = "  f   ";
+        for (int n = 1; n <= kind; ++n) {
+          if (stol.size() + 8 > 80) {
+            put(stol);
+            put(f);
+            stol = " stol ";
+            f = "  f   ";
+          }
+          stol += fixed(0.05f * static_cast<float>(n - 1), 8, 2);
+          f += fixed(atomy.FFBasic(n, t, kp), 8, 3);
+        }
+        put(stol);
+        put(f);
+        put(";");
+      }
+    } else if (rad == 2) {
+      put(" " + sym + fixed(atomy.FFn(t, kp), 8, 3) + " International_Tables_Vol_C");
+    }
+  }
+  put("");
+}
+
+// Occupancy and its s.u. of atom i as a site occupancy (m the order of the site symmetry);
+// a modulated atom's occupation waves enter as their basic term or crenel amplitudes.
+void siteoccupancy(int i, int m, float& a, float& s) {
+  a = cm4.Ai(i);
+  s = csm4.sAi(i);
+  if (modul.NDimI > 0 && cm4.NWave(1, i) > 0) {
+    const bool crenel = cm4.ModFun(1, i) != 0;
+    if (modul.NDimI == 1 || !crenel) {
+      if (csm4.sA0(i) > 0.f) s = a * csm4.sA0(i);
+      a *= cm4.A0(i);
+    } else {
+      float product = 1.f, sum = 0.f;
+      for (int k = 1; k <= modul.NDimI; ++k) product *= cm4.OccCos(k, i);
+      for (int k = 1; k <= modul.NDimI; ++k)
+        if (cm4.OccCos(k, i) != 0.f) sum += std::pow(product * csm4.sOccCos(k, i) / cm4.OccCos(k, i), 2.f);
+      a = product;
+      s = std::sqrt(sum);
+    }
+  }
+  a = std::round(static_cast<float>(m) * a * 1e5f) / 1e5f;
+  s *= static_cast<float>(m);
+}
+
+// The atom-site loop and the loop of anisotropic displacement parameters.
+void atomsites() {
+  const int kp = metrics.KPhase;
+  std::vector<int> atoms;
+  for (int i = 1; i <= cm4.NAtInd; ++i)
+    if (cm4.AtPhase(i) == kp || cm4.AtPhase(i) == 0) atoms.push_back(i);
+  // Merging sums on local copies; the model keeps its occupancies.
+  std::vector<float> occ(atoms.size()), socc(atoms.size());
+  std::vector<bool> used(atoms.size(), true);
+  for (std::size_t a = 0; a < atoms.size(); ++a) occ[a] = cm4.Ai(atoms[a]);
+  for (std::size_t a = 0; a < atoms.size(); ++a) {
+    if (!used[a]) continue;
+    for (std::size_t b = a + 1; b < atoms.size(); ++b)
+      if (used[b] && identicalatoms(atoms[a], atoms[b], 0.001f)) {
+        occ[a] += occ[b];
+        used[b] = false;
+      }
+    units.ErrFlag = 0;
+    if (occ[a] <= 0.f) used[a] = false;
+  }
+  loopheader({{33, 1}, {46, 1}, {30, 1}, {31, 1}, {32, 1}, {1, 1}, {48, 1}, {44, 1}, {41, 1}, {21, 1}, {42, 1}, {28, 1}, {29, 1}});
+  const int g = (3 - symm.ICentro) * symm.NLattVec * symm.NSymm;
+  const float pi2 = 8.f * static_cast<float>(std::acos(-1.0) * std::acos(-1.0));
+  bool aniso = false;
+  auto signed_ = [](float v, float su, int dec) {
+    std::string t;
+    roundesd(t, v, su, dec, 1, 0);
+    return std::string(usedpart(t));
+  };
+  for (std::size_t a = 0; a < atoms.size(); ++a) {
+    if (!used[a]) continue;
+    const int i = atoms[a];
+    const int part = std::max(1, cm4.AtPart(i));
+    std::string row = "  " + std::string(usedpart(cm4.Atom(i))) + " " +
+                      std::string(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
+    for (int x = 1; x <= 3; ++x) row += " " + signed_(cm4.AtX(x, i), csm4.sAtX(x, i), 6);
+    float u = 0.f, su = 0.f;
+    if (cm4.AdpType(i) <= 1) {
+      u = cm4.Beta(1, i) / pi2;
+      su = csm4.sBeta(1, i) / pi2;
+      row += " Uiso";
+    } else {
+      boueq(&cm4.Beta(1, i), &csm4.sBeta(1, i), 0, u, su, part);
+      row += " Uani";
+      aniso = true;
+    }
+    row += " " + signed_(u, su, 4);
+    float x[6] = {cm4.AtX(1, i), cm4.AtX(2, i), cm4.AtX(3, i), 0.f, 0.f, 0.f};
+    int m = 1;
+    specpos(x, part, 0.1f, m);
+    m = std::max(1, m);
+    row += " " + std::to_string(g / m);
+    float o = 0.f, so = 0.f;
+    const float keep = cm4.Ai(i);
+    cm4.Ai(i) = occ[a];  // the merged sum, for the row only
+    siteoccupancy(i, m, o, so);
+    cm4.Ai(i) = keep;
+    std::string t;
+    roundesd(t, o, so, 4, 0, 0);
+    row += " " + std::string(usedpart(t)) + " d . . .";
+    fedeltwospaces(row);
+    put(row);
+  }
+  if (!aniso) return;
+  put("");
+  loopheader({{8, 1}, {10, 1}, {11, 1}, {14, 1}, {16, 1}, {12, 1}, {13, 1}, {15, 1}});
+  for (std::size_t a = 0; a < atoms.size(); ++a) {
+    const int i = atoms[a];
+    if (!used[a] || cm4.AdpType(i) < 2) continue;
+    const int part = std::max(1, cm4.AtPart(i));
+    std::string row = " " + std::string(usedpart(cm4.Atom(i))) + " " +
+                      std::string(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
+    for (int k = 1; k <= 6; ++k) {
+      const float f = metrics.UToBetaFactor(k, part, kp);
+      row += " " + signed_(cm4.Beta(k, i) / f, csm4.sBeta(k, i) / f, 6);
+    }
+    fedeltwospaces(row);
+    put(row);
+  }
 }
 
 // Checks, files and the whole CIF; false when nothing was to be kept.
@@ -486,6 +653,10 @@ bool cifbody(CifRun& r, const std::string& output) {
   chemicaldata(r);
   symmetrydata(r);
   celldata(r);
+  if (r.basic) {
+    atomtypes();
+    if (cm4.NAtInd > 0) atomsites();
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@ simulated structures of tests/data/cif/structures (*.ref, made by cif_fixtures.p
 within half a unit of the last written digit, the formula, the full H-M symbol and the
 operator loop as the group's operators, the Hall symbol as the same group.  Writes
 tests/data/cifout/verdict.txt: FNV-1a 64 checksum, file name, "ok" or the first fault."""
+import math
 import os
 import re
 import sys
@@ -104,6 +105,59 @@ def check(name):
     st = gemmi.make_small_structure_from_block(block)
     if abs(st.cell.a - cell[0]) > 1e-3 or st.find_spacegroup().number != sg.number:
         return "small structure"
+    if name.startswith("full_"):
+        return "ok"  # the full CIF ends before its atom sections
+    return sites(block, st, ref_atoms(n), uc, sg)
+
+
+def ref_atoms(n):
+    return [l.split()[1:] for l in open(os.path.join(refdir, n + ".ref")) if l.startswith("atom ")]
+
+
+def sites(block, st, atoms, uc, sg):
+    """Each site as simulated, within half a unit of the last written digit."""
+    if len(st.sites) != len(atoms):
+        return "%d sites against %d" % (len(st.sites), len(atoms))
+    texts = {r[0]: r for r in block.find("_atom_site_", ["label", "fract_x", "fract_y", "fract_z",
+                                                         "U_iso_or_equiv", "occupancy"])}
+    rs = uc.reciprocal()
+    inv = [rs.a, rs.b, rs.c]
+    for site, a in zip(st.sites, atoms):
+        if site.label != a[0] or site.type_symbol != a[1]:
+            return "site %s %s" % (site.label, site.type_symbol)
+        row = texts[site.label]
+        for k in range(3):
+            v, _, dec = value_su(row[1 + k])
+            if abs(v - float(a[2 + k])) > 0.5 * 10 ** -dec + 1e-9:
+                return "site %s x%d" % (site.label, k + 1)
+        occ, _, dec = value_su(row[5])
+        order = len(list(sg.operations())) // multiplicity(sg, site)
+        if abs(occ - order * float(a[5])) > 0.5 * 10 ** -dec + 1e-6:
+            return "site %s occupancy %s against %s" % (site.label, occ, order * float(a[5]))
+        if a[6] == "1":
+            u, _, dec = value_su(row[4])
+            if abs(u - float(a[7]) / (8 * math.pi ** 2)) > 0.5 * 10 ** -dec + 1e-7:  # float rounding at the half
+                return "site %s Uiso" % site.label
+        else:
+            beta = [float(x) for x in a[7:13]]
+            pairs = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
+            want = [b / (2 * math.pi ** 2 * inv[i] * inv[j]) for b, (i, j) in zip(beta, pairs)]
+            got = [site.aniso.u11, site.aniso.u22, site.aniso.u33, site.aniso.u12, site.aniso.u13, site.aniso.u23]
+            if max(abs(g - w) for g, w in zip(got, want)) > 0.5e-5 + 1e-9:
+                return "site %s Uani %s against %s" % (site.label, got, want)
+    return "ok"
+
+
+def multiplicity(sg, site):
+    """The number of symmetry images of the site in the cell."""
+    ops = sg.operations()
+    images = []
+    for op in ops:
+        p = op.apply_to_xyz([site.fract.x, site.fract.y, site.fract.z])
+        p = [v - math.floor(v + 1e-6) for v in p]
+        if not any(max(abs(((u - v) + 0.5) % 1 - 0.5) for u, v in zip(p, q)) < 1e-4 for q in images):
+            images.append(p)
+    return len(images)
     return "ok"
 
 
