@@ -13,6 +13,7 @@
 #include "crystal/tensors.h"
 #include "crystal/cabs.h"
 #include "crystal/cm4.h"
+#include "crystal/comp.h"
 #include "crystal/ctisym.h"
 #include "crystal/findsmbsg.h"
 #include "crystal/normcentr.h"
@@ -364,6 +365,27 @@ void symmetrydata(CifRun& r) {
       }
 }
 
+// The W matrices of the composite parts: one label row and NDim rows of integers per part.
+void compositematrices() {
+  const int kp = metrics.KPhase, nd = modul.NDim;
+  inlinetext(146, 5, compressedint(comp.NComp));
+  put("loop_");
+  for (int i : {24, 23}) put(" " + tofield(usedpart(cifkeys.key(i, 5)), 60));
+  const std::string w(usedpart(cifkeys.key(25, 5)));
+  const std::string stem = w.substr(0, w.find('W') == std::string::npos ? w.size() : w.find('W') + 1);
+  for (int i = 1; i <= nd; ++i)
+    for (int j = 1; j <= nd; ++j) put(tofield(stem + "_" + std::to_string(i) + "_" + std::to_string(j), 40));
+  for (int m = 1; m <= comp.NComp; ++m) {
+    put("?" + std::string(14, ' ') + "'" + std::to_string(m) + "-" + nty(m) + " subsystem'");
+    for (int i = 1; i <= nd; ++i) {
+      std::string row;
+      for (int j = 1; j <= nd; ++j)
+        row += fixed(std::round(comp.WMat((j - 1) * nd + i, m, kp)) + 0.f, 4, 0);  // + 0 turns -0 into 0
+      put(row);
+    }
+  }
+}
+
 void celldata(CifRun& r) {
   const int kp = metrics.KPhase;
   const int order[6][2] = {{5, 0}, {6, 1}, {7, 2}, {1, 3}, {2, 4}, {3, 5}};
@@ -379,6 +401,7 @@ void celldata(CifRun& r) {
       put(row);
     }
   }
+  if (comp.NComp > 1) compositematrices();
   inlinetext(4, 5, compressedint(cabs.NUnits));
   if (r.basic) return;
   if (baskeys.PowderData == 0) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "crystal/cabs.h"
+#include "crystal/comp.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
 #include "import_scratch.h"
@@ -18,6 +19,7 @@
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/metrics.h"
+#include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/units.h"
 
@@ -203,4 +205,31 @@ TEST_F(CifOutputTest, FullCifWithSummary) {
   writebytes("s.cif", "old\n");
   makefinalcif();
   EXPECT_EQ(readbytes("s.cif"), "old\n");
+}
+
+TEST_F(CifOutputTest, CompositeOfTwoPartsInSuperspace) {
+  writebytes("s.cif", readbytes(data("cif/modulated_cossin.cif")));
+  readcif(0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  ASSERT_EQ(modul.NDim, 4);
+  comp.NComp = 2;
+  // Part 2 exchanges a with q: W = ((0 0 0 1) (0 1 0 0) (0 0 1 0) (1 0 0 0)).
+  for (int e = 1; e <= 16; ++e) {
+    comp.WMat(e, 1, 1) = e % 5 == 1 ? 1.f : 0.f;
+    comp.WMat(e, 2, 1) = e == 4 || e == 13 || e == 6 || e == 11 ? 1.f : e == 2 ? -0.2f : 0.f;
+  }
+  ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
+  makebasiccif(0);
+  const std::string written = readbytes("basic.cif");
+  std::string names;
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j) names += "_cell_subsystem_matrix_W_" + std::to_string(i) + "_" + std::to_string(j) + "\n";
+  const std::string loop = "_cell_subsystems_number                  2\nloop_\n _cell_subsystem_code\n"
+                           " _cell_subsystem_description\n" + names +
+                           "?              '1-st subsystem'\n   1   0   0   0\n   0   1   0   0\n   0   0   1   0\n"
+                           "   0   0   0   1\n?              '2-nd subsystem'\n   0   0   0   1\n   0   1   0   0\n"
+                           "   0   0   1   0\n   1   0   0   0\n_cell_formula_units_Z";
+  EXPECT_NE(written.find(loop), std::string::npos) << written;
+  EXPECT_EQ(written.find("_space_group_name_Hall"), std::string::npos);
+  EXPECT_NE(written.find("_space_group_ssg_name "), std::string::npos) << written;
 }
