@@ -231,5 +231,8 @@ TEST_F(CifOutputTest, CompositeOfTwoPartsInSuperspace) {
                            "   0   0   1   0\n   1   0   0   0\n_cell_formula_units_Z";
   EXPECT_NE(written.find(loop), std::string::npos) << written;
   EXPECT_EQ(written.find("_space_group_name_Hall"), std::string::npos);
-  EXPECT_NE(written.find("_space_group_ssg_name "), std::string::npos) << written;
+  // The symbol P-1(abg)0 with the Greek letters coded, operators over x1..x4, the vector row.
+  for (const char* line : {"\n_space_group_ssg_name                    'P-1(\\a\\b\\g)0'\n", "\n 2   -x1,-x2,-x3,-x4\n",
+                           "\n_cell_modulation_dimension               1\n", "\n 1   0.00000   0.00000   0.30000\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << written;
 }
