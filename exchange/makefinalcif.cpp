@@ -60,6 +60,7 @@ namespace {
 
 constexpr int CifUnit = 55, FoFcUnit = 56;
 const std::string Separator = "#" + std::string(71, '=');
+const std::string NewSuffix = "#new";  // the copies renamed when the run succeeds
 const char* const ProgramReference = " '(Vorn2000, the Vorn2000 developers, 2007)'";
 
 void put(std::string_view line) { unitwriterecord(CifUnit, line); }
@@ -659,8 +660,12 @@ bool cifbody(CifRun& r, const std::string& output) {
     if (!feyesnoheader(-1.f, -1.f, "Do you want to continue anyhow?", 0)) return false;
   }
   if (!r.basic) {
-    openfile(CifUnit, output, "formatted", "unknown");
+    openfile(CifUnit, output + NewSuffix, "formatted", "unknown");
     if (units.ErrFlag != 0) return false;
+    if (existfile(std::string(usedpart(file.StructureName)) + ".m83")) {
+      openfile(FoFcUnit, fofcname(output) + NewSuffix, "formatted", "unknown");
+      if (units.ErrFlag != 0) return false;
+    }
     writeciffooter();
     put("data_global");
     put(Separator);
@@ -683,6 +688,16 @@ bool cifbody(CifRun& r, const std::string& output) {
   return true;
 }
 
+// Commits or drops the copies of the output and its companion.
+void finishcopies(const std::string& output, bool ok) {
+  for (const std::string& f : {output, fofcname(output)}) {
+    const std::string copy = f + NewSuffix;
+    if (!existfile(copy)) continue;
+    if (ok) std::rename(copy.c_str(), f.c_str());
+    else std::remove(copy.c_str());
+  }
+}
+
 void endofrun() {
   for (int u : {CifUnit, FoFcUnit, SummaryUnit}) closeifopened(u);
 }
@@ -698,6 +713,13 @@ void writecifheader(const std::string& text) {
   put("");
   put(usedpart(text));
   put("");
+}
+
+std::string fofcname(const std::string& output) {
+  const auto dot = output.rfind('.');
+  const auto slash = output.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return output + "-FoFc";
+  return output.substr(0, dot) + "-FoFc" + output.substr(dot);
 }
 
 std::string cifmissingcomponents(int unit, bool powder) {
@@ -808,13 +830,11 @@ void makefinalcif() {
   const std::string chosen(usedpart(out));
   if (ich != 0 || chosen.empty()) return;
   if (existfile(chosen) && !feyesno(-1.f, -1.f, "The file \"" + chosen + "\" already exists, rewrite it?", 0)) return;
-  // The CIF goes to a copy that replaces the old file only when the run succeeds.
-  const std::string copy = chosen + "#new";
+  // The CIF goes to copies that replace the old files only when the run succeeds.
   CifRun r;
-  const bool ok = cifbody(r, copy);
+  const bool ok = cifbody(r, chosen);
   endofrun();
-  if (ok && units.ErrFlag == 0) std::rename(copy.c_str(), chosen.c_str());
-  else std::remove(copy.c_str());
+  finishcopies(chosen, ok && units.ErrFlag == 0);
 }
 
 void makebasiccif(int Mode) {

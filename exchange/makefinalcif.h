@@ -16,6 +16,8 @@ void codesymcif(int Op, int Half, int Cent, std::string& Text);
 void writeciffooter();
 // An empty line, text and an empty line, to unit 55.
 void writecifheader(const std::string& text);
+// The structure-factor companion of the output: "-FoFc" before the extension.
+std::string fofcname(const std::string& output);
 // The component words missing from the summary .smr open on unit, or all of them when
 // unit is 0 (the summary check of the full CIF).
 std::string cifmissingcomponents(int unit, bool powder);

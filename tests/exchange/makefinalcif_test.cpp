@@ -184,7 +184,9 @@ TEST_F(CifOutputTest, FullCifWithSummary) {
   writebytes("s.smr",
              "datred\n n 12\nend\nmakem91\n n 3\nend\nrefine\nextinction: 1 1 1\nF(000): 212.0\n"
              "absorption: 3 1.234 0.712 0.843\nend\nfourier\n max 0.3\nend\ndist\n d 1\nend\n");
+  writebytes("s.m83", "1 0 0 12.0 11.5 0.3\n");
   makefinalcif();
+  EXPECT_EQ(readbytes("s-FoFc.cif"), "data_(I)\n");  // the structure-factor companion
   const std::string written = readbytes("s.cif");
   ASSERT_FALSE(written.empty()) << messages();
   EXPECT_EQ(written.rfind("\n" + ("#" + std::string(71, '=')) + "\ndata_global\n", 0), 0u);
@@ -203,8 +205,10 @@ TEST_F(CifOutputTest, FullCifWithSummary) {
 
   // The rewrite question answered No (the batch default) leaves the file as it was.
   writebytes("s.cif", "old\n");
+  writebytes("s-FoFc.cif", "old companion\n");
   makefinalcif();
   EXPECT_EQ(readbytes("s.cif"), "old\n");
+  EXPECT_EQ(readbytes("s-FoFc.cif"), "old companion\n");
 }
 
 TEST_F(CifOutputTest, CompositeOfTwoPartsInSuperspace) {
@@ -235,4 +239,10 @@ TEST_F(CifOutputTest, CompositeOfTwoPartsInSuperspace) {
   for (const char* line : {"\n_space_group_ssg_name                    'P-1(\\a\\b\\g)0'\n", "\n 2   -x1,-x2,-x3,-x4\n",
                            "\n_cell_modulation_dimension               1\n", "\n 1   0.00000   0.00000   0.30000\n"})
     EXPECT_NE(written.find(line), std::string::npos) << line << written;
+}
+
+TEST(CifOutputNames, CompanionFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"s.cif", "s-FoFc.cif"}, {"out", "out-FoFc"}, {"dir.v2/out", "dir.v2/out-FoFc"}, {"a.b.cif", "a.b-FoFc.cif"}};
+  for (auto [output, companion] : cases) EXPECT_EQ(fofcname(output), companion);
 }
