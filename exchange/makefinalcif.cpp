@@ -582,8 +582,8 @@ void atomsites() {
     if (!used[a]) continue;
     const int i = atoms[a];
     const int part = std::max(1, cm4.AtPart(i));
-    std::string row = "  " + std::string(usedpart(cm4.Atom(i))) + " " +
-                      std::string(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
+    std::string row = "  " + cifword(usedpart(cm4.Atom(i))) + " " +
+                      cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
     for (int x = 1; x <= 3; ++x) row += " " + signed_(cm4.AtX(x, i), csm4.sAtX(x, i), 6);
     float u = 0.f, su = 0.f;
     if (cm4.AdpType(i) <= 1) {
@@ -619,8 +619,8 @@ void atomsites() {
     const int i = atoms[a];
     if (!used[a] || cm4.AdpType(i) < 2) continue;
     const int part = std::max(1, cm4.AtPart(i));
-    std::string row = " " + std::string(usedpart(cm4.Atom(i))) + " " +
-                      std::string(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
+    std::string row = " " + cifword(usedpart(cm4.Atom(i))) + " " +
+                      cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
     for (int k = 1; k <= 6; ++k) {
       const float f = metrics.UToBetaFactor(k, part, kp);
       row += " " + signed_(cm4.Beta(k, i) / f, csm4.sBeta(k, i) / f, 6);
@@ -713,6 +713,17 @@ void writecifheader(const std::string& text) {
   put("");
   put(usedpart(text));
   put("");
+}
+
+std::string cifword(std::string_view text) {
+  const std::string t(text);
+  const bool plain = !t.empty() && t != "?" && t != "." && t.find_first_of(" \t") == std::string::npos &&
+                     std::string_view("_#$'\";[]").find(t[0]) == std::string_view::npos;
+  if (plain) return t;
+  // A quote may stand inside a quoted value unless a blank follows it.
+  if (t.find("' ") == std::string::npos && (t.empty() || t.back() != '\'')) return "'" + t + "'";
+  if (t.find("\" ") == std::string::npos && t.back() != '"') return "\"" + t + "\"";
+  return "\n;" + t + "\n;";
 }
 
 std::string fofcname(const std::string& output) {

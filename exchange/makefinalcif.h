@@ -2,6 +2,7 @@
 // one body; items are addressed by their position in the CIF item list.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -16,6 +17,9 @@ void codesymcif(int Op, int Half, int Cent, std::string& Text);
 void writeciffooter();
 // An empty line, text and an empty line, to unit 55.
 void writecifheader(const std::string& text);
+// A value from the model as a CIF value that reads back as itself: as it stands, quoted, or
+// (with both quotes taken) a text field beginning on a new line.
+std::string cifword(std::string_view text);
 // The structure-factor companion of the output: "-FoFc" before the extension.
 std::string fofcname(const std::string& output);
 // The component words missing from the summary .smr open on unit, or all of them when

@@ -246,3 +246,12 @@ TEST(CifOutputNames, CompanionFile) {
       {"s.cif", "s-FoFc.cif"}, {"out", "out-FoFc"}, {"dir.v2/out", "dir.v2/out-FoFc"}, {"a.b.cif", "a.b-FoFc.cif"}};
   for (auto [output, companion] : cases) EXPECT_EQ(fofcname(output), companion);
 }
+
+// tools/ref/cif_words.py reads each value back with gemmi.
+TEST(CifOutputNames, ValuesReadBackAsThemselves) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"O1", "O1"},          {"C1'", "C1'"},         {"?", "'?'"},          {".", "'.'"},
+      {"_a", "'_a'"},        {"#1", "'#1'"},         {"O 1", "'O 1'"},      {"a' b", "\"a' b\""},
+      {"[x]", "'[x]'"},      {"a b'", "\"a b'\""},      {"a' \" b", "\n;a' \" b\n;"}};
+  for (auto [text, value] : cases) EXPECT_EQ(cifword(text), value) << text;
+}
