@@ -255,3 +255,17 @@ TEST(CifOutputNames, ValuesReadBackAsThemselves) {
       {"[x]", "'[x]'"},      {"a b'", "\"a b'\""},      {"a' \" b", "\n;a' \" b\n;"}};
   for (auto [text, value] : cases) EXPECT_EQ(cifword(text), value) << text;
 }
+
+TEST_F(CifOutputTest, WarningWithoutSummaryAnsweredNoWritesNothing) {
+  writebytes("s.cif", readbytes(data("cif/structures/09.cif")));
+  readcif(0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  std::remove("s.cif");
+  messages();
+  makefinalcif();  // the batch run takes the preselected No
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("DATRED MAKEM91 REFINE FOURIER DIST"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("is not present or complete!!!"), std::string::npos) << shown;
+  EXPECT_FALSE(importtest::exists("s.cif"));
+  EXPECT_FALSE(importtest::exists("s.cif#new"));
+}
