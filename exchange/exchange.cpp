@@ -1,5 +1,6 @@
 #include "exchange/exchange.h"
 
+#include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
 #include "exchange/zkovrex.h"
 #include "exchange/zshelxe.h"
@@ -11,6 +12,7 @@ void installexchange() {
   componentslots.zshelxe = zshelxe;
   componentslots.zkovrex = zkovrex;
   componentslots.readcif = readcif;
+  componentslots.makefinalcif = makefinalcif;
 }
 
 }  // namespace vorn

@@ -59,7 +59,7 @@ bool filecommand(int menu, int item) {
         }
         if (units.ExistM(4) != 0 || units.ExistM(7) != 0) drexport(-1, name);
       } else if (item == 2) {
-        makefinalcif();
+        runslot(componentslots.makefinalcif, "makefinalcif");
       } else if (item == 3) {
         refine(1);
         deletefile(base() + ".ref");

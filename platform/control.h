@@ -8,6 +8,7 @@ struct Control {
   int RunAfterCommands = 0;  // 1: the user asked to start the component after saving its commands
   int PowderSimulation = 0;  // non-zero: powder simulation is switched on
   int FourierFromRefine = 0;  // 1 while the refinement runs the Fourier component
+  int ViewerOutput = 0;  // 1 while the output for the graphic viewer is written (no questions)
 };
 extern Control control;
 void resetcontrol();

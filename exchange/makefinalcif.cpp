@@ -1,0 +1,859 @@
+#include "exchange/makefinalcif.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "crystal/atomdata.h"
+#include "crystal/atomy.h"
+#include "crystal/koinc.h"
+#include "crystal/specpos.h"
+#include "crystal/tensors.h"
+#include "crystal/cabs.h"
+#include "crystal/cm4.h"
+#include "crystal/comp.h"
+#include "crystal/ctisym.h"
+#include "crystal/findsmbsg.h"
+#include "crystal/normcentr.h"
+#include "crystal/spgroupfile.h"
+#include "exchange/nacticifkeys.h"
+#include "files/iom50.h"
+#include "files/iom94.h"
+#include "files/m94info.h"
+#include "files/updatesummary.h"
+#include "main/main.h"
+#include "platform/baskeys.h"
+#include "platform/control.h"
+#include "platform/existfile.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/infow.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/numbertext.h"
+#include "platform/openfile.h"
+#include "platform/symm.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+#include "platform/colors.h"
+#include "platform/cross.h"
+#include "platform/defsize.h"
+#include "platform/drawing.h"
+#include "platform/edw.h"
+#include "platform/event.h"
+#include "toolkit/fefilemanager.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestcrw.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/fequestevent.h"
+#include "toolkit/fequestlabel.h"
+#include "toolkit/feyesno.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int CifUnit = 55, FoFcUnit = 56;
+const std::string Separator = "#" + std::string(71, '=');
+const std::string NewSuffix = "#new";  // the copies renamed when the run succeeds
+const char* const ProgramReference = " '(Vorn2000, the Vorn2000 developers, 2007)'";
+
+void put(std::string_view line) { unitwriterecord(CifUnit, line); }
+std::string name(int i, int j) { return tofield(usedpart(cifkeys.key(i, j)), 40); }
+void shortvalue(int i, int j, std::string_view v) { put(name(i, j) + " " + tofield(v, 15)); }
+void inlinetext(int i, int j, std::string_view v) { put(name(i, j) + " " + std::string(usedpart(v))); }
+void questionitem(int i, int j) { put(name(i, j) + " ?"); }
+void questionfield(int i, int j) {
+  put(name(i, j));
+  put("; ?");
+  put(";");
+}
+void loopheader(std::initializer_list<std::pair<int, int>> items) {
+  put("loop_");
+  for (auto [i, j] : items) put(" " + tofield(usedpart(cifkeys.key(i, j)), 60));
+}
+std::string withsu(float v, float su, int maxdec) {
+  std::string s;
+  roundesd(s, v, su, maxdec, 0, 0);
+  return s;
+}
+std::string fixed(float v, int width, int dec) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%*.*f", width, dec, static_cast<double>(v));
+  return b;
+}
+std::string compressedint(int n) {
+  std::string s = fixed(static_cast<float>(n), 15, 0);
+  zdrcnicisla(s, 1);
+  return std::string(usedpart(s));
+}
+
+// State of one run.
+struct CifRun {
+  bool basic = false;
+  bool summary = false;
+  int extinction[3] = {0, 1, 1};
+  float M = 0.f, V = 0.f, sV = 0.f, Dx = 0.f, sDx = 0.f;
+};
+
+// The words after a summary key, taken while the current word is not "?".
+std::vector<std::string> summarywords(const CifRun& r, std::string_view key, int count) {
+  std::vector<std::string> words;
+  std::string line(80, ' '), word;
+  int k = 0;
+  linefromsummary(key, line, k, word, r.summary ? 1 : 0, 1);
+  if (usedpart(word) == "?") return words;
+  std::string w;
+  for (int n = 0; n < count; ++n) {
+    kus(line, k, w, 15);
+    words.emplace_back(usedpart(w));
+    if (words.back() == "?") break;
+  }
+  return words;
+}
+
+std::string referencesfilename() {
+  const std::string dir(usedpart(worksp.InstallDir));
+  if (baskeys.OsCode >= 1) return dir + "source/data/cif_references.dat";
+  return dir + "cif" + baskeys.DirSeparator + "cif_references.dat";
+}
+
+void globalsections(CifRun& r) {
+  writecifheader("# 1. PROCESSING SUMMARY (IUCr Office Use Only)");
+  for (int i : {19, 13, 12, 11, 15, 14, 17, 16, 7, 4, 8, 30, 26, 34, 1, 23, 37, 36, 21, 24, 25, 27, 28}) {
+    if (i == 8 || i == 34) questionfield(i, 13);
+    else if (i == 23) inlinetext(i, 13, "'Acta Crystallographica Section C'");
+    else questionitem(i, 13);
+  }
+  writeciffooter();
+  writecifheader("# 2. SUBMISSION DETAILS");
+  for (int i : {5, 2, 3, 4, 6, 13, 11, 7}) {
+    if (i == 2 || i == 7) questionfield(i, 14);
+    else if (i == 13) inlinetext(i, 14, "'Acta Crystallographica Section C'");
+    else questionitem(i, 14);
+    if (i == 6 || i == 11) put("");
+  }
+  writeciffooter();
+  writecifheader("# 3. TITLE AND AUTHOR LIST");
+  questionfield(14, 14);
+  questionfield(15, 14);
+  loopheader({{31, 14}, {30, 14}, {29, 14}});
+  put(" ?       # name ");
+  put("; ?      # footnote");
+  put(";");
+  put("; ?      # address");
+  put(";");
+  writeciffooter();
+  writecifheader("# 4. TEXT");
+  const std::vector<std::string> ext = summarywords(r, "extinction:", 3);
+  if (!ext.empty() || r.summary) {
+    std::string line(80, ' '), word;
+    int k = 0;
+    linefromsummary("extinction:", line, k, word, r.summary ? 1 : 0, 1);
+    if (usedpart(word) != "?")
+      for (int n = 0; n < 3; ++n) {
+        r.extinction[n] = 0;
+        if (n < static_cast<int>(ext.size()) && ext[n] != "?") r.extinction[n] = std::atoi(ext[n].c_str());
+      }
+  }
+  for (int i = 16; i <= 28; ++i) {
+    if (i != 26) {
+      questionfield(i, 14);
+      continue;
+    }
+    put(name(i, 14));
+    put(";");
+    if (r.extinction[0] == 1) {
+      put("Becker, P. J. & Coppens, P. (1974). Acta Cryst. A30, 129-153.");
+      put(" ");
+    }
+    const int unit = nextlogicnumber();
+    openfile(unit, referencesfilename(), "formatted", "old");
+    if (units.ErrFlag == 0) {
+      std::string line;
+      bool first = true;
+      while (unitreadrecord(unit, line) == UnitOk) {
+        std::string low = line;
+        mala(low);
+        if (first && !low.empty() && low[0] == '#' && low.find("version") != std::string::npos) {
+          first = false;
+          continue;
+        }
+        first = false;
+        put(usedpart(line));
+      }
+    } else {
+      units.ErrFlag = 0;
+    }
+    closeifopened(unit);
+    put(";");
+  }
+  writeciffooter();
+}
+
+void chemicaldata(CifRun& r) {
+  if (!r.basic) {
+    put(Separator);
+    writecifheader("# 5. CHEMICAL DATA");
+  }
+  const int kp = metrics.KPhase;
+  const std::string formula = ciformula();
+  float mu = 0.f;
+  r.M = 0.f;
+  for (int t = 1; t <= cabs.NFormula; ++t) {
+    const std::string sym(usedpart(cabs.FormulaAt(t, kp)));
+    float cross = 0.f, weight = 0.f;
+    int ierr = 0;
+    crlreadabscoeff(sym, cross, ierr);
+    if (ierr == 0) mu += 0.1f * cabs.FormulaCount(t, kp) * cross;
+    units.ErrFlag = 0;
+    realfromatomfile(sym, "atweight", weight, 0, ierr);
+    if (ierr == 0) r.M += cabs.FormulaCount(t, kp) * weight;
+    units.ErrFlag = 0;
+  }
+  r.V = metrics.CellVolume(1, kp);
+  r.sV = cifvolumesu();
+  const float Z = static_cast<float>(cabs.NUnits);
+  // Dx = M Z / (N_A V), 1/N_A = 1.66054 g A^3 / (mol cm^3)
+  r.Dx = r.V > 0.f ? 1.66054f * r.M * Z / r.V : 0.f;
+  r.sDx = r.V > 0.f ? r.sV * r.Dx / r.V : 0.f;
+  m94info.mi = r.V > 0.f ? mu * Z / r.V : 0.f;
+  for (int i : {7, 4, 21, 22, 19, 20, 23, 24, 3, 2, 1}) {
+    if (r.basic && i != 23) continue;
+    if (i == 7) questionfield(i, 6);
+    else if (i == 23) {
+      if (formula.size() <= 47) inlinetext(i, 6, formula);
+      else {
+        put(name(i, 6));
+        put(" " + formula);
+      }
+    } else if (i == 24) {
+      std::string s = fixed(r.M, 10, 1);
+      zdrcnicisla(s, 1);
+      shortvalue(i, 6, usedpart(s));
+    } else if (i == 1) shortvalue(i, 6, symm.ICentro == 1 ? "." : "?");
+    else questionitem(i, 6);
+  }
+  if (!r.basic) put(Separator);
+}
+
+const char* crystalsystem(int code) {
+  static const char* names[] = {"triclinic", "monoclinic", "orthorhombic", "tetragonal", "trigonal", "hexagonal", "cubic"};
+  const int d = code % 10;
+  if (code < 1 || d < 1 || d > 7) return "?";
+  return names[d - 1];
+}
+
+// Runs the event loop of dialog id up to its end; every check point gets the default reaction.
+void runquest(int id) {
+  int ich = 0;
+  for (int flag = 0;; flag = 1) {
+    fequestevent(id, flag, ich);
+    if (event.CheckType == 0) break;
+    nebylosetren();
+  }
+}
+
+std::string choosesymbol(const std::string& full, const std::string& shrt) {
+  const int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, 150.f, 2, 0, "Select Hermann-Mauguin symbol to be used", 0, colors.ColorLightGray, -1, 0);
+  fequestcrwmake(id, 25.f, 1, 5.f, 1, "'" + full + "' - %full symbol", "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
+  const int first = cross.CrwLastMade;
+  fequestcrwopen(first, false);
+  fequestcrwmake(id, 25.f, 2, 5.f, 2, "'" + shrt + "' - %short symbol", "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
+  fequestcrwopen(cross.CrwLastMade, true);
+  runquest(id);
+  const bool takefull = crwlogicquest(first);
+  fequestremove(id);
+  return takefull ? full : shrt;
+}
+
+std::string askhall() {
+  const int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, 220.f, 2, 0, " ", 0, colors.ColorLightGray, -1, 0);
+  const std::string group(usedpart(symm.GroupSymbol.substr(0, 41)));
+  fequestlabelmake(id, 5.f, 1, "The Hall's symbol for the space group \"" + group + "\" has not been found", "L");
+  const std::string label = "Please complete the symbol:";
+  fequestedwmake(id, 5.f, 2, 5.f + fetxlength(label) + 3.f, 2, label, "L", 40.f, defsize.EdwYd, 0);
+  const int window = edw.EdwLastMade;
+  fequeststringedwopen(window, (symm.ICentro == 1 ? "-" : "") + group);
+  runquest(id);
+  const std::string typed(usedpart(edwstringquest(window)));
+  fequestremove(id);
+  return typed;
+}
+
+// Symbol, and Hall field when a record of spgroup.dat matched.
+void symbolfromtable(std::string& symbol, std::string& hall, bool& matched) {
+  matched = false;
+  const int unit = spgroupopen();
+  if (unit < 0) {
+    units.ErrFlag = 0;
+    return;
+  }
+  SpGroupRecord rec;
+  const std::string wanted(usedpart(symbol));
+  for (int n = 1; spgroupnext(unit, rec) == 0; ++n) {
+    if (symm.CrSystem % 10 == 2 && n % 3 + 1 != symm.CrSystemAxis) continue;
+    if (usedpart(rec.symbol) != wanted) continue;
+    matched = true;
+    hall = std::string(usedpart(rec.generators));
+    if (auto h = hall.find('#'); h != std::string::npos) hall = std::string(usedpart(hall.substr(0, h)));
+    const std::string full(usedpart(rec.fullsymbol)), shrt(usedpart(rec.shortsymbol));
+    // The output for the viewer asks nothing and takes the short symbol.
+    symbol = full == shrt || control.ViewerOutput != 0 ? shrt : choosesymbol(full, shrt);
+    break;
+  }
+  closeifopened(unit);
+  units.ErrFlag = 0;
+}
+
+// Hall field "-P2ybc;2x" as a Hall symbol: a blank after the lattice part and for each ";".
+std::string hallsymbol(const std::string& field) {
+  const std::size_t lat = !field.empty() && field[0] == '-' ? 2 : 1;
+  std::string rest = field.size() > lat ? field.substr(lat) : "";
+  std::replace(rest.begin(), rest.end(), ';', ' ');
+  return "'" + field.substr(0, lat) + " " + std::string(usedpart(rest)) + "'";
+}
+
+void symmetrydata(CifRun& r) {
+  if (!r.basic) {
+    writecifheader(baskeys.PowderData != 0 ? "# 6. POWDER SPECIMEN AND CRYSTAL DATA" : "# 6. CRYSTAL DATA");
+  }
+  inlinetext(1, 18, crystalsystem(symm.CrSystem));
+  std::string symbol(80, ' ');
+  findsmbsg(symbol, 0, 1);
+  symbol = std::string(usedpart(symbol));
+  std::string hall;
+  bool matched = false;
+  if (modul.NDim == 4) {
+    const auto open = symbol.find('(');
+    if (open != std::string::npos && open + 3 < symbol.size()) {
+      std::string out = symbol.substr(0, open + 1);
+      const char greek[3] = {'a', 'b', 'g'};
+      for (int p = 0; p < 3; ++p)
+        out += symbol[open + 1 + p] == greek[p] ? std::string("\\") + greek[p] : std::string("0");
+      symbol = out + symbol.substr(open + 4);
+    }
+    inlinetext(2, 21, symbol.empty() || symbol == "?" ? "?" : "'" + symbol + "'");
+  } else {
+    symbolfromtable(symbol, hall, matched);
+    inlinetext(4, 18, symbol.empty() || symbol == "?" ? "?" : "'" + symbol + "'");
+  }
+  if (modul.NDim == 3) {
+    std::string value = "?";
+    if (matched && hall != "?" && !hall.empty()) value = hallsymbol(hall);
+    else if (!matched && !r.basic) {
+      const std::string typed = askhall();
+      if (!typed.empty() && typed != "?") value = "'" + typed + "'";
+    }
+    inlinetext(3, 18, value);
+  }
+  if (modul.NDim == 3) loopheader({{5, 18}, {6, 18}});
+  else loopheader({{7, 21}, {6, 21}});
+  int n = 0;
+  std::string text;
+  for (int c = 1; c <= symm.NLattVec; ++c)
+    for (int h = 1; h <= 3 - symm.ICentro; ++h)
+      for (int op = 1; op <= symm.NSymm; ++op) {
+        codesymcif(op, h, c, text);
+        put(" " + tofield(std::to_string(++n), 4) + text);
+      }
+}
+
+// The W matrices of the composite parts: one label row and NDim rows of integers per part.
+void compositematrices() {
+  const int kp = metrics.KPhase, nd = modul.NDim;
+  inlinetext(146, 5, compressedint(comp.NComp));
+  put("loop_");
+  for (int i : {24, 23}) put(" " + tofield(usedpart(cifkeys.key(i, 5)), 60));
+  const std::string w(usedpart(cifkeys.key(25, 5)));
+  const std::string stem = w.substr(0, w.find('W') == std::string::npos ? w.size() : w.find('W') + 1);
+  for (int i = 1; i <= nd; ++i)
+    for (int j = 1; j <= nd; ++j) put(tofield(stem + "_" + std::to_string(i) + "_" + std::to_string(j), 40));
+  for (int m = 1; m <= comp.NComp; ++m) {
+    put("?" + std::string(14, ' ') + "'" + std::to_string(m) + "-" + nty(m) + " subsystem'");
+    for (int i = 1; i <= nd; ++i) {
+      std::string row;
+      for (int j = 1; j <= nd; ++j)
+        row += fixed(std::round(comp.WMat((j - 1) * nd + i, m, kp)) + 0.f, 4, 0);  // + 0 turns -0 into 0
+      put(row);
+    }
+  }
+}
+
+void celldata(CifRun& r) {
+  const int kp = metrics.KPhase;
+  const int order[6][2] = {{5, 0}, {6, 1}, {7, 2}, {1, 3}, {2, 4}, {3, 5}};
+  for (auto [item, p] : order)
+    shortvalue(item, 5, withsu(metrics.CellDir(p + 1, 1, kp), metrics.CellEsd(p + 1, kp), 4));
+  shortvalue(16, 5, withsu(r.V, r.sV, 6));
+  if (modul.NDim > 3) {
+    shortvalue(21, 5, compressedint(modul.NDimI));
+    loopheader({{150, 5}, {147, 5}, {148, 5}, {149, 5}});
+    for (int q = 1; q <= modul.NDimI; ++q) {
+      std::string row = fixed(static_cast<float>(q), 2, 0);
+      for (int x = 1; x <= 3; ++x) row += fixed(modul.QVec(x, q, 1, kp), 10, 5);
+      put(row);
+    }
+  }
+  if (comp.NComp > 1) compositematrices();
+  inlinetext(4, 5, compressedint(cabs.NUnits));
+  if (r.basic) return;
+  if (baskeys.PowderData == 0) {
+    put("");
+    questionitem(10, 5);
+    questionitem(13, 5);
+    questionitem(12, 5);
+  }
+  questionitem(11, 5);
+  if (baskeys.PowderData != 0) questionfield(47, 20);
+  questionfield(15, 5);
+  put("");
+  std::string dx = withsu(r.Dx, r.sDx, 4);
+  if (auto p = dx.find('('); p != std::string::npos) dx.resize(p);
+  shortvalue(9, 11, dx);
+  questionitem(10, 11);
+  questionitem(12, 11);
+  const std::vector<std::string> f000 = summarywords(r, "F(000):", 1);
+  std::string f = f000.empty() ? "?" : f000[0];
+  if (f != "?") zdrcnicisla(f, 1);
+  shortvalue(14, 11, usedpart(f));
+  put("");
+  if (baskeys.PowderData != 0) {
+    for (int i : {54, 55, 56, 50, 49, 53, 175, 174, 169, 170, 171}) {
+      if (i == 49) questionfield(i, 20);
+      else questionitem(i, 20);
+    }
+    put("");
+  }
+  std::string method = "?";
+  float tmin = 1.f, tmax = 1.f;
+  if (baskeys.PowderData == 0) {
+    const std::vector<std::string> w = summarywords(r, "absorption:", 4);
+    const std::string m = w.empty() ? "" : w[0];
+    method = m == "1" ? "sphere" : m == "2" ? "cylinder" : m == "3" ? "gaussian" : "none";
+    auto number = [&](std::size_t i, float& v) {
+      if (i < w.size() && w[i] != "?") v = static_cast<float>(std::atof(w[i].c_str()));
+    };
+    number(1, m94info.mi);
+    number(2, tmin);
+    number(3, tmax);
+  }
+  if (m94info.mi > 0.f) {
+    std::string s = fixed(m94info.mi, 10, 3);
+    zdrcnicisla(s, 1);
+    shortvalue(1, 11, usedpart(s));
+  } else {
+    shortvalue(1, 11, "?");
+  }
+  if (baskeys.PowderData == 0)
+    for (int i : {13, 17, 18, 19, 20, 8}) questionitem(i, 11);
+  inlinetext(4, 11, method);
+  if (method == "none" || method == "?") questionitem(5, 11);
+  else {
+    put(name(5, 11));
+    put(ProgramReference);
+  }
+  for (auto [item, v] : {std::pair{3, tmin}, std::pair{2, tmax}}) {
+    std::string s = baskeys.PowderData == 0 ? fixed(v, 8, 3) : "?";
+    zhusti(s);
+    shortvalue(item, 11, s);
+  }
+  put(Separator);
+}
+
+// The loop of atom types with their scattering data.
+void atomtypes() {
+  const int kp = metrics.KPhase, rad = atomy.Radiation, kind = atomy.FFType;
+  put("");
+  put("loop_");
+  std::vector<std::pair<int, int>> cols = {{21, 3}};
+  if (rad == 1) cols.insert(cols.end(), {{17, 3}, {16, 3}});
+  if (rad == 2) cols.push_back({18, 3});
+  cols.push_back({19, 3});
+  if (rad == 1 && kind > 0) cols.push_back({20, 3});
+  if (rad == 1 && kind == -9)
+    for (int i : {7, 11, 8, 12, 9, 13, 10, 14, 15}) cols.push_back({i, 3});
+  for (auto [i, j] : cols) put(" " + tofield(usedpart(cifkeys.key(i, j)), 60));
+  for (int t = 1; t <= atomy.NAtFormula; ++t) {
+    const std::string sym = tofield(usedpart(atomy.AtTypeName(t, kp)), 2);
+    if (rad == 1) {
+      put(" " + sym + fixed(atomy.FFra(t, kp), 8, 3) + fixed(atomy.FFia(t, kp), 8, 3));
+      if (kind == -9) {
+        put(" 'International Tables Vol C Tables  4.2.6.8 and 6.1.1.4'");
+        std::string line;
+        for (int c = 2; c <= 10; ++c) {
+          std::string v = fixed(atomy.FFBasic(c, t, kp), 15, 6);
+          zdrcnicisla(v, 1);
+          const std::string w(usedpart(v));
+          if (!line.empty() && line.size() + 1 + w.size() > 80) {
+            put(line);
+            line.clear();
+          }
+          line += (line.empty() ? "" : " ") + w;
+        }
+        put(line);
+        continue;
+      }
+      put(" 'International Tables Vol C Tables  4.2.6.8 and 6.1.1.1'");
+      if (kind > 0) {
+        put(";");
+        std::string stol = " stol ", f = "  f   ";
+        for (int n = 1; n <= kind; ++n) {
+          if (stol.size() + 8 > 80) {
+            put(stol);
+            put(f);
+            stol = " stol ";
+            f = "  f   ";
+          }
+          stol += fixed(0.05f * static_cast<float>(n - 1), 8, 2);
+          f += fixed(atomy.FFBasic(n, t, kp), 8, 3);
+        }
+        put(stol);
+        put(f);
+        put(";");
+      }
+    } else if (rad == 2) {
+      put(" " + sym + fixed(atomy.FFn(t, kp), 8, 3) + " International_Tables_Vol_C");
+    }
+  }
+  put("");
+}
+
+// Occupancy and its s.u. of atom i as a site occupancy (m the order of the site symmetry);
+// a modulated atom's occupation waves enter as their basic term or crenel amplitudes.
+void siteoccupancy(int i, int m, float& a, float& s) {
+  a = cm4.Ai(i);
+  s = csm4.sAi(i);
+  if (modul.NDimI > 0 && cm4.NWave(1, i) > 0) {
+    const bool crenel = cm4.ModFun(1, i) != 0;
+    if (modul.NDimI == 1 || !crenel) {
+      if (csm4.sA0(i) > 0.f) s = a * csm4.sA0(i);
+      a *= cm4.A0(i);
+    } else {
+      float product = 1.f, sum = 0.f;
+      for (int k = 1; k <= modul.NDimI; ++k) product *= cm4.OccCos(k, i);
+      for (int k = 1; k <= modul.NDimI; ++k)
+        if (cm4.OccCos(k, i) != 0.f) sum += std::pow(product * csm4.sOccCos(k, i) / cm4.OccCos(k, i), 2.f);
+      a = product;
+      s = std::sqrt(sum);
+    }
+  }
+  a = std::round(static_cast<float>(m) * a * 1e5f) / 1e5f;
+  s *= static_cast<float>(m);
+}
+
+// The atom-site loop and the loop of anisotropic displacement parameters.
+void atomsites() {
+  const int kp = metrics.KPhase;
+  std::vector<int> atoms;
+  for (int i = 1; i <= cm4.NAtInd; ++i)
+    if (cm4.AtPhase(i) == kp || cm4.AtPhase(i) == 0) atoms.push_back(i);
+  // Merging sums on local copies; the model keeps its occupancies.
+  std::vector<float> occ(atoms.size()), socc(atoms.size());
+  std::vector<bool> used(atoms.size(), true);
+  for (std::size_t a = 0; a < atoms.size(); ++a) occ[a] = cm4.Ai(atoms[a]);
+  for (std::size_t a = 0; a < atoms.size(); ++a) {
+    if (!used[a]) continue;
+    for (std::size_t b = a + 1; b < atoms.size(); ++b)
+      if (used[b] && identicalatoms(atoms[a], atoms[b], 0.001f)) {
+        occ[a] += occ[b];
+        used[b] = false;
+      }
+    units.ErrFlag = 0;
+    if (occ[a] <= 0.f) used[a] = false;
+  }
+  loopheader({{33, 1}, {46, 1}, {30, 1}, {31, 1}, {32, 1}, {1, 1}, {48, 1}, {44, 1}, {41, 1}, {21, 1}, {42, 1}, {28, 1}, {29, 1}});
+  const int g = (3 - symm.ICentro) * symm.NLattVec * symm.NSymm;
+  const float pi2 = 8.f * static_cast<float>(std::acos(-1.0) * std::acos(-1.0));
+  bool aniso = false;
+  auto signed_ = [](float v, float su, int dec) {
+    std::string t;
+    roundesd(t, v, su, dec, 1, 0);
+    return std::string(usedpart(t));
+  };
+  for (std::size_t a = 0; a < atoms.size(); ++a) {
+    if (!used[a]) continue;
+    const int i = atoms[a];
+    const int part = std::max(1, cm4.AtPart(i));
+    std::string row = "  " + cifword(usedpart(cm4.Atom(i))) + " " +
+                      cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
+    for (int x = 1; x <= 3; ++x) row += " " + signed_(cm4.AtX(x, i), csm4.sAtX(x, i), 6);
+    float u = 0.f, su = 0.f;
+    if (cm4.AdpType(i) <= 1) {
+      u = cm4.Beta(1, i) / pi2;
+      su = csm4.sBeta(1, i) / pi2;
+      row += " Uiso";
+    } else {
+      boueq(&cm4.Beta(1, i), &csm4.sBeta(1, i), 0, u, su, part);
+      row += " Uani";
+      aniso = true;
+    }
+    row += " " + signed_(u, su, 4);
+    float x[6] = {cm4.AtX(1, i), cm4.AtX(2, i), cm4.AtX(3, i), 0.f, 0.f, 0.f};
+    int m = 1;
+    specpos(x, part, 0.1f, m);
+    m = std::max(1, m);
+    row += " " + std::to_string(g / m);
+    float o = 0.f, so = 0.f;
+    const float keep = cm4.Ai(i);
+    cm4.Ai(i) = occ[a];  // the merged sum, for the row only
+    siteoccupancy(i, m, o, so);
+    cm4.Ai(i) = keep;
+    std::string t;
+    roundesd(t, o, so, 4, 0, 0);
+    row += " " + std::string(usedpart(t)) + " d . . .";
+    fedeltwospaces(row);
+    put(row);
+  }
+  if (!aniso) return;
+  put("");
+  loopheader({{8, 1}, {10, 1}, {11, 1}, {14, 1}, {16, 1}, {12, 1}, {13, 1}, {15, 1}});
+  for (std::size_t a = 0; a < atoms.size(); ++a) {
+    const int i = atoms[a];
+    if (!used[a] || cm4.AdpType(i) < 2) continue;
+    const int part = std::max(1, cm4.AtPart(i));
+    std::string row = " " + cifword(usedpart(cm4.Atom(i))) + " " +
+                      cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
+    for (int k = 1; k <= 6; ++k) {
+      const float f = metrics.UToBetaFactor(k, part, kp);
+      row += " " + signed_(cm4.Beta(k, i) / f, csm4.sBeta(k, i) / f, 6);
+    }
+    fedeltwospaces(row);
+    put(row);
+  }
+}
+
+// Checks, files and the whole CIF; false when nothing was to be kept.
+bool cifbody(CifRun& r, const std::string& output) {
+  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  if (units.ErrFlag != 0) return false;
+  const std::string smr = std::string(usedpart(file.StructureName)) + ".smr";
+  r.summary = existfile(smr);
+  if (r.summary) {
+    openfile(SummaryUnit, smr, "formatted", "old");
+    if (units.ErrFlag != 0) return false;
+  }
+  const bool powder = baskeys.PowderData != 0;
+  std::string missing;
+  if (!r.basic) missing = cifmissingcomponents(r.summary ? SummaryUnit : 0, powder);
+  if (!missing.empty()) {
+    velka(missing);
+    const int col = std::max(1, (33 - static_cast<int>(missing.size())) / 2 + 1);
+    infow.NInfo = 4;
+    infow.TextInfo(1) = "             WARNING";
+    infow.TextInfo(2) = "Information from the program(s) :";
+    infow.TextInfo(3) = std::string(static_cast<std::size_t>(col - 1), ' ') + missing;
+    infow.TextInfo(4) = "  is not present or complete!!!";
+    if (!feyesnoheader(-1.f, -1.f, "Do you want to continue anyhow?", 0)) return false;
+  }
+  if (cm4.NAtAll < 1) {
+    infow.NInfo = 2;
+    infow.TextInfo(1) = "         WARNING";
+    infow.TextInfo(2) = "There are no atoms preset";
+    if (!feyesnoheader(-1.f, -1.f, "Do you want to continue anyhow?", 0)) return false;
+  }
+  if (!r.basic) {
+    openfile(CifUnit, output + NewSuffix, "formatted", "unknown");
+    if (units.ErrFlag != 0) return false;
+    if (existfile(std::string(usedpart(file.StructureName)) + ".m83")) {
+      openfile(FoFcUnit, fofcname(output) + NewSuffix, "formatted", "unknown");
+      if (units.ErrFlag != 0) return false;
+    }
+    writeciffooter();
+    put("data_global");
+    put(Separator);
+    put("");
+    std::string prog = "'Vorn2000 " + std::string(usedpart(mainprog.VersionText)) + "'";
+    fedeltwospaces(prog);
+    inlinetext(3, 4, prog);
+    put("");
+    globalsections(r);
+  }
+  put("data_(I)");
+  if (!r.basic && unitopened(FoFcUnit)) unitwriterecord(FoFcUnit, "data_(I)");
+  chemicaldata(r);
+  symmetrydata(r);
+  celldata(r);
+  if (r.basic) {
+    atomtypes();
+    if (cm4.NAtInd > 0) atomsites();
+  }
+  return true;
+}
+
+// Commits or drops the copies of the output and its companion.
+void finishcopies(const std::string& output, bool ok) {
+  for (const std::string& f : {output, fofcname(output)}) {
+    const std::string copy = f + NewSuffix;
+    if (!existfile(copy)) continue;
+    if (ok) std::rename(copy.c_str(), f.c_str());
+    else std::remove(copy.c_str());
+  }
+}
+
+void endofrun() {
+  for (int u : {CifUnit, FoFcUnit, SummaryUnit}) closeifopened(u);
+}
+
+}  // namespace
+
+void writeciffooter() {
+  put("");
+  put(Separator);
+}
+
+void writecifheader(const std::string& text) {
+  put("");
+  put(usedpart(text));
+  put("");
+}
+
+std::string cifword(std::string_view text) {
+  const std::string t(text);
+  const bool plain = !t.empty() && t != "?" && t != "." && t.find_first_of(" \t") == std::string::npos &&
+                     std::string_view("_#$'\";[]").find(t[0]) == std::string_view::npos;
+  if (plain) return t;
+  // A quote may stand inside a quoted value unless a blank follows it.
+  if (t.find("' ") == std::string::npos && (t.empty() || t.back() != '\'')) return "'" + t + "'";
+  if (t.find("\" ") == std::string::npos && t.back() != '"') return "\"" + t + "\"";
+  return "\n;" + t + "\n;";
+}
+
+std::string fofcname(const std::string& output) {
+  const auto dot = output.rfind('.');
+  const auto slash = output.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return output + "-FoFc";
+  return output.substr(0, dot) + "-FoFc" + output.substr(dot);
+}
+
+std::string cifmissingcomponents(int unit, bool powder) {
+  const std::vector<std::string> all = powder ? std::vector<std::string>{"refine", "dist"}
+                                              : std::vector<std::string>{"datred", "makem91", "refine", "fourier", "dist"};
+  std::string missing;
+  for (const std::string& c : all) {
+    bool present = false;
+    if (unit > 0) {
+      unitrewind(unit);
+      const std::string word = tofield(c, 8);
+      std::string line;
+      bool found = false;
+      while (unitreadrecord(unit, line) == UnitOk) {
+        std::string low = tofield(line, 80);
+        mala(low);
+        if (low.find(word) != std::string::npos) {
+          found = true;
+          break;
+        }
+      }
+      // A section that runs into the end of the file before "end" stays missing.
+      bool any = false, closed = false;
+      while (found && unitreadrecord(unit, line) == UnitOk) {
+        std::string low(usedpart(line));
+        mala(low);
+        if (low == "end") {
+          closed = true;
+          break;
+        }
+        if (low.find('?') == std::string::npos) any = true;
+      }
+      present = closed && any;
+    }
+    if (!present) missing += (missing.empty() ? "" : " ") + c;
+  }
+  if (unit > 0) unitrewind(unit);
+  return missing;
+}
+
+std::string ciformula() {
+  const int kp = metrics.KPhase;
+  std::vector<int> order;
+  bool carbon = false;
+  for (int t = 1; t <= cabs.NFormula; ++t) {
+    order.push_back(t);
+    if (usedpart(cabs.FormulaAt(t, kp)) == "C") carbon = true;
+  }
+  // Hill order: C, H, then the rest alphabetically; without carbon all alphabetically.
+  auto key = [&](int t) {
+    const std::string s(usedpart(cabs.FormulaAt(t, kp)));
+    if (carbon && s == "C") return std::string("#1");
+    if (carbon && s == "H") return std::string("#2");
+    return s;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+  std::string formula;
+  for (int t : order) {
+    std::string count;
+    roundesd(count, cabs.FormulaCount(t, kp), 0.f, 6, 0, 1);
+    formula += (formula.empty() ? "'" : " ") + std::string(usedpart(cabs.FormulaAt(t, kp))) + std::string(usedpart(count));
+  }
+  return formula + "'";
+}
+
+float cifvolumesu() {
+  const int kp = metrics.KPhase;
+  const float a = metrics.CellDir(1, 1, kp), b = metrics.CellDir(2, 1, kp), c = metrics.CellDir(3, 1, kp);
+  const float V = metrics.CellVolume(1, kp);
+  if (a <= 0.f || b <= 0.f || c <= 0.f || V <= 0.f) return 0.f;
+  const double F = std::pow(V / (a * b * c), 2.0);
+  const double rad = std::acos(-1.0) / 180.0;
+  double rel = 0.;
+  for (int i = 0; i < 3; ++i) rel += std::pow(metrics.CellEsd(i + 1, kp) / metrics.CellDir(i + 1, 1, kp), 2.0);
+  // d(V^2)/d(phi) of V = abc sqrt(1 - cos^2 a - cos^2 b - cos^2 g + 2 cos a cos b cos g)
+  for (int i = 0; i < 3; ++i) {
+    const double phi = metrics.CellDir(4 + i, 1, kp) * rad;
+    const double p1 = metrics.CellDir(4 + (i + 1) % 3, 1, kp) * rad, p2 = metrics.CellDir(4 + (i + 2) % 3, 1, kp) * rad;
+    rel += std::pow(rad * metrics.CellEsd(4 + i, kp) * std::sin(phi) * (std::cos(p1) * std::cos(p2) - std::cos(phi)) / F, 2.0);
+  }
+  return static_cast<float>(V * std::sqrt(rel));
+}
+
+void codesymcif(int Op, int Half, int Cent, std::string& Text) {
+  const int kp = metrics.KPhase, nd = modul.NDim;
+  float rot[36], t[6], y[6];
+  for (int e = 0; e < nd * nd; ++e) rot[e] = (Half == 2 ? -1.f : 1.f) * symm.SymmRot(e + 1, Op, 1, kp);
+  for (int i = 0; i < nd; ++i) t[i] = symm.SymmTrans(i + 1, Op, 1, kp) + symm.CentrVec(i + 1, Cent, 1, kp);
+  od0do1(t, y, nd);
+  std::string comps[6];
+  codesym(rot, y, comps, 0, 15);
+  Text.clear();
+  for (int i = 0; i < nd; ++i) {
+    std::string s = comps[i];
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    Text += (i ? "," : "") + s;
+  }
+}
+
+void makefinalcif() {
+  if (units.ExistM(6) != 0) {
+    iom94(0);
+    iom50(0, 0);
+  }
+  std::string out = tofield(std::string(usedpart(file.StructureName)) + ".cif", 256);
+  int ich = 0;
+  fefilemanager("Select the CIF file", out, "*.cif", 0, 1, ich);
+  const std::string chosen(usedpart(out));
+  if (ich != 0 || chosen.empty()) return;
+  if (existfile(chosen) && !feyesno(-1.f, -1.f, "The file \"" + chosen + "\" already exists, rewrite it?", 0)) return;
+  // The CIF goes to copies that replace the old files only when the run succeeds.
+  CifRun r;
+  const bool ok = cifbody(r, chosen);
+  endofrun();
+  finishcopies(chosen, ok && units.ErrFlag == 0);
+}
+
+void makebasiccif(int Mode) {
+  (void)Mode;
+  CifRun r;
+  r.basic = true;
+  cifbody(r, "");
+  endofrun();
+}
+
+}  // namespace vorn

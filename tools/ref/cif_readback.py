@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+"""Reads the basic CIFs of tests/data/cifout back with gemmi and checks them against the
+simulated structures of tests/data/cif/structures (*.ref, made by cif_fixtures.py): the cell
+within half a unit of the last written digit, the formula, the full H-M symbol and the
+operator loop as the group's operators, the Hall symbol as the same group.  Writes
+tests/data/cifout/verdict.txt: FNV-1a 64 checksum, file name, "ok" or the first fault."""
+import math
+import os
+import re
+import sys
+
+import gemmi
+
+top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+outdir = os.path.join(top, "tests", "data", "cifout")
+refdir = os.path.join(top, "tests", "data", "cif", "structures")
+
+
+def fnv64(data):
+    h = 1469598103934665603
+    for c in data:
+        h ^= c
+        h = (h * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % h
+
+
+def value_su(text):
+    m = re.fullmatch(r"(-?\d*\.?\d*)(?:\((\d+)\))?", text)
+    v = float(m.group(1))
+    dec = len(m.group(1).split(".")[1]) if "." in m.group(1) else 0
+    su = int(m.group(2)) * 10 ** -dec if m.group(2) else None
+    return v, su, dec
+
+
+def check(name):
+    n = name[-6:-4]
+    ref = {}
+    for line in open(os.path.join(refdir, n + ".ref")):
+        w = line.split()
+        if w and w[0] not in ref:
+            ref[w[0]] = w[1:]
+    doc = gemmi.cif.read(os.path.join(outdir, name))
+    # A full CIF holds "data_global" before the structure block.
+    if [b.name for b in doc] != (["global", "(I)"] if name.startswith("full_") else ["(I)"]):
+        return "blocks " + " ".join(b.name for b in doc)
+    block = doc.find_block("(I)")
+    cell = [float(x) for x in ref["cell"]]
+    sus = [float(x) for x in ref["su"]]
+    tags = ["_cell_length_a", "_cell_length_b", "_cell_length_c",
+            "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"]
+    for t, c, s in zip(tags, cell, sus):
+        v, su, dec = value_su(block.find_value(t))
+        if abs(v - c) > 0.5 * 10 ** -dec + 1e-9:
+            return "%s %s against %s" % (t, v, c)
+        if s > 0 and (su is None or abs(su - s) > 0.5 * 10 ** -dec + 1e-9):
+            return "%s s.u. %s against %s" % (t, su, s)
+    uc = gemmi.UnitCell(*cell)
+    v, su, dec = value_su(block.find_value("_cell_volume"))
+    if abs(v - uc.volume) > 0.5 * 10 ** -dec + 1e-6 * uc.volume:
+        return "volume %s against %s" % (v, uc.volume)
+    # The setting (origin choice) of the simulated structure stands in its CIF.
+    source = gemmi.cif.read(os.path.join(refdir, n + ".cif")).sole_block()
+    sg = gemmi.find_spacegroup_by_name(gemmi.cif.as_string(source.find_value("_space_group_name_H-M_alt")))
+    if sg.number != gemmi.find_spacegroup_by_name(ref["group"][0]).number:
+        return "simulated group"
+    ops = [gemmi.Op(gemmi.cif.as_string(x)) for x in block.find_values("_space_group_symop_operation_xyz")]
+    ids = [int(x) for x in block.find_values("_space_group_symop_id")]
+    if ids != list(range(1, len(ops) + 1)):
+        return "operator numbers"
+    if sorted(o.triplet() for o in ops) != sorted(o.triplet() for o in sg.operations()):
+        return "operators"
+    loop = sorted(o.triplet() for o in ops)
+    # The H-M symbol (full or, as the batch run chooses, short) names the group; the
+    # origin choice of a group that has two stands only in the Hall symbol.
+    hm = gemmi.cif.as_string(block.find_value("_space_group_name_H-M_alt"))
+    named = gemmi.find_spacegroup_by_name(hm)
+    if named is None or named.number != sg.number:
+        return "H-M symbol %s against %s" % (hm, sg.hm)
+    hall = gemmi.cif.as_string(block.find_value("_space_group_name_Hall"))
+    if sorted(o.triplet() for o in gemmi.symops_from_hall(hall)) != loop:
+        return "Hall symbol " + hall
+    z = int(block.find_value("_cell_formula_units_Z"))
+    if z != int(ref["z"][0]):
+        return "Z %d" % z
+    formula = gemmi.cif.as_string(block.find_value("_chemical_formula_sum")).split()
+    symbols = [re.match(r"[A-Z][a-z]?", f).group(0) for f in formula]
+    carbon = "C" in symbols
+    hill = sorted(symbols, key=lambda s: (0, "") if carbon and s == "C" else (1, "") if carbon and s == "H" else (2, s))
+    if symbols != hill or sorted(symbols) != sorted(ref["types"]):
+        return "formula " + " ".join(formula)
+    if name.startswith("full_"):
+        # Dx = M Z / (N_A V) with the atomic weights of xraylib.
+        import xraylib
+        mass = 0.0
+        for f in formula:
+            m = re.fullmatch(r"([A-Z][a-z]?)([\d.]*)", f)
+            mass += xraylib.AtomicWeight(xraylib.SymbolToAtomicNumber(m.group(1))) * float(m.group(2) or 1)
+        dx = mass * z / (0.602214076 * uc.volume)
+        got = float(block.find_value("_exptl_crystal_density_diffrn"))
+        if abs(got - dx) > 2e-4 * dx:
+            return "Dx %s against %.5f" % (got, dx)
+        weight = float(block.find_value("_chemical_formula_weight"))
+        if abs(weight - mass) > 0.05 + 1e-4 * mass:
+            return "formula weight %s against %.2f" % (weight, mass)
+    st = gemmi.make_small_structure_from_block(block)
+    if abs(st.cell.a - cell[0]) > 1e-3 or st.find_spacegroup().number != sg.number:
+        return "small structure"
+    if name.startswith("full_"):
+        return "ok"  # the full CIF ends before its atom sections
+    return sites(block, st, ref_atoms(n), uc, sg)
+
+
+def ref_atoms(n):
+    return [l.split()[1:] for l in open(os.path.join(refdir, n + ".ref")) if l.startswith("atom ")]
+
+
+def sites(block, st, atoms, uc, sg):
+    """Each site as simulated, within half a unit of the last written digit."""
+    if len(st.sites) != len(atoms):
+        return "%d sites against %d" % (len(st.sites), len(atoms))
+    texts = {r[0]: r for r in block.find("_atom_site_", ["label", "fract_x", "fract_y", "fract_z",
+                                                         "U_iso_or_equiv", "occupancy"])}
+    rs = uc.reciprocal()
+    inv = [rs.a, rs.b, rs.c]
+    for site, a in zip(st.sites, atoms):
+        if site.label != a[0] or site.type_symbol != a[1]:
+            return "site %s %s" % (site.label, site.type_symbol)
+        row = texts[site.label]
+        for k in range(3):
+            v, _, dec = value_su(row[1 + k])
+            if abs(v - float(a[2 + k])) > 0.5 * 10 ** -dec + 1e-9:
+                return "site %s x%d" % (site.label, k + 1)
+        occ, _, dec = value_su(row[5])
+        order = len(list(sg.operations())) // multiplicity(sg, site)
+        if abs(occ - order * float(a[5])) > 0.5 * 10 ** -dec + 1e-6:
+            return "site %s occupancy %s against %s" % (site.label, occ, order * float(a[5]))
+        if a[6] == "1":
+            u, _, dec = value_su(row[4])
+            if abs(u - float(a[7]) / (8 * math.pi ** 2)) > 0.5 * 10 ** -dec + 1e-7:  # float rounding at the half
+                return "site %s Uiso" % site.label
+        else:
+            beta = [float(x) for x in a[7:13]]
+            pairs = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
+            want = [b / (2 * math.pi ** 2 * inv[i] * inv[j]) for b, (i, j) in zip(beta, pairs)]
+            got = [site.aniso.u11, site.aniso.u22, site.aniso.u33, site.aniso.u12, site.aniso.u13, site.aniso.u23]
+            if max(abs(g - w) for g, w in zip(got, want)) > 0.5e-5 + 1e-9:
+                return "site %s Uani %s against %s" % (site.label, got, want)
+    return "ok"
+
+
+def multiplicity(sg, site):
+    """The number of symmetry images of the site in the cell."""
+    ops = sg.operations()
+    images = []
+    for op in ops:
+        p = op.apply_to_xyz([site.fract.x, site.fract.y, site.fract.z])
+        p = [v - math.floor(v + 1e-6) for v in p]
+        if not any(max(abs(((u - v) + 0.5) % 1 - 0.5) for u, v in zip(p, q)) < 1e-4 for q in images):
+            images.append(p)
+    return len(images)
+    return "ok"
+
+
+lines = []
+bad = 0
+for name in sorted(f for f in os.listdir(outdir) if f.endswith(".cif")):
+    verdict = check(name)
+    bad += verdict != "ok"
+    lines.append("%s %s %s" % (fnv64(open(os.path.join(outdir, name), "rb").read()), name, verdict.replace(" ", "_")))
+open(os.path.join(outdir, "verdict.txt"), "w").write("\n".join(lines) + "\n")
+print("\n".join(l for l in lines if not l.endswith(" ok")) or "all ok")
+sys.exit(1 if bad else 0)
