@@ -14,18 +14,8 @@ using namespace fourtest;
 
 namespace {
 
-struct Installation {
-  fs::path top, inst, work;
-  Installation() {
-    char tmpl[] = "/tmp/vorn_fourrun_XXXXXX";
-    top = mkdtemp(tmpl);
-    inst = top / "inst";
-    work = top / "work";
-    fs::create_directories(inst / "tmp");
-    fs::create_directories(work);
-    fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
-  }
-  ~Installation() { fs::remove_all(top); }
+struct Installation : testrun::Scratch {
+  Installation() : testrun::Scratch("vorn_fourrun_") {}
   // The program on the structure s with the command file; its output.
   std::string run(const std::string& commands) const {
     writebytes((work / "cmds.txt").string(), commands);

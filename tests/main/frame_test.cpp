@@ -40,25 +40,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-  fs::path top, inst, work;
-  Scratch() {
-    char tmpl[] = "/tmp/vorn_frame_XXXXXX";
-    top = mkdtemp(tmpl);
-    inst = top / "inst";
-    work = top / "work";
-    fs::create_directories(inst / "tmp");
-    fs::create_directories(work);
-    fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
-  }
-  ~Scratch() { fs::remove_all(top); }
+struct Scratch : testrun::Scratch {
+  Scratch() : testrun::Scratch("vorn_frame_") {}
   void write(const fs::path& p, const std::string& text) const { std::ofstream(p, std::ios::binary) << text; }
-  std::string read(const fs::path& p) const {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read(const fs::path& p) const { return testrun::slurp(p); }
   fs::path data(const char* name) const { return inst / "source" / "data" / name; }
   // Runs the program in the work directory with empty input; returns the exit status.
   int run(const std::vector<std::string>& args, std::string& output) const {
