@@ -263,17 +263,21 @@ struct DerivCase {
   float X;        // negative: the Lorentzian sum changes sign
   float W;        // negative: so does the Gaussian one
   bool modulated;
+  int ih[3];
+  float strainsign = 1.f;  // -1: the strain sum S is negative
 };
 
 const DerivCase DerivCases[] = {
-    {"pV axial Simpson", 3, 0, 1, 1, {120.f}, 4.f, 60.f, true},
-    {"pV tensor Berar-Baldinozzi", 3, 2, 2, 6, {0.1f, -0.05f, 0.03f, 0.02f, 0.4f, -0.3f}, 4.f, 60.f, false},
-    {"pV axial divergence 40", 3, 0, 3, 2, {0.03f, 0.01f}, 4.f, 60.f, false},
-    {"pV tensor divergence equal", 3, 2, 3, 2, {0.02f, 0.02f}, 4.f, 60.f, false},
-    {"Lorentz negative L", 2, 0, 0, 0, {}, -30.f, 60.f, false},
-    {"pV negative L", 3, 0, 0, 0, {}, -30.f, 60.f, false},
-    {"Gauss tensor negative G", 1, 2, 1, 1, {-90.f}, 4.f, -200.f, false},
-    {"Lorentz tensor", 2, 2, 0, 0, {}, 4.f, 60.f, false},
+    {"pV axial Simpson", 3, 0, 1, 1, {120.f}, 4.f, 60.f, true, {2, 1, 3}},
+    {"pV tensor Berar-Baldinozzi", 3, 2, 2, 6, {0.1f, -0.05f, 0.03f, 0.02f, 0.4f, -0.3f}, 4.f, 60.f, false, {2, 1, 3}},
+    {"pV axial divergence 50", 3, 0, 3, 2, {0.03f, 0.01f}, 4.f, 60.f, false, {2, 1, 3}},
+    {"pV axial divergence 160", 3, 0, 3, 2, {0.01f, 0.03f}, 4.f, 60.f, false, {4, 2, 6}},
+    {"pV tensor divergence equal", 3, 2, 3, 2, {0.02f, 0.02f}, 4.f, 60.f, false, {2, 1, 3}},
+    {"Lorentz negative L", 2, 0, 0, 0, {}, -30.f, 60.f, false, {2, 1, 3}},
+    {"pV negative L", 3, 0, 0, 0, {}, -30.f, 60.f, false, {2, 1, 3}},
+    {"Gauss tensor negative G", 1, 2, 1, 1, {-90.f}, 4.f, -200.f, false, {2, 1, 3}},
+    {"Lorentz tensor", 2, 2, 0, 0, {}, 4.f, 60.f, false, {2, 1, 3}},
+    {"pV tensor negative S", 3, 2, 0, 0, {}, 4.f, 60.f, false, {2, 1, 3}, -1.f},
 };
 
 void derivcase(const DerivCase& c, const double* cell) {
@@ -296,8 +300,10 @@ void derivcase(const DerivCase& c, const double* cell) {
   pwdc.LorentzPar(3, 1) = 3.f;
   pwdc.LorentzPar(4, 1) = 0.5f;
   pwdc.LorentzPar(5, 1) = 0.35f;
-  const float strain[15] = {2e3f, -1e3f, 5e2f, 3e3f, 7e2f, 1e3f, -4e2f, 6e2f, 2e2f, 9e2f, 2.5e3f, 3e2f, 1.2e3f, -2e2f, 1.8e3f};
-  for (int i = 1; i <= 15; ++i) pwdc.StrainPar(i, 1) = strain[i - 1];
+  // Strain terms of the size of the other width terms.
+  const float strain[15] = {2.f, -1.f,  0.5f, 3.f,  0.7f, 1.f,  -0.4f, 0.6f,
+                            0.2f, 0.9f, 2.5f, 0.3f, 1.2f, -0.2f, 1.8f};
+  for (int i = 1; i <= 15; ++i) pwdc.StrainPar(i, 1) = c.strainsign * strain[i - 1];
   pwdc.DirBroad(1, 1) = 0.3f;
   pwdc.DirBroad(3, 1) = 1.f;
   pwdr.Component = 1;
@@ -354,52 +360,55 @@ double numeric(const std::function<double()>& g, float& v, double h) {
 TEST(PowderProfile, DerivativesAgreeWithCentralDifferences) {
   const double cell[6] = {5.43, 6.1, 7.2, 84.0, 101.5, 95.0};
   for (const DerivCase& c : DerivCases) {
-    const int ih[6] = {2, 1, 3, c.modulated ? 1 : 0, 0, 0};
+    const int ih[6] = {c.ih[0], c.ih[1], c.ih[2], c.modulated ? 1 : 0, 0, 0};
     derivcase(c, cell);
     const float theta = setup(ih, true);
     const float gamma = pwdr.Gamma;
     ASSERT_GT(gamma, 0.f) << c.name;
-    // A point on the flank, where every derivative is well away from zero.
-    const float point = 2.f * theta - pwdr.Shift - 0.45f * gamma - 0.3f * std::fabs(pwdr.Delta);
-    auto ana = [&](const Param& p) -> double {
-      const int n = p.number;
-      switch (p.kind) {
-        case Position: return pwdr.DPDx * pwdr.DerPos(n, 1, 7);
-        case Gaussian: return pwdr.DPDSigma2 * pwdr.DerPos(n, 1, 7);
-        case Lorentzian: return pwdr.DPDGammaL * pwdr.DerPos(n, 1, 7);
-        case Mixed:
-          return pwdr.DPDSigma2 * pwdr.DerPos(n, 1, 7) + pwdr.DPDGammaL * pwdr.DerLorentz(n, 1, 7);
-        case Simpson: return pwdr.DPDDelta * pwdr.DerPos(n, 1, 7);
-        case Factor: return pwdr.AsymFactor(n);
+    // Two points on the flanks, away from the zeros of the width derivatives (about Gamma/2
+    // from the centre).
+    for (const float offset : {-0.25f, 1.3f}) {
+      const float point = 2.f * theta - pwdr.Shift + offset * gamma - 0.3f * std::fabs(pwdr.Delta);
+      auto ana = [&](const Param& p) -> double {
+        const int n = p.number;
+        switch (p.kind) {
+          case Position: return pwdr.DPDx * pwdr.DerPos(n, 1, 7);
+          case Gaussian: return pwdr.DPDSigma2 * pwdr.DerPos(n, 1, 7);
+          case Lorentzian: return pwdr.DPDGammaL * pwdr.DerPos(n, 1, 7);
+          case Mixed:
+            return pwdr.DPDSigma2 * pwdr.DerPos(n, 1, 7) + pwdr.DPDGammaL * pwdr.DerLorentz(n, 1, 7);
+          case Simpson: return pwdr.DPDDelta * pwdr.DerPos(n, 1, 7);
+          case Factor: return pwdr.AsymFactor(n);
+        }
+        return 0.0;
+      };
+      std::vector<Param> params = parameters(c.modulated);
+      if (c.asymm == 1) params.push_back({"asym 1", Simpson, 81, []() -> float& { return pwdc.AsymPar(1, 1); }});
+      if (c.asymm >= 2)
+        for (int i = 1; i <= c.nasym; ++i)
+          params.push_back({"asym", Factor, i, [i]() -> float& { return pwdc.AsymPar(i, 1); }, false,
+                            c.asymm == 3 ? 1e-3 : 1e-2, c.asymm == 3 ? 1e-6 : 1e-3});
+      // The profile argument itself.
+      {
+        const double p0 = profile(ih, point);
+        const double a = pwdr.DPDx;
+        float dx = point - 2.f * theta;
+        const double h = 1e-2 * gamma;
+        const double d = numeric([&]() { return double(prfl(dx)); }, dx, h);
+        EXPECT_NEAR(a, d, 1e-3 * std::fabs(d) + 3e-7 * p0 / h) << c.name << " x " << offset;
       }
-      return 0.0;
-    };
-    std::vector<Param> params = parameters(c.modulated);
-    if (c.asymm == 1) params.push_back({"asym 1", Simpson, 81, []() -> float& { return pwdc.AsymPar(1, 1); }});
-    if (c.asymm >= 2)
-      for (int i = 1; i <= c.nasym; ++i)
-        params.push_back({"asym", Factor, i, [i]() -> float& { return pwdc.AsymPar(i, 1); }, false,
-                          c.asymm == 3 ? 1e-3 : 1e-2, c.asymm == 3 ? 1e-6 : 1e-3});
-    // The profile argument itself.
-    {
-      profile(ih, point);
-      const double a = pwdr.DPDx;
-      const double p0 = prfl(point - 2.f * theta);
-      const double e = 1e-3 * gamma;
-      const double d = (prfl(point - 2.f * theta + float(e)) - prfl(point - 2.f * theta - float(e))) / (2 * e);
-      EXPECT_NEAR(a, d, 1e-3 * std::fabs(d) + 1e-5 * p0 / e) << c.name << " x";
-    }
-    for (const Param& p : params) {
-      const double p0 = profile(ih, point);
-      const double a = ana(p);
-      float& v = p.value();
-      const double h = std::fmax(p.rel * std::fabs(v), p.floor);
-      // The cell and q move the peak: 2theta follows them, the shape stays as set up.
-      const std::function<double()> moved = [&]() { return double(prfl(float(point - 2.0 * braggangle(ih)))); };
-      const std::function<double()> again = [&]() { return profile(ih, point); };
-      const double d = numeric(p.cell ? moved : again, v, h);
-      const double noise = 3e-7 * p0 / h;
-      EXPECT_NEAR(a, d, 1e-3 * std::fabs(d) + noise) << c.name << " " << p.name << " " << p.number;
+      for (const Param& p : params) {
+        const double p0 = profile(ih, point);
+        const double a = ana(p);
+        float& v = p.value();
+        const double h = std::fmax(p.rel * std::fabs(v), p.floor);
+        // The cell and q move the peak: 2theta follows them, the shape stays as set up.
+        const std::function<double()> moved = [&]() { return double(prfl(float(point - 2.0 * braggangle(ih)))); };
+        const std::function<double()> again = [&]() { return profile(ih, point); };
+        const double d = numeric(p.cell ? moved : again, v, h);
+        const double noise = 3e-7 * p0 / h;
+        EXPECT_NEAR(a, d, 1e-3 * std::fabs(d) + noise) << c.name << " " << p.name << " " << p.number << " " << offset;
+      }
     }
   }
 }
