@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "crystal/gauleg.h"
 #include "crystal/slater.h"
@@ -40,8 +41,7 @@ constexpr int NNodeSets = 14;
 constexpr int NodeCount[NNodeSets] = {3, 5, 10, 20, 30, 40, 50, 75, 100, 150, 200, 300, 400, 500};
 constexpr int NodeStart[NNodeSets] = {0, 3, 8, 18, 38, 68, 108, 158, 233, 333, 483, 683, 983, 1383};
 float nodeU[1883], nodeW[1883];
-bool nodeSetMissing[NNodeSets] = {true, true, true, true, true, true, true,
-                                  true, true, true, true, true, true, true};
+std::once_flag nodeSetMade[NNodeSets];  // once per set and run, also when passes run threads
 
 void makenodeset(int set) {
   const int n = NodeCount[set];
@@ -51,12 +51,7 @@ void makenodeset(int set) {
     nodeU[NodeStart[set] + i] = x[n + i];
     nodeW[NodeStart[set] + i] = w[n + i];
   }
-  nodeSetMissing[set] = false;
 }
-
-struct Deriv {
-  float x = 0.f, s2 = 0.f, gl = 0.f;
-};
 
 // Finger, Cox & Jephcoat, J. Appl. Cryst. 27 (1994) 892: the symmetric profile convolved with
 // the axial-divergence weight over 2phi from the minimum angle to 2theta.
@@ -98,7 +93,7 @@ float axialdivergence(float x, bool deriv) {
       set = i;
       break;
     }
-  if (nodeSetMissing[set]) makenodeset(set);
+  std::call_once(nodeSetMade[set], makenodeset, set);
 
   const float small = std::min(sl, hl);
   const bool hlSmaller = hl <= sl;

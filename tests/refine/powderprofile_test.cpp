@@ -477,6 +477,17 @@ TEST(PowderProfile, SlotsAndEdgeCases) {
   EXPECT_EQ(pwdr.DPDx, dx);
   EXPECT_EQ(pwdr.DPDSigma2, ds2);
   EXPECT_EQ(pwdr.DPDGammaL, dgl);
+  // Axial divergence with no slit heights is the symmetric profile.
+  pwdc.Asymm = 3;
+  pwdc.NAsymPar = 2;
+  pwdc.AsymPar(1, 1) = pwdc.AsymPar(2, 1) = 0.f;
+  setup(Ih, true);
+  for (float d : {-0.003f, 0.f, 0.0015f}) {
+    pvoigt(d + pwdr.Shift, f, dx, ds2, dgl);
+    EXPECT_NEAR(prfl(d), f, 1e-5f * f) << d;
+    EXPECT_NEAR(pwdr.DPDx, dx, 1e-5f * std::fabs(dx)) << d;
+  }
+  pwdc.Asymm = 0;
   // Lorentz: no sigmaG^2 derivative; Gauss: no GammaL derivative.
   shape(Shapes[1]);
   setup(Ih, true);
