@@ -85,11 +85,7 @@ TEST(PowderBackground, BasesEqualNumpyVanderRows) {
       double x;
       r >> x;
       std::vector<double> row(n);
-      double sum = 0.0;
-      for (int i = 0; i < n; ++i) {
-        r >> row[i];
-        sum += c[i] * row[i];
-      }
+      for (double& v : row) r >> v;
       // Every length of the basis gives its own partial sum.
       for (int len : {1, 2, 3, n}) {
         std::vector<float> f(n, -99.f);
@@ -99,7 +95,6 @@ TEST(PowderBackground, BasesEqualNumpyVanderRows) {
         for (int i = 0; i < len; ++i) EXPECT_NEAR(f[i], row[i], 1e-5) << k.name << " x " << x << " term " << i + 1;
         for (int i = len; i < n; ++i) EXPECT_EQ(f[i], -99.f);
       }
-      (void)sum;
     }
   }
 }
