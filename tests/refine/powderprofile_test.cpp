@@ -96,24 +96,21 @@ const Shape Shapes[] = {
     {"pseudo-Voigt divergence", 3, 3, 2, {0.03f, 0.01f}},
 };
 
-void shape(const Shape& s) {
-  pwdc.ProfFun = s.proffun;
-  pwdc.Asymm = s.asymm;
-  pwdc.NAsymPar = s.nasym;
-  for (int i = 1; i <= s.nasym; ++i) pwdc.AsymPar(i, 1) = s.asym[i - 1];
-  pwdc.ShiftPar(1) = 3.f;
-  pwdc.ShiftPar(2) = -2.f;
-  pwdc.ShiftPar(3) = 1.5f;
-  pwdc.GaussPar(1, 1) = 20.f;
-  pwdc.GaussPar(2, 1) = -5.f;
-  pwdc.GaussPar(3, 1) = 60.f;
-  pwdc.GaussPar(4, 1) = 2.f;
-  pwdc.LorentzPar(1, 1) = 4.f;
-  pwdc.LorentzPar(2, 1) = 1.f;
-  pwdc.LorentzPar(3, 1) = 3.f;
-  pwdc.LorentzPar(4, 1) = 0.5f;
+// Profile shape, asymmetry and the shift and width parameters of phase 1; X and W are the
+// terms that can turn a width sum negative.
+void profileparameters(int proffun, int asymm, int nasym, const float* asym, float X = 4.f, float W = 60.f) {
+  pwdc.ProfFun = proffun;
+  pwdc.Asymm = asymm;
+  pwdc.NAsymPar = nasym;
+  for (int i = 1; i <= nasym; ++i) pwdc.AsymPar(i, 1) = asym[i - 1];
+  const float shift[3] = {3.f, -2.f, 1.5f}, gauss[4] = {20.f, -5.f, W, 2.f}, lorentz[4] = {X, 1.f, 3.f, 0.5f};
+  for (int i = 1; i <= 3; ++i) pwdc.ShiftPar(i) = shift[i - 1];
+  for (int i = 1; i <= 4; ++i) pwdc.GaussPar(i, 1) = gauss[i - 1];
+  for (int i = 1; i <= 4; ++i) pwdc.LorentzPar(i, 1) = lorentz[i - 1];
   pwdc.DirBroad(3, 1) = 1.f;
 }
+
+void shape(const Shape& s) { profileparameters(s.proffun, s.asymm, s.nasym, s.asym); }
 
 const double Cell[6] = {5.43, 6.1, 7.2, 90.0, 101.5, 90.0};
 const int Ih[6] = {2, 1, 3, 0, 0, 0};
@@ -283,22 +280,8 @@ const DerivCase DerivCases[] = {
 void derivcase(const DerivCase& c, const double* cell) {
   const double q[3] = {0.31, 0.0, 0.12};
   phase(cell, c.modulated ? q : nullptr);
-  pwdc.ProfFun = c.proffun;
+  profileparameters(c.proffun, c.asymm, c.nasym, c.asym, c.X, c.W);
   pwdc.Strain = c.strain;
-  pwdc.Asymm = c.asymm;
-  pwdc.NAsymPar = c.nasym;
-  for (int i = 1; i <= c.nasym; ++i) pwdc.AsymPar(i, 1) = c.asym[i - 1];
-  pwdc.ShiftPar(1) = 3.f;
-  pwdc.ShiftPar(2) = -2.f;
-  pwdc.ShiftPar(3) = 1.5f;
-  pwdc.GaussPar(1, 1) = 20.f;
-  pwdc.GaussPar(2, 1) = -5.f;
-  pwdc.GaussPar(3, 1) = c.W;
-  pwdc.GaussPar(4, 1) = 2.f;
-  pwdc.LorentzPar(1, 1) = c.X;
-  pwdc.LorentzPar(2, 1) = 1.f;
-  pwdc.LorentzPar(3, 1) = 3.f;
-  pwdc.LorentzPar(4, 1) = 0.5f;
   pwdc.LorentzPar(5, 1) = 0.35f;
   // Strain terms of the size of the other width terms.
   const float strain[15] = {2.f, -1.f,  0.5f, 3.f,  0.7f, 1.f,  -0.4f, 0.6f,
