@@ -45,8 +45,16 @@ const char* const M50Keywords[M50NKeys] = {
     "kalphar",   "#r68",      "#r69",      "#r70"};
 
 int m50keyword(std::string_view word) {
+  // The keywords are lower case without blanks: only one of the same length can match.
+  static const struct Keys {
+    std::string_view k[M50NKeys];
+    Keys() {
+      for (int i = 0; i < M50NKeys; ++i) k[i] = M50Keywords[i];
+    }
+  } keys;
+  word = usedpart(word);
   for (int i = 1; i <= M50NKeys; ++i)
-    if (eqigcase(word, M50Keywords[i - 1])) return i;
+    if (keys.k[i - 1].size() == word.size() && eqigcase(word, keys.k[i - 1])) return i;
   return 0;
 }
 
