@@ -217,7 +217,14 @@ bool identicalatoms(int i, int j, float dmax) {
         w[k - 1] = y[k - 1] + symm.CentrVec(k, l, isw, kp);
         if (waves) wc[k - 1] = yc[k - 1] + symm.CentrVec(k, l, isw, kp);
       }
-      for (int k = 0; k < 3; ++k) d[k] = w[k] - c.AtX(k + 1, i);
+      // A point within dmax lies within a*_k dmax of the planes through i along every axis.
+      bool inbox = true;
+      for (int k = 0; k < 3 && inbox; ++k) {
+        d[k] = w[k] - c.AtX(k + 1, i);
+        const float f = d[k] - static_cast<float>(static_cast<int>(d[k] + (d[k] >= 0.f ? 0.5f : -0.5f)));
+        inbox = std::fabs(f) <= metrics.CellRec(k + 1, isw, kp) * dmax + 1e-5f;
+      }
+      if (!inbox) continue;
       reducetonearest(d, 3);
       if (fractlength(d, isw) > dmax) continue;
       // The first image within reach decides.

@@ -190,11 +190,19 @@ Rotated rotated;
 bool reachable(int j, float dlim) {
   if (rotated.first.empty() || rotated.kp != metrics.KPhase || j + 1 >= static_cast<int>(rotated.first.size()))
     return true;
+  float x0[3], box[3];
+  for (int k = 0; k < 3; ++k) {
+    x0[k] = disuhl.X0Central(k + 1);
+    box[k] = disuhl.RecLen(k + 1) * dlim + 1e-4f;
+  }
+  const float* p = rotated.pos.data();
   for (int e = rotated.first[j]; e < rotated.first[j + 1]; e += 3) {
     bool inbox = true;
     for (int k = 0; k < 3 && inbox; ++k) {
-      const float d = rotated.pos[e + k] - disuhl.X0Central(k + 1);
-      inbox = std::fabs(d - std::nearbyint(d)) <= disuhl.RecLen(k + 1) * dlim + 1e-4f;
+      const float d = p[e + k] - x0[k];
+      // Positions are within a few cells: the nearest whole number by truncation.
+      const float n = static_cast<float>(static_cast<int>(d + (d >= 0.f ? 0.5f : -0.5f)));
+      inbox = std::fabs(d - n) <= box[k];
     }
     if (inbox) return true;
   }

@@ -53,8 +53,12 @@ int m50keyword(std::string_view word) {
     }
   } keys;
   word = usedpart(word);
-  for (int i = 1; i <= M50NKeys; ++i)
-    if (keys.k[i - 1].size() == word.size() && eqigcase(word, keys.k[i - 1])) return i;
+  if (word.empty()) return 0;
+  const char first = charmal(word[0]);
+  for (int i = 1; i <= M50NKeys; ++i) {
+    const std::string_view k = keys.k[i - 1];
+    if (k.size() == word.size() && k[0] == first && eqigcase(word, k)) return i;
+  }
   return 0;
 }
 
