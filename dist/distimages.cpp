@@ -177,36 +177,55 @@ void alongcoupling(int I, const float* img0, DistImage& im, float dlim2, DistIma
 
 namespace {
 
-// Per atom the rotated positions R x0 + s + c of every operator and centring, three floats each.
+// Per atom the rotated positions R x0 + s + c of every operator and centring, by axis, and
+// for the central atom last asked about which atoms have an image within the box.
 struct Rotated {
   int kp = 0;
-  std::vector<int> first;  // atom j's positions start at first[j], end at first[j + 1]
-  std::vector<float> pos;
+  std::vector<int> first;  // atom j's positions are first[j] .. first[j + 1] - 1
+  std::vector<float> pos[3], umax;
+  std::vector<unsigned char> inbox;
+  int central = 0;
+  std::vector<unsigned char> near;
 };
 Rotated rotated;
 
-// False when no image of atom j can come within the box that distimages tests: a fractional
-// distance to the nearest lattice point larger than a*_k dlim along some axis for every image.
-bool reachable(int j, float dlim) {
-  if (rotated.first.empty() || rotated.kp != metrics.KPhase || j + 1 >= static_cast<int>(rotated.first.size()))
-    return true;
-  float x0[3], box[3];
+// Every position against the central atom's box at once (a loop without exits), then per atom.
+void nearcentral(int I) {
+  const Rotated& t = rotated;
+  const int n = static_cast<int>(t.umax.size());
+  const float base = disuhl.UMax(I) + disuhl.DMaxCentral;
+  float x0[3], rec[3];
   for (int k = 0; k < 3; ++k) {
     x0[k] = disuhl.X0Central(k + 1);
-    box[k] = disuhl.RecLen(k + 1) * dlim + 1e-4f;
+    rec[k] = disuhl.RecLen(k + 1);
   }
-  const float* p = rotated.pos.data();
-  for (int e = rotated.first[j]; e < rotated.first[j + 1]; e += 3) {
-    bool inbox = true;
-    for (int k = 0; k < 3 && inbox; ++k) {
-      const float d = p[e + k] - x0[k];
+  rotated.inbox.resize(n);
+  unsigned char* in = rotated.inbox.data();
+  for (int e = 0; e < n; ++e) in[e] = 1;
+  for (int k = 0; k < 3; ++k) {
+    const float* p = t.pos[k].data();
+    const float* u = t.umax.data();
+    for (int e = 0; e < n; ++e) {
+      const float d = p[e] - x0[k];
       // Positions are within a few cells: the nearest whole number by truncation.
-      const float n = static_cast<float>(static_cast<int>(d + (d >= 0.f ? 0.5f : -0.5f)));
-      inbox = std::fabs(d - n) <= box[k];
+      const float w = static_cast<float>(static_cast<int>(d + (d >= 0.f ? 0.5f : -0.5f)));
+      in[e] &= std::fabs(d - w) <= rec[k] * (base + u[e]) + 1e-4f;
     }
-    if (inbox) return true;
   }
-  return false;
+  const int nat = static_cast<int>(t.first.size()) - 2;
+  rotated.near.assign(static_cast<std::size_t>(nat) + 1, 0);
+  for (int j = 1; j <= nat; ++j)
+    for (int e = t.first[j]; e < t.first[j + 1] && !rotated.near[j]; ++e) rotated.near[j] = in[e];
+  rotated.central = I;
+}
+
+// False when no image of atom j can come within the box that distimages tests: a fractional
+// distance to the nearest lattice point larger than a*_k dlim along some axis for every image.
+bool reachable(int I, int j) {
+  if (rotated.first.empty() || rotated.kp != metrics.KPhase || j + 1 >= static_cast<int>(rotated.first.size()))
+    return true;
+  if (rotated.central != I) nearcentral(I);
+  return rotated.near[j] != 0;
 }
 
 }  // namespace
@@ -216,11 +235,13 @@ void distimagesprepare(int nat) {
   codes.on = true;
   const int kp = metrics.KPhase;
   rotated.kp = kp;
+  rotated.central = 0;
   rotated.first.assign(static_cast<std::size_t>(nat) + 2, 0);
-  rotated.pos.clear();
+  for (auto& p : rotated.pos) p.clear();
+  rotated.umax.clear();
   const int nsign = symm.ICentro == 1 ? 2 : 1;
   for (int j = 1; j <= nat; ++j) {
-    rotated.first[j] = static_cast<int>(rotated.pos.size());
+    rotated.first[j] = static_cast<int>(rotated.umax.size());
     const int isw = cm4.AtPart(j) >= 1 ? cm4.AtPart(j) : 1;
     for (int i = 1; i <= symm.NSymm; ++i) {
       float y0[3];
@@ -230,20 +251,24 @@ void distimagesprepare(int nat) {
         y0[r - 1] = a;
       }
       for (int sg = 1; sg <= nsign; ++sg)
-        for (int l = 1; l <= symm.NLattVec; ++l)
+        for (int l = 1; l <= symm.NLattVec; ++l) {
           for (int k = 1; k <= 3; ++k)
-            rotated.pos.push_back((sg == 1 ? y0[k - 1] : -y0[k - 1]) + symm.SymmTrans(k, i, isw, kp) +
-                                  symm.CentrVec(k, l, isw, kp));
+            rotated.pos[k - 1].push_back((sg == 1 ? y0[k - 1] : -y0[k - 1]) + symm.SymmTrans(k, i, isw, kp) +
+                                         symm.CentrVec(k, l, isw, kp));
+          rotated.umax.push_back(disuhl.UMax(j));
+        }
     }
   }
-  rotated.first[nat + 1] = static_cast<int>(rotated.pos.size());
+  rotated.first[nat + 1] = static_cast<int>(rotated.umax.size());
 }
 
 void distimagesforget() {
   codes.known.clear();
   codes.on = false;
   rotated.first.clear();
-  rotated.pos.clear();
+  for (auto& p : rotated.pos) p.clear();
+  rotated.umax.clear();
+  rotated.central = 0;
 }
 
 void distimages(int I, int J, DistImageSink& sink) {
@@ -252,7 +277,7 @@ void distimages(int I, int J, DistImageSink& sink) {
   const int iswn = disuhl.ISWNeighbour;
   const float dlim = disuhl.UMax(I) + disuhl.DMaxCentral + disuhl.UMax(J);
   const float dlim2 = dlim * dlim;
-  if (iswn == iswc && !reachable(J, dlim)) return;
+  if (iswn == iswc && !reachable(I, J)) return;
   const float dmin2 = disuhl.DMinCentral * disuhl.DMinCentral;
   float bound[3];
   int range[3];
