@@ -183,7 +183,7 @@ struct Rotated {
   int kp = 0;
   std::vector<int> first;  // atom j's positions are first[j] .. first[j + 1] - 1
   std::vector<float> pos[3], umax;
-  std::vector<unsigned char> inbox;
+  std::vector<float> excess;
   int central = 0;
   std::vector<unsigned char> near;
 };
@@ -199,23 +199,24 @@ void nearcentral(int I) {
     x0[k] = disuhl.X0Central(k + 1);
     rec[k] = disuhl.RecLen(k + 1);
   }
-  rotated.inbox.resize(n);
-  unsigned char* in = rotated.inbox.data();
-  for (int e = 0; e < n; ++e) in[e] = 1;
+  // Positions and the central atom reduced into the cell: the distance to the nearest
+  // lattice plane along an axis is min(|d|, 1 - |d|). The largest excess over the box stays.
+  rotated.excess.assign(n, -1.f);
+  float* over = rotated.excess.data();
   for (int k = 0; k < 3; ++k) {
     const float* p = t.pos[k].data();
     const float* u = t.umax.data();
+    const float c = x0[k] - std::floor(x0[k]), r = rec[k];
     for (int e = 0; e < n; ++e) {
-      const float d = p[e] - x0[k];
-      // Positions are within a few cells: the nearest whole number by truncation.
-      const float w = static_cast<float>(static_cast<int>(d + (d >= 0.f ? 0.5f : -0.5f)));
-      in[e] &= std::fabs(d - w) <= rec[k] * (base + u[e]) + 1e-4f;
+      const float a = std::fabs(p[e] - c), b = 1.f - a;
+      const float x = (a < b ? a : b) - r * (base + u[e]);
+      over[e] = over[e] > x ? over[e] : x;
     }
   }
   const int nat = static_cast<int>(t.first.size()) - 2;
   rotated.near.assign(static_cast<std::size_t>(nat) + 1, 0);
   for (int j = 1; j <= nat; ++j)
-    for (int e = t.first[j]; e < t.first[j + 1] && !rotated.near[j]; ++e) rotated.near[j] = in[e];
+    for (int e = t.first[j]; e < t.first[j + 1] && !rotated.near[j]; ++e) rotated.near[j] = over[e] <= 1e-4f;
   rotated.central = I;
 }
 
@@ -252,9 +253,11 @@ void distimagesprepare(int nat) {
       }
       for (int sg = 1; sg <= nsign; ++sg)
         for (int l = 1; l <= symm.NLattVec; ++l) {
-          for (int k = 1; k <= 3; ++k)
-            rotated.pos[k - 1].push_back((sg == 1 ? y0[k - 1] : -y0[k - 1]) + symm.SymmTrans(k, i, isw, kp) +
-                                         symm.CentrVec(k, l, isw, kp));
+          for (int k = 1; k <= 3; ++k) {
+            const float x = (sg == 1 ? y0[k - 1] : -y0[k - 1]) + symm.SymmTrans(k, i, isw, kp) +
+                            symm.CentrVec(k, l, isw, kp);
+            rotated.pos[k - 1].push_back(x - std::floor(x));
+          }
           rotated.umax.push_back(disuhl.UMax(j));
         }
     }
