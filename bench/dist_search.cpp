@@ -1,4 +1,4 @@
-// Benchmark of the distance search: the Dist run (DistRun 0, full coordination, dmax 3.5 A) on
+// Benchmark of the distance search: the Dist run (full coordination, dmax 3.5 A) on
 // 200 atoms in P2_1/c (tests/data/dist/p21c200), images per second printed beside cctbx's
 // neighbors_fast_pair_generator on the same pairs (tools/ref/dist_bench_cctbx.py). The number of
 // "#2" records of .l61 must equal cctbx's pair count.
