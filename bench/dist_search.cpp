@@ -1,7 +1,7 @@
-// Benchmark of the distance search: the Dist run (DistRun 0, full coordination, dmax 3.5 A) on
+// Benchmark of the distance search: the Dist run (full coordination, dmax 3.5 A) on
 // 200 atoms in P2_1/c (tests/data/dist/p21c200), images per second printed beside cctbx's
-// neighbors_fast_pair_generator on the same pairs (tools/ref/dist_bench_cctbx.py). The number of
-// "#2" records of .l61 must equal cctbx's pair count.
+// neighbors_fast_pair_generator on the same pairs (tools/ref/dist_bench_cctbx.py), both the best
+// of twenty runs. The number of "#2" records of .l61 must equal cctbx's pair count.
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,7 +48,7 @@ int main() {
   units.ErrFlag = 0;
   vornreset();
   double best = 1e30;
-  for (int r = 0; r < 5 && units.ErrFlag == 0; ++r) {
+  for (int r = 0; r < 20 && units.ErrFlag == 0; ++r) {
     const auto t0 = std::chrono::steady_clock::now();
     dist();
     const auto t1 = std::chrono::steady_clock::now();

@@ -1,6 +1,12 @@
 #include "crystal/atomdata.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include "crystal/atomnames.h"
 #include "crystal/atomy.h"
@@ -41,7 +47,7 @@ bool realfromword(std::string_view word, float& value) {
     // The point goes before an exponent, so that 1e5 still reads as 1.e5.
     std::size_t e = w.find_first_of("eEdD");
     if (e == std::string::npos) e = w.size();
-    if (w.size() < 15) w.insert(e, ".");
+    if (w.size() < 15) w = w.substr(0, e) + "." + w.substr(e);
   }
   float v = 0.f;
   if (recread("(f15.0)", rightjustified(w), {v}) != RecOk) return false;
@@ -88,58 +94,134 @@ int words(const std::string& line, std::string* out, int max) {
 
 bool isendline(const std::string& line) { return eqigcase(line, "end"); }
 
-// The common reader. Word: N <= 0 the word after the keyword, else the N-th word after the
-// keyword line, into text. Reals/Ints: the first N words of the lines after it.
-void atomfileread(std::string_view AtType, std::string_view Keyword, Want want, int N,
-                  std::string* text, float* reals, int* ints, int& ierr) {
-  const int unit = nextlogicnumber();
-  openfile(unit, atomfilename(), "formatted", "old");
-  if (units.ErrFlag != 0) {
-    ierr = 4;
-    return;
+// Where the lines of the search come from: the open file, or its lines kept in memory.
+class Lines {
+ public:
+  virtual ~Lines() = default;
+  virtual bool next(std::string& line, int& rc) = 0;
+  virtual void rewind() = 0;
+};
+
+class UnitLines : public Lines {
+ public:
+  explicit UnitLines(int unit) : unit_(unit) {}
+  bool next(std::string& line, int& rc) override { return readline(unit_, line, rc); }
+  void rewind() override { unitrewind(unit_); }
+
+ private:
+  int unit_;
+};
+
+// The file's lines kept with its bytes: a lookup reads the file in one piece and, while the
+// bytes are the same, searches the kept lines instead of reading record by record.
+struct Kept {
+  bool valid = false;
+  std::string path, bytes;
+  std::vector<std::string> lines;
+};
+Kept kept;
+
+bool wholefile(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (ok && got < bytes.size()) {
+      const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (r < 0 && errno == EINTR) continue;
+      ok = r > 0;
+      if (ok) got += static_cast<std::size_t>(r);
+    }
+    // A file that grows while it is read is not kept.
+    char more;
+    ok = ok && ::read(fd, &more, 1) == 0;
   }
-  ierr = 0;
+  ::close(fd);
+  return ok;
+}
+
+const std::vector<std::string>* keptlines(const std::string& path) {
+  std::string bytes;
+  if (!wholefile(path, bytes)) return nullptr;
+  if (kept.valid && kept.path == path && kept.bytes == bytes) return &kept.lines;
+  kept.valid = false;
+  kept.lines.clear();
+  const int unit = nextlogicnumber();
+  if (unitopen(unit, path, UnitForm::Formatted, "old") != UnitOk) return nullptr;
+  std::string line;
+  int rc = UnitOk;
+  while (readline(unit, line, rc)) kept.lines.push_back(line);
+  unitclose(unit);
+  if (rc != UnitEnd) return nullptr;
+  kept.path = path;
+  kept.bytes = std::move(bytes);
+  kept.valid = true;
+  return &kept.lines;
+}
+
+class KeptLines : public Lines {
+ public:
+  explicit KeptLines(const std::vector<std::string>& lines) : lines_(lines) {}
+  bool next(std::string& line, int& rc) override {
+    if (at_ >= lines_.size()) {
+      rc = UnitEnd;
+      return false;
+    }
+    line = lines_[at_++];
+    rc = UnitOk;
+    return true;
+  }
+  void rewind() override { at_ = 0; }
+
+ private:
+  const std::vector<std::string>& lines_;
+  std::size_t at_ = 0;
+};
+
+// The search of one type and keyword: 0 found, 1 type or keyword not there, 2 the file ends
+// in the values, 3 a line that cannot be read or a value that is not a number. Word: N <= 0
+// the word after the keyword, else the N-th word after the keyword line, into text.
+// Reals/Ints: the first N words of the lines after it.
+int atomfilesearch(Lines& src, std::string_view AtType, std::string_view Keyword, Want want, int N,
+                   std::string* text, float* reals, int* ints) {
   std::string line;
   int rc = 0;
-  auto fail = [&](int code) {
-    if (code == 3) fereaderror(unit);
-    ierr = code;
-    closeifopened(unit);
-  };
   // A failed read at a search step: the end of the file means "not there".
-  auto searchfail = [&]() { fail(rc == UnitEnd ? 1 : 3); };
-
-  if (!readline(unit, line, rc)) return searchfail();
-  if (line.empty() || line[0] != '#') unitrewind(unit);
+  auto searchfail = [&]() { return rc == UnitEnd ? 1 : 3; };
+  if (!src.next(line, rc)) return searchfail();
+  if (line.empty() || line[0] != '#') src.rewind();
 
   // The type's block.
   for (;;) {
-    if (!readline(unit, line, rc)) return searchfail();
+    if (!src.next(line, rc)) return searchfail();
     if (eqigcase(line.substr(0, 7), AtType)) break;
     do {
-      if (!readline(unit, line, rc)) return searchfail();
+      if (!src.next(line, rc)) return searchfail();
     } while (!isendline(line));
   }
   // The keyword inside the block.
   std::string first[2];
   for (;;) {
-    if (!readline(unit, line, rc)) return searchfail();
-    if (isendline(line)) return fail(1);
+    if (!src.next(line, rc)) return searchfail();
+    if (isendline(line)) return 1;
     int n = words(line, first, 2);
     if (n >= 1 && eqigcase(first[0], Keyword)) break;
   }
 
-  auto valuefail = [&]() { fail(rc == UnitEnd ? 2 : 3); };
+  auto valuefail = [&]() { return rc == UnitEnd ? 2 : 3; };
   if (want == Want::Word) {
     std::string word;
     if (N <= 0) {
-      if (words(line, first, 2) < 2) return fail(3);
+      if (words(line, first, 2) < 2) return 3;
       word = first[1];
     } else {
       int counted = 0;
       std::string found[80];
       for (;;) {
-        if (!readline(unit, line, rc)) return valuefail();
+        if (!src.next(line, rc)) return valuefail();
         int n = words(line, found, 80);
         if (counted + n >= N) {
           word = found[N - counted - 1];
@@ -149,7 +231,7 @@ void atomfileread(std::string_view AtType, std::string_view Keyword, Want want, 
       }
     }
     if (reals != nullptr) {
-      if (!realfromword(word, *reals)) return fail(3);
+      if (!realfromword(word, *reals)) return 3;
     } else {
       *text = tofield(word, static_cast<int>(text->size()));
     }
@@ -157,15 +239,36 @@ void atomfileread(std::string_view AtType, std::string_view Keyword, Want want, 
     int stored = 0;
     std::string found[80];
     while (stored < N) {
-      if (!readline(unit, line, rc)) return valuefail();
+      if (!src.next(line, rc)) return valuefail();
       int n = words(line, found, 80);
       for (int i = 0; i < n && stored < N; ++i, ++stored) {
-        bool ok = want == Want::Reals ? realfromword(found[i], reals[stored])
-                                      : intfromword(found[i], ints[stored]);
-        if (!ok) return fail(3);
+        bool ok = want == Want::Reals ? realfromword(found[i], reals[stored]) : intfromword(found[i], ints[stored]);
+        if (!ok) return 3;
       }
     }
   }
+  return 0;
+}
+
+// The common reader. A search that meets an unreadable line or value goes again through the
+// open file, so that the error names it.
+void atomfileread(std::string_view AtType, std::string_view Keyword, Want want, int N,
+                  std::string* text, float* reals, int* ints, int& ierr) {
+  const std::string path = atomfilename();
+  if (const std::vector<std::string>* lines = keptlines(path)) {
+    KeptLines src(*lines);
+    ierr = atomfilesearch(src, AtType, Keyword, want, N, text, reals, ints);
+    if (ierr != 3) return;
+  }
+  const int unit = nextlogicnumber();
+  openfile(unit, path, "formatted", "old");
+  if (units.ErrFlag != 0) {
+    ierr = 4;
+    return;
+  }
+  UnitLines src(unit);
+  ierr = atomfilesearch(src, AtType, Keyword, want, N, text, reals, ints);
+  if (ierr == 3) fereaderror(unit);
   closeifopened(unit);
 }
 

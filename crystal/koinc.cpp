@@ -189,11 +189,10 @@ bool pointalreadypresent(const float* x, const float* xs, int n, float dmax, int
 
 bool identicalatoms(int i, int j, float dmax) {
   const Cm4& c = cm4;
-  if (c.AtPhase(i) != c.AtPhase(j)) return false;
+  const int isw = c.AtPart(j);
+  if (c.AtPhase(i) != c.AtPhase(j) || c.AtPart(i) != isw || c.AtType(i) != c.AtType(j)) return false;
   restorephase(c.AtPhase(i));
   if (modul.NDim > 3) setsymmwaves();
-  const int isw = c.AtPart(j);
-  if (c.AtPart(i) != isw || c.AtType(i) != c.AtType(j)) return false;
   const int kp = metrics.KPhase;
   const int ndimi = modul.NDimI;
   float p[6] = {c.AtX(1, j), c.AtX(2, j), c.AtX(3, j), 0.f, 0.f, 0.f};
@@ -209,19 +208,27 @@ bool identicalatoms(int i, int j, float dmax) {
     const int io = variantoperator(m);
     const int sigma = variantsign(m);
     float y[6], yc[6];
+    const bool waves = modul.NDim > 3;
     imagepoint(io, sigma, isw, p, y, modul.NDim);
-    imagepoint(io, sigma, isw, pc, yc, modul.NDim);
+    if (waves) imagepoint(io, sigma, isw, pc, yc, modul.NDim);
     for (int l = 1; l <= symm.NLattVec; ++l) {
       float w[6], wc[6], d[3];
       for (int k = 1; k <= modul.NDim; ++k) {
         w[k - 1] = y[k - 1] + symm.CentrVec(k, l, isw, kp);
-        wc[k - 1] = yc[k - 1] + symm.CentrVec(k, l, isw, kp);
+        if (waves) wc[k - 1] = yc[k - 1] + symm.CentrVec(k, l, isw, kp);
       }
-      for (int k = 0; k < 3; ++k) d[k] = w[k] - c.AtX(k + 1, i);
+      // A point within dmax lies within a*_k dmax of the planes through i along every axis.
+      bool inbox = true;
+      for (int k = 0; k < 3 && inbox; ++k) {
+        d[k] = w[k] - c.AtX(k + 1, i);
+        const float f = d[k] - static_cast<float>(static_cast<int>(d[k] + (d[k] >= 0.f ? 0.5f : -0.5f)));
+        inbox = std::fabs(f) <= metrics.CellRec(k + 1, isw, kp) * dmax + 1e-5f;
+      }
+      if (!inbox) continue;
       reducetonearest(d, 3);
       if (fractlength(d, isw) > dmax) continue;
       // The first image within reach decides.
-      if (modul.NDim <= 3) return true;
+      if (!waves) return true;
       return wavesagree(i, j, io, sigma, isw, w, wc);
     }
   }

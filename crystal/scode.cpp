@@ -8,7 +8,6 @@
 #include "crystal/variants.h"
 #include "platform/fieldtext.h"
 #include "platform/fixedstrings.h"
-#include "platform/records.h"
 
 namespace vorn {
 
@@ -32,10 +31,11 @@ std::string nospaces(std::string s) {
   return r;
 }
 
+// The value right-justified in width columns as an I field writes it, stars when it does not fit.
 std::string writeint(int value, int width) {
-  std::string out;
-  recwrite("(i" + std::to_string(width) + ")", {value}, out);
-  return out;
+  const std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) > width) return std::string(width, '*');
+  return std::string(width - digits.size(), ' ') + digits;
 }
 
 }  // namespace

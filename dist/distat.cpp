@@ -247,6 +247,10 @@ struct Search {
         progress = true;
       }
     }
+    distimagesprepare(nat);
+    struct Forget {
+      ~Forget() { distimagesforget(); }
+    } forget;
     int steps = 0;
     for (int I = 1; I <= nat && units.ErrFlag == 0; ++I) {
       if (!usable(I) || kliced.CentralFlag(I) != 1) continue;

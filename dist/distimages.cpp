@@ -1,6 +1,9 @@
 #include "dist/distimages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "crystal/cm4.h"
 #include "crystal/koinc.h"
@@ -18,7 +21,33 @@
 
 namespace vorn {
 
+namespace {
+
+// The codes of the images met while a search runs, by operator, inversion pass, centring,
+// whole translation and part: they do not change within one search.
+struct CodeKey {
+  int v[7];
+  bool operator<(const CodeKey& o) const { return std::lexicographical_compare(v, v + 7, o.v, o.v + 7); }
+};
+struct Codes {
+  bool on = false;
+  std::map<CodeKey, std::pair<std::string, std::string>> known;
+};
+Codes codes;
+
+}  // namespace
+
 void distimagecodes(const DistImage& im, int isw, std::string& text, std::string& cif) {
+  CodeKey key{{im.Op, im.Sign, im.Centring, 0, 0, 0, isw}};
+  for (int k = 0; k < 3; ++k) key.v[3 + k] = im.Latt[k] + static_cast<int>(std::lround(im.Shift[k]));
+  if (codes.on) {
+    const auto hit = codes.known.find(key);
+    if (hit != codes.known.end()) {
+      text = hit->second.first;
+      cif = hit->second.second;
+      return;
+    }
+  }
   float total[3];
   int whole[3];
   for (int k = 0; k < 3; ++k) {
@@ -30,6 +59,7 @@ void distimagecodes(const DistImage& im, int isw, std::string& text, std::string
   text = std::string(usedpart(triplet)) + "#" + std::string(usedpart(shortcode));
   zhusti(text);
   scodecif(im.Op, im.Sign, im.Centring, whole, isw, cif);
+  if (codes.on) codes.known.emplace(key, std::make_pair(text, cif));
 }
 
 namespace {
@@ -145,12 +175,112 @@ void alongcoupling(int I, const float* img0, DistImage& im, float dlim2, DistIma
 
 }  // namespace
 
+namespace {
+
+// Per atom the rotated positions R x0 + s + c of every operator and centring, by axis, and
+// for the central atom last asked about which atoms have an image within the box.
+struct Rotated {
+  int kp = 0;
+  std::vector<int> first;  // atom j's positions are first[j] .. first[j + 1] - 1
+  std::vector<float> pos[3], umax;
+  std::vector<float> excess;
+  int central = 0;
+  std::vector<unsigned char> near;
+};
+Rotated rotated;
+
+// Every position against the central atom's box at once (a loop without exits), then per atom.
+void nearcentral(int I) {
+  const Rotated& t = rotated;
+  const int n = static_cast<int>(t.umax.size());
+  const float base = disuhl.UMax(I) + disuhl.DMaxCentral;
+  float x0[3], rec[3];
+  for (int k = 0; k < 3; ++k) {
+    x0[k] = disuhl.X0Central(k + 1);
+    rec[k] = disuhl.RecLen(k + 1);
+  }
+  // Positions and the central atom reduced into the cell: the distance to the nearest
+  // lattice plane along an axis is min(|d|, 1 - |d|). The largest excess over the box stays.
+  rotated.excess.assign(n, -1.f);
+  float* over = rotated.excess.data();
+  for (int k = 0; k < 3; ++k) {
+    const float* p = t.pos[k].data();
+    const float* u = t.umax.data();
+    const float c = x0[k] - std::floor(x0[k]), r = rec[k];
+    for (int e = 0; e < n; ++e) {
+      const float a = std::fabs(p[e] - c), b = 1.f - a;
+      const float x = (a < b ? a : b) - r * (base + u[e]);
+      over[e] = over[e] > x ? over[e] : x;
+    }
+  }
+  const int nat = static_cast<int>(t.first.size()) - 2;
+  rotated.near.assign(static_cast<std::size_t>(nat) + 1, 0);
+  for (int j = 1; j <= nat; ++j)
+    for (int e = t.first[j]; e < t.first[j + 1] && !rotated.near[j]; ++e) rotated.near[j] = over[e] <= 1e-4f;
+  rotated.central = I;
+}
+
+// False when no image of atom j can come within the box that distimages tests: a fractional
+// distance to the nearest lattice point larger than a*_k dlim along some axis for every image.
+bool reachable(int I, int j) {
+  if (rotated.first.empty() || rotated.kp != metrics.KPhase || j + 1 >= static_cast<int>(rotated.first.size()))
+    return true;
+  if (rotated.central != I) nearcentral(I);
+  return rotated.near[j] != 0;
+}
+
+}  // namespace
+
+void distimagesprepare(int nat) {
+  codes.known.clear();
+  codes.on = true;
+  const int kp = metrics.KPhase;
+  rotated.kp = kp;
+  rotated.central = 0;
+  rotated.first.assign(static_cast<std::size_t>(nat) + 2, 0);
+  for (auto& p : rotated.pos) p.clear();
+  rotated.umax.clear();
+  const int nsign = symm.ICentro == 1 ? 2 : 1;
+  for (int j = 1; j <= nat; ++j) {
+    rotated.first[j] = static_cast<int>(rotated.umax.size());
+    const int isw = cm4.AtPart(j) >= 1 ? cm4.AtPart(j) : 1;
+    for (int i = 1; i <= symm.NSymm; ++i) {
+      float y0[3];
+      for (int r = 1; r <= 3; ++r) {
+        float a = 0.f;
+        for (int c = 1; c <= 3; ++c) a += symm.SymmRot3(r, c, i, isw, kp) * disuhl.X0(c, j);
+        y0[r - 1] = a;
+      }
+      for (int sg = 1; sg <= nsign; ++sg)
+        for (int l = 1; l <= symm.NLattVec; ++l) {
+          for (int k = 1; k <= 3; ++k) {
+            const float x = (sg == 1 ? y0[k - 1] : -y0[k - 1]) + symm.SymmTrans(k, i, isw, kp) +
+                            symm.CentrVec(k, l, isw, kp);
+            rotated.pos[k - 1].push_back(x - std::floor(x));
+          }
+          rotated.umax.push_back(disuhl.UMax(j));
+        }
+    }
+  }
+  rotated.first[nat + 1] = static_cast<int>(rotated.umax.size());
+}
+
+void distimagesforget() {
+  codes.known.clear();
+  codes.on = false;
+  rotated.first.clear();
+  for (auto& p : rotated.pos) p.clear();
+  rotated.umax.clear();
+  rotated.central = 0;
+}
+
 void distimages(int I, int J, DistImageSink& sink) {
   const int kp = metrics.KPhase;
   const int iswc = disuhl.ISWCentral;
   const int iswn = disuhl.ISWNeighbour;
   const float dlim = disuhl.UMax(I) + disuhl.DMaxCentral + disuhl.UMax(J);
   const float dlim2 = dlim * dlim;
+  if (iswn == iswc && !reachable(I, J)) return;
   const float dmin2 = disuhl.DMinCentral * disuhl.DMinCentral;
   float bound[3];
   int range[3];
@@ -165,18 +295,27 @@ void distimages(int I, int J, DistImageSink& sink) {
   im.OtherPart = other;
   int m = 0;
   for (int i = 1; i <= symm.NSymm; ++i) {
+    // The rotated position; the rotated shadow position and its s.u. only for an operator
+    // that brings an image within reach.
     float y0[3], y[3], sy[3];
-    for (int r = 1; r <= 3; ++r) {
-      float a = 0.f, b = 0.f, q = 0.f;
-      for (int c = 1; c <= 3; ++c) {
-        const float e = symm.SymmRot3(r, c, i, iswn, kp);
-        a += e * disuhl.X0(c, J);
-        b += e * cm4.AtX(c, J);
-        q += e * e * csm4.sAtX(c, J) * csm4.sAtX(c, J);
+    bool rotated = false;
+    auto rotate = [&] {
+      for (int r = 1; r <= 3; ++r) {
+        float b = 0.f, q = 0.f;
+        for (int c = 1; c <= 3; ++c) {
+          const float e = symm.SymmRot3(r, c, i, iswn, kp);
+          b += e * cm4.AtX(c, J);
+          q += e * e * csm4.sAtX(c, J) * csm4.sAtX(c, J);
+        }
+        y[r - 1] = b;
+        sy[r - 1] = std::sqrt(q);
       }
+      rotated = true;
+    };
+    for (int r = 1; r <= 3; ++r) {
+      float a = 0.f;
+      for (int c = 1; c <= 3; ++c) a += symm.SymmRot3(r, c, i, iswn, kp) * disuhl.X0(c, J);
       y0[r - 1] = a;
-      y[r - 1] = b;
-      sy[r - 1] = std::sqrt(q);
     }
     for (int sg = 1; sg <= nsign; ++sg) {
       ++m;
@@ -198,18 +337,35 @@ void distimages(int I, int J, DistImageSink& sink) {
         for (int k = 1; k <= 3; ++k) {
           im.Trans[k - 1] = symm.SymmTrans(k, i, iswn, kp) + symm.CentrVec(k, l, iswn, kp);
           img0[k - 1] = sign * y0[k - 1] + im.Trans[k - 1];
-          im.Shadow[k - 1] = sign * y[k - 1] + im.Trans[k - 1];
-          im.Su[k - 1] = sy[k - 1];
         }
+        auto shadow = [&] {
+          if (!rotated) rotate();
+          for (int k = 0; k < 3; ++k) {
+            im.Shadow[k] = sign * y[k] + im.Trans[k];
+            im.Su[k] = sy[k];
+          }
+        };
         if (other) {
+          shadow();
           alongcoupling(I, img0, im, dlim2, sink);
           if (units.ErrFlag != 0) return;
           continue;
         }
         bunka(img0, im.Shift, 1);
+        for (int k = 0; k < 3; ++k) D[k] = img0[k] - disuhl.X0Central(k + 1);
+        // Lattice steps within the box along each axis; none along the last leaves only the
+        // count of the candidates the loops below would pass.
+        int within[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k)
+          for (int n = -range[k]; n <= range[k]; ++n) within[k] += std::fabs(n + D[k]) <= bound[k];
+        if (within[0] == 0 || within[1] == 0) continue;
+        if (within[2] == 0) {
+          im.Candidate += within[0] * within[1] * (2 * range[2] + 1);
+          continue;
+        }
+        shadow();
         for (int k = 0; k < 3; ++k) {
           im.Shadow[k] += im.Shift[k];
-          D[k] = img0[k] - disuhl.X0Central(k + 1);
           DS[k] = im.Shadow[k] - disuhl.XCentral(k + 1);
         }
         for (int n1 = -range[0]; n1 <= range[0]; ++n1) {

@@ -43,4 +43,10 @@ void distimagecodes(const DistImage& image, int isw, std::string& text, std::str
 // window one candidate.
 void distimages(int i, int j, DistImageSink& sink);
 
+// The rotated average positions of atoms 1..nat under every operator of their parts, kept
+// while a search runs: distimages then passes over an atom of the central atom's part none
+// of whose images comes within the box of dlim. distimagesforget ends it.
+void distimagesprepare(int nat);
+void distimagesforget();
+
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "dist/inm40.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -87,17 +88,19 @@ void expandcommensurate(int natoms) {
 float largestdisplacement(int i) {
   const int isw = cm4.AtPart(i) >= 1 ? cm4.AtPart(i) : 1;
   const int ndi = modul.NDimI;
-  const int npts = kliced.NTAll(isw);
-  if (npts < 1) return 0.f;
   float t0[3], dt[3];
   int nt[3];
   float unit[9] = {};
+  // The grid as the wave routines walk it, from the counts themselves.
+  int npts = 1;
   for (int k = 1; k <= ndi; ++k) {
     t0[k - 1] = kliced.TFirst(k, isw);
     dt[k - 1] = kliced.DT(k, isw);
     nt[k - 1] = kliced.NT(k, isw);
+    npts *= std::max(nt[k - 1], 0);
     unit[(k - 1) * ndi + (k - 1)] = 1.f;
   }
+  if (ndi < 1 || npts < 1) return 0.f;
   std::vector<float> occ(static_cast<std::size_t>(npts), 1.f);
   std::vector<float> u(3 * static_cast<std::size_t>(npts), 0.f);
   const float* x40 = &cm4.AtX4(1, i);

@@ -45,8 +45,20 @@ const char* const M50Keywords[M50NKeys] = {
     "kalphar",   "#r68",      "#r69",      "#r70"};
 
 int m50keyword(std::string_view word) {
-  for (int i = 1; i <= M50NKeys; ++i)
-    if (eqigcase(word, M50Keywords[i - 1])) return i;
+  // The keywords are lower case without blanks: only one of the same length can match.
+  static const struct Keys {
+    std::string_view k[M50NKeys];
+    Keys() {
+      for (int i = 0; i < M50NKeys; ++i) k[i] = M50Keywords[i];
+    }
+  } keys;
+  word = usedpart(word);
+  if (word.empty()) return 0;
+  const char first = charmal(word[0]);
+  for (int i = 1; i <= M50NKeys; ++i) {
+    const std::string_view k = keys.k[i - 1];
+    if (k.size() == word.size() && k[0] == first && eqigcase(word, k)) return i;
+  }
   return 0;
 }
 

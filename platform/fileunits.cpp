@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -175,6 +176,21 @@ void putle32(unsigned char* b, std::uint32_t v) {
   b[3] = static_cast<unsigned char>(v >> 24);
 }
 
+// n bytes from offset at through the read buffer; false when the file ends first.
+bool readbuffered(Unit& u, off_t at, char* p, std::size_t n) {
+  while (n > 0) {
+    bool failed;
+    if (!bufferat(u, at, failed)) return false;
+    const std::size_t idx = static_cast<std::size_t>(at - u.rstart);
+    const std::size_t k = std::min(n, u.rbuf.size() - idx);
+    std::memcpy(p, u.rbuf.data() + idx, k);
+    p += k;
+    n -= k;
+    at += static_cast<off_t>(k);
+  }
+  return true;
+}
+
 int readframed(Unit& u, std::string& bytes) {
   bytes.clear();
   if (!flush(u)) return UnitError;
@@ -183,14 +199,13 @@ int readframed(Unit& u, std::string& bytes) {
     return UnitEnd;
   }
   unsigned char head[4];
-  if (u.end - u.pos < 8 || readat(u.fd, reinterpret_cast<char*>(head), 4, u.pos) != 4)
-    return UnitError;
+  if (u.end - u.pos < 8 || !readbuffered(u, u.pos, reinterpret_cast<char*>(head), 4)) return UnitError;
   std::uint32_t len = getle32(head);
   if (static_cast<off_t>(len) > u.end - u.pos - 8) return UnitError;
   bytes.resize(len);
   unsigned char tail[4];
-  if (readat(u.fd, bytes.data(), len, u.pos + 4) != static_cast<ssize_t>(len) ||
-      readat(u.fd, reinterpret_cast<char*>(tail), 4, u.pos + 4 + static_cast<off_t>(len)) != 4 ||
+  if (!readbuffered(u, u.pos + 4, bytes.data(), len) ||
+      !readbuffered(u, u.pos + 4 + static_cast<off_t>(len), reinterpret_cast<char*>(tail), 4) ||
       getle32(tail) != len) {
     bytes.clear();
     return UnitError;

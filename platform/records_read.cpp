@@ -77,7 +77,28 @@ bool parsenonfinite(std::string_view t, bool neg, double& v) {
 }
 
 // One decimal conversion of digits x 10^expo, so single precision is rounded once (strtof).
+// Exact when the digits and the power of ten are both exact in the precision (at most 2^24
+// and 10^10 in single, 2^53 and 10^22 in double): one correctly rounded product or quotient.
 double decimalvalue(bool neg, const std::string& digits, long long expo, bool single) {
+  if (digits.size() <= 16) {
+    unsigned long long m = 0;
+    for (char c : digits) m = m * 10 + static_cast<unsigned>(c - '0');
+    const long long a = expo < 0 ? -expo : expo;
+    if (single && m <= (1ULL << 24) && a <= 10) {
+      float p = 1.f;
+      for (long long k = 0; k < a; ++k) p *= 10.f;
+      const float mf = static_cast<float>(m);
+      const float r = expo < 0 ? mf / p : mf * p;
+      return neg ? -r : r;
+    }
+    if (!single && m <= (1ULL << 53) && a <= 22) {
+      static const double pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+      const double md = static_cast<double>(m);
+      const double r = expo < 0 ? md / pow10[a] : md * pow10[a];
+      return neg ? -r : r;
+    }
+  }
   std::string text = (neg ? "-" : "") + (digits.empty() ? std::string("0") : digits) + "e" + std::to_string(expo);
   if (single) return std::strtof(text.c_str(), nullptr);
   return std::strtod(text.c_str(), nullptr);

@@ -100,11 +100,39 @@ std::string fieldnonfinite(double x, int w) {
   return rightjustify(neg ? "-Inf" : "Inf", w);
 }
 
+// |x| to d decimals as %.*f prints it. The scaled value is rounded here when it lies clearly
+// off the half-way point (the product's error is below 2^-52 of it); else the exact binary
+// value goes through snprintf.
+std::string fixeddecimals(double a, int d) {
+  static const double pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (d <= 9 && a < 1e6) {
+    const double s = a * pow10[d];
+    const double n = std::floor(s);
+    const double frac = s - n;
+    if (std::fabs(frac - 0.5) > 1e-15 * (s + 1)) {
+      unsigned long long r = static_cast<unsigned long long>(n) + (frac > 0.5 ? 1 : 0);
+      char buf[32];
+      int k = sizeof buf;
+      for (int j = 0; j < d; ++j) {
+        buf[--k] = static_cast<char>('0' + r % 10);
+        r /= 10;
+      }
+      if (d > 0) buf[--k] = '.';
+      do {
+        buf[--k] = static_cast<char>('0' + r % 10);
+        r /= 10;
+      } while (r != 0);
+      return std::string(buf + k, sizeof buf - k);
+    }
+  }
+  return printed("%.*f", d, a);
+}
+
 // The sign follows the value's sign bit, so -0.0 and small negatives rounded to zero print "-0.0".
 std::string fieldF(double x, int w, int d) {
   if (!std::isfinite(x)) return fieldnonfinite(x, w);
   bool neg = std::signbit(x);
-  std::string t = printed("%.*f", d, std::fabs(x));
+  std::string t = fixeddecimals(std::fabs(x), d);
   if (d == 0) t.push_back('.');
   int len = static_cast<int>(t.size()) + (neg ? 1 : 0);
   if (len > w && d > 0 && t[0] == '0') {

@@ -107,6 +107,25 @@ TEST_F(AtomFile, ErrorCodes) {
   EXPECT_NE(shown.find("DzSlater"), std::string::npos) << shown;
 }
 
+// Lookups keep the file's lines in memory; a file changed in place, even to the same size
+// within the same instant, is read again.
+TEST_F(AtomFile, ChangedFileIsReadAgain) {
+  const std::string text = atomdatatest::readtext(dir_ + "/source/data/atoms.dat");
+  const std::size_t at = text.find("55.85");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* weight : {"55.85", "44.75", "55.85"}) {
+    std::string changed = text;
+    changed.replace(at, 5, weight);
+    install("atoms.dat", changed);
+    float w = 0.f;
+    int ierr = -1;
+    realfromatomfile("Fe", "atweight", w, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_FLOAT_EQ(w, std::stof(weight));
+    EXPECT_TRUE(unitsclosed());
+  }
+}
+
 TEST_F(AtomFile, FirstLineWithoutHashIsData) {
   installfixture("atoms_noheader.dat", "atoms.dat");
   float w = 0.f;

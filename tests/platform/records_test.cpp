@@ -2,6 +2,10 @@
 // error codes, and the cases where gfortran strays from the standard rules we follow.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,6 +246,36 @@ TEST(RecordsRead, ListDirected) {
   EXPECT_EQ(recreadlist("abc", {dv[0]}), RecBadField);
   EXPECT_EQ(recreadlist("1 2", {a, b, iv[0]}), RecEnd);
   EXPECT_EQ(recreadlist("'open", {s}), RecEnd);
+}
+
+// F fields of random reals and of exact half-way values against the C library's correctly
+// rounded %f, and their reading against strtof and strtod.
+TEST(Records, FixedFieldsAgreeWithTheCLibrary) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> mant(-1, 1);
+  std::uniform_int_distribution<int> ex(-8, 7), dd(0, 9);
+  std::vector<std::pair<double, int>> cases = {{0.125, 2}, {2.5, 0}, {3.5, 0}, {-0.0, 3}, {0.0005, 3},
+                                               {999999.5, 0}, {1e-9, 9}, {0.1f, 9}, {123456.789f, 4}};
+  for (int k = 0; k < 20000; ++k) {
+    const double x = mant(rng) * std::pow(10.0, ex(rng));
+    cases.push_back({k % 2 ? static_cast<double>(static_cast<float>(x)) : x, dd(rng)});
+  }
+  int wrong = 0;
+  for (const auto& [x, d] : cases) {
+    const std::string fmt = "(f30." + std::to_string(d) + ")";
+    std::string got;
+    ASSERT_EQ(recwrite(fmt, {x}, got), RecOk);
+    char want[64];
+    std::snprintf(want, sizeof want, "%#30.*f", d, x);
+    if (got != want && ++wrong <= 5) ADD_FAILURE() << x << " d " << d << ": '" << got << "' vs '" << want << "'";
+    float f = 0;
+    double v = 0;
+    ASSERT_EQ(recread(fmt, got, {f}), RecOk);
+    ASSERT_EQ(recread(fmt, got, {v}), RecOk);
+    if ((f != std::strtof(want, nullptr) || v != std::strtod(want, nullptr)) && ++wrong <= 5)
+      ADD_FAILURE() << "reading '" << got << "': " << f << " " << v;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(Records, ErrorTexts) {

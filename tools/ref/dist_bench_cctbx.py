@@ -2,7 +2,7 @@
 """Reference of the distance-search benchmark: 200 random atoms (C, N, O, none closer than
 1.1 A to another image) in P2_1/c, dmax 3.5 A. Writes the fixture tests/data/dist/p21c200/
 and bench/dist_search_cctbx.txt: the number of (central, neighbour image) pairs of the full
-coordination of every atom and the best time of five runs of cctbx's
+coordination of every atom and the best time of twenty runs of cctbx's
 neighbors_fast_pair_generator (minimal, each pair
 once) over the same pairs, in milliseconds (one core).
 The generator gives each pair of different atoms once and each image of an atom about itself
@@ -71,7 +71,7 @@ def pairs():
 
 
 best = 1e9
-for _ in range(5):
+for _ in range(20):
     t0 = time.perf_counter()
     asu, n = pairs()
     best = min(best, time.perf_counter() - t0)
