@@ -2,7 +2,7 @@
 // uniform-sphere form (kind 2). Evaluated in double and returned in single precision.
 #include <cmath>
 
-#include "platform/konst.h"
+#include <numbers>
 #include "refine/xmod.h"
 
 namespace vorn {
@@ -25,7 +25,7 @@ void expratios(double p, double& e1, double& e2) {
 }  // namespace
 
 void bmod(float& c, float& r1, float& r2, float& r3, float psi, float w1, float w2, int n, int kind) {
-  const double pi = konst.Pi;
+  constexpr double pi = std::numbers::pi;
   const double p = psi, a1 = w1, a2 = w2;
   if (kind == 1) {
     const double E = std::exp(p);

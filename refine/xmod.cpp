@@ -3,7 +3,7 @@
 // single precision.
 #include <cmath>
 
-#include "platform/konst.h"
+#include <numbers>
 #include "refine/xmod.h"
 
 namespace vorn {
@@ -21,7 +21,7 @@ float ratio(double d, double c) { return c != 0.0 ? static_cast<float>(d / c) : 
 }  // namespace
 
 void xmod(float& c, float& rphi, float& rw, float& r3, float phi, float w, int n, int type) {
-  const double pi = konst.Pi;
+  constexpr double pi = std::numbers::pi;
   const double p = phi, W = w;
   if (type < 4) {
     // Integral of exp(i (2 phi / w + 2 pi n) x) over |x| <= w/2: w sinc(u), u = pi n w + phi.

@@ -95,7 +95,8 @@ def logd(f, args, i):
     lo[i] -= STEP
     hi[i] += STEP
     c = f(*args)
-    return (f(*hi) - f(*lo)) / (2 * STEP) / c if c != 0 else 0.0
+    # a coefficient that vanishes identically (zigzag at phi = 0) has the ratios 0
+    return (f(*hi) - f(*lo)) / (2 * STEP) / c if abs(c) > 1e-12 else 0.0
 
 
 def main():
