@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include "modsf_model.h"
 #include "refine/accur.h"
 #include "refine/calcm1.h"
+#include "refine/xmod.h"
+#include "platform/console.h"
 #include "refine/nactirefine.h"
 
 using namespace vorn;
@@ -133,4 +136,120 @@ TEST(Calcm1, AgreesWithTheIndependentIntegral) {
     EXPECT_EQ(accur.accfail, 0) << name;
     std::printf("%s: largest deviation %.2e of max |F|\n", name.c_str(), worst);
   }
+}
+
+namespace {
+
+// One atom of the given waves in the (3+1) structure, and the operator inputs of calcc for
+// the scattering vector 2 pi (h + m q) without ADP contraction.
+void oneatom(const modsf::Atom& a, float diff) {
+  auto fix = modsf::load();
+  fix.atoms = {a};
+  installbessel(fix, {a.name}, diff);
+}
+
+std::complex<double> operatorterm(int ia, const float* h, int m, float phase) {
+  Calcc& cc = calcc;
+  cc.THarm = 1.f;
+  cc.Phase = phase;
+  cc.Independent = true;
+  cc.NBasic = 10;
+  cc.AdpOrder = 2;
+  for (int i = 0; i < 3; ++i) cc.ScatVec[i] = 6.2831853f * h[i];
+  cc.MSat[0] = m;
+  cc.MSat[1] = cc.MSat[2] = 0;
+  for (int k = 5; k <= 10; ++k) cc.Coef[k] = 0.f;
+  cc.dA.assign(64, 0.f);
+  cc.dB.assign(64, 0.f);
+  calcm1(cc, ia, 0);
+  calcm1(cc, ia, 1);
+  return {cc.AOp, cc.BOp};
+}
+
+}  // namespace
+
+// Hand values of one operator: an atom without waves, one occupation wave (o + s sin + c cos
+// gives (c + i s)/2 at m = 1, o at m = 0, nothing at m = 2) and one saw-tooth only, whose
+// single term is exp(i(phi0 + 2 pi m x40)) times its coefficient of order m.
+TEST(Calcm1, SingleOperatorTermsByHand) {
+  const float h[3] = {1.f, 0.f, 0.f};
+  const float phi0 = 0.3f;
+  const std::complex<double> e0 = std::polar(1.0, double(phi0));
+  klicer.LastCycle = 1;
+  modsf::Atom plain;
+  plain.name = "P";
+  oneatom(plain, 1e-5f);
+  EXPECT_LT(std::abs(operatorterm(1, h, 0, phi0) - e0), 1e-6);
+  EXPECT_TRUE(calcc.NotModulated);
+  EXPECT_EQ(operatorterm(1, h, 1, phi0), std::complex<double>(0., 0.));
+
+  modsf::Atom occ;
+  occ.name = "O";
+  occ.a0 = 0.8;
+  occ.occ = {{0.1, 0.05}};
+  oneatom(occ, 1e-5f);
+  EXPECT_LT(std::abs(operatorterm(1, h, 0, phi0) - 0.8 * e0), 1e-6);
+  EXPECT_FALSE(calcc.NotModulated);
+  EXPECT_LT(std::abs(operatorterm(1, h, 1, phi0) - std::complex<double>(0.025, 0.05) * e0), 1e-6);
+  EXPECT_LT(std::abs(operatorterm(1, h, -1, phi0) - std::complex<double>(0.025, -0.05) * e0), 1e-6);
+  EXPECT_EQ(operatorterm(1, h, 2, phi0), std::complex<double>(0., 0.));
+
+  modsf::Atom saw;
+  saw.name = "S";
+  saw.saw = {0.05, 0., 0., 0.3, 0.6};
+  oneatom(saw, 1e-5f);
+  for (int m : {-2, 0, 3}) {
+    float c, r1, r2, r3;
+    xmod(c, r1, r2, r3, 6.2831853f * 0.05f, 0.6f, m, 1);
+    const std::complex<double> want = double(c) * std::polar(1.0, double(phi0) + 2 * M_PI * m * 0.3);
+    EXPECT_LT(std::abs(operatorterm(1, h, m, phi0) - want), 1e-6) << m;
+  }
+}
+
+// The order search: a wave of argument 12 needs orders beyond 50 with "diff" 1e-30 and with
+// "diff" 0 (every wave then takes order 50), not with the default.
+TEST(Calcm1, OrdersBeyondFiftyMarkTheAccuracyFailure) {
+  const float h[3] = {1.f, 0.f, 0.f};
+  modsf::Atom a;
+  a.name = "W";
+  a.pos = {{12. / 6.2831853, 0., 0., 0., 0., 0.}};
+  klicer.LastCycle = 1;
+  const struct {
+    float diff;
+    int fail;
+  } cases[] = {{1e-5f, 0}, {1e-30f, 1}, {0.f, 1}};
+  for (const auto& k : cases) {
+    oneatom(a, k.diff);
+    EXPECT_EQ(accur.accfail, 0);
+    const auto f = operatorterm(1, h, 1, 0.f);
+    EXPECT_EQ(accur.accfail, k.fail) << k.diff;
+    // J_-1(12) = -J_1(12) = 0.2234471045 (Abramowitz & Stegun, table 9.2), times e^{-i psi}
+    // with psi = atan2(0, 12) = 0.
+    EXPECT_NEAR(f.real(), 0.2234471045, 1e-5) << k.diff;
+    EXPECT_NEAR(f.imag(), 0., 1e-6) << k.diff;
+  }
+}
+
+// The run set-up: acclim(n) = 2 (n! diff)^(1/n); anharmonic tensor waves refuse the method.
+TEST(Calcm1, RunSetUpLimitsAndRefusal) {
+  setaccur(1e-5f);
+  double fact = 1.;
+  for (int n = 1; n <= 50; ++n) {
+    fact *= n;
+    EXPECT_NEAR(accur.acclim(n), 2. * std::pow(fact * 1e-5, 1. / n), 2e-6 * accur.acclim(n)) << n;
+  }
+  accur.accfail = 1;
+  setaccur(1e-5f);
+  EXPECT_EQ(accur.accfail, 0);
+  const auto fix = modsf::load();
+  installbessel(fix, {"A1", "A5"});
+  EXPECT_TRUE(besselallowed());
+  installbessel(fix, {"A1", "A4"});
+  consolecapturestart();
+  EXPECT_FALSE(besselallowed());
+  const std::string out = consolecapturestop();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(out.find("Bessel function method doesn't allow to modulate"), std::string::npos) << out;
+  EXPECT_NE(out.find("ADP anharmonic tensors, not implemented"), std::string::npos) << out;
+  units.ErrFlag = 0;
 }
