@@ -136,6 +136,16 @@ TEST(Calcm1, AgreesWithTheIndependentIntegral) {
     EXPECT_EQ(accur.accfail, 0) << name;
     std::printf("%s: largest deviation %.2e of max |F|\n", name.c_str(), worst);
   }
+  // The integration (it has no zigzag or special ADP wave) on the set of the fixture.
+  const auto& set = sets.at("bessel");
+  modsf::install(variants(), set.atoms, 1, 32);
+  modsf::tables();
+  const double fmax = fmaxof(set);
+  for (const auto& r : set.refl) {
+    const int h[4] = {int(r[0]), int(r[1]), int(r[2]), int(r[3])};
+    modsf::compute(h, true);
+    EXPECT_LT(std::max(std::fabs(refl.ac - r[4]), std::fabs(refl.bc - r[5])) / fmax, 1e-4) << "method 1";
+  }
 }
 
 namespace {
