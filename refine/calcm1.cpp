@@ -90,17 +90,6 @@ struct Sum {
   double A = 0., B = 0.;
 };
 
-int harmonicpositional(int npos, int special) {
-  if (special == 1 || special == 4) return npos - 1;
-  if (special == 2 || special == 5) return npos - 2;
-  if (special == 3 || special == 6) return npos - 3;
-  return npos;
-}
-
-void clearrow(Wave& w) {
-  for (int n = 0; n < Row; ++n) w.e[n] = w.gs[n] = w.gc[n] = w.g3[n] = 0.f;
-}
-
 // Crenel coefficient gamma(g) of exp(2 pi i g x4) (crenel flag 1 only) and its derivatives by
 // the width and the centre.
 void crenelterm(int g, float delta, float x, int flag, std::complex<float>& c, std::complex<float>& cd,
@@ -270,13 +259,67 @@ int besselorder(float x, float D) {
   return MaxOrder;
 }
 
+// Row of a harmonic wave of contractions ps, pc: J_n of x = |(ps, pc)| for a positional wave
+// (element -n = (-1)^n J_n), I_n for an ADP wave (orders 0..N only), with their logarithmic
+// derivatives by ps and pc (A & S 9.1.27, 9.6.26); D is multiplied by the largest value.
+void harmonicrow(Wave& w, float ps, float pc, float zero, bool modified, bool deriv, float& D) {
+  const float x2 = ps * ps + pc * pc;
+  if (x2 <= zero) {
+    w.lo = w.hi = 0;
+    w.e[MaxOrder] = 1.f;
+    w.gs[MaxOrder] = w.gc[MaxOrder] = 0.f;
+    w.phase = w.dps = w.dpc = 0.f;
+    return;
+  }
+  const float x = std::sqrt(x2);
+  const int N = besselorder(x, D);
+  w.lo = 0;
+  w.hi = N;
+  w.phase = std::atan2(pc, ps);
+  float v[MaxOrder + 2], vn1;
+  if (modified)
+    bessi(x, N, v, vn1);
+  else
+    bessj(x, N, v, vn1);
+  v[N + 1] = vn1;
+  float big = 0.f;
+  for (int n = 0; n <= N; ++n) {
+    w.e[MaxOrder + n] = v[n];
+    if (!modified) w.e[MaxOrder - n] = (n % 2 == 0) ? v[n] : -v[n];
+    big = std::max(big, std::fabs(v[n]));
+  }
+  D *= big;
+  if (!deriv) return;
+  // J'_n = (n/x) J_n - J_(n+1), I'_n = (n/x) I_n + I_(n+1).
+  const float sg = modified ? 1.f : -1.f;
+  for (int n = N; n >= 0; --n) {
+    const float vp = n == 0 ? sg * v[1] : static_cast<float>(n) / x * v[n] + sg * v[n + 1];
+    const float r = v[n] != 0.f ? vp / v[n] : 0.f;
+    w.gs[MaxOrder + n] = w.gs[MaxOrder - n] = r * ps / x;
+    w.gc[MaxOrder + n] = w.gc[MaxOrder - n] = r * pc / x;
+    w.g3[MaxOrder + n] = w.g3[MaxOrder - n] = 0.f;
+  }
+  w.dps = -pc / x2;
+  w.dpc = ps / x2;
+}
+
+// A special wave of centre x40: its phase and the orders to try, only |m(1)| when the wave is
+// the atom's only modulation (alone), else 0..50.
+void specialstart(Wave& w, float x40, bool alone, int m1, int& nmin, int& nmax) {
+  w.phase = TwoPi * x40;
+  w.dps = TwoPi;
+  w.dpc = 0.f;
+  nmin = 0;
+  nmax = MaxOrder;
+  if (alone) nmin = nmax = std::abs(m1);
+}
+
 // Coefficient rows of the waves for the operator (harmonic: rows for -N..N from the Bessel
 // values; special: the orders until three small ones follow each other).
 void rows(Calcc& cc, bool deriv) {
   AtomState& s = st;
   const float diff = cmdref.RealValue(KeyDiff);
   float D = s.amax;
-  float J[MaxOrder + 2];
   const bool single = s.K == 0;
   for (int j = 1; j <= s.P; ++j) {
     Wave& w = s.pos[j];
@@ -285,48 +328,12 @@ void rows(Calcc& cc, bool deriv) {
     w.special = j > s.R;
     if (!w.special) {
       for (int i = 0; i < 3; ++i) pc += s.H[i] * s.posC[j][i];
-      const float x2 = ps * ps + pc * pc;
-      if (x2 <= PosZero) {
-        w.lo = w.hi = 0;
-        w.e[MaxOrder] = 1.f;
-        w.gs[MaxOrder] = w.gc[MaxOrder] = 0.f;
-        w.phase = w.dps = w.dpc = 0.f;
-        continue;
-      }
-      const float x = std::sqrt(x2);
-      const int N = besselorder(x, D);
-      w.lo = 0;
-      w.hi = N;
-      w.phase = std::atan2(pc, ps);
-      float jn1;
-      bessj(x, N, J, jn1);
-      J[N + 1] = jn1;
-      float big = 0.f;
-      for (int n = 0; n <= N; ++n) {
-        w.e[MaxOrder + n] = J[n];
-        w.e[MaxOrder - n] = (n % 2 == 0) ? J[n] : -J[n];
-        big = std::max(big, std::fabs(J[n]));
-      }
-      D *= big;
-      if (deriv) {
-        for (int n = N; n >= 0; --n) {
-          const float jp = n == 0 ? -J[1] : static_cast<float>(n) / x * J[n] - J[n + 1];
-          const float r = J[n] != 0.f ? jp / J[n] : 0.f;
-          w.gs[MaxOrder + n] = w.gs[MaxOrder - n] = r * ps / x;
-          w.gc[MaxOrder + n] = w.gc[MaxOrder - n] = r * pc / x;
-          w.g3[MaxOrder + n] = w.g3[MaxOrder - n] = 0.f;
-        }
-        w.dps = -pc / x2;
-        w.dpc = ps / x2;
-      }
+      harmonicrow(w, ps, pc, PosZero, false, deriv, D);
       continue;
     }
-    const float x40 = s.posC[j][0], delta = s.posC[j][1];
-    w.phase = TwoPi * x40;
-    w.dps = TwoPi;
-    w.dpc = 0.f;
-    int nmin = 0, nmax = MaxOrder;
-    if (s.P == 1 && single && s.A == 0) nmin = nmax = std::abs(cc.MSat[0]);
+    const float delta = s.posC[j][1];
+    int nmin, nmax;
+    specialstart(w, s.posC[j][0], s.P == 1 && single && s.A == 0, cc.MSat[0], nmin, nmax);
     for (int n = 0; n < nmin; ++n)
       w.e[MaxOrder + n] = w.e[MaxOrder - n] = w.gs[MaxOrder + n] = w.gs[MaxOrder - n] = w.gc[MaxOrder + n] =
           w.gc[MaxOrder - n] = w.g3[MaxOrder + n] = w.g3[MaxOrder - n] = 0.f;
@@ -347,7 +354,6 @@ void rows(Calcc& cc, bool deriv) {
       }
     }
   }
-  float I[MaxOrder + 2];
   for (int j = 1; j <= s.A; ++j) {
     Wave& w = s.adp[j];
     float ps = 0.f, pc = 0.f;
@@ -355,47 +361,12 @@ void rows(Calcc& cc, bool deriv) {
     w.special = j > s.RA;
     if (!w.special) {
       for (int i = 0; i < 6; ++i) pc -= s.Q[i] * s.adpC[j][i];
-      const float y2 = ps * ps + pc * pc;
-      if (y2 <= 0.f) {
-        w.lo = w.hi = 0;
-        w.e[MaxOrder] = 1.f;
-        w.gs[MaxOrder] = w.gc[MaxOrder] = 0.f;
-        w.phase = w.dps = w.dpc = 0.f;
-        continue;
-      }
-      const float y = std::sqrt(y2);
-      const int N = besselorder(y, D);
-      w.lo = 0;
-      w.hi = N;
-      w.phase = std::atan2(pc, ps);
-      float in1;
-      bessi(y, N, I, in1);
-      I[N + 1] = in1;
-      float big = 0.f;
-      for (int n = 0; n <= N; ++n) {
-        w.e[MaxOrder + n] = I[n];
-        big = std::max(big, std::fabs(I[n]));
-      }
-      D *= big;
-      if (deriv) {
-        for (int n = N; n >= 0; --n) {
-          const float ip = n == 0 ? I[1] : static_cast<float>(n) / y * I[n] + I[n + 1];
-          const float r = I[n] != 0.f ? ip / I[n] : 0.f;
-          w.gs[MaxOrder + n] = r * ps / y;
-          w.gc[MaxOrder + n] = r * pc / y;
-          w.g3[MaxOrder + n] = 0.f;
-        }
-        w.dps = -pc / y2;
-        w.dpc = ps / y2;
-      }
+      harmonicrow(w, ps, pc, 0.f, true, deriv, D);
       continue;
     }
-    const float x40 = s.adpC[j][0], width = s.adpC[j][1];
-    w.phase = TwoPi * x40;
-    w.dps = TwoPi;
-    w.dpc = 0.f;
-    int nmin = 0, nmax = MaxOrder;
-    if (s.A == 1 && single && s.P == 0) nmin = nmax = std::abs(cc.MSat[0]);
+    const float width = s.adpC[j][1];
+    int nmin, nmax;
+    specialstart(w, s.adpC[j][0], s.A == 1 && single && s.P == 0, cc.MSat[0], nmin, nmax);
     for (int n = 0; n < nmin; ++n) w.e[MaxOrder + n] = w.gs[MaxOrder + n] = w.gc[MaxOrder + n] = w.g3[MaxOrder + n] = 0.f;
     w.lo = 0;
     w.hi = nmax;
@@ -416,6 +387,29 @@ void rows(Calcc& cc, bool deriv) {
   }
 }
 
+// The derivative sums of wave w for a term T at the phase of cosine c, sine sn, with the
+// wave's coefficient at row index e.
+void wavesums(Wave& w, int e, float T, float c, float sn) {
+  const float tr = T * c, ti = T * sn;
+  const float gS = T * w.gs[e], gC = T * w.gc[e];
+  w.aS += c * gS;
+  w.aC += c * gC;
+  w.bS += sn * gS;
+  w.bC += sn * gC;
+  if (!w.special) {
+    w.aS -= ti * w.sigma * w.dps;
+    w.aC -= ti * w.sigma * w.dpc;
+    w.bS += tr * w.sigma * w.dps;
+    w.bC += tr * w.sigma * w.dpc;
+    return;
+  }
+  const float g3 = T * w.g3[e];
+  w.a3 += c * g3;
+  w.b3 += sn * g3;
+  w.aX -= ti * w.sigma * TwoPi;
+  w.bX += tr * w.sigma * TwoPi;
+}
+
 // Adds one term to A, B and the derivative sums.
 void term(Sum& S, float T, float Tx, float phase) {
   AtomState& s = st;
@@ -425,45 +419,8 @@ void term(Sum& S, float T, float Tx, float phase) {
   S.A += tr;
   S.B += ti;
   if (!S.deriv) return;
-  for (int j = 1; j <= s.P; ++j) {
-    Wave& w = s.pos[j];
-    const int e = MaxOrder - w.order;
-    const float gS = T * w.gs[e], gC = T * w.gc[e];
-    if (!w.special) {
-      w.aS += c * gS - ti * w.sigma * w.dps;
-      w.aC += c * gC - ti * w.sigma * w.dpc;
-      w.bS += sn * gS + tr * w.sigma * w.dps;
-      w.bC += sn * gC + tr * w.sigma * w.dpc;
-    } else {
-      const float g3 = T * w.g3[e];
-      w.aS += c * gS;
-      w.aC += c * gC;
-      w.a3 += c * g3;
-      w.aX -= ti * w.sigma * TwoPi;
-      w.bS += sn * gS;
-      w.bC += sn * gC;
-      w.b3 += sn * g3;
-      w.bX += tr * w.sigma * TwoPi;
-    }
-  }
-  for (int j = 1; j <= s.A; ++j) {
-    Wave& w = s.adp[j];
-    const int e = MaxOrder + std::abs(w.order);
-    const float gS = T * w.gs[e], gC = T * w.gc[e];
-    if (!w.special) {
-      w.aS += c * gS - ti * w.sigma * w.dps;
-      w.aC += c * gC - ti * w.sigma * w.dpc;
-      w.bS += sn * gS + tr * w.sigma * w.dps;
-      w.bC += sn * gC + tr * w.sigma * w.dpc;
-    } else {
-      w.aS += c * gS;
-      w.aC += c * gC;
-      w.aX -= ti * w.sigma * TwoPi;
-      w.bS += sn * gS;
-      w.bC += sn * gC;
-      w.bX += tr * w.sigma * TwoPi;
-    }
-  }
+  for (int j = 1; j <= s.P; ++j) wavesums(s.pos[j], MaxOrder - s.pos[j].order, T, c, sn);
+  for (int j = 1; j <= s.A; ++j) wavesums(s.adp[j], MaxOrder + std::abs(s.adp[j].order), T, c, sn);
   if (s.nocc <= 0) return;
   if (S.k0 == 0) {
     // T / a_0 as the product of the other factors.

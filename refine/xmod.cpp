@@ -20,6 +20,13 @@ float ratio(double d, double c) { return c != 0.0 ? static_cast<float>(d / c) : 
 
 }  // namespace
 
+int harmonicpositional(int npos, int special) {
+  if (special == 1 || special == 4) return npos - 1;
+  if (special == 2 || special == 5) return npos - 2;
+  if (special == 3 || special == 6) return npos - 3;
+  return npos;
+}
+
 void xmod(float& c, float& rphi, float& rw, float& r3, float phi, float w, int n, int type) {
   constexpr double pi = std::numbers::pi;
   const double p = phi, W = w;

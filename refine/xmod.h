@@ -5,6 +5,10 @@
 
 namespace vorn {
 
+// Number of harmonic positional waves of an atom with npos waves and special type special
+// (1..3 saw-tooth, 4..6 zigzag: the last 1, 2 or 3 waves are special).
+int harmonicpositional(int npos, int special);
+
 // Order-n coefficient of exp(i phi s(x4)) of a positional special function of width w:
 // type below 4 the saw-tooth (s rising from -1 to 1 across the interval, the atom absent
 // outside), 4..6 the zigzag (rising across the interval, falling back over the rest of the

@@ -21,14 +21,7 @@ TEST_F(BesselPassTest, AccuracyFailureStopsAtTheFirstConflictReflection) {
   install(m);
   modeltest::setdim(4);
   modul.NDimMax = 4;
-  for (int j = 1; j <= symm.NSymm; ++j) {
-    const auto& o = m.ops[j - 1];
-    for (int k = 1; k <= 36; ++k) symm.SymmRot(k, j, 1, 1) = 0.f;
-    for (int r = 1; r <= 3; ++r)
-      for (int c = 1; c <= 3; ++c) symm.SymmRot((c - 1) * 4 + r, j, 1, 1) = float(o[(r - 1) * 3 + c - 1]);
-    symm.SymmRot(16, j, 1, 1) = float(o[8]);
-    symm.SymmTrans(4, j, 1, 1) = 0.f;
-  }
+  refloopscratch::superspaceops(m);
   modul.QVec(3, 1, 1, 1) = 0.5f;
   resetwaves();
   waves.KWave(1, 1, 1) = 1;

@@ -94,31 +94,12 @@ void installset(const modsf::RefSet& set, float diff = 1e-5f) {
   savephase();
 }
 
-std::map<std::string, modsf::RefSet> besselsets() {
-  std::map<std::string, modsf::RefSet> sets;
-  modsf::RefSet* cur = nullptr;
-  for (const std::string& line : vorntest::reflines("calcm1_numpy.txt")) {
-    std::istringstream s(line);
-    std::string word;
-    s >> word;
-    if (word == "set") {
-      std::string name;
-      s >> name;
-      cur = &sets[name];
-      for (std::string a; s >> a;) cur->atoms.push_back(a);
-    } else if (cur != nullptr) {
-      cur->refl.push_back(vorntest::numbers(line));
-    }
-  }
-  return sets;
-}
-
 }  // namespace
 
 // Method 0 against the independent integral, and the program's numerical integration against
 // the same: both within 1e-4 of the largest |F|.
 TEST(Calcm1, AgreesWithTheIndependentIntegral) {
-  const auto sets = besselsets();
+  const auto sets = modsf::references("calcm1_numpy.txt");
   ASSERT_EQ(sets.size(), 3u);
   for (const auto& [name, set] : sets) {
     ASSERT_EQ(set.refl.size(), 525u) << name;
