@@ -413,8 +413,8 @@ void wavesums(Wave& w, int e, float T, float c, float sn) {
 // Adds one term to A, B and the derivative sums.
 void term(Sum& S, float T, float Tx, float phase) {
   AtomState& s = st;
-  const double arg = static_cast<double>(S.phibase) + phase;
-  const float c = static_cast<float>(std::cos(arg)), sn = static_cast<float>(std::sin(arg));
+  const float arg = S.phibase + phase;
+  const float c = std::cos(arg), sn = std::sin(arg);
   const float tr = T * c, ti = T * sn;
   S.A += tr;
   S.B += ti;
