@@ -20,7 +20,6 @@
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "refine/accur.h"
-#include "refine/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
 #include "refine/xmod.h"
