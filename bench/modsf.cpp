@@ -137,8 +137,9 @@ void inputs(Calcc& cc, const Term& x, int j, int i) {
   cc.AnhIm = 0.f;
 }
 
-// Integrates reflections first..last-1 for every atom and operator; returns a checksum.
-double run(const std::vector<Term>& t, int first, int last) {
+// Integrates reflections first..last-1 for every atom and operator; returns a checksum, and
+// per (reflection, atom, operator) A and B into ab when given.
+double run(const std::vector<Term>& t, int first, int last, std::vector<double>* ab = nullptr) {
   Calcc cc;
   std::vector<float> dA(200, 0.f), dB(200, 0.f);
   calcm2derivs(dA.data(), dB.data());
@@ -152,6 +153,10 @@ double run(const std::vector<Term>& t, int first, int last) {
         inputs(cc, t[r], j, i);
         calcm2(cc, i, 1, 1);
         sum += cc.AOp + cc.BOp;
+        if (ab != nullptr) {
+          ab->push_back(cc.AOp);
+          ab->push_back(cc.BOp);
+        }
       }
     }
   }
@@ -183,27 +188,6 @@ double runbessel(const std::vector<Term>& t, int first, int last, std::vector<do
       }
     }
   return sum;
-}
-
-// Per (reflection, atom, operator) A and B of the integration.
-std::vector<double> integrated(const std::vector<Term>& t, int n) {
-  Calcc cc;
-  std::vector<float> dA(200, 0.f), dB(200, 0.f);
-  calcm2derivs(dA.data(), dB.data());
-  std::vector<double> ab;
-  for (int r = 0; r < n; ++r)
-    for (int i = 1; i <= NAtoms; ++i) {
-      cc.NBasic = 10;
-      cc.Independent = true;
-      calcm2(cc, i, 1, 0);
-      for (int j = 0; j < NOps; ++j) {
-        inputs(cc, t[r], j, i);
-        calcm2(cc, i, 1, 1);
-        ab.push_back(cc.AOp);
-        ab.push_back(cc.BOp);
-      }
-    }
-  return ab;
 }
 
 }  // namespace
@@ -244,7 +228,8 @@ int main() {
   const int ncheck = 500;
   std::vector<double> ab;
   runbessel(t, 0, ncheck, &ab);
-  const std::vector<double> ref = integrated(t, ncheck);
+  std::vector<double> ref;
+  run(t, 0, ncheck, &ref);
   double worst = 0., big = 0.;
   for (size_t k = 0; k < ab.size(); ++k) {
     worst = std::max(worst, std::fabs(ab[k] - ref[k]));
