@@ -2,9 +2,12 @@
 // positional waves and a harmonic ADP in a (3+1) group with two operators, Gauss-Legendre grid
 // of 32 points, 5000 reflections with satellites up to order 3, derivatives formed. Prints
 // reflection x atom x operator x point terms per second on one thread and on two (each thread
-// with its own work copy of calcc and its own derivative arrays; the tables are shared).
+// with its own work copy of calcc and its own derivative arrays; the tables are shared). The
+// same reflections by the Bessel-function method ("method" 0, "diff" 1e-5) are timed per atom
+// and operator, with the largest difference of A, B from the integration.
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +25,8 @@
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/units.h"
+#include "refine/accur.h"
+#include "refine/calcm1.h"
 #include "refine/calcm2.h"
 #include "refine/cm4sup.h"
 #include "refine/refine.h"
@@ -112,12 +117,32 @@ double threadseconds() {
   return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
 }
 
-// Integrates reflections first..last-1 for every atom and operator; returns a checksum.
-double run(const std::vector<Term>& t, int first, int last) {
+// The operator inputs of reflection x, operator j, atom i in cc.
+void inputs(Calcc& cc, const Term& x, int j, int i) {
+  const float beta[6] = {0.006f, 0.005f, 0.004f, 0.0004f, -0.0003f, 0.0002f};
+  float phase = x.phase0[j], e = 0.f;
+  for (int n = 0; n < 3; ++n) {
+    phase += x.hi[j][n] * cm4.AtX(n + 1, i);
+    cc.ScatVec[n] = x.hr[j][n];
+    cc.MSat[n] = n == 0 ? x.m[j] : 0;
+  }
+  for (int k = 0; k < 6; ++k) {
+    cc.Coef[5 + k] = x.q[j][k];
+    e -= beta[k] * x.q[j][k];
+  }
+  int ierr;
+  cc.THarm = expvorn(e, ierr);
+  cc.Phase = phase;
+  cc.AnhRe = 1.f;
+  cc.AnhIm = 0.f;
+}
+
+// Integrates reflections first..last-1 for every atom and operator; returns a checksum, and
+// per (reflection, atom, operator) A and B into ab when given.
+double run(const std::vector<Term>& t, int first, int last, std::vector<double>* ab = nullptr) {
   Calcc cc;
   std::vector<float> dA(200, 0.f), dB(200, 0.f);
   calcm2derivs(dA.data(), dB.data());
-  const float beta[6] = {0.006f, 0.005f, 0.004f, 0.0004f, -0.0003f, 0.0002f};
   double sum = 0.;
   for (int r = first; r < last; ++r) {
     for (int i = 1; i <= NAtoms; ++i) {
@@ -125,27 +150,43 @@ double run(const std::vector<Term>& t, int first, int last) {
       cc.Independent = true;
       calcm2(cc, i, 1, 0);
       for (int j = 0; j < NOps; ++j) {
-        const Term& x = t[r];
-        float phase = x.phase0[j], e = 0.f;
-        for (int n = 0; n < 3; ++n) {
-          phase += x.hi[j][n] * cm4.AtX(n + 1, i);
-          cc.ScatVec[n] = x.hr[j][n];
-          cc.MSat[n] = n == 0 ? x.m[j] : 0;
-        }
-        for (int k = 0; k < 6; ++k) {
-          cc.Coef[5 + k] = x.q[j][k];
-          e -= beta[k] * x.q[j][k];
-        }
-        int ierr;
-        cc.THarm = expvorn(e, ierr);
-        cc.Phase = phase;
-        cc.AnhRe = 1.f;
-        cc.AnhIm = 0.f;
+        inputs(cc, t[r], j, i);
         calcm2(cc, i, 1, 1);
         sum += cc.AOp + cc.BOp;
+        if (ab != nullptr) {
+          ab->push_back(cc.AOp);
+          ab->push_back(cc.BOp);
+        }
       }
     }
   }
+  return sum;
+}
+
+// The same by Bessel functions with the derivative transfer; per (reflection, atom, operator)
+// A and B into ab when given.
+double runbessel(const std::vector<Term>& t, int first, int last, std::vector<double>* ab) {
+  Calcc cc;
+  cc.dA.assign(200, 0.f);
+  cc.dB.assign(200, 0.f);
+  double sum = 0.;
+  for (int r = first; r < last; ++r)
+    for (int i = 1; i <= NAtoms; ++i) {
+      cc.NBasic = 10;
+      cc.Independent = true;
+      cc.AdpOrder = 2;
+      calcm1(cc, i, 0);
+      for (int j = 0; j < NOps; ++j) {
+        inputs(cc, t[r], j, i);
+        calcm1(cc, i, 1);
+        calcm1(cc, i, 2);
+        sum += cc.AOp + cc.BOp;
+        if (ab != nullptr) {
+          ab->push_back(cc.AOp);
+          ab->push_back(cc.BOp);
+        }
+      }
+    }
   return sum;
 }
 
@@ -177,5 +218,25 @@ int main() {
               nterms / one * 1e-6, nterms / cpu * 1e-6);
   std::printf("  2 threads: %.3f s, %.1f M terms/s (%.2f x)\n", two, nterms / two * 1e-6, one / two);
   std::printf("  checksums %.6e %.6e\n", s1, s2[0] + s2[1]);
+
+  cmdref.RealValue(51) = 1e-5f;
+  setaccur(1e-5f);
+  const double nops = double(NRefl) * NAtoms * NOps;
+  const double b0 = threadseconds();
+  runbessel(t, 0, NRefl, nullptr);
+  const double bcpu = threadseconds() - b0;
+  const int ncheck = 500;
+  std::vector<double> ab;
+  runbessel(t, 0, ncheck, &ab);
+  std::vector<double> ref;
+  run(t, 0, ncheck, &ref);
+  double worst = 0., big = 0.;
+  for (size_t k = 0; k < ab.size(); ++k) {
+    worst = std::max(worst, std::fabs(ab[k] - ref[k]));
+    big = std::max(big, std::fabs(ref[k]));
+  }
+  std::printf("  Bessel functions: %.3f CPU s, %.2f M atom-operator terms/s (integration %.2f M), "
+              "largest |A, B| difference %.1e of %.3f%s\n",
+              bcpu, nops / bcpu * 1e-6, nterms / cpu * 1e-6 / Grid, worst, big, accur.accfail != 0 ? ", accuracy failed" : "");
   return 0;
 }

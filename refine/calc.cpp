@@ -22,6 +22,7 @@
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/units.h"
+#include "refine/calcm1.h"
 #include "refine/calcm2.h"
 #include "refine/nactirefine.h"
 #include "refine/refine.h"
@@ -190,6 +191,8 @@ void calc(SfWork& w, int& ipass) {
         calcm2derivs(dA.data(), dB.data());
         calcm2(cc, i, isw, 0);
       }
+      const bool bessel = superspace && !integrated;
+      if (bessel) calcm1(cc, i, 0);
       const bool modulated = superspace && !cc.NotModulated;
       // The phason place follows the copied ones.
       cc.NParCopy = modulated ? npar - 1 : npar;
@@ -326,8 +329,14 @@ void calc(SfWork& w, int& ipass) {
           ah = cc.AHarm;
           bh = cc.BHarm;
         } else {
-          aop = T * cosd;
-          bop = T * sind;
+          if (bessel) {
+            calcm1(cc, i, 1);
+            aop = cc.AOp;
+            bop = cc.BOp;
+          } else {
+            aop = T * cosd;
+            bop = T * sind;
+          }
           ah = static_cast<float>(aop);
           bh = static_cast<float>(bop);
           if (order >= 3) {
@@ -426,7 +435,9 @@ void calc(SfWork& w, int& ipass) {
           dA[mp.kappap] += aT * kre - bT * kim;
           dB[mp.kappap] += aT * kim + bT * kre;
         }
+        if (bessel) calcm1(cc, i, 2);
       }
+      if (bessel) calcm1(cc, i, 3);
       dA[1] = static_cast<float>(sumA);
       dB[1] = static_cast<float>(sumB);
 

@@ -23,6 +23,7 @@
 #include "refine/dftcor.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
+#include "refine/xmod.h"
 
 namespace vorn {
 
@@ -91,13 +92,6 @@ void sincosrow(const float* x, float* s, float* c, int n) {
 }
 
 int adporder(int i) { return cm4.AdpType(i) < 1 ? 2 : cm4.AdpType(i); }
-
-int harmonicpositional(int npos, int special) {
-  if (special == 1 || special == 4) return npos - 1;
-  if (special == 2 || special == 5) return npos - 2;
-  if (special == 3 || special == 6) return npos - 3;
-  return npos;
-}
 
 // x reduced into (-1/2, 1/2].
 float reduced(float x) {

@@ -508,14 +508,15 @@ struct Threads {
   std::vector<int> places;  // refined places of the derivative vector
 };
 
-// Whether the pass can compute its reflections on threads: one phase, no numerical
-// integration (global state), no derivative test, atoms to compute and, with derivatives, no
+// Whether the pass can compute its reflections on threads: one phase, no modulation (the
+// integration's global state; the Bessel method's accuracy mark must be tested after the
+// reflection that set it), no derivative test, atoms to compute and, with derivatives, no
 // constraint (the threads carry only the refined places).
 bool threadable(bool deriv) {
   if (normeq.NThreads <= 1 || cm4.NAtCalc <= 0) return false;
   if (deriv && !dsetallidle()) return false;
   if (ikey(RefDerPrint) != 0 || ikey(RefDerTest) != 0 || accur.accfail != 0) return false;
-  if (modul.NDimI > 0 && ikey(RefMethod) != 0) return false;
+  if (modul.NDimI > 0) return false;
   if (metrics.NPhase > 1 || metrics.KPhase != 1) return false;
   const int ntw = twin.NTwin > 0 ? twin.NTwin : 1;
   for (int d = 1; d <= ntw; ++d)

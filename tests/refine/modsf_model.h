@@ -101,10 +101,11 @@ struct RefSet {
   std::vector<std::vector<double>> refl;  // h k l m A B
 };
 
-inline std::map<std::string, RefSet> references() {
+// The sets of a reference file of tests/data/ref.
+inline std::map<std::string, RefSet> references(const std::string& file = "modsf_numpy.txt") {
   std::map<std::string, RefSet> sets;
   RefSet* cur = nullptr;
-  for (const std::string& line : vorntest::reflines("modsf_numpy.txt")) {
+  for (const std::string& line : vorntest::reflines(file)) {
     std::istringstream s(line);
     std::string word;
     s >> word;

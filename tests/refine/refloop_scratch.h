@@ -53,6 +53,20 @@ inline void twofold110() {
   scal.TwVol(2) = 0.3f;
 }
 
+// The model's operators as (3+1) operators, x4 going with the sign the operator gives to l
+// (for q along c*), no translation along x4.
+inline void superspaceops(const sfmodel::Model& m) {
+  using namespace vorn;
+  for (int j = 1; j <= symm.NSymm; ++j) {
+    const auto& o = m.ops[j - 1];
+    for (int k = 1; k <= 36; ++k) symm.SymmRot(k, j, 1, 1) = 0.f;
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 3; ++c) symm.SymmRot((c - 1) * 4 + r, j, 1, 1) = float(o[(r - 1) * 3 + c - 1]);
+    symm.SymmRot(16, j, 1, 1) = float(o[8]);
+    symm.SymmTrans(4, j, 1, 1) = 0.f;
+  }
+}
+
 class PassTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -154,15 +154,7 @@ TEST_F(RefloopTest, OverlapPartnerByShiftVector) {
   install(m);
   modeltest::setdim(4);
   modul.NDimMax = 4;
-  for (int j = 1; j <= symm.NSymm; ++j) {
-    const auto& o = m.ops[j - 1];
-    for (int k = 1; k <= 36; ++k) symm.SymmRot(k, j, 1, 1) = 0.f;
-    for (int r = 1; r <= 3; ++r)
-      for (int c = 1; c <= 3; ++c) symm.SymmRot((c - 1) * 4 + r, j, 1, 1) = float(o[(r - 1) * 3 + c - 1]);
-    // q along c* goes with the sign the operator gives to l.
-    symm.SymmRot(16, j, 1, 1) = float(o[8]);
-    symm.SymmTrans(4, j, 1, 1) = 0.f;
-  }
+  refloopscratch::superspaceops(m);
   formc.FormatRefl = "(4i4,2f9.1,3i2,8f8.4, e15.6)";
   keepphase();
   cmdref.IntValue(RefCycles) = 0;
