@@ -315,8 +315,8 @@ void endofrun(Run& r) {
     klicer.RMsgShown = klicer.ScaleMsgShown = 0;
   }
   if (powder()) powdertransformation();
-  // Only a failure of the pass itself is a read error of the reflections.
-  if (readfailed && r.stopcode == 1) fereaderror(91);
+  // A failed read of the reflections was reported by the pass with its record, and every
+  // other failure by its own routine, so nothing is reported twice here.
 }
 
 void closing(Run& r) {

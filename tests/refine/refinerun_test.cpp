@@ -120,17 +120,17 @@ TEST(RefineRun, LockedStructureKeepsItsBasicFiles) {
   EXPECT_FALSE(fs::exists(s.work / "s.l61"));
 }
 
-TEST(RefineRun, TooManyParametersStopBeforeTheReflections) {
+TEST(RefineRun, MissingReflectionFileEndsThePreparation) {
   Installation s;
   structure(s.work, "cycles 2\n");
-  // More atoms than the run can refine: 2001 positional parameters are not in reach of the
-  // fixture, so the limit is shown by the preparation test; here the run stops on a missing
-  // reflection file instead, after the preparation.
   fs::remove(s.work / "s.m91");
   const std::string out = s.run("run->refine\n");
+  EXPECT_NE(out.find("s.m91"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(s.work / "s.m80"));
   EXPECT_FALSE(fs::exists(s.work / "s_refine.tmp"));
+  // The preparation got as far as the copy of the structure.
   EXPECT_TRUE(fs::exists(s.work / "s.s40"));
+  EXPECT_EQ(s.file("s.smr").find("F(000):"), std::string::npos);
 }
 
 // The preparation alone, as the HRTEM export calls it: no reflections are opened and the
