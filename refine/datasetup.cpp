@@ -42,6 +42,9 @@ TwoThetaLimits twothetalimits;
 
 namespace {
 
+// The reflection-record format as it was before a powder run changed it; empty when unchanged.
+std::string savedformat;
+
 int& ik(int slot) { return cmdref.IntValue(slot); }
 
 void stop(const std::string& line1, const std::string& line2) {
@@ -167,10 +170,19 @@ void refdatasetoptions() {
     // Three intensity fields in the powder record.
     std::string& f = formc.FormatRefl;
     const std::size_t last = f.rfind(" e15.6");
-    if (last != std::string::npos) f[last] = '3';
+    if (last != std::string::npos) {
+      if (savedformat.empty()) savedformat = f;
+      f[last] = '3';
+    }
   }
   setlistformats();
   refextinctionnorm();
+}
+
+void refrestoreformat() {
+  if (savedformat.empty()) return;
+  formc.FormatRefl = savedformat;
+  savedformat.clear();
 }
 
 int simulatedpoints(const TwoThetaLimits& l) {

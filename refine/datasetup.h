@@ -7,6 +7,8 @@ namespace vorn {
 
 // Options, formats and extinction. ErrFlag 1 after a reported error.
 void refdatasetoptions();
+// The reflection-record format back as it was before a powder run changed it.
+void refrestoreformat();
 // The extinction parameters of every radiation brought to "iext" and "itypex".
 void refextinctionnorm();
 // The reflections of the run on unit 91, or the powder pattern. ErrFlag 1 after a failure or

@@ -1,6 +1,8 @@
 #include "refine/refinerun.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -10,6 +12,8 @@
 #include "crystal/commen.h"
 #include "crystal/const.h"
 #include "crystal/keys.h"
+#include "crystal/localsystem.h"
+#include "crystal/molec.h"
 #include "crystal/phaseswitch.h"
 #include "crystal/scal.h"
 #include "crystal/setmet.h"
@@ -33,11 +37,13 @@
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/openfile.h"
+#include "platform/products.h"
 #include "platform/records.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
 #include "platform/worksp.h"
+#include "refine/datasetup.h"
 #include "refine/kdoco.h"
 #include "refine/listformats.h"
 #include "refine/loopdistang.h"
@@ -264,12 +270,49 @@ void overviews(Run& r) {
   runpiszmeny(r.sideext, r.lst0, 4);
 }
 
-// The powder model goes over to the refined cell.
+// The powder model goes over to the refined cell: the molecules keep their Cartesian frame.
 void powdertransformation() {
   for (int k = 1; k <= scal.FracBase; ++k) scal.Scale(k) = 100.f * std::sqrt(std::max(scal.Scale(k), 0.f));
+  Arr4<float, 3, 3, MaxComp, MaxPhase> old = metrics.OrthoMat;
+  std::vector<std::array<float, 9>> rot(static_cast<std::size_t>(molecp.NMolec) + 1);
+  auto first = [](int m) { return 20 * (m - 1) + 1; };
+  for (int m = 1; m <= molecp.NMolec; ++m)
+    std::copy_n(&molecd.RotMol(1, 1, first(m)), 9, rot[static_cast<std::size_t>(m)].begin());
   metrics.UpdateMetricTensors = 1;
   setmet(0);
-  if (units.StructureLocked == 0) iom40(1, 0);
+  for (int m = 1; m <= molecp.NMolec; ++m) {
+    const int p = first(m);
+    if (molecp.NPosLoc(p) <= 0) continue;
+    const int ph = std::max(1, molecp.MolPhase(m)), part = std::max(1, molecp.MolPart(m));
+    float t[9];
+    multm(&metrics.OrthoMatInv(1, 1, part, ph), &old(1, 1, part, ph), t, 3, 3, 3);
+    for (int k = 1; k <= 2; ++k) {
+      std::string text = molecp.PosLocDef(k, 1, p), err;
+      float x[3], y[3];
+      int ierr = 0;
+      crlgetxfromatstring(text, m, x, err, ierr);
+      if (ierr == 1) continue;
+      multm(t, x, y, 3, 3, 1);
+      std::string f;
+      recwrite("(3f9.6)", {recarr(y, 3)}, f);
+      molecp.PosLocDef(k, 1, p) = tofield(f, 27);
+    }
+  }
+  if (units.StructureLocked != 0) return;
+  iom40(1, 0);
+  int slot = 501;
+  for (int m = 1; m <= molecp.NMolec; ++m) {
+    float t[9], v[3];
+    multm(&molecd.RotMolInv(1, 1, first(m)), rot[static_cast<std::size_t>(m)].data(), t, 3, 3, 3);
+    multm(t, &molecp.MolRefPoint(1, m), v, 3, 3, 1);
+    std::copy_n(v, 3, &molecp.MolRefPoint(1, m));
+    for (int i = slot; i < slot + molecp.NMolAt(m); ++i) {
+      multm(t, &cm4.AtX(1, i), v, 3, 3, 1);
+      std::copy_n(v, 3, &cm4.AtX(1, i));
+    }
+    slot += molatoms(m);
+  }
+  iom40(1, 0);
 }
 
 void endofrun(Run& r) {
@@ -314,7 +357,7 @@ void endofrun(Run& r) {
     feshowlisting(-1.f, -1.f, "RODIVA program", "ref", 0);
     klicer.RMsgShown = klicer.ScaleMsgShown = 0;
   }
-  if (powder()) powdertransformation();
+  if (powder() && !readfailed) powdertransformation();
   // A failed read of the reflections was reported by the pass with its record, and every
   // other failure by its own routine, so nothing is reported twice here.
 }
@@ -340,6 +383,8 @@ void closing(Run& r) {
 
 void cleanup() {
   restorephase(metrics.KPhaseBasic);
+  // A later structure reads its reflections with the usual format.
+  refrestoreformat();
   if (commen.ICommen > 0) deletefile(usedpart(units.M50CopyName));
   deletefile(usedpart(units.M40CopyName));
   fereleaseoutput();

@@ -15,6 +15,7 @@
 #include "crystal/cm4.h"
 #include "crystal/commen.h"
 #include "crystal/comp.h"
+#include "crystal/const.h"
 #include "crystal/scal.h"
 #include "crystal/twin.h"
 #include "files/keywordtables.h"
@@ -474,6 +475,18 @@ TEST_F(RunSetup, HklfFiveNeedsTwins) {
   EXPECT_TRUE(listed("Crystal is supposed to be a twin composed from 2 twin fractions"));
   EXPECT_TRUE(listed("The reflection file of type HKLF5 will be used"));
   EXPECT_FALSE(listed("Reflections are supposed to be overlapped"));
+}
+
+TEST_F(RunSetup, PowderRecordFormatIsRestored) {
+  const std::string usual = formc.FormatRefl;
+  baskeys.PowderData = 1;
+  refdatasetoptions();
+  EXPECT_EQ(formc.FormatRefl, "(3i4,2f9.1,3i2,8f8.4,3e15.6)");
+  // A second run of the same session does not add to it.
+  refdatasetoptions();
+  EXPECT_EQ(formc.FormatRefl, "(3i4,2f9.1,3i2,8f8.4,3e15.6)");
+  refrestoreformat();
+  EXPECT_EQ(formc.FormatRefl, usual);
 }
 
 TEST_F(RunSetup, ExtinctionNormalisation) {
