@@ -12,4 +12,11 @@ struct Accur {
 extern Accur accur;
 void resetaccur();
 
+// The run set-up of the Bessel-function method: acclim(n) = 2 (n! diff)^(1/n) from the refine
+// keyword "diff", accfail cleared.
+void setaccur(float diff);
+// Whether the Bessel-function method can compute the atoms: false, after the error message,
+// when an atom to be computed has waves of the anharmonic tensors (the run stops).
+bool besselallowed();
+
 }  // namespace vorn

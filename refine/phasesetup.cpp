@@ -168,19 +168,8 @@ void refmodulationsetup() {
       return;
     }
     if (method == 0) {
-      for (int i = 1; i <= cm4.NAtAll; ++i)
-        for (int kind = 4; kind <= MaxModKind; ++kind)
-          if (cm4.NWave(i, kind) > 0) {
-            stop("Bessel function method doesn't allow to modulate", "ADP anharmonic tensors, not implemented", true);
-            return;
-          }
-      // Acc(i) = 16 (diff i!/8^i)^(1/i).
-      double f = 1.0;
-      const double diff = cmdref.RealValue(RefDiff);
-      for (int i = 1; i <= 50; ++i) {
-        f *= i * 0.125;
-        accur.acclim(i) = static_cast<float>(16.0 * std::pow(diff * f, 1.0 / i));
-      }
+      if (!besselallowed()) return;
+      setaccur(cmdref.RealValue(RefDiff));
     } else {
       for (int j = 1; j <= d; ++j) {
         const int n = klicer.NGrid(j, 1, kp);

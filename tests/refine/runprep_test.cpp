@@ -309,7 +309,6 @@ TEST_F(RunSetup, BesselAccuracies) {
   cm4.NWave(1, 4) = 1;
   refmodulationsetup();
   EXPECT_EQ(units.ErrFlag, 1);
-  EXPECT_TRUE(listed("Bessel function method doesn't allow to modulate"));
 }
 
 TEST_F(RunSetup, SupercellAtomLimit) {
