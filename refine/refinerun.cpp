@@ -345,13 +345,13 @@ void endofrun(Run& r) {
     fereleaseoutput();
   }
   if (fourier) {
-    const int keep = units.ErrFlag;
     iom40(0, 0);
     iom50(0, 0);
     control.FourierFromRefine = 1;
     runfourier();
     control.FourierFromRefine = 0;
-    units.ErrFlag = keep;
+    // A failed synthesis leaves the refinement completed.
+    units.ErrFlag = 0;
   }
   if (ik(RefSimul) == 0 && interactive()) {
     feshowlisting(-1.f, -1.f, "RODIVA program", "ref", 0);

@@ -392,7 +392,9 @@ TEST_F(RunSetup, RunParameterSentences) {
     refinform();
     EXPECT_EQ(runparameters(listing()), c.sentences);
     // Marquardt keeps the damping at 1.
-    if (cmdref.IntValue(RefKeyDynam) == 2) EXPECT_FLOAT_EQ(cmdref.RealValue(RefDamp), 1.f);
+    if (cmdref.IntValue(RefKeyDynam) == 2) {
+      EXPECT_FLOAT_EQ(cmdref.RealValue(RefDamp), 1.f);
+    }
   }
   EXPECT_EQ(cmdref.IntValue(RefWeight), 2);
   EXPECT_EQ(cmdref.IntValue(RefIDistr), 2);
