@@ -133,6 +133,15 @@ TEST(RefineRun, MissingReflectionFileEndsThePreparation) {
   EXPECT_EQ(s.file("s.smr").find("F(000):"), std::string::npos);
 }
 
+TEST(RefineRun, FourierAfterTheRun) {
+  Installation s;
+  structure(s.work, "cycles 0 callfour 1\n");
+  write(s.work / "s.m50", s.file("s.m50") + Separator + "\nfourier\ntitle\nmaptype 6 peaks 0\nend\n");
+  const std::string out = s.run("run->refine\n");
+  EXPECT_TRUE(fs::exists(s.work / "s.m81")) << out;
+  EXPECT_NE(s.file("s.fou").find("Type of map : F(obs)-F(cal) - difference Fourier"), std::string::npos) << out;
+}
+
 // The preparation alone, as the HRTEM export calls it: no reflections are opened and the
 // result files of an earlier run stay.
 TEST(RefineRun, PreparationOnly) {
