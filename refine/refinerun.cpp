@@ -167,8 +167,8 @@ bool readsaved(Run& r) {
   const int u = 75;
   openfile(u, r.base + ".l75", "unformatted", "unknown");
   if (units.ErrFlag != 0) return false;
-  const bool ok = unitreadrecord(u, savedequations.first) == UnitOk &&
-                  unitreadrecord(u, savedequations.second) == UnitOk;
+  const bool ok = unitreadbinary(u, savedequations.first) == UnitOk &&
+                  unitreadbinary(u, savedequations.second) == UnitOk;
   unitclose(u);
   if (!ok) {
     fereaderror(u);
