@@ -36,7 +36,14 @@ struct Seen {
   std::vector<float> backdamp;   // "damp" at each solution from the saved equations
   std::vector<float> rw;         // RwLast at each R-factor report
   std::string saved;             // the first record of .l75 as the driver read it back
+  bool worseagain = false;       // every solution from the saved equations moves C1 further
+  bool scaletoolarge = false;    // the first solution finds the scale change too large
 } seen;
+
+void moveatom() {
+  cm4.AtX(1, 1) += 0.2f;
+  cm4.AtX(2, 1) -= 0.15f;
+}
 
 // Keeps the structure as the solution would, then moves C1 far off in the first cycle only,
 // so that the next pass is worse.
@@ -49,15 +56,15 @@ void inver(int&) {
   unitwritebinary(75, first, sizeof first);
   unitwritebinary(75, second, sizeof second);
   unitclose(75);
-  if (seen.cycles.size() == 1) {
-    cm4.AtX(1, 1) += 0.2f;
-    cm4.AtX(2, 1) -= 0.15f;
-  }
+  if (seen.cycles.size() != 1) return;
+  if (seen.scaletoolarge) npcom.ScaleChangeTooLarge = 1;
+  else moveatom();
 }
 
 void inverbackdamp(int&) {
   seen.backdamp.push_back(cmdref.RealValue(RefDamp));
   seen.saved = savedequations.first;
+  if (seen.worseagain) moveatom();
 }
 
 void rfactorwrite() {
@@ -66,8 +73,8 @@ void rfactorwrite() {
   rfact.RwHistory(++rfact.NRwHistory) = rfact.RwLast;
 }
 
-TEST(RefineDamping, StepBackAfterAWorsePass) {
-  testrun::Scratch s("vorn_refdamp_");
+// Runs the fixture with the stand-in solution in the scratch s; the console output.
+std::string run(const testrun::Scratch& s, const Seen& how) {
   {
     std::ofstream m50(s.work / "s.m50");
     m50 << testrun::slurp(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m50") << std::string(79, '*')
@@ -75,7 +82,6 @@ TEST(RefineDamping, StepBackAfterAWorsePass) {
   }
   fs::copy_file(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m40", s.work / "s.m40");
   fs::copy_file(std::string(VORN_TEST_DATA) + "/refine/refine_p21c.m91", s.work / "s.m91");
-  const fs::path old = fs::current_path();
   fs::current_path(s.work);
   consolesetinput("");
   consolecapturestart();
@@ -84,8 +90,8 @@ TEST(RefineDamping, StepBackAfterAWorsePass) {
   file.StructureNameLen = 1;
   resetunits();
   vornreset();
-  ASSERT_EQ(units.ErrFlag, 0);
-  seen = Seen{};
+  EXPECT_EQ(units.ErrFlag, 0);
+  seen = how;
   runhooks.inver = inver;
   runhooks.inverbackdamp = inverbackdamp;
   runhooks.rfactorwrite = rfactorwrite;
@@ -94,6 +100,21 @@ TEST(RefineDamping, StepBackAfterAWorsePass) {
   const std::string out = consolecapturestop();
   consoleclearinput();
   resetrunhooks();
+  return out;
+}
+
+void finish(const fs::path& old) {
+  unitcloseall();
+  resetmessagehooks();
+  resetfile();
+  resetworksp();
+  fs::current_path(old);
+}
+
+TEST(RefineDamping, StepBackAfterAWorsePass) {
+  testrun::Scratch s("vorn_refdamp_");
+  const fs::path old = fs::current_path();
+  const std::string out = run(s, Seen{});
   EXPECT_EQ(units.ErrFlag, 0) << out;
   // Cycle 0 solved; the pass of cycle 1 is worse, so cycle 0 is solved again from its saved
   // equations with damping 1/2 and cycle 1 passed once more (the worse pass is not reported);
@@ -113,11 +134,36 @@ TEST(RefineDamping, StepBackAfterAWorsePass) {
   EXPECT_NEAR(cm4.AtX(2, 1), 0.27f, 1e-6);
   EXPECT_EQ(testrun::slurp("s.m40"), testrun::slurp("s.l40"));
   EXPECT_FALSE(fs::exists("s.l75"));
-  unitcloseall();
-  resetmessagehooks();
-  resetfile();
-  resetworksp();
-  fs::current_path(old);
+  finish(old);
+}
+
+TEST(RefineDamping, ElevenRejectedPassesStopTheRun) {
+  testrun::Scratch s("vorn_refdamp_");
+  const fs::path old = fs::current_path();
+  Seen how;
+  how.worseagain = true;
+  const std::string out = run(s, how);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(out.find("the dynamical method did not converge in 10 steps"), std::string::npos) << out;
+  // Ten solutions from the saved equations, each with half the damping of the one before.
+  ASSERT_EQ(seen.backdamp.size(), 10u);
+  EXPECT_FLOAT_EQ(seen.backdamp[9], 1.f / 1024.f);
+  EXPECT_FALSE(fs::exists("s_refine.tmp"));
+  EXPECT_FALSE(fs::exists("s.l75"));
+  finish(old);
+}
+
+TEST(RefineDamping, TooLargeScaleChangeRepeatsTheFirstCycle) {
+  testrun::Scratch s("vorn_refdamp_");
+  const fs::path old = fs::current_path();
+  Seen how;
+  how.scaletoolarge = true;
+  const std::string out = run(s, how);
+  EXPECT_EQ(units.ErrFlag, 0) << out;
+  EXPECT_EQ(seen.cycles, (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(rfact.NRepeat, 1);
+  EXPECT_TRUE(seen.backdamp.empty());
+  finish(old);
 }
 
 }  // namespace
