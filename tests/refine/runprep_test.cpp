@@ -18,6 +18,7 @@
 #include "crystal/const.h"
 #include "crystal/scal.h"
 #include "crystal/twin.h"
+#include "crystal/waves.h"
 #include "files/keywordtables.h"
 #include "files/pwdc.h"
 #include "files/pwdp.h"
@@ -240,6 +241,23 @@ TEST_F(RunSetup, GaussGridAgreesWithNumpy) {
   }
   EXPECT_FLOAT_EQ(cm4sup.PointWeight(1, 1), 1.f);
   EXPECT_TRUE(listed("Up to 32 following harmonic waves can be used to describe modulation"));
+}
+
+TEST_F(RunSetup, WaveListAndMethodLine) {
+  modulatedphase(1);
+  for (int i = 1; i <= MaxWave; ++i) waves.KWave(1, i, 1) = i % 2 == 1 ? (i + 1) / 2 : -(i / 2);
+  cmdref.IntValue(RefMethod) = 1;
+  cmdref.IntValue(RefGrid) = 8;
+  refmodulationsetup();
+  refmethodlines();
+  const std::vector<std::string> l = listing();
+  auto at = std::find(l.begin(), l.end(), "Up to 32 following harmonic waves can be used to describe modulation");
+  ASSERT_NE(at, l.end());
+  // Four fields of 27 columns to a line.
+  EXPECT_EQ(at[1], "wave#1 : q(1)              wave#2 : -q(1)             wave#3 : 2q(1)             wave#4 : -2q(1)");
+  // A two-digit wave number takes the blank of the one-digit ones.
+  EXPECT_EQ(at[8], "wave#29: 15q(1)            wave#30: -15q(1)           wave#31: 16q(1)            wave#32: -16q(1)");
+  EXPECT_EQ(l.back(), "Structure factors calculated by Gaussian integration; number of grids :   8");
 }
 
 TEST_F(RunSetup, EquidistantGridHasOneMorePoint) {
