@@ -74,11 +74,12 @@ void rfactorwrite() {
 }
 
 // Runs the fixture with the stand-in solution in the scratch s; the console output.
-std::string run(const testrun::Scratch& s, const Seen& how) {
+std::string run(const testrun::Scratch& s, const Seen& how,
+                const std::string& block = "cycles 2 keydynam 1 reddynam 2 toldynam 0 ncdynam 0\n") {
   {
     std::ofstream m50(s.work / "s.m50");
     m50 << testrun::slurp(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m50") << std::string(79, '*')
-        << "\nrefine\ntitle\ncycles 2 keydynam 1 reddynam 2 toldynam 0 ncdynam 0\nend\n";
+        << "\nrefine\ntitle\n" << block << "end\n";
   }
   fs::copy_file(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m40", s.work / "s.m40");
   fs::copy_file(std::string(VORN_TEST_DATA) + "/refine/refine_p21c.m91", s.work / "s.m91");
@@ -163,6 +164,19 @@ TEST(RefineDamping, TooLargeScaleChangeRepeatsTheFirstCycle) {
   EXPECT_EQ(seen.cycles, (std::vector<int>{0, 0, 1}));
   EXPECT_EQ(rfact.NRepeat, 1);
   EXPECT_TRUE(seen.backdamp.empty());
+  finish(old);
+}
+
+TEST(RefineDamping, DampingRelaxesAfterConvergingCycles) {
+  testrun::Scratch s("vorn_refdamp_");
+  const fs::path old = fs::current_path();
+  // After the step back (damping 1/2) two accepted cycles in a row bring the damping back.
+  const std::string out = run(s, Seen{}, "cycles 4 keydynam 1 reddynam 2 toldynam 0 ncdynam 1\n");
+  EXPECT_EQ(units.ErrFlag, 0) << out;
+  ASSERT_EQ(seen.backdamp.size(), 1u);
+  EXPECT_FLOAT_EQ(seen.backdamp[0], 0.5f);
+  EXPECT_FLOAT_EQ(cmdref.RealValue(RefDamp), 1.f);
+  EXPECT_FLOAT_EQ(rfact.DampCurrent, 1.f);
   finish(old);
 }
 
