@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
+#include "refine/normalmatrix.h"
 #include "refine/refinerun.h"
 #include "runprogram.h"
 #include "toolkit/dialogs_scratch.h"
@@ -65,7 +66,7 @@ TEST_F(RefineBreak, BreakAtAnEquationWarningLeavesNoFragment) {
   const std::string ref = testrun::slurp("s.ref");
   EXPECT_NE(ref.find("atom \"C9\" isn't on the file M40"), std::string::npos) << ref;
   EXPECT_EQ(ref.find("Program started at"), std::string::npos);
-  unitcloseall();
+  normeq.NThreads = 1;  // the run sets the threads of its passes
   resetmessagehooks();
   resetfile();
   resetworksp();

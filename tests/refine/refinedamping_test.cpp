@@ -19,6 +19,7 @@
 #include "platform/wholefiles.h"
 #include "platform/worksp.h"
 #include "refine/nactirefine.h"
+#include "refine/normalmatrix.h"
 #include "refine/refine.h"
 #include "refine/refinerun.h"
 #include "refine/rfact.h"
@@ -105,6 +106,7 @@ std::string run(const testrun::Scratch& s, const Seen& how,
 }
 
 void finish(const fs::path& old) {
+  normeq.NThreads = 1;  // the run sets the threads of its passes
   unitcloseall();
   resetmessagehooks();
   resetfile();

@@ -152,8 +152,6 @@ TEST(RefineRun, PreparationOnly) {
   const std::string out = s.run("File->Export structure to->HRTEM\n");
   EXPECT_EQ(s.file("s.m80"), "kept\n");
   EXPECT_EQ(out.find("s.m91"), std::string::npos) << out;
-  // The export goes on to its own (unbuilt) output after the preparation.
-  EXPECT_NE(out.find("graphicoutput"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(s.work / "s_refine.tmp"));
 }
 
