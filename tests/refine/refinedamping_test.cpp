@@ -75,8 +75,7 @@ void rfactorwrite() {
 }
 
 // Runs the fixture with the stand-in solution in the scratch s; the console output.
-std::string run(const testrun::Scratch& s, const Seen& how,
-                const std::string& block = "cycles 2 keydynam 1 reddynam 2 toldynam 0 ncdynam 0\n") {
+std::string runwith(const testrun::Scratch& s, const Seen& how, const std::string& block) {
   {
     std::ofstream m50(s.work / "s.m50");
     m50 << testrun::slurp(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m50") << std::string(79, '*')
@@ -105,19 +104,27 @@ std::string run(const testrun::Scratch& s, const Seen& how,
   return out;
 }
 
-void finish(const fs::path& old) {
-  normeq.NThreads = 1;  // the run sets the threads of its passes
-  unitcloseall();
-  resetmessagehooks();
-  resetfile();
-  resetworksp();
-  fs::current_path(old);
-}
+// A scratch installation and the working directory of the run, put back afterwards.
+class RefineDamping : public ::testing::Test {
+ protected:
+  RefineDamping() : s_("vorn_refdamp_"), old_(fs::current_path()) {}
+  void TearDown() override {
+    normeq.NThreads = 1;  // the run sets the threads of its passes
+    unitcloseall();
+    resetmessagehooks();
+    resetfile();
+    resetworksp();
+    fs::current_path(old_);
+  }
+  std::string run(const Seen& how, const std::string& block = "cycles 2 keydynam 1 reddynam 2 toldynam 0 ncdynam 0\n") {
+    return runwith(s_, how, block);
+  }
+  testrun::Scratch s_;
+  fs::path old_;
+};
 
-TEST(RefineDamping, StepBackAfterAWorsePass) {
-  testrun::Scratch s("vorn_refdamp_");
-  const fs::path old = fs::current_path();
-  const std::string out = run(s, Seen{});
+TEST_F(RefineDamping, StepBackAfterAWorsePass) {
+  const std::string out = run(Seen{});
   EXPECT_EQ(units.ErrFlag, 0) << out;
   // Cycle 0 solved; the pass of cycle 1 is worse, so cycle 0 is solved again from its saved
   // equations with damping 1/2 and cycle 1 passed once more (the worse pass is not reported);
@@ -137,15 +144,12 @@ TEST(RefineDamping, StepBackAfterAWorsePass) {
   EXPECT_NEAR(cm4.AtX(2, 1), 0.27f, 1e-6);
   EXPECT_EQ(testrun::slurp("s.m40"), testrun::slurp("s.l40"));
   EXPECT_FALSE(fs::exists("s.l75"));
-  finish(old);
 }
 
-TEST(RefineDamping, ElevenRejectedPassesStopTheRun) {
-  testrun::Scratch s("vorn_refdamp_");
-  const fs::path old = fs::current_path();
+TEST_F(RefineDamping, ElevenRejectedPassesStopTheRun) {
   Seen how;
   how.worseagain = true;
-  const std::string out = run(s, how);
+  const std::string out = run(how);
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_NE(out.find("the dynamical method did not converge in 10 steps"), std::string::npos) << out;
   // Ten solutions from the saved equations, each with half the damping of the one before.
@@ -153,33 +157,26 @@ TEST(RefineDamping, ElevenRejectedPassesStopTheRun) {
   EXPECT_FLOAT_EQ(seen.backdamp[9], 1.f / 1024.f);
   EXPECT_FALSE(fs::exists("s_refine.tmp"));
   EXPECT_FALSE(fs::exists("s.l75"));
-  finish(old);
 }
 
-TEST(RefineDamping, TooLargeScaleChangeRepeatsTheFirstCycle) {
-  testrun::Scratch s("vorn_refdamp_");
-  const fs::path old = fs::current_path();
+TEST_F(RefineDamping, TooLargeScaleChangeRepeatsTheFirstCycle) {
   Seen how;
   how.scaletoolarge = true;
-  const std::string out = run(s, how);
+  const std::string out = run(how);
   EXPECT_EQ(units.ErrFlag, 0) << out;
   EXPECT_EQ(seen.cycles, (std::vector<int>{0, 0, 1}));
   EXPECT_EQ(rfact.NRepeat, 1);
   EXPECT_TRUE(seen.backdamp.empty());
-  finish(old);
 }
 
-TEST(RefineDamping, DampingRelaxesAfterConvergingCycles) {
-  testrun::Scratch s("vorn_refdamp_");
-  const fs::path old = fs::current_path();
+TEST_F(RefineDamping, DampingRelaxesAfterConvergingCycles) {
   // After the step back (damping 1/2) two accepted cycles in a row bring the damping back.
-  const std::string out = run(s, Seen{}, "cycles 4 keydynam 1 reddynam 2 toldynam 0 ncdynam 1\n");
+  const std::string out = run(Seen{}, "cycles 4 keydynam 1 reddynam 2 toldynam 0 ncdynam 1\n");
   EXPECT_EQ(units.ErrFlag, 0) << out;
   ASSERT_EQ(seen.backdamp.size(), 1u);
   EXPECT_FLOAT_EQ(seen.backdamp[0], 0.5f);
   EXPECT_FLOAT_EQ(cmdref.RealValue(RefDamp), 1.f);
   EXPECT_FLOAT_EQ(rfact.DampCurrent, 1.f);
-  finish(old);
 }
 
 }  // namespace
