@@ -22,4 +22,6 @@ void runfourier() { runslot(componentslots.fourier, "fourier"); }
 
 void callexportm91() { runslot(componentslots.exportm91, "exportm91"); }
 
+void callrefine(int mode) { runslot(componentslots.refine, mode, "refine"); }
+
 }  // namespace vorn

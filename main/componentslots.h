@@ -13,6 +13,7 @@ struct ComponentSlots {
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block
   void (*exportm91)() = nullptr;
   void (*makefinalcif)() = nullptr;  // File -> Export structure to -> CIF
+  void (*refine)(int mode) = nullptr;  // 0 Run -> Refine, 1 the preparation only
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -26,5 +27,7 @@ void runslot(void (*slot)(int), int code, const char* name);
 void runfourier();
 // File -> Reflection file -> Create refinement file m91, and the other makings of .m91.
 void callexportm91();
+// Run -> Refine and the other callers of a refinement run.
+void callrefine(int mode);
 
 }  // namespace vorn

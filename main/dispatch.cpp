@@ -61,7 +61,7 @@ bool filecommand(int menu, int item) {
       } else if (item == 2) {
         runslot(componentslots.makefinalcif, "makefinalcif");
       } else if (item == 3) {
-        refine(1);
+        callrefine(1);
         deletefile(base() + ".ref");
         deletefile(base() + ".s40");
         int ich = 0;
@@ -122,7 +122,7 @@ bool runcommand(int menu, int item) {
       case 1: datred(); mergesummary("datred"); return true;
       case 2: editm50(); return true;
       case 3: editm40(); return true;
-      case 4: refine(0); mergesummary("refine"); return true;
+      case 4: callrefine(0); mergesummary("refine"); return true;
       case 5: runfourier(); mergesummary("fourier"); return true;
       case 6: contour(); return true;
       case 7: calldist(); mergesummary("dist"); return true;

@@ -19,7 +19,6 @@ void trm4050(int, std::string&, std::string_view, int& ich) {
   notbuilt("trm4050");
 }
 void drexport(int, std::string_view) { notbuilt("drexport"); }
-void refine(int) { notbuilt("refine"); }
 void graphicoutput(int, std::string_view, int, int& ich) {
   ich = 1;
   notbuilt("graphicoutput");

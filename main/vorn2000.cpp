@@ -10,11 +10,13 @@
 #include "powder/installpowder.h"
 #include "fourier/fouprelim.h"
 #include "refine/ktera.h"
+#include "refine/refinerun.h"
 
 int main(int argc, char** argv) {
   vorn::installem50services();
   vorn::installem40services();
   vorn::installparameternames();
+  vorn::installrefine();
   vorn::installatomselection();
   vorn::installpowder();
   vorn::installdist();

@@ -2,6 +2,7 @@
 // uncertainty, selection, structure factors of every twin domain and overlap partner, weight
 // and residual, the sums, the result records and the Fo/Fc list.
 #include "refine/refloop.h"
+#include "refine/eventrefine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -738,10 +739,9 @@ void refloop(int& stopflag, int& listunit, int& result) {
     if (klicer.ProgressMark != 0) {
       int ich = 0;
       feflowchartevent(npcom.NRefRead, ich);
-      if (ich == 3) {
-        // Cancel from the progress window.
+      if (ich != 0 && eventrefine(ich, stopflag) == 1) {
+        // Cancelled from the progress window.
         if (!flushed()) return;
-        stopflag = 1;
         result = 1;
         if (ortho.NOrtho > 0) trortho(1);
         return;

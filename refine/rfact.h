@@ -27,6 +27,10 @@ struct Rfact {
   float PwdRp = 0.f, PwdcRp = 0.f, PwdcRwp = 0.f, PwdRexp = 0.f;
   int NPwdPoints = 0;
   float DampCurrent = 1.f;
+  // The run's driver: rejected cycles in a row, damping at the start, the powder reflection list.
+  int NStepBack = 0;
+  float DampStart = 1.f;
+  int LnPwdList = 0;
 };
 extern Rfact rfact;
 void resetrfact();

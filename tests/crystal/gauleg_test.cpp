@@ -40,7 +40,7 @@ TEST(Gauleg, AgreesWithNumpyLeggauss) {
     }
     ++cases;
   }
-  EXPECT_EQ(cases, 18);
+  EXPECT_EQ(cases, 20);  // 18 orders, and the two grids of a refinement run on 0..1
   EXPECT_EQ(units.ErrFlag, 0);
 }
 

@@ -13,11 +13,13 @@ out = os.path.join(top, "tests", "data", "ref", "gauleg.txt")
 
 intervals = [(-1.0, 1.0), (0.0, 1.0), (0.5, 3.25), (-2.0, 0.0), (0.0, 6.2831855)]
 orders = [1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128]
+# Grids of a refinement run: the integration over one period of the internal coordinate.
+runs = [(8, 0.0, 1.0), (32, 0.0, 1.0)]
 
 with open(out, "w") as f:
     f.write("# n x1 x2 / nodes / weights (numpy leggauss, float64)\n")
-    for k, n in enumerate(orders):
-        x1, x2 = intervals[k % len(intervals)]
+    cases = [(n,) + intervals[k % len(intervals)] for k, n in enumerate(orders)] + runs
+    for n, x1, x2 in cases:
         # x1 and x2 are exact in single precision, so both sides see the same interval.
         t, wt = np.polynomial.legendre.leggauss(n)
         xm, xl = 0.5 * (x1 + x2), 0.5 * (x2 - x1)

@@ -1,0 +1,272 @@
+#include "refine/refprelim.h"
+
+#include <string>
+
+#include "crystal/cm4.h"
+#include "crystal/commen.h"
+#include "crystal/comp.h"
+#include "crystal/comsym.h"
+#include "crystal/inform50.h"
+#include "crystal/keys.h"
+#include "crystal/molecp.h"
+#include "crystal/phaseswitch.h"
+#include "files/iom40.h"
+#include "files/iom50.h"
+#include "files/keywordtables.h"
+#include "platform/baskeys.h"
+#include "platform/existfile.h"
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/infow.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/openfile.h"
+#include "platform/records.h"
+#include "platform/title.h"
+#include "platform/units.h"
+#include "platform/wholefiles.h"
+#include "platform/worksp.h"
+#include "refine/accur.h"
+#include "refine/atspec.h"
+#include "refine/datasetup.h"
+#include "refine/equation.h"
+#include "refine/kdoco.h"
+#include "refine/loopdistang.h"
+#include "refine/nactirefine.h"
+#include "refine/phasesetup.h"
+#include "refine/refine.h"
+#include "refine/refinelists.h"
+#include "refine/refinform.h"
+#include "refine/refrestraints.h"
+#include "refine/refsetmatrixlimits.h"
+#include "refine/restraintlisting.h"
+#include "refine/rfact.h"
+#include "refine/runhooks.h"
+#include "refine/runtext.h"
+#include "refine/setkeys.h"
+#include "refine/seteq.h"
+#include "refine/setpwd.h"
+#include "refine/setuppopv.h"
+#include "refine/sfcalc.h"
+#include "refine/userequationnumbers.h"
+#include "toolkit/listing.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int MaxRefined = 2000;
+constexpr long long MaxMatrixElements = 2001000;
+
+int& ik(int slot) { return cmdref.IntValue(slot); }
+bool powder() { return baskeys.PowderData != 0; }
+
+// First atom slot (from 501) of the model atoms of molecule m.
+int firstmodelatom(int m) {
+  int slot = 501;
+  for (int k = 1; k < m; ++k) slot += molatoms(k);
+  return slot;
+}
+
+// Key of local item j (1 the occupancy) of the first position of molecule m.
+int& poskey(int m, int j) { return keys.Key(molecp.PosParFirst(20 * (m - 1) + 1) + j - 1); }
+// Key of coordinate l of atom slot i.
+int& coordkey(int i, int l) { return keys.Key(cm4.AtParFirst(i) + l); }
+
+// A model atom's coordinate key goes where the molecule's translation is refined.
+void moleculecoordinaterule(int kp) {
+  for (int m = 1; m <= molecp.NMolec; ++m) {
+    if (std::max(1, molecp.MolPhase(m)) != kp || molecp.NMolPos(m) < 1) continue;
+    const int first = firstmodelatom(m);
+    int atom = 0;
+    for (int i = first; i < first + molecp.NMolAt(m) && atom == 0; ++i)
+      if (cm4.Ai(i) != 0.f) atom = i;
+    for (int l = 1; l <= 3; ++l) {
+      int& t = poskey(m, 4 + l);
+      if (atom != 0 && (t > 0 || t == -2)) coordkey(atom, l) = 0;
+      if (t == -2) t = 0;
+    }
+  }
+}
+
+// A molecule with at most two atoms of fixed position cannot refine its rotation.
+void moleculerotationrule() {
+  for (int m = 1; m <= molecp.NMolec; ++m) {
+    if (molatoms(m) > molecp.NMolAt(m) || molecp.NMolPos(m) < 1) continue;
+    const int first = firstmodelatom(m);
+    int n = 0;
+    for (int i = first; i < first + molecp.NMolAt(m); ++i)
+      if (cm4.Ai(i) != 0.f && coordkey(i, 1) == 0 && coordkey(i, 2) == 0 && coordkey(i, 3) == 0) ++n;
+    if (n <= 2)
+      for (int j = 2; j <= 4; ++j) poskey(m, j) = 0;
+  }
+}
+
+bool phasehasatoms(int p) {
+  for (int i = 1; i <= cm4.NAtInd; ++i)
+    if (std::max(1, cm4.AtPhase(i)) == p) return true;
+  for (int m = 1; m <= molecp.NMolec; ++m)
+    if (std::max(1, molecp.MolPhase(m)) == p) return true;
+  return false;
+}
+
+bool powdermodelcheck() {
+  if (ik(RefDoLeBail) != 0 || !powder() || cm4.NAtAll < 1) return true;
+  for (int p = 1; p <= metrics.NPhase; ++p) {
+    if (phasehasatoms(p)) continue;
+    fechybne(-1.f, -1.f, "the phase \"" + std::string(usedpart(metrics.PhaseName(p))) + "\" does not contain any atom.",
+             "You can make only a le Bail fit.", 0, 2);
+    units.ErrFlag = 1;
+    return false;
+  }
+  return true;
+}
+
+void parameterregions() {
+  npcom.KiEndMain = cm4.KeyIndLast;
+  npcom.KiEndAt = cm4.KeyIndLast;
+  if (molecp.NMolec > 0) {
+    npcom.KiBegMolAt = cm4.KeyMolAtFirst;
+    npcom.KiEndMolAt = cm4.KeyMolAtLast;
+    npcom.KiEndMolPos = std::max(molecp.MolParLast, molecp.KeyPosLast);
+  } else {
+    npcom.KiBegMolAt = npcom.KiEndMolAt = npcom.KiEndMolPos = 0;
+  }
+}
+
+// Step of the phase loop for phase kp (current); false on an error.
+bool phase(int kp) {
+  inform50();
+  const bool modulated = modul.NDimI > 0;
+  if (modulated) {
+    refmodulationsetup();
+    if (units.ErrFlag != 0) return false;
+  }
+  reff000();
+  if (units.ErrFlag != 0) return false;
+  const bool hasmodel = cm4.NAtIndLen > 0 || molecp.NMolecLen > 0;
+  if (hasmodel || powder()) {
+    if (ik(RefAutKeys) == 1 || ik(RefAutSpec) == 1) runline("");
+    if (ik(RefAutSpec) == 1) {
+      setspec();
+      if (units.ErrFlag != 0) return false;
+      if (powder()) setpwd();
+    }
+    if (ik(RefAutKeys) != 0) moleculecoordinaterule(kp);
+    if (ik(RefAutEln) == 1 && baskeys.MultipoleModel != 0 && cm4.MultipoleMax > 0) {
+      setuppopv();
+      resetseteq();
+    } else if (ik(RefAutSpec) == 1) {
+      resetseteq();
+    }
+    const int d = modul.NDimI;
+    if (d > 0 && powder() && ik(RefDoLeBail) == 0 && hasmodel && std::max(comp.NComp, 1) == 1 && cm4.NWaveMax == 0)
+      for (int k = 0; k < 3 * d; ++k) keys.Key(26548 + 100 * (kp - 1) + k) = 0;
+  }
+  restorephase(kp);
+  refmethodlines();
+  refmolpointgroups();
+  savephase();
+  return true;
+}
+
+void errorboth(const std::string& line1, const std::string& line2) {
+  fechybne(-1.f, -1.f, line1, line2, 1, 2);
+}
+
+}  // namespace
+
+bool refsizecheck(int npar, long long nmatel) {
+  if (ik(RefCycles) <= 0) return true;
+  if (npar > MaxRefined) {
+    errorboth("The number of refined parameters " + std::to_string(npar) + " exceeds",
+              "the limit - " + std::to_string(MaxRefined));
+    units.ErrFlag = 1;
+    return false;
+  }
+  if (npar == 0) {
+    ik(RefCycles) = 0;
+    errorboth("nothing to refine, the number of cycles reduced to 0", "");
+    return true;
+  }
+  if (nmatel > MaxMatrixElements) {
+    std::string n;
+    recwrite("(i10)", {static_cast<int>(nmatel)}, n);
+    errorboth("the maximal number of matrix elements exceeded", "The number of elements of normal matrix is " + n);
+    units.ErrFlag = 1;
+    return false;
+  }
+  return true;
+}
+
+void refprelim(int mode) {
+  const std::string base = structurebase();
+  accur.accfail = 0;
+  title.ListingTitle = tofield("Refinement program", 80);
+  openfile(units.ListingUnit, base + ".ref", "formatted", "unknown");
+  if (units.ErrFlag != 0) return;
+  newpg(1);
+  units.ListingActive = 1;
+  openfile(79, base + ".l79", "formatted", "unknown");
+  if (units.ErrFlag != 0) return;
+  defaultrefine();
+  comsym(0, 0);
+  nactirefine();
+  if (units.ErrFlag != 0) return;
+  iom50(0, 0);
+  if (units.ErrFlag != 0) return;
+  if (worksp.DelejKontroly != 0 && !(cmdref.RealValue(RefRedDynam) > 0.f)) {
+    infow.NInfo = 1;
+    infow.TextInfo(1) = tofield("Podivnost: reddyn <=0", 75);
+    feinfoout(-1.f, -1.f, "POZOR, POZOR !!!");
+  }
+  if (!powdermodelcheck()) return;
+  if (ik(RefSimul) != 0 || units.StructureLocked != 0) ik(RefCycles) = 0;
+  equation.NEqUser = equation.NEq;
+  parameterregions();
+  refinform();
+  if (ik(RefAutKeys) == 1) {
+    setkeys();
+    if (units.ErrFlag != 0) return;
+  }
+  for (int kp = 1; kp <= metrics.NPhase; ++kp) {
+    restorephase(kp);
+    if (!phase(kp)) return;
+  }
+  refdatasetoptions();
+  if (units.ErrFlag != 0) return;
+  userequationnumbers();
+  titulekvramecku("User defined constrains/restrains");
+  const bool restraints = existfile(base + ".l95");
+  if (equation.NEqUser == 0 && vazby.NRestric == 0 && !restraints) runline("None");
+  if (cm4.NAtAll > 0 || molecp.NMolec > 0 || powder()) {
+    seteq(1, equation.NEqUser);
+    if (units.ErrFlag != 0) return;
+    if (vazby.NRestric > 0) runsetres(1);
+    if (keepc.NKeep > 0) runrefsetkeep();
+    if (units.ErrFlag != 0) return;
+  }
+  copyfile(base + ".m40", base + ".s40");
+  if (powder()) {
+    copyfile(base + ".m41", base + ".s41");
+    if (units.ErrFlag != 0) return;
+  }
+  if (ik(RefAutKeys) != 0) moleculerotationrule();
+  // A locked structure keeps its basic files as they are.
+  if (units.StructureLocked == 0) iom40(1, 0);
+  if (units.ErrFlag != 0) return;
+  if (powder()) comsym(0, 0);
+  loopdistang(0);
+  if (units.ErrFlag != 0) return;
+  if (klicer.NRestrUser > 0) listrestraints();
+  listkeepcommands();
+  refsetmatrixlimits();
+  if (!refsizecheck(npcom.NPar, npcom.NMatEl)) return;
+  rfact.LargeUiso.fill(0);
+  if (mode == 1) return;
+  refreflectionsource();
+  if (units.ErrFlag != 0) return;
+}
+
+}  // namespace vorn

@@ -1,0 +1,76 @@
+// A refinement run ended by the user at a warning of its preparation: nothing of the run's
+// summary is left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/vornreset.h"
+#include "platform/baskeys.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/messages.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+#include "refine/normalmatrix.h"
+#include "refine/refinerun.h"
+#include "runprogram.h"
+#include "toolkit/dialogs_scratch.h"
+#include "toolkit/fechybnebox.h"
+#include "toolkit/listing.h"
+
+using namespace vorn;
+using namespace dialogtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RefineBreak : public DialogTest {};
+
+TEST_F(RefineBreak, BreakAtAnEquationWarningLeavesNoFragment) {
+  testrun::Scratch s("vorn_refbreak_");
+  {
+    std::ofstream m50(s.work / "s.m50");
+    m50 << testrun::slurp(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m50") << std::string(79, '*')
+        << "\nrefine\ntitle\ncycles 1\nequation : x[c9]=x[c1]\nend\n";
+  }
+  fs::copy_file(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m40", s.work / "s.m40");
+  fs::copy_file(std::string(VORN_TEST_DATA) + "/refine/refine_p21c.m91", s.work / "s.m91");
+  std::ofstream(s.work / "s.smr") << "summary\n";
+  const fs::path old = fs::current_path();
+  fs::current_path(s.work);
+  worksp.InstallDir = tofield(s.inst.string() + "/", 256);
+  file.StructureName = tofield("s", 80);
+  file.StructureNameLen = 1;
+  resetunits();
+  installfechybnebox();
+  installlistingcopy();
+  vornreset();
+  ASSERT_EQ(units.ErrFlag, 0) << console();
+  // The warning about the unknown atom: Esc opens the handling choice, where Break is taken.
+  key(KeyEsc);
+  dllscriptkey('B', DllAlt);
+  key(KeyEnter);
+  int mode = 0;
+  refine(mode);
+  EXPECT_EQ(units.ErrFlag, 1) << console();
+  EXPECT_FALSE(fs::exists("s_refine.tmp"));
+  EXPECT_FALSE(fs::exists("s.m80"));
+  EXPECT_EQ(testrun::slurp("s.smr"), "summary\n");
+  EXPECT_FALSE(unitopened(91));
+  // The run stopped where the equations are checked, before the copy of the structure.
+  EXPECT_FALSE(fs::exists("s.s40"));
+  unitcloseall();
+  const std::string ref = testrun::slurp("s.ref");
+  EXPECT_NE(ref.find("atom \"C9\" isn't on the file M40"), std::string::npos) << ref;
+  EXPECT_EQ(ref.find("Program started at"), std::string::npos);
+  normeq.NThreads = 1;  // the run sets the threads of its passes
+  resetmessagehooks();
+  resetfile();
+  resetworksp();
+  fs::current_path(old);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// Run -> Refine from a batch command file on a small P2_1/c structure, and the preparation
+// alone in the program's own process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runprogram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Separator(79, '*');
+
+std::string fixture(const std::string& name) { return std::string(VORN_TEST_DATA) + "/" + name; }
+
+void write(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// The P2_1/c structure of the Fourier tests with its refine block and reflections.
+void structure(const fs::path& work, const std::string& refineblock) {
+  write(work / "s.m50", testrun::slurp(fixture("fourier/p21c/s.m50")) + Separator + "\nrefine\ntitle\n" + refineblock +
+                            "end\n");
+  fs::copy_file(fixture("fourier/p21c/s.m40"), work / "s.m40");
+  fs::copy_file(fixture("refine/refine_p21c.m91"), work / "s.m91");
+}
+
+struct Installation : testrun::Scratch {
+  Installation() : testrun::Scratch("vorn_refinerun_") {}
+  std::string run(const std::string& commands) const {
+    write(work / "refine.cmd", commands);
+    const fs::path log = top / "out.txt";
+    testrun::runprogram(work, inst, {"@refine.cmd", "s"}, log);
+    return testrun::slurp(log);
+  }
+  std::string file(const std::string& name) const { return testrun::slurp(work / name); }
+};
+
+// f(0) of the fixture's C and O types: the sums of their analytical coefficients.
+constexpr double F000 = 4 * ((2.31 + 1.02 + 1.5886 + 0.865 + 0.2156) + (3.0485 + 2.2868 + 1.5463 + 0.867 + 0.2508));
+
+TEST(RefineRun, ZeroCyclesWritesTheResultFilesAndTheSummary) {
+  Installation s;
+  structure(s.work, "cycles 0 unstab 1 fsquare 1\n");
+  const std::string m40 = s.file("s.m40");
+  const std::string out = s.run("run->refine\n");
+  // .m80 starts with the F(000) record of the only phase.
+  const std::vector<std::string> m80 = lines(s.file("s.m80"));
+  ASSERT_GT(m80.size(), 2u) << out;
+  std::istringstream first(m80[0]);
+  int h[4];
+  double v[13];
+  for (int& x : h) first >> x;
+  for (double& x : v) first >> x;
+  EXPECT_EQ(h[0], 0);
+  EXPECT_EQ(h[1], 0);
+  EXPECT_EQ(h[2], 0);
+  EXPECT_EQ(h[3], 1);
+  for (int k : {0, 1, 2, 3, 5, 7, 9}) EXPECT_NEAR(v[k], F000, 0.01) << k;
+  for (int k : {4, 6, 8, 10, 11, 12}) EXPECT_EQ(v[k], 0.0) << k;
+  // The summary holds the run's section with F(000) in columns 9 to 18 and the weighting formula.
+  const std::string smr = s.file("s.smr");
+  const std::vector<std::string> sl = lines(smr);
+  auto at = std::find(sl.begin(), sl.end(), "refine");
+  ASSERT_NE(at, sl.end()) << smr << out;
+  ASSERT_LT(at + 3, sl.end());
+  EXPECT_EQ(at[1], "F(000):        56.");
+  EXPECT_EQ(at[1].substr(8, 10), "       56.");
+  EXPECT_EQ(at[2], "weight:  sigma 'w=1/(\\s^2^(I)+0.0004I^2^)'");
+  EXPECT_EQ(at[3], "coef:  Fsqd");
+  EXPECT_EQ(s.file("s.s40"), m40);
+  EXPECT_FALSE(fs::exists(s.work / "s.l61"));
+  EXPECT_FALSE(fs::exists(s.work / "s_refine.tmp"));
+  const std::string ref = s.file("s.ref");
+  for (const char* text : {"* Run parameters *", "Refinement based on F**2", "F(000) =     56.",
+                           "* User defined constrains/restrains *", "* User defined keep commands *",
+                           "Program started at "})
+    EXPECT_NE(ref.find(text), std::string::npos) << text << "\n" << ref;
+  EXPECT_EQ(ref.find("Structure refinement in"), std::string::npos);
+}
+
+TEST(RefineRun, CyclesGoThroughWithTheirSideListings) {
+  Installation s;
+  structure(s.work, "cycles 2\n");
+  const std::string out = s.run("run->refine\n");
+  const std::string ref = s.file("s.ref");
+  EXPECT_NE(ref.find("Structure refinement in 2 cycles will be performed"), std::string::npos) << ref;
+  EXPECT_NE(ref.find("* Changes overview *"), std::string::npos);
+  EXPECT_NE(ref.find("Program started at "), std::string::npos);
+  EXPECT_NE(out.find("Cycle : 2"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(s.work / "s.m80"));
+  // The basic data keep the count of the reflection file.
+  EXPECT_NE(s.file("s.m50").find("noofref"), std::string::npos);
+}
+
+TEST(RefineRun, LockedStructureKeepsItsBasicFiles) {
+  Installation s;
+  structure(s.work, "cycles 2\n");
+  const std::string m40 = s.file("s.m40"), m50 = s.file("s.m50");
+  const std::string out = s.run("File->Structure->Lock\nrun->refine\n");
+  EXPECT_NE(out.find("The structure has been locked."), std::string::npos) << out;
+  EXPECT_EQ(s.file("s.m40"), m40);
+  EXPECT_EQ(s.file("s.m50"), m50);
+  // Locked: no cycles, but the reflections are computed.
+  EXPECT_TRUE(fs::exists(s.work / "s.m80"));
+  EXPECT_FALSE(fs::exists(s.work / "s.l61"));
+}
+
+TEST(RefineRun, MissingReflectionFileEndsThePreparation) {
+  Installation s;
+  structure(s.work, "cycles 2\n");
+  fs::remove(s.work / "s.m91");
+  const std::string out = s.run("run->refine\n");
+  EXPECT_NE(out.find("s.m91"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(s.work / "s.m80"));
+  EXPECT_FALSE(fs::exists(s.work / "s_refine.tmp"));
+  // The preparation got as far as the copy of the structure.
+  EXPECT_TRUE(fs::exists(s.work / "s.s40"));
+  EXPECT_EQ(s.file("s.smr").find("F(000):"), std::string::npos);
+}
+
+TEST(RefineRun, FourierAfterTheRun) {
+  Installation s;
+  structure(s.work, "cycles 0 callfour 1\n");
+  write(s.work / "s.m50", s.file("s.m50") + Separator + "\nfourier\ntitle\nmaptype 6 peaks 0\nend\n");
+  const std::string out = s.run("run->refine\n");
+  EXPECT_TRUE(fs::exists(s.work / "s.m81")) << out;
+  EXPECT_NE(s.file("s.fou").find("Type of map : F(obs)-F(cal) - difference Fourier"), std::string::npos) << out;
+}
+
+// The preparation alone, as the HRTEM export calls it: no reflections are opened and the
+// result files of an earlier run stay.
+TEST(RefineRun, PreparationOnly) {
+  Installation s;
+  structure(s.work, "cycles 3\n");
+  fs::remove(s.work / "s.m91");
+  write(s.work / "s.m80", "kept\n");
+  const std::string out = s.run("File->Export structure to->HRTEM\n");
+  EXPECT_EQ(s.file("s.m80"), "kept\n");
+  EXPECT_EQ(out.find("s.m91"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(s.work / "s_refine.tmp"));
+}
+
+}  // namespace
