@@ -30,7 +30,7 @@ bool besselallowed() {
     for (int kind = 4; kind <= MaxModKind; ++kind)
       if (cm4.NWave(i, kind) > 0) {
         fechybne(-1.f, -1.f, "Bessel function method doesn't allow to modulate", "ADP anharmonic tensors, not implemented",
-                 0, 2);
+                 1, 2);
         units.ErrFlag = 1;
         return false;
       }
