@@ -318,6 +318,9 @@ struct ImportDialog {
         event.EventType = event.EventNumber = event.EventNumberAbs = 0;
         continue;
       }
+      // Presses are handled here and must not be taken again; the event that left an edit
+      // window goes on.
+      if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       if (type == 3) {
         int b = 0;
         while (b < 9 && radio[b] != number) ++b;
@@ -354,7 +357,6 @@ struct ImportDialog {
         derive();
         continue;
       }
-      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       if (type == 1 && number == browse) {
         const std::string keep = edwstringquest(assoc);
         if (work.ImpKind == ImpDatred) {

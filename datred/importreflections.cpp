@@ -102,8 +102,10 @@ bool copylines(int from, int to, int n, int& step, bool cancellable, bool& cance
   return true;
 }
 
+}  // namespace
+
 // The text of one line of the list: the name and the running numbers of its reflections.
-std::string listline(const ImpFile& f) {
+std::string em9importlistline(const ImpFile& f) {
   const std::string n(usedpart(f.ImpName));
   std::string t = n.size() < 35 ? n : "..." + n.substr(n.size() - 31);
   t = tofield(t, 36);
@@ -112,8 +114,6 @@ std::string listline(const ImpFile& f) {
   return t + numbers;
 }
 
-// The list dialog "Import file": 1 re-import, 2 delete or 3 new file, with k the first marked
-// file (0 none); 0 Ok, -1 Esc.
 int em9importlistdialog(const ImportList& list, int& k) {
   k = 0;
   const int n = list.nFiles;
@@ -128,7 +128,7 @@ int em9importlistdialog(const ImportList& list, int& k) {
   fequestlabelmake(id, xto, 1, "to", "C");
   int first = 0;
   for (int i = 1; i <= n; ++i) {
-    fequestselwmake(id, 5.f, i + 1, listline(list.at(i)), 200.f, defsize.EdwYd, 0, 0);
+    fequestselwmake(id, 5.f, i + 1, em9importlistline(list.at(i)), 200.f, defsize.EdwYd, 0, 0);
     if (i == 1) first = local(selw.SelwLastMade, selw.SelwFr);
     fequestselwopen(first + i - 1, false);
   }
@@ -166,8 +166,6 @@ int em9importlistdialog(const ImportList& list, int& k) {
   fequestremove(id);
   return ich != 0 ? -1 : action;
 }
-
-}  // namespace
 
 int impcolumns(const ImpFile& f) { return f.ImpSupercell[0] < 1 ? modul.NDim : f.ImpNIndex; }
 
@@ -309,6 +307,7 @@ bool em9writeimportreport(int unit, const ImportList& list) {
 
 bool ImportManager::start(bool& fresh) {
   fresh = false;
+  failed = false;
   units.ErrFlag = 0;
   if (units.ExistM(6) == 0 || units.ExistM(7) == 0) {
     setbasicm94();
@@ -382,7 +381,10 @@ bool ImportManager::read(int k, bool isnew) {
   ImpFile work = list.at(k);
   int unit = 0;
   em9newimpfile(unit);
-  if (units.ErrFlag != 0) return false;
+  if (units.ErrFlag != 0) {
+    failed = true;
+    return false;
+  }
   int nrefl = 0, ich = 0;
   reader(unit, work, nrefl, ich);
   if (ich != 0) {
@@ -424,7 +426,7 @@ bool ImportManager::newfile() {
     f.ImpUnit = 0;
   }
   read(k, true);
-  return list.nFiles > 0;
+  return !failed && list.nFiles > 0;
 }
 
 void ImportManager::reimport(int k) {
@@ -532,6 +534,7 @@ void importreflections() {
     } else if ((action == 1 || action == 2) && k > 0) {
       if (action == 1) m.reimport(k);
       else m.remove(k);
+      if (m.failed) return m.cleanup();
     } else {
       return m.finish(action != -1);
     }

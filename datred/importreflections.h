@@ -33,6 +33,12 @@ bool em9readimportreport(int unit, ImportList& list);
 // The report, both key lines included, to unit; false when a line cannot be written.
 bool em9writeimportreport(int unit, const ImportList& list);
 
+// The list dialog "Import file": 1 re-import, 2 delete or 3 new file, with k the first marked
+// file (0 none); 0 Ok, -1 Esc.
+int em9importlistdialog(const ImportList& list, int& k);
+// The line of file f in that list: its name and the running numbers of its reflections.
+std::string em9importlistline(const ImpFile& f);
+
 // The steps of the manager, in the order the dialogue calls them.
 class ImportManager {
  public:
@@ -52,6 +58,7 @@ class ImportManager {
   ImportList list;
   bool changed = false;
   bool plainm95 = false;  // .m95 holds records without an import report
+  bool failed = false;    // no temporary file could be opened: the manager ends
   // The reader of one file; the dialogue's own unless a test sets another.
   void (*reader)(int unit, ImpFile& f, int& nrefl, int& ich) = em9importfile;
 
