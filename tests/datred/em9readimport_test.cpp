@@ -356,3 +356,80 @@ TEST(SetRotMatAboutAxis, QuarterTurnsAreExactAndNegativeAxesTurnBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReadImportTest, FixedKindsBuildTheirRecordFormat) {
+  struct Case {
+    int kind, nindex;
+    const char* format;
+  };
+  const Case cases[] = {{ImpVorn93, 3, "(3i4,f9.1,f9.4)"}, {ImpShelxF, 3, "(3i4,2f8.2)"},
+                        {ImpStoe, 4, "(6i4,2f8.2)"},      {ImpBruker, 4, "(6i4,2f8.2)"},
+                        {ImpBruker, 3, "(3i4,2f8.2)"},    {ImpHklf5, 3, "(3i4,2f8.2,i4)"},
+                        {ImpDatred, 3, "(i6,3i4,4f7.2,2e15.6,f10.3,2i2/2e15.6,8f8.4)"}};
+  for (const Case& c : cases) {
+    ImpFile f;
+    f.ImpKind = c.kind;
+    f.ImpNIndex = c.nindex;
+    writebytes("g.hkl", "\n");
+    ASSERT_EQ(unitopen(30, "g.hkl", UnitForm::Formatted, "old"), UnitOk);
+    ImpFormatReader reader;
+    int ich = -1;
+    reader.prepare(f, 30, ich);
+    unitclose(30);
+    EXPECT_EQ(f.ImpFormat, c.format) << c.kind;
+    EXPECT_EQ(reader.nInd, c.kind == ImpDatred ? c.format[4] - '0' : c.format[1] - '0') << c.kind;
+  }
+}
+
+TEST_F(ReadImportTest, MoreIndicesThanTheDimensionNeedTwins) {
+  ImpFile f;
+  f.ImpKind = ImpShelxI;
+  f.ImpNIndex = 4;
+  f.unitmatrix(4);
+  int ich = 0;
+  messages();
+  run(f, "four.hkl", "   1   0   0   1   10.00    1.00\n", ich);
+  EXPECT_NE(ich, 0);
+  const std::string m = messages();
+  EXPECT_NE(m.find("more than 3 indices indicates that"), std::string::npos) << m;
+  EXPECT_NE(m.find("the structure has to be twin"), std::string::npos) << m;
+}
+
+TEST_F(ReadImportTest, ChecksOfTheChosenFiles) {
+  writebytes("d.m95", "x\n");
+  writebytes("s.m95", "x\n");
+  struct Case {
+    const char* name;
+    const char* assoc;
+    int kind;
+    const char* message;  // "" none
+  };
+  const Case cases[] = {{"none.hkl", "", ImpShelxI, "the file \"none.hkl\"doesn't exist"},
+                        {"d.m95", "", ImpShelxI, ""},
+                        {"d.m95", "d.m94", ImpDatred, "the file \"d.m94\"doesn't exist"},
+                        {"s.m95", "d.m94", ImpDatred, "the file : s.m95 must be handled"}};
+  for (const Case& c : cases) {
+    messages();
+    int ich = -1;
+    em9checkfilein(c.name, c.assoc, c.kind, ich);
+    const std::string m = messages();
+    EXPECT_EQ(ich, *c.message ? 1 : 0) << c.name;
+    if (*c.message) EXPECT_NE(m.find(c.message), std::string::npos) << m;
+  }
+  struct Assoc {
+    const char* name;
+    const char* assoc;
+    const char* after;
+  };
+  const Assoc assocs[] = {{"run1.m95", "run1.m94", ".m94"}, {"run1.m95", "other.m94", "other.m94"},
+                          {"run1.m95", "run2.m94", "run2.m94"}};
+  for (const Assoc& a : assocs) {
+    std::string assoc = a.assoc;
+    em9resetassfile(a.name, assoc);
+    EXPECT_EQ(assoc, a.after) << a.assoc;
+  }
+}
+
+}  // namespace
