@@ -312,7 +312,6 @@ struct Reading {
 void em9readimport(int unit, ImpFile& f, int& nrefl, int& ich) {
   ich = 1;
   nrefl = 0;
-  scal.NScales = 0;
   units.ErrFlag = 0;
   const int nd = modul.NDim;
   RoundedVectors vectors;
@@ -361,6 +360,8 @@ void em9readimport(int unit, ImpFile& f, int& nrefl, int& ich) {
   run.reader.prepare(f, readunit, bad);
   if (bad != 0) return refuse(readunit);
   fetxout(-1.f, -1.f, counted(0));
+  // NScales counts the data sets of this reading from here on.
+  scal.NScales = 0;
   bool failed = false;
   for (;;) {
     ImpRecord r;

@@ -251,13 +251,11 @@ bool em9readimportreport(int unit, ImportList& list) {
       if (unitreadrecord(unit, line) != UnitOk) return fail();
       line = cut(line, 80);
       if (idel(line) == 0) continue;
-      int tr = 0;
       bool transform = false;
       if (recread(NumericLine, line,
                   {f.ImpKind, f.ImpNIndex, f.ImpScale, f.ImpTwin, f.ImpMaxSat, transform,
                    recarrin(f.ImpSupercell, 3), recarrin(f.ImpAccuracy, 3), f.ImpFactor}) == RecOk) {
         f.ImpTransform = transform;
-        (void)tr;
         break;
       }
       f.ImpAssoc = std::string(usedpart(line));

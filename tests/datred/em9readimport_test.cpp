@@ -416,7 +416,9 @@ TEST_F(ReadImportTest, ChecksOfTheChosenFiles) {
     em9checkfilein(c.name, c.assoc, c.kind, ich);
     const std::string m = messages();
     EXPECT_EQ(ich, *c.message ? 1 : 0) << c.name;
-    if (*c.message) EXPECT_NE(m.find(c.message), std::string::npos) << m;
+    if (*c.message) {
+      EXPECT_NE(m.find(c.message), std::string::npos) << m;
+    }
   }
   struct Assoc {
     const char* name;
@@ -430,6 +432,46 @@ TEST_F(ReadImportTest, ChecksOfTheChosenFiles) {
     em9resetassfile(a.name, assoc);
     EXPECT_EQ(assoc, a.after) << a.assoc;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReadImportTest, TwinDomainsAreFoundAndDuplicatesOfLowerDomainsSuppressed) {
+  // Domain 2 has c halved: (h, k, l) of domain 2 is (h, k, l/2) of domain 1.
+  readm50("title twinned\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 7.1 9.3 11.2 90 104.5 90\n"
+          "spgroup P21/c 14 2\ncentro\nlattice P\nsymmetry x y z\nsymmetry -x y+1/2 -z+1/2\n"
+          "twin 2\n1 0 0\n0 1 0\n0 0 2\nend\n");
+  setbasicm94();
+  ASSERT_EQ(twin.NTwin, 2);
+  em9basic.TwinKind = 1;
+  ImpFile f;
+  f.ImpKind = ImpShelxI;
+  f.ImpTwin = 2;
+  f.ImpAccuracy[0] = f.ImpAccuracy[1] = f.ImpAccuracy[2] = 0.001f;
+  int ich = -1;
+  messages();
+  // (1 0 1) of domain 2 lies between the reflections of domain 1; (2 0 2) is (2 0 1) of domain 1.
+  const std::vector<Read> got =
+      run(f, "tw.hkl", "   1   0   1    1.00    0.10\n   2   0   2    2.00    0.10\n   0   3   1    3.00    0.10\n", ich);
+  ASSERT_EQ(ich, 0);
+  const std::string m = messages();
+  EXPECT_NE(m.find("Do you want to suppress possibly duplicate reflections?"), std::string::npos) << m;
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].twin, 2);
+  EXPECT_EQ(got[0].ih[2], 1);
+  EXPECT_EQ(got[1].twin, 2);
+  EXPECT_EQ(got[1].ih[1], 3);
+}
+
+TEST_F(ReadImportTest, FractionHeaderDividesTheIndices) {
+  int div[6] = {};
+  EXPECT_TRUE(em9fractionheader("FRACT 2 1 3", 3, div));
+  EXPECT_EQ(div[0], 2);
+  EXPECT_EQ(div[1], 1);
+  EXPECT_EQ(div[2], 3);
+  EXPECT_FALSE(em9fractionheader("   1   0   0  10.0  1.0", 3, div));
 }
 
 }  // namespace

@@ -1,23 +1,31 @@
-// The list dialog of the import manager and the reader's dialog, by scripted presses.
+// The list dialog of the import manager, the reader's dialog and the cancel of the split into
+// temporary files, by scripted presses.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
-
-#include "platform/but.h"
-#include "platform/dll/dllmessages.h"
 
 #include "datred/editm9.h"
 #include "datred/em9importfile.h"
 #include "datred/importreflections.h"
+#include "datred_scratch.h"
+#include "files/iom50.h"
+#include "files/m50calls.h"
+#include "files/m94info.h"
+#include "platform/but.h"
 #include "platform/cross.h"
+#include "platform/dll/dllmessages.h"
 #include "platform/edw.h"
 #include "platform/event.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
+#include "platform/fileunits.h"
 #include "platform/modul.h"
 #include "platform/selw.h"
-#include "toolkit/fequestedw.h"
+#include "platform/units.h"
 #include "toolkit/dialogs_scratch.h"
+#include "toolkit/fequestedw.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -180,6 +188,66 @@ TEST_F(ReaderDialogTest, FewerIndicesThanTheDimensionOpenTheSupercellFields) {
   int nrefl = 0, ich = 0;
   em9importfile(10, f, nrefl, ich);
   EXPECT_TRUE(supercellopen);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportCancelTest : public DialogTest {
+ protected:
+  ImportCancelTest() : DialogTest(2000) {}
+  void SetUp() override {
+    unitcloseall();
+    m50test::resetmodel();
+    resetm94info();
+    resetem9basic();
+    DialogTest::SetUp();
+    char tmpl[] = "/tmp/vornimportdlgXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    m50calls.setcoreval = nullptr;
+    m50calls.realfromatomfile = nullptr;
+    m50calls.stringfromatomfile = nullptr;
+    datredtest::writebytes("s.m50", datredtest::P21cM50);
+    file.StructureName = tofield("s", 80);
+    file.StructureNameLen = 1;
+    units.ExistM(3) = 1;
+    units.ExistM(6) = units.ExistM(7) = 0;
+    iom50(0, 0);
+  }
+  void TearDown() override {
+    unitcloseall();
+    resetm50calls();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    DialogTest::TearDown();
+    m50test::resetmodel();
+  }
+  std::string dir_;
+  fs::path old_;
+};
+
+TEST_F(ImportCancelTest, CancelWhileSplittingLeavesM95AsItWasAndNoTemporaryFile) {
+  ASSERT_TRUE(datredtest::writem95({{1, 0, 0, 10.f, 1.f}, {0, 1, 0, 20.f, 2.f}, {0, 0, 1, 30.f, 3.f}},
+                                   "import_report_begin\na.hkl\n"
+                                   "    3    3    1    1    4    F    1    1    1   0.001   0.001   0.001   1.00000\n"
+                                   "  1.000000  0.000000  0.000000\n  0.000000  1.000000  0.000000\n"
+                                   "  0.000000  0.000000  1.000000\n(3i4,2f8.2)\n         3\nimport_report_end\n"));
+  const std::string before = datredtest::readbytes("s.m95");
+  dllscriptreset();
+  // Escape in the progress window, then Yes to the question whether to cancel.
+  key(KeyEsc);
+  dllscriptcall([] { pressbutton("Yes"); });
+  ImportManager m;
+  bool fresh = false;
+  EXPECT_FALSE(m.start(fresh));
+  EXPECT_EQ(datredtest::readbytes("s.m95"), before);
+  for (int u = 10; u <= 39; ++u) EXPECT_FALSE(fs::exists("s.l" + std::to_string(u))) << u;
 }
 
 }  // namespace

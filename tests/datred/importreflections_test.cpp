@@ -129,6 +129,15 @@ void shelxreader(int unit, ImpFile& f, int& nrefl, int& ich) {
   em9importfile(unit, f, nrefl, ich);
 }
 
+// A fresh structure with the one-reflection file a.hkl imported into m.
+bool onefile(ImportManager& m) {
+  writebytes("a.hkl", "   1   0   0   10.00    1.00\n");
+  m.reader = shelxreader;
+  bool fresh = false;
+  nextname = "a.hkl";
+  return m.start(fresh) && fresh && m.newfile();
+}
+
 TEST_F(ImportManagerTest, TwoNewFilesMergeIntoM95AndDeletingOneLeavesOne) {
   writebytes("a.hkl", "   1   0   0   10.00    1.00\n   0   1   0   20.00    2.00\n   0   0   0    0.00    0.00\n");
   writebytes("b.hkl", "   0   0   1   30.00    3.00\n");
@@ -196,13 +205,8 @@ TEST_F(ImportManagerTest, TwoNewFilesMergeIntoM95AndDeletingOneLeavesOne) {
 }
 
 TEST_F(ImportManagerTest, RefusedReimportKeepsTheFileAndItsReflections) {
-  writebytes("a.hkl", "   1   0   0   10.00    1.00\n");
   ImportManager m;
-  m.reader = shelxreader;
-  bool fresh = false;
-  ASSERT_TRUE(m.start(fresh));
-  nextname = "a.hkl";
-  ASSERT_TRUE(m.newfile());
+  ASSERT_TRUE(onefile(m));
   const int unit = m.list.at(1).ImpUnit;
   // The file is damaged now: the reading fails after its first record.
   writebytes("a.hkl", "   1   0   0   10.00    1.00\n   x\n");
@@ -218,17 +222,13 @@ TEST_F(ImportManagerTest, RefusedReimportKeepsTheFileAndItsReflections) {
 }
 
 TEST_F(ImportManagerTest, DeletingTheOnlyFileDeletesM95) {
-  writebytes("a.hkl", "   1   0   0   10.00    1.00\n");
   ImportManager m;
-  m.reader = shelxreader;
-  bool fresh = false;
-  ASSERT_TRUE(m.start(fresh));
-  nextname = "a.hkl";
-  ASSERT_TRUE(m.newfile());
+  ASSERT_TRUE(onefile(m));
   m.finish(true);
   ASSERT_TRUE(fs::exists("s.m95"));
   ImportManager again;
   units.ExistM(6) = units.ExistM(7) = 1;
+  bool fresh = false;
   ASSERT_TRUE(again.start(fresh));
   again.remove(1);
   again.finish(true);
