@@ -1,10 +1,14 @@
 #include "datred/installdatred.h"
 
 #include "datred/exportm91.h"
+#include "datred/importreflections.h"
 #include "main/componentslots.h"
 
 namespace vorn {
 
-void installdatred() { componentslots.exportm91 = exportm91; }
+void installdatred() {
+  componentslots.exportm91 = exportm91;
+  componentslots.importreflections = importreflections;
+}
 
 }  // namespace vorn

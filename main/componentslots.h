@@ -12,6 +12,7 @@ struct ComponentSlots {
   void (*zkovrex)() = nullptr;
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block
   void (*exportm91)() = nullptr;
+  void (*importreflections)() = nullptr;  // File -> Reflection file -> Import
   void (*makefinalcif)() = nullptr;  // File -> Export structure to -> CIF
   void (*refine)(int mode) = nullptr;  // 0 Run -> Refine, 1 the preparation only
 };

@@ -26,7 +26,6 @@ void graphicoutput(int, std::string_view, int, int& ich) {
 void crlexclrefl() { notbuilt("crlexclrefl"); }
 void drsgtest(int&) { notbuilt("drsgtest"); }
 void editm50() { notbuilt("editm50"); }
-void importreflections() { notbuilt("importreflections"); }
 void datred() { notbuilt("datred"); }
 void editm40() { notbuilt("editm40"); }
 void contour() { notbuilt("contour"); }

@@ -15,7 +15,6 @@ void graphicoutput(int mode, std::string_view name, int flag, int& ich);
 void crlexclrefl();
 void drsgtest(int& flag);
 void editm50();
-void importreflections();
 void datred();
 void editm40();
 void contour();

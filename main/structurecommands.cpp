@@ -150,7 +150,7 @@ void importchoice() {
     return;
   }
   if (baskeys.PowderData == 1) runslot(componentslots.pwdimport, "pwdimport");
-  else importreflections();
+  else runslot(componentslots.importreflections, "importreflections");
 }
 
 bool setcommands(int& item) {
