@@ -22,4 +22,15 @@ void runfourier() { runslot(componentslots.fourier, "fourier"); }
 
 void callexportm91() { runslot(componentslots.exportm91, "exportm91"); }
 
+void runmemexport() {
+  if (componentslots.memexport == nullptr) {
+    notbuilt("memexport");
+    return;
+  }
+  std::string name(256, ' ');
+  do {
+    componentslots.memexport(name);
+  } while (name.find_first_not_of(' ') != std::string::npos);
+}
+
 }  // namespace vorn

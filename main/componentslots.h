@@ -1,6 +1,7 @@
 // Entries of the components built after the main program, filled by their install routines
 // at start-up. An empty slot answers that its component is not built yet.
 #pragma once
+#include <string>
 
 namespace vorn {
 
@@ -13,6 +14,7 @@ struct ComponentSlots {
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block
   void (*exportm91)() = nullptr;
   void (*makefinalcif)() = nullptr;  // File -> Export structure to -> CIF
+  void (*memexport)(std::string& name) = nullptr;  // the MEM export dialog
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -26,5 +28,7 @@ void runslot(void (*slot)(int), int code, const char* name);
 void runfourier();
 // File -> Reflection file -> Create refinement file m91, and the other makings of .m91.
 void callexportm91();
+// The MEM export: the dialog again with the file it hands back, until it hands back none.
+void runmemexport();
 
 }  // namespace vorn
