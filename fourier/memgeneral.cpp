@@ -67,6 +67,14 @@ void storerefl() {
   }
 }
 
+// One of the structure's own files, which the export must never replace.
+bool structurefile(const std::string& name) {
+  const std::string base = structurebase();
+  for (const char* ext : {".m40", ".m41", ".m50", ".m80", ".m81", ".m90", ".m91", ".m95", ".l51"})
+    if (name == base + ext) return true;
+  return false;
+}
+
 void presetbutton(int button, int mode) {
   fequestbuttonon(button);
   mempresets(mode);
@@ -176,7 +184,7 @@ void memgeneralcheck(int& end) {
     const std::string text(usedpart(edwstringquest(g.file)));
     if (text != usedpart(m.MemInputFile)) {
       m.MemInputFile = tofield(text, MemTextLen);
-      if (existfile(text) && feyesno(-1.f, -1.f, "The MEM input file exists. Read the file?", 1)) {
+      if (!structurefile(text) && existfile(text) && feyesno(-1.f, -1.f, "The MEM input file exists. Read the file?", 1)) {
         m.MemReadFile = m.MemInputFile;
         end = 1;
       }
@@ -190,10 +198,7 @@ void memgeneralcomplete(int& failed) {
   failed = 1;
   const std::string file(usedpart(m.MemInputFile));
   if (file.empty()) return memrefuse(page, g.file, "The filename must not be empty!", "");
-  // The structure's own files are never taken for the export.
-  const std::string base = structurebase();
-  for (const char* ext : {".m40", ".m41", ".m50", ".m80", ".m81", ".m90", ".m91", ".m95", ".l51"})
-    if (file == base + ext) return memrefuse(page, g.file, "The file name is used by the structure.", "");
+  if (structurefile(file)) return memrefuse(page, g.file, "The file name is used by the structure.", "");
   if (usedpart(m.MemOutputFile).empty())
     return memrefuse(page, g.output, "The name of the output file", "must not be empty!");
   if (m.MemVoxel(1) < -111111) return memrefuse(page, g.voxel, "Define the division", "of the grid.");

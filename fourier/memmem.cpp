@@ -96,9 +96,9 @@ void memmemmake(int page) {
   p.id = kart.KartLastId;
   const int id = p.id;
   const float xr = 110.f, xe = 160.f, we = 45.f;
-  auto box = [&](float x, int line, const char* label, int group) {
+  auto box = [&](float x, int line, const char* label, int group, int check = 1) {
     fequestcrwmake(id, x + (group == 0 ? defsize.CheckXd : defsize.CrwXd) + 3.f, line, x, line, label, "L",
-                   group == 0 ? defsize.CheckXd : defsize.CrwXd, group == 0 ? defsize.CheckYd : defsize.CrwYd, 1,
+                   group == 0 ? defsize.CheckXd : defsize.CrwXd, group == 0 ? defsize.CheckYd : defsize.CrwYd, check,
                    group);
     return cross.CrwLastMade;
   };
@@ -106,7 +106,7 @@ void memmemmake(int page) {
     fequestedwmake(id, xl, line, x, line, label, "L", w, defsize.EdwYd, 0);
     return edw.EdwLastMade;
   };
-  p.use = box(5.f, 1, "Include MEM", 0);
+  p.use = box(5.f, 1, "Include MEM", 0, 0);
   fequestlabelmake(id, 5.f, 2, "Algorithm:", "L");
   p.sakata = box(45.f, 2, "Sakata-Sato", 3);
   p.aim = window(xr, xe, 2, "%Aim", we);
@@ -122,7 +122,7 @@ void memmemmake(int page) {
   p.priorfile = window(xr, xe, 6, "Prior file", we);
   p.nonuniform = box(5.f, 7, "Non-uniform prior", 4);
   p.priorformat = window(xr, xe, 7, "Prior format", we);
-  p.twochannel = box(5.f, 8, "Two channel", 0);
+  p.twochannel = box(5.f, 8, "Two channel", 0, 0);
   p.pdc = box(xr, 8, "PDC", 0);
   p.smin = window(xr, xe - 15.f, 9, "Sin(th)/l from", 20.f);
   p.smax = window(xe + 10.f, xe + 20.f, 9, "to", 20.f);
@@ -192,8 +192,6 @@ void memmemcheck() {
       if (!open(p.smin)) pdcopen();
       memcursor(p.smin);
     }
-  } else if (type == 3 && (n == p.use || n == p.twochannel)) {
-    // Plain switches: nothing to show or hide.
   } else {
     nebylosetren();
   }

@@ -19,6 +19,7 @@
 #include "platform/existfile.h"
 #include "platform/kart.h"
 #include "toolkit/dialogs_scratch.h"
+#include "toolkit/fequestcrw.h"
 #include "toolkit/quest.h"
 
 using namespace vorn;
@@ -131,6 +132,24 @@ TEST_F(MemDialog, AnEmptyFileNameIsRefusedOnGeneralWhileAnotherPageShows) {
   EXPECT_FALSE(existfile("s.TolMEM"));
 }
 
+TEST_F(MemDialog, AFileOfTheStructureIsRefused) {
+  steps = {[] {
+             clickedw("%File name");
+             cleartext();
+             type("s.m40");
+             key(KeyEnter);
+             then();
+           },
+           [] { look(); }};
+  const std::string before = fourtest::readbytes("s.m40");
+  rundialog();
+  const std::string shown = console();
+  EXPECT_NE(shown.find("The file name is used by the structure."), std::string::npos) << shown;
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].focus, "%File name");
+  EXPECT_EQ(fourtest::readbytes("s.m40"), before);
+}
+
 TEST_F(MemDialog, ASeedOfZeroWithoutAutomaticSeedIsRefused) {
   steps = {[] {
              tab(3);
@@ -175,6 +194,35 @@ TEST_F(MemDialog, OkWritesTheFileAndAnUnusedSectionIsNotChecked) {
   EXPECT_NE(text.find("perform MEM\n"), std::string::npos);
   EXPECT_NE(text.find("centro yes\n"), std::string::npos);
   EXPECT_EQ(usedpart(memexportcmn.PriorOutputFile), "");
+}
+
+TEST_F(MemDialog, APresetButtonRefreshesEveryPage) {
+  steps = {[] {
+             pressbutton("%Structure solution");
+             then();
+           },
+           [] {
+             look();
+             tab(5);  // the Kelv page opened again by the preset
+             then();
+           },
+           [] {
+             seen.push_back({kart.KartPage, crwlogicquest(1) ? "Include Kelv on" : "off"});
+             key(KeyEnter);
+           }};
+  rundialog();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].page, 1);
+  EXPECT_EQ(seen[1].page, 5);
+  EXPECT_EQ(seen[1].focus, "Include Kelv on");
+  // Unphased amplitudes are asked for and there is no .m91: reported, the file still written.
+  EXPECT_NE(console().find("The file s.m91 doesn't exist."), std::string::npos);
+  ASSERT_TRUE(existfile("s.inorvn"));
+  const std::string text = fourtest::readbytes("s.inorvn");
+  for (const char* line : {"perform CF\n", "outputfile s.m81 s.m80\n", "delta AUTO\n", "writem40 s.m40\n",
+                           "searchsymmetry average\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  EXPECT_EQ(text.find("# MEM-specific keywords"), std::string::npos);
 }
 
 TEST_F(MemDialog, ChoosingAnExistingFileReopensTheDialogWithItsSettings) {
