@@ -33,31 +33,25 @@ void memcfmake(int page) {
   (void)page;
   c = CfPage{};
   const int id = kart.KartLastId;
-  auto box = [&](float x, int line, const char* label, int group, int check) {
-    const float d = group == 0 ? defsize.CheckXd : defsize.CrwXd;
-    fequestcrwmake(id, x + d + 3.f, line, x, line, label, "L", d, group == 0 ? defsize.CheckYd : defsize.CrwYd,
-                   check, group);
-    return cross.CrwLastMade;
-  };
-  c.use = box(5.f, 1, "Include CF", 0, 0);
+  c.use = membox(5.f, 1, "Include CF", 0, 0);
   fequestlabelmake(id, 5.f, 2, "Delta", "L");
-  c.automatic = box(30.f, 2, "automatic:", 12, 0);
-  c.defined = box(30.f, 3, "defined:", 12, 0);
+  c.automatic = membox(30.f, 2, "automatic:", 12, 0);
+  c.defined = membox(30.f, 3, "defined:", 12, 0);
   fequestedwmake(id, 70.f, 3, 70.f, 3, "", "L", 30.f, defsize.EdwYd, 0);
   c.delta = edw.EdwLastMade;
-  c.absolute = box(110.f, 3, "absolute", 10, 0);
-  c.fraction = box(150.f, 3, "fraction", 10, 0);
+  c.absolute = membox(110.f, 3, "absolute", 10, 0);
+  c.fraction = membox(150.f, 3, "fraction", 10, 0);
   fequestedwmake(id, 5.f, 4, 70.f, 4, "%Weak reflections", "L", 30.f, defsize.EdwYd, 0);
   c.weak = edw.EdwLastMade;
   fequestedwmake(id, 5.f, 5, 70.f, 5, "%Biso", "L", 30.f, defsize.EdwYd, 0);
   c.biso = edw.EdwLastMade;
-  c.seedauto = box(5.f, 6, "Automatic random seed", 0, 1);
+  c.seedauto = membox(5.f, 6, "Automatic random seed", 0, 1);
   fequestedwmake(id, 110.f, 6, 160.f, 6, "Random seed:", "L", 40.f, defsize.EdwYd, 0);
   c.seed = edw.EdwLastMade;
   fequestlabelmake(id, 5.f, 7, "Symmetry:", "L");
   const char* search[] = {"Do not search", "Shift origin", "Average over symmetry"};
   for (int k = 0; k < 3; ++k) {
-    const int b = box(15.f, k + 8, search[k], 2, 0);
+    const int b = membox(15.f, k + 8, search[k], 2, 0);
     if (k == 0) c.search = b;
   }
 }

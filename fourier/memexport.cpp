@@ -13,6 +13,8 @@
 #include "fourier/memexportdialog.h"
 #include "main/componentslots.h"
 #include "platform/baskeys.h"
+#include "platform/cross.h"
+#include "platform/defsize.h"
 #include "platform/drawing.h"
 #include "platform/edw.h"
 #include "platform/event.h"
@@ -27,6 +29,7 @@
 #include "toolkit/fecreatekart.h"
 #include "toolkit/fecreatelistek.h"
 #include "toolkit/fedestroykart.h"
+#include "toolkit/fequestcrw.h"
 #include "toolkit/fequestedw.h"
 #include "toolkit/fequestevent.h"
 #include "toolkit/feprepnilistek.h"
@@ -37,7 +40,29 @@ namespace {
 
 bool dialogopen = false;
 
+// The update of the page in front, so its values are kept before another page shows.
+void updatepage(int page) {
+  const Memexportcmn& m = memexportcmn;
+  if (page == m.MemPageGeneral) memgeneralupdate();
+  else if (page == m.MemPageMem) memmemupdate();
+  else if (page == m.MemPageCf) memcfupdate();
+  else if (page == m.MemPagePrior) mempriorupdate();
+  else if (page == m.MemPageKelv) memkelvupdate();
+}
+
 }  // namespace
+
+int membox(float x, int line, std::string_view label, int group, int check) {
+  const float d = group == 0 ? defsize.CheckXd : defsize.CrwXd;
+  fequestcrwmake(kart.KartLastId, x + d + 3.f, line, x, line, label, "L", d,
+                 group == 0 ? defsize.CheckYd : defsize.CrwYd, check, group);
+  return cross.CrwLastMade;
+}
+
+int memwindow(float xl, float x, int line, std::string_view label, float w) {
+  fequestedwmake(kart.KartLastId, xl, line, x, line, label, "L", w, defsize.EdwYd, 0);
+  return edw.EdwLastMade;
+}
 
 void memcursor(int edwlocal) {
   event.EventType = 2;
@@ -140,11 +165,7 @@ void memexport(std::string& name) {
     const int page = kart.KartPage;
     if (event.CheckType == 1 && event.CheckNumberAbs == kart.KartOk) {
       febuttonoff(kart.KartOk);
-      if (page == m.MemPageGeneral) memgeneralupdate();
-      else if (page == m.MemPageMem) memmemupdate();
-      else if (page == m.MemPageCf) memcfupdate();
-      else if (page == m.MemPagePrior) mempriorupdate();
-      else if (page == m.MemPageKelv) memkelvupdate();
+      updatepage(page);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       int failed = 0;
       memgeneralcomplete(failed);
@@ -157,12 +178,7 @@ void memexport(std::string& name) {
       break;
     }
     if (event.CheckType == 10) {
-      // The page being left stores its values before another is shown.
-      if (page == m.MemPageGeneral) memgeneralupdate();
-      else if (page == m.MemPageMem) memmemupdate();
-      else if (page == m.MemPageCf) memcfupdate();
-      else if (page == m.MemPagePrior) mempriorupdate();
-      else if (page == m.MemPageKelv) memkelvupdate();
+      updatepage(page);  // the page being left
       continue;
     }
     if (page == m.MemPageGeneral) {

@@ -36,6 +36,12 @@ void memkelvupdate();
 void memkelvcheck(int page);
 void memkelvcomplete(int& failed);
 
+// A check box (group 0) or radio box of the page being made at x on line with its label to
+// the right; its number on the page.
+int membox(float x, int line, std::string_view label, int group, int check);
+// An edit window of the page being made: label at xl, window at x, w wide; its number.
+int memwindow(float xl, float x, int line, std::string_view label, float w);
+
 // Shows every page again from the settings, the General page last (after a preset).
 void memrefreshdialog();
 

@@ -152,48 +152,38 @@ void memkelvmake(int page) {
   k = KelvPage{};
   k.id = kart.KartLastId;
   const int id = k.id;
-  auto box = [&](float x, int line, const char* label, int group, int check) {
-    const float d = group == 0 ? defsize.CheckXd : defsize.CrwXd;
-    fequestcrwmake(id, x + d + 3.f, line, x, line, label, "L", d, group == 0 ? defsize.CheckYd : defsize.CrwYd,
-                   check, group);
-    return cross.CrwLastMade;
-  };
-  auto window = [&](float xl, float x, int line, const char* label, float w) {
-    fequestedwmake(id, xl, line, x, line, label, "L", w, defsize.EdwYd, 0);
-    return edw.EdwLastMade;
-  };
-  k.use = box(5.f, 1, "Include Kelv", 0, 0);
-  k.density = window(5.f, 70.f, 2, "%Density file", 135.f);
-  k.output = window(5.f, 70.f, 3, "%Output filebase", 135.f);
+  k.use = membox(5.f, 1, "Include Kelv", 0, 0);
+  k.density = memwindow(5.f, 70.f, 2, "%Density file", 135.f);
+  k.output = memwindow(5.f, 70.f, 3, "%Output filebase", 135.f);
   fequestlabelmake(id, 5.f, 4, "Maxima:", "L");
-  k.atoms = box(35.f, 4, "atoms", 7, 1);
-  k.all = box(65.f, 4, "all", 7, 1);
-  k.tolerance = window(XRight, 160.f, 4, "%Tolerance", 40.f);
-  k.writem40 = box(XRight, 4, "Create m40", 0, 1);
-  k.m40file = window(165.f, 165.f, 4, "", 40.f);
+  k.atoms = membox(35.f, 4, "atoms", 7, 1);
+  k.all = membox(65.f, 4, "all", 7, 1);
+  k.tolerance = memwindow(XRight, 160.f, 4, "%Tolerance", 40.f);
+  k.writem40 = membox(XRight, 4, "Create m40", 0, 1);
+  k.m40file = memwindow(165.f, 165.f, 4, "", 40.f);
   fequestbuttonmake(id, 5.f, 5, 60.f, defsize.ButYd, "%Select atoms");
   k.select = but.ButtonLastMade;
-  k.fullcell = box(5.f, 5, "List maxima in full cell", 0, 0);
-  k.absolute = box(140.f, 5, "absolute", 8, 0);
-  k.relative = box(175.f, 5, "relative", 8, 0);
-  k.natoms = window(XRight, 170.f, 5, "Number of atoms", 35.f);
+  k.fullcell = membox(5.f, 5, "List maxima in full cell", 0, 0);
+  k.absolute = membox(140.f, 5, "absolute", 8, 0);
+  k.relative = membox(175.f, 5, "relative", 8, 0);
+  k.natoms = memwindow(XRight, 170.f, 5, "Number of atoms", 35.f);
   fequestlabelmake(id, 5.f, 6, "Scale:", "L");
-  k.fract = box(35.f, 6, "fract.", 9, 0);
-  k.angstrom = box(65.f, 6, "A", 9, 0);
-  k.plimit = window(XRight, 160.f, 6, "Density limit", 40.f);
-  k.charge = box(5.f, 7, "Integrate charge", 0, 1);
-  k.chlimlist = window(5.f, 70.f, 8, "Charge limit", 35.f);
-  k.chabs = box(XRight, 8, "absolute", 12, 0);
-  k.chrel = box(150.f, 8, "relative", 12, 0);
-  k.chlimit = window(5.f, 70.f, 9, "Fract. for c.o.c.", 35.f);
+  k.fract = membox(35.f, 6, "fract.", 9, 0);
+  k.angstrom = membox(65.f, 6, "A", 9, 0);
+  k.plimit = memwindow(XRight, 160.f, 6, "Density limit", 40.f);
+  k.charge = membox(5.f, 7, "Integrate charge", 0, 1);
+  k.chlimlist = memwindow(5.f, 70.f, 8, "Charge limit", 35.f);
+  k.chabs = membox(XRight, 8, "absolute", 12, 0);
+  k.chrel = membox(150.f, 8, "relative", 12, 0);
+  k.chlimit = memwindow(5.f, 70.f, 9, "Fract. for c.o.c.", 35.f);
   if (modul.NDimI > 0) {
-    k.projection = box(5.f, 10, "Projection", 0, 1);
+    k.projection = membox(5.f, 10, "Projection", 0, 1);
     for (int j = 0; j < modul.NDimI; ++j) {
-      k.tstart[j] = window(XRight, 130.f, 10 + j, "start", 15.f);
-      k.tend[j] = window(148.f, 158.f, 10 + j, "end", 15.f);
-      k.tstep[j] = window(175.f, 190.f, 10 + j, "step", 15.f);
+      k.tstart[j] = memwindow(XRight, 130.f, 10 + j, "start", 15.f);
+      k.tend[j] = memwindow(148.f, 158.f, 10 + j, "end", 15.f);
+      k.tstep[j] = memwindow(175.f, 190.f, 10 + j, "step", 15.f);
     }
-    k.border = window(5.f, 70.f, 11, "Add border", 35.f);
+    k.border = memwindow(5.f, 70.f, 11, "Add border", 35.f);
   }
 }
 

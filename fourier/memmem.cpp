@@ -96,37 +96,27 @@ void memmemmake(int page) {
   p.id = kart.KartLastId;
   const int id = p.id;
   const float xr = 110.f, xe = 160.f, we = 45.f;
-  auto box = [&](float x, int line, const char* label, int group, int check = 1) {
-    fequestcrwmake(id, x + (group == 0 ? defsize.CheckXd : defsize.CrwXd) + 3.f, line, x, line, label, "L",
-                   group == 0 ? defsize.CheckXd : defsize.CrwXd, group == 0 ? defsize.CheckYd : defsize.CrwYd, check,
-                   group);
-    return cross.CrwLastMade;
-  };
-  auto window = [&](float xl, float x, int line, const char* label, float w) {
-    fequestedwmake(id, xl, line, x, line, label, "L", w, defsize.EdwYd, 0);
-    return edw.EdwLastMade;
-  };
-  p.use = box(5.f, 1, "Include MEM", 0, 0);
+  p.use = membox(5.f, 1, "Include MEM", 0, 0);
   fequestlabelmake(id, 5.f, 2, "Algorithm:", "L");
-  p.sakata = box(45.f, 2, "Sakata-Sato", 3);
-  p.aim = window(xr, xe, 2, "%Aim", we);
-  p.memsys = box(45.f, 3, "MEMSys", 3);
-  p.lambda = window(xr, xe, 3, "%Lambda", we);
-  p.rate = window(xr, xe, 3, "%Rate", we);
+  p.sakata = membox(45.f, 2, "Sakata-Sato", 3, 1);
+  p.aim = memwindow(xr, xe, 2, "%Aim", we);
+  p.memsys = membox(45.f, 3, "MEMSys", 3, 1);
+  p.lambda = memwindow(xr, xe, 3, "%Lambda", we);
+  p.rate = memwindow(xr, xe, 3, "%Rate", we);
   fequesteudmake(id, 5.f, 4, 70.f, 4, "%Constraint order", "L", 20.f, defsize.EdwYd, 0);
   p.conorder = edw.EdwLastMade;
   fequesteudmake(id, xr, 4, xe, 4, "%Static weighting", "L", 20.f, defsize.EdwYd, 0);
   p.conweight = edw.EdwLastMade;
   fequestlinemake(id, 5);
-  p.flat = box(5.f, 6, "Flat prior", 4);
-  p.priorfile = window(xr, xe, 6, "Prior file", we);
-  p.nonuniform = box(5.f, 7, "Non-uniform prior", 4);
-  p.priorformat = window(xr, xe, 7, "Prior format", we);
-  p.twochannel = box(5.f, 8, "Two channel", 0, 0);
-  p.pdc = box(xr, 8, "PDC", 0);
-  p.smin = window(xr, xe - 15.f, 9, "Sin(th)/l from", 20.f);
-  p.smax = window(xe + 10.f, xe + 20.f, 9, "to", 20.f);
-  p.sigma = window(xr, xe, 10, "Sigma", we);
+  p.flat = membox(5.f, 6, "Flat prior", 4, 1);
+  p.priorfile = memwindow(xr, xe, 6, "Prior file", we);
+  p.nonuniform = membox(5.f, 7, "Non-uniform prior", 4, 1);
+  p.priorformat = memwindow(xr, xe, 7, "Prior format", we);
+  p.twochannel = membox(5.f, 8, "Two channel", 0, 0);
+  p.pdc = membox(xr, 8, "PDC", 0, 1);
+  p.smin = memwindow(xr, xe - 15.f, 9, "Sin(th)/l from", 20.f);
+  p.smax = memwindow(xe + 10.f, xe + 20.f, 9, "to", 20.f);
+  p.sigma = memwindow(xr, xe, 10, "Sigma", we);
   if (modul.NDim > 3) {
     fequesteudmake(id, xr, 11, xe, 11, "Max. sat. index", "L", 20.f, defsize.EdwYd, 0);
     p.maxsat = edw.EdwLastMade;
