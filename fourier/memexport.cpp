@@ -134,26 +134,25 @@ void memexport(std::string& name) {
     return;
   }
   dialogopen = true;
-  fecreatelistek("General", 1);
-  m.MemPageGeneral = kart.KartPages;
-  memgeneralmake(m.MemPageGeneral);
-  memgeneralopen();
-  fecreatelistek("MEM", 1);
-  m.MemPageMem = kart.KartPages;
-  memmemmake(m.MemPageMem);
-  memmemopen();
-  fecreatelistek("Charge flip", 1);
-  m.MemPageCf = kart.KartPages;
-  memcfmake(m.MemPageCf);
-  memcfopen();
-  fecreatelistek("Prior", 1);
-  m.MemPagePrior = kart.KartPages;
-  mempriormake(m.MemPagePrior);
-  memprioropen();
-  fecreatelistek("Kelv", 1);
-  m.MemPageKelv = kart.KartPages;
-  memkelvmake(m.MemPageKelv);
-  memkelvopen(m.MemPageKelv);
+  struct Page {
+    const char* title;
+    int* number;
+    void (*make)(int);
+    void (*open)();
+  };
+  const Page pages[] = {
+      {"General", &m.MemPageGeneral, memgeneralmake, memgeneralopen},
+      {"MEM", &m.MemPageMem, memmemmake, memmemopen},
+      {"Charge flip", &m.MemPageCf, memcfmake, memcfopen},
+      {"Prior", &m.MemPagePrior, mempriormake, memprioropen},
+      {"Kelv", &m.MemPageKelv, memkelvmake, [] { memkelvopen(memexportcmn.MemPageKelv); }},
+  };
+  for (const Page& p : pages) {
+    fecreatelistek(p.title, 1);
+    *p.number = kart.KartPages;
+    p.make(*p.number);
+    p.open();
+  }
   fecompletekart(1);
 
   int flag = 0, ich = 0;

@@ -42,24 +42,12 @@ void runstep() {
 }
 void then() { dllscriptcall(runstep); }
 
-int edwlabelled(const std::string& label) {
-  for (int i = edw.EdwFr; i <= edw.EdwMax; ++i)
-    if (usedpart(edw.EdwLabel(i)) == label) return i;
-  ADD_FAILURE() << "no edit window " << label;
-  return 0;
-}
-int boxlabelled(const std::string& label) {
-  for (int i = cross.CrwFr; i <= cross.CrwMax; ++i)
-    if (usedpart(cross.CrwText(i)) == label) return i;
-  ADD_FAILURE() << "no box " << label;
-  return 0;
-}
 void clickedw(const std::string& label) {
-  const int i = edwlabelled(label);
+  const int i = findedw(label);
   if (i > 0) click(edw.EdwXMin(i), edw.EdwXMax(i), edw.EdwYMin(i), edw.EdwYMax(i));
 }
 void clickbox(const std::string& label) {
-  const int i = boxlabelled(label);
+  const int i = findbox(label);
   if (i > 0) click(cross.CrwXMin(i), cross.CrwXMax(i), cross.CrwYMin(i), cross.CrwYMax(i));
 }
 void cleartext() {
