@@ -23,5 +23,15 @@ void runfourier() { runslot(componentslots.fourier, "fourier"); }
 void callexportm91() { runslot(componentslots.exportm91, "exportm91"); }
 
 void callrefine(int mode) { runslot(componentslots.refine, mode, "refine"); }
+void runmemexport() {
+  if (componentslots.memexport == nullptr) {
+    notbuilt("memexport");
+    return;
+  }
+  std::string name(256, ' ');
+  do {
+    componentslots.memexport(name);
+  } while (name.find_first_not_of(' ') != std::string::npos);
+}
 
 }  // namespace vorn

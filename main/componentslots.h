@@ -1,6 +1,7 @@
 // Entries of the components built after the main program, filled by their install routines
 // at start-up. An empty slot answers that its component is not built yet.
 #pragma once
+#include <string>
 
 namespace vorn {
 
@@ -15,6 +16,7 @@ struct ComponentSlots {
   void (*importreflections)() = nullptr;  // File -> Reflection file -> Import
   void (*makefinalcif)() = nullptr;  // File -> Export structure to -> CIF
   void (*refine)(int mode) = nullptr;  // 0 Run -> Refine, 1 the preparation only
+  void (*memexport)(std::string& name) = nullptr;  // the MEM export dialog
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -30,5 +32,7 @@ void runfourier();
 void callexportm91();
 // Run -> Refine and the other callers of a refinement run.
 void callrefine(int mode);
+// The MEM export: the dialog again with the file it hands back, until it hands back none.
+void runmemexport();
 
 }  // namespace vorn

@@ -191,11 +191,7 @@ bool toolscommand(int menu, int item) {
       break;
     case 7: viewerprep(); break;
     case 8: simulace(); break;
-    case 9: {
-      std::string text(256, ' ');
-      memexport(text);
-      break;
-    }
+    case 9: runmemexport(); break;
     case 10: fepreferences(); break;
     case 11: fesettings(); break;
     case 12: aboutvorn(); break;

@@ -57,7 +57,6 @@ void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
 void tpintegration() { notbuilt("tpintegration"); }
 void viewerprep() { notbuilt("viewerprep"); }
 void simulace() { notbuilt("simulace"); }
-void memexport(std::string&) { notbuilt("memexport"); }
 void recoverfiles() { notbuilt("recoverfiles"); }
 void specialities(int) { notbuilt("specialities"); }
 

@@ -47,7 +47,6 @@ void tpcriticalpoints();
 void tpintegration();
 void viewerprep();
 void simulace();
-void memexport(std::string& text);
 void recoverfiles();
 void specialities(int subline);
 

@@ -9,6 +9,7 @@
 #include "files/selatoms.h"
 #include "powder/installpowder.h"
 #include "fourier/fouprelim.h"
+#include "fourier/memexport.h"
 #include "refine/ktera.h"
 #include "refine/refinerun.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   vorn::installpowder();
   vorn::installdist();
   vorn::installfourier();
+  vorn::installmemexport();
   vorn::installdatred();
   vorn::installexchange();
   vorn::startup(argc, argv);

@@ -8,7 +8,9 @@
 #include "platform/but.h"
 #include "platform/console.h"
 #include "platform/control.h"
+#include "platform/cross.h"
 #include "platform/dll/dllmessages.h"
+#include "platform/edw.h"
 #include "platform/fieldtext.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestevent.h"
@@ -72,6 +74,20 @@ inline int findbutton(const std::string& label) {
   for (int i = vorn::but.ButtonFr; i <= vorn::but.ButtonMax; ++i)
     if (vorn::usedpart(vorn::but.ButtonText(i)) == label) return i;
   ADD_FAILURE() << "no button " << label;
+  return 0;
+}
+// The current check or radio box, and edit window, labelled LABEL; 0 (and a failure) when
+// there is none.
+inline int findbox(const std::string& label) {
+  for (int i = vorn::cross.CrwFr; i <= vorn::cross.CrwMax; ++i)
+    if (vorn::usedpart(vorn::cross.CrwText(i)) == label) return i;
+  ADD_FAILURE() << "no box " << label;
+  return 0;
+}
+inline int findedw(const std::string& label) {
+  for (int i = vorn::edw.EdwFr; i <= vorn::edw.EdwMax; ++i)
+    if (vorn::usedpart(vorn::edw.EdwLabel(i)) == label) return i;
+  ADD_FAILURE() << "no edit window " << label;
   return 0;
 }
 inline void pressbutton(const std::string& label) {

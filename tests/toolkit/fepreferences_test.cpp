@@ -33,24 +33,12 @@ using namespace vorn;
 using windowtest::readtext;
 using windowtest::writetext;
 using dialogtest::click;
+using dialogtest::findbox;
 using dialogtest::findbutton;
+using dialogtest::findedw;
 using dialogtest::pressbutton;
 
 namespace {
-
-int findbox(const std::string& label) {
-  for (int i = cross.CrwFr; i <= cross.CrwMax; ++i)
-    if (usedpart(cross.CrwText(i)) == label) return i;
-  ADD_FAILURE() << "no box " << label;
-  return 0;
-}
-
-int findedw(const std::string& label) {
-  for (int i = edw.EdwFr; i <= edw.EdwMax; ++i)
-    if (usedpart(edw.EdwLabel(i)) == label) return i;
-  ADD_FAILURE() << "no edit window " << label;
-  return 0;
-}
 
 int buttonstate(const std::string& label) {
   const int i = findbutton(label);
