@@ -1,5 +1,7 @@
 #include "exchange/makefinalcif.h"
 
+#include "exchange/cifwriter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -56,12 +58,7 @@
 
 namespace vorn {
 
-namespace {
-
-constexpr int CifUnit = 55, FoFcUnit = 56;
-const std::string Separator = "#" + std::string(71, '=');
-const std::string NewSuffix = "#new";  // the copies renamed when the run succeeds
-const char* const ProgramReference = " '(Vorn2000, the Vorn2000 developers, 2007)'";
+namespace cifout {
 
 void put(std::string_view line) { unitwriterecord(CifUnit, line); }
 std::string name(int i, int j) { return tofield(usedpart(cifkeys.key(i, j)), 40); }
@@ -73,13 +70,20 @@ void questionfield(int i, int j) {
   put("; ?");
   put(";");
 }
-void loopheader(std::initializer_list<std::pair<int, int>> items) {
+void nextlinetext(int i, int j, std::string_view v) {
+  put(name(i, j));
+  put(usedpart(v));
+}
+void loopheader(const std::vector<std::pair<int, int>>& items) {
   put("loop_");
   for (auto [i, j] : items) put(" " + tofield(usedpart(cifkeys.key(i, j)), 60));
 }
-std::string withsu(float v, float su, int maxdec) {
+void loopheader(std::initializer_list<std::pair<int, int>> items) {
+  loopheader(std::vector<std::pair<int, int>>(items));
+}
+std::string withsu(float v, float su, int maxdec, int signcol) {
   std::string s;
-  roundesd(s, v, su, maxdec, 0, 0);
+  roundesd(s, v, su, maxdec, signcol, 0);
   return s;
 }
 std::string fixed(float v, int width, int dec) {
@@ -92,16 +96,12 @@ std::string compressedint(int n) {
   zdrcnicisla(s, 1);
   return std::string(usedpart(s));
 }
+std::string shortreal(float v, int width, int dec) {
+  std::string s = fixed(v, width, dec);
+  zdrcnicisla(s, 1);
+  return std::string(usedpart(s));
+}
 
-// State of one run.
-struct CifRun {
-  bool basic = false;
-  bool summary = false;
-  int extinction[3] = {0, 1, 1};
-  float M = 0.f, V = 0.f, sV = 0.f, Dx = 0.f, sDx = 0.f;
-};
-
-// The words after a summary key, taken while the current word is not "?".
 std::vector<std::string> summarywords(const CifRun& r, std::string_view key, int count) {
   std::vector<std::string> words;
   std::string line(80, ' '), word;
@@ -116,6 +116,21 @@ std::vector<std::string> summarywords(const CifRun& r, std::string_view key, int
   }
   return words;
 }
+
+std::string word(const std::vector<std::string>& words, std::size_t n) {
+  if (n >= words.size() || words[n].empty()) return "?";
+  return words[n];
+}
+
+}  // namespace cifout
+
+namespace {
+
+using namespace cifout;
+
+const std::string Separator = "#" + std::string(71, '=');
+const std::string NewSuffix = "#new";  // the copies renamed when the run succeeds
+const char* const ProgramReference = " '(Vorn2000, the Vorn2000 developers, 2007)'";
 
 std::string referencesfilename() {
   const std::string dir(usedpart(worksp.InstallDir));
@@ -526,13 +541,28 @@ void atomtypes() {
   put("");
 }
 
+// The items that name the programs of the data reduction, refinement and publication.
+void programreference() {
+  questionitem(2, 8);
+  questionitem(1, 8);
+  if (baskeys.PowderData == 0) {
+    const int d = m94info.difcode;
+    if (d == 2 || d == 3 || d == 8) nextlinetext(3, 8, ProgramReference);
+    else questionitem(3, 8);
+  }
+  questionitem(7, 8);
+  nextlinetext(6, 8, ProgramReference);
+  questionitem(4, 8);
+  nextlinetext(5, 8, ProgramReference);
+}
+
 // Occupancy and its s.u. of atom i as a site occupancy (m the order of the site symmetry);
 // a modulated atom's occupation waves enter as their basic term or crenel amplitudes.
 void siteoccupancy(int i, int m, float& a, float& s) {
   a = cm4.Ai(i);
   s = csm4.sAi(i);
-  if (modul.NDimI > 0 && cm4.NWave(1, i) > 0) {
-    const bool crenel = cm4.ModFun(1, i) != 0;
+  if (modul.NDimI > 0 && cm4.NWave(i, 1) > 0) {
+    const bool crenel = cm4.ModFun(i, 1) != 0;
     if (modul.NDimI == 1 || !crenel) {
       if (csm4.sA0(i) > 0.f) s = a * csm4.sA0(i);
       a *= cm4.A0(i);
@@ -549,8 +579,9 @@ void siteoccupancy(int i, int m, float& a, float& s) {
   s *= static_cast<float>(m);
 }
 
-// The atom-site loop and the loop of anisotropic displacement parameters.
-void atomsites() {
+// The atom-site loop and the loop of anisotropic displacement parameters; the use flags and
+// the name width stay in r for the modulation loops.
+void atomsites(CifRun& r) {
   const int kp = metrics.KPhase;
   std::vector<int> atoms;
   for (int i = 1; i <= cm4.NAtInd; ++i)
@@ -569,6 +600,13 @@ void atomsites() {
     units.ErrFlag = 0;
     if (occ[a] <= 0.f) used[a] = false;
   }
+  r.used.assign(static_cast<std::size_t>(cm4.NAtInd + 1), false);
+  r.namewidth = 0;
+  for (std::size_t a = 0; a < atoms.size(); ++a)
+    if (used[a]) {
+      r.used[static_cast<std::size_t>(atoms[a])] = true;
+      r.namewidth = std::max(r.namewidth, idel(cm4.Atom(atoms[a])) + 4);
+    }
   loopheader({{33, 1}, {46, 1}, {30, 1}, {31, 1}, {32, 1}, {1, 1}, {48, 1}, {44, 1}, {41, 1}, {21, 1}, {42, 1}, {28, 1}, {29, 1}});
   const int g = (3 - symm.ICentro) * symm.NLattVec * symm.NSymm;
   const float pi2 = 8.f * static_cast<float>(std::acos(-1.0) * std::acos(-1.0));
@@ -683,8 +721,21 @@ bool cifbody(CifRun& r, const std::string& output) {
   celldata(r);
   if (r.basic) {
     atomtypes();
-    if (cm4.NAtInd > 0) atomsites();
+    if (cm4.NAtInd > 0) atomsites(r);
+    return true;
   }
+  experimentaldata(r);
+  refinementdata(r);
+  atomtypes();
+  programreference();
+  if (cm4.NAtInd > 0) {
+    put(Separator);
+    writecifheader("# 9. ATOMIC COORDINATES AND DISPLACEMENT PARAMETERS");
+    atomsites(r);
+    modulationdata(r);
+    moleculargeometry(r);
+  }
+  structurefactors(r);
   return true;
 }
 

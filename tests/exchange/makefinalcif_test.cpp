@@ -186,7 +186,10 @@ TEST_F(CifOutputTest, FullCifWithSummary) {
              "absorption: 3 1.234 0.712 0.843\nend\nfourier\n max 0.3\nend\ndist\n d 1\nend\n");
   writebytes("s.m83", "1 0 0 12.0 11.5 0.3\n");
   makefinalcif();
-  EXPECT_EQ(readbytes("s-FoFc.cif"), "data_(I)\n");  // the structure-factor companion
+  // The structure-factor companion: its block line, an empty line, the loop of .m83.
+  EXPECT_EQ(readbytes("s-FoFc.cif"),
+            "data_(I)\n\nloop_\n _refln_index_h\n _refln_index_k\n _refln_index_l\n _refln_F_squared_meas\n"
+            " _refln_F_squared_calc\n _refln_F_squared_sigma\n1 0 0 12.0 11.5 0.3\n");
   const std::string written = readbytes("s.cif");
   ASSERT_FALSE(written.empty()) << messages();
   EXPECT_EQ(written.rfind("\n" + ("#" + std::string(71, '=')) + "\ndata_global\n", 0), 0u);
