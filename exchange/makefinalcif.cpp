@@ -38,6 +38,7 @@
 #include "platform/modul.h"
 #include "platform/numbertext.h"
 #include "platform/openfile.h"
+#include "platform/records.h"
 #include "platform/symm.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
@@ -579,15 +580,137 @@ void siteoccupancy(int i, int m, float& a, float& s) {
   s *= static_cast<float>(m);
 }
 
+std::string signedvalue(float v, float su, int dec) {
+  std::string t;
+  roundesd(t, v, su, dec, 1, 0);
+  return std::string(usedpart(t));
+}
+
+// The atom-site row of slot i with the occupancy occ; aniso is set for an anisotropic atom.
+std::string siterow(int i, float occ, bool& aniso) {
+  const int kp = metrics.KPhase;
+  const int g = (3 - symm.ICentro) * symm.NLattVec * symm.NSymm;
+  const float pi2 = 8.f * static_cast<float>(std::acos(-1.0) * std::acos(-1.0));
+  const int part = std::max(1, cm4.AtPart(i));
+  std::string row = "  " + cifword(usedpart(cm4.Atom(i))) + " " +
+                    cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
+  for (int x = 1; x <= 3; ++x) row += " " + signedvalue(cm4.AtX(x, i), csm4.sAtX(x, i), 6);
+  float u = 0.f, su = 0.f;
+  if (cm4.AdpType(i) <= 1) {
+    u = cm4.Beta(1, i) / pi2;
+    su = csm4.sBeta(1, i) / pi2;
+    row += " Uiso";
+  } else {
+    boueq(&cm4.Beta(1, i), &csm4.sBeta(1, i), 0, u, su, part);
+    row += " Uani";
+    aniso = true;
+  }
+  row += " " + signedvalue(u, su, 4);
+  float x[6] = {cm4.AtX(1, i), cm4.AtX(2, i), cm4.AtX(3, i), 0.f, 0.f, 0.f};
+  int m = 1;
+  specpos(x, part, 0.1f, m);
+  m = std::max(1, m);
+  row += " " + std::to_string(g / m);
+  float o = 0.f, so = 0.f;
+  const float keep = cm4.Ai(i);
+  cm4.Ai(i) = occ;  // the merged sum, for the row only
+  siteoccupancy(i, m, o, so);
+  cm4.Ai(i) = keep;
+  std::string t;
+  roundesd(t, o, so, 4, 0, 0);
+  row += " " + std::string(usedpart(t)) + " d . . .";
+  fedeltwospaces(row);
+  return row;
+}
+
+// The row of the anisotropic displacement parameters of slot i as U.
+std::string anisorow(int i) {
+  const int kp = metrics.KPhase, part = std::max(1, cm4.AtPart(i));
+  std::string row = " " + cifword(usedpart(cm4.Atom(i))) + " " +
+                    cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
+  for (int k = 1; k <= 6; ++k) {
+    const float f = metrics.UToBetaFactor(k, part, kp);
+    row += " " + signedvalue(cm4.Beta(k, i) / f, csm4.sBeta(k, i) / f, 6);
+  }
+  fedeltwospaces(row);
+  return row;
+}
+
+void siteheader() {
+  loopheader({{33, 1}, {46, 1}, {30, 1}, {31, 1}, {32, 1}, {1, 1}, {48, 1}, {44, 1}, {41, 1}, {21, 1}, {42, 1}, {28, 1}, {29, 1}});
+}
+void anisoheader() {
+  put("");
+  loopheader({{8, 1}, {10, 1}, {11, 1}, {14, 1}, {16, 1}, {12, 1}, {13, 1}, {15, 1}});
+}
+
+// The file on M40Unit at its first atom record: rewound and its first five lines passed over.
+void firstfileatom() {
+  unitrewind(units.M40Unit);
+  std::string line;
+  for (int n = 0; n < 5; ++n) unitreadrecord(units.M40Unit, line);
+}
+
+// The next atom of the file on M40Unit into the scratch slot s, without s.u.; false at the end
+// of the file or at a record that cannot be read.
+bool readfileatom(int s) {
+  std::string name;
+  int type = 0, order = 0;
+  float a = 0.f, x[3] = {0.f, 0.f, 0.f}, adp[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+  if (unitread(units.M40Unit, "(a8,2i3,4x,4f9.6)", {recstr(name, 8), type, order, a, x[0], x[1], x[2]}) != RecOk) return false;
+  if (unitread(units.M40Unit, "(6f9.6)", {recarrin(adp, 6)}) != RecOk) return false;
+  // Anharmonic tensors of orders 3 to 6 (10, 15, 21, 28 coefficients, six a record) are passed over.
+  std::string skip;
+  for (int k = 3; k <= order && k <= 6; ++k)
+    for (int rec = 0; rec < ((k + 1) * (k + 2) / 2 + 5) / 6; ++rec)
+      if (unitreadrecord(units.M40Unit, skip) != UnitOk) return false;
+  cm4.Atom(s) = tofield(name, 8);
+  cm4.AtType(s) = type;
+  cm4.AdpType(s) = order;
+  cm4.Ai(s) = a;
+  cm4.AtPart(s) = 1;
+  cm4.AtPhase(s) = metrics.KPhase;
+  for (int kind = 1; kind <= MaxModKind; ++kind) cm4.NWave(s, kind) = cm4.ModFun(s, kind) = 0;
+  csm4.sAi(s) = 0.f;
+  for (int k = 1; k <= 3; ++k) {
+    cm4.AtX(k, s) = x[k - 1];
+    csm4.sAtX(k, s) = 0.f;
+  }
+  for (int k = 1; k <= 6; ++k) {
+    cm4.Beta(k, s) = adp[k - 1];
+    csm4.sBeta(k, s) = 0.f;
+  }
+  return true;
+}
+
+// The atom loops of the basic CIF read from the structure-parameter file that the caller
+// keeps open: no s.u., no merging; the loops end at the end of the file.
+void fileatomsites() {
+  const int s = MaxAtom;
+  bool aniso = false;
+  siteheader();
+  firstfileatom();
+  for (int n = 1; n <= cm4.NAtInd && readfileatom(s); ++n) put(siterow(s, cm4.Ai(s), aniso));
+  if (!aniso) return;
+  anisoheader();
+  firstfileatom();
+  for (int n = 1; n <= cm4.NAtInd && readfileatom(s); ++n)
+    if (cm4.AdpType(s) >= 2) put(anisorow(s));
+}
+
 // The atom-site loop and the loop of anisotropic displacement parameters; the use flags and
 // the name width stay in r for the modulation loops.
 void atomsites(CifRun& r) {
+  if (r.mode1) {
+    fileatomsites();
+    return;
+  }
   const int kp = metrics.KPhase;
   std::vector<int> atoms;
   for (int i = 1; i <= cm4.NAtInd; ++i)
     if (cm4.AtPhase(i) == kp || cm4.AtPhase(i) == 0) atoms.push_back(i);
   // Merging sums on local copies; the model keeps its occupancies.
-  std::vector<float> occ(atoms.size()), socc(atoms.size());
+  std::vector<float> occ(atoms.size());
   std::vector<bool> used(atoms.size(), true);
   for (std::size_t a = 0; a < atoms.size(); ++a) occ[a] = cm4.Ai(atoms[a]);
   for (std::size_t a = 0; a < atoms.size(); ++a) {
@@ -607,65 +730,14 @@ void atomsites(CifRun& r) {
       r.used[static_cast<std::size_t>(atoms[a])] = true;
       r.namewidth = std::max(r.namewidth, idel(cm4.Atom(atoms[a])) + 4);
     }
-  loopheader({{33, 1}, {46, 1}, {30, 1}, {31, 1}, {32, 1}, {1, 1}, {48, 1}, {44, 1}, {41, 1}, {21, 1}, {42, 1}, {28, 1}, {29, 1}});
-  const int g = (3 - symm.ICentro) * symm.NLattVec * symm.NSymm;
-  const float pi2 = 8.f * static_cast<float>(std::acos(-1.0) * std::acos(-1.0));
+  siteheader();
   bool aniso = false;
-  auto signed_ = [](float v, float su, int dec) {
-    std::string t;
-    roundesd(t, v, su, dec, 1, 0);
-    return std::string(usedpart(t));
-  };
-  for (std::size_t a = 0; a < atoms.size(); ++a) {
-    if (!used[a]) continue;
-    const int i = atoms[a];
-    const int part = std::max(1, cm4.AtPart(i));
-    std::string row = "  " + cifword(usedpart(cm4.Atom(i))) + " " +
-                      cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
-    for (int x = 1; x <= 3; ++x) row += " " + signed_(cm4.AtX(x, i), csm4.sAtX(x, i), 6);
-    float u = 0.f, su = 0.f;
-    if (cm4.AdpType(i) <= 1) {
-      u = cm4.Beta(1, i) / pi2;
-      su = csm4.sBeta(1, i) / pi2;
-      row += " Uiso";
-    } else {
-      boueq(&cm4.Beta(1, i), &csm4.sBeta(1, i), 0, u, su, part);
-      row += " Uani";
-      aniso = true;
-    }
-    row += " " + signed_(u, su, 4);
-    float x[6] = {cm4.AtX(1, i), cm4.AtX(2, i), cm4.AtX(3, i), 0.f, 0.f, 0.f};
-    int m = 1;
-    specpos(x, part, 0.1f, m);
-    m = std::max(1, m);
-    row += " " + std::to_string(g / m);
-    float o = 0.f, so = 0.f;
-    const float keep = cm4.Ai(i);
-    cm4.Ai(i) = occ[a];  // the merged sum, for the row only
-    siteoccupancy(i, m, o, so);
-    cm4.Ai(i) = keep;
-    std::string t;
-    roundesd(t, o, so, 4, 0, 0);
-    row += " " + std::string(usedpart(t)) + " d . . .";
-    fedeltwospaces(row);
-    put(row);
-  }
+  for (std::size_t a = 0; a < atoms.size(); ++a)
+    if (used[a]) put(siterow(atoms[a], occ[a], aniso));
   if (!aniso) return;
-  put("");
-  loopheader({{8, 1}, {10, 1}, {11, 1}, {14, 1}, {16, 1}, {12, 1}, {13, 1}, {15, 1}});
-  for (std::size_t a = 0; a < atoms.size(); ++a) {
-    const int i = atoms[a];
-    if (!used[a] || cm4.AdpType(i) < 2) continue;
-    const int part = std::max(1, cm4.AtPart(i));
-    std::string row = " " + cifword(usedpart(cm4.Atom(i))) + " " +
-                      cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
-    for (int k = 1; k <= 6; ++k) {
-      const float f = metrics.UToBetaFactor(k, part, kp);
-      row += " " + signed_(cm4.Beta(k, i) / f, csm4.sBeta(k, i) / f, 6);
-    }
-    fedeltwospaces(row);
-    put(row);
-  }
+  anisoheader();
+  for (std::size_t a = 0; a < atoms.size(); ++a)
+    if (used[a] && cm4.AdpType(atoms[a]) >= 2) put(anisorow(atoms[a]));
 }
 
 // Checks, files and the whole CIF; false when nothing was to be kept.
@@ -900,9 +972,9 @@ void makefinalcif() {
 }
 
 void makebasiccif(int Mode) {
-  (void)Mode;
   CifRun r;
   r.basic = true;
+  r.mode1 = Mode == 1;
   cifbody(r, "");
   endofrun();
 }

@@ -13,6 +13,7 @@ struct ComponentSlots {
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block
   void (*exportm91)() = nullptr;
   void (*makefinalcif)() = nullptr;  // File -> Export structure to -> CIF
+  void (*updateciffile)() = nullptr;  // Tools -> specialities, line 10: the CIF item list
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

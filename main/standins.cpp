@@ -61,6 +61,9 @@ void viewerprep() { notbuilt("viewerprep"); }
 void simulace() { notbuilt("simulace"); }
 void memexport(std::string&) { notbuilt("memexport"); }
 void recoverfiles() { notbuilt("recoverfiles"); }
-void specialities(int) { notbuilt("specialities"); }
+void specialities(int subline) {
+  if (subline == 10) runslot(componentslots.updateciffile, "updateciffile");
+  else notbuilt("specialities");
+}
 
 }  // namespace vorn

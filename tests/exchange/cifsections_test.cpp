@@ -477,3 +477,34 @@ TEST_F(CifUpkeepTest, NewNamesJoinTheirClassOrANewOne) {
   EXPECT_FALSE(importtest::exists("cif_new.dat"));
   EXPECT_EQ(readbytes("inst/source/data/cif.dat"), kept);
 }
+
+// The basic CIF of Mode 1 reads the atoms from the structure-parameter file that the caller
+// keeps open on M40Unit: five lines before the first atom, anharmonic records passed over,
+// no s.u., the loops ending with the file (the model has four atoms, the file three).
+TEST_F(CifSectionsTest, BasicCifAtomsFromTheOpenParameterFile) {
+  load("cif/structures/09.cif");
+  ASSERT_EQ(cm4.NAtInd, 4);
+  std::string file = "title\n2\n3\n4\n5\n";
+  file += "C7        3  1     1.000000 0.100000 0.200000 0.300000\n 1.500000 0.000000 0.000000 0.000000 0.000000 0.000000\n";
+  file += "Fe8       4  3     0.500000 0.250000 0.150000 0.350000\n 0.010000 0.012000 0.014000 0.001000 0.000000 0.000000\n";
+  file += " 0.000100 0.000100 0.000100 0.000100 0.000100 0.000100\n 0.000100 0.000100 0.000100 0.000100\n";
+  file += "O9        1  1     0.500000 0.000000 0.000000 0.000000\n 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n";
+  writebytes("tmp.m40", file);
+  ASSERT_EQ(unitopen(units.M40Unit, "tmp.m40", UnitForm::Formatted, "old"), UnitOk);
+  ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
+  makebasiccif(1);
+  unitclose(units.M40Unit);
+  const std::string cif = readbytes("basic.cif");
+  // U = B / (8 pi^2): 1.5 gives 0.019, 1.0 gives 0.0127; the general multiplicity of P2_1/c is 4,
+  // the origin an inversion centre (multiplicity 2, occupancy 2 x 0.5).
+  const std::string sites = cif.substr(cif.find(" _atom_site_disorder_group\n"));
+  EXPECT_NE(sites.find("\n C7 C 0.1 0.2 0.3 Uiso 0.019 4 1 d . . .\n"), std::string::npos) << sites;
+  EXPECT_NE(sites.find("\n Fe8 Fe 0.25 0.15 0.35 Uani "), std::string::npos) << sites;
+  EXPECT_NE(sites.find(" 4 0.5 d . . .\n O9 O 0 0 0 Uiso 0.0127 2 1 d . . .\n\nloop_\n _atom_site_aniso_label"),
+            std::string::npos)
+      << sites;
+  EXPECT_EQ(sites.find('('), std::string::npos);  // no s.u.
+  const std::string aniso = sites.substr(sites.find("_atom_site_aniso_U_23\n"));
+  EXPECT_EQ(aniso.find("\n Fe8 Fe "), aniso.find('\n'));
+  EXPECT_EQ(aniso.find("C7"), std::string::npos);
+}
