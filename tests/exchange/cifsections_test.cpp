@@ -508,3 +508,98 @@ TEST_F(CifSectionsTest, BasicCifAtomsFromTheOpenParameterFile) {
   EXPECT_EQ(aniso.find("\n Fe8 Fe "), aniso.find('\n'));
   EXPECT_EQ(aniso.find("C7"), std::string::npos);
 }
+
+namespace {
+
+// Runs one section on unit 55 with s.smr (when given) open as the summary; returns its text.
+std::string section(void (*run)(cifout::CifRun&), const char* summary) {
+  cifout::CifRun r;
+  if (summary != nullptr) {
+    writebytes("s.smr", summary);
+    EXPECT_EQ(unitopen(89, "s.smr", UnitForm::Formatted, "old"), UnitOk);
+    r.summary = true;
+  }
+  EXPECT_EQ(unitopen(55, "part.cif", UnitForm::Formatted, "unknown"), UnitOk);
+  run(r);
+  unitclose(55);
+  if (summary != nullptr) unitclose(89);
+  return readbytes("part.cif");
+}
+
+}  // namespace
+
+TEST_F(CifSectionsTest, ExperimentalSectionVariants) {
+  load("cif/modulated_cossin.cif");
+  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  // (3+1)D: eight words of "limits90:" fill h, k, l and m in the order min, max.
+  m94info.difcode = 5;
+  std::string text = section(cifout::experimentaldata, "limits90: -1 2 -3 4 -5 6 -7 8\n");
+  std::string order;
+  for (const char* name : {"_diffrn_reflns_limit_h_min", "_diffrn_reflns_limit_h_max", "_diffrn_reflns_limit_k_min",
+                           "_diffrn_reflns_limit_k_max", "_diffrn_reflns_limit_l_min", "_diffrn_reflns_limit_l_max",
+                           "_diffrn_reflns_limit_index_m_1_min", "_diffrn_reflns_limit_index_m_1_max"})
+    order += item(name, "").substr(1, 41) + "\n";
+  std::string got;
+  for (std::size_t p = text.find("\n_diffrn_reflns_limit_h_min"); p != std::string::npos && got.size() < order.size();) {
+    const std::size_t e = text.find('\n', p + 1);
+    const std::string line = text.substr(p + 1, e - p - 1);
+    got += line.substr(0, 41) + "\n";
+    p = e;
+  }
+  EXPECT_EQ(got, order);
+  EXPECT_NE(text.find(item("_diffrn_reflns_limit_h_min", "-1")), std::string::npos);
+  EXPECT_NE(text.find(item("_diffrn_reflns_limit_index_m_1_max", "8")), std::string::npos);
+  // A diffractometer without an entry: "?" for the device and the method.
+  EXPECT_NE(text.find(item("_diffrn_measurement_device_type", "?")), std::string::npos);
+  EXPECT_NE(text.find(item("_diffrn_measurement_method", "?")), std::string::npos);
+  // No summary: every value "?" and no loop of standard reflections.
+  text = section(cifout::experimentaldata, nullptr);
+  EXPECT_NE(text.find(item("_diffrn_reflns_number", "?")), std::string::npos);
+  EXPECT_NE(text.find(item("_diffrn_standards_number", "?")), std::string::npos);
+  EXPECT_EQ(text.find("loop_"), std::string::npos);
+  // Time-of-flight powder data: no wavelength.
+  baskeys.PowderData = 1;
+  baskeys.TimeOfFlight = 1;
+  text = section(cifout::experimentaldata, nullptr);
+  EXPECT_EQ(text.find("_diffrn_radiation_wavelength"), std::string::npos);
+  EXPECT_NE(text.find(item("_pd_meas_2theta_fixed", "?")), std::string::npos);
+  baskeys.PowderData = 0;
+  baskeys.TimeOfFlight = 0;
+}
+
+TEST_F(CifSectionsTest, GeometryOfModulatedAndPlainStructures) {
+  load("cif/modulated_cossin.cif");
+  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  // Modulated: three value pairs (average, maximum, minimum), no torsion loop.
+  std::string text = section(cifout::moleculargeometry,
+                             "distance: Fe1 O1 2.1000 0.0010 2.1500 0.0010 2.0500 0.0010 . 2_555\n"
+                             "torsion: Fe1 O1 O2 O3 12.5 0.2\n. . . .\n");
+  EXPECT_NE(text.find(" _geom_bond_site_symmetry_2\n _geom_bond_distance_av\n _geom_bond_distance_max\n"
+                      " _geom_bond_distance_min\n _geom_bond_publ_flag\nFe1 O1 . 2_555 2.1000(10) 2.1500(10) 2.0500(10) yes\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("torsion"), std::string::npos);
+  // Plain: no distance, so no section header; the angle loop after two empty lines; a summary
+  // that ends right after a torsion line writes no torsion.
+  modul.NDim = 3;
+  modul.NDimI = 0;
+  text = section(cifout::moleculargeometry, "angle: O1 Fe1 O2 95.123 0.045 . . 2_555\ntorsion: Fe1 O1 O2 O3 12.5 0.2\n");
+  EXPECT_EQ(text.find("# 10."), std::string::npos);
+  EXPECT_EQ(text.rfind("\n\nloop_\n _geom_angle_atom_site_label_1\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\nO1 Fe1 O2 . . 2_555 95.12(5) yes\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("_geom_torsion"), std::string::npos);
+}
+
+TEST_F(CifSectionsTest, MissingStructureFactorsLeaveTheCifWhole) {
+  load("cif/structures/09.cif");
+  writebytes("s.smr", Components);
+  makefinalcif();
+  const std::string cif = readbytes("s.cif");
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("The reflection cif could not be created"), std::string::npos) << shown;
+  EXPECT_LT(shown.find("could not be created"), shown.find("successfully created"));
+  EXPECT_FALSE(importtest::exists("s-FoFc.cif"));
+  EXPECT_EQ(cif.find("# 11."), std::string::npos);
+  // The CIF ends with the separator line of section 11.
+  EXPECT_EQ(cif.substr(cif.size() - 73), "#" + std::string(71, '=') + "\n");
+}
