@@ -22,6 +22,7 @@
 #include "files/iom94.h"
 #include "files/m94info.h"
 #include "files/pwdc.h"
+#include "cifverdict.h"
 #include "import_scratch.h"
 #include "platform/baskeys.h"
 #include "platform/control.h"
@@ -35,31 +36,12 @@
 
 using namespace vorn;
 using importtest::readbytes;
+using importtest::verdictok;
 using importtest::writebytes;
 
 namespace {
 
 std::string data(const std::string& rel) { return std::string(VORN_TEST_DATA) + "/" + rel; }
-
-std::string fnv64(const std::string& bytes) {
-  unsigned long long h = 1469598103934665603ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  char b[20];
-  std::snprintf(b, sizeof b, "%016llx", h);
-  return b;
-}
-
-// The verdict of tools/ref/cif_readback.py (gemmi read-back and cif_validate) for a golden file.
-bool verdictok(const std::string& file, const std::string& bytes) {
-  std::istringstream v(readbytes(data("cifout/verdict.txt")));
-  std::string sum, name, word;
-  while (v >> sum >> name >> word)
-    if (name == file) return sum == fnv64(bytes) && word == "ok";
-  return false;
-}
 
 void golden(const std::string& file, const std::string& written) {
   const std::string path = data("cifout/" + file);

@@ -14,6 +14,7 @@
 #include "crystal/comp.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
+#include "cifverdict.h"
 #include "import_scratch.h"
 #include "platform/control.h"
 #include "platform/fieldtext.h"
@@ -25,31 +26,12 @@
 
 using namespace vorn;
 using importtest::readbytes;
+using importtest::verdictok;
 using importtest::writebytes;
 
 namespace {
 
 std::string data(const std::string& rel) { return std::string(VORN_TEST_DATA) + "/" + rel; }
-
-// FNV-1a, 64 bits: the checksum under which the read-back verdict lists a golden file.
-std::string fnv64(const std::string& bytes) {
-  unsigned long long h = 1469598103934665603ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  char b[20];
-  std::snprintf(b, sizeof b, "%016llx", h);
-  return b;
-}
-
-bool verdictok(const std::string& file, const std::string& bytes) {
-  std::istringstream v(readbytes(data("cifout/verdict.txt")));
-  std::string sum, name, word;
-  while (v >> sum >> name >> word)
-    if (name == file) return sum == fnv64(bytes) && word == "ok";
-  return false;
-}
 
 std::string two(int n) {
   char b[8];
