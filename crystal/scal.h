@@ -1,4 +1,5 @@
-// Shared blocks `scal` (twin volume fractions) and `comsg` (reflection generation).
+// Shared blocks `scal` (twin volume fractions), `scals` (their s.u.) and `comsg` (reflection
+// generation).
 #pragma once
 #include "crystal/params.h"
 
@@ -15,6 +16,13 @@ struct Scal {
 };
 extern Scal scal;
 void resetscal();
+
+// Standard uncertainties of the overall parameters of scal.
+struct Scals {
+  Arr2<float, 12, 500> sExtPar;
+};
+extern Scals scals;
+void resetscals();
 
 struct Comsg {
   int NRefGen = 0;  // reflections made by the last generation pass

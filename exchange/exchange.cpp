@@ -2,6 +2,7 @@
 
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
+#include "exchange/updateciffile.h"
 #include "exchange/zkovrex.h"
 #include "exchange/zshelxe.h"
 #include "main/componentslots.h"
@@ -13,6 +14,7 @@ void installexchange() {
   componentslots.zkovrex = zkovrex;
   componentslots.readcif = readcif;
   componentslots.makefinalcif = makefinalcif;
+  componentslots.updateciffile = updateciffile;
 }
 
 }  // namespace vorn

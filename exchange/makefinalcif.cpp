@@ -1,5 +1,7 @@
 #include "exchange/makefinalcif.h"
 
+#include "exchange/cifwriter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +38,7 @@
 #include "platform/modul.h"
 #include "platform/numbertext.h"
 #include "platform/openfile.h"
+#include "platform/records.h"
 #include "platform/symm.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
@@ -56,12 +59,7 @@
 
 namespace vorn {
 
-namespace {
-
-constexpr int CifUnit = 55, FoFcUnit = 56;
-const std::string Separator = "#" + std::string(71, '=');
-const std::string NewSuffix = "#new";  // the copies renamed when the run succeeds
-const char* const ProgramReference = " '(Vorn2000, the Vorn2000 developers, 2007)'";
+namespace cifout {
 
 void put(std::string_view line) { unitwriterecord(CifUnit, line); }
 std::string name(int i, int j) { return tofield(usedpart(cifkeys.key(i, j)), 40); }
@@ -73,13 +71,20 @@ void questionfield(int i, int j) {
   put("; ?");
   put(";");
 }
-void loopheader(std::initializer_list<std::pair<int, int>> items) {
+void nextlinetext(int i, int j, std::string_view v) {
+  put(name(i, j));
+  put(usedpart(v));
+}
+void loopheader(const std::vector<std::pair<int, int>>& items) {
   put("loop_");
   for (auto [i, j] : items) put(" " + tofield(usedpart(cifkeys.key(i, j)), 60));
 }
-std::string withsu(float v, float su, int maxdec) {
+void loopheader(std::initializer_list<std::pair<int, int>> items) {
+  loopheader(std::vector<std::pair<int, int>>(items));
+}
+std::string withsu(float v, float su, int maxdec, int signcol) {
   std::string s;
-  roundesd(s, v, su, maxdec, 0, 0);
+  roundesd(s, v, su, maxdec, signcol, 0);
   return s;
 }
 std::string fixed(float v, int width, int dec) {
@@ -92,16 +97,12 @@ std::string compressedint(int n) {
   zdrcnicisla(s, 1);
   return std::string(usedpart(s));
 }
+std::string shortreal(float v, int width, int dec) {
+  std::string s = fixed(v, width, dec);
+  zdrcnicisla(s, 1);
+  return std::string(usedpart(s));
+}
 
-// State of one run.
-struct CifRun {
-  bool basic = false;
-  bool summary = false;
-  int extinction[3] = {0, 1, 1};
-  float M = 0.f, V = 0.f, sV = 0.f, Dx = 0.f, sDx = 0.f;
-};
-
-// The words after a summary key, taken while the current word is not "?".
 std::vector<std::string> summarywords(const CifRun& r, std::string_view key, int count) {
   std::vector<std::string> words;
   std::string line(80, ' '), word;
@@ -116,6 +117,21 @@ std::vector<std::string> summarywords(const CifRun& r, std::string_view key, int
   }
   return words;
 }
+
+std::string word(const std::vector<std::string>& words, std::size_t n) {
+  if (n >= words.size() || words[n].empty()) return "?";
+  return words[n];
+}
+
+}  // namespace cifout
+
+namespace {
+
+using namespace cifout;
+
+const std::string Separator = "#" + std::string(71, '=');
+const std::string NewSuffix = "#new";  // the copies renamed when the run succeeds
+const char* const ProgramReference = " '(Vorn2000, the Vorn2000 developers, 2007)'";
 
 std::string referencesfilename() {
   const std::string dir(usedpart(worksp.InstallDir));
@@ -526,13 +542,28 @@ void atomtypes() {
   put("");
 }
 
+// The items that name the programs of the data reduction, refinement and publication.
+void programreference() {
+  questionitem(2, 8);
+  questionitem(1, 8);
+  if (baskeys.PowderData == 0) {
+    const int d = m94info.difcode;
+    if (d == 2 || d == 3 || d == 8) nextlinetext(3, 8, ProgramReference);
+    else questionitem(3, 8);
+  }
+  questionitem(7, 8);
+  nextlinetext(6, 8, ProgramReference);
+  questionitem(4, 8);
+  nextlinetext(5, 8, ProgramReference);
+}
+
 // Occupancy and its s.u. of atom i as a site occupancy (m the order of the site symmetry);
 // a modulated atom's occupation waves enter as their basic term or crenel amplitudes.
 void siteoccupancy(int i, int m, float& a, float& s) {
   a = cm4.Ai(i);
   s = csm4.sAi(i);
-  if (modul.NDimI > 0 && cm4.NWave(1, i) > 0) {
-    const bool crenel = cm4.ModFun(1, i) != 0;
+  if (modul.NDimI > 0 && cm4.NWave(i, 1) > 0) {
+    const bool crenel = cm4.ModFun(i, 1) != 0;
     if (modul.NDimI == 1 || !crenel) {
       if (csm4.sA0(i) > 0.f) s = a * csm4.sA0(i);
       a *= cm4.A0(i);
@@ -549,14 +580,137 @@ void siteoccupancy(int i, int m, float& a, float& s) {
   s *= static_cast<float>(m);
 }
 
-// The atom-site loop and the loop of anisotropic displacement parameters.
-void atomsites() {
+std::string signedvalue(float v, float su, int dec) {
+  std::string t;
+  roundesd(t, v, su, dec, 1, 0);
+  return std::string(usedpart(t));
+}
+
+// The atom-site row of slot i with the occupancy occ; aniso is set for an anisotropic atom.
+std::string siterow(int i, float occ, bool& aniso) {
+  const int kp = metrics.KPhase;
+  const int g = (3 - symm.ICentro) * symm.NLattVec * symm.NSymm;
+  const float pi2 = 8.f * static_cast<float>(std::acos(-1.0) * std::acos(-1.0));
+  const int part = std::max(1, cm4.AtPart(i));
+  std::string row = "  " + cifword(usedpart(cm4.Atom(i))) + " " +
+                    cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
+  for (int x = 1; x <= 3; ++x) row += " " + signedvalue(cm4.AtX(x, i), csm4.sAtX(x, i), 6);
+  float u = 0.f, su = 0.f;
+  if (cm4.AdpType(i) <= 1) {
+    u = cm4.Beta(1, i) / pi2;
+    su = csm4.sBeta(1, i) / pi2;
+    row += " Uiso";
+  } else {
+    boueq(&cm4.Beta(1, i), &csm4.sBeta(1, i), 0, u, su, part);
+    row += " Uani";
+    aniso = true;
+  }
+  row += " " + signedvalue(u, su, 4);
+  float x[6] = {cm4.AtX(1, i), cm4.AtX(2, i), cm4.AtX(3, i), 0.f, 0.f, 0.f};
+  int m = 1;
+  specpos(x, part, 0.1f, m);
+  m = std::max(1, m);
+  row += " " + std::to_string(g / m);
+  float o = 0.f, so = 0.f;
+  const float keep = cm4.Ai(i);
+  cm4.Ai(i) = occ;  // the merged sum, for the row only
+  siteoccupancy(i, m, o, so);
+  cm4.Ai(i) = keep;
+  std::string t;
+  roundesd(t, o, so, 4, 0, 0);
+  row += " " + std::string(usedpart(t)) + " d . . .";
+  fedeltwospaces(row);
+  return row;
+}
+
+// The row of the anisotropic displacement parameters of slot i as U.
+std::string anisorow(int i) {
+  const int kp = metrics.KPhase, part = std::max(1, cm4.AtPart(i));
+  std::string row = " " + cifword(usedpart(cm4.Atom(i))) + " " +
+                    cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
+  for (int k = 1; k <= 6; ++k) {
+    const float f = metrics.UToBetaFactor(k, part, kp);
+    row += " " + signedvalue(cm4.Beta(k, i) / f, csm4.sBeta(k, i) / f, 6);
+  }
+  fedeltwospaces(row);
+  return row;
+}
+
+void siteheader() {
+  loopheader({{33, 1}, {46, 1}, {30, 1}, {31, 1}, {32, 1}, {1, 1}, {48, 1}, {44, 1}, {41, 1}, {21, 1}, {42, 1}, {28, 1}, {29, 1}});
+}
+void anisoheader() {
+  put("");
+  loopheader({{8, 1}, {10, 1}, {11, 1}, {14, 1}, {16, 1}, {12, 1}, {13, 1}, {15, 1}});
+}
+
+// The file on M40Unit at its first atom record: rewound and its first five lines passed over.
+void firstfileatom() {
+  unitrewind(units.M40Unit);
+  std::string line;
+  for (int n = 0; n < 5; ++n) unitreadrecord(units.M40Unit, line);
+}
+
+// The next atom of the file on M40Unit into the scratch slot s, without s.u.; false at the end
+// of the file or at a record that cannot be read.
+bool readfileatom(int s) {
+  std::string name;
+  int type = 0, order = 0;
+  float a = 0.f, x[3] = {0.f, 0.f, 0.f}, adp[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+  if (unitread(units.M40Unit, "(a8,2i3,4x,4f9.6)", {recstr(name, 8), type, order, a, x[0], x[1], x[2]}) != RecOk) return false;
+  if (unitread(units.M40Unit, "(6f9.6)", {recarrin(adp, 6)}) != RecOk) return false;
+  // Anharmonic tensors of orders 3 to 6 (10, 15, 21, 28 coefficients, six a record) are passed over.
+  std::string skip;
+  for (int k = 3; k <= order && k <= 6; ++k)
+    for (int rec = 0; rec < ((k + 1) * (k + 2) / 2 + 5) / 6; ++rec)
+      if (unitreadrecord(units.M40Unit, skip) != UnitOk) return false;
+  cm4.Atom(s) = tofield(name, 8);
+  cm4.AtType(s) = type;
+  cm4.AdpType(s) = order;
+  cm4.Ai(s) = a;
+  cm4.AtPart(s) = 1;
+  cm4.AtPhase(s) = metrics.KPhase;
+  for (int kind = 1; kind <= MaxModKind; ++kind) cm4.NWave(s, kind) = cm4.ModFun(s, kind) = 0;
+  csm4.sAi(s) = 0.f;
+  for (int k = 1; k <= 3; ++k) {
+    cm4.AtX(k, s) = x[k - 1];
+    csm4.sAtX(k, s) = 0.f;
+  }
+  for (int k = 1; k <= 6; ++k) {
+    cm4.Beta(k, s) = adp[k - 1];
+    csm4.sBeta(k, s) = 0.f;
+  }
+  return true;
+}
+
+// The atom loops of the basic CIF read from the structure-parameter file that the caller
+// keeps open: no s.u., no merging; the loops end at the end of the file.
+void fileatomsites() {
+  const int s = MaxAtom;
+  bool aniso = false;
+  siteheader();
+  firstfileatom();
+  for (int n = 1; n <= cm4.NAtInd && readfileatom(s); ++n) put(siterow(s, cm4.Ai(s), aniso));
+  if (!aniso) return;
+  anisoheader();
+  firstfileatom();
+  for (int n = 1; n <= cm4.NAtInd && readfileatom(s); ++n)
+    if (cm4.AdpType(s) >= 2) put(anisorow(s));
+}
+
+// The atom-site loop and the loop of anisotropic displacement parameters; the use flags and
+// the name width stay in r for the modulation loops.
+void atomsites(CifRun& r) {
+  if (r.mode1) {
+    fileatomsites();
+    return;
+  }
   const int kp = metrics.KPhase;
   std::vector<int> atoms;
   for (int i = 1; i <= cm4.NAtInd; ++i)
     if (cm4.AtPhase(i) == kp || cm4.AtPhase(i) == 0) atoms.push_back(i);
   // Merging sums on local copies; the model keeps its occupancies.
-  std::vector<float> occ(atoms.size()), socc(atoms.size());
+  std::vector<float> occ(atoms.size());
   std::vector<bool> used(atoms.size(), true);
   for (std::size_t a = 0; a < atoms.size(); ++a) occ[a] = cm4.Ai(atoms[a]);
   for (std::size_t a = 0; a < atoms.size(); ++a) {
@@ -569,65 +723,21 @@ void atomsites() {
     units.ErrFlag = 0;
     if (occ[a] <= 0.f) used[a] = false;
   }
-  loopheader({{33, 1}, {46, 1}, {30, 1}, {31, 1}, {32, 1}, {1, 1}, {48, 1}, {44, 1}, {41, 1}, {21, 1}, {42, 1}, {28, 1}, {29, 1}});
-  const int g = (3 - symm.ICentro) * symm.NLattVec * symm.NSymm;
-  const float pi2 = 8.f * static_cast<float>(std::acos(-1.0) * std::acos(-1.0));
+  r.used.assign(static_cast<std::size_t>(cm4.NAtInd + 1), false);
+  r.namewidth = 0;
+  for (std::size_t a = 0; a < atoms.size(); ++a)
+    if (used[a]) {
+      r.used[static_cast<std::size_t>(atoms[a])] = true;
+      r.namewidth = std::max(r.namewidth, idel(cm4.Atom(atoms[a])) + 4);
+    }
+  siteheader();
   bool aniso = false;
-  auto signed_ = [](float v, float su, int dec) {
-    std::string t;
-    roundesd(t, v, su, dec, 1, 0);
-    return std::string(usedpart(t));
-  };
-  for (std::size_t a = 0; a < atoms.size(); ++a) {
-    if (!used[a]) continue;
-    const int i = atoms[a];
-    const int part = std::max(1, cm4.AtPart(i));
-    std::string row = "  " + cifword(usedpart(cm4.Atom(i))) + " " +
-                      cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
-    for (int x = 1; x <= 3; ++x) row += " " + signed_(cm4.AtX(x, i), csm4.sAtX(x, i), 6);
-    float u = 0.f, su = 0.f;
-    if (cm4.AdpType(i) <= 1) {
-      u = cm4.Beta(1, i) / pi2;
-      su = csm4.sBeta(1, i) / pi2;
-      row += " Uiso";
-    } else {
-      boueq(&cm4.Beta(1, i), &csm4.sBeta(1, i), 0, u, su, part);
-      row += " Uani";
-      aniso = true;
-    }
-    row += " " + signed_(u, su, 4);
-    float x[6] = {cm4.AtX(1, i), cm4.AtX(2, i), cm4.AtX(3, i), 0.f, 0.f, 0.f};
-    int m = 1;
-    specpos(x, part, 0.1f, m);
-    m = std::max(1, m);
-    row += " " + std::to_string(g / m);
-    float o = 0.f, so = 0.f;
-    const float keep = cm4.Ai(i);
-    cm4.Ai(i) = occ[a];  // the merged sum, for the row only
-    siteoccupancy(i, m, o, so);
-    cm4.Ai(i) = keep;
-    std::string t;
-    roundesd(t, o, so, 4, 0, 0);
-    row += " " + std::string(usedpart(t)) + " d . . .";
-    fedeltwospaces(row);
-    put(row);
-  }
+  for (std::size_t a = 0; a < atoms.size(); ++a)
+    if (used[a]) put(siterow(atoms[a], occ[a], aniso));
   if (!aniso) return;
-  put("");
-  loopheader({{8, 1}, {10, 1}, {11, 1}, {14, 1}, {16, 1}, {12, 1}, {13, 1}, {15, 1}});
-  for (std::size_t a = 0; a < atoms.size(); ++a) {
-    const int i = atoms[a];
-    if (!used[a] || cm4.AdpType(i) < 2) continue;
-    const int part = std::max(1, cm4.AtPart(i));
-    std::string row = " " + cifword(usedpart(cm4.Atom(i))) + " " +
-                      cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
-    for (int k = 1; k <= 6; ++k) {
-      const float f = metrics.UToBetaFactor(k, part, kp);
-      row += " " + signed_(cm4.Beta(k, i) / f, csm4.sBeta(k, i) / f, 6);
-    }
-    fedeltwospaces(row);
-    put(row);
-  }
+  anisoheader();
+  for (std::size_t a = 0; a < atoms.size(); ++a)
+    if (used[a] && cm4.AdpType(atoms[a]) >= 2) put(anisorow(atoms[a]));
 }
 
 // Checks, files and the whole CIF; false when nothing was to be kept.
@@ -683,8 +793,21 @@ bool cifbody(CifRun& r, const std::string& output) {
   celldata(r);
   if (r.basic) {
     atomtypes();
-    if (cm4.NAtInd > 0) atomsites();
+    if (cm4.NAtInd > 0) atomsites(r);
+    return true;
   }
+  experimentaldata(r);
+  refinementdata(r);
+  atomtypes();
+  programreference();
+  if (cm4.NAtInd > 0) {
+    put(Separator);
+    writecifheader("# 9. ATOMIC COORDINATES AND DISPLACEMENT PARAMETERS");
+    atomsites(r);
+    modulationdata(r);
+    moleculargeometry(r);
+  }
+  structurefactors(r);
   return true;
 }
 
@@ -849,9 +972,9 @@ void makefinalcif() {
 }
 
 void makebasiccif(int Mode) {
-  (void)Mode;
   CifRun r;
   r.basic = true;
+  r.mode1 = Mode == 1;
   cifbody(r, "");
   endofrun();
 }

@@ -147,6 +147,7 @@ void setbasicm40(int k) {
   scal.Scale.fill(0.f);
   scal.Scale(1) = 1.f;
   scal.OverallADP = 0.f;
+  scals.sExtPar.fill(0.f);
 
   // Default waves: the harmonics of q1, or one wave per vector.
   for (int p = 1; p <= metrics.NPhase; ++p) {

@@ -17,6 +17,7 @@ struct ComponentSlots {
   void (*makefinalcif)() = nullptr;  // File -> Export structure to -> CIF
   void (*refine)(int mode) = nullptr;  // 0 Run -> Refine, 1 the preparation only
   void (*memexport)(std::string& name) = nullptr;  // the MEM export dialog
+  void (*updateciffile)() = nullptr;  // Tools -> specialities, line 10: the CIF item list
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

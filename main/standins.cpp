@@ -58,6 +58,9 @@ void tpintegration() { notbuilt("tpintegration"); }
 void viewerprep() { notbuilt("viewerprep"); }
 void simulace() { notbuilt("simulace"); }
 void recoverfiles() { notbuilt("recoverfiles"); }
-void specialities(int) { notbuilt("specialities"); }
+void specialities(int subline) {
+  if (subline == 10) runslot(componentslots.updateciffile, "updateciffile");
+  else notbuilt("specialities");
+}
 
 }  // namespace vorn

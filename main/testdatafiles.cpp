@@ -29,9 +29,7 @@ const DataFile DataFiles[12] = {
     {"absor.dat", true},   {"anom.dat", true},    {"atoms.dat", true},    {"eleccoef.dat", false},
     {"electab.dat", false}, {"wavef.dat", true},  {"wavefc.dat", true},   {"spgroup.dat", true}};
 
-std::string stamp() {
-  return "### " + std::string(usedpart(mainprog.VersionText.substr(15))) + " ###";
-}
+std::string stamp() { return datafilestamp(); }
 
 bool readfirstline(const std::string& path, std::string& line) {
   std::ifstream in(path, std::ios::binary);
@@ -98,6 +96,10 @@ void measurerecordunits() {
 }
 
 }  // namespace
+
+std::string datafilestamp() {
+  return "### " + std::string(usedpart(mainprog.VersionText.substr(15))) + " ###";
+}
 
 bool datafilestamped(std::string_view line) {
   // Without the closing "###" the line cannot carry the stamp, whatever it begins with.

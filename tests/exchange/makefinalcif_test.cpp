@@ -14,6 +14,7 @@
 #include "crystal/comp.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
+#include "cifverdict.h"
 #include "import_scratch.h"
 #include "platform/control.h"
 #include "platform/fieldtext.h"
@@ -25,31 +26,12 @@
 
 using namespace vorn;
 using importtest::readbytes;
+using importtest::verdictok;
 using importtest::writebytes;
 
 namespace {
 
 std::string data(const std::string& rel) { return std::string(VORN_TEST_DATA) + "/" + rel; }
-
-// FNV-1a, 64 bits: the checksum under which the read-back verdict lists a golden file.
-std::string fnv64(const std::string& bytes) {
-  unsigned long long h = 1469598103934665603ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  char b[20];
-  std::snprintf(b, sizeof b, "%016llx", h);
-  return b;
-}
-
-bool verdictok(const std::string& file, const std::string& bytes) {
-  std::istringstream v(readbytes(data("cifout/verdict.txt")));
-  std::string sum, name, word;
-  while (v >> sum >> name >> word)
-    if (name == file) return sum == fnv64(bytes) && word == "ok";
-  return false;
-}
 
 std::string two(int n) {
   char b[8];
@@ -186,7 +168,10 @@ TEST_F(CifOutputTest, FullCifWithSummary) {
              "absorption: 3 1.234 0.712 0.843\nend\nfourier\n max 0.3\nend\ndist\n d 1\nend\n");
   writebytes("s.m83", "1 0 0 12.0 11.5 0.3\n");
   makefinalcif();
-  EXPECT_EQ(readbytes("s-FoFc.cif"), "data_(I)\n");  // the structure-factor companion
+  // The structure-factor companion: its block line, an empty line, the loop of .m83.
+  EXPECT_EQ(readbytes("s-FoFc.cif"),
+            "data_(I)\n\nloop_\n _refln_index_h\n _refln_index_k\n _refln_index_l\n _refln_F_squared_meas\n"
+            " _refln_F_squared_calc\n _refln_F_squared_sigma\n1 0 0 12.0 11.5 0.3\n");
   const std::string written = readbytes("s.cif");
   ASSERT_FALSE(written.empty()) << messages();
   EXPECT_EQ(written.rfind("\n" + ("#" + std::string(71, '=')) + "\ndata_global\n", 0), 0u);

@@ -1,12 +1,17 @@
 #!/usr/bin/python3
-"""Reads the basic CIFs of tests/data/cifout back with gemmi and checks them against the
+"""Reads the CIFs of tests/data/cifout back with gemmi and checks them against the
 simulated structures of tests/data/cif/structures (*.ref, made by cif_fixtures.py): the cell
 within half a unit of the last written digit, the formula, the full H-M symbol and the
-operator loop as the group's operators, the Hall symbol as the same group.  Writes
-tests/data/cifout/verdict.txt: FNV-1a 64 checksum, file name, "ok" or the first fault."""
+operator loop as the group's operators, the Hall symbol as the same group.  Every block
+holds each data name once.  The full CIFs (full_*, powder_*) and their "-FoFc" companions
+also go through cod-tools' cif_validate with the dictionaries of ../shared/data (core, and
+cif_ms.dic for a modulated one, cif_pow.dic for powder); every line it prints about the file
+fails the file unless it matches one of EXPECTED below.  Writes tests/data/cifout/verdict.txt:
+FNV-1a 64 checksum, file name, "ok" or the first fault."""
 import math
 import os
 import re
+import subprocess
 import sys
 
 import gemmi
@@ -14,6 +19,83 @@ import gemmi
 top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 outdir = os.path.join(top, "tests", "data", "cifout")
 refdir = os.path.join(top, "tests", "data", "cif", "structures")
+
+def find_dictionaries():
+    """shared/data/cif-dictionaries beside the repository or a folder above it (a worktree)."""
+    d = os.path.abspath(top)
+    while d != os.path.dirname(d):
+        d = os.path.dirname(d)
+        cand = os.path.join(d, "shared", "data", "cif-dictionaries")
+        if os.path.exists(os.path.join(cand, "cif_core.dic")):
+            return cand
+    sys.exit("no shared/data/cif-dictionaries above " + top)
+
+
+dicdir = find_dictionaries()
+
+# cif_validate lines that the layout of the output brings, each with its reason.
+EXPECTED = [
+    # DDLm category keys (..._id items) that the DDL1 names of the item list have no item for:
+    # the author template loops of the global block, the wavelength, the reflection and the
+    # profile loops.
+    (r"missing category key data item -- the '_(publ_author|publ_contact_author|diffrn_radiation_wavelength|refln"
+     r"|pd_calc|pd_meas|pd_proc)\.\w+' data item", "DDLm category keys without a DDL1 item"),
+    # The modulation loops put the wave's label, axis and wave (..._Fourier_...) beside its
+    # coefficients (..._Fourier_param_...): two categories of cif_ms.dic in one loop.
+    (r"data items in a looped list must all belong to the same category -- data items "
+     r"\['_atom_site_(occ|displace|U)_Fourier_", "Fourier loops mix _Fourier and _Fourier_param"),
+    # cif_ms.dic links the labels of its wave loops to _atom_site.label, which the validator
+    # does not find through the DDL1 alias.
+    (r"(missing data item definition in the DDLm dictionary -- the '_atom_site_\w+_atom_site_label' data item is "
+     r"defined as being linked|missing linked data item -- the '_atom_site\.label' data item is required by the "
+     r"'_atom_site_\w+_atom_site_label')", "cif_ms.dic's own linked-item warnings"),
+    # The mixed Becker-Coppens type writes its two coefficients in one item.
+    (r"'_refine_ls_extinction_coef' value '[^']* [^']*'", "two extinction coefficients of the mixed type"),
+    # Powder: the profile loop joins measured, calculated and processed intensities with the
+    # point id, and the excluded regions are a loop of texts, as the layout gives them.
+    (r"data items in a looped list must all belong to the same category -- data items \['_pd_calc_intensity_total'\]",
+     "profile loop of pd_meas, pd_calc and pd_proc"),
+    (r"data item '_pd_proc_info_excluded_regions' must not appear in a loop", "loop of excluded regions"),
+    (r"missing linked data item -- the '_pd_data\.point_id' data item is required by the '_pd_proc_point_id'",
+     "point ids of the profile loop"),
+    # Item (49, 20) of the item list, _pd_spec_size_equat, is written as the free-text field of
+    # the powder specimen section.
+    (r"data item '_pd_spec_size_equat' value ' \?' violates content type", "free-text field at item (49, 20)"),
+]
+
+
+def validate(name, path):
+    """The first cif_validate line about the file that no expected pattern covers."""
+    dics = ["cif_core.dic"]
+    if "mod" in name:
+        dics.append("cif_ms.dic")
+    if name.startswith("powder"):
+        dics.append("cif_pow.dic")
+    cmd = ["cif_validate", "-d", ",".join(os.path.join(dicdir, d) for d in dics), path]
+    out = subprocess.run(cmd, capture_output=True, text=True)
+    if "ERROR" in out.stdout + out.stderr and "could not open" in out.stdout + out.stderr:
+        sys.exit("cif_validate could not open a dictionary")
+    for line in (out.stdout + out.stderr).splitlines():
+        if os.path.basename(path) not in line:
+            continue
+        if not any(re.search(p, line) for p, _ in EXPECTED):
+            return "cif_validate " + line.split(":", 2)[-1].strip()[:120]
+    return "ok"
+
+
+def unique_names(doc):
+    for b in doc:
+        tags = [i.pair[0] if i.pair is not None else None for i in b]
+        names = [t.lower() for t in tags if t]
+        for i in b:
+            if i.loop is not None:
+                names += [t.lower() for t in i.loop.tags]
+        seen = set()
+        for n in names:
+            if n in seen:
+                return "data name %s twice in %s" % (n, b.name)
+            seen.add(n)
+    return "ok"
 
 
 def fnv64(data):
@@ -33,15 +115,31 @@ def value_su(text):
 
 
 def check(name):
+    path = os.path.join(outdir, name)
+    doc = gemmi.cif.read(path)
+    verdict = unique_names(doc)
+    if verdict != "ok":
+        return verdict
+    full = name.startswith("full_") or name.startswith("powder_")
+    if full:
+        verdict = validate(name, path)
+        if verdict != "ok":
+            return verdict
+    if name.endswith("-FoFc.cif"):
+        block = doc.sole_block()
+        if block.name != "(I)" or not block.find_values("_refln_index_h"):
+            return "companion without the reflection loop"
+        return "ok"
     n = name[-6:-4]
+    if not n.isdigit():
+        return check_modulated(doc) if "mod" in name else check_powder(doc)
     ref = {}
     for line in open(os.path.join(refdir, n + ".ref")):
         w = line.split()
         if w and w[0] not in ref:
             ref[w[0]] = w[1:]
-    doc = gemmi.cif.read(os.path.join(outdir, name))
     # A full CIF holds "data_global" before the structure block.
-    if [b.name for b in doc] != (["global", "(I)"] if name.startswith("full_") else ["(I)"]):
+    if [b.name for b in doc] != (["global", "(I)"] if full else ["(I)"]):
         return "blocks " + " ".join(b.name for b in doc)
     block = doc.find_block("(I)")
     cell = [float(x) for x in ref["cell"]]
@@ -105,9 +203,54 @@ def check(name):
     st = gemmi.make_small_structure_from_block(block)
     if abs(st.cell.a - cell[0]) > 1e-3 or st.find_spacegroup().number != sg.number:
         return "small structure"
-    if name.startswith("full_"):
-        return "ok"  # the full CIF ends before its atom sections
+    if name.startswith("powder_"):
+        return check_powder(doc)
     return sites(block, st, ref_atoms(n), uc, sg)
+
+
+def check_modulated(doc):
+    """The (3+1)D fixture tests/data/cif/modulated_cossin.cif written out again: the waves as
+    given there (O2 got a harmonic occupation wave before its crenel)."""
+    if [b.name for b in doc] != ["global", "(I)"]:
+        return "blocks"
+    b = doc.find_block("(I)")
+    src = gemmi.cif.read(os.path.join(top, "tests", "data", "cif", "modulated_cossin.cif")).sole_block()
+    want = {(r[0], r[1], r[2]): (float(r[3]), float(r[4]))
+            for r in src.find("_atom_site_displace_Fourier_", ["atom_site_label", "axis", "wave_vector_seq_id",
+                                                                "param_cos", "param_sin"])}
+    got = {(r[0], r[1], r[2]): (value_su(r[3])[0], value_su(r[4])[0])
+           for r in b.find("_atom_site_displace_Fourier_", ["atom_site_label", "axis", "wave_vector_seq_id",
+                                                             "param_cos", "param_sin"])}
+    for k, v in want.items():
+        if k not in got or max(abs(a - c) for a, c in zip(v, got[k])) > 1e-6:
+            return "positional wave %s" % (k,)
+    for r in src.find("_atom_site_U_Fourier_", ["atom_site_label", "tens_elem", "wave_vector_seq_id", "param_cos"]):
+        rows = [x for x in b.find("_atom_site_U_Fourier_", ["atom_site_label", "tens_elem", "wave_vector_seq_id",
+                                                             "param_cos"]) if (x[0], x[1], x[2]) == (r[0], r[1], r[2])]
+        if not rows or abs(value_su(rows[0][3])[0] - float(r[3])) > 1e-6:
+            return "ADP wave %s %s" % (r[0], r[1])
+    crenel = list(b.find("_atom_site_occ_special_func_", ["atom_site_label", "crenel_c", "crenel_w"]))
+    if len(crenel) != 1 or crenel[0][0] != "O2" or float(crenel[0][1]) != 0.25 or float(crenel[0][2]) != 0.5:
+        return "crenel"
+    occ = [r[0] for r in b.find("_atom_site_occ_Fourier_", ["atom_site_label"])]
+    if sorted(occ) != ["O1", "O2"]:
+        return "occupation waves " + " ".join(occ)
+    q = [[value_su(x)[0] for x in r] for r in b.find("_atom_site_Fourier_wave_vector_", ["x", "y", "z"])]
+    if q != [[0, 0, 0.3], [0, 0, 0.6]]:
+        return "wave vectors %s" % q
+    return "ok"
+
+
+def check_powder(doc):
+    """The powder CIF: one row per profile point, the point ids 1..n."""
+    if [b.name for b in doc] != ["global", "(I)"]:
+        return "blocks"
+    b = doc.find_block("(I)")
+    ids = [int(x) for x in b.find_values("_pd_proc_point_id")]
+    n = int(b.find_value("_pd_meas_number_of_points"))
+    if ids != list(range(1, n + 1)):
+        return "profile points"
+    return "ok"
 
 
 def ref_atoms(n):
