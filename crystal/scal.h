@@ -1,5 +1,6 @@
-// Shared blocks `scal` (twin volume fractions) and `comsg` (reflection generation).
+// Shared blocks `scal` (twin volume fractions), `scals` (their s.u.'s) and `comsg` (reflection generation).
 #pragma once
+#include "crystal/atomy.h"
 #include "crystal/params.h"
 
 namespace vorn {
@@ -15,6 +16,17 @@ struct Scal {
 };
 extern Scal scal;
 void resetscal();
+
+// Standard uncertainties parallel to `scal` (the powder scale s.u. kept times 10000) and to the
+// anomalous-scattering terms of `atomy`.
+struct Scals {
+  Arr1<float, MaxTwin> sTwVol;
+  Arr1<float, 500> sScale;
+  Arr2<float, 12, 500> sExtPar;
+  Arr2<float, MaxAtType, MaxRad> sFPrime, sFDoublePrime;
+};
+extern Scals scals;
+void resetscals();
 
 struct Comsg {
   int NRefGen = 0;  // reflections made by the last generation pass

@@ -12,6 +12,8 @@ enum RefineSlot : int {
   RefStat = 15, RefIndTw = 16, RefMethod = 19, RefGrid = 20, RefUseUnobs = 21, RefOverlap = 22,
   RefSimul = 24, RefMemOut = 25, RefTwDetail = 31, RefDoLeBail = 32, RefMMaxTw = 34,
   RefWtSnThL = 35,
+  RefEsdCorr = 27, RefConvChck = 29, RefConvCycl = 30, RefKeyDynam = 37, RefDamp = 47, RefCorr = 48,
+  RefConvLim = 54, RefRedDynam = 56, RefMarqLam = 57, RefUisoLim = 58,
   RefBadRef = 41, RefYoMin = 42, RefYoMax = 43, RefUnstab = 44, RefSnlMn = 45, RefSnlMx = 46,
   RefRadius = 49, RefTwDiff = 50, RefSigLevel = 52, RefOverDiff = 53,
   RefOmDif = 81, RefThDif = 82, RefChiDif = 83, RefAbsorb = 84, RefDfOfTw = 85,

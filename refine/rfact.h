@@ -27,6 +27,7 @@ struct Rfact {
   float PwdRp = 0.f, PwdcRp = 0.f, PwdcRwp = 0.f, PwdRexp = 0.f;
   int NPwdPoints = 0;
   float DampCurrent = 1.f;
+  int NTryDynam = 0;  // tries of the driver's step back in this cycle; 0 on the first try
 };
 extern Rfact rfact;
 void resetrfact();
