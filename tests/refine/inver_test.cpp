@@ -15,6 +15,12 @@
 #include <vector>
 
 #include "crystal/keys.h"
+#include "crystal/comp.h"
+#include "crystal/phaseswitch.h"
+#include "crystal/scal.h"
+#include "files/iom40.h"
+#include "platform/console.h"
+#include "platform/infow.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
@@ -327,6 +333,207 @@ TEST_F(InverTest, NotPositiveDefiniteFromTheInversion) {
   EXPECT_FALSE(inversolution(ListUnit, false));
   unitflushall();
   EXPECT_NE(readall(path(".l61")).find("Singularity - element #"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole body: the structure file is written first, so that what inver does to it shows.
+class InverRunTest : public InverTest {
+ protected:
+  void SetUp() override {
+    InverTest::SetUp();
+    defaultrefine();
+    cmdref.IntValue(RefConvChck) = 0;
+    for (int i = 1; i <= 3; ++i) {
+      cm4.Ai(i) = 1.f;
+      for (int c = 1; c <= 3; ++c) cm4.AtX(c, i) = 0.1f * static_cast<float>(i + c);
+      for (int c = 1; c <= 3; ++c) cm4.Beta(c, i) = 0.01f;
+    }
+    scal.Scale(1) = 1.f;
+    metrics.KPhase = 1;
+    cm4.NAtIndLen = 3;
+    cm4.NAtIndPart(1) = 3;
+    comp.NComp = 1;
+    for (int i = 1; i <= 3; ++i) cm4.AtType(i) = cm4.AtPart(i) = 1;
+    for (int j = 1; j <= 6; ++j) metrics.UToBetaFactor(j, 1, 1) = 1.f;
+    savephase();
+    iom40(1, 0);
+    ASSERT_EQ(units.ErrFlag, 0);
+    unitopen(79, path(".l79").string(), UnitForm::Formatted, "unknown");
+  }
+};
+
+TEST_F(InverRunTest, WritesModelCovarianceAndRecords) {
+  accumulate(Plain);
+  const std::string before = readall(path(".m40"));
+  int lst = ListUnit;
+  inver(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  unitflushall();
+  // Shifts applied with damp 1 and s.u.'s stored.
+  EXPECT_NEAR(cm4.AtX(1, 1), 0.2 + RefPlainX[0], 1e-6);
+  EXPECT_NEAR(csm4.sAtX(1, 1), RefPlainSu[0], 1e-6);
+  EXPECT_NEAR(cm4.AtX(3, 3), 0.6 + RefPlainX[11], 1e-6);
+  EXPECT_NE(readall(path(".m40")), before);
+  // .m85: NEq, then the rows.
+  const auto rec = records(path(".m85"));
+  ASSERT_EQ(rec.size(), 1u + RefNPar);
+  EXPECT_EQ(word<int32_t>(rec[0], 0), 0);
+  EXPECT_NEAR(word<float>(rec[RefNPar], RefNPar - 1), RefPlainCov[RefNPar * RefNPar - 1], 1e-9);
+  // The change file and the two records of .l79.
+  const auto change = lines(path(".l61"));
+  ASSERT_FALSE(change.empty());
+  EXPECT_EQ(change[0], "changes :");
+  const auto l79 = lines(path(".l79"));
+  ASSERT_EQ(l79.size(), 2u);
+  EXPECT_EQ(l79[0].substr(0, 5), "gof: ");
+  // The average and the largest recomputed from D, S and the keys.
+  double sum = 0., largest = 0.;
+  int at = 0;
+  for (int k = 0; k < RefNPar; ++k) {
+    const double r = RefPlainX[k] / RefPlainSu[k];
+    sum += std::fabs(r);
+    if (std::fabs(r) > std::fabs(largest)) {
+      largest = r;
+      at = k;
+    }
+  }
+  char expect[128];
+  std::snprintf(expect, sizeof expect, "average : %9.4f%11.4f for %s", sum / RefNPar, largest, Names[at]);
+  EXPECT_EQ(l79[1], expect);
+  // No backups without dynamical control.
+  EXPECT_FALSE(std::filesystem::exists(path(".l40")));
+  EXPECT_FALSE(std::filesystem::exists(path(".l75")));
+}
+
+TEST_F(InverRunTest, SingularMatrixLeavesTheModel) {
+  accumulate(Plain);
+  normeq.A[1] = 0.;  // x[C1] never observed
+  const std::string before = readall(path(".m40"));
+  const float x = cm4.AtX(1, 1);
+  int lst = ListUnit;
+  units.ListingUnit = 62;
+  unitopen(62, path(".l62").string(), UnitForm::Formatted, "unknown");
+  inver(lst);
+  EXPECT_EQ(units.ErrFlag, 1);
+  unitflushall();
+  EXPECT_NE(readall(path(".l61")).find("Singularity - element #1 : x[C1]"), std::string::npos);
+  EXPECT_EQ(readall(path(".m40")), before);
+  EXPECT_EQ(cm4.AtX(1, 1), x);
+  EXPECT_EQ(records(path(".m85")).size(), 1u);  // record 1 only
+}
+
+TEST_F(InverRunTest, TooFewReflections) {
+  accumulate(Plain);
+  rfact.NAll(1) = RefNPar - 1;
+  int lst = ListUnit;
+  consolecapturestart();
+  inver(lst);
+  const std::string shown = consolecapturestop();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(shown.find("Number of 11 reflections is smaller than"), std::string::npos);
+  EXPECT_NE(shown.find("number of 12 parameters to be refined"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path(".m85")));
+  // Enough for the parameters but fewer than three times: a warning, and the cycle goes on.
+  units.ErrFlag = 0;
+  rfact.NAll(1) = 30;
+  consolecapturestart();
+  inver(lst);
+  EXPECT_NE(consolecapturestop().find("three times number of 12 parameters to be refined"), std::string::npos);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_TRUE(std::filesystem::exists(path(".m85")));
+}
+
+TEST_F(InverRunTest, ScalePretestShiftsScalesOnly) {
+  // One scale factor in front of the atoms' parameters, with a shift of many s.u.'s.
+  keys.Key(cm4.AtParFirst(3) + 3) = 0;
+  keys.Key(1) = 1;
+  accumulate(Plain);
+  normeq.b[1] = 20. * RefF * std::sqrt(normeq.A[1]);
+  cmdref.IntValue(RefFSquare) = 1;
+  scal.Scale(1) = 4.f;  // squared during the cycle
+  const double a11 = normeq.A[1], b1 = normeq.b[1];
+  const float x = cm4.AtX(1, 1);
+  int lst = ListUnit;
+  inver(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  const double delta = b1 / a11;
+  ASSERT_GT(std::fabs(delta), 10. * RefF * std::sqrt(1. / a11));
+  EXPECT_EQ(npcom.ScaleChangeTooLarge, 1);
+  EXPECT_NEAR(scal.Scale(1), std::sqrt(4. + delta), 1e-5);
+  EXPECT_EQ(cm4.AtX(1, 1), x);
+  EXPECT_FALSE(std::filesystem::exists(path(".m85")));
+  EXPECT_EQ(infow.NInfo, 2);
+  // In a later cycle, or without a positive s.u. factor, the test is not made.
+  for (int variant = 0; variant < 2; ++variant) {
+    accumulate(Plain);
+    klicer.ICycle = variant == 0 ? 1 : 0;
+    npcom.GOFAll = variant == 0 ? RefF : 0.f;
+    inver(lst);
+    EXPECT_EQ(npcom.ScaleChangeTooLarge, 0) << variant;
+  }
+}
+
+TEST_F(InverRunTest, ScalePretestIsBounded) {
+  keys.Key(1) = 1;
+  keys.Key(cm4.AtParFirst(3) + 3) = 0;
+  int lst = ListUnit;
+  int fired = 0;
+  for (int run = 0; run < 12; ++run) {
+    accumulate(Plain);
+    normeq.b[1] = 20. * RefF * std::sqrt(normeq.A[1]);
+    scal.Scale(1) = 1.f;
+    inver(lst);
+    fired += npcom.ScaleChangeTooLarge;
+  }
+  EXPECT_EQ(fired, 10);
+}
+
+TEST_F(InverRunTest, StepBackUnderDamping) {
+  cmdref.IntValue(RefKeyDynam) = 1;
+  accumulate(Plain);
+  int lst = ListUnit;
+  inver(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_TRUE(std::filesystem::exists(path(".l40")));
+  EXPECT_TRUE(std::filesystem::exists(path(".l50")) || !std::filesystem::exists(path(".m50")));
+  // The driver's step back: the model from .l40, D and S from .l75, damp halved.
+  iom40(0, 0);  // the new model
+  std::filesystem::copy_file(path(".l40"), path(".m40"), std::filesystem::copy_options::overwrite_existing);
+  iom40(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  const float x0 = cm4.AtX(1, 1), z0 = cm4.AtX(3, 3);
+  inverc.D.assign(KiLast, 0.);
+  ASSERT_TRUE(inverreadl75(1));
+  cmdref.RealValue(RefDamp) /= cmdref.RealValue(RefRedDynam);
+  rfact.NTryDynam = 1;
+  inverbackdamp(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_NEAR(cm4.AtX(1, 1), x0 + 0.5 * RefPlainX[0], 1e-6);
+  EXPECT_NEAR(cm4.AtX(3, 3), z0 + 0.5 * RefPlainX[11], 1e-6);
+  EXPECT_NEAR(csm4.sAtX(1, 1), RefPlainSu[0], 1e-6);
+}
+
+TEST_F(InverRunTest, StepBackUnderMarquardt) {
+  cmdref.IntValue(RefKeyDynam) = 2;
+  cmdref.RealValue(RefMarqLam) = RefLambda;
+  accumulate(Plain);
+  int lst = ListUnit;
+  inver(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  expectsolution(RefPlainMarqX, RefPlainMarqSu, 1e-9);
+  const std::string m85 = readall(path(".m85"));
+  // The matrix as accumulated comes back; the larger factor gives numpy's solution of it.
+  normeqreset(0);
+  ASSERT_TRUE(inverreadl75(2));
+  cmdref.RealValue(RefMarqLam) *= cmdref.RealValue(RefRedDynam);
+  rfact.NTryDynam = 1;
+  inverbackmarq(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  expectsolution(RefPlainMarq2X, RefPlainMarq2Su, 1e-9);
+  EXPECT_EQ(readall(path(".m85")), m85);
 }
 
 }  // namespace
