@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "crystal/keys.h"
+#include "crystal/scal.h"
 #include "platform/fieldtext.h"
+#include "platform/file.h"
 #include "platform/fileunits.h"
 #include "platform/konst.h"
 #include "platform/units.h"
@@ -57,6 +59,9 @@ class WalkTest : public ::testing::Test {
     for (int j = 1; j <= 6; ++j) metrics.UToBetaFactor(j, 1, 1) = static_cast<float>(j + 1);
     char tmpl[] = "/tmp/walkXXXXXX";
     file = std::filesystem::path(mkdtemp(tmpl)) / "s.l61";
+    const std::string base = (file.parent_path() / "s").string();
+    vorn::file.StructureName = tofield(base, 80);
+    vorn::file.StructureNameLen = static_cast<int>(base.size());
     unitopen(ListUnit, file.string(), UnitForm::Formatted, "unknown");
     units.ListingUnit = ListUnit;
     zmena(1);
@@ -325,6 +330,107 @@ TEST_F(WalkTest, FinalValuesTwoLinesPerBlock) {
   EXPECT_EQ(l[1].substr(50, 10), "  0.002000");
   // The model keeps B.
   EXPECT_FLOAT_EQ(cm4.Beta(1, 1), konst.EightPiSq * 0.05f);
+}
+
+TEST_F(WalkTest, OverallParametersAndTheirBlocks) {
+  struct Case {
+    const char* what;
+    void (*setup)();
+    std::vector<std::vector<std::string>> expected;
+  };
+  const std::vector<Case> cases = {
+      {"ten scales", [] { scal.MaxSc = scal.FracBase = 10; },
+       {{"scale1", "scale2", "scale3", "scale4", "scale5", "scale6", "scale7", "scale8", "scale9", "scale10"}, {}}},
+      {"twin fractions",
+       [] {
+         scal.MaxSc = 3;
+         scal.FracBase = 1;
+         twin.NTwin = 3;
+         scal.TwVol(2) = 0.25f;
+         scal.TwVol(3) = 0.125f;
+         scals.sTwVol(2) = 0.03f;
+         scals.sTwVol(3) = 0.04f;
+         keys.Key(2) = keys.Key(3) = 1;
+         inverc.S[2] = 0.03;
+         inverc.S[3] = 0.04;
+       },
+       {{"scale1"}, {"twvol1", "twvol2", "twvol3"}}},
+      {"extinction of two blocks",
+       [] {
+         cmdref.IntValue(RefIExt) = 1;
+         cmdref.IntValue(RefITypeX) = 3;
+         atomy.NRad = 2;
+       },
+       {{"scale1", "scale2", "scale3", "scale4", "scale5", "scale6"}, {"rhoiso#1"}, {"giso#1"}, {"rhoiso#2"}, {"giso#2"}}},
+      {"anisotropic extinction",
+       [] {
+         cmdref.IntValue(RefIExt) = 2;
+         atomy.NRad = 1;
+       },
+       {{"scale1", "scale2", "scale3", "scale4", "scale5", "scale6"}, {"g11", "g22", "g33", "g12", "g13", "g23"}}},
+      {"anomalous terms",
+       [] {
+         atomy.RefOfAnom = 1;
+         atomy.NRad = 1;
+         atomy.NAtFormula = 2;
+         atomy.AtTypeFull(1, 1) = tofield("Fe", 7);
+         atomy.AtTypeFull(2, 1) = tofield("O", 7);
+       },
+       {{"scale1", "scale2", "scale3", "scale4", "scale5", "scale6"}, {"f'(Fe)", "f'(O)"}, {"f\"(Fe)", "f\"(O)"}}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    metrics.KPhase = 1;
+    c.setup();
+    int lst = ListUnit;
+    inverbackdamp(lst);
+    auto l = listing();
+    ASSERT_GE(l.size(), 1u) << c.what;
+    EXPECT_EQ(l[0], "changes :");
+    l.erase(l.begin());
+    // Blocks up to the closing lines.
+    std::vector<std::vector<std::string>> got;
+    for (size_t k = 0; k + 2 < l.size() && l[k] != "messages :"; k += 3) {
+      std::vector<std::string> w = words(l[k].size() > 10 ? l[k].substr(10) : std::string());
+      if (!w.empty() && w.back() == "ch/su") w.pop_back();
+      got.push_back(w);
+    }
+    EXPECT_EQ(got, c.expected) << c.what;
+    if (std::string(c.what) == "ten scales") {
+      // The empty block: the header, no cells, a ratio of 0.
+      EXPECT_EQ(l[3], "            ch/su");
+      EXPECT_EQ(l[4], "   0         0.00");
+    }
+    if (std::string(c.what) == "twin fractions") {
+      EXPECT_FLOAT_EQ(scal.TwVol(1), 0.625f);  // 1 minus the others before the shifts
+      EXPECT_FLOAT_EQ(scals.sTwVol(1), 0.05f);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(WalkTest, ConvergenceEndsTheRun) {
+  struct Case {
+    double d;
+    int cycle, cyclesafter, counter;
+  };
+  for (const Case& c : {Case{0.004, 2, 3, 1}, Case{0.006, 2, 10, 0}}) {
+    SetUp();
+    cmdref.IntValue(RefConvChck) = 1;
+    cmdref.IntValue(RefConvCycl) = 1;
+    cmdref.RealValue(RefConvLim) = 0.05f;
+    cmdref.IntValue(RefCycles) = 10;
+    klicer.ICycle = c.cycle;
+    zmeny.ConvCount = 0;
+    keys.Key(1) = 1;
+    inverc.D[1] = c.d;
+    inverc.S[1] = 0.1;
+    int lst = ListUnit;
+    inverbackdamp(lst);
+    EXPECT_EQ(cmdref.IntValue(RefCycles), c.cyclesafter) << c.d;
+    EXPECT_EQ(zmeny.ConvCount, c.counter) << c.d;
+    TearDown();
+  }
 }
 
 }  // namespace
