@@ -190,8 +190,6 @@ bool writel75() {
   return ok;
 }
 
-// Steps 6 and 7: the normalised inversion, correlations, covariance rows (when cov), shifts
-// and the full-length vectors. false after a singular matrix.
 }  // namespace
 
 bool inversolution(int lst, bool cov) {

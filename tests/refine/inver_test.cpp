@@ -537,3 +537,21 @@ TEST_F(InverRunTest, StepBackUnderMarquardt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InverRunTest, UnwritableCovarianceFileStopsBeforeTheShifts) {
+  accumulate(Plain);
+  std::filesystem::create_directory(path(".m85"));  // cannot be opened as a file
+  const std::string before = readall(path(".m40"));
+  const float x = cm4.AtX(1, 1);
+  int lst = ListUnit;
+  consolecapturestart();
+  inver(lst);
+  consolecapturestop();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(cm4.AtX(1, 1), x);
+  EXPECT_EQ(readall(path(".m40")), before);
+}
+
+}  // namespace
