@@ -43,6 +43,9 @@ bool inversolution(int lst, bool covariance);
 
 // The closing steps of the shift application: constraints re-applied, .m40 written.
 void inverclosing();
+// The final values and s.u.'s of every refined group to the listing unit, two lines a block,
+// in the block structure of the change list; the value line is titled with the cycle number.
+void inverfinalvalues(int cycle);
 // Scale factors of the pass back from their squares (times 100 for powder data).
 void inverunsquarescales();
 

@@ -41,47 +41,63 @@ bool lebail() { return cmdref.IntValue(RefDoLeBail) != 0; }
 
 int listingunit() { return units.ListingUnit; }
 
-// One overall parameter at global number g.
+// The same walk writes the final values: cells of the present value and s.u., two lines a
+// block, in the block structure of the change list.
+bool finalvalues = false;
+
+void print() {
+  if (finalvalues) tiskfinal();
+  else tisk();
+}
+
+// One overall parameter at global number g; the value is shown times factor.
 void entry(std::string name, float& value, float& su, int g, const std::string& owner = std::string(),
            float factor = 1.f) {
+  if (finalvalues) {
+    pridej(value * factor, su, venc.Line(1), venc.Line(2));
+    return;
+  }
   int index = g - 1;
-  zmena(name, value, su, 2, owner, index, factor);
+  float shown = value * factor;
+  zmena(name, shown, su, 2, owner, index, factor);
+  value = shown / factor;
 }
 
 void wrapat(int count) {
-  if (count % 10 == 0) tisk();
+  if (count % 10 == 0) print();
 }
 
 void flush() {
-  if (zmeny.Column > 10) tisk();
+  if (zmeny.Column > 10) print();
 }
 
 void scales() {
   const float factor = powder() ? 10000.f : 1.f;
   const int ns = scal.FracBase;
   for (int i = 1; i <= ns; ++i) {
-    float& s = scal.Scale(i);
-    s *= factor;
-    entry("scale" + std::to_string(i), s, scals.sScale(i), i, std::string(), factor);
-    s /= factor;
+    entry("scale" + std::to_string(i), scal.Scale(i), scals.sScale(i), i, std::string(), factor);
     wrapat(i);
   }
-  tisk();
+  print();
 }
 
 void fractions() {
   const int count = std::max(twin.NTwin, metrics.NPhase);
   twin.NFractions = count;
   if (count <= 1) return;
-  float rest = 1.f;
-  for (int i = 2; i <= count; ++i) rest -= scal.TwVol(i);
-  scal.TwVol(1) = rest;
-  scals.sTwVol(1) = 0.f;
+  if (!finalvalues) {
+    float rest = 1.f;
+    for (int i = 2; i <= count; ++i) rest -= scal.TwVol(i);
+    scal.TwVol(1) = rest;
+    scals.sTwVol(1) = 0.f;
+  }
   const std::string stem = twin.NTwin >= 2 ? "twvol" : "phvol";
   const int base = scal.FracBase;
   float var = 0.f;
   for (int i = 1; i <= count; ++i) {
-    if (i == 1) {
+    if (i == 1 && finalvalues) {
+      entry(stem + "1", scal.TwVol(1), scals.sTwVol(1), base + 1);
+    } else if (i == 1) {
       // The first fraction is 1 minus the others: no global number, no change.
       const int saved = keys.Key(base + 1);
       keys.Key(base + 1) = 0;
@@ -93,8 +109,8 @@ void fractions() {
     }
     wrapat(i);
   }
-  scals.sTwVol(1) = std::sqrt(var);
-  tisk();
+  if (!finalvalues) scals.sTwVol(1) = std::sqrt(var);
+  print();
 }
 
 std::string blocksuffix(int b) { return atomy.NRad > 1 ? "#" + std::to_string(b) : std::string(); }
@@ -116,13 +132,13 @@ void extinction() {
     } else if (iext == 1) {
       if (itypex == 3) {
         one("rho iso", 1);
-        tisk();
+        print();
       }
       one("g iso", 7);
     } else {
       for (int c = 1; c <= 6; ++c) one(std::string("g") + pairs[c - 1], 6 + c);
     }
-    tisk();
+    print();
   }
 }
 
@@ -140,7 +156,7 @@ void anomalous() {
         else entry(name, atomy.FPrime(t, b), scals.sFPrime(t, b), base + t);
         wrapat(t);
       }
-      if (ntypes != 10) tisk();
+      if (ntypes != 10) print();
     }
   }
 }
@@ -153,29 +169,31 @@ void pwdentry(const std::string& name, float& v, float& s, int start, int i, boo
 
 void powderphase(int ph) {
   restorephase(ph);
-  venc.Line(1) = tofield(metrics.PhaseName(ph), VencLength);
+  if (!finalvalues) venc.Line(1) = tofield(metrics.PhaseName(ph), VencLength);
+  std::string& values = finalvalues ? venc.Line(1) : venc.Line(2);
+  std::string& sus = finalvalues ? venc.Line(2) : venc.Line(3);
   if (inverhooks.refcellvolume != nullptr) inverhooks.refcellvolume();
   static const char* const cell[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
   for (int i = 1; i <= 6; ++i) pwdentry(cell[i - 1], pwdc.PwdCell(i, ph), pwdc.PwdCellEsd(i, ph), pwdc.ICellPwd, i, true);
-  vencput(venc.Line(1), zmeny.Column, "   Volume");
-  pridej(pwdc.CellVolPwd, pwdc.CellVolPwdS, venc.Line(2), venc.Line(3));
+  if (!finalvalues) vencput(venc.Line(1), zmeny.Column, "   Volume");
+  pridej(pwdc.CellVolPwd, pwdc.CellVolPwdS, values, sus);
   float rho = 0.f, srho = 0.f;
   if (inverhooks.refdensity != nullptr) inverhooks.refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
-  vencput(venc.Line(1), zmeny.Column, "   Density");
-  pridej(rho, srho, venc.Line(2), venc.Line(3));
-  tisk();
+  if (!finalvalues) vencput(venc.Line(1), zmeny.Column, "   Density");
+  pridej(rho, srho, values, sus);
+  print();
   const int nvec = modul.NDim - 3;
   for (int j = 1; j <= nvec; ++j) {
     for (int c = 1; c <= 3; ++c)
       pwdentry("q" + std::to_string(c) + (nvec > 1 ? std::to_string(j) : std::string()), pwdc.PwdQ(c, j, ph),
                pwdc.PwdQS(c, j, ph), pwdc.IQuPwd, 3 * (j - 1) + c, true);
-    tisk();
+    print();
   }
   const int shape = pwdc.ProfFun;
   if (shape == 1 || shape == 3) {
     static const char* const g[4] = {"GU", "GV", "GW", "GP"};
     for (int i = 1; i <= 4; ++i) pwdentry(g[i - 1], pwdc.GaussPar(i, ph), pwdc.GaussParS(i, ph), pwdc.IGaussPwd, i, true);
-    tisk();
+    print();
   }
   if (shape == 2 || shape == 3) {
     static const char* const l[3] = {"LX", "LXe", "LY"};
@@ -185,7 +203,7 @@ void powderphase(int ph) {
       pwdentry("Dzeta", pwdc.LorentzPar(5, ph), pwdc.LorentzParS(5, ph), pwdc.ILorentzPwd, 5, true);
     else
       pwdentry("LYe", pwdc.LorentzPar(4, ph), pwdc.LorentzParS(4, ph), pwdc.ILorentzPwd, 4, true);
-    tisk();
+    print();
   }
   if (pwdc.Strain == 2) {
     for (int i = 1; i <= 15; ++i) {
@@ -208,7 +226,7 @@ void powderphase(int ph) {
   if (pwdc.PrefOr > 0) {
     for (int i = 1; i <= 2; ++i)
       pwdentry("pref" + std::to_string(i), pwdc.PrefPar(i, ph), pwdc.PrefParS(i, ph), pwdc.IPrefPwd, i, true);
-    tisk();
+    print();
   }
 }
 
@@ -216,11 +234,11 @@ void powderparameters() {
   if (!powder()) return;
   static const char* const shift[3] = {"shift", "sycos", "sysin"};
   for (int i = 1; i <= 3; ++i) pwdentry(shift[i - 1], pwdc.ShiftPar(i), pwdc.ShiftParS(i), pwdc.IShiftPwd, i, false);
-  tisk();
+  print();
   if (pwdc.RoughType != 0) {
     for (int i = 1; i <= 2; ++i)
       pwdentry("rough" + std::to_string(i), pwdc.RoughPar(i), pwdc.RoughParS(i), pwdc.IRoughPwd, i, false);
-    tisk();
+    print();
   }
   for (int i = 1; i <= pwdc.BckgNum && i <= MaxBckg; ++i) {
     pwdentry("bckg" + std::to_string(i), pwdc.BckgPar(i), pwdc.BckgS(i), pwdc.IBackgPwd, i, false);
@@ -237,15 +255,20 @@ void atomsandmolecules() {
   const int basic = metrics.KPhase;
   for (int ph = 1; ph <= metrics.NPhase; ++ph) {
     restorephase(ph);
-    if (metrics.NPhase > 1)
+    if (metrics.NPhase > 1 && !finalvalues)
       unitwriterecord(listingunit(), "label : " + tofield(metrics.PhaseName(ph), 8));
     int first = cm4.NAtIndFr + 1;
     for (int isw = 1; isw <= comp.NComp && isw <= MaxComp; ++isw) {
       const int last = first + cm4.NAtIndPart(isw) - 1;
-      invat(first, last, isw);
+      if (finalvalues) finat(first, last, isw);
+      else invat(first, last, isw);
       first = last + 1;
     }
-    invmol();
+    if (finalvalues) {
+      if (molecp.NMolecLen > 0) finmol();
+    } else {
+      invmol();
+    }
   }
   restorephase(basic);
 }
@@ -306,6 +329,24 @@ void inverclosing() {
   if (units.ErrFlag != 0) return;
   if (powder()) comsym(0, 0);
   if (cmdref.RealValue(RefUisoLim) > 0.f) refsetmatrixlimits();
+}
+
+void inverfinalvalues(int cycle) {
+  unitwriterecord(listingunit(), "changes : ");
+  std::string title;
+  recwrite("(i4)", {cycle}, title);
+  venc.Line(1) = tofield(title, VencLength);
+  venc.Line(2) = tofield("  su", VencLength);
+  venc.Line(3) = std::string(VencLength, ' ');
+  zmeny.Column = 10;
+  finalvalues = true;
+  scales();
+  fractions();
+  extinction();
+  anomalous();
+  powderparameters();
+  atomsandmolecules();
+  finalvalues = false;
 }
 
 void inverbackdamp(int& lst) {
