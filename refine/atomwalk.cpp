@@ -13,6 +13,7 @@
 #include "platform/konst.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
+#include "refine/kdoco.h"
 #include "refine/zmena.h"
 
 namespace vorn {
@@ -36,13 +37,6 @@ std::string pair(int c) {
   return std::to_string(i) + std::to_string(j);
 }
 
-std::string digits(int c, int rank) {
-  int ind[6];
-  indexc(c, rank, ind);
-  std::string s;
-  for (int m = 0; m < rank; ++m) s += static_cast<char>('0' + ind[m]);
-  return s;
-}
 
 void wrap(AtomWalker& w) {
   if (zmeny.Column > WrapColumn) w.print();
@@ -110,7 +104,7 @@ std::string componentlabel(int k, int c) {
   if (k == 1) return "o";
   if (k == 2) return xyz[c - 1];
   if (k == 3) return adpletter() + pair(c);
-  return TensorLetter[k - 4] + digits(c, k - 1);
+  return TensorLetter[k - 4] + indexdigits(c, k - 1);
 }
 
 void waves(int i, int isw, AtomWalker& w) {
@@ -197,7 +191,7 @@ void oneatom(int i, int isw, AtomWalker& w) {
     for (int rank = 3; rank <= t && rank <= 6; ++rank) {
       const int n = anhk.RankComp(rank + 1);
       for (int c = 1; c <= n; ++c) {
-        w.cell(TensorLetter[rank - 3] + digits(c, rank), tensorvalue(i, rank, c), tensorsu(i, rank, c), 1.f);
+        w.cell(TensorLetter[rank - 3] + indexdigits(c, rank), tensorvalue(i, rank, c), tensorsu(i, rank, c), 1.f);
         if (c % 10 == 0) w.print();
       }
       flush(w);

@@ -253,6 +253,8 @@ bool inversolution(int lst, bool cov) {
     const double d = A(static_cast<long long>(k) * (k + 1) / 2);
     inverc.S[g] = d > 0. ? f * std::sqrt(d) : 0.;
   }
+  // The keys may change before the next solution (atoms switched off).
+  inverc.Places.clear();
   return true;
 }
 

@@ -309,6 +309,24 @@ void warnings() {
     if (cm4.AdpType(i) != 0) atom(i);
 }
 
+// "changes : ", the title fields (the cycle number on line titleline, "  su" below it) and
+// every group of the parameter vector.
+void walk(int cycle, int titleline) {
+  unitwriterecord(listingunit(), "changes : ");
+  std::string title;
+  recwrite("(i4)", {cycle}, title);
+  for (int l = 1; l <= 3; ++l) venc.Line(l) = std::string(VencLength, ' ');
+  venc.Line(titleline) = tofield(title, VencLength);
+  venc.Line(titleline + 1) = tofield("  su", VencLength);
+  zmeny.Column = 10;
+  scales();
+  fractions();
+  extinction();
+  anomalous();
+  powderparameters();
+  atomsandmolecules();
+}
+
 }  // namespace
 
 void inverunsquarescales() {
@@ -332,39 +350,15 @@ void inverclosing() {
 }
 
 void inverfinalvalues(int cycle) {
-  unitwriterecord(listingunit(), "changes : ");
-  std::string title;
-  recwrite("(i4)", {cycle}, title);
-  venc.Line(1) = tofield(title, VencLength);
-  venc.Line(2) = tofield("  su", VencLength);
-  venc.Line(3) = std::string(VencLength, ' ');
-  zmeny.Column = 10;
   finalvalues = true;
-  scales();
-  fractions();
-  extinction();
-  anomalous();
-  powderparameters();
-  atomsandmolecules();
+  walk(cycle, 1);
   finalvalues = false;
 }
 
 void inverbackdamp(int& lst) {
   (void)lst;
-  unitwriterecord(listingunit(), "changes : ");
-  venc.Line(1) = std::string(VencLength, ' ');
-  std::string cycle;
-  recwrite("(i4)", {klicer.ICycle}, cycle);
-  venc.Line(2) = tofield(cycle, VencLength);
-  venc.Line(3) = tofield("  su", VencLength);
-  zmeny.Column = 10;
   zmena(1);
-  scales();
-  fractions();
-  extinction();
-  anomalous();
-  powderparameters();
-  atomsandmolecules();
+  walk(klicer.ICycle, 2);
   zmena(3);
   unitwriterecord(listingunit(), "messages : ");
   warnings();
