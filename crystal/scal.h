@@ -1,6 +1,7 @@
 // Shared blocks `scal` (twin volume fractions), `scals` (their s.u.) and `comsg` (reflection
 // generation).
 #pragma once
+#include "crystal/atomy.h"
 #include "crystal/params.h"
 
 namespace vorn {
@@ -17,9 +18,13 @@ struct Scal {
 extern Scal scal;
 void resetscal();
 
-// Standard uncertainties of the overall parameters of scal.
+// Standard uncertainties parallel to `scal` (the powder scale s.u. kept times 10000) and to the
+// anomalous-scattering terms of `atomy`.
 struct Scals {
+  Arr1<float, MaxTwin> sTwVol;
+  Arr1<float, 500> sScale;
   Arr2<float, 12, 500> sExtPar;
+  Arr2<float, MaxAtType, MaxRad> sFPrime, sFDoublePrime;
 };
 extern Scals scals;
 void resetscals();

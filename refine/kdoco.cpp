@@ -40,14 +40,6 @@ std::string pair(int c) {
   return t[c - 1];
 }
 
-// The index digits of component c of a symmetric tensor of the given rank (3..6).
-std::string digits(int c, int rank) {
-  int ind[6];
-  indexc(c, rank, ind);
-  std::string s;
-  for (int m = 0; m < rank; ++m) s += static_cast<char>('0' + ind[m]);
-  return s;
-}
 
 std::string blocksuffix(int j) {
   return j > 1 || atomy.NRad > 1 ? "#" + std::to_string(j) : std::string();
@@ -157,22 +149,22 @@ void atomwave(int i, int kind, int c, int w, bool sine, Place& pl) {
       pl.s = sine ? &csm4.sAdpSin(c, w, i) : &csm4.sAdpCos(c, w, i);
       break;
     case 4:
-      pl.par = "C" + digits(c, 3);
+      pl.par = "C" + indexdigits(c, 3);
       pl.v = sine ? &cm4.C3Sin(c, w, i) : &cm4.C3Cos(c, w, i);
       pl.s = sine ? &csm4.sC3Sin(c, w, i) : &csm4.sC3Cos(c, w, i);
       break;
     case 5:
-      pl.par = "D" + digits(c, 4);
+      pl.par = "D" + indexdigits(c, 4);
       pl.v = sine ? &cm4.D4Sin(c, w, i) : &cm4.D4Cos(c, w, i);
       pl.s = sine ? &csm4.sD4Sin(c, w, i) : &csm4.sD4Cos(c, w, i);
       break;
     case 6:
-      pl.par = "E" + digits(c, 5);
+      pl.par = "E" + indexdigits(c, 5);
       pl.v = sine ? &cm4.E5Sin(c, w, i) : &cm4.E5Cos(c, w, i);
       pl.s = sine ? &csm4.sE5Sin(c, w, i) : &csm4.sE5Cos(c, w, i);
       break;
     default:
-      pl.par = "F" + digits(c, 6);
+      pl.par = "F" + indexdigits(c, 6);
       pl.v = sine ? &cm4.F6Sin(c, w, i) : &cm4.F6Cos(c, w, i);
       pl.s = sine ? &csm4.sF6Sin(c, w, i) : &csm4.sF6Cos(c, w, i);
       break;
@@ -199,19 +191,19 @@ void atombasic(int i, int f, Place& pl) {
     pl.v = &cm4.Beta(f - 4, i);
     pl.s = &csm4.sBeta(f - 4, i);
   } else if (f <= 20) {
-    pl.par = "C" + digits(f - 10, 3);
+    pl.par = "C" + indexdigits(f - 10, 3);
     pl.v = &cm4.C3(f - 10, i);
     pl.s = &csm4.sC3(f - 10, i);
   } else if (f <= 35) {
-    pl.par = "D" + digits(f - 20, 4);
+    pl.par = "D" + indexdigits(f - 20, 4);
     pl.v = &cm4.D4(f - 20, i);
     pl.s = &csm4.sD4(f - 20, i);
   } else if (f <= 56) {
-    pl.par = "E" + digits(f - 35, 5);
+    pl.par = "E" + indexdigits(f - 35, 5);
     pl.v = &cm4.E5(f - 35, i);
     pl.s = &csm4.sE5(f - 35, i);
   } else {
-    pl.par = "F" + digits(f - 56, 6);
+    pl.par = "F" + indexdigits(f - 56, 6);
     pl.v = &cm4.F6(f - 56, i);
     pl.s = &csm4.sF6(f - 56, i);
   }
@@ -444,6 +436,14 @@ void kdoco(int k, std::string& atname, std::string& parname, int mode, float& va
     if (pl.v != nullptr) *pl.v = value;
     if (pl.s != nullptr) *pl.s = sigma;
   }
+}
+
+std::string indexdigits(int c, int n) {
+  int ind[6] = {};
+  indexc(c, n, ind);
+  std::string s;
+  for (int m = 0; m < n && m < 6; ++m) s += static_cast<char>('0' + ind[m]);
+  return s;
 }
 
 int pocder(int i) {

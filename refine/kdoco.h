@@ -21,6 +21,10 @@ constexpr int KiLast = 167040;
 // index in no used range gives blank names and leaves value and sigma alone.
 void kdoco(int k, std::string& atname, std::string& parname, int mode, float& value, float& sigma);
 
+// The index digits of component c of a symmetric tensor of rank n (3..6) as parameter names
+// carry them: "112" for component 2 of rank 3.
+std::string indexdigits(int c, int n);
+
 // The offset of the parameter list of atom i > 0, or of position -i for i < 0; 0 for i = 0.
 int pocder(int i);
 // The global index of the n-th parameter with a non-zero key over the ranges of the run; 0

@@ -55,6 +55,7 @@ struct Npcom {
   int NUsed = 0;
   int NSkipBad = 0;
   float GOFAll = 0.f, GOFObs = 0.f;
+  float PwdEsdFactor = 1.f;  // S'/S of the powder pass, for "esdcorr"
   int RepeatCycle = 0;  // the driver repeats the zeroth cycle
 };
 extern Npcom npcom;

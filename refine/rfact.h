@@ -31,6 +31,7 @@ struct Rfact {
   int NStepBack = 0;
   float DampStart = 1.f;
   int LnPwdList = 0;
+  int NTryDynam = 0;  // tries of the driver's step back in this cycle; 0 on the first try
 };
 extern Rfact rfact;
 void resetrfact();

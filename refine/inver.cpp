@@ -1,0 +1,342 @@
+// Solution of the normal equations of a cycle: the reflection check, the scale pre-test, the
+// covariance file .m85, the step-back file .l75 with the backup copies, the normalised
+// inversion in double precision with the correlations, and the full-length shift and s.u.
+// vectors that the shift application reads.
+#include "refine/inver.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "crystal/keys.h"
+#include "crystal/scal.h"
+#include "files/keywordtables.h"
+#include "platform/baskeys.h"
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/infow.h"
+#include "platform/messages.h"
+#include "platform/openfile.h"
+#include "platform/smi.h"
+#include "platform/units.h"
+#include "platform/wholefiles.h"
+#include "refine/equation.h"
+#include "refine/kdoco.h"
+#include "refine/nactirefine.h"
+#include "refine/normalmatrix.h"
+#include "refine/refine.h"
+#include "refine/rfact.h"
+#include "toolkit/feflowchart.h"
+#include "toolkit/femsgshow.h"
+
+namespace vorn {
+
+Inverc inverc;
+InverHooks inverhooks;
+
+void resetinverc() { inverc = Inverc{}; }
+void resetinverhooks() { inverhooks = InverHooks{}; }
+
+namespace {
+
+constexpr int M85Unit = 85;
+constexpr int L75Unit = 75;
+constexpr int ScaleRepeatLimit = 10;
+
+bool powder() { return baskeys.PowderData != 0; }
+int keydynam() { return cmdref.IntValue(RefKeyDynam); }
+
+std::string compact(long long v) { return std::to_string(v); }
+
+// The name of the k-th refined parameter as "x[Fe1]", or "x" for an overall one.
+std::string refinedname(int k) {
+  std::string at, par;
+  float v = 0.f, s = 0.f;
+  kdoco(-k, at, par, 0, v, s);
+  std::string name(usedpart(par));
+  if (!usedpart(at).empty()) name += "[" + std::string(usedpart(at)) + "]";
+  return name;
+}
+
+void singular(int k, int lst) {
+  units.ListingUnit = lst;
+  std::string text = "Singularity - element #" + compact(k) + " : " + refinedname(k);
+  if (text.size() > 80) text.resize(80);
+  if (cmdref.IntValue(RefDerTest) == 0) feflowchartremove();
+  fechybne(-1.f, -1.f, "numerical problem in INVER", text, 1, 2);
+  units.ErrFlag = 1;
+}
+
+// Too few reflections for the parameters: a warning (first cycle only) or an error.
+bool reflectionsenough() {
+  if (powder()) return true;
+  const long long nref = rfact.NAll(1);
+  const int p = npcom.NParPos;
+  if (nref >= 3LL * p) return true;
+  const std::string line1 = "Number of " + compact(nref) + " reflections is smaller than";
+  if (nref >= p) {
+    if (klicer.ICycle > 0) setignorewto(true);
+    fechybne(-1.f, -1.f, line1, "three times number of " + compact(p) + " parameters to be refined", 0, 4);
+    if (klicer.ICycle > 0) resetignorew();
+    return units.ErrFlag == 0;
+  }
+  fechybne(-1.f, -1.f, line1, "number of " + compact(p) + " parameters to be refined", 0, 2);
+  units.ErrFlag = 1;
+  return false;
+}
+
+double& A(long long t) { return normeq.A[static_cast<size_t>(t)]; }
+
+// First cycle: a scale factor whose one-parameter shift exceeds ten of its s.u.'s is shifted
+// alone and the cycle repeated. Returns true when the body is finished (repeat or failure).
+bool scalepretest(int lst) {
+  npcom.ScaleChangeTooLarge = 0;
+  // Without a positive s.u. factor every shift looks too large; the test would repeat forever.
+  if (klicer.ICycle > 0 || npcom.NParPos <= 1 || inverc.Factor <= 0. ||
+      inverc.ScaleRepeats >= ScaleRepeatLimit)
+    return false;
+  const double f = inverc.Factor;
+  std::vector<double> delta(static_cast<size_t>(scal.FracBase) + 1, 0.);
+  int k = 0;
+  for (int i = 1; i <= scal.FracBase; ++i) {
+    if (keys.Key(i) == 0) continue;
+    ++k;
+    const double akk = A(static_cast<long long>(k) * (k + 1) / 2);
+    if (akk <= 0.) {
+      singular(k, lst);
+      return true;
+    }
+    delta[i] = normeq.b[static_cast<size_t>(k)] / akk;
+    const double sigma = f * std::sqrt(1. / akk);
+    if (std::fabs(delta[i]) > 10. * sigma) npcom.ScaleChangeTooLarge = 1;
+  }
+  if (npcom.ScaleChangeTooLarge == 0) return false;
+  ++inverc.ScaleRepeats;
+  infow.NInfo = 2;
+  infow.TextInfo(1) = tofield("Change for scale factor(s) too large.", 75);
+  infow.TextInfo(2) = tofield("The cycle will be repeated with refined one(s).", 75);
+  if (klicer.ProgressShown == 0) femsgshow(2, -1.f, -1.f, true);
+  for (int i = 1; i <= scal.FracBase; ++i)
+    if (keys.Key(i) != 0) scal.Scale(i) += static_cast<float>(delta[i]);
+  inverunsquarescales();
+  inverclosing();
+  return true;
+}
+
+template <class T>
+void put(std::string& rec, T v) {
+  rec.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+bool writerecord(int unit, const std::string& rec) {
+  if (unitwritebinary(unit, rec.data(), rec.size()) == UnitOk) return true;
+  fechybne(-1.f, -1.f, "the file could not be written", "unit " + compact(unit), 0, 2);
+  units.ErrFlag = 1;
+  return false;
+}
+
+// Record 1 and the equation records of .m85.
+bool writeequations() {
+  std::string rec;
+  put<int32_t>(rec, equation.NEq);
+  if (!writerecord(M85Unit, rec)) return false;
+  for (int e = 1; e <= equation.NEq; ++e) {
+    rec.clear();
+    put<int32_t>(rec, equation.EqDep(e));
+    put<float>(rec, equation.EqConst(e));
+    put<int32_t>(rec, equation.EqNInd(e));
+    if (!writerecord(M85Unit, rec)) return false;
+    for (int t = 1; t <= equation.EqNInd(e) && t <= MxEqTerms; ++t) {
+      rec.clear();
+      put<int32_t>(rec, equation.EqInd(t, e));
+      put<float>(rec, equation.EqCoef(t, e));
+      if (!writerecord(M85Unit, rec)) return false;
+    }
+  }
+  return true;
+}
+
+std::string basefile(const char* ext) { return structurebase() + ext; }
+
+void backups() {
+  copyfile(basefile(".m40"), basefile(".l40"));
+  if (powder()) copyfile(basefile(".m41"), basefile(".l41"));
+  copyfile(basefile(".m50"), basefile(".l50"));
+}
+
+template <class V>
+void appendfloats(std::string& rec, const V& v, size_t from, size_t count) {
+  for (size_t i = 0; i < count; ++i) put<float>(rec, static_cast<float>(v[from + i]));
+}
+
+bool writel75() {
+  backups();
+  openfile(L75Unit, basefile(".l75"), "unformatted", "unknown");
+  if (units.ErrFlag != 0) return false;
+  std::string rec;
+  if (keydynam() == 2) {
+    const size_t n = static_cast<size_t>(normeq.N);
+    rec.reserve(4 * (n * (n + 1) / 2 + n));
+    appendfloats(rec, normeq.A, 1, n * (n + 1) / 2);
+    appendfloats(rec, normeq.b, 1, n);
+  } else {
+    const size_t len = static_cast<size_t>(KiLast - 1);
+    rec.reserve(8 * len);
+    appendfloats(rec, inverc.D, 1, len);
+    appendfloats(rec, inverc.S, 1, len);
+  }
+  const bool ok = writerecord(L75Unit, rec);
+  unitclose(L75Unit);
+  return ok;
+}
+
+}  // namespace
+
+bool inversolution(int lst, bool cov) {
+  const int n = npcom.NPar;
+  const double f = inverc.Factor;
+  inverc.D.assign(static_cast<size_t>(KiLast), 0.);
+  inverc.S.assign(static_cast<size_t>(KiLast), 0.);
+  std::vector<double> x(static_cast<size_t>(n) + 1, 0.);
+  refinedplaces(inverc.Places);
+  if (n > 0) {
+    std::vector<double> s(static_cast<size_t>(n) + 1, 0.), w(static_cast<size_t>(n) + 1, 0.);
+    const double lambda = keydynam() == 2 ? cmdref.RealValue(RefMarqLam) : 0.;
+    for (int k = 1; k <= n; ++k) {
+      double& akk = A(static_cast<long long>(k) * (k + 1) / 2);
+      if (akk <= 0.) {
+        singular(k, lst);
+        return false;
+      }
+      if (keydynam() == 2) akk *= 1. + lambda;
+      s[k] = 1. / std::sqrt(akk);
+    }
+    double* a = &normeq.A[1];
+    znorm(a, &s[1], n);
+    int ising = 0;
+    smi(a, &w[1], n, ising);
+    if (ising != 0) {
+      singular(ising, lst);
+      return false;
+    }
+    znorm(a, &s[1], n);
+    for (int k = 1; k <= n; ++k) {
+      const double d = A(static_cast<long long>(k) * (k + 1) / 2);
+      s[k] = d > 0. ? 1. / std::sqrt(d) : 0.;
+    }
+    const float corr = cmdref.RealValue(RefCorr);
+    std::vector<float> row;
+    std::string rec;
+    for (int i = 1; i <= n; ++i) {
+      const double* ai = a + static_cast<size_t>(i) * (i - 1) / 2;
+      if (cov) row.resize(static_cast<size_t>(i));
+      for (int j = 1; j <= i; ++j) {
+        const double c = s[i] * s[j] * ai[j - 1];
+        if (j < i && std::fabs(c) > corr) piscor(j, i, static_cast<float>(c));
+        if (cov) row[static_cast<size_t>(j) - 1] = static_cast<float>(f * f * ai[j - 1]);
+      }
+      if (cov && units.ErrFlag == 0) {
+        rec.assign(reinterpret_cast<const char*>(row.data()), row.size() * sizeof(float));
+        writerecord(M85Unit, rec);
+      }
+    }
+    if (cov) unitclose(M85Unit);
+    nasob(a, &normeq.b[1], &x[1], n);
+  } else if (cov) {
+    unitclose(M85Unit);
+  }
+  const std::vector<int>& places = inverc.Places;
+  for (int k = 1; k <= n && k <= static_cast<int>(places.size()); ++k) {
+    const size_t g = static_cast<size_t>(places[static_cast<size_t>(k) - 1]);
+    if (g >= inverc.D.size()) continue;
+    inverc.D[g] = x[static_cast<size_t>(k)];
+    const double d = A(static_cast<long long>(k) * (k + 1) / 2);
+    inverc.S[g] = d > 0. ? f * std::sqrt(d) : 0.;
+  }
+  // The keys may change before the next solution (atoms switched off).
+  inverc.Places.clear();
+  return true;
+}
+
+namespace {
+
+bool matrixready() {
+  normeqflush();
+  if (normeq.N == npcom.NPar && static_cast<int>(normeq.b.size()) > npcom.NPar) return true;
+  if (npcom.NPar == 0) {
+    normeqreset(0);
+    return true;
+  }
+  fechybne(-1.f, -1.f, "the normal matrix does not agree with the number of refined parameters",
+           "", 1, 2);
+  units.ErrFlag = 1;
+  return false;
+}
+
+}  // namespace
+
+void inver(int& lst) {
+  if (!reflectionsenough()) return;
+  inverc.Factor = npcom.GOFAll;
+  if (cmdref.IntValue(RefEsdCorr) != 0) inverc.Factor *= npcom.PwdEsdFactor;
+  if (!matrixready()) return;
+  if (scalepretest(lst)) return;
+  openfile(M85Unit, basefile(".m85"), "unformatted", "unknown");
+  // A covariance file that cannot be written stops the cycle before anything is shifted.
+  if (units.ErrFlag != 0 || !writeequations()) {
+    unitclose(M85Unit);
+    return;
+  }
+  if (keydynam() == 2 && !writel75()) {
+    unitclose(M85Unit);
+    return;
+  }
+  if (!inversolution(lst, true)) {
+    unitclose(M85Unit);
+    return;
+  }
+  if (units.ErrFlag != 0) return;
+  if (keydynam() == 1 && !writel75()) return;
+  inverbackdamp(lst);
+}
+
+void inverbackmarq(int& lst) {
+  if (!matrixready()) return;
+  if (!inversolution(lst, false)) return;
+  inverbackdamp(lst);
+}
+
+bool inverreadl75(int kind) {
+  openfile(L75Unit, basefile(".l75"), "unformatted", "old");
+  if (units.ErrFlag != 0) return false;
+  std::string rec;
+  const int code = unitreadbinary(L75Unit, rec);
+  unitclose(L75Unit);
+  const size_t n = static_cast<size_t>(npcom.NPar);
+  const size_t want = kind == 2 ? n * (n + 1) / 2 + n : 2 * static_cast<size_t>(KiLast - 1);
+  if (code != UnitOk || rec.size() != 4 * want) {
+    fechybne(-1.f, -1.f, "the step-back file is damaged or does not fit the refinement",
+             basefile(".l75"), 1, 2);
+    units.ErrFlag = 1;
+    return false;
+  }
+  std::vector<float> v(want);
+  std::copy(rec.begin(), rec.end(), reinterpret_cast<char*>(v.data()));
+  if (kind == 2) {
+    normeqreset(static_cast<int>(n));
+    const size_t nel = n * (n + 1) / 2;
+    for (size_t t = 0; t < nel; ++t) normeq.A[t + 1] = v[t];
+    for (size_t t = 0; t < n; ++t) normeq.b[t + 1] = v[nel + t];
+  } else {
+    const size_t len = static_cast<size_t>(KiLast - 1);
+    inverc.D.assign(static_cast<size_t>(KiLast), 0.);
+    inverc.S.assign(static_cast<size_t>(KiLast), 0.);
+    for (size_t t = 0; t < len; ++t) {
+      inverc.D[t + 1] = v[t];
+      inverc.S[t + 1] = v[len + t];
+    }
+  }
+  return true;
+}
+
+}  // namespace vorn

@@ -1,0 +1,557 @@
+// Solution of the normal equations against numpy: shifts, s.u.'s, correlations, the
+// Marquardt factor, the covariance file and the step-back file, and the singular matrix.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "crystal/keys.h"
+#include "crystal/comp.h"
+#include "crystal/phaseswitch.h"
+#include "crystal/scal.h"
+#include "files/iom40.h"
+#include "platform/console.h"
+#include "platform/infow.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/openfile.h"
+#include "platform/messages.h"
+#include "platform/units.h"
+#include "toolkit/listing.h"
+#include "refine/equation.h"
+#include "refine/inver.h"
+#include "refine/nactirefine.h"
+#include "refine/normalmatrix.h"
+#include "refine/rfact.h"
+#include "refine/zmena.h"
+#include "model_scratch.h"
+#include "normalequations_ref.h"
+
+using namespace vorn;
+
+namespace {
+
+constexpr int ListUnit = 61;
+
+struct Problem {
+  const double* g;
+  const double* w;
+  const double* dy;
+};
+
+const Problem Plain{RefPlainG, RefPlainW, RefPlainDy};
+const Problem Collinear{RefCollinearG, RefCollinearW, RefCollinearDy};
+
+std::string readall(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const std::filesystem::path& p) {
+  std::vector<std::string> out;
+  std::ifstream f(p);
+  for (std::string l; std::getline(f, l);) out.push_back(l);
+  return out;
+}
+
+// Unformatted records of the platform framing: length, bytes, length.
+std::vector<std::string> records(const std::filesystem::path& p) {
+  const std::string all = readall(p);
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at + 8 <= all.size()) {
+    int32_t n = 0;
+    std::memcpy(&n, all.data() + at, 4);
+    out.push_back(all.substr(at + 4, static_cast<size_t>(n)));
+    at += 8 + static_cast<size_t>(n);
+  }
+  return out;
+}
+
+template <class T>
+T word(const std::string& rec, int k) {
+  T v;
+  std::memcpy(&v, rec.data() + 4 * k, 4);
+  return v;
+}
+
+// Three anisotropic atoms C1, C2, C3 (ten places each); refined: all of C1 but ai, x y z of C2
+// and z of C3 -- twelve parameters. The problem's observations build the matrix.
+class InverTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir;
+
+  void SetUp() override {
+    modeltest::resetall();
+    resetequation();
+    resetinverc();
+    resetinverhooks();
+    resetzmeny();
+    resetvenc();
+    resetrfact();
+    resetunits();
+    for (const char* n : {"C1", "C2", "C3"}) modeltest::addatom({n, 2});
+    for (int k = 1; k <= MaxKeys; ++k) keys.Key(k) = 0;
+    for (int k = 1; k <= 9; ++k) keys.Key(cm4.AtParFirst(1) + k) = 1;
+    for (int k = 1; k <= 2; ++k) keys.Key(cm4.AtParFirst(2) + k) = 1;
+    keys.Key(cm4.AtParFirst(3) + 3) = 1;
+    npcom.KiEndMain = cm4.AtParFirst(3) + cm4.AtParCount(3) - 1;
+    npcom.NPar = npcom.NParPos = RefNPar;
+    char tmpl[] = "/tmp/inverXXXXXX";
+    dir = mkdtemp(tmpl);
+    const std::string base = (dir / "s").string();
+    file.StructureName = tofield(base, 80);
+    file.StructureNameLen = static_cast<int>(base.size());
+    unitopen(ListUnit, (dir / "s.l61").string(), UnitForm::Formatted, "unknown");
+    units.ListingUnit = ListUnit;
+    installlistingcopy();
+    units.ListingActive = 1;
+  }
+  void TearDown() override {
+    unitcloseall();
+    std::filesystem::remove_all(dir);
+    resetunits();
+    resetmessagehooks();
+  }
+
+  void accumulate(const Problem& p) {
+    normeqreset(RefNPar);
+    std::vector<float> g(RefNPar + 1);
+    for (int o = 0; o < RefNObs; ++o) {
+      for (int k = 0; k < RefNPar; ++k) g[k + 1] = static_cast<float>(p.g[o * RefNPar + k]);
+      sumarefineobs(g.data(), static_cast<float>(p.w[o]), static_cast<float>(p.dy[o]));
+    }
+    normeqflush();
+    npcom.GOFAll = RefF;
+    inverc.Factor = RefF;
+    rfact.NAll(1) = 1000;
+  }
+
+  // D and S in the reduced numbering.
+  std::vector<std::pair<double, double>> reduced() {
+    std::vector<int> places;
+    refinedplaces(places);
+    std::vector<std::pair<double, double>> out;
+    for (int g : places) out.emplace_back(inverc.D[g], inverc.S[g]);
+    return out;
+  }
+
+  void expectsolution(const double* x, const double* su, double tol) {
+    const auto r = reduced();
+    ASSERT_EQ(r.size(), static_cast<size_t>(RefNPar));
+    for (int k = 0; k < RefNPar; ++k) {
+      EXPECT_NEAR(r[k].first, x[k], tol * (1. + std::fabs(x[k]))) << "shift " << k + 1;
+      EXPECT_NEAR(r[k].second, su[k], tol * su[k]) << "s.u. " << k + 1;
+    }
+  }
+
+  std::filesystem::path path(const char* ext) const { return dir / (std::string("s") + ext); }
+};
+
+// Correlated pairs (j < i, 1-based) of the reference with |r| above the threshold.
+std::set<std::pair<int, int>> referencepairs(const double* corr, double threshold) {
+  std::set<std::pair<int, int>> out;
+  for (int i = 1; i <= RefNPar; ++i)
+    for (int j = 1; j < i; ++j)
+      if (std::fabs(corr[(i - 1) * RefNPar + j - 1]) > threshold) out.insert({j, i});
+  return out;
+}
+
+// Names of the twelve refined parameters in the reduced order.
+const char* const Names[RefNPar] = {"x[C1]", "y[C1]", "z[C1]", "U11[C1]", "U22[C1]", "U33[C1]",
+                                    "U12[C1]", "U13[C1]", "U23[C1]", "x[C2]", "y[C2]", "z[C3]"};
+
+std::set<std::pair<int, int>> listedpairs(const std::vector<std::string>& listing,
+                                          std::map<std::pair<int, int>, float>* values = nullptr) {
+  std::set<std::pair<int, int>> out;
+  for (const std::string& l : listing) {
+    const size_t at = l.find(" correlation  : ");
+    if (at == std::string::npos) continue;
+    const std::string pair = l.substr(at + 16);
+    const size_t slash = pair.find('/');
+    int a = 0, b = 0;
+    for (int k = 0; k < RefNPar; ++k) {
+      if (pair.substr(0, slash) == Names[k]) a = k + 1;
+      if (pair.substr(slash + 1) == Names[k]) b = k + 1;
+    }
+    out.insert({a, b});
+    if (values != nullptr) (*values)[{a, b}] = std::stof(l.substr(0, 6));
+  }
+  return out;
+}
+
+TEST_F(InverTest, SolutionAgreesWithNumpy) {
+  for (const Problem* p : {&Plain, &Collinear}) {
+    accumulate(*p);
+    ASSERT_TRUE(inversolution(ListUnit, false));
+    const bool plain = p == &Plain;
+    expectsolution(plain ? RefPlainX : RefCollinearX, plain ? RefPlainSu : RefCollinearSu, 1e-9);
+  }
+}
+
+TEST_F(InverTest, MarquardtFactorEnlargesTheDiagonal) {
+  cmdref.IntValue(RefKeyDynam) = 2;
+  cmdref.RealValue(RefMarqLam) = RefLambda;
+  for (const Problem* p : {&Plain, &Collinear}) {
+    accumulate(*p);
+    ASSERT_TRUE(inversolution(ListUnit, false));
+    const bool plain = p == &Plain;
+    expectsolution(plain ? RefPlainMarqX : RefCollinearMarqX, plain ? RefPlainMarqSu : RefCollinearMarqSu, 1e-9);
+  }
+  // Without control the factor is not applied.
+  cmdref.IntValue(RefKeyDynam) = 0;
+  accumulate(Plain);
+  ASSERT_TRUE(inversolution(ListUnit, false));
+  expectsolution(RefPlainX, RefPlainSu, 1e-9);
+}
+
+TEST_F(InverTest, CorrelationsAboveTheThresholdAreListed) {
+  struct Case {
+    const Problem* p;
+    const double* corr;
+    float threshold;
+  };
+  for (const Case& c : {Case{&Plain, RefPlainCorr, 0.3f}, Case{&Collinear, RefCollinearCorr, 0.9f},
+                        Case{&Collinear, RefCollinearCorr, 0.2f}}) {
+    unitrewind(ListUnit);
+    cmdref.RealValue(RefCorr) = c.threshold;
+    accumulate(*c.p);
+    ASSERT_TRUE(inversolution(ListUnit, false));
+    unitflushall();
+    std::map<std::pair<int, int>, float> values;
+    const auto listed = listedpairs(lines(path(".l61")), &values);
+    const auto expected = referencepairs(c.corr, c.threshold);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(listed, expected) << "threshold " << c.threshold;
+    // The printed coefficients are the reference ones to three decimals, with their sign.
+    for (const auto& pr : listed) {
+      const double r = c.corr[(pr.second - 1) * RefNPar + pr.first - 1];
+      EXPECT_NEAR(values[pr], r, 0.0005 + 1e-6);
+    }
+  }
+}
+
+TEST_F(InverTest, ExactThresholdIsNotListed) {
+  // Two independent blocks: every correlation between them is exactly 0, which a threshold of
+  // 0 does not list; the correlations inside the blocks are.
+  accumulate(Plain);
+  for (int i = 1; i <= RefNPar; ++i)
+    for (int j = 1; j < i; ++j)
+      if ((i <= 6) != (j <= 6)) normeq.A[static_cast<size_t>(i) * (i - 1) / 2 + j] = 0.;
+  cmdref.RealValue(RefCorr) = 0.f;
+  ASSERT_TRUE(inversolution(ListUnit, false));
+  unitflushall();
+  const auto listed = listedpairs(lines(path(".l61")));
+  for (const auto& pr : listed) EXPECT_EQ(pr.first <= 6, pr.second <= 6) << pr.first << "/" << pr.second;
+  EXPECT_EQ(listed.size(), 2u * 15u);
+}
+
+TEST_F(InverTest, ParametersWithNegativeKeysAreNotListed) {
+  keys.Key(cm4.AtParFirst(2) + 1) = -1;  // x[C2], reduced 10
+  cmdref.RealValue(RefCorr) = 0.2f;
+  accumulate(Collinear);
+  ASSERT_TRUE(inversolution(ListUnit, false));
+  unitflushall();
+  for (const auto& pr : listedpairs(lines(path(".l61")))) {
+    EXPECT_NE(pr.first, 10);
+    EXPECT_NE(pr.second, 10);
+  }
+  // It is shifted but has no s.u. of its own.
+  EXPECT_NE(inverc.D[cm4.AtParFirst(2) + 1], 0.);
+}
+
+TEST_F(InverTest, CovarianceFileHoldsEquationsAndRows) {
+  accumulate(Plain);
+  equation.NEq = 2;
+  equation.EqDep(1) = cm4.AtParFirst(3) + 1;
+  equation.EqConst(1) = 0.25f;
+  equation.EqNInd(1) = 2;
+  equation.EqInd(1, 1) = cm4.AtParFirst(1) + 1;
+  equation.EqCoef(1, 1) = 1.f;
+  equation.EqInd(2, 1) = cm4.AtParFirst(2) + 1;
+  equation.EqCoef(2, 1) = -0.5f;
+  equation.EqDep(2) = cm4.AtParFirst(3) + 2;
+  equation.EqConst(2) = 0.f;
+  equation.EqNInd(2) = 0;
+  openfile(85, path(".m85").string(), "unformatted", "unknown");
+  ASSERT_EQ(units.ErrFlag, 0);
+  // The body writes the equation records; here the solution's rows follow them.
+  ASSERT_TRUE(inversolution(ListUnit, true));
+  const auto rec = records(path(".m85"));
+  ASSERT_EQ(rec.size(), static_cast<size_t>(RefNPar));
+  for (int i = 1; i <= RefNPar; ++i) {
+    ASSERT_EQ(rec[i - 1].size(), 4u * i) << "row " << i;
+    for (int j = 1; j <= i; ++j) {
+      const double ref = RefPlainCov[(i - 1) * RefNPar + j - 1];
+      EXPECT_NEAR(word<float>(rec[i - 1], j - 1), ref, 1e-6 * std::fabs(ref) + 1e-12);
+    }
+  }
+}
+
+TEST_F(InverTest, SingularMatrixNamesTheParameter) {
+  // C2's y never enters the observations: its diagonal element is 0.
+  accumulate(Plain);
+  for (int i = 1; i <= RefNPar; ++i) {
+    const int hi = std::max(i, 11), lo = std::min(i, 11);
+    normeq.A[static_cast<size_t>(hi) * (hi - 1) / 2 + lo] = 0.;
+  }
+  int lst = ListUnit;
+  units.ListingUnit = 62;  // the change file
+  unitopen(62, path(".l62").string(), UnitForm::Formatted, "unknown");
+  EXPECT_FALSE(inversolution(lst, false));
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(units.ListingUnit, ListUnit);
+  unitflushall();
+  const std::string listing = readall(path(".l61"));
+  EXPECT_NE(listing.find("numerical problem in INVER"), std::string::npos);
+  EXPECT_NE(listing.find("Singularity - element #11 : y[C2]"), std::string::npos);
+}
+
+TEST_F(InverTest, NotPositiveDefiniteFromTheInversion) {
+  // Positive diagonal, but parameters 1 and 2 perfectly correlated: the elimination fails.
+  accumulate(Plain);
+  for (int j = 1; j <= RefNPar; ++j) {
+    const auto at = [](int a, int b) {
+      const int hi = std::max(a, b), lo = std::min(a, b);
+      return static_cast<size_t>(hi) * (hi - 1) / 2 + lo;
+    };
+    normeq.A[at(2, j)] = normeq.A[at(1, j)];
+  }
+  normeq.A[3] = normeq.A[1];  // (2, 2) equals (1, 1) and (2, 1)
+  EXPECT_FALSE(inversolution(ListUnit, false));
+  unitflushall();
+  EXPECT_NE(readall(path(".l61")).find("Singularity - element #"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole body: the structure file is written first, so that what inver does to it shows.
+class InverRunTest : public InverTest {
+ protected:
+  void SetUp() override {
+    InverTest::SetUp();
+    defaultrefine();
+    cmdref.IntValue(RefConvChck) = 0;
+    for (int i = 1; i <= 3; ++i) {
+      cm4.Ai(i) = 1.f;
+      for (int c = 1; c <= 3; ++c) cm4.AtX(c, i) = 0.1f * static_cast<float>(i + c);
+      for (int c = 1; c <= 3; ++c) cm4.Beta(c, i) = 0.01f;
+    }
+    scal.Scale(1) = 1.f;
+    metrics.KPhase = 1;
+    cm4.NAtIndLen = 3;
+    cm4.NAtIndPart(1) = 3;
+    comp.NComp = 1;
+    for (int i = 1; i <= 3; ++i) cm4.AtType(i) = cm4.AtPart(i) = 1;
+    for (int j = 1; j <= 6; ++j) metrics.UToBetaFactor(j, 1, 1) = 1.f;
+    savephase();
+    iom40(1, 0);
+    ASSERT_EQ(units.ErrFlag, 0);
+    unitopen(79, path(".l79").string(), UnitForm::Formatted, "unknown");
+  }
+};
+
+TEST_F(InverRunTest, WritesModelCovarianceAndRecords) {
+  accumulate(Plain);
+  const std::string before = readall(path(".m40"));
+  int lst = ListUnit;
+  inver(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  unitflushall();
+  // Shifts applied with damp 1 and s.u.'s stored.
+  EXPECT_NEAR(cm4.AtX(1, 1), 0.2 + RefPlainX[0], 1e-6);
+  EXPECT_NEAR(csm4.sAtX(1, 1), RefPlainSu[0], 1e-6);
+  EXPECT_NEAR(cm4.AtX(3, 3), 0.6 + RefPlainX[11], 1e-6);
+  EXPECT_NE(readall(path(".m40")), before);
+  // .m85: NEq, then the rows.
+  const auto rec = records(path(".m85"));
+  ASSERT_EQ(rec.size(), 1u + RefNPar);
+  EXPECT_EQ(word<int32_t>(rec[0], 0), 0);
+  EXPECT_NEAR(word<float>(rec[RefNPar], RefNPar - 1), RefPlainCov[RefNPar * RefNPar - 1], 1e-9);
+  // The change file and the two records of .l79.
+  const auto change = lines(path(".l61"));
+  ASSERT_FALSE(change.empty());
+  EXPECT_EQ(change[0], "changes :");
+  const auto l79 = lines(path(".l79"));
+  ASSERT_EQ(l79.size(), 2u);
+  EXPECT_EQ(l79[0].substr(0, 5), "gof: ");
+  // The average and the largest recomputed from D, S and the keys.
+  double sum = 0., largest = 0.;
+  int at = 0;
+  for (int k = 0; k < RefNPar; ++k) {
+    const double r = RefPlainX[k] / RefPlainSu[k];
+    sum += std::fabs(r);
+    if (std::fabs(r) > std::fabs(largest)) {
+      largest = r;
+      at = k;
+    }
+  }
+  char expect[128];
+  std::snprintf(expect, sizeof expect, "average : %9.4f%11.4f for %s", sum / RefNPar, largest, Names[at]);
+  EXPECT_EQ(l79[1], expect);
+  // No backups without dynamical control.
+  EXPECT_FALSE(std::filesystem::exists(path(".l40")));
+  EXPECT_FALSE(std::filesystem::exists(path(".l75")));
+}
+
+TEST_F(InverRunTest, SingularMatrixLeavesTheModel) {
+  accumulate(Plain);
+  normeq.A[1] = 0.;  // x[C1] never observed
+  const std::string before = readall(path(".m40"));
+  const float x = cm4.AtX(1, 1);
+  int lst = ListUnit;
+  units.ListingUnit = 62;
+  unitopen(62, path(".l62").string(), UnitForm::Formatted, "unknown");
+  inver(lst);
+  EXPECT_EQ(units.ErrFlag, 1);
+  unitflushall();
+  EXPECT_NE(readall(path(".l61")).find("Singularity - element #1 : x[C1]"), std::string::npos);
+  EXPECT_EQ(readall(path(".m40")), before);
+  EXPECT_EQ(cm4.AtX(1, 1), x);
+  EXPECT_EQ(records(path(".m85")).size(), 1u);  // record 1 only
+}
+
+TEST_F(InverRunTest, TooFewReflections) {
+  accumulate(Plain);
+  rfact.NAll(1) = RefNPar - 1;
+  int lst = ListUnit;
+  consolecapturestart();
+  inver(lst);
+  const std::string shown = consolecapturestop();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(shown.find("Number of 11 reflections is smaller than"), std::string::npos);
+  EXPECT_NE(shown.find("number of 12 parameters to be refined"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path(".m85")));
+  // Enough for the parameters but fewer than three times: a warning, and the cycle goes on.
+  units.ErrFlag = 0;
+  rfact.NAll(1) = 30;
+  consolecapturestart();
+  inver(lst);
+  EXPECT_NE(consolecapturestop().find("three times number of 12 parameters to be refined"), std::string::npos);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_TRUE(std::filesystem::exists(path(".m85")));
+}
+
+TEST_F(InverRunTest, ScalePretestShiftsScalesOnly) {
+  // One scale factor in front of the atoms' parameters, with a shift of many s.u.'s.
+  keys.Key(cm4.AtParFirst(3) + 3) = 0;
+  keys.Key(1) = 1;
+  accumulate(Plain);
+  normeq.b[1] = 20. * RefF * std::sqrt(normeq.A[1]);
+  cmdref.IntValue(RefFSquare) = 1;
+  scal.Scale(1) = 4.f;  // squared during the cycle
+  const double a11 = normeq.A[1], b1 = normeq.b[1];
+  const float x = cm4.AtX(1, 1);
+  int lst = ListUnit;
+  inver(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  const double delta = b1 / a11;
+  ASSERT_GT(std::fabs(delta), 10. * RefF * std::sqrt(1. / a11));
+  EXPECT_EQ(npcom.ScaleChangeTooLarge, 1);
+  EXPECT_NEAR(scal.Scale(1), std::sqrt(4. + delta), 1e-5);
+  EXPECT_EQ(cm4.AtX(1, 1), x);
+  EXPECT_FALSE(std::filesystem::exists(path(".m85")));
+  EXPECT_EQ(infow.NInfo, 2);
+  // In a later cycle, or without a positive s.u. factor, the test is not made.
+  for (int variant = 0; variant < 2; ++variant) {
+    accumulate(Plain);
+    klicer.ICycle = variant == 0 ? 1 : 0;
+    npcom.GOFAll = variant == 0 ? RefF : 0.f;
+    inver(lst);
+    EXPECT_EQ(npcom.ScaleChangeTooLarge, 0) << variant;
+  }
+}
+
+TEST_F(InverRunTest, ScalePretestIsBounded) {
+  keys.Key(1) = 1;
+  keys.Key(cm4.AtParFirst(3) + 3) = 0;
+  int lst = ListUnit;
+  int fired = 0;
+  for (int run = 0; run < 12; ++run) {
+    accumulate(Plain);
+    normeq.b[1] = 20. * RefF * std::sqrt(normeq.A[1]);
+    scal.Scale(1) = 1.f;
+    inver(lst);
+    fired += npcom.ScaleChangeTooLarge;
+  }
+  EXPECT_EQ(fired, 10);
+}
+
+TEST_F(InverRunTest, StepBackUnderDamping) {
+  cmdref.IntValue(RefKeyDynam) = 1;
+  accumulate(Plain);
+  int lst = ListUnit;
+  inver(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_TRUE(std::filesystem::exists(path(".l40")));
+  EXPECT_TRUE(std::filesystem::exists(path(".l50")) || !std::filesystem::exists(path(".m50")));
+  // The driver's step back: the model from .l40, D and S from .l75, damp halved.
+  iom40(0, 0);  // the new model
+  std::filesystem::copy_file(path(".l40"), path(".m40"), std::filesystem::copy_options::overwrite_existing);
+  iom40(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  const float x0 = cm4.AtX(1, 1), z0 = cm4.AtX(3, 3);
+  inverc.D.assign(KiLast, 0.);
+  ASSERT_TRUE(inverreadl75(1));
+  cmdref.RealValue(RefDamp) /= cmdref.RealValue(RefRedDynam);
+  rfact.NTryDynam = 1;
+  inverbackdamp(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_NEAR(cm4.AtX(1, 1), x0 + 0.5 * RefPlainX[0], 1e-6);
+  EXPECT_NEAR(cm4.AtX(3, 3), z0 + 0.5 * RefPlainX[11], 1e-6);
+  EXPECT_NEAR(csm4.sAtX(1, 1), RefPlainSu[0], 1e-6);
+}
+
+TEST_F(InverRunTest, StepBackUnderMarquardt) {
+  cmdref.IntValue(RefKeyDynam) = 2;
+  cmdref.RealValue(RefMarqLam) = RefLambda;
+  accumulate(Plain);
+  int lst = ListUnit;
+  inver(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  expectsolution(RefPlainMarqX, RefPlainMarqSu, 1e-9);
+  const std::string m85 = readall(path(".m85"));
+  // The matrix as accumulated comes back; the larger factor gives numpy's solution of it.
+  normeqreset(0);
+  ASSERT_TRUE(inverreadl75(2));
+  cmdref.RealValue(RefMarqLam) *= cmdref.RealValue(RefRedDynam);
+  rfact.NTryDynam = 1;
+  inverbackmarq(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  expectsolution(RefPlainMarq2X, RefPlainMarq2Su, 1e-9);
+  EXPECT_EQ(readall(path(".m85")), m85);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InverRunTest, UnwritableCovarianceFileStopsBeforeTheShifts) {
+  accumulate(Plain);
+  std::filesystem::create_directory(path(".m85"));  // cannot be opened as a file
+  const std::string before = readall(path(".m40"));
+  const float x = cm4.AtX(1, 1);
+  int lst = ListUnit;
+  consolecapturestart();
+  inver(lst);
+  consolecapturestop();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(cm4.AtX(1, 1), x);
+  EXPECT_EQ(readall(path(".m40")), before);
+}
+
+}  // namespace
