@@ -23,8 +23,6 @@ void resetinverc();
 // Steps of the shift application that belong to components not built here; a null entry is
 // skipped.
 struct InverHooks {
-  void (*setres)(int mode) = nullptr;  // restrictions re-applied
-  void (*refsetkeep)() = nullptr;      // keep commands re-applied
   void (*refcellvolume)() = nullptr;   // volume of the current phase into pwdc
   void (*refdensity)(float& v, float& sv, float& rho, float& srho) = nullptr;
 };

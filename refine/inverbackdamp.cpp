@@ -24,6 +24,7 @@
 #include "platform/records.h"
 #include "platform/units.h"
 #include "refine/inver.h"
+#include "refine/runhooks.h"
 #include "refine/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/refinelists.h"
@@ -340,8 +341,8 @@ void inverunsquarescales() {
 
 void inverclosing() {
   apeq(0, 0, 0);
-  if (vazby.NRestric > 0 && inverhooks.setres != nullptr) inverhooks.setres(0);
-  if (keepc.NKeep > 0 && inverhooks.refsetkeep != nullptr) inverhooks.refsetkeep();
+  if (vazby.NRestric > 0) runsetres(0);
+  if (keepc.NKeep > 0) runrefsetkeep();
   if (lebail() && powder()) std::swap(scal.Scale(1), pwdc.LeBailScale);
   iom40(1, 0);
   if (units.ErrFlag != 0) return;

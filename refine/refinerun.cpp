@@ -44,6 +44,7 @@
 #include "platform/wholefiles.h"
 #include "platform/worksp.h"
 #include "refine/datasetup.h"
+#include "refine/inver.h"
 #include "refine/kdoco.h"
 #include "refine/listformats.h"
 #include "refine/loopdistang.h"
@@ -167,8 +168,9 @@ bool readsaved(Run& r) {
   const int u = 75;
   openfile(u, r.base + ".l75", "unformatted", "unknown");
   if (units.ErrFlag != 0) return false;
-  const bool ok = unitreadbinary(u, savedequations.first) == UnitOk &&
-                  unitreadbinary(u, savedequations.second) == UnitOk;
+  // The solution saves one record (D and S, or the equations); a second is kept when present.
+  const bool ok = unitreadbinary(u, savedequations.first) == UnitOk;
+  if (ok && unitreadbinary(u, savedequations.second) != UnitOk) savedequations.second.clear();
   unitclose(u);
   if (!ok) {
     fereaderror(u);
@@ -210,6 +212,7 @@ bool stepback(Run& r) {
   openfile(units.ListingUnit, r.base + r.sideext, "formatted", "unknown");
   if (units.ErrFlag != 0) return false;
   --klicer.ICycle;
+  rfact.NTryDynam = rfact.NStepBack;
   if (damping) runinverbackdamp(r.lst0);
   else runinverbackmarq(r.lst0);
   if (units.ErrFlag != 0) return false;
@@ -486,6 +489,7 @@ After cycle(Run& r) {
   units.ListingUnit = r.lst0 + 1;
   openfile(units.ListingUnit, r.base + r.sideext, "formatted", "unknown");
   if (units.ErrFlag != 0) return After::Close;
+  rfact.NTryDynam = 0;
   runinver(r.lst0);
   if (units.ErrFlag != 0) return After::Close;
   unitclose(units.ListingUnit);
@@ -598,6 +602,7 @@ void refine(int& mode) {
     rfact.DampCurrent = rk(RefDamp);
     r.marqstart = rk(RefMarqLam);
     npcom.ScaleChangeTooLarge = 0;
+    resetinverc();
     r.lst0 = units.ListingUnit;
     infow.NInfo = 0;
     deletefile(r.base + ".m80");

@@ -5,7 +5,11 @@
 #include "main/standins.h"
 #include "platform/fileunits.h"
 #include "platform/units.h"
+#include "refine/inver.h"
+#include "refine/pisrfac.h"
+#include "refine/piszmeny.h"
 #include "refine/refine.h"
+#include "refine/rfactorwrite.h"
 #include "refine/rfact.h"
 
 namespace vorn {
@@ -14,43 +18,39 @@ RunHooks runhooks;
 
 void resetrunhooks() { runhooks = RunHooks{}; }
 
-// Without a solution the structure stays as it is and nothing is listed.
+// A slot filled by a caller takes the place of the routine (the tests put their own in).
 void runinver(int& lst0) {
   if (runhooks.inver != nullptr) runhooks.inver(lst0);
+  else inver(lst0);
 }
+
+// The step backs start from what the cycle's solution saved in .l75.
 void runinverbackdamp(int& lst0) {
   if (runhooks.inverbackdamp != nullptr) runhooks.inverbackdamp(lst0);
+  else if (inverreadl75(1)) inverbackdamp(lst0);
 }
 void runinverbackmarq(int& lst0) {
   if (runhooks.inverbackmarq != nullptr) runhooks.inverbackmarq(lst0);
+  else if (inverreadl75(2)) inverbackmarq(lst0);
 }
 
-// Without the report the weighted R factor of the pass still enters the history that the
-// acceptance test of the damping modes reads.
 void runrfactorwrite() {
-  if (runhooks.rfactorwrite != nullptr) {
-    runhooks.rfactorwrite();
-    return;
-  }
-  Rfact& r = rfact;
-  if (r.NRwHistory >= 8) {
-    for (int k = 1; k < 8; ++k) r.RwHistory(k) = r.RwHistory(k + 1);
-    r.NRwHistory = 7;
-  }
-  r.RwHistory(++r.NRwHistory) = r.RwLast;
+  if (runhooks.rfactorwrite != nullptr) runhooks.rfactorwrite();
+  else rfactorwrite();
 }
 
-// Without the overview .l79 is still closed, as the overview would close it.
 void runpisrfac() {
-  if (runhooks.pisrfac != nullptr) {
-    runhooks.pisrfac();
-    return;
-  }
-  unitclose(79);
+  if (runhooks.pisrfac != nullptr) runhooks.pisrfac();
+  else pisrfac();
 }
 
 void runpiszmeny(const std::string& ext, int& lst0, int n) {
-  if (runhooks.piszmeny != nullptr) runhooks.piszmeny(ext, lst0, n);
+  if (runhooks.piszmeny != nullptr) {
+    runhooks.piszmeny(ext, lst0, n);
+    return;
+  }
+  std::string e = ext;
+  piszmeny(e, lst0);
 }
 
 void runsetres(int list) {
