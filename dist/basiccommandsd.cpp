@@ -56,6 +56,9 @@ void focus(int w) {
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
 
+// The loop resumes without the handled event, which it would otherwise dispatch again.
+void handled() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
+
 int chosen(int first, int n) {
   for (int i = 0; i < n; ++i)
     if (crwlogicquest(first + i)) return i;
@@ -111,6 +114,7 @@ void basiccommandsd() {
       if (crwlogicquest(it.chem)) {
         distreal(KeyDMax) = -1.f;
         fequestedwclose(it.dmax);
+        handled();
       } else {
         distreal(KeyDMax) = 2.5f;
         fequestrealedwopen(it.dmax, 2.5f, false, false);
@@ -118,6 +122,7 @@ void basiccommandsd() {
       }
     } else if (event.CheckType == 3 && event.CheckNumber == it.angles) {
       refresh(it);
+      handled();
     } else {
       nebylosetren();
     }

@@ -34,12 +34,6 @@ int field(int id, float xl, int line, const char* label, float w) {
   return edw.EdwLastMade;
 }
 
-void focus(int w) {
-  event.EventType = 2;
-  event.EventNumber = w;
-  event.EventNumberAbs = edw.EdwFr + w - 1;
-}
-
 }  // namespace
 
 void basiccommandsf() {
@@ -105,12 +99,12 @@ void basiccommandsf() {
       if (crwlogicquest(omit) && !shown) {
         fequestrealedwopen(cutting, fourkeyreal(FourCutting), false, false);
         fequestlabelmake(id, xtext, 8, behind, "L");
-        focus(cutting);
+        fourfocus(cutting);
         shown = true;
       } else if (!crwlogicquest(omit) && shown) {
         fequestedwclose(cutting);
         fequestlabelremove(id, xtext, 8, behind, "L");
-        focus(titlew);
+        fourfocus(titlew);
         shown = false;
       }
     } else {

@@ -73,12 +73,11 @@ void peakscommands() {
     if (event.CheckType == 3 && event.CheckNumber == fixed + 1) {
       fequestintedwopen(positive, DefaultPositive, false);
       fequestintedwopen(negative, DefaultNegative, false);
-      event.EventType = 2;
-      event.EventNumber = positive;
-      event.EventNumberAbs = edw.EdwFr + positive - 1;
+      fourfocus(positive);
     } else if (event.CheckType == 3 && event.CheckNumber == fixed) {
       fequestedwclose(positive);
       fequestedwclose(negative);
+      fourhandled();
     } else {
       nebylosetren();
     }

@@ -131,15 +131,14 @@ void readmaptype() {
         openref();
       else
         closeref();
+      fourhandled();
     } else if (event.CheckType == 1 && c == browse) {
       std::string name = tofield(edwstringquest(ref), 256);
       int chosen = 1;
       fefilemanager("Select output file", name, "*.m80", 0, 1, chosen);
       if (chosen == 0) fequeststringedwopen(ref, usedpart(name));
       fequestbuttonoff(browse);
-      event.EventType = 2;
-      event.EventNumber = ref;
-      event.EventNumberAbs = edw.EdwFr + ref - 1;
+      fourfocus(ref);
     } else {
       nebylosetren();
     }

@@ -162,12 +162,6 @@ bool centerok(const Scope& s) {
   return false;
 }
 
-void focus(int w) {
-  event.EventType = 2;
-  event.EventNumber = w;
-  event.EventNumberAbs = edw.EdwFr + w - 1;
-}
-
 void swapscope(const Scope& s, int a, int b) {
   float v[3];
   fequestrealafromedw(s.scope, v);
@@ -264,7 +258,7 @@ void readscope(int Context, int& ScopeKind, int& Ich) {
           Ich = 1;
           break;
         }
-        focus(s.center);
+        fourfocus(s.center);
         continue;
       }
       break;
@@ -273,12 +267,14 @@ void readscope(int Context, int& ScopeKind, int& Ich) {
       s.kind = c - s.kinds + 1;
       ScopeKind = s.kind;
       refreshfields(s);
+      fourhandled();
     } else if (event.CheckType == 3 && c == s.usedefault && s.usedefault > 0) {
       if (crwlogicquest(s.usedefault)) {
         s.order[0] = -1;
       } else {
         for (int i = 0; i < 6; ++i) s.order[i] = i < n ? i + 1 : 0;
       }
+      fourhandled();
     } else if (event.CheckType == 3 && s.matrix > 0 && c >= s.matrix && c < s.matrix + n * n) {
       const int column = (c - s.matrix) / n + 1, axis = (c - s.matrix) % n + 1;
       const int old = s.order[column - 1];
@@ -288,10 +284,11 @@ void readscope(int Context, int& ScopeKind, int& Ich) {
         s.order[column - 1] = axis;
         if (column == 1 && axis <= 3 && old <= 3 && s.refresh > 0 && crwlogicquest(s.refresh)) swapscope(s, old, axis);
       }
+      fourhandled();
     } else if (event.CheckType == 2 && c == s.center) {
       if (!centerok(s)) {
         Ich = 1;
-        focus(s.center);
+        fourfocus(s.center);
       }
     } else {
       nebylosetren();

@@ -5,6 +5,8 @@
 
 #include "fourier/fourcommands.h"
 #include "platform/baskeys.h"
+#include "platform/edw.h"
+#include "platform/event.h"
 #include "platform/nactic.h"
 #include "platform/units.h"
 #include "toolkit/femenu.h"
@@ -14,6 +16,14 @@ namespace vorn {
 
 int& fourkeyint(int slot) { return nactic.KeyValue(slot).i; }
 float& fourkeyreal(int slot) { return nactic.KeyValue(slot).r; }
+
+void fourfocus(int w) {
+  event.EventType = 2;
+  event.EventNumber = w;
+  event.EventNumberAbs = edw.EdwFr + w - 1;
+}
+
+void fourhandled() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
 
 void setcommandsfourier() {
   rewritetitle("Fourier-commands");

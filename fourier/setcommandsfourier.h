@@ -16,4 +16,9 @@ void peakscommands();
 int& fourkeyint(int slot);
 float& fourkeyreal(int slot);
 
+// After a check point: the loop resumes with the focus in window w (dialog-local), or without the
+// handled event, which it would otherwise dispatch again.
+void fourfocus(int w);
+void fourhandled();
+
 }  // namespace vorn
