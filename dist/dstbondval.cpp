@@ -231,9 +231,10 @@ void dstbondvalfromfile() {
     if (i == 1) first = selw.SelwLastMade;
   }
   for (int i = 1; i <= n; ++i) fequestselwopen(first + i - 1, i == 1);
-  int result = 0;
+  int result = 0, flag = 0;
   for (;;) {
-    fequestevent(id, 1, result);
+    fequestevent(id, flag, result);
+    flag = 1;
     if (event.CheckType == 0) break;
     nebylosetren();
   }

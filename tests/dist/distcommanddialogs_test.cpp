@@ -17,12 +17,16 @@
 #include "files/makekeywordfile.h"
 #include "platform/baskeys.h"
 #include "platform/edw.h"
+#include "platform/infow.h"
+#include "platform/selw.h"
+#include "platform/worksp.h"
 #include "platform/nactic.h"
 #include "platform/title.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;
 using namespace dialogtest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -392,6 +396,73 @@ TEST_F(DistDialogs, ModulationItemOnlyForModulatedStructures) {
     setcommandsdist();
     // A disabled item leaves the menu open: the look comes while no dialog is shown.
     EXPECT_EQ(seenquest, std::string(name) == "pm1" ? 0 : 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> pairs;
+void pickthesecond() {
+  pairs.clear();
+  for (int i = 1; i <= infow.NInfo; ++i) pairs.emplace_back(usedpart(infow.TextInfo(i)));
+  const int g = selw.SelwFr + 1;
+  click(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g));
+  key(KeyEnter);
+  dllscriptcall([] {
+    key(KeyUp, DllCtrl);  // Add
+    key(KeyEnter);
+  });
+}
+
+TEST_F(DistDialogs, BondValenceFromTheTable) {
+  load("pm1");
+  fs::create_directories("inst/source/data");
+  std::ofstream("inst/source/data/bvparm.cif") << "# test table\n"
+                                                   "loop_\n"
+                                                   "_valence_param_atom_1\n"
+                                                   "_valence_param_details\n"
+                                                   "Fe 3 O -2 1.759 0.370 a ?\n"
+                                                   "\n"
+                                                   "# remark\n"
+                                                   "Si 4 O -2 1.624 0.370 a ?\n"
+                                                   "O  9 Fe 9 1.700 x a ?\n"
+                                                   "Fe 2 O -2 1.734 0.370 a ?\n";
+  worksp.InstallDir = tofield((fs::current_path() / "inst").string() + "/", 256);
+  struct Case {
+    const char* t1;
+    const char* t2;
+    const char* error;  // "" the second pair line is chosen
+    const char* line;   // added to the list, "" none
+  } cases[] = {
+      {"fe", "o", "", "bondval Fe O 1.7 0"},
+      {"", "o", "you have to first define atom types", ""},
+      {"Mn", "o", "the atom type \"Mn\"  is not expected for this strucure", ""},
+      {"Fe", "Fe", "the combination of atomic types is not on the file", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t1);
+    pairs.clear();
+    std::ofstream("pm1_bondval.tmp");
+    retype(c.t1);
+    key(KeyTab);
+    retype(c.t2);
+    key('R', DllAlt);  // From file
+    if (*c.error == '\0') {
+      dllscriptcall(pickthesecond);
+    } else {
+      key(KeyEsc);  // the error went to the console
+    }
+    dstbondval();
+    const std::string shown = console();
+    if (*c.error == '\0') {
+      EXPECT_EQ(pairs, (std::vector<std::string>{"Fe3+ O2-  coefficients: 1.759 0.37", "O Fe  coefficients: 1.7 0",
+                                                 "Fe2+ O2-  coefficients: 1.734 0.37"}));
+      EXPECT_EQ(file("_bondval.tmp"), std::string(c.line) + "\n");
+    } else {
+      EXPECT_NE(shown.find(c.error), std::string::npos) << shown;
+    }
   }
 }
 
