@@ -55,7 +55,10 @@ void selectionflags() {
   fetmpfilesadd(name);
   openfile(units.ListingUnit, name, "formatted", "unknown");
   if (units.ErrFlag == 0) {
+    // The run's own settings that the list makes must not reach the edited block.
+    const int fullcoor = distint(KeyFullCoor);
     pisat();
+    distint(KeyFullCoor) = fullcoor;
     unitclose(units.ListingUnit);
   }
   deletefile(name);

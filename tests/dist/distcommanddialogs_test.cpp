@@ -364,6 +364,8 @@ TEST_F(DistDialogs, MenuLeftAtOnceRewritesTheSelection) {
   } cases[] = {
       {"selfirst O*\ndmax 2.7\n", {"dmax 2.7", "selfirst O1 O2"}},
       {"selfirst *\n", {}},
+      // The atom list of a run sets the full coordination for a selection; the block keeps its own.
+      {"selfirst O*\nfullcoor 0\n", {"fullcoor 0", "selfirst O1 O2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.block);
