@@ -40,17 +40,8 @@ std::string bondvalfilename() {
   return dir + "bondval" + baskeys.DirSeparator + "bvparm.cif";
 }
 
-namespace {
-
-struct BondRecord {
-  std::string Sym1, Sym2;
-  int Val1 = 0, Val2 = 0;
-  float R0 = 0.f, B = 0.37f;
-};
-
-// The parameter records after the loop header that ends with "_valence_param_details".
-std::vector<BondRecord> readrecords(int unit) {
-  std::vector<BondRecord> records;
+std::vector<BondValRecord> readbondvalrecords(int unit, bool lenient) {
+  std::vector<BondValRecord> records;
   std::string line;
   bool inloop = false;
   while (unitreadrecord(unit, line) == UnitOk) {
@@ -63,18 +54,26 @@ std::vector<BondRecord> readrecords(int unit) {
       inloop = lower.find("_valence_param_details") != std::string::npos;
       continue;
     }
+    if (idel(line) == 0 || line[0] == '#') continue;
     int k = 0;
     std::string w[6];
     for (auto& word : w) kus(line, k, word);
-    BondRecord r;
+    BondValRecord r;
     r.Sym1 = std::string(usedpart(w[0])).substr(0, 2);
     r.Sym2 = std::string(usedpart(w[2])).substr(0, 2);
-    if (!intfromword(usedpart(w[1]), r.Val1) || !intfromword(usedpart(w[3]), r.Val2)) continue;
-    if (!realfromword(usedpart(w[4]), r.R0) || !realfromword(usedpart(w[5]), r.B)) continue;
+    const bool valences = intfromword(usedpart(w[1]), r.Val1) && intfromword(usedpart(w[3]), r.Val2);
+    if (!lenient && !valences) continue;
+    const bool r0 = realfromword(usedpart(w[4]), r.R0);
+    if (!r0) r.R0 = 0.f;
+    const bool b = realfromword(usedpart(w[5]), r.B);
+    if (!b) r.B = 0.f;
+    if (!lenient && (!r0 || !b)) continue;
     records.push_back(r);
   }
   return records;
 }
+
+namespace {
 
 // 9 in the table stands for any valence; a type without valence takes every one.
 bool valencematches(int tabulated, int valence) {
@@ -93,7 +92,7 @@ void readbondvalcoeff() {
   openfile(unit, name, "formatted", "old");
   if (units.ErrFlag != 0) return;
   // Read once: every pair then searches the same records from the first one.
-  const std::vector<BondRecord> records = readrecords(unit);
+  const std::vector<BondValRecord> records = readbondvalrecords(unit, false);
   closeifopened(unit);
   const int n = atomy.NAtFormula;
   for (int i = 1; i <= n; ++i) {
@@ -103,7 +102,7 @@ void readbondvalcoeff() {
     for (int j = 1; j <= n; ++j) {
       const int vj = valencefromattype(atomy.AtTypeFull(j, kp));
       const std::string_view sj = usedpart(atomy.AtTypeName(j, kp));
-      for (const BondRecord& r : records) {
+      for (const BondValRecord& r : records) {
         const bool direct = eqigcase(r.Sym1, si) && eqigcase(r.Sym2, sj) &&
                             valencematches(r.Val1, vi) && valencematches(r.Val2, vj);
         const bool swapped = eqigcase(r.Sym1, sj) && eqigcase(r.Sym2, si) &&

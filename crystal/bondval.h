@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "crystal/params.h"
 
@@ -25,6 +26,16 @@ int valencefromattype(std::string_view AtType);
 // AtValence of every type, and BondValR0, BondValB of every pair (defaults 0 and 0.37 where the
 // table has no record or is missing).
 void readbondvalcoeff();
+// A record of the table: the first two characters of both ion symbols, their valences (9 any),
+// R0 and b.
+struct BondValRecord {
+  std::string Sym1, Sym2;
+  int Val1 = 0, Val2 = 0;
+  float R0 = 0.f, B = 0.37f;
+};
+// The records after the line holding "_valence_param_details" of the table open on unit, blank
+// and "#" lines skipped. lenient: unreadable numbers count as 0, else such a record is dropped.
+std::vector<BondValRecord> readbondvalrecords(int unit, bool lenient);
 // Full name of "bvparm.cif" in the installation.
 std::string bondvalfilename();
 

@@ -14,6 +14,7 @@
 #include "dist/inm40.h"
 #include "dist/nactidist.h"
 #include "dist/pisat.h"
+#include "dist/setcommandsdist.h"
 #include "files/iom50.h"
 #include "main/componentslots.h"
 #include "main/standins.h"
@@ -170,6 +171,9 @@ void dist() {
   deletecopies();
 }
 
-void installdist() { componentslots.dist = dist; }
+void installdist() {
+  componentslots.dist = dist;
+  componentslots.setcommandsdist = setcommandsdist;
+}
 
 }  // namespace vorn

@@ -48,9 +48,11 @@ void readsection(int unit, const char* word, bool positive) {
     if (phase < 1) phase = 1;
     if (part < 1) part = 1;
     if (lowered(label).find(word) == std::string::npos || phase != metrics.KPhase) continue;
+    // The line read for the kind is the first peak's record.
+    rec = label;
     int taken = 0;
-    for (;;) {
-      if (unitreadrecord(unit, rec) != UnitOk || tenstars(rec)) return;
+    for (bool first = true;; first = false) {
+      if ((!first && unitreadrecord(unit, rec) != UnitOk) || tenstars(rec)) return;
       if (cm4.NAtAll >= MaxAtAll) {
         const std::string kind = positive ? "maxima" : "minima";
         fechybne(-1.f, -1.f,
@@ -96,7 +98,8 @@ void readsection(int unit, const char* word, bool positive) {
           cm4.PosCos(k, w, n) = v[k + 2];
         }
       }
-      unitreadrecord(unit, rec);  // the line after the waves, not used
+      // The closing 0.0 line follows the waves only.
+      if (nwp > 0) unitreadrecord(unit, rec);
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "fourier/fouriersum.h"
 #include "fourier/m81file.h"
 #include "fourier/peaks.h"
+#include "fourier/setcommandsfourier.h"
 #include "main/componentslots.h"
 #include "platform/baskeys.h"
 #include "platform/control.h"
@@ -372,6 +373,9 @@ void fourier() {
   units.ErrFlag = err;
 }
 
-void installfourier() { componentslots.fourier = fourier; }
+void installfourier() {
+  componentslots.fourier = fourier;
+  componentslots.setcommandsfourier = setcommandsfourier;
+}
 
 }  // namespace vorn

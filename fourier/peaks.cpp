@@ -14,6 +14,7 @@
 #include "fourier/fourblocks.h"
 #include "fourier/fourcommands.h"
 #include "fourier/m81file.h"
+#include "fourier/peakwaves.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
@@ -212,6 +213,7 @@ void peaks(int klic, int unit) {
     unitrewind(M46Unit);
     int record = 0, count = 0, n = 0;
     std::vector<Block> blocks;
+    std::vector<PeakChain> chains;
     for (int ib = 0; ib < nblocks && !cancelled; ++ib) {
       cpeaks.PeakKey0 = 0;
       n = 0;
@@ -301,19 +303,48 @@ void peaks(int klic, int unit) {
       blocks.push_back(block);
     }
     if (units.ErrFlag != 0) break;
+    chains.clear();
+    bool interpreted = false;
     if (l.SectionCount == l.MapPoints(3)) {
       setfourint(FourHarmonic, 0);
     } else {
-      // The peaks of all blocks in one list; the waves of a modulated map are not interpreted.
-      setfourint(FourHarmonic, 0);
-      cpeaks.PeakKey0 = 0;
-      n = 0;
-      for (const Block& b : blocks)
-        for (std::size_t i = 0; i < b.x.size(); ++i) {
-          const int key = sign * nint(-100.0 * b.height[i]);
-          if (n < nmax || key < cpeaks.PeakKey0) zarad(b.x[i].data(), key, n, nmax, klic);
+      std::vector<std::vector<int>> chainno(blocks.size());
+      for (std::size_t c = 0; c < blocks.size(); ++c) chainno[c].assign(blocks[c].x.size(), 0);
+      if (modul.NDim <= 4 && sign > 0 && !klicef.PattersonRun) {
+        // Strings of peaks along the fourth axis become atoms with displacement waves.
+        setfourint(FourHarmonic, std::min(fourint(FourHarmonic), 32));
+        std::vector<PeakWaveBlock> wb;
+        for (const Block& b : blocks) wb.push_back({b.coord[0], b.x, b.height, {}});
+        chains = peakwaves(wb, fourint(FourHarmonic), fourreal(FourDmax), subsys);
+        n = std::min(static_cast<int>(chains.size()), MaxPeaks);
+        for (int k = 1; k <= n; ++k) {
+          const PeakChain& ch = chains[static_cast<std::size_t>(k - 1)];
+          for (int a = 1; a <= 3; ++a) cpeaks.PeakXYZ(a, k) = ch.mean[static_cast<std::size_t>(a - 1)];
+          cpeaks.PeakKey(k) = ch.key;
         }
-      if (n > 0 && n < nmax) sortlist(n);
+        if (n < 2) cpeaks.PeakOrder(1) = 1;
+        else sortlist(n);
+        // A chain's list number is its place in the order.
+        std::vector<int> place(static_cast<std::size_t>(n) + 1, 0);
+        for (int k = 1; k <= n; ++k) place[static_cast<std::size_t>(cpeaks.PeakOrder(k))] = k;
+        for (std::size_t c = 0; c < blocks.size(); ++c)
+          for (std::size_t i = 0; i < wb[c].mark.size(); ++i) {
+            const int mark = wb[c].mark[i];
+            chainno[c][i] = mark >= 1 && mark <= n ? place[static_cast<std::size_t>(mark)] : 0;
+          }
+        interpreted = true;
+      } else {
+        // The peaks of all blocks in one list.
+        setfourint(FourHarmonic, 0);
+        cpeaks.PeakKey0 = 0;
+        n = 0;
+        for (const Block& b : blocks)
+          for (std::size_t i = 0; i < b.x.size(); ++i) {
+            const int key = sign * nint(-100.0 * b.height[i]);
+            if (n < nmax || key < cpeaks.PeakKey0) zarad(b.x[i].data(), key, n, nmax, klic);
+          }
+        if (n > 0 && n < nmax) sortlist(n);
+      }
       for (std::size_t g = 0; g < blocks.size(); g += 3) {
         if (!units.ListingActive) break;
         if (units.ListingLines > 45) newpg(0);
@@ -337,7 +368,8 @@ void peaks(int klic, int unit) {
           for (std::size_t c = g; c < std::min(g + 3, blocks.size()); ++c) {
             const Block& b = blocks[c];
             if (k < b.x.size())
-              line += fmt(tablefmt, {static_cast<int>(k + 1), 0, b.x[k][0], b.x[k][1], b.x[k][2], b.height[k]});
+              line += fmt(tablefmt, {static_cast<int>(k + 1), chainno[c][k], b.x[k][0], b.x[k][1], b.x[k][2],
+                                     b.height[k]});
             else
               line += std::string(42, ' ');
           }
@@ -348,6 +380,9 @@ void peaks(int klic, int unit) {
     listline(" ");
     listline("The list of " + std::string(word) + " peaks written to the m40  file");
     listline(" ");
+    if (interpreted && fourint(FourHarmonic) != 0)
+      listline("These peaks were successfully interpreted with " + fmt("(i1)", {fourint(FourHarmonic)}) +
+               " harmonic wave(s)");
     // The final list, two entries to a line.
     std::string header = "         x         y         z            rho   rel";
     if (klicef.PattersonRun) {
@@ -411,6 +446,11 @@ void peaks(int klic, int unit) {
                                {tofield(name, 8), 1, 1, 1.f, cpeaks.PeakXYZ(1, p), cpeaks.PeakXYZ(2, p),
                                 cpeaks.PeakXYZ(3, p), 0, 0, 0, 0, fourint(FourHarmonic), 0}));
       unitwriterecord(tmp, fmt(h > 999000.f ? "(e9.3)" : "(f9.2)", {h}));
+      if (interpreted && fourint(FourHarmonic) > 0 && p <= static_cast<int>(chains.size())) {
+        for (const std::array<float, 6>& w : chains[static_cast<std::size_t>(p - 1)].waves)
+          unitwriterecord(tmp, fmt("(6f9.6)", {recarr(w.data(), 6)}));
+        unitwriterecord(tmp, fmt("(6f9.6)", {0.f}));
+      }
     }
   }
   feflowchartremove();

@@ -9,6 +9,8 @@ struct ComponentSlots {
   void (*pwdimport)() = nullptr;
   void (*dist)() = nullptr;
   void (*fourier)() = nullptr;
+  void (*setcommandsfourier)() = nullptr;  // the "fourier" command dialogs
+  void (*setcommandsdist)() = nullptr;     // the "dist" command dialogs
   void (*zshelxe)(int code) = nullptr;
   void (*zkovrex)() = nullptr;
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block

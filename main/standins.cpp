@@ -32,8 +32,6 @@ void contour() { notbuilt("contour"); }
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
 void setcommandsrefine() { notbuilt("setcommandsrefine"); }
-void setcommandsfourier() { notbuilt("setcommandsfourier"); }
-void setcommandsdist() { notbuilt("setcommandsdist"); }
 void runsir(int) { notbuilt("runsir"); }
 void em40editparameters(int, int) { notbuilt("em40editparameters"); }
 void celltr() { notbuilt("celltr"); }

@@ -22,8 +22,6 @@ void contour();
 void calldist();
 void rivavo();
 void setcommandsrefine();
-void setcommandsfourier();
-void setcommandsdist();
 void runsir(int which);
 void em40editparameters(int line, int subline);
 void celltr();

@@ -159,8 +159,8 @@ bool setcommands(int& item) {
     return false;
   }
   if (item == 1) setcommandsrefine();
-  else if (item == 2) setcommandsfourier();
-  else if (item == 3) setcommandsdist();
+  else if (item == 2) runslot(componentslots.setcommandsfourier, "setcommandsfourier");
+  else if (item == 3) runslot(componentslots.setcommandsdist, "setcommandsdist");
   return false;
 }
 

@@ -17,20 +17,20 @@ using namespace disttest;
 
 namespace {
 
-// A peak section of n peaks named prefix1.. (the peak search's layout: ten asterisks, part and
-// phase, the label, per peak its line, the second line and the line after its waves).
-std::string section(const char* label, const char* prefix, int n, int phase = 1) {
+// A peak section of n peaks named prefix1.. in the peak search's layout: ten asterisks, part
+// and phase, then per peak its record and the line of its height (no waves, so no closing 0.0
+// line). The kind is known by the names.
+std::string section(const char* prefix, int n, int phase = 1) {
   std::string s = std::string(10, '*') + "\n";
   char buf[128];
   std::snprintf(buf, sizeof buf, "%5d%5d\n", 1, phase);
   s += buf;
-  s += std::string("  ") + label + " of the Fourier map\n";
   for (int i = 1; i <= n; ++i) {
     std::snprintf(buf, sizeof buf, "%-8s%3d%3d    %9.6f%9.6f%9.6f%9.6f      000  0  0  0\n",
                   (std::string(prefix) + std::to_string(i)).c_str(), 1, 1, 1.0, 0.01 * (i % 90), 0.3, 0.7);
     s += buf;
-    s += " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n";
-    s += " 0.000000\n";
+    std::snprintf(buf, sizeof buf, "%9.2f\n", 10.0 - i);
+    s += buf;
   }
   return s;
 }
@@ -60,15 +60,15 @@ TEST_F(DistAtomList, PeaksAsIncludeAsks) {
     const char* first;
     const char* line;
   } cases[] = {
-      {"both kinds", section("max", "Max", 3) + section("min", "Min", 2), 3, 3, 9, "Max1",
+      {"both kinds", section("Max", 3) + section("Min", 2), 3, 3, 9, "Max1",
        "Both positive and negative peaks from the previous Fourier calculation will be included"},
-      {"negative only asked", section("max", "Max", 3) + section("min", "Min", 2), 2, 2, 6, "Min1",
+      {"negative only asked", section("Max", 3) + section("Min", 2), 2, 2, 6, "Min1",
        "Negative peaks from the previous Fourier calculation will be included"},
       // A file with only positive peaks reaches its end after them: they are included.
-      {"only a max section", section("max", "Max", 3), 3, 1, 7, "Max1",
+      {"only a max section", section("Max", 3), 3, 1, 7, "Max1",
        "Positive peaks from the previous Fourier calculation will be included"},
-      {"only a min section, positive asked", section("min", "Min", 2), 1, 0, 4, "", ""},
-      {"a section of another phase", section("max", "Max", 3, 2) + section("min", "Min", 2), 3, 3, 6, "Min1",
+      {"only a min section, positive asked", section("Min", 2), 1, 0, 4, "", ""},
+      {"a section of another phase", section("Max", 3, 2) + section("Min", 2), 3, 3, 6, "Min1",
        "Both positive and negative peaks from the previous Fourier calculation will be included"},
       {"no sections", "", 3, 3, 4, "", ""},
   };
@@ -93,7 +93,7 @@ TEST_F(DistAtomList, PeaksAsIncludeAsks) {
 }
 
 TEST_F(DistAtomList, PeaksStopAtTheLastAtomSlot) {
-  prepare(section("max", "Q", 600), 1);
+  prepare(section("max", 600), 1);
   inclat();
   EXPECT_EQ(cm4.NAtAll, MaxAtAll);
   const std::string shown = messages() + listing();

@@ -78,6 +78,19 @@ inline void resetall() {
   vorn::fourinput = vorn::FourInput();
 }
 
+// Basic data of P-1 in three and in (3+1) dimensions, and a structure file without atoms.
+inline const std::string basic3 =
+    "title t\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 5 6 7 90 90 90\n"
+    "spgroup P-1 2 1\nlattice P\nsymmetry x y z\nsymmetry -x -y -z\nunitsnumb 2\nend\n";
+inline const std::string basic4 =
+    "title t\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 5 6 7 90 90 90\n"
+    "ndim 4 ncomp 1\nqi 0.3 0 0\nqr 0 0 0\nspgroup P-1(abg)0 2 1\nlattice P\n"
+    "symmetry x1 x2 x3 x4\nsymmetry -x1 -x2 -x3 -x4\nunitsnumb 2\nend\n";
+inline const std::string m40 =
+    "    0    0    0    0\n 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000\n"
+    " 0.000000\n 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+    " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n";
+
 class FourierTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -10,6 +10,10 @@
 #include "fourier/peaks.h"
 #include "fourier_scratch.h"
 #include "platform/fileunits.h"
+#include "crystal/cm4.h"
+#include "dist/inclat.h"
+#include "dist/nactidist.h"
+#include "files/iom40.h"
 
 using namespace vorn;
 using namespace fourtest;
@@ -57,7 +61,7 @@ std::vector<float> gaussmap(const std::vector<Gauss>& atoms, const int* n, const
   return v;
 }
 
-void writemap(const std::vector<float>& v, const int* n, int blocks4 = 1, int blocks5 = 1) {
+void writemap(const std::vector<float>& v, const int* n, int blocks4 = 1, int blocks5 = 1, int maptype = 4) {
   M81Header h;
   for (int i = 0; i < 3; ++i) {
     h.MapPoints[i] = n[i];
@@ -69,7 +73,7 @@ void writemap(const std::vector<float>& v, const int* n, int blocks4 = 1, int bl
   h.MapPoints[4] = blocks5;
   h.SectionPoints = n[0] * n[1];
   h.SectionCount = n[2] * blocks4 * blocks5;
-  h.MapType = 4;
+  h.MapType = maptype;
   m81create(81, "s.m81", h);
   ASSERT_EQ(units.ErrFlag, 0);
   float greatest = 0, least = 0;
@@ -221,3 +225,100 @@ TEST_F(Peaks, AtMostFiftySectionsAlongTheInternalAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Distance to the nearest lattice point, in the metric of a = 5.3, b = 6.1, c = 7.2 A,
+// beta = 101 deg: the images of the origin under the Patterson symmetry 2/m, which has no
+// translations.
+double originDistance(const double* x) {
+  const double a = 5.3, b = 6.1, c = 7.2, beta = 101.0 * std::acos(-1.0) / 180.0;
+  const double origins[1][3] = {{0, 0, 0}};
+  double best = 1e9;
+  for (const auto& o : origins)
+    for (int i = -1; i <= 1; ++i)
+      for (int j = -1; j <= 1; ++j)
+        for (int k = -1; k <= 1; ++k) {
+          const double d[3] = {x[0] - o[0] - i, x[1] - o[1] - j, x[2] - o[2] - k};
+          const double d2 = a * a * d[0] * d[0] + b * b * d[1] * d[1] + c * c * d[2] * d[2] +
+                            2 * a * c * std::cos(beta) * d[0] * d[2];
+          best = std::min(best, std::sqrt(d2));
+        }
+  return best;
+}
+
+}  // namespace
+
+TEST_F(Peaks, PattersonPeaksListTheirDistanceToTheOrigin) {
+  usefixture("p21c", "maptype 1 calc 0 peaks 1 positive 3 negative 0\n");
+  const int n[3] = {20, 24, 28};
+  const double cell[3] = {5.3, 6.1, 7.2};
+  const std::vector<Gauss> atoms = {{{0.1234, 0.2711, 0.0833}, 10.0}, {{0.3617, 0.1188, 0.2941}, 6.0},
+                                    {{0.21, 0.02, 0.41}, 3.0}};
+  writemap(gaussmap(atoms, n, cell), n, 1, 1, 1);
+  control.FourierFromRefine = 1;
+  fourier();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  const std::string listing = readbytes("s.fou");
+  std::istringstream in(listing);
+  int checked = 0;
+  bool list = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("rel  to origin") != std::string::npos) {
+      list = true;
+      continue;
+    }
+    if (!list) continue;
+    for (std::size_t at : {std::size_t(0), std::size_t(65)}) {
+      if (line.size() <= at + 4 || line[at + 3] != '.') continue;
+      std::istringstream e(line.substr(at + 4, 61));
+      double x[3], h = 0, rel = 0, d = 0;
+      e >> x[0] >> x[1] >> x[2] >> h >> rel >> d;
+      ASSERT_FALSE(e.fail()) << line;
+      EXPECT_NEAR(d, originDistance(x), 1e-3) << line;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 3) << listing;
+}
+
+TEST_F(Peaks, PeaksReadBackWithTheModel) {
+  usefixture("p21c", "maptype 4 calc 0 peaks 1 positive 2 negative 0\n");
+  units.ErrFlag = 0;
+  iom40(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  const int natoms = cm4.NAtInd;
+  std::vector<std::string> names;
+  std::vector<float> xs;
+  for (int i = 1; i <= natoms; ++i) {
+    names.emplace_back(usedpart(cm4.Atom(i)));
+    for (int k = 1; k <= 3; ++k) xs.push_back(cm4.AtX(k, i));
+  }
+  const int n[3] = {20, 24, 28};
+  const double cell[3] = {5.3, 6.1, 7.2};
+  writemap(gaussmap({{{0.1234, 0.2711, 0.0833}, 10.0}, {{0.3617, 0.1188, 0.2941}, 6.0}}, n, cell), n);
+  control.FourierFromRefine = 1;
+  fourier();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  const std::vector<Found> found = peaksofm40();
+  ASSERT_EQ(found.size(), 2u);
+  unitcloseall();
+  units.ErrFlag = 0;
+  iom40(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  ASSERT_EQ(cm4.NAtInd, natoms);
+  for (int i = 1; i <= natoms; ++i) {
+    EXPECT_EQ(usedpart(cm4.Atom(i)), names[static_cast<std::size_t>(i - 1)]);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(cm4.AtX(k, i), xs[static_cast<std::size_t>(3 * (i - 1) + k - 1)]);
+  }
+  // The distance component takes the maxima in as atoms.
+  distint(KeyInclude) = 1;
+  inclat();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  ASSERT_EQ(cm4.NAtAll, natoms + 2);
+  for (int p = 0; p < 2; ++p) {
+    const int i = natoms + 1 + p;
+    EXPECT_EQ(usedpart(cm4.Atom(i)), found[static_cast<std::size_t>(p)].name);
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(cm4.AtX(k, i), found[static_cast<std::size_t>(p)].x[k - 1], 1e-6);
+  }
+}

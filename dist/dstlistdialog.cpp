@@ -1,0 +1,87 @@
+#include "dist/dstlistdialog.h"
+
+#include "files/makekeywordfile.h"
+#include "files/testatomstring.h"
+#include "platform/event.h"
+#include "platform/fieldtext.h"
+#include "platform/fixedstrings.h"
+#include "platform/messages.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fevoid.h"
+
+namespace vorn {
+
+namespace {
+
+void nocheck(QuestCheckArg) {}
+
+}  // namespace
+
+void dstlistdialog(const DstListDialog& d) {
+  int id = 0, line = 0;
+  repeatcommandsprolog(id, keywordfilename(d.keyword), d.width, d.nlines, line, 0);
+  d.make(id, line + 1);
+  bool fresh = true;
+  int resume = 0, ich = 0;
+  for (;;) {
+    if (fresh) {
+      d.reset();
+      fresh = false;
+    }
+    d.open();
+    resume = 0;
+    for (;;) {
+      int outcome = -1;
+      repeatcommandsevent(id, resume, ich, outcome, d.read, d.write, nocheck, fevoid);
+      if (outcome == 2) {
+        fresh = true;
+        break;
+      }
+      if (outcome == 1) break;
+      if (event.CheckType == 0) {
+        repeatcommandsepilog(id, ich);
+        return;
+      }
+      if (d.own(id)) break;
+      nebylosetren();
+    }
+  }
+}
+
+bool dstcommandhead(const std::string& command, std::string_view keyword, int& k, int& ich) {
+  ich = 0;
+  k = 0;
+  if (idel(command) == 0 || command[0] == '#' || command[0] == '*') return false;
+  std::string word;
+  kus(command, k, word);
+  std::string lower(usedpart(word));
+  mala(lower);
+  if (lower != keyword && lower != "!" + std::string(keyword)) {
+    dstreaderror("incorrect command \"" + std::string(usedpart(word)) + "\"", ich);
+    return false;
+  }
+  return true;
+}
+
+void dstreaderror(const std::string& text, int& ich) {
+  fechybne(-1.f, -1.f, text, "Edit or delete the relevant command", 0, 2);
+  ich = 1;
+}
+
+void dstwriteerror(const std::string& text, int& ich) {
+  fechybne(-1.f, -1.f, text, " ", 0, 2);
+  ich = 1;
+}
+
+std::string dstcheckatoms(std::string& text) {
+  std::string message;
+  testatomstring(text, 0, 0, 0, 1, message);
+  return message;
+}
+
+std::string dstordinal(int n) {
+  const char* suffix = n == 1 ? "st" : n == 2 ? "nd" : n == 3 ? "rd" : "th";
+  return std::to_string(n) + suffix;
+}
+
+}  // namespace vorn

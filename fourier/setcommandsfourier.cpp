@@ -1,0 +1,52 @@
+#include "fourier/setcommandsfourier.h"
+
+#include <string>
+#include <vector>
+
+#include "fourier/fourcommands.h"
+#include "platform/baskeys.h"
+#include "platform/edw.h"
+#include "platform/event.h"
+#include "platform/nactic.h"
+#include "platform/units.h"
+#include "toolkit/femenu.h"
+#include "toolkit/listing.h"
+
+namespace vorn {
+
+int& fourkeyint(int slot) { return nactic.KeyValue(slot).i; }
+float& fourkeyreal(int slot) { return nactic.KeyValue(slot).r; }
+
+void fourfocus(int w) {
+  event.EventType = 2;
+  event.EventNumber = w;
+  event.EventNumberAbs = edw.EdwFr + w - 1;
+}
+
+void fourhandled() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
+
+void setcommandsfourier() {
+  rewritetitle("Fourier-commands");
+  int scope = 1;
+  opencommandsfourier(scope);
+  if (units.ErrFlag != 0) return;
+  const std::vector<std::string> items = {"%Basic commands", "%Type of the map", "%Scope of the map",
+                                          "%Peaks commands"};
+  for (;;) {
+    const int item = femenu(-1.f, -1.f, items, 1, 4, 0, 0, 20);
+    if (item < 1) break;
+    int ich = 0;
+    switch (item) {
+      case 1: basiccommandsf(); break;
+      case 2: readmaptype(); break;
+      case 3: readscope(0, scope, ich); break;
+      case 4: peakscommands(); break;
+      default: break;
+    }
+    // Without graphics the menu would take its first item for ever.
+    if (!baskeys.GraphicsOn) break;
+  }
+  rewritecommandsfourier(0, scope);
+}
+
+}  // namespace vorn
