@@ -15,6 +15,7 @@
 
 using namespace vorn;
 using namespace dialogtest;
+using namespace fourtest;
 
 namespace {
 
