@@ -4,6 +4,7 @@
 
 #include "crystal/cm4.h"
 #include "platform/messages.h"
+#include "platform/modul.h"
 #include "platform/units.h"
 
 namespace vorn {
@@ -26,7 +27,14 @@ void setaccur(float diff) {
 
 bool besselallowed() {
   const int nat = cm4.NAtCalc > 0 ? cm4.NAtCalc : cm4.NAtAll;
-  for (int i = 1; i <= nat; ++i)
+  for (int i = 1; i <= nat; ++i) {
+    // The crenel series is expanded along the first internal dimension only.
+    if (modul.NDimI > 1 && cm4.NWave(i, 1) > 0 && cm4.ModFun(i, 1) != 0) {
+      fechybne(-1.f, -1.f, "Bessel function method doesn't allow crenel functions",
+               "in more than one internal dimension, use the numerical integration", 1, 2);
+      units.ErrFlag = 1;
+      return false;
+    }
     for (int kind = 4; kind <= MaxModKind; ++kind)
       if (cm4.NWave(i, kind) > 0) {
         fechybne(-1.f, -1.f, "Bessel function method doesn't allow to modulate", "ADP anharmonic tensors, not implemented",
@@ -34,6 +42,7 @@ bool besselallowed() {
         units.ErrFlag = 1;
         return false;
       }
+  }
   return true;
 }
 

@@ -3,6 +3,8 @@
 // numerical integration of the program, and the order and accuracy rules of the expansion.
 #include <gtest/gtest.h>
 
+#include "platform/modul.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -242,5 +244,21 @@ TEST(Calcm1, RunSetUpLimitsAndRefusal) {
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_NE(out.find("Bessel function method doesn't allow to modulate"), std::string::npos) << out;
   EXPECT_NE(out.find("ADP anharmonic tensors, not implemented"), std::string::npos) << out;
+  units.ErrFlag = 0;
+  // A crenel is allowed along one internal dimension only.
+  installbessel(fix, {"A1", "A5"});
+  const int nw = cm4.NWave(1, 1), mf = cm4.ModFun(1, 1), ndi = modul.NDimI;
+  cm4.NWave(1, 1) = 1;
+  cm4.ModFun(1, 1) = 1;
+  EXPECT_TRUE(besselallowed());
+  modul.NDimI = 2;
+  consolecapturestart();
+  EXPECT_FALSE(besselallowed());
+  const std::string crenel = consolecapturestop();
+  EXPECT_NE(crenel.find("Bessel function method doesn't allow crenel functions"), std::string::npos) << crenel;
+  EXPECT_EQ(units.ErrFlag, 1);
+  modul.NDimI = ndi;
+  cm4.NWave(1, 1) = nw;
+  cm4.ModFun(1, 1) = mf;
   units.ErrFlag = 0;
 }

@@ -96,6 +96,9 @@ std::string runwith(const testrun::Scratch& s, const Seen& how, const std::strin
   runhooks.inver = inver;
   runhooks.inverbackdamp = inverbackdamp;
   runhooks.rfactorwrite = rfactorwrite;
+  // The overviews read what a real solution writes: the stand-in run has none.
+  runhooks.pisrfac = [] { unitclose(79); };
+  runhooks.piszmeny = [](const std::string&, int&, int) {};
   int mode = 0;
   refine(mode);
   const std::string out = consolecapturestop();

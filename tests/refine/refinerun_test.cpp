@@ -155,4 +155,32 @@ TEST(RefineRun, PreparationOnly) {
   EXPECT_FALSE(fs::exists(s.work / "s_refine.tmp"));
 }
 
+// Two cycles with the automatic keys (scale, x, y, z and Uiso of both atoms): the solution
+// moves the model, the R factors fall and both overviews are listed.
+TEST(RefineRun, CyclesRefineTheModel) {
+  Installation s;
+  structure(s.work, "cycles 2\n");
+  const std::string m40 = s.file("s.m40");
+  const std::string out = s.run("run->refine\n");
+  const std::string ref = s.file("s.ref");
+  const std::vector<std::string> rl = lines(ref);
+  auto at = std::find(rl.begin(), rl.end(), "* R-factors overview *");
+  ASSERT_NE(at, rl.end()) << ref << out;
+  at = std::find_if(at, rl.end(), [](const std::string& l) { return l.rfind("Cycle    Robs", 0) == 0; });
+  ASSERT_LT(at + 3, rl.end()) << ref;
+  --at;
+  float robs[3];
+  for (int c = 0; c < 3; ++c) {
+    std::istringstream row(at[2 + c]);
+    int cycle = -1;
+    row >> cycle >> robs[c];
+    EXPECT_EQ(cycle, c) << at[2 + c];
+  }
+  EXPECT_LT(robs[2], robs[0]);
+  EXPECT_LT(robs[2], 10.f);
+  EXPECT_NE(ref.find("* Changes overview *"), std::string::npos);
+  EXPECT_EQ(ref.find("Singularity"), std::string::npos);
+  EXPECT_NE(s.file("s.m40"), m40);
+}
+
 }  // namespace
