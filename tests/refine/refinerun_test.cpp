@@ -183,4 +183,24 @@ TEST(RefineRun, CyclesRefineTheModel) {
   EXPECT_NE(s.file("s.m40"), m40);
 }
 
+// Without automatic keys, x of C1 refined at occupancy 0 gives a zero diagonal: the
+// singularity names the parameter and the model is written back unchanged (the file only
+// gains its s.u. block).
+TEST(RefineRun, ZeroDiagonalIsNamedAndTheModelKept) {
+  Installation s;
+  structure(s.work, "cycles 1 autkeys 0\n");
+  std::string m40 = s.file("s.m40");
+  const std::size_t atom = m40.find("C1        1  1     1.000000");
+  ASSERT_NE(atom, std::string::npos);
+  m40.replace(atom + 19, 8, "0.000000");
+  const std::size_t keys = m40.find("0000000000", atom);
+  ASSERT_NE(keys, std::string::npos);
+  m40.replace(keys, 10, "0100000000");
+  write(s.work / "s.m40", m40);
+  const std::string out = s.run("run->refine\n");
+  const std::string ref = s.file("s.ref");
+  EXPECT_NE(ref.find("Singularity - element #2 : x[C1]"), std::string::npos) << ref << out;
+  EXPECT_EQ(s.file("s.m40").substr(0, m40.size()), m40);
+}
+
 }  // namespace
