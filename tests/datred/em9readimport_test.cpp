@@ -322,6 +322,31 @@ TEST_F(ReadImportTest, DatredFilesAreTransformedByTheirM94WithStandardsSkipped) 
   }
 }
 
+// A transformation that leaves indices 0.02 off integers: that record is rejected, not rounded.
+TEST_F(ReadImportTest, DatredIndicesOffIntegersAfterTheTransformationAreRejected) {
+  writebytes("d.m94", "version 1\ntrmat\n 1 0 0\n 0 1 0\n 0 0 1.02\n");
+  ASSERT_TRUE(writem95({{1, 2, 0, 100.f, 5.f}, {1, 2, 1, 80.f, 4.f}, {2, 1, 0, 60.f, 3.f}}));
+  std::rename("s.m95", "d.m95");
+  ImpFile f;
+  f.ImpKind = ImpDatred;
+  f.ImpAssoc = "d.m94";
+  f.ImpName = "d.m95";
+  int unit = 0;
+  em9newimpfile(unit);
+  int nrefl = 0, ich = -1;
+  em9readimport(unit, f, nrefl, ich);
+  ASSERT_EQ(ich, 0);
+  EXPECT_EQ(nrefl, 2);
+  unitrewind(unit);
+  int iend = 0, ierr = 0;
+  for (const int h : {1, 2}) {
+    drgetreflectionfromm95(unit, iend, ierr);
+    EXPECT_EQ(m95refl.Ih95(1), h);
+    EXPECT_EQ(m95refl.Ih95(3), 0);
+  }
+  unitclose(unit, true);
+}
+
 TEST_F(ReadImportTest, DatredFileWithAnImportReportIsRefused) {
   writebytes("d.m94", "trmat\n 1 0 0\n 0 1 0\n 0 0 1\n");
   ASSERT_TRUE(writem95({{1, 2, 3, 100.f, 5.f}}, "import_report_begin\nx.hkl\nimport_report_end\n"));
