@@ -29,20 +29,18 @@ struct CodeKey {
   int v[7];
   bool operator<(const CodeKey& o) const { return std::lexicographical_compare(v, v + 7, o.v, o.v + 7); }
 };
-struct Codes {
-  bool on = false;
-  std::map<CodeKey, std::pair<std::string, std::string>> known;
-};
-Codes codes;
+std::map<CodeKey, std::pair<std::string, std::string>> codes;
+// True while a search keeps its tables (distimagesprepare .. distimagesforget).
+bool searching();
 
 }  // namespace
 
 void distimagecodes(const DistImage& im, int isw, std::string& text, std::string& cif) {
   CodeKey key{{im.Op, im.Sign, im.Centring, 0, 0, 0, isw}};
   for (int k = 0; k < 3; ++k) key.v[3 + k] = im.Latt[k] + static_cast<int>(std::lround(im.Shift[k]));
-  if (codes.on) {
-    const auto hit = codes.known.find(key);
-    if (hit != codes.known.end()) {
+  if (searching()) {
+    const auto hit = codes.find(key);
+    if (hit != codes.end()) {
       text = hit->second.first;
       cif = hit->second.second;
       return;
@@ -59,7 +57,7 @@ void distimagecodes(const DistImage& im, int isw, std::string& text, std::string
   text = std::string(usedpart(triplet)) + "#" + std::string(usedpart(shortcode));
   zhusti(text);
   scodecif(im.Op, im.Sign, im.Centring, whole, isw, cif);
-  if (codes.on) codes.known.emplace(key, std::make_pair(text, cif));
+  if (searching()) codes.emplace(key, std::make_pair(text, cif));
 }
 
 namespace {
@@ -189,6 +187,8 @@ struct Rotated {
 };
 Rotated rotated;
 
+bool searching() { return !rotated.first.empty(); }
+
 // Every position against the central atom's box at once (a loop without exits), then per atom.
 void nearcentral(int I) {
   const Rotated& t = rotated;
@@ -223,7 +223,7 @@ void nearcentral(int I) {
 // False when no image of atom j can come within the box that distimages tests: a fractional
 // distance to the nearest lattice point larger than a*_k dlim along some axis for every image.
 bool reachable(int I, int j) {
-  if (rotated.first.empty() || rotated.kp != metrics.KPhase || j + 1 >= static_cast<int>(rotated.first.size()))
+  if (!searching() || rotated.kp != metrics.KPhase || j + 1 >= static_cast<int>(rotated.first.size()))
     return true;
   if (rotated.central != I) nearcentral(I);
   return rotated.near[j] != 0;
@@ -232,8 +232,7 @@ bool reachable(int I, int j) {
 }  // namespace
 
 void distimagesprepare(int nat) {
-  codes.known.clear();
-  codes.on = true;
+  codes.clear();
   const int kp = metrics.KPhase;
   rotated.kp = kp;
   rotated.central = 0;
@@ -266,8 +265,7 @@ void distimagesprepare(int nat) {
 }
 
 void distimagesforget() {
-  codes.known.clear();
-  codes.on = false;
+  codes.clear();
   rotated.first.clear();
   for (auto& p : rotated.pos) p.clear();
   rotated.umax.clear();

@@ -312,9 +312,14 @@ bool inverreadl75(int kind) {
   std::string rec;
   const int code = unitreadbinary(L75Unit, rec);
   unitclose(L75Unit);
+  if (code != UnitOk) rec.clear();
+  return inverfroml75(kind, rec);
+}
+
+bool inverfroml75(int kind, const std::string& rec) {
   const size_t n = static_cast<size_t>(npcom.NPar);
   const size_t want = kind == 2 ? n * (n + 1) / 2 + n : 2 * static_cast<size_t>(KiLast - 1);
-  if (code != UnitOk || rec.size() != 4 * want) {
+  if (rec.size() != 4 * want) {
     fechybne(-1.f, -1.f, "the step-back file is damaged or does not fit the refinement",
              basefile(".l75"), 1, 2);
     units.ErrFlag = 1;

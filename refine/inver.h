@@ -54,6 +54,8 @@ void piscor(int j, int i, float c);
 // right-hand side into the normal equations, under 1 D and S into inverc. false after a
 // reported failure (ErrFlag set).
 bool inverreadl75(int keydynam);
+// The same from the record of .l75 already read (the driver's step back reads it once).
+bool inverfroml75(int keydynam, const std::string& record);
 
 // Shifts of the atoms first..last of composite part isw, of the molecules of the current
 // phase, and the final-values listing of both.

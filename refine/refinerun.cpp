@@ -168,9 +168,7 @@ bool readsaved(Run& r) {
   const int u = 75;
   openfile(u, r.base + ".l75", "unformatted", "unknown");
   if (units.ErrFlag != 0) return false;
-  // The solution saves one record (D and S, or the equations); a second is kept when present.
-  const bool ok = unitreadbinary(u, savedequations.first) == UnitOk;
-  if (ok && unitreadbinary(u, savedequations.second) != UnitOk) savedequations.second.clear();
+  const bool ok = unitreadbinary(u, savedequations.record) == UnitOk;
   unitclose(u);
   if (!ok) {
     fereaderror(u);

@@ -17,10 +17,10 @@ void refsummaryhead(int unit);
 // The F(000) records of .m80, one per phase.
 void refm80head();
 
-// The saved normal equations read back for a step back: two parameter vectors of the damping
-// mode, or the packed matrix and the right-hand side of the Marquardt mode.
+// The saved normal equations read back for a step back: the shift and s.u. vectors of the
+// damping mode, or the packed matrix and the right-hand side of the Marquardt mode.
 struct SavedEquations {
-  std::string first, second;  // the two records of base.l75 as bytes
+  std::string record;  // the record of base.l75 as bytes
 };
 extern SavedEquations savedequations;
 

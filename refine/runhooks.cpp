@@ -9,6 +9,7 @@
 #include "refine/pisrfac.h"
 #include "refine/piszmeny.h"
 #include "refine/refine.h"
+#include "refine/refinerun.h"
 #include "refine/rfactorwrite.h"
 #include "refine/rfact.h"
 
@@ -24,14 +25,14 @@ void runinver(int& lst0) {
   else inver(lst0);
 }
 
-// The step backs start from what the cycle's solution saved in .l75.
+// The step backs start from what the cycle's solution saved in .l75, as the driver read it.
 void runinverbackdamp(int& lst0) {
   if (runhooks.inverbackdamp != nullptr) runhooks.inverbackdamp(lst0);
-  else if (inverreadl75(1)) inverbackdamp(lst0);
+  else if (inverfroml75(1, savedequations.record)) inverbackdamp(lst0);
 }
 void runinverbackmarq(int& lst0) {
   if (runhooks.inverbackmarq != nullptr) runhooks.inverbackmarq(lst0);
-  else if (inverreadl75(2)) inverbackmarq(lst0);
+  else if (inverfroml75(2, savedequations.record)) inverbackmarq(lst0);
 }
 
 void runrfactorwrite() {

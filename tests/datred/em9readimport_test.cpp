@@ -74,6 +74,18 @@ class ReadImportTest : public DatredTest {
     unitclose(unit, true);
     return out;
   }
+  // Imports the datred file d.m95 with d.m94 into a new temporary file; its unit, left open.
+  int readdatred(int& nrefl, int& ich) {
+    ImpFile f;
+    f.ImpKind = ImpDatred;
+    f.ImpAssoc = "d.m94";
+    f.ImpName = "d.m95";
+    int unit = 0;
+    em9newimpfile(unit);
+    nrefl = 0;
+    em9readimport(unit, f, nrefl, ich);
+    return unit;
+  }
   static ImpFile transformed(int kind) {
     ImpFile f;
     f.ImpKind = kind;
@@ -293,16 +305,9 @@ TEST_F(ReadImportTest, DatredFilesAreTransformedByTheirM94WithStandardsSkipped) 
     ASSERT_TRUE(writem95({{1, 2, 3, 100.f, 5.f, 1, 1, 0.f, -1}, {1, 2, 3, 100.f, 5.f}, {2, 0, 1, 40.f, 2.f}}));
     std::rename("s.m95", "d.m95");
     // Correction factors of the second record.
-    ImpFile f;
-    f.ImpKind = ImpDatred;
-    f.ImpAssoc = "d.m94";
-    int ich = -1;
+    int ich = -1, nrefl = 0;
     writebytes("keep", "");
-    f.ImpName = "d.m95";
-    int unit = 0;
-    em9newimpfile(unit);
-    int nrefl = 0;
-    em9readimport(unit, f, nrefl, ich);
+    const int unit = readdatred(nrefl, ich);
     ASSERT_EQ(ich, 0);
     ASSERT_EQ(nrefl, 2);
     unitrewind(unit);
@@ -327,14 +332,8 @@ TEST_F(ReadImportTest, DatredIndicesOffIntegersAfterTheTransformationAreRejected
   writebytes("d.m94", "version 1\ntrmat\n 1 0 0\n 0 1 0\n 0 0 1.02\n");
   ASSERT_TRUE(writem95({{1, 2, 0, 100.f, 5.f}, {1, 2, 1, 80.f, 4.f}, {2, 1, 0, 60.f, 3.f}}));
   std::rename("s.m95", "d.m95");
-  ImpFile f;
-  f.ImpKind = ImpDatred;
-  f.ImpAssoc = "d.m94";
-  f.ImpName = "d.m95";
-  int unit = 0;
-  em9newimpfile(unit);
   int nrefl = 0, ich = -1;
-  em9readimport(unit, f, nrefl, ich);
+  const int unit = readdatred(nrefl, ich);
   ASSERT_EQ(ich, 0);
   EXPECT_EQ(nrefl, 2);
   unitrewind(unit);
@@ -351,15 +350,9 @@ TEST_F(ReadImportTest, DatredFileWithAnImportReportIsRefused) {
   writebytes("d.m94", "trmat\n 1 0 0\n 0 1 0\n 0 0 1\n");
   ASSERT_TRUE(writem95({{1, 2, 3, 100.f, 5.f}}, "import_report_begin\nx.hkl\nimport_report_end\n"));
   std::rename("s.m95", "d.m95");
-  ImpFile f;
-  f.ImpKind = ImpDatred;
-  f.ImpAssoc = "d.m94";
-  f.ImpName = "d.m95";
-  int unit = 0;
-  em9newimpfile(unit);
   int nrefl = 0, ich = 0;
   messages();
-  em9readimport(unit, f, nrefl, ich);
+  const int unit = readdatred(nrefl, ich);
   EXPECT_NE(ich, 0);
   EXPECT_NE(messages().find("only m95 prepared by DATRED can be imported"), std::string::npos);
   unitclose(unit, true);

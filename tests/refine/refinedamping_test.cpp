@@ -64,7 +64,7 @@ void inver(int&) {
 
 void inverbackdamp(int&) {
   seen.backdamp.push_back(cmdref.RealValue(RefDamp));
-  seen.saved = savedequations.first;
+  seen.saved = savedequations.record;
   if (seen.worseagain) moveatom();
 }
 
