@@ -71,24 +71,35 @@ std::string realtext(float x) {
   return std::string(usedpart(s));
 }
 
+std::string keywordpair(int i) {
+  const Nactic& n = nactic;
+  const std::string value = i <= n.NKeyInt ? std::to_string(n.KeyValue(i).i) : realtext(n.KeyValue(i).r);
+  return std::string(usedpart(n.KeyName(i))) + " " + value;
+}
+
+// Changed keywords as name-value pairs, several to a line. A keyword whose name begins with
+// "#" (a free slot put to use) never opens a line, where it would read as a comment: it
+// takes the pair before it along, or the pair of slot 1 at its value when it comes first.
 void writechangedkeywords() {
   const Nactic& n = nactic;
-  std::string line;
+  std::string line, lastpair;
   for (int i = 1; i <= n.NKeyInt + n.NKeyReal && i <= MaxKeySlots; ++i) {
-    std::string value;
-    if (i <= n.NKeyInt) {
-      if (n.KeyValue(i).i == n.KeyDefault(i).i) continue;
-      value = std::to_string(n.KeyValue(i).i);
-    } else {
-      if (n.KeyValue(i).r == n.KeyDefault(i).r) continue;
-      value = realtext(n.KeyValue(i).r);
-    }
-    const std::string pair = std::string(usedpart(n.KeyName(i))) + " " + value;
+    if (i <= n.NKeyInt ? n.KeyValue(i).i == n.KeyDefault(i).i : n.KeyValue(i).r == n.KeyDefault(i).r)
+      continue;
+    const std::string pair = keywordpair(i);
+    const bool hashname = pair[0] == '#';
     if (!line.empty() && line.size() + 1 + pair.size() >= 78) {
-      put(line);
-      line.clear();
+      if (hashname && line.size() > lastpair.size()) {
+        put(line.substr(0, line.size() - lastpair.size() - 1));
+        line = lastpair;
+      } else {
+        put(line);
+        line.clear();
+      }
     }
+    if (line.empty() && hashname) line = keywordpair(1);
     line = line.empty() ? pair : line + " " + pair;
+    lastpair = pair;
   }
   if (!line.empty()) put(line);
 }

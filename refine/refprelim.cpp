@@ -17,7 +17,6 @@
 #include "platform/existfile.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
-#include "platform/infow.h"
 #include "platform/messages.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
@@ -26,7 +25,6 @@
 #include "platform/title.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
-#include "platform/worksp.h"
 #include "refine/accur.h"
 #include "refine/atspec.h"
 #include "refine/datasetup.h"
@@ -34,6 +32,7 @@
 #include "refine/kdoco.h"
 #include "refine/loopdistang.h"
 #include "refine/nactirefine.h"
+#include "refine/opencommandsrefine.h"
 #include "refine/phasesetup.h"
 #include "refine/refine.h"
 #include "refine/refinelists.h"
@@ -216,11 +215,7 @@ void refprelim(int mode) {
   if (units.ErrFlag != 0) return;
   iom50(0, 0);
   if (units.ErrFlag != 0) return;
-  if (worksp.DelejKontroly != 0 && !(cmdref.RealValue(RefRedDynam) > 0.f)) {
-    infow.NInfo = 1;
-    infow.TextInfo(1) = tofield("Podivnost: reddyn <=0", 75);
-    feinfoout(-1.f, -1.f, "POZOR, POZOR !!!");
-  }
+  reddynamcheck();
   if (!powdermodelcheck()) return;
   if (ik(RefSimul) != 0 || units.StructureLocked != 0) ik(RefCycles) = 0;
   equation.NEqUser = equation.NEq;
