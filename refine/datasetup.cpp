@@ -154,7 +154,8 @@ void refextinctionnorm() {
 void refdatasetoptions() {
   if (baskeys.PowderData == 0) {
     ik(RefEsdCorr) = 0;
-    for (int i = 1; i <= 8; ++i) klicer.StatLimit(i) = std::sqrt(std::max(meze.SLimits(i), 0.f));
+    // The Fo classes of the control listings from the intensity limits of the data.
+    for (int i = 1; i <= 8; ++i) klicer.StatLimit(i) = std::sqrt(std::max(meze.FLimits(i), 0.f));
     if (meze.NoOfRef <= 0) meze.NoOfRef = 2000;
     if (twin.NTwin < 2) {
       if (units.HKLF5Form == 1) {

@@ -22,7 +22,7 @@ struct Klicer {
   Arr3<int, 3, 3, MaxPhase> NGrid;  // integration points per internal coordinate, part, phase
   int ProgressShown = 0;
   int StatListing = 0;
-  Arr1<float, 8> StatLimit;  // sin(th)/lambda limits of the control statistics
+  Arr1<float, 8> StatLimit;  // Fo limits of the control listings (roots of "flimits")
   int ScaleMsgShown = 0;
   int RMsgShown = 0;
   int NRestrUser = 0;

@@ -29,6 +29,7 @@
 #include "platform/symm.h"
 #include "platform/units.h"
 #include "refine/accur.h"
+#include "refine/contr.h"
 #include "refine/listformats.h"
 #include "refine/dsetall.h"
 #include "refine/m80records.h"
@@ -465,6 +466,10 @@ Next commitone(Pass& ps, Next next, int& result) {
     rfact.IHMin(j) = std::min(rfact.IHMin(j), refl.ih(j));
     rfact.IHMax(j) = std::max(rfact.IHMax(j), refl.ih(j));
   }
+  if (klicer.StatListing != 0) {
+    contr(2);
+    if (ps.nd > 3) contrm(2, ind.reflclass - 1);
+  }
   if (ikey(RefDerPrint) > 0) {
     // The derivatives of one reflection were asked for: the run ends here.
     result = 2;
@@ -617,6 +622,10 @@ void endofpass(Pass& ps, int& result) {
     result = 2;
     return;
   }
+  if (klicer.StatListing != 0 && npcom.NUsed > 0) {
+    contr(3);
+    if (ps.nd > 3) contrm(3, 0);
+  }
   summary91();
 }
 
@@ -638,6 +647,10 @@ void refloop(int& stopflag, int& listunit, int& result) {
   }
   if (ikey(RefFSquare) == 1)
     for (int k = 1; k <= scal.MaxSc; ++k) scal.Scale(k) *= scal.Scale(k);
+  if (klicer.StatListing != 0) {
+    contr(1);
+    if (ps.nd > 3) contrm(1, 0);
+  }
   const bool simul = ikey(RefSimul) != 0;
   const bool noatoms = cm4.NAtCalc <= 0;
   {

@@ -170,14 +170,30 @@ TEST(RefineRun, CyclesRefineTheModel) {
   ASSERT_LT(at + 3, rl.end()) << ref;
   --at;
   float robs[3];
+  int nobs = 0;
   for (int c = 0; c < 3; ++c) {
     std::istringstream row(at[2 + c]);
     int cycle = -1;
-    row >> cycle >> robs[c];
+    float rw = 0.f;
+    row >> cycle >> robs[c] >> rw >> rw >> rw >> nobs;
     EXPECT_EQ(cycle, c) << at[2 + c];
   }
   EXPECT_LT(robs[2], robs[0]);
   EXPECT_LT(robs[2], 10.f);
+  // The closing pass lists its statistics: both columns of the final check count the observed
+  // reflections of the last cycle and give its R(obs).
+  auto check = std::find_if(rl.begin(), rl.end(), [](const std::string& l) { return l.find("final check") == 33; });
+  ASSERT_LT(check + 8, rl.end()) << ref;
+  auto columns = [&](int k, const char* label) {
+    EXPECT_EQ(check[k].substr(47, std::string(label).size()), label) << check[k];
+    std::istringstream row(check[k].substr(63));
+    double a = -1, b = -2;
+    row >> a >> b;
+    EXPECT_EQ(a, b) << check[k];
+    return a;
+  };
+  EXPECT_EQ(columns(3, "together"), nobs);
+  EXPECT_NEAR(columns(8, "R-factor"), robs[2], 0.0101);
   EXPECT_NE(ref.find("* Changes overview *"), std::string::npos);
   EXPECT_EQ(ref.find("Singularity"), std::string::npos);
   EXPECT_NE(s.file("s.m40"), m40);

@@ -20,6 +20,7 @@
 #include "crystal/twin.h"
 #include "crystal/waves.h"
 #include "files/keywordtables.h"
+#include "files/meze.h"
 #include "files/pwdc.h"
 #include "files/pwdp.h"
 #include "platform/baskeys.h"
@@ -481,6 +482,17 @@ TEST_F(RunSetup, OverlapVectorInFourDimensions) {
   refdatasetoptions();
   EXPECT_EQ(units.ErrFlag, 0);
   EXPECT_TRUE(listed("Overlap is checked for reflections with satellite indices from interval(-2,2)"));
+}
+
+TEST_F(RunSetup, ControlListingClassesAreRootsOfTheIntensityLimits) {
+  for (int i = 1; i <= 8; ++i) {
+    meze.SLimits(i) = 0.1f * static_cast<float>(i);
+    meze.FLimits(i) = 100.f * static_cast<float>(i * i);
+  }
+  refdatasetoptions();
+  ASSERT_EQ(units.ErrFlag, 0);
+  for (int i = 1; i <= 8; ++i) EXPECT_FLOAT_EQ(klicer.StatLimit(i), 10.f * static_cast<float>(i)) << i;
+  resetmeze();
 }
 
 TEST_F(RunSetup, HklfFiveNeedsTwins) {
