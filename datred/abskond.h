@@ -1,0 +1,10 @@
+// Absorption data of the data reduction: the correction A* of a cylinder.
+#pragma once
+
+namespace vorn {
+
+// A* = 1/T of a cylinder: row i for mu*r = 0.1 i (i = 0..80), column j for 2theta = 10 j
+// degrees (j = 0..18); 1 at mu*r = 0.
+extern const float AStarCylinder[81][19];
+
+}  // namespace vorn
