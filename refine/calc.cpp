@@ -27,6 +27,8 @@
 #include "refine/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
+#include "refine/sincosphase.h"
+#include "refine/calcplain.h"
 
 namespace vorn {
 
@@ -36,23 +38,6 @@ constexpr int KeyExtFirst = 501;  // twelve extinction parameters per data block
 constexpr int KeyFPrime = 6500;   // f' of type t at 6500 + 40 (b - 1) + t, f'' 20 later
 constexpr int MultTable = 40;     // points of the core and valence tables
 constexpr float FourPi = 12.566371f;
-
-// Sine and cosine of a phase of any size without a library call: x is reduced to
-// [-pi/4, pi/4] (Cody & Waite), then Taylor polynomials to x^11 and x^12 (error below 1e-11).
-inline void sincosphase(double x, double& sn, double& cs) {
-  const double q = x * 0.6366197723675814;  // 2/pi
-  const long long k = static_cast<long long>(q >= 0. ? q + 0.5 : q - 0.5);
-  const double r = (x - static_cast<double>(k) * 1.5707963267341256) - static_cast<double>(k) * 6.077100506506192e-11;
-  const double r2 = r * r;
-  const double s = r * (1. + r2 * (-1. / 6 + r2 * (1. / 120 + r2 * (-1. / 5040 + r2 * (1. / 362880 + r2 * (-1. / 39916800))))));
-  const double c = 1. + r2 * (-0.5 + r2 * (1. / 24 + r2 * (-1. / 720 + r2 * (1. / 40320 + r2 * (-1. / 3628800 + r2 * (1. / 479001600))))));
-  switch (k & 3) {
-    case 0: sn = s; cs = c; break;
-    case 1: sn = c; cs = -s; break;
-    case 2: sn = -s; cs = -c; break;
-    default: sn = -c; cs = s; break;
-  }
-}
 
 // Places of ADP and anharmonic terms up to each order (orders 1 and 2 both reserve ten).
 int adpplaces(int order) {
@@ -145,8 +130,58 @@ void calc(SfWork& w, int& ipass) {
   auto& par = cc.Par;
   const int nat = cm4.NAtCalc > 0 ? cm4.NAtCalc : cm4.NAtAll;
   float ylm[64];
+  // Atom i's share of A and B into the sums of the reflection.
+  auto accumulate = [&](int i, float g, float atA, float atB, float r, float f0ratio) {
+    cc.AtFactor = g;
+    cc.AtA = atA;
+    cc.AtB = atB;
+    A += atA;
+    A0 += atA * f0ratio;
+    SumAr += atA * r;
+    if (!implied) {
+      B += atB;
+      B0 += atB * f0ratio;
+      SumBr += atB * r;
+    }
+    anomratio(i) = r;
+  };
+  // The atom factor g of atom i (occupancy, site multiplicity, volume ratio, phason, free
+  // rotor and the isotropic factor) and its share of A and B.
+  struct AtomShare {
+    float g, gstatic, atA, atB;
+  };
+  auto addatom = [&](int i, int isw, int order, bool modulated, float biso, float f0, float f, float r, double sumA,
+                     double sumB) {
+    const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(isw, kp);
+    const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
+    float g = volratio * cm4.Ai(i) * static_cast<float>(symms.NSiteOp(i) > 0 ? symms.NSiteOp(i) : 1);
+    const float phasoncoef = I.phasoncoef(isw);
+    const bool phason = modulated && cm4.Phason(i) != 0.f && phasoncoef != 0.f;
+    if (phason) g *= std::exp(cm4.Phason(i) * phasoncoef);
+    const bool rfree = cm4.AdpExtra(i) == 1;
+    const float qr = FourPi * s * (rfree ? cm4.AtRfree(i) : 0.f);
+    if (rfree && qr != 0.f) g *= std::sin(qr) / qr;
+    const float gstatic = g;
+    if (order <= 1) {
+      int ierr;
+      g *= expvorn(-sq * biso, ierr);
+    }
+    const float atA = g * static_cast<float>(sumA);
+    const float atB = implied ? 0.f : g * static_cast<float>(sumB);
+    accumulate(i, g, atA, atB, r, f != 0.f ? f0 / f : 0.f);
+    return AtomShare{g, gstatic, atA, atB};
+  };
+  // Without derivatives the plain atoms are summed over the operators before the loop.
+  static thread_local PlainSums plainsums;
+  const bool quick = !deriv && !superspace && !R.absent;
+  if (quick) calcplain(w, nat, kp, plainsums);
   if (!R.absent) {
     for (int i = 1; i <= nat; ++i) {
+      if (quick && plainsums.plain[i - 1]) {
+        const PlainSums& p = plainsums;
+        accumulate(i, p.g[i - 1], p.ata[i - 1], p.atb[i - 1], p.r[i - 1], p.f0ratio[i - 1]);
+        continue;
+      }
       const int first = cm4.AtParFirst(i);
       const int npar = cm4.AtParCount(i);
       const int isw = cm4.AtPart(i) > 0 ? cm4.AtPart(i) : 1;
@@ -197,8 +232,6 @@ void calc(SfWork& w, int& ipass) {
       // The phason place follows the copied ones.
       cc.NParCopy = modulated ? npar - 1 : npar;
       gatherparams(i, order, par.data());
-      const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(isw, kp);
-      const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
 
       const int t = cm4.AtType(i);
       float f0 = f0cur(t);
@@ -257,7 +290,6 @@ void calc(SfWork& w, int& ipass) {
       }
       const float f = f0 + fp;
       const float r = f != 0.f ? fpp / f : 0.f;
-      const float f0ratio = f != 0.f ? f0 / f : 0.f;
 
       double sumA = 0., sumB = 0.;
       // Multipole sums: thermal factor T e^(i phi) G, static multipole and IAM values.
@@ -441,31 +473,10 @@ void calc(SfWork& w, int& ipass) {
       dA[1] = static_cast<float>(sumA);
       dB[1] = static_cast<float>(sumB);
 
-      float g = volratio * cm4.Ai(i) * static_cast<float>(symms.NSiteOp(i) > 0 ? symms.NSiteOp(i) : 1);
+      const AtomShare sh = addatom(i, isw, order, modulated, par[5], f0, f, r, sumA, sumB);
+      const float g = sh.g, gstatic = sh.gstatic, atA = sh.atA, atB = sh.atB;
       const float phasoncoef = I.phasoncoef(isw);
-      const bool phason = modulated && cm4.Phason(i) != 0.f && phasoncoef != 0.f;
-      if (phason) g *= std::exp(cm4.Phason(i) * phasoncoef);
       const float qr = FourPi * s * (rfree ? cm4.AtRfree(i) : 0.f);
-      if (rfree && qr != 0.f) g *= std::sin(qr) / qr;
-      const float gstatic = g;
-      if (order <= 1) {
-        int ierr;
-        g *= expvorn(-sq * par[5], ierr);
-      }
-      cc.AtFactor = g;
-      const float atA = g * static_cast<float>(sumA);
-      const float atB = implied ? 0.f : g * static_cast<float>(sumB);
-      cc.AtA = atA;
-      cc.AtB = atB;
-      A += atA;
-      A0 += atA * f0ratio;
-      SumAr += atA * r;
-      if (!implied) {
-        B += atB;
-        B0 += atB * f0ratio;
-        SumBr += atB * r;
-      }
-      anomratio(i) = r;
       if (mp.level >= 1) {
         R.mpsum(1) += g * fI * static_cast<float>(sumTA);
         R.mpsum(2) += g * fI * static_cast<float>(sumTB);

@@ -64,3 +64,35 @@ TEST(Calc, ImpliedInversionWithoutFDoublePrimeHasNoImaginaryPart) {
   for (const auto& m : sfmodel::loadmodels())
     if (m.finv == 2 && m.radiation == 'x') compare(m, true, true);
 }
+
+// The closing pass sums the ordinary atoms apart from the full loop of the derivative pass;
+// both must give the same A and B, also when the model changes between reflections, an
+// operator is left out of an atom's site or an atom is empty.
+TEST(Calc, ClosingPassEqualsTheDerivativePass) {
+  for (const auto& m : sfmodel::loadmodels())
+    for (bool implied : {false, true}) {
+      if (implied && m.finv != 2) continue;
+      sfmodel::install(m, implied);
+      ASSERT_GE(cm4.NAtAll, 3);
+      symms.SiteOpList(implied ? 3 : 2, 2) = -1;
+      cm4.Ai(3) = 0.f;
+      double fmax = 0.;
+      for (const auto& r : m.refl) fmax = std::max(fmax, std::hypot(r.a, r.b));
+      for (const auto& r : m.refl) {
+        cm4.AtX(1, 1) += 0.001f;
+        sfmodel::prepare(m, r.h);
+        float ab[2][2];
+        for (int last = 0; last <= 1; ++last) {
+          klicer.LastCycle = last;
+          refl.sumvfc2 = 0.f;
+          int ipass = 1;
+          calc(ipass);
+          ASSERT_EQ(units.ErrFlag, 0);
+          ab[last][0] = refl.ac;
+          ab[last][1] = refl.bc;
+        }
+        EXPECT_NEAR(ab[1][0], ab[0][0], 1e-6 * fmax) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
+        EXPECT_NEAR(ab[1][1], ab[0][1], 1e-6 * fmax) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
+      }
+    }
+}

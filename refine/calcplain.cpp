@@ -1,0 +1,254 @@
+#include "refine/calcplain.h"
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "crystal/atomy.h"
+#include "crystal/cm4.h"
+#include "crystal/symms.h"
+#include "platform/metrics.h"
+#include "platform/symm.h"
+
+namespace vorn {
+
+namespace {
+
+typedef double v4d __attribute__((vector_size(32)));
+typedef float v4f __attribute__((vector_size(16)));
+typedef long long v4l __attribute__((vector_size(32)));
+typedef unsigned long long v4u __attribute__((vector_size(32)));
+
+__attribute__((always_inline)) inline v4d splat(double a) { return v4d{a, a, a, a}; }
+
+__attribute__((always_inline)) inline v4d load(const double* p) {
+  v4d v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+__attribute__((always_inline)) inline void store(double* p, v4d v) { std::memcpy(p, &v, sizeof v); }
+
+// Round to the nearest integer: the integer in the low bits of the result's pattern.
+constexpr double Magic = 6755399441055744.0;  // 1.5 * 2^52
+
+// sin and cos of four phases: the reduction and the polynomials of sincosphase.
+__attribute__((always_inline)) inline void sincos4(v4d x, v4d& sn, v4d& cs) {
+  const v4d qm = x * splat(0.6366197723675814) + splat(Magic);
+  const v4u k = (v4u)qm;
+  const v4d kd = qm - splat(Magic);
+  const v4d r = (x - kd * splat(1.5707963267341256)) - kd * splat(6.077100506506192e-11);
+  const v4d r2 = r * r;
+  const v4d s = r * (splat(1.) + r2 * (splat(-1. / 6) + r2 * (splat(1. / 120) + r2 * (splat(-1. / 5040) + r2 * (splat(1. / 362880) + r2 * splat(-1. / 39916800))))));
+  const v4d c = splat(1.) + r2 * (splat(-0.5) + r2 * (splat(1. / 24) + r2 * (splat(-1. / 720) + r2 * (splat(1. / 40320) + r2 * (splat(-1. / 3628800) + r2 * splat(1. / 479001600))))));
+  const v4u one = {1, 1, 1, 1}, two = {2, 2, 2, 2};
+  const v4u swap = -(k & one);  // all bits set for odd quadrants
+  const v4u sb = (v4u)s, cb = (v4u)c;
+  const v4u sn0 = (cb & swap) | (sb & ~swap), cs0 = (sb & swap) | (cb & ~swap);
+  sn = (v4d)(sn0 ^ ((k & two) << 62));
+  cs = (v4d)(cs0 ^ (((k + one) & two) << 62));
+}
+
+// e^x of four arguments in double precision (below one unit in the last place), x clamped to
+// +-708.
+__attribute__((always_inline)) inline v4d exp4(v4d x) {
+  x = x < splat(-708.) ? splat(-708.) : x;
+  x = x > splat(708.) ? splat(708.) : x;
+  const v4d nm = x * splat(1.4426950408889634) + splat(Magic);
+  const v4l n = (v4l)nm - (v4l)splat(Magic);
+  const v4d nd = nm - splat(Magic);
+  const v4d r = (x - nd * splat(0.6931471803691238)) - nd * splat(1.9082149292705877e-10);
+  v4d p = splat(1. / 6227020800.);
+  const double c[13] = {1. / 479001600, 1. / 39916800, 1. / 3628800, 1. / 362880, 1. / 40320, 1. / 5040,
+                        1. / 720, 1. / 120, 1. / 24, 1. / 6, 0.5, 1., 1.};
+  for (double ck : c) p = p * r + splat(ck);
+  const v4l bias = {1023, 1023, 1023, 1023};
+  return p * (v4d)((v4u)(n + bias) << 52);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void opsums(const Ind& I, int nsymm, int n, const double* x, const double* y, const double* z,
+            const float* beta, const double* f, const double* mask, double* suma, double* sumb,
+            double* tmax) {
+  for (int j = 1; j <= nsymm; ++j) {
+    const int sl = I.slot(j, 1);
+    const v4d h0 = splat(I.hr[0][sl]), h1 = splat(I.hr[1][sl]), h2 = splat(I.hr[2][sl]);
+    const v4d tp = splat(I.tphase[j - 1]);
+    const float* ct = I.coef.data() + static_cast<size_t>(sl) * MaxAnhCoef - 1;
+    v4f c[6];
+    for (int k = 0; k < 6; ++k) c[k] = v4f{ct[5 + k], ct[5 + k], ct[5 + k], ct[5 + k]};
+    const double* m = mask + static_cast<size_t>(j - 1) * n;
+    for (int a = 0; a < n; a += 4) {
+      const v4d ph = tp + ((load(x + a) * h0 + load(y + a) * h1) + load(z + a) * h2);
+      v4f e = {0.f, 0.f, 0.f, 0.f};
+      for (int k = 0; k < 6; ++k) {
+        v4f b;
+        std::memcpy(&b, beta + static_cast<size_t>(k) * n + a, sizeof b);
+        e -= b * c[k];
+      }
+      const v4d T = __builtin_convertvector(__builtin_convertvector(exp4(__builtin_convertvector(e, v4d)), v4f), v4d);
+      v4d sn, cs;
+      sincos4(ph, sn, cs);
+      const v4d fm = load(f + a), mk = load(m + a);
+      store(suma + a, load(suma + a) + (T * cs) * fm * mk);
+      store(sumb + a, load(sumb + a) + (T * sn) * fm * mk);
+      const v4d tm = T * mk, old = load(tmax + a);
+      store(tmax + a, tm > old ? tm : old);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+const float* const* floatfields() {
+  static const float* const f[] = {cm4.AtX.data(), cm4.Beta.data(), cm4.Ai.data()};
+  return f;
+}
+const int* const* intfields() {
+  static const int* const f[] = {cm4.AtType.data(), cm4.AdpType.data(), cm4.AdpExtra.data(), cm4.MultOrder.data(),
+                                 cm4.AtPhase.data(), cm4.AtPart.data(), symms.NSiteOp.data()};
+  return f;
+}
+constexpr int FloatWidth[3] = {3, 6, 1};
+constexpr int NIntFields = 7;
+
+void modelhead(int nat, int kp, int nsymm, bool implied, const Ind& I, float* h) {
+  const float v[7] = {float(nat), float(kp), float(nsymm), implied ? 1.f : 0.f, float(I.partflag(1)),
+                      metrics.CellVolume(1, 1), metrics.CellVolume(1, kp)};
+  std::memcpy(h, v, sizeof v);
+}
+
+// Site operator numbers of atom i in the order the sums use them.
+void siteops(int i, int nsymm, bool implied, int* out) {
+  const int* list = symms.SiteOpList.col(i);
+  for (int j = 1; j <= nsymm; ++j) out[j - 1] = list[implied ? 2 * j - 2 : j - 1];
+}
+
+bool samemodel(const PlainSums::ModelCopy& c, int nat, int kp, int nsymm, bool implied, const Ind& I) {
+  float h[7];
+  modelhead(nat, kp, nsymm, implied, I, h);
+  if (c.head.size() != 7 || std::memcmp(h, c.head.data(), sizeof h) != 0) return false;
+  const std::vector<float>* copies[3] = {&c.atx, &c.beta, &c.ai};
+  for (int k = 0; k < 3; ++k)
+    if (std::memcmp(floatfields()[k], copies[k]->data(), sizeof(float) * FloatWidth[k] * nat) != 0) return false;
+  const int* w = c.words.data();
+  for (int k = 0; k < NIntFields; ++k, w += nat)
+    if (std::memcmp(intfields()[k], w, sizeof(int) * nat) != 0) return false;
+  int ops[MaxSymmVariant];
+  for (int i = 1; i <= nat; ++i, w += nsymm) {
+    siteops(i, nsymm, implied, ops);
+    if (std::memcmp(ops, w, sizeof(int) * nsymm) != 0) return false;
+  }
+  return true;
+}
+
+void copymodel(PlainSums::ModelCopy& c, int nat, int kp, int nsymm, bool implied, const Ind& I) {
+  c.head.resize(7);
+  modelhead(nat, kp, nsymm, implied, I, c.head.data());
+  std::vector<float>* copies[3] = {&c.atx, &c.beta, &c.ai};
+  for (int k = 0; k < 3; ++k) copies[k]->assign(floatfields()[k], floatfields()[k] + FloatWidth[k] * nat);
+  c.words.resize(static_cast<size_t>(NIntFields + nsymm) * nat);
+  int* w = c.words.data();
+  for (int k = 0; k < NIntFields; ++k, w += nat) std::memcpy(w, intfields()[k], sizeof(int) * nat);
+  for (int i = 1; i <= nat; ++i, w += nsymm) siteops(i, nsymm, implied, w);
+}
+
+void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
+  s.atom.clear();
+  s.maxtype = 0;
+  for (int i = 1; i <= nat; ++i) {
+    const int order = cm4.AdpType(i) < 1 ? 2 : cm4.AdpType(i);
+    const int isw = cm4.AtPart(i) > 0 ? cm4.AtPart(i) : 1;
+    if (cm4.Ai(i) != 0.f && cm4.AtPhase(i) == kp && isw == 1 && order <= 2 && cm4.MultOrder(i) < 1 &&
+        cm4.AdpExtra(i) != 1) {
+      s.atom.push_back(i);
+      s.maxtype = std::max(s.maxtype, cm4.AtType(i));
+    }
+  }
+  const int used = static_cast<int>(s.atom.size());
+  const int n = (used + 3) & ~3;
+  for (auto* v : {&s.x, &s.y, &s.z, &s.f, &s.suma, &s.sumb, &s.tmax}) v->assign(n, 0.);
+  s.beta.assign(static_cast<size_t>(6) * n, 0.f);
+  s.mask.assign(static_cast<size_t>(nsymm) * n, 0.);
+  s.type.assign(n, 0);
+  s.g0.assign(n, 0.f);
+  s.biso.assign(n, 0.f);
+  const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(1, kp);
+  const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
+  for (int a = 0; a < used; ++a) {
+    const int i = s.atom[a];
+    s.x[a] = cm4.AtX(1, i);
+    s.y[a] = cm4.AtX(2, i);
+    s.z[a] = cm4.AtX(3, i);
+    // An isotropic atom's factor comes with the atom factor: its exponent here is 0.
+    if (cm4.AdpType(i) == 1)
+      s.biso[a] = cm4.Beta(1, i);
+    else
+      for (int k = 0; k < 6; ++k) s.beta[static_cast<size_t>(k) * n + a] = cm4.Beta(k + 1, i);
+    s.type[a] = cm4.AtType(i);
+    s.g0[a] = volratio * cm4.Ai(i) * static_cast<float>(symms.NSiteOp(i) > 0 ? symms.NSiteOp(i) : 1);
+    for (int j = 1; j <= nsymm; ++j)
+      s.mask[static_cast<size_t>(j - 1) * n + a] = symms.SiteOpList(implied ? 2 * j - 1 : j, i) < 0 ? 0. : 1.;
+  }
+}
+
+}  // namespace
+
+void calcplain(SfWork& w, int nat, int kp, PlainSums& s) {
+  const bool implied = symm.ICentro == 1;
+  const int nsymm = symm.NSymm;
+  if (!samemodel(s.copy, nat, kp, nsymm, implied, *w.ind)) {
+    gather(nat, kp, nsymm, implied, s);
+    copymodel(s.copy, nat, kp, nsymm, implied, *w.ind);
+  }
+  // A part left out of the reflection leaves every atom to the full loop.
+  const int used = w.ind->partflag(1) != 0 ? static_cast<int>(s.atom.size()) : 0;
+  const int n = static_cast<int>(s.x.size());
+  // Scattering factor and ratios of each type at this reflection.
+  const int ntypes = std::min(s.maxtype, MaxAtType);
+  float ft[MaxAtType], rt[MaxAtType], f0rt[MaxAtType];
+  for (int t = 1; t <= ntypes; ++t) {
+    const float f0 = (*w.f0)(t);
+    float fp = 0.f, fpp = 0.f;
+    if (atomy.Radiation == 1) {
+      fp = atomy.FFra(t, kp);
+      fpp = atomy.FFia(t, kp);
+    } else if (atomy.Radiation == 2) {
+      fpp = (*w.f0imag)(t);
+    }
+    const float f = f0 + fp;
+    ft[t - 1] = f;
+    rt[t - 1] = f != 0.f ? fpp / f : 0.f;
+    f0rt[t - 1] = f != 0.f ? f0 / f : 0.f;
+  }
+  for (int a = 0; a < used; ++a) {
+    const int t = s.type[a];
+    s.f[a] = t >= 1 && t <= ntypes ? ft[t - 1] : 0.;
+  }
+  std::fill(s.suma.begin(), s.suma.end(), 0.);
+  std::fill(s.sumb.begin(), s.sumb.end(), 0.);
+  std::fill(s.tmax.begin(), s.tmax.end(), 0.);
+  opsums(*w.ind, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
+         s.suma.data(), s.sumb.data(), s.tmax.data());
+  s.plain.assign(nat, 0);
+  for (auto* v : {&s.g, &s.ata, &s.atb, &s.r, &s.f0ratio}) v->resize(nat);
+  const float sq = w.refl->sinthlq;
+  for (int a = 0; a < used; ++a) {
+    const int t = s.type[a];
+    if (!(s.tmax[a] <= 1000.) || t < 1 || t > ntypes) continue;
+    const int i = s.atom[a] - 1;
+    float g = s.g0[a];
+    if (cm4.AdpType(i + 1) == 1) g *= static_cast<float>(std::exp(static_cast<double>(-sq * s.biso[a])));
+    s.plain[i] = 1;
+    s.g[i] = g;
+    s.ata[i] = g * static_cast<float>(s.suma[a]);
+    s.atb[i] = implied ? 0.f : g * static_cast<float>(s.sumb[a]);
+    s.r[i] = rt[t - 1];
+    s.f0ratio[i] = f0rt[t - 1];
+  }
+}
+
+}  // namespace vorn

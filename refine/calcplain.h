@@ -1,0 +1,35 @@
+// Operator sums of the plain atoms of one reflection (no modulation, multipoles or anharmonic
+// terms) for a pass without derivatives: four atoms at a time, in the same arithmetic as the
+// full atom loop of calc.
+#pragma once
+#include <vector>
+
+#include "refine/sfcalc.h"
+
+namespace vorn {
+
+struct PlainSums {
+  // Per atom (from 0): summed here, and then its atom factor g, its shares of A and B, and
+  // the ratios f''/f and f0/f of its type.
+  std::vector<unsigned char> plain;
+  std::vector<float> g, ata, atb, r, f0ratio;
+  // The model values the gathered atoms depend on, as they were gathered: the sizes and
+  // volumes of the set-up, coordinates, ADPs, occupancies, the integer fields of each atom and
+  // the operators of its site.
+  struct ModelCopy {
+    std::vector<float> head, atx, beta, ai;
+    std::vector<int> words;
+  } copy;
+  // The gathered atoms, padded to a multiple of four.
+  std::vector<int> atom, type;
+  int maxtype = 0;
+  std::vector<double> x, y, z, f, mask, suma, sumb, tmax;
+  std::vector<float> beta, g0, biso;
+};
+
+// Fills s for atoms 1..nat of phase kp; an atom is plain when it is used, isotropic or
+// harmonic, without multipoles or a free rotor, in part 1, and its thermal factor stays at
+// most 1000 (larger ones are left to the full loop, which reports them).
+void calcplain(SfWork& w, int nat, int kp, PlainSums& s);
+
+}  // namespace vorn
