@@ -44,6 +44,11 @@ std::vector<std::string> summarywords(const CifRun& r, std::string_view key, int
 // Word n (from 0) of words, "?" past their end.
 std::string word(const std::vector<std::string>& words, std::size_t n);
 
+// Occupancy a and s.u. s of atom slot i as the site occupancy of a site whose symmetry has
+// order m; a modulated atom's occupation waves enter as a0 or, for a crenel in more
+// dimensions, as the product of its first NDimI cosine amplitudes.
+void siteoccupancy(int i, int m, float& a, float& s);
+
 void experimentaldata(CifRun& r);
 void refinementdata(CifRun& r);
 void modulationdata(CifRun& r);

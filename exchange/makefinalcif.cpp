@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,29 @@ std::vector<std::string> summarywords(const CifRun& r, std::string_view key, int
 std::string word(const std::vector<std::string>& words, std::size_t n) {
   if (n >= words.size() || words[n].empty()) return "?";
   return words[n];
+}
+
+// Occupancy and its s.u. of atom i as a site occupancy (m the order of the site symmetry);
+// a modulated atom's occupation waves enter as their basic term or crenel amplitudes.
+void siteoccupancy(int i, int m, float& a, float& s) {
+  a = cm4.Ai(i);
+  s = csm4.sAi(i);
+  if (modul.NDimI > 0 && cm4.NWave(i, 1) > 0) {
+    const bool crenel = cm4.ModFun(i, 1) != 0;
+    if (modul.NDimI == 1 || !crenel) {
+      if (csm4.sA0(i) > 0.f) s = a * csm4.sA0(i);
+      a *= cm4.A0(i);
+    } else {
+      float product = 1.f, sum = 0.f;
+      for (int k = 1; k <= modul.NDimI; ++k) product *= cm4.OccCos(k, i);
+      for (int k = 1; k <= modul.NDimI; ++k)
+        if (cm4.OccCos(k, i) != 0.f) sum += std::pow(product * csm4.sOccCos(k, i) / cm4.OccCos(k, i), 2.f);
+      a = product;
+      s = std::sqrt(sum);
+    }
+  }
+  a = std::round(static_cast<float>(m) * a * 1e5f) / 1e5f;
+  s *= static_cast<float>(m);
 }
 
 }  // namespace cifout
@@ -319,7 +344,6 @@ void symbolfromtable(std::string& symbol, std::string& hall, bool& matched) {
     if (usedpart(rec.symbol) != wanted) continue;
     matched = true;
     hall = std::string(usedpart(rec.generators));
-    if (auto h = hall.find('#'); h != std::string::npos) hall = std::string(usedpart(hall.substr(0, h)));
     const std::string full(usedpart(rec.fullsymbol)), shrt(usedpart(rec.shortsymbol));
     // The output for the viewer asks nothing and takes the short symbol.
     symbol = full == shrt || control.ViewerOutput != 0 ? shrt : choosesymbol(full, shrt);
@@ -329,12 +353,25 @@ void symbolfromtable(std::string& symbol, std::string& hall, bool& matched) {
   units.ErrFlag = 0;
 }
 
-// Hall field "-P2ybc;2x" as a Hall symbol: a blank after the lattice part and for each ";".
-std::string hallsymbol(const std::string& field) {
-  const std::size_t lat = !field.empty() && field[0] == '-' ? 2 : 1;
-  std::string rest = field.size() > lat ? field.substr(lat) : "";
-  std::replace(rest.begin(), rest.end(), ';', ' ');
-  return "'" + field.substr(0, lat) + " " + std::string(usedpart(rest)) + "'";
+// True when the inversion through the origin is an operator of the current phase (modulo
+// the centring vectors).
+bool centreatorigin() {
+  if (symm.ICentro == 1) return true;
+  const int kp = metrics.KPhase;
+  for (int op = 1; op <= symm.NSymm; ++op) {
+    bool inversion = true;
+    for (int a = 1; a <= 3; ++a)
+      for (int b = 1; b <= 3; ++b) inversion = inversion && symm.SymmRot3(a, b, op, 1, kp) == (a == b ? -1.f : 0.f);
+    for (int c = 1; inversion && c <= symm.NLattVec; ++c) {
+      bool zero = true;
+      for (int i = 1; i <= 3; ++i) {
+        const float t = symm.SymmTrans(i, op, 1, kp) + symm.CentrVec(i, c, 1, kp);
+        zero = zero && std::fabs(t - std::round(t)) < 0.0001f;
+      }
+      if (zero) return true;
+    }
+  }
+  return false;
 }
 
 void symmetrydata(CifRun& r) {
@@ -363,7 +400,11 @@ void symmetrydata(CifRun& r) {
   }
   if (modul.NDim == 3) {
     std::string value = "?";
-    if (matched && hall != "?" && !hall.empty()) value = hallsymbol(hall);
+    // The table's generators with an origin shift name its setting; a structure with its
+    // centre at the origin has the unshifted one (the other origin choice).
+    if (const auto shift = hall.find('#'); shift != std::string::npos && hall[0] == '-' && centreatorigin())
+      hall = std::string(usedpart(hall.substr(0, shift)));
+    if (matched && hall != "?" && !hall.empty()) value = "'" + cifhallsymbol(hall) + "'";
     else if (!matched && !r.basic) {
       const std::string typed = askhall();
       if (!typed.empty() && typed != "?") value = "'" + typed + "'";
@@ -555,29 +596,6 @@ void programreference() {
   nextlinetext(6, 8, ProgramReference);
   questionitem(4, 8);
   nextlinetext(5, 8, ProgramReference);
-}
-
-// Occupancy and its s.u. of atom i as a site occupancy (m the order of the site symmetry);
-// a modulated atom's occupation waves enter as their basic term or crenel amplitudes.
-void siteoccupancy(int i, int m, float& a, float& s) {
-  a = cm4.Ai(i);
-  s = csm4.sAi(i);
-  if (modul.NDimI > 0 && cm4.NWave(i, 1) > 0) {
-    const bool crenel = cm4.ModFun(i, 1) != 0;
-    if (modul.NDimI == 1 || !crenel) {
-      if (csm4.sA0(i) > 0.f) s = a * csm4.sA0(i);
-      a *= cm4.A0(i);
-    } else {
-      float product = 1.f, sum = 0.f;
-      for (int k = 1; k <= modul.NDimI; ++k) product *= cm4.OccCos(k, i);
-      for (int k = 1; k <= modul.NDimI; ++k)
-        if (cm4.OccCos(k, i) != 0.f) sum += std::pow(product * csm4.sOccCos(k, i) / cm4.OccCos(k, i), 2.f);
-      a = product;
-      s = std::sqrt(sum);
-    }
-  }
-  a = std::round(static_cast<float>(m) * a * 1e5f) / 1e5f;
-  s *= static_cast<float>(m);
 }
 
 std::string signedvalue(float v, float su, int dec) {
@@ -847,6 +865,37 @@ std::string cifword(std::string_view text) {
   if (t.find("' ") == std::string::npos && (t.empty() || t.back() != '\'')) return "'" + t + "'";
   if (t.find("\" ") == std::string::npos && t.back() != '"') return "\"" + t + "\"";
   return "\n;" + t + "\n;";
+}
+
+std::string cifhallsymbol(const std::string& field) {
+  const std::size_t hash = field.find('#');
+  const std::string base(usedpart(field.substr(0, hash)));
+  const std::size_t lat = !base.empty() && base[0] == '-' ? 2 : 1;
+  std::string rest = base.size() > lat ? base.substr(lat) : "";
+  std::replace(rest.begin(), rest.end(), ';', ' ');
+  std::string hall = base.substr(0, lat) + " " + std::string(usedpart(rest));
+  if (hash == std::string::npos) return hall;
+  // The origin shift p of the generators is the change of basis (x-p, y-p, z-p), in
+  // twelfths when each component is a whole number of them (1/8 is not).
+  int n24[3] = {0, 0, 0};
+  std::string shift = field.substr(hash + 1);
+  std::replace(shift.begin(), shift.end(), ',', ' ');
+  std::istringstream in(shift);
+  for (int& v : n24) {
+    double p = 0.;
+    in >> p;
+    v = -static_cast<int>(std::lround(24. * p));
+  }
+  if (n24[0] % 2 == 0 && n24[1] % 2 == 0 && n24[2] % 2 == 0)
+    return hall + " (" + std::to_string(n24[0] / 2) + " " + std::to_string(n24[1] / 2) + " " + std::to_string(n24[2] / 2) + ")";
+  std::string basis;
+  for (int i = 0; i < 3; ++i) {
+    basis += (i ? "," : "") + std::string(1, "xyz"[i]);
+    if (n24[i] == 0) continue;
+    const int g = std::gcd(std::abs(n24[i]), 24);
+    basis += (n24[i] > 0 ? "+" : "-") + std::to_string(std::abs(n24[i]) / g) + "/" + std::to_string(24 / g);
+  }
+  return hall + " (" + basis + ")";
 }
 
 std::string fofcname(const std::string& output) {

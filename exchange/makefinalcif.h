@@ -20,6 +20,9 @@ void writecifheader(const std::string& text);
 // A value from the model as a CIF value that reads back as itself: as it stands, quoted, or
 // (with both quotes taken) a text field beginning on a new line.
 std::string cifword(std::string_view text);
+// The generator field of a spgroup.dat record ("-P2xbc;2yac;2zab#-0.25,-0.25,-0.25") as a
+// Hall symbol: "-P 2xbc 2yac 2zab (3 3 3)".
+std::string cifhallsymbol(const std::string& field);
 // The structure-factor companion of the output: "-FoFc" before the extension.
 std::string fofcname(const std::string& output);
 // The component words missing from the summary .smr open on unit, or all of them when

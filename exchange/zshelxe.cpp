@@ -103,6 +103,7 @@ struct Reader {
 
 void importresetmodel() {
   setbasicm40(1);
+  resetcsm4();  // the s.u. of a structure read before are not the new one's
   setbasicm50();
   const int kp = metrics.KPhase;
   const int nd = modul.NDim;

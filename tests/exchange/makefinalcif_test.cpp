@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "crystal/cabs.h"
+#include "crystal/cm4.h"
 #include "crystal/comp.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
+#include "exchange/zshelxe.h"
 #include "cifverdict.h"
 #include "import_scratch.h"
 #include "platform/control.h"
@@ -62,6 +64,29 @@ TEST_F(CifOutputTest, BasicCifOfSimulatedStructures) {
     if (regenerate) writebytes(golden, written);
     EXPECT_EQ(written, readbytes(golden));
     EXPECT_TRUE(verdictok(two(n) + ".cif", readbytes(golden))) << "not checked by tools/ref/cif_readback.py";
+  }
+}
+
+// The SHELX files of tools/ref/shelx_fixtures.py imported as the structure solution does and
+// written as basic CIFs; tools/ref/cif_readback.py reads these back against cctbx's values.
+TEST_F(CifOutputTest, BasicCifOfShelxImports) {
+  const bool regenerate = std::getenv("VORN_WRITE_GOLDEN") != nullptr;
+  for (int n = 1; n <= 30; ++n) {
+    SCOPED_TRACE("r" + two(n));
+    for (const char* ext : {".m40", ".m41", ".m50", ".m95", ".m91"}) std::remove(("s" + std::string(ext)).c_str());
+    writebytes("s.ins", readbytes(data("shelx/r" + two(n) + ".ins")));
+    units.ErrFlag = 0;
+    csm4.sAtX(1, 1) = 0.002f;  // an s.u. of the structure before, which the import drops
+    zshelxe(1);
+    ASSERT_EQ(units.ErrFlag, 0) << messages();
+    ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
+    makebasiccif(0);
+    const std::string written = readbytes("basic.cif");
+    EXPECT_EQ(written.find('(', written.find("_atom_site_disorder_group")), std::string::npos);  // no s.u. in the file
+    const std::string golden = data("cifout/shelx_r" + two(n) + ".cif");
+    if (regenerate) writebytes(golden, written);
+    EXPECT_EQ(written, readbytes(golden));
+    EXPECT_TRUE(verdictok("shelx_r" + two(n) + ".cif", readbytes(golden))) << "not checked by tools/ref/cif_readback.py";
   }
 }
 

@@ -2,7 +2,9 @@
 """Reads the CIFs of tests/data/cifout back with gemmi and checks them against the
 simulated structures of tests/data/cif/structures (*.ref, made by cif_fixtures.py): the cell
 within half a unit of the last written digit, the formula, the full H-M symbol and the
-operator loop as the group's operators, the Hall symbol as the same group.  Every block
+operator loop as the group's operators, the Hall symbol as the same group.  The basic CIFs
+of the SHELX imports (shelx_rNN.cif) are checked against what cctbx reads from the
+instruction files of tests/data/shelx (shelx_fixtures.py): cell, group, sites.  Every block
 holds each data name once.  The full CIFs (full_*, powder_*) and their "-FoFc" companions
 also go through cod-tools' cif_validate with the dictionaries of ../shared/data (core, and
 cif_ms.dic for a modulated one, cif_pow.dic for powder); every line it prints about the file
@@ -130,6 +132,8 @@ def check(name):
         if block.name != "(I)" or not block.find_values("_refln_index_h"):
             return "companion without the reflection loop"
         return "ok"
+    if name.startswith("shelx_"):
+        return check_shelx(doc, name[6:9])
     n = name[-6:-4]
     if not n.isdigit():
         return check_modulated(doc) if "mod" in name else check_powder(doc)
@@ -250,6 +254,95 @@ def check_powder(doc):
     n = int(b.find_value("_pd_meas_number_of_points"))
     if ids != list(range(1, n + 1)):
         return "profile points"
+    return "ok"
+
+
+def check_shelx(doc, r):
+    """A basic CIF of tests/data/shelx/<r>.ins: the cell as written there, the operators and
+    the H-M and Hall symbols as cctbx's group of the file, each site of reference.txt (label,
+    type by its SFAC number, xyz, occupancy, B or beta), the riding H atoms as H."""
+    from cctbx import sgtbx, xray
+    ins = open(os.path.join(top, "tests", "data", "shelx", r + ".ins")).read().splitlines()
+    # cctbx does not read the residual peak Q1
+    xs = xray.structure.from_shelx(file=[l + "\n" for l in ins if not l.startswith("Q1")])
+    g = xs.space_group()
+    if [b.name for b in doc] != ["(I)"]:
+        return "blocks " + " ".join(b.name for b in doc)
+    block = doc.sole_block()
+    cell = [float(x) for x in next(l for l in ins if l.startswith("CELL")).split()[2:8]]
+    tags = ["_cell_length_a", "_cell_length_b", "_cell_length_c",
+            "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"]
+    for t, c in zip(tags, cell):
+        v, _, dec = value_su(block.find_value(t))
+        if abs(v - c) > 0.5 * 10 ** -dec + 1e-9:
+            return "%s %s against %s" % (t, v, c)
+    want = sorted(gemmi.Op(op.as_xyz()).wrap().triplet() for op in g.all_ops())
+    loop = sorted(gemmi.Op(gemmi.cif.as_string(x)).wrap().triplet()
+                  for x in block.find_values("_space_group_symop_operation_xyz"))
+    if loop != want:
+        return "operators"
+    hm = gemmi.cif.as_string(block.find_value("_space_group_name_H-M_alt"))
+    if sgtbx.space_group_info(hm).type().number() != g.type().number():
+        return "H-M symbol " + hm
+    hall = gemmi.cif.as_string(block.find_value("_space_group_name_Hall"))
+    if sorted(o.wrap().triplet() for o in gemmi.symops_from_hall(hall)) != want:
+        return "Hall symbol " + hall
+    sfac = next(l for l in ins if l.startswith("SFAC")).split()[1:]
+    types = {}
+    for l in ins:
+        w = l.split()
+        if len(w) > 5 and w[1].isdigit() and w[0] not in ("CELL", "ZERR", "UNIT"):
+            types[w[0].upper()] = sfac[int(w[1]) - 1]
+    ref, block_ref = [], False
+    for l in open(os.path.join(top, "tests", "data", "shelx", "reference.txt")):
+        w = l.split()
+        if w[:2] == ["structure", r]:
+            block_ref = True
+        elif block_ref and w[0] == "end":
+            break
+        elif block_ref and w[0] == "atom":
+            ref.append(w[1:])
+    uc = gemmi.UnitCell(*cell)
+    sg = gemmi.find_spacegroup_by_ops(gemmi.symops_from_hall(hall))
+    st = gemmi.make_small_structure_from_block(block)
+    rows = {r_[0].upper(): r_ for r_ in block.find("_atom_site_", ["label", "fract_x", "fract_y", "fract_z",
+                                                                  "U_iso_or_equiv", "occupancy"])}
+    by_label = {s_.label.upper(): s_ for s_ in st.sites}
+    if len(st.sites) != len(rows):
+        return "sites"
+    rs = uc.reciprocal()
+    inv = [rs.a, rs.b, rs.c]
+    for a in ref:
+        label = a[0].upper()
+        if label not in by_label:
+            return "no site " + label
+        site, row = by_label[label], rows[label]
+        if site.type_symbol.upper() != types[label].upper():
+            return "site %s type %s" % (label, site.type_symbol)
+        for k in range(3):
+            v, _, dec = value_su(row[1 + k])
+            # reference.txt holds cctbx's coordinates to 6 decimals, on special positions
+            # moved onto them by up to that much
+            if abs(v - float(a[1 + k])) > 0.5 * 10 ** -dec + 0.5e-6 + 1e-9:
+                return "site %s x%d" % (label, k + 1)
+        occ, _, dec = value_su(row[5])
+        order = len(list(sg.operations())) // multiplicity(sg, site)
+        if abs(occ - order * float(a[4])) > 0.5 * 10 ** -dec + 1e-6:
+            return "site %s occupancy %s" % (label, occ)
+        if a[5] == "iso":
+            u, _, dec = value_su(row[4])
+            if abs(u - float(a[6]) / (8 * math.pi ** 2)) > 0.5 * 10 ** -dec + 1e-7:
+                return "site %s Uiso" % label
+        else:
+            beta = [float(x) for x in a[6:12]]
+            pairs = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
+            want_u = [b / (2 * math.pi ** 2 * inv[i] * inv[j]) for b, (i, j) in zip(beta, pairs)]
+            got = [site.aniso.u11, site.aniso.u22, site.aniso.u33, site.aniso.u12, site.aniso.u13, site.aniso.u23]
+            if max(abs(x - y) for x, y in zip(got, want_u)) > 0.5e-6 + 1e-9:
+                return "site %s Uani %s against %s" % (label, got, want_u)
+    for label, site in by_label.items():
+        if label not in [a[0].upper() for a in ref] and site.type_symbol != "H":
+            return "site %s not in the file" % label
     return "ok"
 
 
