@@ -234,7 +234,7 @@ TEST_F(CifSectionsTest, PowderSections) {
   prf += "  999.0000\n";
   writebytes("s.m92", m92 + "   999\n   20.0   30.0\n   60.0   40.0\n   999\n");
   writebytes("s.prf", prf);
-  writebytes("s.smr", std::string("refine\nrfactorsp: 0.051 0.067 0.042 5 6 45 1.2\n") +
+  writebytes("s.smr", std::string("refine\nrfactorsp: 0.051 0.067 0.042 5 6 45 1.2\nabsorption: 3 1.234 0.712 0.843\n") +
                           "rfactors1: 0.04 0.05 0.06 0.07 100 200 45\nweight: sigma\nend\ndist\n x 1\nend\n");
   makefinalcif();
   const std::string cif = readbytes("s.cif");
@@ -254,6 +254,23 @@ TEST_F(CifSectionsTest, PowderSections) {
     EXPECT_NE(cif.find(t), std::string::npos) << t;
   EXPECT_EQ(cif.find("\n      3001 "), std::string::npos);
   EXPECT_EQ(cif.find("_diffrn_measurement_method"), std::string::npos);
+  // Section 6 of powder data: no crystal measurement items, the specimen items, no absorption
+  // method or transmission factors (the summary's absorption key is not read), and no
+  // data-reduction program.
+  const std::string six = cif.substr(cif.find("\n_cell_formula_units_Z"), cif.find("\n# 7.") - cif.find("\n_cell_formula_units_Z"));
+  for (const char* absent : {"_cell_measurement_reflns_used", "_cell_measurement_theta_min", "_cell_measurement_theta_max",
+                             "_exptl_absorpt_correction_T_min          1", "_exptl_crystal_size"})
+    EXPECT_EQ(six.find(absent), std::string::npos) << absent;
+  for (const std::string& t : std::vector<std::string>{
+           "\n_cell_measurement_temperature            ?\n_pd_spec_preparation\n; ?\n;\n_cell_special_details\n; ?\n;\n\n",
+           "\n_exptl_crystal_F_000                     ?\n\n_pd_spec_mounting                        ?\n",
+           "\n_pd_spec_size_equat\n; ?\n;\n_pd_spec_size_thick                      ?\n",
+           "\n_pd_prep_temperature                     ?\n\n_exptl_absorpt_coefficient_mu ",
+           item("_exptl_absorpt_correction_type", "?") + "_exptl_absorpt_process_details           ?\n"
+           "_exptl_absorpt_correction_T_min          ?\n_exptl_absorpt_correction_T_max          ?\n#"})
+    EXPECT_NE(six.find(t), std::string::npos) << t << six;
+  EXPECT_EQ(cif.find("_pd_spec_preparation"), cif.rfind("_pd_spec_preparation"));  // once in the block
+  EXPECT_EQ(cif.find("_computing_data_reduction"), std::string::npos);
   golden("powder_09.cif", cif);
 
   // One point out of line by 0.001 makes the step irregular.

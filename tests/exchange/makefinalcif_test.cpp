@@ -90,6 +90,24 @@ TEST_F(CifOutputTest, BasicCifOfShelxImports) {
   }
 }
 
+// Under "use one s.u. digit" every s.u. has one digit; tools/ref/cif_readback.py checks the
+// digits and the values against the imported model.
+TEST_F(CifOutputTest, BasicCifUnderTheOneDigitRule) {
+  writebytes("s.cif", readbytes(data("cif/structures/09.cif")));
+  readcif(0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  control.RoundAsActa = false;
+  ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
+  makebasiccif(0);
+  control.RoundAsActa = true;
+  const std::string written = readbytes("basic.cif");
+  EXPECT_NE(written.find("\n_cell_angle_gamma                        90.00(1)\n"), std::string::npos) << written;
+  const std::string golden = data("cifout/onesu_09.cif");
+  if (std::getenv("VORN_WRITE_GOLDEN") != nullptr) writebytes(golden, written);
+  EXPECT_EQ(written, readbytes(golden));
+  EXPECT_TRUE(verdictok("onesu_09.cif", readbytes(golden))) << "not checked by tools/ref/cif_readback.py";
+}
+
 TEST_F(CifOutputTest, VolumeSuAgainstMonteCarlo) {
   // tools/ref/cif_volume_su.py: sigma(V) of 2e6 normal draws of the six parameters.
   const float cases[][13] = {

@@ -108,6 +108,50 @@ def fnv64(data):
     return "%016x" % h
 
 
+def su_digits(doc, name):
+    """Every value(s.u.) of the file: its s.u. digits 2 to 19 (1 to 9 in onesu_* files, made
+    under the one-digit rule), or fewer where the writer's largest number of decimals (4 or
+    more) cut the scaling short."""
+    top_digit = 9 if name.startswith("onesu_") else 19
+    low = 1 if name.startswith("onesu_") else 2
+    for b in doc:
+        values = [i.pair[1] for i in b if i.pair is not None]
+        for i in b:
+            if i.loop is not None:
+                values += list(i.loop.values)
+        for v in values:
+            m = re.fullmatch(r"-?\d*\.?(\d*)\((\d+)\)", v)
+            if not m:
+                continue
+            n = int(m.group(2))
+            if n > top_digit or (n < low and len(m.group(1)) < 4) or n < 1:
+                return "s.u. digits of " + v
+    return "ok"
+
+
+def model_values(block, n):
+    """The cell and the fractional coordinates of the imported CIF cif/structures/<n>.cif,
+    the model's values with their s.u., to the written digits."""
+    src = gemmi.cif.read(os.path.join(refdir, n + ".cif")).sole_block()
+    pairs = []
+    for t in ["_cell_length_a", "_cell_length_b", "_cell_length_c",
+              "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"]:
+        pairs.append((t, src.find_value(t), block.find_value(t)))
+    cols = ["label", "fract_x", "fract_y", "fract_z"]
+    written = {r[0]: r for r in block.find("_atom_site_", cols)}
+    for r in src.find("_atom_site_", cols):
+        if r[0] in written:
+            for k in (1, 2, 3):
+                pairs.append((r[0] + " " + cols[k], r[k], written[r[0]][k]))
+    for what, a, b in pairs:
+        v, su, _ = value_su(a)
+        w, wsu, dec = value_su(b)
+        half = 0.5 * 10 ** -dec + 1e-9
+        if abs(v - w) > half or ((su or 0) > 0) != (wsu is not None) or (wsu is not None and abs(su - wsu) > half):
+            return "%s %s against the model's %s" % (what, b, a)
+    return "ok"
+
+
 def value_su(text):
     m = re.fullmatch(r"(-?\d*\.?\d*)(?:\((\d+)\))?", text)
     v = float(m.group(1))
@@ -120,6 +164,8 @@ def check(name):
     path = os.path.join(outdir, name)
     doc = gemmi.cif.read(path)
     verdict = unique_names(doc)
+    if verdict == "ok" and not name.endswith("-FoFc.cif"):
+        verdict = su_digits(doc, name)
     if verdict != "ok":
         return verdict
     full = name.startswith("full_") or name.startswith("powder_")
@@ -146,6 +192,9 @@ def check(name):
     if [b.name for b in doc] != (["global", "(I)"] if full else ["(I)"]):
         return "blocks " + " ".join(b.name for b in doc)
     block = doc.find_block("(I)")
+    verdict = model_values(block, n)
+    if verdict != "ok":
+        return verdict
     cell = [float(x) for x in ref["cell"]]
     sus = [float(x) for x in ref["su"]]
     tags = ["_cell_length_a", "_cell_length_b", "_cell_length_c",
