@@ -368,30 +368,41 @@ def check_shelx(doc, r):
         site, row = by_label[label], rows[label]
         if site.type_symbol.upper() != types[label].upper():
             return "site %s type %s" % (label, site.type_symbol)
-        for k in range(3):
-            v, _, dec = value_su(row[1 + k])
-            # reference.txt holds cctbx's coordinates to 6 decimals, on special positions
-            # moved onto them by up to that much
-            if abs(v - float(a[1 + k])) > 0.5 * 10 ** -dec + 0.5e-6 + 1e-9:
-                return "site %s x%d" % (label, k + 1)
-        occ, _, dec = value_su(row[5])
-        order = len(list(sg.operations())) // multiplicity(sg, site)
-        if abs(occ - order * float(a[4])) > 0.5 * 10 ** -dec + 1e-6:
-            return "site %s occupancy %s" % (label, occ)
-        if a[5] == "iso":
-            u, _, dec = value_su(row[4])
-            if abs(u - float(a[6]) / (8 * math.pi ** 2)) > 0.5 * 10 ** -dec + 1e-7:
-                return "site %s Uiso" % label
-        else:
-            beta = [float(x) for x in a[6:12]]
-            pairs = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
-            want_u = [b / (2 * math.pi ** 2 * inv[i] * inv[j]) for b, (i, j) in zip(beta, pairs)]
-            got = [site.aniso.u11, site.aniso.u22, site.aniso.u33, site.aniso.u12, site.aniso.u13, site.aniso.u23]
-            if max(abs(x - y) for x, y in zip(got, want_u)) > 0.5e-6 + 1e-9:
-                return "site %s Uani %s against %s" % (label, got, want_u)
+        # reference.txt holds cctbx's coordinates to 6 decimals, on special positions moved
+        # onto them by up to that much
+        adp = [float(a[6])] if a[5] == "iso" else [float(x) for x in a[6:12]]
+        verdict = site_against(label, row, site, sg, inv, [float(x) for x in a[1:4]], float(a[4]), adp,
+                               xslack=0.5e-6, uslack=0.5e-6)
+        if verdict != "ok":
+            return verdict
     for label, site in by_label.items():
         if label not in [a[0].upper() for a in ref] and site.type_symbol != "H":
             return "site %s not in the file" % label
+    return "ok"
+
+
+def site_against(label, row, site, sg, inv, xyz, occ, adp, xslack=0.0, uslack=0.5e-5):
+    """One written site row (label, x, y, z, U, occupancy) and its gemmi site against the
+    simulated xyz, occupancy (times the order of the site symmetry) and B (one value) or
+    beta (six), within half a unit of the last written digit (plus xslack, uslack)."""
+    for k in range(3):
+        v, _, dec = value_su(row[1 + k])
+        if abs(v - xyz[k]) > 0.5 * 10 ** -dec + xslack + 1e-9:
+            return "site %s x%d" % (label, k + 1)
+    o, _, dec = value_su(row[5])
+    order = len(list(sg.operations())) // multiplicity(sg, site)
+    if abs(o - order * occ) > 0.5 * 10 ** -dec + 1e-6:
+        return "site %s occupancy %s against %s" % (label, o, order * occ)
+    if len(adp) == 1:
+        u, _, dec = value_su(row[4])
+        if abs(u - adp[0] / (8 * math.pi ** 2)) > 0.5 * 10 ** -dec + 1e-7:  # float rounding at the half
+            return "site %s Uiso" % label
+        return "ok"
+    pairs = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
+    want = [b / (2 * math.pi ** 2 * inv[i] * inv[j]) for b, (i, j) in zip(adp, pairs)]
+    got = [site.aniso.u11, site.aniso.u22, site.aniso.u33, site.aniso.u12, site.aniso.u13, site.aniso.u23]
+    if max(abs(g - w) for g, w in zip(got, want)) > uslack + 1e-9:
+        return "site %s Uani %s against %s" % (label, got, want)
     return "ok"
 
 
@@ -410,26 +421,10 @@ def sites(block, st, atoms, uc, sg):
     for site, a in zip(st.sites, atoms):
         if site.label != a[0] or site.type_symbol != a[1]:
             return "site %s %s" % (site.label, site.type_symbol)
-        row = texts[site.label]
-        for k in range(3):
-            v, _, dec = value_su(row[1 + k])
-            if abs(v - float(a[2 + k])) > 0.5 * 10 ** -dec + 1e-9:
-                return "site %s x%d" % (site.label, k + 1)
-        occ, _, dec = value_su(row[5])
-        order = len(list(sg.operations())) // multiplicity(sg, site)
-        if abs(occ - order * float(a[5])) > 0.5 * 10 ** -dec + 1e-6:
-            return "site %s occupancy %s against %s" % (site.label, occ, order * float(a[5]))
-        if a[6] == "1":
-            u, _, dec = value_su(row[4])
-            if abs(u - float(a[7]) / (8 * math.pi ** 2)) > 0.5 * 10 ** -dec + 1e-7:  # float rounding at the half
-                return "site %s Uiso" % site.label
-        else:
-            beta = [float(x) for x in a[7:13]]
-            pairs = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
-            want = [b / (2 * math.pi ** 2 * inv[i] * inv[j]) for b, (i, j) in zip(beta, pairs)]
-            got = [site.aniso.u11, site.aniso.u22, site.aniso.u33, site.aniso.u12, site.aniso.u13, site.aniso.u23]
-            if max(abs(g - w) for g, w in zip(got, want)) > 0.5e-5 + 1e-9:
-                return "site %s Uani %s against %s" % (site.label, got, want)
+        adp = [float(a[7])] if a[6] == "1" else [float(x) for x in a[7:13]]
+        verdict = site_against(site.label, texts[site.label], site, sg, inv, [float(x) for x in a[2:5]], float(a[5]), adp)
+        if verdict != "ok":
+            return verdict
     return "ok"
 
 

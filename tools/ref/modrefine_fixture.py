@@ -30,11 +30,12 @@ from cctbx.eltbx import xray_scattering
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dist_fixtures as df  # noqa: E402
+import dist_modulated as dm  # noqa: E402
 
 top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 out = os.path.join(top, "tests", "data", "refine", "mod31r")
-CELL = (6.8, 7.9, 8.6, 90.0, 95.0, 90.0)
-Q = np.array([0.21, 0.13, 0.37])
+CELL = dm.CELL
+Q = dm.Q
 # name, type, x, U, sin, cos amplitudes of the position wave
 ATOMS = [
     ("Fe1", "Fe", (0.10, 0.20, 0.30), 0.010, (0.012, -0.008, 0.010), (0.006, 0.011, -0.004)),
@@ -48,22 +49,10 @@ SHIFT = 0.004
 
 
 def m50():
-    lines = ["title mod31r, simulated for the modulated refinement",
-             "lambda 0.71073 radtype 1 lpfactor 1 monangle 0",
-             "cell " + " ".join("%g" % c for c in CELL),
-             "ndim 4 ncomp 1",
-             "qi " + " ".join("%g" % v for v in Q),
-             "qr 0 0 0",
-             "spgroup P-1(abg)0 2 1",
-             "lattice P",
-             "symmetry x1 x2 x3 x4",
-             "symmetry -x1 -x2 -x3 -x4",
-             "unitsnumb 1",
-             "chemform Fe O2"]
-    for t, r in (("Fe", 3.0), ("O", 2.8)):
-        lines += df.atom_lines(t, r)
-    lines += ["end", "*" * 79, "refine", "title", "cycles 8 fsquare 1", "end"]
-    return lines
+    """The basic data of the distance tests' mod31 (same cell, q and group) with a refine block."""
+    basic = dm.m50()
+    basic = ["title mod31r, simulated for the modulated refinement"] + basic[1:basic.index("end") + 1]
+    return basic + ["*" * 79, "refine", "title", "cycles 8 fsquare 1", "end"]
 
 
 def m40(perturbed):
