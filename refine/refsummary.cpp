@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/iom50.h"
 #include "files/iom95.h"
 #include "files/keywordtables.h"
 #include "files/makekeywordfile.h"
@@ -320,6 +321,8 @@ void refsummary() {
       deletefile(s.name);
   }
   deletefile(usedpart(units.M50CopyName));
+  // The command blocks of .l51 again from the restored .m50, not the temporary ones.
+  iom50(0, 0);
 }
 
 }  // namespace vorn

@@ -153,6 +153,16 @@ class RefSummaryChecks : public refcmdtest::RefCommandsTest {
   }
 };
 
+TEST_F(RefSummaryChecks, CommandBlocksComeBackWithTheBasicData) {
+  // No reflection file for the run: it fails after the temporary commands were saved.
+  m50test::writebytes("s.m95", m50test::readbytes(std::string(VORN_TEST_DATA) + "/refine/summary_p21c.m95"));
+  const std::string m50 = m50test::readbytes("s.m50"), l51 = m50test::readbytes("s.l51");
+  run();
+  EXPECT_EQ(m50test::readbytes("s.m50"), m50);
+  EXPECT_EQ(m50test::readbytes("s.l51"), l51);
+  EXPECT_FALSE(std::filesystem::exists("s.xsm"));
+}
+
 TEST_F(RefSummaryChecks, StopsBeforeTheRun) {
   struct Case {
     const char* name;
