@@ -126,6 +126,9 @@ std::string trimmed(std::string s) {
 // The list line from the indices to "sc" with the squares of Fo, Fc and ext behind it;
 // false when the line is no reflection of the list.
 bool summaryline(const std::string& line, int ndim, int* h, std::string& out) {
+  // Blank fields read as 0: the rows of the tables that follow the list have no indices.
+  for (int k = 0; k < ndim; ++k)
+    if (idel(std::string_view(line).substr(static_cast<std::size_t>(4 * k), 4)) == 0) return false;
   const std::string d(1, static_cast<char>('0' + ndim));
   const std::string layout = "(" + d + "i4,7f10.4,i7,2a1,f9.6,f6.3,i3)";
   float v[7] = {};

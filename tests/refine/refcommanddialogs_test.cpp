@@ -536,4 +536,24 @@ TEST_F(RefDialogs, ModulationCommands) {
   }
 }
 
+TEST_F(RefDialogs, CommensurateModulationChoosesReflectionsOnly) {
+  load("method 1 selsat -2\n");
+  modul.NDim = 4;
+  modul.NDimI = 1;
+  modul.QVec(1, 1, 1, 1) = 0.5f;
+  commen.ICommen = 1;
+  dllscriptcall([] {
+    note("bessel " + std::to_string(boxstate("%Bessel function")));
+    note("overlap " + std::to_string(boxstate("None")));
+    note("grid " + std::to_string(fieldstate("G%rid")));
+    key('S', DllAlt);
+    key(KeyEnter);
+  });
+  refmodulationcommands();
+  commen.ICommen = 0;
+  EXPECT_EQ(seen, (std::vector<std::string>{"bessel -1", "overlap -1", "grid -1"}));
+  EXPECT_EQ(refint(RefMethod), 0);
+  EXPECT_EQ(refint(RefSelSat), -1);
+}
+
 }  // namespace
