@@ -20,6 +20,7 @@ struct ComponentSlots {
   void (*refine)(int mode) = nullptr;  // 0 Run -> Refine, 1 the preparation only
   void (*memexport)(std::string& name) = nullptr;  // the MEM export dialog
   void (*updateciffile)() = nullptr;  // Tools -> specialities, line 10: the CIF item list
+  void (*refsummary)() = nullptr;     // Tools -> specialities, line 9: the Fo/Fc summary run
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

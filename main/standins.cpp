@@ -58,6 +58,7 @@ void simulace() { notbuilt("simulace"); }
 void recoverfiles() { notbuilt("recoverfiles"); }
 void specialities(int subline) {
   if (subline == 10) runslot(componentslots.updateciffile, "updateciffile");
+  else if (subline == 9) runslot(componentslots.refsummary, "refsummary");
   else notbuilt("specialities");
 }
 

@@ -55,6 +55,7 @@
 #include "refine/refprelim.h"
 #include "refine/refsetmatrixlimits.h"
 #include "refine/rfact.h"
+#include "refine/refsummary.h"
 #include "refine/runhooks.h"
 #include "refine/runtext.h"
 #include "refine/sfcalc.h"
@@ -625,6 +626,9 @@ void refineslot(int mode) {
 }
 }  // namespace
 
-void installrefine() { componentslots.refine = refineslot; }
+void installrefine() {
+  componentslots.refine = refineslot;
+  componentslots.refsummary = refsummary;
+}
 
 }  // namespace vorn
