@@ -28,6 +28,7 @@
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "powder/pwdimportmanbackg.h"
 #include "powder/pwdreadpattern.h"
 #include "toolkit/checkeolonfile.h"
 #include "toolkit/fefilemanager.h"
@@ -68,32 +69,10 @@ bool manualbackground(std::string_view pattern) {
   const int unit = nextlogicnumber();
   openfile(unit, name, "formatted", "old");
   if (units.ErrFlag != 0) return false;
-  std::string line;
-  int rc = UnitOk;
-  while ((rc = unitreadrecord(unit, line)) == UnitOk) {
-    int k = 0, ich = 0;
-    std::string word;
-    kus(line, k, word);
-    float x[2] = {0.f, 0.f};
-    sttoreal(line, k, x, 2, false, ich);
-    if (ich != 0) {
-      fereaderror(unit);
-      return false;
-    }
-    if (pwdc.NManBckg >= MaxManBckg) {
-      fechybne(-1.f, -1.f, "the number of manual background points exceeds the limit", "", 0, 2);
-      break;
-    }
-    ++pwdc.NManBckg;
-    pwdc.ManBckgX(pwdc.NManBckg) = x[0];
-    pwdc.ManBckgY(pwdc.NManBckg) = x[1];
-  }
-  if (rc != UnitOk && rc != UnitEnd) {
-    fereaderror(unit);
-    return false;
-  }
+  // Too many points keeps the first 500 and goes on with the import.
+  const ManBckgRead r = pwdreadmanbackg(unit, true, true);
   unitclose(unit);
-  return true;
+  return r != ManBckgRead::Failed;
 }
 
 bool keep(const std::string& header, const std::string& question) {

@@ -1,0 +1,163 @@
+#include "powder/pwdimportmanbackg.h"
+
+#include <string>
+
+#include "files/pwdc.h"
+#include "files/pwdm92.h"
+#include "files/pwdp.h"
+#include "platform/but.h"
+#include "platform/colors.h"
+#include "platform/cross.h"
+#include "platform/defsize.h"
+#include "platform/edw.h"
+#include "platform/event.h"
+#include "platform/existfile.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/messages.h"
+#include "platform/numbertext.h"
+#include "platform/openfile.h"
+#include "platform/structurenames.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+#include "toolkit/fefilemanager.h"
+#include "toolkit/feoutstunder.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestbutton.h"
+#include "toolkit/fequestcrw.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/fequestevent.h"
+#include "toolkit/quest.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* Extension[2] = {".gbg", ".dat"};
+
+std::string base() {
+  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
+}
+
+// The dialog; the chosen file and whether it is GSAS, or false after Esc.
+bool choosefile(std::string& name, bool& gsas) {
+  int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, 320.f, 0, 3, "Specify input background file", 1, colors.ColorLightGray, 0, 0);
+  const float xe = 5.f + fetxlengthunder("File %name") + 5.f;
+  fequestedwmake(id, 5.f, 1, xe, 1, "File %name", "L", 200.f, defsize.EdwYd, 0);
+  const int namewindow = edw.EdwLastMade;
+  fequestbuttonmake(id, xe + 210.f, 1, fetxlengthunder("%Browse") + 10.f, defsize.ButYd, "%Browse");
+  const int browse = but.ButtonLastMade;
+  fequestbuttonopen(browse, 1);
+  int radio[2] = {};
+  const char* labels[2] = {"%GSAS", "Fr%ee format"};
+  for (int f = 0; f < 2; ++f) {
+    fequestcrwmake(id, 5.f + defsize.CrwXd + 5.f, 2 + f, 5.f, 2 + f, labels[f], "L", defsize.CrwXd, defsize.CrwYd,
+                   1, 1);
+    radio[f] = cross.CrwLastMade;
+    fequestcrwopen(radio[f], f == 0);
+  }
+  int format = 0;
+  bool browsed = false;
+  fequeststringedwopen(namewindow, base() + Extension[0]);
+  int ich = 0, flag = 0;
+  for (;;) {
+    fequestevent(id, flag, ich);
+    flag = 1;
+    if (event.CheckType == 0) break;
+    const int type = event.CheckType, number = event.CheckNumber;
+    if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+      const std::string chosen(usedpart(edwstringquest(namewindow)));
+      if (!chosen.empty() && existfile(chosen)) {
+        quest.QuestCheck(id) = 0;
+        continue;
+      }
+      std::string shown;
+      fecutname(chosen, shown, 40, 1);
+      fechybne(-1.f, -1.f, "the file \"" + shown + "\" doesn't exist", "try again", 0, 2);
+      fequestbuttonoff(number);
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      continue;
+    }
+    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    if (type == 1 && number == browse) {
+      std::string picked = tofield(edwstringquest(namewindow), 256);
+      int fich = 0;
+      fefilemanager("Select reflection file", picked, std::string("*") + Extension[format], 0, 1, fich);
+      if (fich == 0 && idel(picked) > 0) {
+        fequeststringedwopen(namewindow, usedpart(picked));
+        browsed = true;
+      }
+      fequestbuttonoff(browse);
+      continue;
+    }
+    if (type == 3 && (number == radio[0] || number == radio[1])) {
+      format = number == radio[0] ? 0 : 1;
+      if (!browsed) fequeststringedwopen(namewindow, base() + Extension[format]);
+      continue;
+    }
+    nebylosetren();
+  }
+  if (ich == 0) name = std::string(usedpart(edwstringquest(namewindow)));
+  fequestremove(id);
+  gsas = format == 0;
+  return ich == 0;
+}
+
+}  // namespace
+
+ManBckgRead pwdreadmanbackg(int unit, bool gsas, bool blankiserror) {
+  std::string line;
+  int rc = UnitOk;
+  while ((rc = unitreadrecord(unit, line)) == UnitOk) {
+    if (line.size() > 80) line.resize(80);
+    if (idel(line) == 0 && !blankiserror) continue;
+    int k = 0, ich = 0;
+    std::string word;
+    if (gsas) kus(line, k, word);
+    float x[2] = {0.f, 0.f};
+    sttoreal(line, k, x, 2, false, ich);
+    if (ich != 0) {
+      fereaderror(unit);
+      return ManBckgRead::Failed;
+    }
+    if (pwdc.NManBckg >= MaxManBckg) {
+      fechybne(-1.f, -1.f, "the number of manual background points exceeds the limit", "", 0, 2);
+      return ManBckgRead::TooMany;
+    }
+    ++pwdc.NManBckg;
+    pwdc.ManBckgX(pwdc.NManBckg) = x[0];
+    pwdc.ManBckgY(pwdc.NManBckg) = x[1];
+  }
+  if (rc != UnitEnd) {
+    fereaderror(unit);
+    return ManBckgRead::Failed;
+  }
+  return ManBckgRead::Done;
+}
+
+void pwdimportmanbackg() {
+  std::string name;
+  bool gsas = true;
+  if (!choosefile(name, gsas)) return;
+  pwdm92nacti();
+  if (units.ErrFlag != 0) return;
+  // The file keeps the counts as measured, also inside the excluded regions.
+  for (int i = 1; i <= pwdp.NPnts; ++i)
+    if (pwdinskipregion(pwdp.DegPwd(i))) pwdp.YoPwd(i) = -pwdp.YoPwd(i);
+  const int unit = nextlogicnumber();
+  openfile(unit, name, "formatted", "old");
+  if (units.ErrFlag != 0) return;
+  pwdc.NManBckg = 0;
+  const ManBckgRead r = pwdreadmanbackg(unit, gsas, false);
+  unitclose(unit);
+  if (r != ManBckgRead::Done) {
+    units.ErrFlag = 1;
+    return;
+  }
+  pwdm92zapis();
+}
+
+}  // namespace vorn
