@@ -129,6 +129,35 @@ class LeBail : public m50test::M50Test {
     ASSERT_EQ(units.ErrFlag, 0);
     messages();
   }
+  // A P-1 structure of cell a (cubic metric) without atoms on a flat pattern from 5 degrees to last.
+  void flatp1(float a, float last) {
+    std::string m50 = readbytes(data("nacl_ka1.m50"));
+    const std::size_t from = m50.find("cell "), to = m50.find("unitsnumb");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::string cell;
+    recwrite("(a,3f8.3,a)", {"cell ", a, a, a, " 90 90 90"}, cell);
+    m50 = m50.substr(0, from) + cell + "\nesdcell 0 0 0 0 0 0\nspgroup P-1 2 1\ncentro\nlattice P\n" +
+          "symmetry x y z\n" + m50.substr(to);
+    std::string flat;
+    for (int i = 0; 5.f + 0.02f * float(i) <= last + 1e-3f; ++i) {
+      std::string line;
+      recwrite("(f8.3,f14.3,f10.3)", {5.f + 0.02f * float(i), 150.f, 12.f}, line);
+      flat += line + "\n";
+    }
+    use(m50);
+    ASSERT_EQ(read(), "");
+    setbasicm40(1);
+    setbasicm41();
+    baskeys.PowderData = 1;
+    pwdc.BckgNum = 1;
+    pwdc.BckgPar(1) = 50.f;
+    pwdc.ProfFun = 1;
+    pwdc.GaussPar(3, 1) = 18.f;
+    writebytes("s.m92", flat + "     999\n");
+    iom40(1, 0);
+    messages();
+  }
   // Each resolved reflection of the file against cctbx.
   void expectratios(const std::vector<Written>& got, float tol) {
     const auto ref = reference();
@@ -331,6 +360,44 @@ TEST_F(LeBail, FlatProfileFailsWithTheMessage) {
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_NE(messages().find("Le Bail decomposition wasn't successful"), std::string::npos);
   EXPECT_FALSE(existfile("s.m91"));
+}
+
+TEST_F(LeBail, StructureSolutionListHoldsAtMost1000MainReflections) {
+  // About 1500 reflections up to 40 degrees.
+  flatp1(20.f, 40.f);
+  pwdlebail(1);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_GT(records("s.m91").size(), 1000u);
+  std::ifstream in("s.rfl");
+  std::string line;
+  int n = 0;
+  float last = 0.f;
+  while (std::getline(in, line)) {
+    int ih[3];
+    float tth = 0.f, f2 = -1.f;
+    ASSERT_EQ(recread("(3i4,2f15.4)", line, {recarrin(ih, 3), tth, f2}), RecOk) << line;
+    EXPECT_EQ(line.size(), 42u);
+    EXPECT_GE(tth, last);
+    EXPECT_GT(tth, 4.f);
+    EXPECT_LT(tth, 41.f);
+    EXPECT_GE(f2, 0.f);
+    last = tth;
+    ++n;
+  }
+  EXPECT_EQ(n, 1000);
+}
+
+TEST_F(LeBail, PeaksBeyondTheLimitAreLeftOutWithAWarning) {
+  // About 36000 reflections up to 60 degrees.
+  flatp1(40.f, 60.f);
+  pwdlebail(0);
+  const std::string shown = messages();
+  ASSERT_EQ(units.ErrFlag, 0) << shown;
+  EXPECT_LE(lbfit.NLB, MaxLeBail);
+  EXPECT_GT(lbfit.NLB, MaxLeBail - 2);
+  std::string at;
+  recwrite("(f8.3)", {float(lbfit.ThLB(lbfit.NLB) * 180. / 3.14159265358979)}, at);
+  EXPECT_NE(shown.find("more than 30000 peaks, the reflections beyond 2theta =" + at), std::string::npos) << shown;
 }
 
 }  // namespace
