@@ -209,14 +209,14 @@ bool writeprf() {
 }
 
 // F^2 of peak k on the scale where the strongest peak is 10000.
-float fsquared(int k) {
-  const float s = 0.01f * pwdc.LeBailScale;
+float fsquared(int k, float scale) {
+  const float s = 0.01f * scale;
   return lbfit.ILB(k) / (s * s);
 }
 
 // .m91 (and for the refinement the work list) from the first peak with an intensity up to the
 // last one that took a share; code 1 also .rfl with the main reflections of the basic phase.
-bool writeresults(int icall) {
+bool writeresults(int icall, float scale) {
   const int nl = lines();
   int first = 1;
   while (first <= lbfit.NLastLB && !(lbfit.ILB(first) > 0.f)) first += nl;
@@ -230,7 +230,7 @@ bool writeresults(int icall) {
   restorephase(metrics.KPhaseBasic);
   for (int k = first; k <= lbfit.NLastLB; k += nl) {
     const int* ih = &lbfit.IhLB(1, k);
-    const float f2 = fsquared(k);
+    const float f2 = fsquared(k, scale);
     recwrite(formc.Format6Index, {recarr(ih, 6), f2, 1.f, 1, 0, lbfit.PhLB(k)}, line);
     m91.push_back(line);
     if (keep)
@@ -269,20 +269,23 @@ void decompose(int icall) {
   iterate(menu);
   float top = 0.f;
   for (int k = 1; k <= lbfit.NLB; ++k) top = std::max(top, lbfit.ILB(k));
-  pwdc.LeBailScale = std::sqrt(top);
+  const float scale = std::sqrt(top);
+  pwdc.LeBailScale = scale;
   if (cm4.NAtInd < 1) {
-    scal.Scale(1) = pwdc.LeBailScale;
+    scal.Scale(1) = scale;
+    // Writing .m41 reads the basic data again; the powder block keeps the scale.
     iom40(1, 0);
     units.ErrFlag = 0;
+    pwdc.LeBailScale = scale;
   }
   if (menu && !writeprf()) return;
-  if (pwdc.LeBailScale <= 1e-6f) {
+  if (scale <= 1e-6f) {
     fechybne(-1.f, -1.f, "Le Bail decomposition wasn't successful", "check background and Bragg peak positions", 0,
              2);
     units.ErrFlag = 1;
     return;
   }
-  writeresults(icall);
+  writeresults(icall, scale);
 }
 
 void run(int icall) {

@@ -62,7 +62,8 @@ TEST_F(ImportBackground, GsasPointsReplaceTheManualBackground) {
   EXPECT_EQ(quest.QuestLast, 0);
   EXPECT_EQ(units.ErrFlag, 0) << console();
   // The counts as measured, the excluded and the negative one too; the new points after them.
-  EXPECT_EQ(readall("s.m92"), Points + " 999.000\n  10.000     190.0\n  11.000     175.5\n  12.000     160.2\n 999.000\n");
+  EXPECT_EQ(readall("s.m92"),
+            Points + " 999.000\n  10.000     190.0\n  11.000     175.5\n  12.000     160.2\n 999.000\n");
   EXPECT_EQ(pwdc.NManBckg, 3);
 }
 

@@ -27,11 +27,15 @@ Key key(int h, int k, int l) {
   return r;
 }
 
-TEST(LeBailBatch, MakeLeBailOnNaCl) {
+// Cu Ka1, then the Ka1/Ka2 doublet.
+class LeBailBatch : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LeBailBatch, MakeLeBailOnNaCl) {
+  const std::string pattern = GetParam();
   testrun::Scratch s("vorn_lebail_", {"spgroup.dat"});
-  for (const char* ext : {"m40", "m41"}) fs::copy_file(fixture(std::string("nacl_pwd.") + ext), s.work / ("nacl_pwd." + std::string(ext)));
-  fs::copy_file(fixture("nacl_ka1.m50"), s.work / "nacl_pwd.m50");
-  fs::copy_file(fixture("nacl_ka1.m92"), s.work / "nacl_pwd.m92");
+  for (const std::string ext : {"m40", "m41"}) fs::copy_file(fixture("nacl_pwd." + ext), s.work / ("nacl_pwd." + ext));
+  fs::copy_file(fixture(pattern + ".m50"), s.work / "nacl_pwd.m50");
+  fs::copy_file(fixture(pattern + ".m92"), s.work / "nacl_pwd.m92");
   std::ofstream(s.work / "lebail.cmd") << "Tools->Powder->Make LeBail\n";
   const fs::path log = s.top / "out.txt";
   EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@lebail.cmd", "nacl_pwd"}, log), 0);
@@ -84,5 +88,7 @@ TEST(LeBailBatch, MakeLeBailOnNaCl) {
   EXPECT_EQ(points, 4001);
   EXPECT_LT(diff / sum, 0.01);
 }
+
+INSTANTIATE_TEST_SUITE_P(Patterns, LeBailBatch, ::testing::Values("nacl_ka1", "nacl_doublet"));
 
 }  // namespace
