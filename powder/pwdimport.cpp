@@ -14,7 +14,6 @@
 #include "platform/cross.h"
 #include "platform/defsize.h"
 #include "platform/edw.h"
-#include "platform/event.h"
 #include "platform/existfile.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
@@ -28,16 +27,15 @@
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "powder/pwdfiledialog.h"
 #include "powder/pwdimportmanbackg.h"
 #include "powder/pwdreadpattern.h"
 #include "toolkit/checkeolonfile.h"
-#include "toolkit/fefilemanager.h"
 #include "toolkit/feoutstunder.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestcrw.h"
 #include "toolkit/fequestedw.h"
-#include "toolkit/fequestevent.h"
 #include "toolkit/feyesno.h"
 #include "toolkit/quest.h"
 
@@ -161,53 +159,10 @@ void pwdimport() {
     fequestcrwopen(radio[f], f == 1);
   }
   int format = 1;
-  bool browsed = false;
-  fequeststringedwopen(namewindow, base() + PwdFormatExtension[0]);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == 0) break;
-    const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
-      const std::string name(usedpart(edwstringquest(namewindow)));
-      if (!name.empty() && existfile(name)) {
-        // Accepted: the Ok press goes back to the loop, which ends the dialog.
-        quest.QuestCheck(id) = 0;
-        continue;
-      }
-      std::string shown;
-      fecutname(name, shown, 40, 1);
-      fechybne(-1.f, -1.f, "the file \"" + shown + "\" doesn't exist", "try again", 0, 2);
-      fequestbuttonoff(number);
-      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      continue;
-    }
-    // The other check points are handled here: the loop must not take them again.
-    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type == 1 && number == browse) {
-      std::string picked = tofield(edwstringquest(namewindow), 256);
-      int fich = 0;
-      fefilemanager("Select reflection file", picked, std::string("*") + PwdFormatExtension[format - 1], 0, 1,
-                    fich);
-      if (fich == 0 && idel(picked) > 0) {
-        fequeststringedwopen(namewindow, usedpart(picked));
-        browsed = true;
-      }
-      fequestbuttonoff(browse);
-      continue;
-    }
-    if (type == 3) {
-      int f = 1;
-      while (f <= PwdNFormats && radio[f] != number) ++f;
-      if (f <= PwdNFormats) {
-        format = f;
-        if (!browsed) fequeststringedwopen(namewindow, base() + PwdFormatExtension[f - 1]);
-        continue;
-      }
-    }
-    nebylosetren();
-  }
+  const std::string proposal = base();
+  fequeststringedwopen(namewindow, proposal + PwdFormatExtension[0]);
+  const int ich =
+      pwdfiledialogloop(id, namewindow, browse, radio + 1, PwdNFormats, PwdFormatExtension, proposal.c_str(), format);
   std::string name;
   int scale = 1;
   if (ich == 0) {

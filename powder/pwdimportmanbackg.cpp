@@ -10,8 +10,6 @@
 #include "platform/cross.h"
 #include "platform/defsize.h"
 #include "platform/edw.h"
-#include "platform/event.h"
-#include "platform/existfile.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
@@ -19,16 +17,14 @@
 #include "platform/messages.h"
 #include "platform/numbertext.h"
 #include "platform/openfile.h"
-#include "platform/structurenames.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
-#include "toolkit/fefilemanager.h"
+#include "powder/pwdfiledialog.h"
 #include "toolkit/feoutstunder.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestcrw.h"
 #include "toolkit/fequestedw.h"
-#include "toolkit/fequestevent.h"
 #include "toolkit/quest.h"
 
 namespace vorn {
@@ -59,50 +55,13 @@ bool choosefile(std::string& name, bool& gsas) {
     radio[f] = cross.CrwLastMade;
     fequestcrwopen(radio[f], f == 0);
   }
-  int format = 0;
-  bool browsed = false;
-  fequeststringedwopen(namewindow, base() + Extension[0]);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == 0) break;
-    const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
-      const std::string chosen(usedpart(edwstringquest(namewindow)));
-      if (!chosen.empty() && existfile(chosen)) {
-        quest.QuestCheck(id) = 0;
-        continue;
-      }
-      std::string shown;
-      fecutname(chosen, shown, 40, 1);
-      fechybne(-1.f, -1.f, "the file \"" + shown + "\" doesn't exist", "try again", 0, 2);
-      fequestbuttonoff(number);
-      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      continue;
-    }
-    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type == 1 && number == browse) {
-      std::string picked = tofield(edwstringquest(namewindow), 256);
-      int fich = 0;
-      fefilemanager("Select reflection file", picked, std::string("*") + Extension[format], 0, 1, fich);
-      if (fich == 0 && idel(picked) > 0) {
-        fequeststringedwopen(namewindow, usedpart(picked));
-        browsed = true;
-      }
-      fequestbuttonoff(browse);
-      continue;
-    }
-    if (type == 3 && (number == radio[0] || number == radio[1])) {
-      format = number == radio[0] ? 0 : 1;
-      if (!browsed) fequeststringedwopen(namewindow, base() + Extension[format]);
-      continue;
-    }
-    nebylosetren();
-  }
+  int format = 1;
+  const std::string proposal = base();
+  fequeststringedwopen(namewindow, proposal + Extension[0]);
+  const int ich = pwdfiledialogloop(id, namewindow, browse, radio, 2, Extension, proposal.c_str(), format);
   if (ich == 0) name = std::string(usedpart(edwstringquest(namewindow)));
   fequestremove(id);
-  gsas = format == 0;
+  gsas = format == 1;
   return ich == 0;
 }
 
