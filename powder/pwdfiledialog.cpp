@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/but.h"
+#include "platform/defsize.h"
+#include "platform/edw.h"
 #include "platform/event.h"
 #include "platform/existfile.h"
 #include "platform/fieldtext.h"
@@ -10,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/structurenames.h"
 #include "toolkit/fefilemanager.h"
+#include "toolkit/feoutstunder.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestedw.h"
@@ -17,6 +20,16 @@
 #include "toolkit/quest.h"
 
 namespace vorn {
+
+float pwdfilenamerow(int id, int& namewindow, int& browse) {
+  const float xe = 5.f + fetxlengthunder("File %name") + 5.f;
+  fequestedwmake(id, 5.f, 1, xe, 1, "File %name", "L", 200.f, defsize.EdwYd, 0);
+  namewindow = edw.EdwLastMade;
+  fequestbuttonmake(id, xe + 210.f, 1, fetxlengthunder("%Browse") + 10.f, defsize.ButYd, "%Browse");
+  browse = but.ButtonLastMade;
+  fequestbuttonopen(browse, 1);
+  return xe;
+}
 
 int pwdfiledialogloop(int id, int namewindow, int browse, const int* radio, int nformats,
                       const char* const* extension, const char* base, int& format) {

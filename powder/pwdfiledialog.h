@@ -4,6 +4,9 @@
 
 namespace vorn {
 
+// Line 1 of dialog id: the edit window "File %name" and the button "%Browse" beside it; returns
+// the left edge of the edit windows.
+float pwdfilenamerow(int id, int& namewindow, int& browse);
 // Runs dialog id until it ends. radio[0..nformats-1] are the format boxes, extension[f] the
 // extension of format f + 1; format (in/out, 1-based) is the chosen one. A change of format
 // proposes base + its extension unless a file was picked with Browse ("Select reflection file",

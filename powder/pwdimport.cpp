@@ -140,12 +140,8 @@ void pwdimport() {
   int id = nextquestid();
   const float width = 320.f;
   fequestcreate(id, -1.f, -1.f, width, 0, 8, "Specify input reflection file", 1, colors.ColorLightGray, 0, 0);
-  const float xe = 5.f + fetxlengthunder("File %name") + 5.f;
-  fequestedwmake(id, 5.f, 1, xe, 1, "File %name", "L", 200.f, defsize.EdwYd, 0);
-  const int namewindow = edw.EdwLastMade;
-  fequestbuttonmake(id, xe + 210.f, 1, fetxlengthunder("%Browse") + 10.f, defsize.ButYd, "%Browse");
-  const int browse = but.ButtonLastMade;
-  fequestbuttonopen(browse, 1);
+  int namewindow = 0, browse = 0;
+  const float xe = pwdfilenamerow(id, namewindow, browse);
   fequestedwmake(id, 5.f, 2, xe, 2, "S%cale", "L", 50.f, defsize.EdwYd, 0);
   const int scalewindow = edw.EdwLastMade;
   fequestintedwopen(scalewindow, 1, false);

@@ -41,12 +41,8 @@ std::string base() {
 bool choosefile(std::string& name, bool& gsas) {
   int id = nextquestid();
   fequestcreate(id, -1.f, -1.f, 320.f, 0, 3, "Specify input background file", 1, colors.ColorLightGray, 0, 0);
-  const float xe = 5.f + fetxlengthunder("File %name") + 5.f;
-  fequestedwmake(id, 5.f, 1, xe, 1, "File %name", "L", 200.f, defsize.EdwYd, 0);
-  const int namewindow = edw.EdwLastMade;
-  fequestbuttonmake(id, xe + 210.f, 1, fetxlengthunder("%Browse") + 10.f, defsize.ButYd, "%Browse");
-  const int browse = but.ButtonLastMade;
-  fequestbuttonopen(browse, 1);
+  int namewindow = 0, browse = 0;
+  pwdfilenamerow(id, namewindow, browse);
   int radio[2] = {};
   const char* labels[2] = {"%GSAS", "Fr%ee format"};
   for (int f = 0; f < 2; ++f) {
