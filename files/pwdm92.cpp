@@ -29,12 +29,6 @@ std::string m92name() {
          ".m92";
 }
 
-bool excluded(float x) {
-  for (int r = 1; r <= pwdc.NSkip; ++r)
-    if (pwdc.SkipLow(r) <= x && x <= pwdc.SkipHigh(r)) return true;
-  return false;
-}
-
 void limit(int unit, const char* text) {
   fechybne(-1.f, -1.f, text, "", 0, 2);
   unitclose(unit);
@@ -42,6 +36,12 @@ void limit(int unit, const char* text) {
 }
 
 }  // namespace
+
+bool pwdinskipregion(float x) {
+  for (int r = 1; r <= pwdc.NSkip; ++r)
+    if (pwdc.SkipLow(r) <= x && x <= pwdc.SkipHigh(r)) return true;
+  return false;
+}
 
 std::string pwdm92format(std::string_view line) {
   // Each field is measured from the end of the previous one, so its width takes in the
@@ -134,7 +134,7 @@ void pwdm92nacti() {
       }
       const int i = ++pwdp.NPnts;
       pwdp.DegPwd(i) = x[0];
-      pwdp.YoPwd(i) = excluded(x[0]) ? -x[1] : x[1];
+      pwdp.YoPwd(i) = pwdinskipregion(x[0]) ? -x[1] : x[1];
       pwdp.YsPwd(i) = x[2];
     }
   }

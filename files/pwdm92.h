@@ -14,6 +14,9 @@ void pwdm92nacti();
 // when there are manual background points. ErrFlag 1 after a reported failure.
 void pwdm92zapis();
 
+// True when 2theta x lies in an enabled excluded region, whose counts are read negated.
+bool pwdinskipregion(float x);
+
 // The record format "(fw.d,fw.d,fw.d)" of the first three numbers of line; empty when the line
 // does not hold three of them.
 std::string pwdm92format(std::string_view line);

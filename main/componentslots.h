@@ -7,6 +7,8 @@ namespace vorn {
 
 struct ComponentSlots {
   void (*pwdimport)() = nullptr;
+  void (*pwdlebail)(int code) = nullptr;  // Tools -> Powder -> Make LeBail (code 0)
+  void (*pwdsavebackground)() = nullptr;
   void (*dist)() = nullptr;
   void (*fourier)() = nullptr;
   void (*setcommandsfourier)() = nullptr;  // the "fourier" command dialogs

@@ -167,9 +167,9 @@ bool toolscommand(int menu, int item) {
           restorephase(metrics.KPhaseBasic);
           comsym(metrics.KPhase, 0);
         }
-        pwdlebail(0);
+        runslot(componentslots.pwdlebail, 0, "pwdlebail");
         if (units.ErrFlag == 0 && askyesno({}, "Do you want to start \"Profile viewer\"?", false)) pwdprf(0);
-      } else if (item == 3) pwdsavebackground();
+      } else if (item == 3) runslot(componentslots.pwdsavebackground, "pwdsavebackground");
       else if (item == 4) pwdresetpowderpar();
       break;
     case 5:

@@ -46,8 +46,6 @@ void graphmapa() { notbuilt("graphmapa"); }
 void pwdsimulation() { notbuilt("pwdsimulation"); }
 void crlmakesimstr() { notbuilt("crlmakesimstr"); }
 void pwdprf(int) { notbuilt("pwdprf"); }
-void pwdlebail(int) { notbuilt("pwdlebail"); }
-void pwdsavebackground() { notbuilt("pwdsavebackground"); }
 void pwdresetpowderpar() { notbuilt("pwdresetpowderpar"); }
 void createnewphase() { notbuilt("createnewphase"); }
 void deletephase() { notbuilt("deletephase"); }

@@ -36,8 +36,6 @@ void graphmapa();
 void pwdsimulation();
 void crlmakesimstr();
 void pwdprf(int mode);
-void pwdlebail(int mode);
-void pwdsavebackground();
 void pwdresetpowderpar();
 void createnewphase();
 void deletephase();

@@ -1,5 +1,6 @@
 #include "powder/pwdabsorption.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "datred/abskond.h"
@@ -12,21 +13,18 @@ namespace {
 // Bilinear interpolation in the cylinder table. Above mu*r = 8 the last row stands: Hewat's
 // closed form is a small-mu*r expansion and goes wrong there (A* 0.013 at mu*r 8, 2theta 90).
 float cylinder(float mir, float th) {
-  const float deg = th * (180.f / 3.14159265f);
-  float u = 10.f * mir;
-  int i = static_cast<int>(u);
-  if (i >= 80) {
-    i = 79;
-    u = 1.f;
-  } else {
+  // Both are clamped before they become indices.
+  const float deg = std::clamp(th * (180.f / 3.14159265f), 0.f, 180.f);
+  float u = 1.f, v = 1.f;
+  int i = 79, j = 17;
+  if (mir < 8.f) {
+    u = 10.f * mir;
+    i = static_cast<int>(u);
     u -= static_cast<float>(i);
   }
-  float v = 0.1f * (deg < 0.f ? 0.f : deg);
-  int j = static_cast<int>(v);
-  if (j >= 18) {
-    j = 17;
-    v = 1.f;
-  } else {
+  if (deg < 180.f) {
+    v = 0.1f * deg;
+    j = static_cast<int>(v);
     v -= static_cast<float>(j);
   }
   const auto& t = AStarCylinder;

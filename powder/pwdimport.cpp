@@ -14,7 +14,6 @@
 #include "platform/cross.h"
 #include "platform/defsize.h"
 #include "platform/edw.h"
-#include "platform/event.h"
 #include "platform/existfile.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
@@ -28,15 +27,15 @@
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "powder/pwdfiledialog.h"
+#include "powder/pwdimportmanbackg.h"
 #include "powder/pwdreadpattern.h"
 #include "toolkit/checkeolonfile.h"
-#include "toolkit/fefilemanager.h"
 #include "toolkit/feoutstunder.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestcrw.h"
 #include "toolkit/fequestedw.h"
-#include "toolkit/fequestevent.h"
 #include "toolkit/feyesno.h"
 #include "toolkit/quest.h"
 
@@ -68,32 +67,10 @@ bool manualbackground(std::string_view pattern) {
   const int unit = nextlogicnumber();
   openfile(unit, name, "formatted", "old");
   if (units.ErrFlag != 0) return false;
-  std::string line;
-  int rc = UnitOk;
-  while ((rc = unitreadrecord(unit, line)) == UnitOk) {
-    int k = 0, ich = 0;
-    std::string word;
-    kus(line, k, word);
-    float x[2] = {0.f, 0.f};
-    sttoreal(line, k, x, 2, false, ich);
-    if (ich != 0) {
-      fereaderror(unit);
-      return false;
-    }
-    if (pwdc.NManBckg >= MaxManBckg) {
-      fechybne(-1.f, -1.f, "the number of manual background points exceeds the limit", "", 0, 2);
-      break;
-    }
-    ++pwdc.NManBckg;
-    pwdc.ManBckgX(pwdc.NManBckg) = x[0];
-    pwdc.ManBckgY(pwdc.NManBckg) = x[1];
-  }
-  if (rc != UnitOk && rc != UnitEnd) {
-    fereaderror(unit);
-    return false;
-  }
+  // Too many points keeps the first 500 and goes on with the import.
+  const ManBckgRead r = pwdreadmanbackg(unit, true, true);
   unitclose(unit);
-  return true;
+  return r != ManBckgRead::Failed;
 }
 
 bool keep(const std::string& header, const std::string& question) {
@@ -163,12 +140,8 @@ void pwdimport() {
   int id = nextquestid();
   const float width = 320.f;
   fequestcreate(id, -1.f, -1.f, width, 0, 8, "Specify input reflection file", 1, colors.ColorLightGray, 0, 0);
-  const float xe = 5.f + fetxlengthunder("File %name") + 5.f;
-  fequestedwmake(id, 5.f, 1, xe, 1, "File %name", "L", 200.f, defsize.EdwYd, 0);
-  const int namewindow = edw.EdwLastMade;
-  fequestbuttonmake(id, xe + 210.f, 1, fetxlengthunder("%Browse") + 10.f, defsize.ButYd, "%Browse");
-  const int browse = but.ButtonLastMade;
-  fequestbuttonopen(browse, 1);
+  int namewindow = 0, browse = 0;
+  const float xe = pwdfilenamerow(id, namewindow, browse);
   fequestedwmake(id, 5.f, 2, xe, 2, "S%cale", "L", 50.f, defsize.EdwYd, 0);
   const int scalewindow = edw.EdwLastMade;
   fequestintedwopen(scalewindow, 1, false);
@@ -182,53 +155,10 @@ void pwdimport() {
     fequestcrwopen(radio[f], f == 1);
   }
   int format = 1;
-  bool browsed = false;
-  fequeststringedwopen(namewindow, base() + PwdFormatExtension[0]);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == 0) break;
-    const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
-      const std::string name(usedpart(edwstringquest(namewindow)));
-      if (!name.empty() && existfile(name)) {
-        // Accepted: the Ok press goes back to the loop, which ends the dialog.
-        quest.QuestCheck(id) = 0;
-        continue;
-      }
-      std::string shown;
-      fecutname(name, shown, 40, 1);
-      fechybne(-1.f, -1.f, "the file \"" + shown + "\" doesn't exist", "try again", 0, 2);
-      fequestbuttonoff(number);
-      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      continue;
-    }
-    // The other check points are handled here: the loop must not take them again.
-    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type == 1 && number == browse) {
-      std::string picked = tofield(edwstringquest(namewindow), 256);
-      int fich = 0;
-      fefilemanager("Select reflection file", picked, std::string("*") + PwdFormatExtension[format - 1], 0, 1,
-                    fich);
-      if (fich == 0 && idel(picked) > 0) {
-        fequeststringedwopen(namewindow, usedpart(picked));
-        browsed = true;
-      }
-      fequestbuttonoff(browse);
-      continue;
-    }
-    if (type == 3) {
-      int f = 1;
-      while (f <= PwdNFormats && radio[f] != number) ++f;
-      if (f <= PwdNFormats) {
-        format = f;
-        if (!browsed) fequeststringedwopen(namewindow, base() + PwdFormatExtension[f - 1]);
-        continue;
-      }
-    }
-    nebylosetren();
-  }
+  const std::string proposal = base();
+  fequeststringedwopen(namewindow, proposal + PwdFormatExtension[0]);
+  const int ich =
+      pwdfiledialogloop(id, namewindow, browse, radio + 1, PwdNFormats, PwdFormatExtension, proposal.c_str(), format);
   std::string name;
   int scale = 1;
   if (ich == 0) {

@@ -13,7 +13,7 @@
 #include "files/meze.h"
 #include "files/pwdm92.h"
 #include "files/pwdp.h"
-#include "main/standins.h"
+#include "main/componentslots.h"
 #include "platform/baskeys.h"
 #include "platform/colors.h"
 #include "platform/defsize.h"
@@ -29,6 +29,7 @@
 #include "platform/wholefiles.h"
 #include "refine/listformats.h"
 #include "refine/nactirefine.h"
+#include "refine/pwdhooks.h"
 #include "refine/refine.h"
 #include "refine/runtext.h"
 #include "toolkit/fequest.h"
@@ -266,7 +267,7 @@ void refreflectionsource() {
     pwdm92nacti();
     if (units.ErrFlag != 0) return;
   }
-  pwdlebail(2);
+  runslot(pwdhooks.pwdlebail, 2, "pwdlebail");
   if (units.ErrFlag != 0) return;
   deletefile(base + ".prf");
 }

@@ -24,7 +24,6 @@
 #include "files/pwdc.h"
 #include "main/componentslots.h"
 #include "main/main.h"
-#include "main/standins.h"
 #include "platform/baskeys.h"
 #include "platform/clock.h"
 #include "platform/control.h"
@@ -50,6 +49,7 @@
 #include "refine/loopdistang.h"
 #include "refine/nactirefine.h"
 #include "refine/normalmatrix.h"
+#include "refine/pwdhooks.h"
 #include "refine/refine.h"
 #include "refine/refloop.h"
 #include "refine/refprelim.h"
@@ -425,7 +425,7 @@ After cycle(Run& r) {
     if (ik(RefDoLeBail) != 0) cm4.NAtAll = 0;
     if (klicer.ICycle != 0 && cm4.NAtAll < 1 && ik(RefNLeBail) > 0 && ik(RefSimul) == 0 &&
         klicer.ICycle % ik(RefNLeBail) == 0) {
-      pwdlebail(3);
+      runslot(pwdhooks.pwdlebail, 3, "pwdlebail");
       if (units.ErrFlag != 0) return After::Close;
     }
     if (ik(RefDoLeBail) != 0) {

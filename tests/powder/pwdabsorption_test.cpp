@@ -35,7 +35,8 @@ double chordastar(double mu, bool back) {
   double sum = 0.;
   for (int k = 0; k <= n; ++k) {
     const double phi = -0.5 * Pi + Pi * k / n, s = std::cos(phi);
-    const double g = back ? (1. - std::exp(-4. * mu * s)) * s / (2. * Pi * mu) : 2. * s * s * std::exp(-2. * mu * s) / Pi;
+    const double g =
+        back ? (1. - std::exp(-4. * mu * s)) * s / (2. * Pi * mu) : 2. * s * s * std::exp(-2. * mu * s) / Pi;
     sum += g * (k == 0 || k == n ? 1. : k % 2 ? 4. : 2.);
   }
   return 1. / (sum * (Pi / n) / 3.);

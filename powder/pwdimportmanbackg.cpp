@@ -1,0 +1,118 @@
+#include "powder/pwdimportmanbackg.h"
+
+#include <string>
+
+#include "files/pwdc.h"
+#include "files/pwdm92.h"
+#include "files/pwdp.h"
+#include "platform/but.h"
+#include "platform/colors.h"
+#include "platform/cross.h"
+#include "platform/defsize.h"
+#include "platform/edw.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/messages.h"
+#include "platform/numbertext.h"
+#include "platform/openfile.h"
+#include "platform/unitnumbers.h"
+#include "platform/units.h"
+#include "powder/pwdfiledialog.h"
+#include "toolkit/feoutstunder.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestbutton.h"
+#include "toolkit/fequestcrw.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/quest.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* Extension[2] = {".gbg", ".dat"};
+
+std::string base() {
+  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
+}
+
+// The dialog; the chosen file and whether it is GSAS, or false after Esc.
+bool choosefile(std::string& name, bool& gsas) {
+  int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, 320.f, 0, 3, "Specify input background file", 1, colors.ColorLightGray, 0, 0);
+  int namewindow = 0, browse = 0;
+  pwdfilenamerow(id, namewindow, browse);
+  int radio[2] = {};
+  const char* labels[2] = {"%GSAS", "Fr%ee format"};
+  for (int f = 0; f < 2; ++f) {
+    fequestcrwmake(id, 5.f + defsize.CrwXd + 5.f, 2 + f, 5.f, 2 + f, labels[f], "L", defsize.CrwXd, defsize.CrwYd,
+                   1, 1);
+    radio[f] = cross.CrwLastMade;
+    fequestcrwopen(radio[f], f == 0);
+  }
+  int format = 1;
+  const std::string proposal = base();
+  fequeststringedwopen(namewindow, proposal + Extension[0]);
+  const int ich = pwdfiledialogloop(id, namewindow, browse, radio, 2, Extension, proposal.c_str(), format);
+  if (ich == 0) name = std::string(usedpart(edwstringquest(namewindow)));
+  fequestremove(id);
+  gsas = format == 1;
+  return ich == 0;
+}
+
+}  // namespace
+
+ManBckgRead pwdreadmanbackg(int unit, bool gsas, bool blankiserror) {
+  std::string line;
+  int rc = UnitOk;
+  while ((rc = unitreadrecord(unit, line)) == UnitOk) {
+    if (line.size() > 80) line.resize(80);
+    if (idel(line) == 0 && !blankiserror) continue;
+    int k = 0, ich = 0;
+    std::string word;
+    if (gsas) kus(line, k, word);
+    float x[2] = {0.f, 0.f};
+    sttoreal(line, k, x, 2, false, ich);
+    if (ich != 0) {
+      fereaderror(unit);
+      return ManBckgRead::Failed;
+    }
+    if (pwdc.NManBckg >= MaxManBckg) {
+      fechybne(-1.f, -1.f, "the number of manual background points exceeds the limit", "", 0, 2);
+      return ManBckgRead::TooMany;
+    }
+    ++pwdc.NManBckg;
+    pwdc.ManBckgX(pwdc.NManBckg) = x[0];
+    pwdc.ManBckgY(pwdc.NManBckg) = x[1];
+  }
+  if (rc != UnitEnd) {
+    fereaderror(unit);
+    return ManBckgRead::Failed;
+  }
+  return ManBckgRead::Done;
+}
+
+void pwdimportmanbackg() {
+  std::string name;
+  bool gsas = true;
+  if (!choosefile(name, gsas)) return;
+  pwdm92nacti();
+  if (units.ErrFlag != 0) return;
+  // The file keeps the counts as measured, also inside the excluded regions.
+  for (int i = 1; i <= pwdp.NPnts; ++i)
+    if (pwdinskipregion(pwdp.DegPwd(i))) pwdp.YoPwd(i) = -pwdp.YoPwd(i);
+  const int unit = nextlogicnumber();
+  openfile(unit, name, "formatted", "old");
+  if (units.ErrFlag != 0) return;
+  pwdc.NManBckg = 0;
+  const ManBckgRead r = pwdreadmanbackg(unit, gsas, false);
+  unitclose(unit);
+  if (r != ManBckgRead::Done) {
+    units.ErrFlag = 1;
+    return;
+  }
+  pwdm92zapis();
+}
+
+}  // namespace vorn
