@@ -96,8 +96,9 @@ void powdermetrics() {
   restorephase(current);
 }
 
-// The global index of the parameter typed; 0 after an error was shown.
-int parameter(const std::string& typed) {
+}  // namespace
+
+int testderparameter(const std::string& typed) {
   const std::string text(usedpart(typed));
   const size_t open = text.find('[');
   if (open == std::string::npos) {
@@ -144,6 +145,8 @@ int parameter(const std::string& typed) {
   error("phase " + quoted(owner) + " doesn't exist");
   return 0;
 }
+
+namespace {
 
 void opendialog(const int* ih, float value) {
   TestDer& t = testderstate;
@@ -281,7 +284,7 @@ void testder(const int* ih, float spare, float value, int& mode) {
       continue;
     }
     const std::string typed = tofield(edwstringquest(t.EdwPar), 80);
-    const int k = parameter(typed);
+    const int k = testderparameter(typed);
     if (k < 1 || !shift(k, typed, mode)) {
       fequestbuttonoff(t.ButCalc);
       continue;

@@ -23,6 +23,10 @@ struct TestDer {
 extern TestDer testderstate;
 void resettestder();
 
+// The global index of a parameter typed as "name" (outside the atoms), "name[atom]",
+// "name[Mol#p]" or "name[phase]"; 0 after the error was shown (and kept in Message).
+int testderparameter(const std::string& typed);
+
 // ih the indices of the observation, value its Fc (I(calc) for powder); mode 0 at the first
 // call, 1 after the shifted model was computed; -1 on return when the user quit (also when
 // the dialog was closed or no event can come), otherwise 1: the pass computes the same
