@@ -253,7 +253,7 @@ TEST_F(ConstraintDerivatives, Molecules) {
 
 TEST_F(ConstraintDerivatives, RidingAndRestrictions) {
   load(riding(),
-       "keep ADP riding C1 1.2 H1 H2\nkeep ADP riding C2 1.5 H3\nrestric O1 O2 O3 10\nrestric C2 O2 13\n");
+       "keep ADP riding C1 1.2 H1 H2\nkeep ADP riding C2 1.5 H3\nrestric O1 10 O2 O3\nrestric C2 13 O2\n");
   verify({
       {"riding on an anisotropic centre", "beta11", "C1", 0.0005f},
       {"riding on an anisotropic centre", "beta13", "C1", 0.0005f},
