@@ -1,10 +1,15 @@
 #include "editm40/editm40.h"
 
+#include "editm40/em40setnewh.h"
 #include "editm40/em40switchbetau.h"
+#include "refine/refsetkeep.h"
 #include "refine/setkeys.h"
 
 namespace vorn {
 
-void installem40services() { setkeyshooks.switchbetau = em40switchbetau; }
+void installem40services() {
+  setkeyshooks.switchbetau = em40switchbetau;
+  keephooks.em40setnewh = em40setnewh;
+}
 
 }  // namespace vorn

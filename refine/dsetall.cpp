@@ -2,20 +2,28 @@
 
 #include "crystal/commen.h"
 #include "crystal/ortho.h"
+#include "crystal/molecp.h"
+#include "refine/dsetmol.h"
 #include "refine/equation.h"
+#include "refine/refinelists.h"
+#include "refine/refrestraints.h"
+#include "refine/refsetkeep.h"
+#include "refine/setres.h"
 
 namespace vorn {
 
-// The molecule, keep and restriction steps (between dsetor and the second dsete) belong to
-// the calculation and join here when it has them.
 bool dsetallidle() {
-  return !(commen.ICommen > 0 && commen.NCommenGen > 0) && equation.NEq <= 0 && ortho.NOrtho <= 0;
+  return !(commen.ICommen > 0 && commen.NCommenGen > 0) && equation.NEq <= 0 && ortho.NOrtho <= 0 &&
+         molecp.NMolec <= 0 && keepc.NKeep <= 0 && vazby.NRestric <= 0;
 }
 
 void dsetall() {
   if (commen.ICommen > 0 && commen.NCommenGen > 0) dsetgc();
   if (equation.NEq > 0) dsete(1);
   if (ortho.NOrtho > 0) dsetor();
+  if (molecp.NMolec > 0) dsetmol();
+  if (keepc.NKeep > 0) refdsetkeep();
+  if (vazby.NRestric > 0) dsetres();
   if (equation.NEq > 0) dsete(0);
 }
 

@@ -101,6 +101,8 @@ void resetrefinelists() {
   vazby.NRestric = 0;
   vazby.RestricType.fill(0);
   vazby.RestricNAtom.fill(0);
+  vazby.RestricMembers.fill(0);
+  vazby.RestricSum.fill(0.f);
   Drzje& d = drzje;
   d.NPol = d.NX4 = d.NFixed = 0;
   d.PolFlag.fill(0);

@@ -18,6 +18,10 @@ struct Vazby {
   int NRestric = 0;
   Arr2<std::string, MaxRestricAtoms, MaxRestric> RestricAtom;  // 12 characters
   Arr1<int, MaxRestric> RestricType, RestricNAtom;
+  // Made by setres: the matched atoms (slot) and positions (-(20 (m - 1) + p)), their count
+  // in RestricNAtom, and the occupancy sum held.
+  Arr2<int, MaxRestricAtoms, MaxRestric> RestricMembers;
+  Arr1<float, MaxRestric> RestricSum;
 };
 extern Vazby vazby;
 

@@ -35,10 +35,12 @@
 #include "refine/m80records.h"
 #include "refine/nactirefine.h"
 #include "refine/normalmatrix.h"
+#include "refine/pisder.h"
 #include "refine/refine.h"
 #include "refine/refinelists.h"
 #include "refine/rfact.h"
 #include "refine/sfcalc.h"
+#include "refine/testder.h"
 #include "toolkit/feflowchart.h"
 #include "toolkit/listing.h"
 
@@ -470,10 +472,13 @@ Next commitone(Pass& ps, Next next, int& result) {
     contr(2);
     if (ps.nd > 3) contrm(2, ind.reflclass - 1);
   }
-  if (ikey(RefDerPrint) > 0) {
-    // The derivatives of one reflection were asked for: the run ends here.
-    result = 2;
-    return Next::Stop;
+  if (ikey(RefDerPrint) != 0) {
+    pisder(refl.ih.data(), ps.sigu, ps.sqrtwdy, npcom.NRefRead, ps.flag1, ps.flag2);
+    if (ikey(RefDerPrint) > 0) {
+      // The derivatives of one reflection were asked for: the run ends here.
+      result = 2;
+      return Next::Stop;
+    }
   }
   if (!ps.closing) {
     sumarefine();
@@ -802,12 +807,22 @@ void refloop(int& stopflag, int& listunit, int& result) {
       continue;
     }
     SfWork w = serialwork();
-    SfSide side;
-    side.group = klicer.KRefGroup;
-    const Next next = structurefactors(ps, w, side, false, listunit, result);
-    npcom.NUsed += side.nused;
-    klicer.KRefGroup = side.group;
-    if (next == Next::Stop) return;
+    Next next = Next::Go;
+    for (int testmode = 0;;) {
+      SfSide side;
+      side.group = klicer.KRefGroup;
+      next = structurefactors(ps, w, side, false, listunit, result);
+      npcom.NUsed += side.nused;
+      klicer.KRefGroup = side.group;
+      if (next == Next::Stop) return;
+      if (dertest <= 0 || ps.closing || next != Next::Go || refl.notused == 1) break;
+      // The derivative test: the same reflection again after each shift, until the user quits.
+      dsetall();
+      testder(refl.ih.data(), refl.fo, refl.fc, testmode);
+      if (testmode < 0) return;
+      int nprev = comsg.NRefPass;
+      refloopnuluj(nprev);
+    }
     if (commitone(ps, next, result) == Next::Stop) return;
   }
   if (!flushed()) return;

@@ -10,8 +10,10 @@
 #include "refine/piszmeny.h"
 #include "refine/refine.h"
 #include "refine/refinerun.h"
+#include "refine/refsetkeep.h"
 #include "refine/rfactorwrite.h"
 #include "refine/rfact.h"
+#include "refine/setres.h"
 
 namespace vorn {
 
@@ -56,10 +58,12 @@ void runpiszmeny(const std::string& ext, int& lst0, int n) {
 
 void runsetres(int list) {
   if (runhooks.setres != nullptr) runhooks.setres(list);
+  else setres(list);
 }
 
 void runrefsetkeep() {
   if (runhooks.refsetkeep != nullptr) runhooks.refsetkeep();
+  else refsetkeep();
 }
 
 // A powder run cannot pass without its pass: it stops.

@@ -14,6 +14,21 @@
 
 namespace vorn {
 
+bool refcompressedcode(int& code, int a, int ortho, int& t40) {
+  int k = code, err = 0, out = 0;
+  t40 = 0;
+  if (a > 0) {
+    refgetnparat(k, a, ortho, t40, err);
+    if (err == 0) changeatcompress(k, out, a, 0, err);
+  } else {
+    refgetnparmol(k, -a, ortho, t40, err);
+    if (err == 0) changemolcompress(k, out, -a, 0, err);
+  }
+  if (err != 0) return false;
+  code = out;
+  return true;
+}
+
 namespace {
 
 constexpr int UnknownPhase = -27040;
@@ -66,22 +81,6 @@ void t40terms(int i, int a, const std::string& owner, float factor) {
   }
 }
 
-// A local code of owner a into its compressed number; false when it cannot be resolved.
-bool compressed(int& code, int a, int ortho, int& t40) {
-  int k = code, err = 0, out = 0;
-  t40 = 0;
-  if (a > 0) {
-    refgetnparat(k, a, ortho, t40, err);
-    if (err == 0) changeatcompress(k, out, a, 0, err);
-  } else {
-    refgetnparmol(k, -a, ortho, t40, err);
-    if (err == 0) changemolcompress(k, out, -a, 0, err);
-  }
-  if (err != 0) return false;
-  code = out;
-  return true;
-}
-
 void convert(int i) {
   Equation& e = equation;
   const int depcode = e.EqDep(i);
@@ -94,14 +93,14 @@ void convert(int i) {
     const std::string owner(usedpart(e.EqDepAtom(i)));
     const int a = ktatmol(owner);
     int t40 = 0;
-    if (a == 0 || !compressed(e.EqDep(i), a, 0, t40)) {
+    if (a == 0 || !refcompressedcode(e.EqDep(i), a, 0, t40)) {
       e.EqDep(i) = 0;
       return;
     }
     if (t40 != 0) t40terms(i, a, owner, 1.f);
     if (e.EqOrthoFlag(i) != 0) {
       int other = depcode, t = 0;
-      e.EqDepOrtho(i) = compressed(other, a, 1, t) ? other : 0;
+      e.EqDepOrtho(i) = refcompressedcode(other, a, 1, t) ? other : 0;
     }
   }
   // The bound is read anew: terms appended for t40 are converted as well.
@@ -115,7 +114,7 @@ void convert(int i) {
     const int a = ktatmol(owner);
     if (a < 0 && code > RefPointCode) continue;  // read directly by the equation check
     int t40 = 0;
-    if (a == 0 || !compressed(code, a, 0, t40)) {
+    if (a == 0 || !refcompressedcode(code, a, 0, t40)) {
       code = 0;
       return;
     }

@@ -9,4 +9,8 @@ namespace vorn {
 // cannot be resolved leaves 0 (a phase name that matches no phase -27040) for seteq to reject.
 void userequationnumbers();
 
+// A local code of ktera for owner a (atom slot, or position -(20 (m - 1) + p)) into its
+// compressed number within the owner's record; false when it cannot be resolved.
+bool refcompressedcode(int& code, int a, int ortho, int& t40);
+
 }  // namespace vorn

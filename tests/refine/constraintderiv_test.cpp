@@ -1,0 +1,266 @@
+// The derivatives of one reflection carried through molecules, riding hydrogens and
+// restrictions, checked against central differences of Fc over the independent parameter, the
+// constraints being applied again after every step (equations, restrictions, keep commands,
+// molecular atoms) as the cycles do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "crystal/ktat.h"
+#include "crystal/molecp.h"
+#include "crystal/phaseswitch.h"
+#include "files/iom40.h"
+#include "files/vornreset.h"
+#include "main/modkon.h"
+#include "platform/baskeys.h"
+#include "platform/console.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/metrics.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+#include "refine/kdoco.h"
+#include "refine/ktera.h"
+#include "refine/nactirefine.h"
+#include "refine/normalmatrix.h"
+#include "refine/refine.h"
+#include "refine/refinelists.h"
+#include "refine/refloop.h"
+#include "refine/refprelim.h"
+#include "refine/refrestraints.h"
+#include "refine/refsetkeep.h"
+#include "refine/seteq.h"
+#include "refine/setres.h"
+#include "refine/sfcalc.h"
+#include "refine/userequationnumbers.h"
+#include "editm40/editm40.h"
+#include "runprogram.h"
+
+using namespace vorn;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string f96(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%9.6f", v);
+  return b;
+}
+std::string f93(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%9.3f", v);
+  return b;
+}
+std::string pad(const std::string& s, size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
+std::string i3(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%3d", n);
+  return b;
+}
+std::string atom(const std::string& name, int type, int adp, double ai, double x, double y, double z,
+                 std::vector<double> u) {
+  u.resize(6, 0.);
+  std::string s = pad(name, 8) + i3(type) + i3(adp) + "    " + f96(ai) + f96(x) + f96(y) + f96(z) + "\n";
+  for (double v : u) s += f96(v);
+  return s + "      0000000000\n";
+}
+std::string values(std::vector<double> v) {
+  std::string s;
+  for (size_t k = 0; k < v.size(); k += 6) {
+    const size_t n = std::min<size_t>(6, v.size() - k);
+    for (size_t j = k; j < k + n; ++j) s += f96(v[j]);
+    s += std::string(6 + 9 * (6 - n), ' ') + std::string(n, '0') + "\n";
+  }
+  return s;
+}
+std::string molecule(const std::string& name, const std::string& pg, double x, double y, double z) {
+  return pad(name, 8) + i3(0) + " " + pad(pg, 8) + std::string(7, ' ') + f96(x) + f96(y) + f96(z) + "\n";
+}
+std::string position(int k, int sign, double ai, double phi, double chi, double psi, const std::string& trans) {
+  return pad("pos#" + std::to_string(k), 8) + i3(sign) + "  0" + "    " + f96(ai) + std::string(33, ' ') + "000  0  0  0\n" +
+         f93(phi) + f93(chi) + f93(psi) + pad(trans, 27) + "      0000000\n";
+}
+std::string xyz(double x, double y, double z) { return f96(x) + f96(y) + f96(z); }
+
+const std::string Scales =
+    " 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000\n"
+    " 0.000000\n"
+    " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+    " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n";
+
+// Two molecules: Mol1 (point group -1, three model atoms of mixed ADP, two positions, the
+// second anchored on O1) and Mol2 (TLS, one position).
+std::string molecules() {
+  std::string s = "    1    2    0    0\n    3    2\n    2    1\n" + Scales;
+  s += atom("O1", 2, 1, 1., 0.36, 0.11, 0.29, {0.03});
+  s += molecule("Mol1", "-1", 0.25, 0.25, 0.25);
+  s += atom("C1", 1, 1, 1., 0.33, 0.27, 0.20, {0.02});
+  s += atom("C2", 1, 2, 0.8, 0.18, 0.36, 0.27, {0.010, 0.012, 0.014, 0.001, 0.002, 0.003});
+  s += atom("O3", 2, 1, 1., 0.26, 0.17, 0.36, {0.025});
+  s += position(1, 1, 1.0, 10., 20., 30., xyz(0.01, -0.02, 0.03));
+  s += position(2, 1, 0.7, 40., 50., 60., "O1");
+  s += molecule("Mol2", "1", 0.6, 0.6, 0.6);
+  s += atom("C4", 1, 0, 1., 0.66, 0.61, 0.55, {});
+  s += atom("O5", 2, 0, 1., 0.52, 0.66, 0.63, {});
+  s += position(1, 1, 1.0, 15., 25., 35., xyz(0.02, 0.01, -0.01));
+  s += values({0.010, 0.012, 0.014, 0.001, 0.002, 0.003});
+  s += values({0.0004, 0.0005, 0.0006, 0.0001, 0.0002, 0.0003});
+  s += values({0.0010, 0.0020, 0.0005, -0.001, -0.0008, 0.0003, 0.0004, 0.0002, 0.0});
+  return s;
+}
+
+// Riding hydrogens on an anisotropic and an isotropic carbon, three atoms whose occupancies
+// keep their sum and two atoms with identical ADP.
+std::string riding() {
+  std::string s = "    8    0    0    0\n" + Scales;
+  s += atom("C1", 1, 2, 1., 0.13, 0.27, 0.08, {0.010, 0.012, 0.014, 0.001, 0.002, 0.003});
+  s += atom("H1", 1, 1, 1., 0.22, 0.31, 0.12, {0.02});
+  s += atom("H2", 1, 2, 1., 0.05, 0.35, 0.13, {0.015, 0.016, 0.017, 0.001, 0.001, 0.001});
+  s += atom("C2", 1, 1, 1., 0.61, 0.12, 0.33, {0.02});
+  s += atom("H3", 1, 1, 1., 0.70, 0.15, 0.36, {0.03});
+  s += atom("O1", 2, 1, 0.3, 0.36, 0.11, 0.29, {0.03});
+  s += atom("O2", 2, 1, 0.5, 0.41, 0.62, 0.19, {0.025});
+  s += atom("O3", 2, 2, 0.2, 0.83, 0.44, 0.71, {0.010, 0.012, 0.014, 0.001, 0.002, 0.003});
+  return s;
+}
+
+struct Check {
+  const char* what;
+  const char* par;
+  const char* owner;
+  float step;
+};
+
+// The global index of par of owner (an atom, model atom or position).
+int globalindex(const std::string& par, const std::string& owner) {
+  const int a = ktatmol(owner);
+  if (a == 0) return 0;
+  std::string name = tofield(par, 12);
+  int code = ktera(name), t40 = 0;
+  if (code < 1 || !refcompressedcode(code, a, 0, t40)) return 0;
+  return pocder(a) + code;
+}
+
+class ConstraintDerivatives : public ::testing::Test {
+ protected:
+  void load(const std::string& m40, const std::string& block) {
+    {
+      std::ofstream m50(s.work / "s.m50");
+      m50 << testrun::slurp(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m50") << std::string(79, '*')
+          << "\nrefine\ntitle\ncycles 1 autkeys 0 fsquare 0 derprint 3\n" << block << "end\n";
+      std::ofstream(s.work / "s.m40") << m40;
+    }
+    fs::copy_file(std::string(VORN_TEST_DATA) + "/refine/refine_p21c.m91", s.work / "s.m91");
+    old = fs::current_path();
+    fs::current_path(s.work);
+    worksp.InstallDir = tofield(s.inst.string() + "/", 256);
+    file.StructureName = tofield("s", 80);
+    file.StructureNameLen = 1;
+    consolesetinput("");
+    consolecapturestart();
+    resetunits();
+    installem40services();
+    setmodkon();
+    vornreset();
+    ASSERT_EQ(units.ErrFlag, 0);
+    refprelim(0);
+    ASSERT_EQ(units.ErrFlag, 0) << consolecapturestop();
+    normeq.NThreads = 1;
+    klicer.ICycle = 0;
+    klicer.LastCycle = 0;
+    klicer.WithDeriv = 1;
+  }
+  void TearDown() override {
+    consolecapturestop();
+    consoleclearinput();
+    unitcloseall();
+    resetfile();
+    resetworksp();
+    if (!old.empty()) fs::current_path(old);
+  }
+  float fc() {
+    restorephase(1);
+    unitrewind(91);
+    int stop = 0, list = units.ListingUnit, result = 0;
+    refloop(stop, list, result);
+    EXPECT_EQ(result, 2);
+    return refl.fc;
+  }
+  void constrain() {
+    apeq(0, 0, 0);
+    if (vazby.NRestric > 0) setres(0);
+    if (keepc.NKeep > 0) refsetkeep();
+    // As after the shifts of a cycle: writing the model makes the point-group images and the
+    // atoms of the positions anew.
+    if (molecp.NMolec > 0) iom40(1, 0);
+  }
+  void set(int k, float v) {
+    std::string at(12, ' '), par(12, ' ');
+    float sigma = 0.f;
+    kdoco(k, at, par, -1, v, sigma);
+    constrain();
+  }
+  void verify(const std::vector<Check>& checks) {
+    constrain();
+    fc();
+    const std::vector<float> analytic = derivs.DA;
+    for (const Check& c : checks) {
+      const int k = globalindex(c.par, c.owner);
+      ASSERT_GT(k, 0) << c.what << " " << ktatmol(c.owner) << " " << [&] { std::string n = tofield(c.par, 12); return ktera(n); }();
+      std::string at(12, ' '), par(12, ' ');
+      float v0 = 0.f, sigma = 0.f;
+      kdoco(k, at, par, 1, v0, sigma);
+      set(k, v0 + c.step);
+      const double up = fc();
+      set(k, v0 - c.step);
+      const double down = fc();
+      set(k, v0);
+      const double numeric = (up - down) / (2. * c.step);
+      const double a = analytic[static_cast<size_t>(k)];
+      EXPECT_NEAR(a, numeric, 1e-3 * std::max(std::fabs(numeric), 1.0)) << c.what << ": " << c.par << "[" << c.owner << "]";
+    }
+  }
+  testrun::Scratch s{"vorn_constraintder_"};
+  fs::path old;
+};
+
+TEST_F(ConstraintDerivatives, Molecules) {
+  load(molecules(), "");
+  verify({
+      {"rigid-body angle", "phi", "Mol1#1", 0.2f},
+      {"rigid-body angle", "chi", "Mol1#1", 0.2f},
+      {"rigid-body angle", "psi", "Mol1#2", 0.2f},
+      {"translation", "ytrans", "Mol1#1", 0.001f},
+      {"occupancy of a position", "ai", "Mol1#2", 0.01f},
+      {"model atom coordinate", "x", "C1", 0.001f},
+      {"model atom coordinate", "z", "C2", 0.001f},
+      {"model atom isotropic ADP", "biso", "O3", 0.05f},
+      {"model atom anisotropic ADP", "beta12", "C2", 0.0005f},
+      {"anchor atom", "y", "O1", 0.001f},
+      {"TLS T", "T11", "Mol2#1", 0.0005f},
+      {"TLS L", "L22", "Mol2#1", 0.0001f},
+      {"TLS S", "S12", "Mol2#1", 0.0001f},
+      {"TLS angle", "phi", "Mol2#1", 0.2f},
+  });
+}
+
+TEST_F(ConstraintDerivatives, RidingAndRestrictions) {
+  load(riding(),
+       "keep ADP riding C1 1.2 H1 H2\nkeep ADP riding C2 1.5 H3\nrestric O1 10 O2 O3\nrestric C2 13 O2\n");
+  verify({
+      {"riding on an anisotropic centre", "beta11", "C1", 0.0005f},
+      {"riding on an anisotropic centre", "beta13", "C1", 0.0005f},
+      {"riding on an isotropic centre with an identical ADP", "biso", "C2", 0.05f},
+      {"kept occupancy sum", "ai", "O1", 0.01f},
+      {"kept occupancy sum", "ai", "O2", 0.01f},
+  });
+}
+
+}  // namespace
