@@ -140,99 +140,102 @@ const Case Cases[] = {
     {"p212121ext", "iext 1 itypex 1 idistr 1\n", false, true},
 };
 
-TEST(RefineWhole, TrueModelsGiveTheReferenceRFactors) {
-  for (const Case& c : Cases) {
-    SCOPED_TRACE(c.name);
-    const Reference r = reference(c.name);
-    Installation s;
-    structure(s, c.name, "true.m40", std::string("cycles 0\n") + c.block);
-    const std::string out = s.run("run->refine\n");
-    const auto rows = overview(lines(s.file("s.ref")));
-    ASSERT_EQ(rows.size(), 1u) << out;
-    const auto& v = rows[0];
-    ASSERT_GE(v.size(), 8u);
-    EXPECT_EQ(v[0], 0);
-    // The overview gives the R factors in per cent with two decimals.
-    EXPECT_NEAR(v[1] / 100, r.robs, 1e-4);
-    EXPECT_NEAR(v[2] / 100, r.rwobs, 1e-4);
-    EXPECT_NEAR(v[3] / 100, r.rall, 1e-4);
-    EXPECT_NEAR(v[4] / 100, r.rwall, 1e-4);
-    EXPECT_EQ(v[5], r.nobs);
-    EXPECT_EQ(v[6], r.nall);
-    EXPECT_EQ(v[7], r.np);
-    // "gof:" holds S(all) and S(obs) with two decimals.
-    const auto gof = numbers(summary(s.file("s.smr"), "gof:"));
-    ASSERT_EQ(gof.size(), 2u) << s.file("s.smr");
-    EXPECT_NEAR(gof[0], r.sall, 0.0051);
-    EXPECT_NEAR(gof[1], r.sobs, 0.0051);
-  }
+// One test a structure, so that the runs can go side by side.
+class RefineWhole : public ::testing::TestWithParam<Case> {};
+
+std::string casename(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Structures, RefineWhole, ::testing::ValuesIn(Cases), casename);
+
+TEST_P(RefineWhole, TrueModelGivesTheReferenceRFactors) {
+  const Case& c = GetParam();
+  const Reference r = reference(c.name);
+  Installation s;
+  structure(s, c.name, "true.m40", std::string("cycles 0\n") + c.block);
+  const std::string out = s.run("run->refine\n");
+  const auto rows = overview(lines(s.file("s.ref")));
+  ASSERT_EQ(rows.size(), 1u) << out;
+  const auto& v = rows[0];
+  ASSERT_GE(v.size(), 8u);
+  EXPECT_EQ(v[0], 0);
+  // The overview gives the R factors in per cent with two decimals.
+  EXPECT_NEAR(v[1] / 100, r.robs, 1e-4);
+  EXPECT_NEAR(v[2] / 100, r.rwobs, 1e-4);
+  EXPECT_NEAR(v[3] / 100, r.rall, 1e-4);
+  EXPECT_NEAR(v[4] / 100, r.rwall, 1e-4);
+  EXPECT_EQ(v[5], r.nobs);
+  EXPECT_EQ(v[6], r.nall);
+  EXPECT_EQ(v[7], r.np);
+  // "gof:" holds S(all) and S(obs) with two decimals.
+  const auto gof = numbers(summary(s.file("s.smr"), "gof:"));
+  ASSERT_EQ(gof.size(), 2u) << s.file("s.smr");
+  EXPECT_NEAR(gof[0], r.sall, 0.0051);
+  EXPECT_NEAR(gof[1], r.sobs, 0.0051);
 }
 
-TEST(RefineWhole, PerturbedModelsRefineToTheTrueOnes) {
+TEST_P(RefineWhole, PerturbedModelRefinesToTheTrueOne) {
   const int cycles = 20;
-  for (const Case& c : Cases) {
-    SCOPED_TRACE(c.name);
-    const Reference r = reference(c.name);
-    Installation s;
-    structure(s, c.name, "start.m40", "cycles " + std::to_string(cycles) + "\n" + c.block);
-    const std::string out = s.run("run->refine\n");
-    const auto ref = lines(s.file("s.ref"));
-    // The convergence test ended the run before the last cycle asked for.
-    const auto rows = overview(ref);
-    ASSERT_FALSE(rows.empty()) << out;
-    EXPECT_LT(rows.back().at(0), cycles);
-    const Model truth = readm40(testrun::slurp(refinerun::fixture("refine/whole/" + std::string(c.name) + "/true.m40")));
-    const Model got = readm40(s.file("s.m40"));
-    ASSERT_EQ(got.su.size(), truth.value.size());
-    std::vector<double> z;
-    std::string far;
-    auto compare = [&](const std::string& what, double value, double su, double want) {
-      z.push_back((value - want) / su);
-      if (std::fabs(z.back()) > 4) far += " " + what;
-    };
-    for (const auto& [name, want] : truth.value)
-      for (int k = 0; k < 10; ++k)
-        if (got.su.at(name)[k] > 0) compare(name + "#" + std::to_string(k), got.value.at(name)[k], got.su.at(name)[k], want[k]);
-    double value = 0, su = 0;
-    ASSERT_TRUE(overall(ref, "scale1", value, su));
-    // On F^2 the overview lists the square of the scale of .m40.
-    const double power = r.fsquare == 1 ? 2 : 1;
-    EXPECT_NEAR(value, std::pow(got.scale, power), 2e-6);
-    compare("scale1", value, su, std::pow(truth.scale, power));
-    if (c.twinned) {
-      ASSERT_TRUE(overall(ref, "twvol2", value, su));
-      EXPECT_NEAR(value, got.fraction, 1e-6);
-      compare("twvol2", value, su, truth.fraction);
-    }
-    if (c.extinction) {
-      ASSERT_TRUE(overall(ref, "giso", value, su));
-      EXPECT_NEAR(value, got.g, 1e-6);
-      compare("giso", value, su, truth.g);
-    }
-    // Scale, x, y, z and the six U of every atom, the twin fraction or g; in P4 the z of one atom
-    // fixes the origin.
-    EXPECT_EQ(static_cast<int>(z.size()), r.np);
-    EXPECT_EQ(far, "");
-    double sum = 0;
-    for (double v : z) sum += v * v;
-    const double rms = std::sqrt(sum / static_cast<double>(z.size()));
-    EXPECT_GE(rms, 0.7);
-    EXPECT_LE(rms, 1.3);
-    const std::string smr = s.file("s.smr");
-    const auto gof = numbers(summary(smr, "gof:"));
-    ASSERT_EQ(gof.size(), 2u) << smr;
-    EXPECT_GE(gof[0], 0.8);
-    EXPECT_LE(gof[0], 1.2);
-    const auto rf = numbers(summary(smr, "rfactors1:"));
-    ASSERT_EQ(rf.size(), 7u) << smr;
-    EXPECT_LE(rf[3], r.rwall + 0.0005);
+  const Case& c = GetParam();
+  const Reference r = reference(c.name);
+  Installation s;
+  structure(s, c.name, "start.m40", "cycles " + std::to_string(cycles) + "\n" + c.block);
+  const std::string out = s.run("run->refine\n");
+  const auto ref = lines(s.file("s.ref"));
+  // The convergence test ended the run before the last cycle asked for.
+  const auto rows = overview(ref);
+  ASSERT_FALSE(rows.empty()) << out;
+  EXPECT_LT(rows.back().at(0), cycles);
+  const Model truth = readm40(testrun::slurp(refinerun::fixture("refine/whole/" + std::string(c.name) + "/true.m40")));
+  const Model got = readm40(s.file("s.m40"));
+  ASSERT_EQ(got.su.size(), truth.value.size());
+  std::vector<double> z;
+  std::string far;
+  auto compare = [&](const std::string& what, double value, double su, double want) {
+    z.push_back((value - want) / su);
+    if (std::fabs(z.back()) > 4) far += " " + what;
+  };
+  for (const auto& [name, want] : truth.value)
+    for (int k = 0; k < 10; ++k)
+      if (got.su.at(name)[k] > 0) compare(name + "#" + std::to_string(k), got.value.at(name)[k], got.su.at(name)[k], want[k]);
+  double value = 0, su = 0;
+  ASSERT_TRUE(overall(ref, "scale1", value, su));
+  // On F^2 the overview lists the square of the scale of .m40.
+  const double power = r.fsquare == 1 ? 2 : 1;
+  EXPECT_NEAR(value, std::pow(got.scale, power), 2e-6);
+  compare("scale1", value, su, std::pow(truth.scale, power));
+  if (c.twinned) {
+    ASSERT_TRUE(overall(ref, "twvol2", value, su));
+    EXPECT_NEAR(value, got.fraction, 1e-6);
+    compare("twvol2", value, su, truth.fraction);
   }
+  if (c.extinction) {
+    ASSERT_TRUE(overall(ref, "giso", value, su));
+    EXPECT_NEAR(value, got.g, 1e-6);
+    compare("giso", value, su, truth.g);
+  }
+  // Scale, x, y, z and the six U of every atom, the twin fraction or g; in P4 the z of one atom
+  // fixes the origin.
+  EXPECT_EQ(static_cast<int>(z.size()), r.np);
+  EXPECT_EQ(far, "");
+  double sum = 0;
+  for (double v : z) sum += v * v;
+  const double rms = std::sqrt(sum / static_cast<double>(z.size()));
+  EXPECT_GE(rms, 0.7);
+  EXPECT_LE(rms, 1.3);
+  const std::string smr = s.file("s.smr");
+  const auto gof = numbers(summary(smr, "gof:"));
+  ASSERT_EQ(gof.size(), 2u) << smr;
+  EXPECT_GE(gof[0], 0.8);
+  EXPECT_LE(gof[0], 1.2);
+  const auto rf = numbers(summary(smr, "rfactors1:"));
+  ASSERT_EQ(rf.size(), 7u) << smr;
+  EXPECT_LE(rf[3], r.rwall + 0.0005);
 }
 
 // Twelve cycles of the small P2_1/c structure with every correlation listed ("corr" 0): the
 // overviews show the last six cycles, the final values are those of .m40, the cycle files are
 // gone and 20 of the correlations of the nine refined parameters are listed.
-TEST(RefineWhole, TwelveCyclesCloseWithTheOverviewsOfTheLastSix) {
+TEST(RefineRuns, TwelveCyclesCloseWithTheOverviewsOfTheLastSix) {
   Installation s;
   refinerun::structure(s.work, "fourier/p21c/s.m50", "cycles 12 convchck 0 corr 0\n", "fourier/p21c/s.m40",
                        "refine/refine_p21c.m91");
