@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +140,8 @@ const Case Cases[] = {
     // The P2_1 2_1 2_1 structure with isotropic type I extinction, g = 0.4, refined from g = 0.
     {"p212121ext", "iext 1 itypex 1 idistr 1\n", false, true},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // One test a structure, so that the runs can go side by side.
 class RefineWhole : public ::testing::TestWithParam<Case> {};
