@@ -9,46 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "runprogram.h"
+#include "refinerun_scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Separator(79, '*');
-
-std::string fixture(const std::string& name) { return std::string(VORN_TEST_DATA) + "/" + name; }
-
-void write(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using refinerun::Installation;
+using refinerun::lines;
+using refinerun::write;
 
 // The P2_1/c structure of the Fourier tests with its refine block and reflections.
 void structure(const fs::path& work, const std::string& refineblock) {
-  write(work / "s.m50", testrun::slurp(fixture("fourier/p21c/s.m50")) + Separator + "\nrefine\ntitle\n" + refineblock +
-                            "end\n");
-  fs::copy_file(fixture("fourier/p21c/s.m40"), work / "s.m40");
-  fs::copy_file(fixture("refine/refine_p21c.m91"), work / "s.m91");
+  refinerun::structure(work, "fourier/p21c/s.m50", refineblock, "fourier/p21c/s.m40", "refine/refine_p21c.m91");
 }
-
-struct Installation : testrun::Scratch {
-  Installation() : testrun::Scratch("vorn_refinerun_") {}
-  std::string run(const std::string& commands) const {
-    write(work / "refine.cmd", commands);
-    const fs::path log = top / "out.txt";
-    testrun::runprogram(work, inst, {"@refine.cmd", "s"}, log);
-    return testrun::slurp(log);
-  }
-  std::string file(const std::string& name) const { return testrun::slurp(work / name); }
-};
 
 // f(0) of the fixture's C and O types: the sums of their analytical coefficients.
 constexpr double F000 = 4 * ((2.31 + 1.02 + 1.5886 + 0.865 + 0.2156) + (3.0485 + 2.2868 + 1.5463 + 0.867 + 0.2508));
@@ -136,7 +110,7 @@ TEST(RefineRun, MissingReflectionFileEndsThePreparation) {
 TEST(RefineRun, FourierAfterTheRun) {
   Installation s;
   structure(s.work, "cycles 0 callfour 1\n");
-  write(s.work / "s.m50", s.file("s.m50") + Separator + "\nfourier\ntitle\nmaptype 6 peaks 0\nend\n");
+  write(s.work / "s.m50", s.file("s.m50") + std::string(79, '*') + "\nfourier\ntitle\nmaptype 6 peaks 0\nend\n");
   const std::string out = s.run("run->refine\n");
   EXPECT_TRUE(fs::exists(s.work / "s.m81")) << out;
   EXPECT_NE(s.file("s.fou").find("Type of map : F(obs)-F(cal) - difference Fourier"), std::string::npos) << out;
