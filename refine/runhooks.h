@@ -1,8 +1,8 @@
 // The routines of a refinement run that other parts of the refinement provide: the solution
 // of the normal equations, the R-factor and change reports, the restrictions and keep
-// commands, and the powder pass. The solution and the reports are built: a filled slot takes
-// their place. The restrictions, keep commands and the powder pass fill their slots when they
-// are built; until then an empty slot does the least a run needs (see runhooks.cpp).
+// commands, and the powder pass. The solution, the reports and the powder pass are built: a
+// filled slot takes their place. The restrictions and keep commands fill their slots when
+// they are built; until then an empty slot does the least a run needs (see runhooks.cpp).
 #pragma once
 #include <string>
 
