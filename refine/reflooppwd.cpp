@@ -237,8 +237,9 @@ Read readreflection(Pass& ps, int& listunit) {
   if (ps.deriv) {
     if (s_iq != 0.f) DA[static_cast<size_t>(iq)] = f2 / s_iq;
     if (phases) {
-      // The fraction of phase 1 is 1 minus the others.
-      const float d = frac != 0.f ? f2 : 0.f;
+      // The fraction of phase 1 is 1 minus the others; d(f|F|^2)/df = |F|^2 filed as
+      // (f|F|^2)/f, which the division below makes 1/f.
+      const float d = frac != 0.f ? f2 / frac : 0.f;
       if (phase == 1) {
         for (int p = 2; p <= metrics.NPhase; ++p) DA[static_cast<size_t>(scal.FracBase + p - 1)] = -d;
       } else {
@@ -253,8 +254,8 @@ Read readreflection(Pass& ps, int& listunit) {
   const float y0 = fmult * pref * fsq;
   if (ps.deriv) {
     dsetall();
-    // DA holds d|F|^2/dp without the fraction, the fraction place d(f|F|^2)/df: divided by
-    // |F|^2 without the fraction both are relative to f|F|^2.
+    // DA holds the derivatives of |F|^2 without the fraction, which enters as a factor:
+    // divided by |F|^2 they are relative to f|F|^2.
     const float inv = f2 > 0.f ? 1.f / f2 : 0.f;
     float* row = ps.rel.data() + static_cast<size_t>(s - 1) * ps.places.size();
     for (size_t k = 0; k < ps.places.size(); ++k) row[k] = DA[static_cast<size_t>(ps.places[k])] * inv;
@@ -331,8 +332,9 @@ bool nextreflection(Pass& ps, int& listunit, int& stopflag, int& result) {
   }
 }
 
-void writeresults(Pass& ps, Slot& sl, int& listunit) {
+void writeresults(Pass& ps, Slot& sl) {
   phaseto(sl.phase);
+  int listunit = rfact.LnPwdList > 0 && unitopened(rfact.LnPwdList) ? rfact.LnPwdList : 0;
   pwdwritereflst(listunit, sl.ih, sl.sve, sl.fsq1, sl.sve2, sl.nused, sl.sv, sl.svf2, sl.ac, sl.bc, sl.a0q, sl.b0q,
                  sl.mpsum[0], sl.mpsum[1], sl.mpsum[2], sl.mpsum[3], sl.mpsum[4], sl.mpsum[5], ps.nlisted, sl.phase,
                  sl.sinthl, sl.ext);
@@ -389,7 +391,7 @@ Scan slotscan(Pass& ps, int i, float th2, float sr, float a, float& yc, bool& ma
     sl.sideflag = 0;
     if (th2 > sl.high) {
       if (!ps.endread && j == 1) {
-        if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl, listunit);
+        if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
         ps.resume = i;
         ++ps.first;
         --ps.active;
@@ -706,7 +708,7 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
     const int s = slotof(ps, j);
     Slot& sl = ps.slots[static_cast<size_t>(s)];
     if (j > ps.active) break;
-    if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl, listunit);
+    if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
   }
   comsg.NRefPass = ps.nrecord;
   return true;

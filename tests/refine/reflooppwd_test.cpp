@@ -1,0 +1,267 @@
+// The powder profile pass against patterns simulated in tools/ref/powderpass_ref.py (cctbx
+// F^2, multiplicities and d; the published Lp and pseudo-Voigt forms): the calculated profile
+// and the profile R factors of .prf and the summary, the extracted intensities of .m90 and
+// .l99, a least-squares refinement of two phases from perturbed values, and the errors that
+// stop a pass.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/smi.h"
+#include "refine/dsetall.h"
+#include "refine/kdoco.h"
+#include "refine/rfactorwrite.h"
+#include "powderpass_scratch.h"
+
+using namespace vorn;
+using powderpass::Pattern;
+using powderpass::PowderPassTest;
+using powderpass::patterns;
+using refloopscratch::lines;
+
+namespace {
+
+struct PrfFile {
+  int nrefl = 0;
+  std::vector<std::vector<double>> points;  // 2theta, yo, yc, sigma, corrected 2theta
+};
+
+PrfFile readprf(const std::string& name) {
+  PrfFile f;
+  const std::vector<std::string> all = lines(name);
+  size_t k = 1;
+  for (; k < all.size() && all[k] != " 999"; ++k) ++f.nrefl;
+  for (++k; k < all.size(); ++k) {
+    std::istringstream s(all[k]);
+    std::vector<double> v(5);
+    for (double& x : v) s >> x;
+    if (v[0] == 999.0) break;
+    f.points.push_back(v);
+  }
+  return f;
+}
+
+// The records of .m90: indices, Fo^2, sigma, phase.
+struct M90 {
+  int h[3];
+  double fo2, sig;
+  int phase;
+};
+
+std::vector<M90> readm90(const std::string& name) {
+  std::vector<M90> out;
+  for (const std::string& l : lines(name)) {
+    M90 r;
+    int more[3], one, zero;
+    std::istringstream s(l.substr(0, 24) + " " + l.substr(24, 9) + " " + l.substr(33, 9) + " " + l.substr(42, 2) + " " +
+                         l.substr(44, 2) + " " + l.substr(46, 2));
+    s >> r.h[0] >> r.h[1] >> r.h[2] >> more[0] >> more[1] >> more[2] >> r.fo2 >> r.sig >> one >> zero >> r.phase;
+    out.push_back(r);
+  }
+  return out;
+}
+
+// The three fractions of the summary record "rfactorsp:" (Rp, Rwp, Rexp).
+std::vector<double> summaryrfactors(const std::string& name) {
+  for (const std::string& l : lines(name))
+    if (l.rfind("rfactorsp:", 0) == 0) {
+      std::istringstream s(l.substr(10));
+      std::vector<double> v(3);
+      for (double& x : v) s >> x;
+      return v;
+    }
+  return {};
+}
+
+void exclude(float from, float to) {
+  pwdc.NSkip = 1;
+  pwdc.SkipLow(1) = from;
+  pwdc.SkipHigh(1) = to;
+  for (int i = 1; i <= pwdp.NPnts; ++i)
+    if (pwdp.DegPwd(i) >= from && pwdp.DegPwd(i) <= to) pwdp.YoPwd(i) = -pwdp.YoPwd(i);
+}
+
+TEST_F(PowderPassTest, ClosingPassProfileAndRFactorsEqualTheSimulation) {
+  const Pattern& pat = patterns().at("si");
+  install(pat);
+  exclude(40.f, 41.f);
+  ASSERT_EQ(run(true), 0);
+  const PrfFile prf = readprf("run.prf");
+  EXPECT_EQ(prf.nrefl, static_cast<int>(pat.refl.size()));
+  ASSERT_EQ(prf.points.size(), pat.points.size());
+  double ymax = 0.;
+  for (const auto& q : pat.points) ymax = std::max(ymax, q.yc);
+  double worst = 0.;
+  double sdy = 0., syo = 0., swdy2 = 0., swyo2 = 0.;
+  int n = 0, nexcluded = 0;
+  for (size_t i = 0; i < prf.points.size(); ++i) {
+    const auto& p = prf.points[i];
+    EXPECT_NEAR(p[0], pat.points[i].th2, 1e-4);
+    if (p[0] >= 40.0 && p[0] <= 41.0) {
+      ++nexcluded;
+      EXPECT_LT(p[1], 0.);
+      EXPECT_FLOAT_EQ(float(p[2]), float(std::fabs(p[1])));
+      continue;
+    }
+    worst = std::max(worst, std::fabs(p[2] - pat.points[i].yc));
+    EXPECT_NEAR(p[4], p[0] - 0.01 * pat.zero, 1e-4);
+    const double w = 1. / (p[3] * p[3]), dy = p[1] - p[2];
+    sdy += std::fabs(dy);
+    syo += std::fabs(p[1]);
+    swdy2 += w * dy * dy;
+    swyo2 += w * p[1] * p[1];
+    ++n;
+  }
+  EXPECT_GT(nexcluded, 40);
+  EXPECT_LT(worst, 1e-3 * ymax);
+  EXPECT_EQ(rfact.NPwdPoints, n);
+  const double rp = sdy / syo, rwp = std::sqrt(swdy2 / swyo2), rexp = std::sqrt(double(n)) / std::sqrt(swyo2);
+  unitopen(89, "run_refine.tmp", UnitForm::Formatted, "unknown");
+  rfactorwrite();
+  unitclose(89);
+  const std::vector<double> r = summaryrfactors("run_refine.tmp");
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NEAR(r[0], rp, 1e-4);
+  EXPECT_NEAR(r[1], rwp, 1e-4);
+  EXPECT_NEAR(r[2], rexp, 1e-4);
+  // Noise of sqrt(y): the fit of the true model is near the expected R.
+  EXPECT_NEAR(rwp / rexp, 1.0, 0.05);
+}
+
+TEST_F(PowderPassTest, NoiseFreeExtractionGivesTheModelIntensities) {
+  const Pattern& pat = patterns().at("si");
+  std::vector<double> sig[3];
+  const int methods[3] = {1, 3, 4};
+  for (int m = 0; m < 3; ++m) {
+    install(pat, true, true);
+    cmdref.IntValue(RefSigMeth) = methods[m];
+    ASSERT_EQ(run(true), 0);
+    const std::vector<M90> rows = readm90("run.m90");
+    EXPECT_EQ(rows.size(), lines("run.l99").size());
+    ASSERT_GE(rows.size(), pat.refl.size() - 1);
+    for (const M90& r : rows) {
+      const auto ref = std::find_if(pat.refl.begin(), pat.refl.end(), [&](const powderpass::Reflection& x) {
+        return x.h[0] == r.h[0] && x.h[1] == r.h[1] && x.h[2] == r.h[2];
+      });
+      ASSERT_NE(ref, pat.refl.end());
+      EXPECT_NEAR(r.fo2, ref->f2, std::max(2e-3 * ref->f2, 0.1)) << r.h[0] << r.h[1] << r.h[2];
+      EXPECT_GE(r.sig, 0.1);
+      EXPECT_EQ(r.phase, 1);
+      sig[m].push_back(r.sig);
+    }
+  }
+  // sigma1, the larger and the smaller of sigma1 and the spread.
+  ASSERT_EQ(sig[0].size(), sig[1].size());
+  for (size_t k = 0; k < sig[0].size(); ++k) {
+    EXPECT_GE(sig[1][k] + 0.05, sig[0][k]);
+    EXPECT_LE(sig[2][k] - 0.05, sig[0][k]);
+    EXPECT_TRUE(std::fabs(sig[0][k] - sig[1][k]) < 0.06 || std::fabs(sig[0][k] - sig[2][k]) < 0.06);
+  }
+}
+
+// Global numbers of the refined quantities of the two-phase pattern.
+struct Refined {
+  const char* name;
+  int number;
+};
+
+TEST_F(PowderPassTest, TwoPhaseRefinementReachesTheTruth) {
+  const Pattern& pat = patterns().at("twophase");
+  install(pat);
+  const int cell = pwdparameterkey(pwdc.ICellPwd, 1, 1);
+  const Refined par[] = {{"scale", 1},
+                         {"phase fraction 2", scal.FracBase + 1},
+                         {"zero", pwdparameterkey(pwdc.IShiftPwd, 1, 1)},
+                         {"background 1", pwdparameterkey(pwdc.IBackgPwd, 1, 1)},
+                         {"background 2", pwdparameterkey(pwdc.IBackgPwd, 2, 1)},
+                         {"a", cell},
+                         {"U", pwdparameterkey(pwdc.IGaussPwd, 1, 1)},
+                         {"W", pwdparameterkey(pwdc.IGaussPwd, 3, 1)}};
+  // In the order of the normal equations.
+  const int n = 8;
+  float* value[n] = {&scal.Scale(1), &scal.TwVol(2), &pwdc.ShiftPar(1), &pwdc.BckgPar(1),
+                     &pwdc.BckgPar(2), &pwdc.PwdCell(1, 1), &pwdc.GaussPar(1, 1), &pwdc.GaussPar(3, 1)};
+  double truth[n];
+  for (int i = 0; i < n; ++i) truth[i] = *value[i];
+  const float start[n] = {0.95f, 0.35f, 2.f, 185.f, 35.f, 5.4335f, 7.5f, 4.f};
+  for (int i = 0; i < n; ++i) {
+    *value[i] = start[i];
+    keys.Key(par[i].number) = 1;
+  }
+  scal.TwVol(1) = 1.f - scal.TwVol(2);
+  for (int k = 2; k <= 3; ++k) pwdc.PwdCell(k, 1) = pwdc.PwdCell(1, 1);
+  // b and c follow a.
+  equation.NEq = 2;
+  for (int e = 1; e <= 2; ++e) {
+    equation.EqDep(e) = cell + e;
+    equation.EqNInd(e) = 1;
+    equation.EqInd(1, e) = cell;
+    equation.EqCoef(1, e) = 1.f;
+  }
+  npcom.KiEndMain = KiPwdLast + 1;
+  npcom.NPar = npcom.NParPos = n;
+  std::vector<double> inv;
+  for (int cycle = 1; cycle <= 10; ++cycle) {
+    ASSERT_EQ(run(false, false), 0) << "cycle " << cycle;
+    inv.assign(normeq.A.begin() + 1, normeq.A.end());
+    std::vector<double> w(n);
+    int ising = 0;
+    smi(inv.data(), w.data(), n, ising);
+    ASSERT_EQ(ising, 0);
+    std::vector<double> shift(n);
+    nasob(inv.data(), normeq.b.data() + 1, shift.data(), n);
+    for (int i = 0; i < n; ++i) *value[i] += float(shift[static_cast<size_t>(i)]);
+    unsquare();
+    scal.TwVol(1) = 1.f - scal.TwVol(2);
+    for (int k = 2; k <= 3; ++k) pwdc.PwdCell(k, 1) = pwdc.PwdCell(1, 1);
+  }
+  const double s = npcom.GOFAll;
+  EXPECT_NEAR(s, 1.0, 0.1);
+  for (int i = 0; i < n; ++i) {
+    // The scale is refined in its internal form (0.01 s)^2.
+    double su = s * std::sqrt(inv[static_cast<size_t>((i + 1) * (i + 2) / 2 - 1)]);
+    double v = *value[i];
+    if (i == 0) {
+      su = 100. * su / (2. * 0.01 * v);
+    }
+    EXPECT_LT(std::fabs(v - truth[i]), 4. * su) << par[i].name << " " << v << " true " << truth[i] << " su " << su;
+    EXPECT_GT(su, 0.);
+  }
+}
+
+TEST_F(PowderPassTest, FailuresEndThePassWithTheirMessage) {
+  const Pattern& pat = patterns().at("si");
+  struct Case {
+    const char* what;
+    bool endrecord;
+    float scale;
+    const char* message;
+  } cases[] = {
+      {"no end record", false, float(pat.scale), "record"},
+      {"zero scale", true, 0.f, "model profile doesn't fit to observed one at all"},
+  };
+  for (const Case& c : cases) {
+    install(pat);
+    writem91(pat, c.endrecord);
+    scal.Scale(1) = c.scale;
+    consolecapturestop();
+    consolecapturestart();
+    EXPECT_EQ(run(false), 1) << c.what;
+    const std::string out = consolecapturestop();
+    consolecapturestart();
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
+    if (!c.endrecord) {
+      EXPECT_NE(out.find("run.m91"), std::string::npos) << out;
+      EXPECT_NE(out.find("record " + std::to_string(pat.refl.size() + 1)), std::string::npos) << out;
+    }
+    units.ErrFlag = 0;
+  }
+}
+
+}  // namespace
