@@ -103,6 +103,8 @@ struct Pass {
   int nsteps = 0;
   int maxdim = 3;
   std::vector<int> places;  // refined places outside the powder region, in order
+  std::vector<int> refined;  // every refined place in the order of the normal equations
+  std::vector<float> compressed;  // the point's derivatives in that order, 1-based
   std::vector<float> rel;   // relative |F|^2 derivatives, Ring rows of places.size()
   std::vector<Slot> slots;  // 1..Ring
   std::vector<Contribution> contr;
@@ -693,11 +695,10 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
           result = 2;
           return false;
         }
-        sumarefine();
-        if (units.ErrFlag != 0) {
-          result = 1;
-          return false;
-        }
+        // sumarefine's compression with the places found once for the pass.
+        for (size_t k = 0; k < ps.refined.size(); ++k)
+          ps.compressed[k + 1] = DA[static_cast<size_t>(ps.refined[k])];
+        sumarefineobs(ps.compressed.data(), refl.wt, refl.dy);
         for (int p : ps.touched) DA[static_cast<size_t>(p)] = 0.f;
       }
     }
@@ -755,9 +756,17 @@ void reflooppwd(int& stopflag, int& listunit, int& result) {
     return;
   }
   if (ps.deriv) {
-    std::vector<int> all;
-    refinedplaces(all);
-    for (int p : all)
+    refinedplaces(ps.refined);
+    if (static_cast<int>(ps.refined.size()) != npcom.NPar) {
+      // The keys changed after the matrix was set up: the matrix would mix parameters.
+      fechybne(-1.f, -1.f, "the number of refined parameters does not agree with the matrix",
+               "of the normal equations", 0, 2);
+      units.ErrFlag = 1;
+      result = 1;
+      return;
+    }
+    ps.compressed.assign(ps.refined.size() + 1, 0.f);
+    for (int p : ps.refined)
       if (p < KiPwdFirst || p > KiPwdLast + 1) ps.places.push_back(p);
     ps.rel.assign(static_cast<size_t>(Ring) * ps.places.size(), 0.f);
     ps.packed.assign(ps.places.size(), 0.f);
