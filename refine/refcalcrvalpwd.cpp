@@ -59,6 +59,8 @@ bool prepare(const Entry& e, int nd, int& status) {
   refl.dy = e.dfo;
   refl.sinthl = e.sinthl;
   extin.Factor = e.ext;
+  // Each record is the first (and only) column of its reflection.
+  ind.reflclass = -999;
   refloopbefore(1, status);
   if (status == 1) return false;
   const bool unobs = e.flag1 == "*";

@@ -215,6 +215,7 @@ Read readreflection(Pass& ps, int& listunit) {
   if (ps.atoms) {
     for (int i = 1; i <= 6; ++i) ind.ihpart(i, 1) = refl.ih(i);
     int status = 0;
+    ind.reflclass = -999;
     refloopbefore(1, status);
     if (status == 1) {
       refl.notused = 0;

@@ -73,6 +73,7 @@ TEST(PwdWriteRefLst, ExtractionRecordsByCase) {
     baskeys.PowderData = 1;
     metrics.NPhase = 1;
     modul.NDimPhase(1) = 3;
+    modul.NDimMax = 3;  // resetmodul leaves it
     setlistformats();
     cmdref.IntValue(RefSigMeth) = c.sigmeth;
     cmdref.RealValue(RefUnstab) = c.unstab;
