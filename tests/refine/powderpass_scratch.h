@@ -123,8 +123,10 @@ inline void background(float th2, float& value, float* basis) {
 
 class PowderPassTest : public refloopscratch::PassTest {
  protected:
-  // The pattern as the model and profile of the run (points with sigma 0 when nosigma).
-  void install(const Pattern& pat, bool noisefree = false, bool nosigma = false) {
+  // The pattern as the model and profile of the run (points with sigma 0 when nosigma); with
+  // a structure model its atoms, symmetry and form factors for phase 1.
+  void install(const Pattern& pat, bool noisefree = false, bool nosigma = false,
+               const sfmodel::Model* model = nullptr) {
     using namespace vorn;
     resetmetrics();
     resetmodul();
@@ -148,6 +150,11 @@ class PowderPassTest : public refloopscratch::PassTest {
     resettwin();
     resetcomsg();
     resetpwdhooks();
+    if (model != nullptr) {
+      sfmodel::install(*model, true);
+      for (int i = 1; i <= cm4.NAtAll; ++i) cm4.AtPhase(i) = 1;
+      savephase();
+    }
     defaultrefine();
     baskeys.PowderData = 1;
     const int np = static_cast<int>(pat.phases.size());
@@ -156,9 +163,11 @@ class PowderPassTest : public refloopscratch::PassTest {
     for (int p = 1; p <= np; ++p) {
       const Phase& f = pat.phases[static_cast<size_t>(p - 1)];
       modul.NDimPhase(p) = 3;
-      symm.NSymmPhase(p) = 1;
-      symm.ICentroPhase(p) = 1;
-      symm.NLattVecPhase(p) = 1;
+      if (model == nullptr) {
+        symm.NSymmPhase(p) = 1;
+        symm.ICentroPhase(p) = 1;
+        symm.NLattVecPhase(p) = 1;
+      }
       comp.NCompPhase(p) = 1;
       metrics.PhaseName(p) = f.symbol.substr(0, 8);
       for (int k = 1; k <= 6; ++k) metrics.CellDir(k, 1, p) = pwdc.PwdCell(k, p) = float(f.cell[k - 1]);

@@ -235,6 +235,101 @@ TEST_F(PowderPassTest, TwoPhaseRefinementReachesTheTruth) {
   }
 }
 
+// The P2_1/c model of the structure-factor tests as a powder phase: its reflections (each on
+// its own, multiplicity 1) sorted by d, the profile of the Si pattern over 5..120 degrees.
+Pattern modelpattern(const sfmodel::Model& m, bool withf2) {
+  Pattern pat = patterns().at("si");
+  pat.scale = 100.;
+  std::copy(m.cell, m.cell + 6, pat.phases[0].cell);
+  pat.refl.clear();
+  std::vector<std::pair<double, powderpass::Reflection>> sorted;
+  for (const sfmodel::RefRefl& r : m.refl) {
+    double s2 = 0.;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) s2 += r.h[i] * m.gstar[i][j] * r.h[j];
+    const double f2 = withf2 ? r.a * r.a + r.b * r.b : 0.;
+    sorted.push_back({s2, {{r.h[0], r.h[1], r.h[2]}, 1, f2, 1}});
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& r : sorted) pat.refl.push_back(r.second);
+  pat.points.clear();
+  for (int i = 0; i <= 5750; ++i) pat.points.push_back({5.0 + 0.02 * i, 1., 1., 1.});
+  return pat;
+}
+
+TEST_F(PowderPassTest, WithAtomsTheModelGivesTheProfileAndIntensitiesOfCctbx) {
+  const std::vector<sfmodel::Model> models = sfmodel::loadmodels();
+  const sfmodel::Model& m = models.at(2);
+  ASSERT_EQ(m.symbol, "P121/c1");
+  // The profile from cctbx's |F|^2 in the file, without atoms.
+  install(modelpattern(m, true));
+  ASSERT_EQ(run(true), 0);
+  const PrfFile fromfile = readprf("run.prf");
+  // The same from the atoms.
+  const Pattern pat = modelpattern(m, false);
+  install(pat, false, false, &m);
+  ASSERT_GT(cm4.NAtCalc, 0);
+  ASSERT_EQ(run(true), 0);
+  const PrfFile fromatoms = readprf("run.prf");
+  ASSERT_EQ(fromatoms.points.size(), fromfile.points.size());
+  EXPECT_EQ(fromatoms.nrefl, fromfile.nrefl);
+  double ymax = 0., worst = 0.;
+  for (size_t i = 0; i < fromfile.points.size(); ++i) {
+    ymax = std::max(ymax, fromfile.points[i][2]);
+    worst = std::max(worst, std::fabs(fromatoms.points[i][2] - fromfile.points[i][2]));
+  }
+  EXPECT_GT(ymax, 1000.);
+  EXPECT_LT(worst, 1e-3 * ymax);
+  // Noise-free counts: the extracted Fo^2 of the resolved reflections is cctbx's |F|^2.
+  std::vector<float> yc(fromatoms.points.size());
+  for (size_t i = 0; i < yc.size(); ++i) yc[i] = float(fromatoms.points[i][2]);
+  install(pat, false, true, &m);
+  for (int i = 1; i <= pwdp.NPnts; ++i) pwdp.YoPwd(i) = yc[static_cast<size_t>(i - 1)];
+  ASSERT_EQ(run(true), 0);
+  int compared = 0;
+  for (const M90& r : readm90("run.m90")) {
+    EXPECT_GE(r.sig, 0.1);
+    for (const sfmodel::RefRefl& c : m.refl)
+      if (c.h[0] == r.h[0] && c.h[1] == r.h[1] && c.h[2] == r.h[2]) {
+        const double f2 = c.a * c.a + c.b * c.b;
+        // Overlapping peaks share their counts by the model: the ratio holds for all of them.
+        EXPECT_NEAR(r.fo2, f2, std::max(2e-3 * f2, 0.1)) << r.h[0] << " " << r.h[1] << " " << r.h[2];
+        ++compared;
+        break;
+      }
+  }
+  EXPECT_GT(compared, 100);
+  // Counts off the model by up to 10 %: the Bragg R of the cycle report is the one of the
+  // reflection list.
+  install(pat, false, true, &m);
+  for (int i = 1; i <= pwdp.NPnts; ++i)
+    pwdp.YoPwd(i) = yc[static_cast<size_t>(i - 1)] * (1.f + 0.1f * std::sin(0.013f * float(i)));
+  ASSERT_EQ(run(true), 0);
+  double num = 0., den = 0.;
+  for (const std::string& l : lines("run.l99")) {
+    const double fo = std::stod(l.substr(12, 15)), fc = std::stod(l.substr(27, 15));
+    if (l[12 + 7 * 15 + 7] == '*') continue;
+    num += std::fabs(fo * fo - fc * fc);
+    den += fo * fo;
+  }
+  ASSERT_GT(den, 0.);
+  unitopen(60, "run.ref", UnitForm::Formatted, "unknown");
+  unitopen(77, "run.l99", UnitForm::Formatted, "old");
+  rfact.LnPwdList = 77;
+  unitopen(79, "run.l79", UnitForm::Formatted, "unknown");
+  rfactorwrite();
+  for (int u : {60, 77, 79}) unitclose(u);
+  std::vector<std::string> words;
+  for (const std::string& l : lines("run.l79"))
+    if (l.rfind("rfactors 1:", 0) == 0) {
+      std::istringstream w(l);
+      for (std::string t; w >> t;) words.push_back(t);
+    }
+  ASSERT_GE(words.size(), 15u);
+  EXPECT_GT(num / den, 0.01);
+  EXPECT_NEAR(std::stod(words[11]), 100. * num / den, 1e-3 + 5e-4);
+}
+
 TEST_F(PowderPassTest, FailuresEndThePassWithTheirMessage) {
   const Pattern& pat = patterns().at("si");
   struct Case {
