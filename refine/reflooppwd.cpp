@@ -623,6 +623,8 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
     if (ps.deriv) {
       std::fill(std::begin(ps.pd), std::end(ps.pd), 0.f);
       std::fill(ps.packed.begin(), ps.packed.end(), 0.f);
+      // A reflection read since the last point left its structure derivatives there.
+      for (int p : ps.touched) DA[static_cast<size_t>(p)] = 0.f;
     }
     const float a = 1.f / pwdhooks.pwdabsorption(th2);
     float sr = 1.f, dsr[2] = {0.f, 0.f};
@@ -700,7 +702,6 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
         for (size_t k = 0; k < ps.refined.size(); ++k)
           ps.compressed[k + 1] = DA[static_cast<size_t>(ps.refined[k])];
         sumarefineobs(ps.compressed.data(), refl.wt, refl.dy);
-        for (int p : ps.touched) DA[static_cast<size_t>(p)] = 0.f;
       }
     }
     ++i;
