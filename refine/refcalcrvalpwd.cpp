@@ -151,8 +151,8 @@ void refcalcrvalpwd(int phase, int& status) {
   }
   if (static_cast<int>(fo.size()) > 10 && klicer.StatListing != 0) {
     // The control statistics take their shells from these limits.
-    eighths(snl, 1.0e-6f, &klicer.StatLimit(1));
-    eighths(fo, 0.1f, &meze.FLimits(1));
+    eighths(snl, 1.0e-6f, &meze.SLimits(1));
+    eighths(fo, 0.1f, &klicer.StatLimit(1));
   }
   unitrewind(unit);
 }

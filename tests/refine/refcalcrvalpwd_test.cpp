@@ -191,11 +191,11 @@ TEST_F(RefCalcRValPwdTest, StatisticsLimitsAtEighths) {
   // Phase 1 has 10 observed reflections: no limits; one more observed gives eleven.
   std::vector<Rec> recs = records();
   klicer.StatListing = 1;
-  klicer.StatLimit.fill(-1.f);
+  meze.SLimits.fill(-1.f);
   writelist(recs);
   int status = 0;
   refcalcrvalpwd(1, status);
-  for (int i = 1; i <= 8; ++i) EXPECT_EQ(klicer.StatLimit(i), -1.f);
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(meze.SLimits(i), -1.f);
   recs[2].unobs = false;
   writelist(recs);
   refcalcrvalpwd(1, status);
@@ -205,9 +205,9 @@ TEST_F(RefCalcRValPwdTest, StatisticsLimitsAtEighths) {
     if (i != 7) s.push_back(0.05f * float(i));
   const int k[7] = {1, 3, 4, 6, 7, 8, 10};  // round half away from zero of 1.375, 2.75, ...
   for (int j = 0; j < 7; ++j)
-    EXPECT_NEAR(klicer.StatLimit(j + 1), 0.5f * (s[size_t(k[j] - 1)] + s[size_t(k[j])]), 1e-6f) << j;
-  EXPECT_NEAR(klicer.StatLimit(8), 0.6f + 1e-6f, 1e-6f);
-  EXPECT_NEAR(meze.FLimits(8), 22.f + 0.1f, 1e-4f);
+    EXPECT_NEAR(meze.SLimits(j + 1), 0.5f * (s[size_t(k[j] - 1)] + s[size_t(k[j])]), 1e-6f) << j;
+  EXPECT_NEAR(meze.SLimits(8), 0.6f + 1e-6f, 1e-6f);
+  EXPECT_NEAR(klicer.StatLimit(8), 22.f + 0.1f, 1e-4f);
 }
 
 }  // namespace
