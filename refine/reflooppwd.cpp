@@ -315,16 +315,20 @@ Read readreflection(Pass& ps, int& listunit) {
   return Read::Ok;
 }
 
+// One step of the progress window; true when the user's interruption ends the pass.
+bool interrupted(Pass& ps, int& stopflag) {
+  if (klicer.ProgressMark == 0) return false;
+  int ich = 0;
+  feflowchartevent(ps.nsteps, ich);
+  return ich != 0 && eventrefine(ich, stopflag) == 1;
+}
+
 // Reads until a reflection is filed (or the end of the list); false when the pass ends.
 bool nextreflection(Pass& ps, int& listunit, int& stopflag, int& result) {
   for (;;) {
-    if (klicer.ProgressMark != 0) {
-      int ich = 0;
-      feflowchartevent(ps.nsteps, ich);
-      if (ich != 0 && eventrefine(ich, stopflag) == 1) {
-        result = 1;
-        return false;
-      }
+    if (interrupted(ps, stopflag)) {
+      result = 1;
+      return false;
     }
     const Read got = readreflection(ps, listunit);
     if (got == Read::Failed) {
@@ -593,13 +597,9 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
   float basis[MaxBckg + 1] = {};
   int i = std::max(ps.resume, 1);
   while (i <= pwdp.NPnts) {
-    if (klicer.ProgressMark != 0) {
-      int ich = 0;
-      feflowchartevent(ps.nsteps, ich);
-      if (ich != 0 && eventrefine(ich, stopflag) == 1) {
-        result = 1;
-        return false;
-      }
+    if (interrupted(ps, stopflag)) {
+      result = 1;
+      return false;
     }
     const float th2d = pwdp.DegPwd(i);
     float& yo = pwdp.YoPwd(i);

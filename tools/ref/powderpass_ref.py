@@ -28,24 +28,12 @@ import numpy as np
 from cctbx import crystal, xray, miller
 from cctbx.array_family import flex
 
+from pseudovoigt import pseudovoigt, tch
+
 top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 out = os.path.join(top, "tests", "data", "refine", "powderpass_ref.txt")
 K = 0.01 * math.pi / 180.0
 L1, L2, RATIO = 1.540560, 1.544390, 0.5
-
-
-def tch(gg, gl):
-    g5 = gg**5 + 2.69269 * gg**4 * gl + 2.42843 * gg**3 * gl**2 + 4.47163 * gg**2 * gl**3 \
-        + 0.07842 * gg * gl**4 + gl**5
-    gamma = g5**0.2
-    q = gl / gamma
-    return gamma, 1.36603 * q - 0.47719 * q**2 + 0.11116 * q**3
-
-
-def pseudovoigt(x, gamma, eta):
-    g = 2.0 * math.sqrt(math.log(2.0) / math.pi) / gamma * np.exp(-4.0 * math.log(2.0) * x**2 / gamma**2)
-    lo = 2.0 / (math.pi * gamma) / (1.0 + 4.0 * x**2 / gamma**2)
-    return eta * lo + (1.0 - eta) * g
 
 
 def si():
