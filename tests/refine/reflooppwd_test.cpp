@@ -330,6 +330,85 @@ TEST_F(PowderPassTest, WithAtomsTheModelGivesTheProfileAndIntensitiesOfCctbx) {
   EXPECT_NEAR(std::stod(words[11]), 100. * num / den, 1e-3 + 5e-4);
 }
 
+// The value of global parameter g through the parameter names (get, or set when set).
+float parameter(int g, float v = 0.f, bool set = false) {
+  std::string at, name;
+  float value = v, sigma = 0.f;
+  kdoco(g, at, name, set ? -1 : 1, value, sigma);
+  return value;
+}
+
+TEST_F(PowderPassTest, DerivativesOfAPointEqualDifferencesOfTheProfile) {
+  const Pattern& pat = patterns().at("si");
+  install(pat);
+  // Simpson asymmetry, March-Dollase preferred orientation along c* and the roughness of
+  // Pitschke, Hermann & Mattern, so that every group of the derivative vector takes part.
+  pwdc.AsymmPhase(1) = 1;
+  pwdc.AsymPar(1, 1) = 3.f;
+  pwdc.PrefOrPhase(1) = 1;
+  pwdc.PrefPar(1, 1) = 1.1f;
+  pwdc.PrefPar(2, 1) = 0.2f;
+  pwdc.DirPref(3, 1) = 1.f;
+  pwdc.RoughType = 1;
+  pwdc.RoughPar(1) = 0.1f;
+  pwdc.RoughPar(2) = 0.3f;
+  pwdc.ShiftPar(2) = 2.f;
+  pwdc.ShiftPar(3) = 1.f;
+  restorephase(1);
+  keys.Key(1) = 1;
+  npcom.KiEndMain = KiPwdLast + 1;
+  npcom.NPar = npcom.NParPos = 1;
+  struct Par {
+    const char* name;
+    int group, item;
+    float h;
+  } pars[] = {{"zero", pwdc.IShiftPwd, 1, 0.1f}, {"sycos", pwdc.IShiftPwd, 2, 0.1f},
+              {"sysin", pwdc.IShiftPwd, 3, 0.1f}, {"background 2", pwdc.IBackgPwd, 2, 1.f},
+              {"roughness p", pwdc.IRoughPwd, 1, 0.01f}, {"roughness q", pwdc.IRoughPwd, 2, 0.01f},
+              {"a", pwdc.ICellPwd, 1, 2e-4f}, {"c", pwdc.ICellPwd, 3, 2e-4f}, {"beta", pwdc.ICellPwd, 5, 0.01f},
+              {"U", pwdc.IGaussPwd, 1, 0.5f}, {"W", pwdc.IGaussPwd, 3, 0.5f}, {"X", pwdc.ILorentzPwd, 1, 0.2f},
+              {"Y", pwdc.ILorentzPwd, 3, 0.2f}, {"asymmetry", pwdc.IAsymPwd, 1, 0.2f},
+              {"G1", pwdc.IPrefPwd, 1, 0.01f}, {"G2", pwdc.IPrefPwd, 2, 0.01f}};
+  // Points on the flanks and the top of the 111 and 220 peaks.
+  for (float at : {28.36f, 28.40f, 28.44f, 47.26f, 47.34f}) {
+    int point = 1;
+    while (pwdp.DegPwd(point) < at) ++point;
+    cmdref.IntValue(RefDerPrint) = point;
+    ASSERT_EQ(run(false, false), 2);
+    unsquare();
+    std::vector<float> analytic;
+    for (const Par& p : pars) analytic.push_back(derivs.DA[size_t(pwdparameterkey(p.group, p.item, 1))]);
+    const float dscale = derivs.DA[1];
+    cmdref.IntValue(RefDerPrint) = 0;
+    auto ycat = [&] {
+      run(true, false);
+      unsquare();
+      return double(pwdp.YcPwd(point));
+    };
+    const double y0 = ycat();
+    for (size_t k = 0; k < std::size(pars); ++k) {
+      const Par& p = pars[k];
+      const int g = pwdparameterkey(p.group, p.item, 1);
+      const float v = parameter(g);
+      parameter(g, v + p.h, true);
+      const double up = ycat();
+      parameter(g, v - p.h, true);
+      const double down = ycat();
+      parameter(g, v, true);
+      const double numeric = (up - down) / (2. * p.h);
+      EXPECT_NEAR(analytic[k], numeric, 0.02 * std::fabs(numeric) + 1e-4 * y0) << p.name << " at " << at;
+    }
+    // The scale is refined in its internal form (0.01 s)^2.
+    const float s = scal.Scale(1), si = 1e-4f * s * s;
+    scal.Scale(1) = 100.f * std::sqrt(1.01f * si);
+    const double up = ycat();
+    scal.Scale(1) = 100.f * std::sqrt(0.99f * si);
+    const double down = ycat();
+    scal.Scale(1) = s;
+    EXPECT_NEAR(dscale, (up - down) / (0.02 * si), 0.01 * std::fabs(dscale)) << "scale at " << at;
+  }
+}
+
 TEST_F(PowderPassTest, FailuresEndThePassWithTheirMessage) {
   const Pattern& pat = patterns().at("si");
   struct Case {
