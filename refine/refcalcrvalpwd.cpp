@@ -1,6 +1,6 @@
 // Powder R values of one phase from the reflection list the profile pass wrote: the class and
 // group sums as for single-crystal data, the Bragg intensity sums, the Fo/Fc list and the
-// limits of the control statistics.
+// control listings by sin(th)/lambda, Fo and satellite class.
 #include "refine/refcalcrvalpwd.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/units.h"
+#include "refine/contr.h"
 #include "refine/listformats.h"
 #include "refine/nactirefine.h"
 #include "refine/refine.h"
@@ -150,9 +151,20 @@ void refcalcrvalpwd(int phase, int& status) {
     unitwriterecord(units.ListingUnit, phasecolumns(line, dim, maxdim));
   }
   if (static_cast<int>(fo.size()) > 10 && klicer.StatListing != 0) {
-    // The control statistics take their shells from these limits.
+    // The control listings take their shells and classes from these limits.
     eighths(snl, 1.0e-6f, &meze.SLimits(1));
     eighths(fo, 0.1f, &klicer.StatLimit(1));
+    const bool modulated = dim > 3;
+    contr(1);
+    if (modulated) contrm(1, 0);
+    unitrewind(unit);
+    while (readentry(unit, maxdim, e)) {
+      if (e.phase != phase || !prepare(e, maxdim, status)) continue;
+      contr(2);
+      if (modulated) contrm(2, ind.reflclass - 1);
+    }
+    contr(3);
+    if (modulated) contrm(3, 0);
   }
   unitrewind(unit);
 }

@@ -1,5 +1,5 @@
 // The powder reflection list .l99 of one phase read back into the R sums of the cycle, the
-// Bragg sums, the Fo/Fc list and the limits of the control statistics.
+// Bragg sums, the Fo/Fc list and the control listings.
 #pragma once
 
 namespace vorn {

@@ -1,7 +1,7 @@
 // The powder R values of a phase read back from a reflection list of two phases (a 3D phase
 // beside a modulated one): the class sums and Bragg sums of each phase from its own records,
 // worked out here from the records, the Fo/Fc list by "print" with the index columns the phase
-// has, and the limits of the control statistics at eighths.
+// has, and the limits of the control listings at eighths.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -198,7 +198,19 @@ TEST_F(RefCalcRValPwdTest, StatisticsLimitsAtEighths) {
   for (int i = 1; i <= 8; ++i) EXPECT_EQ(meze.SLimits(i), -1.f);
   recs[2].unobs = false;
   writelist(recs);
+  units.ListingUnit = 60;
+  std::filesystem::remove("run.ref");
+  unitopen(60, "run.ref", UnitForm::Formatted, "unknown");
   refcalcrvalpwd(1, status);
+  unitclose(60);
+  // The control listing of the phase with these limits, and the 11 observed ones counted.
+  bool titled = false, counted = false;
+  for (const std::string& l : lines("run.ref")) {
+    titled = titled || l.find("Statistics as a function of sin(th)/lambda") != std::string::npos;
+    counted = counted || (l.find("final check") == std::string::npos && l.find("together") != std::string::npos);
+  }
+  EXPECT_TRUE(titled);
+  EXPECT_TRUE(counted);
   // Observed sin(th)/lambda 0.05 i for i = 1..12 without 7: n 11, k = round(1.375 j).
   std::vector<float> s;
   for (int i = 1; i <= 12; ++i)
