@@ -32,12 +32,11 @@
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/units.h"
-#include "refine/backgroundbases.h"
+#include "powder/installpowder.h"
 #include "refine/kdoco.h"
 #include "refine/listformats.h"
 #include "refine/nactirefine.h"
 #include "refine/normalmatrix.h"
-#include "refine/pwdhooks.h"
 #include "refine/refine.h"
 #include "refine/reflooppwd.h"
 #include "refine/rfact.h"
@@ -55,11 +54,6 @@ double cpunow() {
 constexpr int NPoints = 100000;
 constexpr float Th2Min = 5.f, Th2Max = 125.f;
 constexpr int NBckg = 10;
-
-void background(float th2, float& value, float* basis) {
-  const float x = 2.f * (th2 - Th2Min) / (Th2Max - Th2Min) - 1.f;
-  value = flegen(&pwdc.BckgPar(1), basis, x, NBckg);
-}
 
 struct Refl {
   int h[3];
@@ -136,9 +130,8 @@ void install(const std::string& dir) {
     pwdp.DegPwd(i) = Th2Min + (Th2Max - Th2Min) * float(i - 1) / float(NPoints - 1);
     pwdp.YoPwd(i) = 1.f;
   }
-  pwdhooks.pwdsetbackground = [] {};
-  pwdhooks.pwdgetbackground = background;
-  pwdhooks.pwdabsorption = [](float) { return 1.f; };
+  // Legendre background over the measured range, no absorption.
+  installpowder();
   std::vector<Refl> refl;
   reflections(1, 14, refl, 1500);
   reflections(2, 10, refl, 1500);

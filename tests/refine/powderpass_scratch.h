@@ -1,6 +1,6 @@
 // The powder profile pass on the simulated patterns of tools/ref/powderpass_ref.py: a pattern
 // installed as the profile, its phases, profile parameters and radiation, the powder
-// reflection file on unit 91, stand-ins for the background and absorption tools, and one
+// reflection file on unit 91, the background and absorption of the powder tools, and one
 // pass with the units the driver would open.
 #pragma once
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/units.h"
+#include "powder/installpowder.h"
 #include "refine/equation.h"
 #include "refine/listformats.h"
 #include "refine/nactirefine.h"
@@ -111,14 +112,6 @@ inline const std::map<std::string, Pattern>& patterns() {
     return m;
   }();
   return all;
-}
-
-// The background stand-in: y_b = B1 + B2 x, x = (2theta - 45)/25, basis 1 and x.
-inline void background(float th2, float& value, float* basis) {
-  const float x = (th2 - 45.f) / 25.f;
-  basis[0] = 1.f;
-  basis[1] = x;
-  value = vorn::pwdc.BckgPar(1) + vorn::pwdc.BckgPar(2) * x;
 }
 
 class PowderPassTest : public refloopscratch::PassTest {
@@ -206,9 +199,8 @@ class PowderPassTest : public refloopscratch::PassTest {
       pwdp.YoPwd(i) = float(noisefree ? q.yc : q.yo);
       pwdp.YsPwd(i) = nosigma ? 0.f : float(noisefree ? std::sqrt(q.yc) : q.sig);
     }
-    pwdhooks.pwdsetbackground = [] {};
-    pwdhooks.pwdgetbackground = background;
-    pwdhooks.pwdabsorption = [](float) { return 1.f; };
+    // The powder tools' background (Legendre over the measured range) and absorption (none).
+    installpowder();
     npcom.NPar = 0;
     normeqreset(0);
     setlistformats();

@@ -6,7 +6,7 @@ Writes tests/data/refine/powderpass_ref.txt with one block per pattern:
   lambda L1 L2 RATIO            Cu K alpha1/alpha2 (RATIO 0: one line only)
   range TH2MIN TH2MAX STEP
   zero Z                        peak shift in hundredths of a degree (peak at 2theta - 0.01 Z)
-  background B1 B2              y_b = B1 + B2 x, x = (2theta - 45)/25
+  background B1 B2              y_b = B1 P0(x) + B2 P1(x), x = -1..1 over the range (Legendre)
   scale S                       the file scale; intensities carry (0.01 S)^2
   phase P SYMBOL a b c al be ga U V W X Y CUTOFF FRACTION
   refl h k l MULT F2 PHASE      |F|^2 from cctbx, multiplicity of the merged set, by 2theta
@@ -73,7 +73,7 @@ def simulate(name, phases, th2, zero, bckg, scale, seed, lam2=True):
         refl += reflections(ph["structure"], p, dmin)
     refl.sort(key=lambda r: -r[0])
     x = np.radians(th2)
-    y = bckg[0] + bckg[1] * (th2 - 45.0) / 25.0
+    y = bckg[0] + bckg[1] * (2.0 * (th2 - th2[0]) / (th2[-1] - th2[0]) - 1.0)
     kept = []
     for d, hkl, mult, f2, p in refl:
         ph = phases[p - 1]
