@@ -409,6 +409,58 @@ TEST_F(PowderPassTest, DerivativesOfAPointEqualDifferencesOfTheProfile) {
   }
 }
 
+TEST_F(PowderPassTest, StructureDerivativesOfAPointEqualDifferencesOfTheProfile) {
+  const std::vector<sfmodel::Model> models = sfmodel::loadmodels();
+  const sfmodel::Model& m = models.at(2);
+  const Pattern pat = modelpattern(m, false);
+  install(pat, false, false, &m);
+  ASSERT_EQ(run(true), 0);
+  unsquare();
+  int top = 1;
+  for (int i = 1; i <= pwdp.NPnts; ++i)
+    if (pwdp.YcPwd(i) > pwdp.YcPwd(top)) top = i;
+  struct Par {
+    const char* name;
+    int number;
+    float* value;
+    float h;
+  };
+  const int f1 = cm4.AtParFirst(1), f2 = cm4.AtParFirst(2);
+  std::vector<Par> pars = {{"x of atom 1", f1 + 1, &cm4.AtX(1, 1), 2e-4f},
+                           {"z of atom 2", f2 + 3, &cm4.AtX(3, 2), 2e-4f},
+                           {"ai of atom 2", f2, &cm4.Ai(2), 2e-3f * cm4.Ai(2)},
+                           {"first ADP of atom 1", f1 + 4, &cm4.Beta(1, 1), 0.02f * std::fabs(cm4.Beta(1, 1))}};
+  keys.Key(1) = 1;
+  for (const Par& p : pars) keys.Key(p.number) = 1;
+  npcom.KiEndMain = cm4.AtParFirst(cm4.NAtAll) + cm4.AtParCount(cm4.NAtAll) - 1;
+  npcom.NPar = npcom.NParPos = 1 + static_cast<int>(pars.size());
+  for (int point : {top - 2, top, top + 1}) {
+    cmdref.IntValue(RefDerPrint) = point;
+    ASSERT_EQ(run(false, false), 2);
+    unsquare();
+    std::vector<float> analytic;
+    for (const Par& p : pars) analytic.push_back(derivs.DA[size_t(p.number)]);
+    cmdref.IntValue(RefDerPrint) = 0;
+    auto ycat = [&] {
+      run(true, false);
+      unsquare();
+      return double(pwdp.YcPwd(point));
+    };
+    const double y0 = ycat();
+    for (size_t k = 0; k < pars.size(); ++k) {
+      const Par& p = pars[k];
+      const float v = *p.value;
+      *p.value = v + p.h;
+      const double up = ycat();
+      *p.value = v - p.h;
+      const double down = ycat();
+      *p.value = v;
+      const double numeric = (up - down) / (2. * p.h);
+      EXPECT_NEAR(analytic[k], numeric, 0.01 * std::fabs(numeric) + 1e-7 * y0 / p.h) << p.name << " at " << point;
+    }
+  }
+}
+
 TEST_F(PowderPassTest, FailuresEndThePassWithTheirMessage) {
   const Pattern& pat = patterns().at("si");
   struct Case {
