@@ -34,11 +34,6 @@ void resetinverhooks();
 bool m85skipequations(int unit);
 bool m85readrow(int unit, std::vector<float>& row);
 
-// Volume of the current phase with its s.u. from .m85 into pwdc's volume fields, and the
-// density of the phase from v, sv (0 for v = 0).
-void refcellvolume();
-void refdensity(float& v, float& sv, float& rho, float& srho);
-
 // lst: the main listing unit, put back before a singular matrix is reported.
 void inver(int& lst);
 void inverbackmarq(int& lst);

@@ -24,6 +24,7 @@
 #include "platform/records.h"
 #include "platform/units.h"
 #include "refine/inver.h"
+#include "refine/refcellvolume.h"
 #include "refine/runhooks.h"
 #include "refine/nactirefine.h"
 #include "refine/refine.h"

@@ -1,5 +1,7 @@
 // Cell volume of a powder phase with its s.u. from the covariances of the refined lattice
 // parameters, and the calculated density of the phase.
+#include "refine/refcellvolume.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -26,9 +26,9 @@
 #include "platform/units.h"
 #include "platform/worksp.h"
 #include "refine/equation.h"
-#include "refine/inver.h"
 #include "refine/kdoco.h"
 #include "refine/normalmatrix.h"
+#include "refine/refcellvolume.h"
 #include "refine/refine.h"
 #include "refloop_scratch.h"
 
