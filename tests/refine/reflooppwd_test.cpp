@@ -330,6 +330,17 @@ TEST_F(PowderPassTest, WithAtomsTheModelGivesTheProfileAndIntensitiesOfCctbx) {
   EXPECT_NEAR(std::stod(words[11]), 100. * num / den, 1e-3 + 5e-4);
 }
 
+// (y(v + h) - y(v - h)) / 2h, the value put back by set afterwards.
+template <class Set, class Y>
+double centraldifference(float v, float h, Set set, Y y) {
+  set(v + h);
+  const double up = y();
+  set(v - h);
+  const double down = y();
+  set(v);
+  return (up - down) / (2. * h);
+}
+
 // The value of global parameter g through the parameter names (get, or set when set).
 float parameter(int g, float v = 0.f, bool set = false) {
   std::string at, name;
@@ -389,13 +400,7 @@ TEST_F(PowderPassTest, DerivativesOfAPointEqualDifferencesOfTheProfile) {
     for (size_t k = 0; k < std::size(pars); ++k) {
       const Par& p = pars[k];
       const int g = pwdparameterkey(p.group, p.item, 1);
-      const float v = parameter(g);
-      parameter(g, v + p.h, true);
-      const double up = ycat();
-      parameter(g, v - p.h, true);
-      const double down = ycat();
-      parameter(g, v, true);
-      const double numeric = (up - down) / (2. * p.h);
+      const double numeric = centraldifference(parameter(g), p.h, [g](float v) { parameter(g, v, true); }, ycat);
       EXPECT_NEAR(analytic[k], numeric, 0.02 * std::fabs(numeric) + 1e-4 * y0) << p.name << " at " << at;
     }
     // The scale is refined in its internal form (0.01 s)^2.
@@ -449,13 +454,7 @@ TEST_F(PowderPassTest, StructureDerivativesOfAPointEqualDifferencesOfTheProfile)
     const double y0 = ycat();
     for (size_t k = 0; k < pars.size(); ++k) {
       const Par& p = pars[k];
-      const float v = *p.value;
-      *p.value = v + p.h;
-      const double up = ycat();
-      *p.value = v - p.h;
-      const double down = ycat();
-      *p.value = v;
-      const double numeric = (up - down) / (2. * p.h);
+      const double numeric = centraldifference(*p.value, p.h, [&p](float v) { *p.value = v; }, ycat);
       EXPECT_NEAR(analytic[k], numeric, 0.01 * std::fabs(numeric) + 1e-7 * y0 / p.h) << p.name << " at " << point;
     }
   }
