@@ -5,6 +5,8 @@
 #include "refine/inver.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,35 @@ bool writeequations() {
 }
 
 std::string basefile(const char* ext) { return structurebase() + ext; }
+
+}  // namespace
+
+// The reader of the layout writeequations and inversolution write.
+bool m85skipequations(int unit) {
+  std::string rec;
+  if (unitreadbinary(unit, rec) != UnitOk || rec.size() < 4) return false;
+  int32_t neq = 0;
+  std::memcpy(&neq, rec.data(), 4);
+  for (int e = 1; e <= neq; ++e) {
+    if (unitreadbinary(unit, rec) != UnitOk || rec.size() < 12) return false;
+    int32_t nind = 0;
+    std::memcpy(&nind, rec.data() + 8, 4);
+    for (int t = 1; t <= nind && t <= MxEqTerms; ++t)
+      if (unitreadbinary(unit, rec) != UnitOk) return false;
+  }
+  return true;
+}
+
+bool m85readrow(int unit, std::vector<float>& row) {
+  std::string rec;
+  row.clear();
+  if (unitreadbinary(unit, rec) != UnitOk || rec.size() % sizeof(float) != 0) return false;
+  row.resize(rec.size() / sizeof(float));
+  std::memcpy(row.data(), rec.data(), rec.size());
+  return true;
+}
+
+namespace {
 
 void backups() {
   copyfile(basefile(".m40"), basefile(".l40"));

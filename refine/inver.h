@@ -20,14 +20,19 @@ struct Inverc {
 extern Inverc inverc;
 void resetinverc();
 
-// Steps of the shift application that belong to components not built here; a null entry is
-// skipped.
+// Steps of the shift application a caller may replace; a null entry takes the routine.
 struct InverHooks {
   void (*refcellvolume)() = nullptr;   // volume of the current phase into pwdc
   void (*refdensity)(float& v, float& sv, float& rho, float& srho) = nullptr;
 };
 extern InverHooks inverhooks;
 void resetinverhooks();
+
+// The covariance file .m85 open on unit: past record 1 and the equation records; then its
+// covariance rows one by one (row i of the reduced numbering holds i values). false on a
+// short or unreadable record.
+bool m85skipequations(int unit);
+bool m85readrow(int unit, std::vector<float>& row);
 
 // lst: the main listing unit, put back before a singular matrix is reported.
 void inver(int& lst);

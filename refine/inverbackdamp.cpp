@@ -24,6 +24,7 @@
 #include "platform/records.h"
 #include "platform/units.h"
 #include "refine/inver.h"
+#include "refine/refcellvolume.h"
 #include "refine/runhooks.h"
 #include "refine/nactirefine.h"
 #include "refine/refine.h"
@@ -174,12 +175,14 @@ void powderphase(int ph) {
   std::string& values = finalvalues ? venc.Line(1) : venc.Line(2);
   std::string& sus = finalvalues ? venc.Line(2) : venc.Line(3);
   if (inverhooks.refcellvolume != nullptr) inverhooks.refcellvolume();
+  else refcellvolume();
   static const char* const cell[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
   for (int i = 1; i <= 6; ++i) pwdentry(cell[i - 1], pwdc.PwdCell(i, ph), pwdc.PwdCellEsd(i, ph), pwdc.ICellPwd, i, true);
   if (!finalvalues) vencput(venc.Line(1), zmeny.Column, "   Volume");
   pridej(pwdc.CellVolPwd, pwdc.CellVolPwdS, values, sus);
   float rho = 0.f, srho = 0.f;
   if (inverhooks.refdensity != nullptr) inverhooks.refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
+  else refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
   if (!finalvalues) vencput(venc.Line(1), zmeny.Column, "   Density");
   pridej(rho, srho, values, sus);
   print();

@@ -3,7 +3,9 @@
 #include "crystal/const.h"
 #include "crystal/twin.h"
 #include "files/keywordtables.h"
+#include "platform/baskeys.h"
 #include "platform/modul.h"
+#include "refine/reflooppwd.h"
 #include "refine/nactirefine.h"
 
 namespace vorn {
@@ -20,7 +22,8 @@ char indexdigit(const std::string& f) { return f.size() > 1 ? f[1] : '3'; }
 }  // namespace
 
 void setlistformats() {
-  const int ndim = modul.NDimPhase(1) > 0 ? modul.NDimPhase(1) : modul.NDim;
+  // Powder records carry the indices of the phase with the largest dimension.
+  const int ndim = baskeys.PowderData != 0 ? pwdmaxdim() : modul.NDimPhase(1) > 0 ? modul.NDimPhase(1) : modul.NDim;
   const std::string n(1, static_cast<char>('0' + ndim));
   form.FormatA = "(" + n + "i4,7f10.4,i7,2a1,f9.6,f6.3,2i3)";
   form.FormatB = "(" + n + "i4,7e15.6,i7,2a1,f9.6,f6.3,2i3)";

@@ -14,7 +14,8 @@ struct Form {
 };
 extern Form form;
 void resetform();
-// Builds the formats and the header from NDim of the first phase, NTwin and "fofc".
+// Builds the formats and the header from NDim of the first phase (the largest over the phases
+// for powder data), NTwin and "fofc".
 void setlistformats();
 
 }  // namespace vorn

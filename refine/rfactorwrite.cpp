@@ -14,6 +14,7 @@
 #include "platform/modul.h"
 #include "platform/records.h"
 #include "refine/nactirefine.h"
+#include "refine/refcalcrvalpwd.h"
 #include "refine/refine.h"
 #include "refine/rfact.h"
 #include "refine/rfactorwrite.h"
@@ -211,9 +212,10 @@ void rfactorwrite() {
   const bool basicmodulated = modul.NDimPhase(basic) > 3;
   for (int p = 1; p <= nphases; ++p) {
     if (powder()) {
-      if (cm4.NAtAll > 0 && rfactorhooks.refcalcrvalpwd != nullptr) {
+      if (cm4.NAtAll > 0) {
         int status = 0;
-        rfactorhooks.refcalcrvalpwd(p, status);
+        if (rfactorhooks.refcalcrvalpwd != nullptr) rfactorhooks.refcalcrvalpwd(p, status);
+        else refcalcrvalpwd(p, status);
       }
       if (metrics.NPhase > 1) put(L79Unit, tofield(metrics.PhaseName(p), 8));
       if (basicmodulated && p == basic) infow.NInfo = 0;

@@ -7,8 +7,7 @@ namespace vorn {
 // the summary records on unit 89, and the Rw history of rfact.
 void rfactorwrite();
 
-// The powder R-value pass of a phase, a component not built here; null: the sums of the
-// profile pass are reported as they stand.
+// The powder R-value pass of a phase; null takes refcalcrvalpwd.
 struct RfactorHooks {
   void (*refcalcrvalpwd)(int phase, int& status) = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "main/standins.h"
 #include "platform/fileunits.h"
 #include "platform/units.h"
 #include "refine/inver.h"
@@ -10,6 +9,7 @@
 #include "refine/piszmeny.h"
 #include "refine/refine.h"
 #include "refine/refinerun.h"
+#include "refine/reflooppwd.h"
 #include "refine/refsetkeep.h"
 #include "refine/rfactorwrite.h"
 #include "refine/rfact.h"
@@ -66,14 +66,9 @@ void runrefsetkeep() {
   else refsetkeep();
 }
 
-// A powder run cannot pass without its pass: it stops.
 void runreflooppwd(int& stopflag, int& listunit, int& result) {
-  if (runhooks.reflooppwd != nullptr) {
-    runhooks.reflooppwd(stopflag, listunit, result);
-    return;
-  }
-  notbuilt("reflooppwd");
-  result = 2;
+  if (runhooks.reflooppwd != nullptr) runhooks.reflooppwd(stopflag, listunit, result);
+  else reflooppwd(stopflag, listunit, result);
 }
 
 }  // namespace vorn

@@ -1,8 +1,6 @@
 // The routines of a refinement run that other parts of the refinement provide: the solution
 // of the normal equations, the R-factor and change reports, the restrictions and keep
-// commands, and the powder pass. A filled slot takes the place of the built routine; the
-// powder pass fills its slot when it is built, until then an empty slot does the least a run
-// needs (see runhooks.cpp).
+// commands, and the powder pass, all built: a filled slot takes the place of the built routine.
 #pragma once
 #include <string>
 

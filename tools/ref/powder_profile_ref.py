@@ -23,23 +23,11 @@ import numpy as np
 from numpy.polynomial import chebyshev, legendre
 from cctbx import uctbx
 
+from pseudovoigt import pseudovoigt, tch
+
 top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 out = os.path.join(top, "tests", "data", "ref", "powder_profile.txt")
 k = 0.01 * math.pi / 180.0
-
-
-def tch(gg, gl):
-    g5 = gg**5 + 2.69269 * gg**4 * gl + 2.42843 * gg**3 * gl**2 + 4.47163 * gg**2 * gl**3 \
-        + 0.07842 * gg * gl**4 + gl**5
-    gamma = g5**0.2
-    q = gl / gamma
-    return gamma, 1.36603 * q - 0.47719 * q**2 + 0.11116 * q**3
-
-
-def pseudovoigt(x, gamma, eta):
-    g = 2.0 * math.sqrt(math.log(2.0) / math.pi) / gamma * np.exp(-4.0 * math.log(2.0) * x**2 / gamma**2)
-    lor = gamma / (2.0 * math.pi * (x**2 + 0.25 * gamma**2))
-    return (1.0 - eta) * g + eta * lor
 
 
 def fcj(xs, tth, sl, hl, gamma, eta, npts=20000):

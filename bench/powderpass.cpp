@@ -1,0 +1,222 @@
+// Benchmark of the powder profile pass: 100 000 points, two phases (cubic and monoclinic),
+// about 3 000 reflections, pseudo-Voigt peaks with Simpson asymmetry, Cu K alpha1/alpha2,
+// a 10-term Legendre background and 60 refined parameters (32 profile, background, scale and
+// fraction parameters, and 28 structure places that every contribution carries). The
+// intensities come from the reflection file; the pass with derivatives and the closing pass
+// (which writes .prf, .m90, .m80 and the reflection list) are timed on one core in CPU seconds.
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "crystal/atomy.h"
+#include "crystal/comp.h"
+#include "crystal/keys.h"
+#include "crystal/phaseswitch.h"
+#include "crystal/reflindices.h"
+#include "crystal/scal.h"
+#include "crystal/setmet.h"
+#include "crystal/twin.h"
+#include "files/keywordtables.h"
+#include "files/pwdc.h"
+#include "files/pwdp.h"
+#include "platform/baskeys.h"
+#include "platform/console.h"
+#include "platform/fileunits.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/symm.h"
+#include "platform/units.h"
+#include "powder/installpowder.h"
+#include "refine/kdoco.h"
+#include "refine/listformats.h"
+#include "refine/nactirefine.h"
+#include "refine/normalmatrix.h"
+#include "refine/refine.h"
+#include "refine/reflooppwd.h"
+#include "refine/rfact.h"
+
+using namespace vorn;
+
+namespace {
+
+double cpunow() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+constexpr int NPoints = 100000;
+constexpr float Th2Min = 5.f, Th2Max = 125.f;
+constexpr int NBckg = 10;
+
+struct Refl {
+  int h[3];
+  float s;
+  int phase;
+};
+
+void phase(int p, const float* cell, float U, float W, float X, float asym) {
+  modul.NDimPhase(p) = 3;
+  symm.NSymmPhase(p) = 1;
+  symm.ICentroPhase(p) = 1;
+  symm.NLattVecPhase(p) = 1;
+  comp.NCompPhase(p) = 1;
+  for (int k = 1; k <= 6; ++k) metrics.CellDir(k, 1, p) = pwdc.PwdCell(k, p) = cell[k - 1];
+  pwdc.ProfFunPhase(p) = 3;
+  pwdc.AsymmPhase(p) = 1;
+  pwdc.CutoffPhase(p) = 8.f;
+  pwdc.GaussPar(1, p) = U;
+  pwdc.GaussPar(2, p) = -1.f;
+  pwdc.GaussPar(3, p) = W;
+  pwdc.LorentzPar(1, p) = X;
+  pwdc.LorentzPar(3, p) = 1.f;
+  pwdc.AsymPar(1, p) = asym;
+  restorephase(p);
+  setmet(0);
+}
+
+// Reflections of phase p up to the last angle of the second line, a few of each d kept.
+void reflections(int p, int hmax, std::vector<Refl>& out, int want) {
+  restorephase(p);
+  std::vector<Refl> all;
+  const float smax = std::sin(0.5f * Th2Max * 3.14159265f / 180.f) / atomy.KAlpha2Rad(1);
+  for (int h = 0; h <= hmax; ++h)
+    for (int k = 0; k <= hmax; ++k)
+      for (int l = -hmax; l <= hmax; ++l) {
+        if (h == 0 && k == 0 && l <= 0) continue;
+        const int ih[6] = {h, k, l, 0, 0, 0};
+        float x[3], s = 0.f, sq = 0.f;
+        fromindsinthl(ih, x, s, sq, 1, 0);
+        if (s > 0.f && s < smax) all.push_back({{h, k, l}, s, p});
+      }
+  std::sort(all.begin(), all.end(), [](const Refl& a, const Refl& b) { return a.s < b.s; });
+  const size_t n = std::min(all.size(), static_cast<size_t>(want));
+  for (size_t k = 0; k < n; ++k) out.push_back(all[k * all.size() / n]);
+}
+
+void install(const std::string& dir) {
+  baskeys.PowderData = 1;
+  defaultrefine();
+  metrics.NPhase = 2;
+  modul.NDimMax = 3;
+  atomy.NRad = 1;
+  atomy.NAlpha(1) = 2;
+  atomy.Lambda(1) = atomy.LamAve = atomy.KAlpha1Rad(1) = 1.540560f;
+  atomy.KAlpha2Rad(1) = 1.544390f;
+  atomy.KAlphaR(1) = 0.5f;
+  atomy.LpFactor = 1;
+  atomy.CosMon = atomy.CosMon2 = 1.f;
+  const float cubic[6] = {11.8f, 11.8f, 11.8f, 90.f, 90.f, 90.f};
+  const float mono[6] = {9.1f, 10.3f, 11.7f, 90.f, 104.f, 90.f};
+  phase(1, cubic, 8.f, 4.f, 2.f, 3.f);
+  phase(2, mono, 6.f, 5.f, 3.f, 4.f);
+  twin.NFractions = 2;
+  scal.MaxSc = 2;
+  scal.FracBase = 1;
+  scal.Scale(1) = 1.f;
+  scal.TwVol(1) = 0.6f;
+  scal.TwVol(2) = 0.4f;
+  pwdc.BckgNum = NBckg;
+  pwdc.BckgPar(1) = 300.f;
+  pwdc.BckgPar(2) = -40.f;
+  pwdp.NPnts = NPoints;
+  for (int i = 1; i <= NPoints; ++i) {
+    pwdp.DegPwd(i) = Th2Min + (Th2Max - Th2Min) * float(i - 1) / float(NPoints - 1);
+    pwdp.YoPwd(i) = 1.f;
+  }
+  // Legendre background over the measured range, no absorption.
+  installpowder();
+  std::vector<Refl> refl;
+  reflections(1, 14, refl, 1500);
+  reflections(2, 10, refl, 1500);
+  std::stable_sort(refl.begin(), refl.end(), [](const Refl& a, const Refl& b) { return a.s < b.s; });
+  unitopen(91, dir + "/bench.m91", UnitForm::Formatted, "unknown");
+  for (size_t i = 0; i < refl.size(); ++i) {
+    const int ih[6] = {refl[i].h[0], refl[i].h[1], refl[i].h[2], 0, 0, 0};
+    const float f2 = 100.f + float((i * 7919) % 900);
+    unitwrite(91, "(6i4,2f9.1,3i2,f9.6)", {recarr(ih, 6), f2, 4.f, 1, 0, refl[i].phase});
+  }
+  unitwriterecord(91, " 999");
+  unitclose(91);
+  std::printf("reflections: %zu, points: %d\n", refl.size(), NPoints);
+  // 60 refined: the scale, fraction 2, the three shifts, the background, per phase the cell
+  // (a; a, b, c, beta), U, V, W, X, Y and the asymmetry, and 28 structure places.
+  std::vector<int> refined = {1, 2};
+  for (int i = 1; i <= 3; ++i) refined.push_back(pwdparameterkey(pwdc.IShiftPwd, i, 1));
+  for (int i = 1; i <= NBckg; ++i) refined.push_back(pwdparameterkey(pwdc.IBackgPwd, i, 1));
+  for (int p = 1; p <= 2; ++p) {
+    for (int i : p == 1 ? std::vector<int>{1} : std::vector<int>{1, 2, 3, 5})
+      refined.push_back(pwdparameterkey(pwdc.ICellPwd, i, p));
+    for (int i = 1; i <= 3; ++i) refined.push_back(pwdparameterkey(pwdc.IGaussPwd, i, p));
+    refined.push_back(pwdparameterkey(pwdc.ILorentzPwd, 1, p));
+    refined.push_back(pwdparameterkey(pwdc.ILorentzPwd, 3, p));
+    refined.push_back(pwdparameterkey(pwdc.IAsymPwd, 1, p));
+  }
+  for (int i = 0; i < 28; ++i) refined.push_back(KiAtFirst + i);
+  for (int g : refined) keys.Key(g) = 1;
+  npcom.KiEndMain = KiAtFirst + 100;
+  npcom.NPar = npcom.NParPos = static_cast<int>(refined.size());
+  std::printf("refined parameters: %d\n", npcom.NPar);
+  normeq.NThreads = 1;
+  setlistformats();
+}
+
+double pass(const std::string& dir, bool closing) {
+  klicer.LastCycle = closing ? 1 : 0;
+  klicer.WithDeriv = closing ? 0 : 1;
+  units.ListingUnit = 60;
+  unitopen(60, dir + "/bench.ref", UnitForm::Formatted, "unknown");
+  unitopen(91, dir + "/bench.m91", UnitForm::Formatted, "old");
+  rfact.LnPwdList = 77;
+  unitopen(77, dir + "/bench.l99", UnitForm::Formatted, "unknown");
+  pwdc.PrfUnit = 0;
+  if (closing) {
+    unitopen(80, dir + "/bench.m80", UnitForm::Formatted, "unknown");
+    unitopen(90, dir + "/bench.m90", UnitForm::Formatted, "unknown");
+    pwdc.PrfUnit = 78;
+    unitopen(78, dir + "/bench.prf", UnitForm::Formatted, "unknown");
+    unitwrite(78, "(2i5)", {1, 1});
+  }
+  int stop = 0, list = 60, result = 0;
+  const double t0 = cpunow();
+  reflooppwd(stop, list, result);
+  const double t = cpunow() - t0;
+  for (int u : {60, 77, 91}) unitclose(u);
+  // Back from the internal form of the scales for the next pass.
+  scal.Scale(1) = 100.f * std::sqrt(std::max(scal.Scale(1), 0.f));
+  if (result != 0) std::printf("the pass ended with %d\n", result);
+  return t;
+}
+
+}  // namespace
+
+int main() {
+  consolecapturestart();
+  char tmpl[] = "/tmp/vornpowderpassXXXXXX";
+  if (mkdtemp(tmpl) == nullptr) return 1;
+  const std::string dir = tmpl;
+  install(dir);
+  // The calculated profile of the first closing pass is the observed one of the timed passes.
+  pass(dir, true);
+  for (int i = 1; i <= pwdp.NPnts; ++i) {
+    pwdp.YoPwd(i) = std::max(pwdp.YcPwd(i) * (1.f + 0.02f * std::sin(0.37f * float(i))), 1.f);
+    pwdp.YsPwd(i) = 0.f;
+  }
+  double best[2] = {1e30, 1e30};
+  for (int r = 0; r < 3; ++r) {
+    best[0] = std::min(best[0], pass(dir, false));
+    best[1] = std::min(best[1], pass(dir, true));
+  }
+  consolecapturestop();
+  std::printf("points used: %d\n", rfact.NPwdPoints);
+  std::printf("derivative pass: %.3f s (target <= 2 s)\n", best[0]);
+  std::printf("closing pass:    %.3f s (target <= 1 s)\n", best[1]);
+  std::filesystem::remove_all(dir);
+  return 0;
+}

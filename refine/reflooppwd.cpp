@@ -1,0 +1,793 @@
+// The powder profile pass. The reflections of the powder reflection file (unit 91, ascending
+// in 2theta) are prepared once when read and held in a ring of MaxPwdSlot slots until the
+// profile has passed them; each point sums background and the peaks that reach it, with the
+// derivatives of every refined parameter, into the normal equations and the profile R sums.
+#include "refine/reflooppwd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "crystal/atomy.h"
+#include "crystal/cm4.h"
+#include "crystal/keys.h"
+#include "crystal/ortho.h"
+#include "crystal/phaseswitch.h"
+#include "crystal/reflindices.h"
+#include "crystal/scal.h"
+#include "crystal/setmet.h"
+#include "crystal/trortho.h"
+#include "files/keywordtables.h"
+#include "files/pwdc.h"
+#include "files/pwdp.h"
+#include "main/standins.h"
+#include "platform/fileunits.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/units.h"
+#include "refine/dsetall.h"
+#include "refine/equation.h"
+#include "refine/eventrefine.h"
+#include "refine/kdoco.h"
+#include "refine/nactirefine.h"
+#include "refine/normalmatrix.h"
+#include "refine/prfl.h"
+#include "refine/pwdcorrections.h"
+#include "refine/pwdhooks.h"
+#include "refine/pwdr.h"
+#include "refine/refine.h"
+#include "refine/refloop.h"
+#include "refine/rfact.h"
+#include "refine/setproffun.h"
+#include "refine/sfcalc.h"
+#include "toolkit/feflowchart.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int Ring = MaxPwdSlot;
+constexpr float Deg = 57.2957795f;
+constexpr float Rad = 1.f / Deg;
+constexpr int NClearDerivs = 27039;  // overall and powder places, cleared per reflection
+constexpr const char* PwdReflFormat = "(6i4,2f9.1,3i2,f9.6)";
+// Always six index fields, unused ones 0, as .m90 has them.
+constexpr const char* PrfReflFormat = "(6i4,f5.0,i4,2(2f10.4,e15.6))";
+
+int& ikey(int k) { return cmdref.IntValue(k); }
+float rkey(int k) { return cmdref.RealValue(k); }
+
+// The contribution warning is given once per run.
+bool contribwarned = false;
+
+// What the pass keeps of a reflection besides the peak arrays of pwdr.
+struct Slot {
+  int ih[6] = {0, 0, 0, 0, 0, 0};
+  int phase = 1;
+  bool endmark = false;
+  float sinthl = 0.f;
+  bool prepared[2] = {false, false};
+  float p0[2] = {0.f, 0.f};  // profile value at the reflection's own 2theta
+  float high = 0.f;           // upper end of the last prepared component
+  float fsq1 = 0.f;           // |F|^2 / s1
+  float ac = 0.f, bc = 0.f, a0q = 0.f, b0q = 0.f, ext = 1.f;
+  float mpsum[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+  int npoints = 0, side = 0, sideflag = 0;
+  float fraction = 0.f;
+  double sve = 0., sve2 = 0., sv = 0., svf2 = 0.;
+  float nused = 0.f;
+};
+
+// One contribution at the current point.
+struct Contribution {
+  int slot, comp;
+  float c;
+};
+
+struct Pass {
+  bool deriv = false, closing = false, atoms = false, simul = false;
+  int ncomp = 1;
+  float lambda[2] = {0.f, 0.f};
+  float ratio = 0.f;  // I(alpha2)/I(alpha1)
+  int phasemask = 1;
+  int first = 1;   // first-active count
+  int slot = 0;    // slot counter: the slot filed last
+  int active = 0;  // reflections in the ring from the first active one on
+  int resume = 0;  // point to resume the loop at
+  bool endread = false;
+  int nlisted = 0;
+  int maxcontr = 0;
+  int nrecord = 0;
+  int nsteps = 0;
+  int maxdim = 3;
+  std::vector<int> places;  // refined places outside the powder region, in order
+  std::vector<int> refined;  // every refined place in the order of the normal equations
+  std::vector<float> compressed;  // the point's derivatives in that order, 1-based
+  std::vector<float> rel;   // relative |F|^2 derivatives, Ring rows of places.size()
+  std::vector<Slot> slots;  // 1..Ring
+  std::vector<Contribution> contr;
+  std::vector<float> packed;  // structure derivatives of the point, by place
+  float pd[NPwdPar + 1] = {};  // powder derivatives of the point, by powder number
+  std::vector<int> touched;    // places of DA written at a point
+  // Profile sums of the pass.
+  double sdy = 0., syo = 0., syob = 0., swdy2 = 0., swyo2 = 0., swyob2 = 0.;
+  double q = 0., r = 0., tprev = 0., qprev = 0.;
+  int npoints = 0;
+};
+
+int slotof(const Pass& ps, int j) { return (ps.first + j - 2) % Ring + 1; }
+
+void phaseto(int p) {
+  if (p != metrics.KPhase) restorephase(p);
+}
+
+// The profile parameters of (component, slot) back into pwdr for prfl.
+void restorepeak(int c, int s) {
+  Pwdr& r = pwdr;
+  r.Component = c;
+  r.Slot = s;
+  r.Th2 = r.Th2Slot(c, s);
+  r.Shift = r.ShiftSlot(c, s);
+  r.SigmaG = r.SigmaGSlot(c, s);
+  r.Gamma = r.GammaSlot(c, s);
+  r.Sigma2 = r.Sigma2Slot(c, s);
+  r.Eta = r.EtaSlot(c, s);
+  r.DGammaDGG = r.DGammaDGGSlot(c, s);
+  r.DGammaDGL = r.DGammaDGLSlot(c, s);
+  r.DEtaDGG = r.DEtaDGGSlot(c, s);
+  r.DEtaDGL = r.DEtaDGLSlot(c, s);
+  r.RangeLow = r.RangeSlot(1, c, s);
+  r.RangeHigh = r.RangeSlot(2, c, s);
+  r.NSimpson = r.NSimpsonSlot(c, s);
+  r.Delta = r.DeltaSlot(c, s);
+  if (pwdc.Asymm == 2) {
+    r.Cot2Th = r.Asym1Slot(c, s);
+    r.CotTh = r.Asym2Slot(c, s);
+  } else if (pwdc.Asymm == 3) {
+    r.Cos2Th = r.Asym1Slot(c, s);
+    r.Cos2ThQ = r.Asym2Slot(c, s);
+  } else {
+    r.AsymNorm = r.Asym1Slot(c, s);
+    r.Simpson2n2 = r.Asym2Slot(c, s);
+  }
+}
+
+std::string filename91() {
+  std::string name, form;
+  unitinquire(91, name, form);
+  return name;
+}
+
+enum class Read { Ok, Dropped, End, Failed };
+
+// Steps 3 to 12 for one record: read, file and prepare the reflection in the next slot.
+Read readreflection(Pass& ps, int& listunit) {
+  int ih[6] = {0, 0, 0, 0, 0, 0};
+  float fint = 0.f, fmult = 0.f;
+  int iq = 1, unused = 0, phase = 1;
+  ++ps.nrecord;
+  const int code = unitread(91, PwdReflFormat, {recarrin(ih, 6), fint, fmult, iq, unused, phase});
+  if (code != RecOk) {
+    const std::string what = code == RecEnd ? "the file ended before its end record (first index above 900)"
+                                            : recerrortext(code);
+    fechybne(-1.f, -1.f, "the powder reflection file \"" + filename91() + "\" cannot be read",
+             "record " + std::to_string(ps.nrecord) + ": " + what, 0, 2);
+    units.ErrFlag = 1;
+    return Read::Failed;
+  }
+  phase = std::clamp(phase, 1, std::max(metrics.NPhase, 1));
+  iq = std::clamp(iq, 1, std::max(scal.FracBase, 1));
+  phaseto(phase);
+  const int prev = ps.slot;
+  ps.slot = ps.slot % Ring + 1;
+  const int s = ps.slot;
+  Slot& sl = ps.slots[static_cast<size_t>(s)];
+  sl = Slot();
+  for (int i = 0; i < 6; ++i) sl.ih[i] = ih[i];
+  sl.phase = phase;
+  if (ih[0] > 900) {
+    sl.endmark = true;
+    ps.endread = true;
+    return Read::End;
+  }
+  auto drop = [&] {
+    ps.slot = prev;
+    return Read::Dropped;
+  };
+  float h[3];
+  fromindsinthl(ih, h, sl.sinthl, refl.sinthlq, 1, 0);
+  refl.sinthl = sl.sinthl;
+  if (sl.sinthl * ps.lambda[ps.ncomp - 1] > 0.99999f) return drop();
+  const float s_iq = scal.Scale(iq);
+  refl.iq = iq;
+  refl.kdatb = atomy.RefOfAnom == 0 ? 1 : iq;
+  for (int i = 1; i <= 6; ++i) refl.ih(i) = ih[i - 1];
+  refl.fc = fint > 0.f ? std::sqrt(fint * s_iq) : 0.f;
+  refl.ac = refl.bc = 0.f;
+  for (int k = 1; k <= 6; ++k) refl.mpsum(k) = 0.f;
+  refl.a0q(1) = refl.b0q(1) = 0.f;
+  refl.notused = 1;
+  extin.Factor = extin.FactorRoot = 1.f;
+  auto& DA = derivs.DA;
+  if (ps.deriv) std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NClearDerivs, DA.size() - 1), 0.f);
+  if (ps.atoms) {
+    for (int i = 1; i <= 6; ++i) ind.ihpart(i, 1) = refl.ih(i);
+    int status = 0;
+    ind.reflclass = -999;
+    refloopbefore(1, status);
+    if (status == 1) {
+      refl.notused = 0;
+      return drop();
+    }
+    if (status == 2) {
+      units.ErrFlag = 1;
+      return Read::Failed;
+    }
+    int ipass = 1;
+    calc(ipass);
+    if (units.ErrFlag != 0) {
+      units.ErrFlag = 0;
+      return Read::Failed;
+    }
+    if (refinfokolaps(listunit) == 1) return Read::Failed;
+  }
+  const float f2 = refl.fc * refl.fc;  // |F|^2 on the scale of the record
+  const bool phases = metrics.NPhase > 1;
+  const float frac = phases ? scal.TwVol(phase) : 1.f;
+  const float fsq = f2 * frac;
+  if (ps.deriv) {
+    if (s_iq != 0.f) DA[static_cast<size_t>(iq)] = f2 / s_iq;
+    if (phases) {
+      // The fraction of phase 1 is 1 minus the others; d(f|F|^2)/df = |F|^2 filed as
+      // (f|F|^2)/f, which the division below makes 1/f.
+      const float d = frac != 0.f ? f2 / frac : 0.f;
+      if (phase == 1) {
+        for (int p = 2; p <= metrics.NPhase; ++p) DA[static_cast<size_t>(scal.FracBase + p - 1)] = -d;
+      } else {
+        DA[static_cast<size_t>(scal.FracBase + phase - 1)] = d;
+      }
+    }
+  }
+  pwdr.Slot = s;
+  pwdr.Component = 0;
+  float pref = 1.f;
+  setpref(ih, pref);
+  const float y0 = fmult * pref * fsq;
+  if (ps.deriv) {
+    dsetall();
+    // DA holds the derivatives of |F|^2 without the fraction, which enters as a factor:
+    // divided by |F|^2 they are relative to f|F|^2.
+    const float inv = f2 > 0.f ? 1.f / f2 : 0.f;
+    float* row = ps.rel.data() + static_cast<size_t>(s - 1) * ps.places.size();
+    for (size_t k = 0; k < ps.places.size(); ++k) row[k] = DA[static_cast<size_t>(ps.places[k])] * inv;
+  }
+  float th2deg[2] = {0.f, 0.f}, shiftdeg[2] = {0.f, 0.f}, ycomp[2] = {0.f, 0.f};
+  const int m[3] = {ih[3], ih[4], ih[5]};
+  sl.high = -1.e30f;
+  for (int c = 1; c <= ps.ncomp; ++c) {
+    const float sth = sl.sinthl * ps.lambda[c - 1];
+    pwdr.Component = c;
+    pwdr.Slot = s;
+    if (sth > 0.9999f) {
+      // Not prepared: the component contributes nothing.
+      pwdr.YSlot(c, s) = 0.f;
+      continue;
+    }
+    const float th = std::asin(sth);
+    float yc = y0 / lpcorrection(th);
+    if (yc < 1.e-30f) yc = 0.f;
+    if (c == 2) yc *= ps.ratio;
+    setproffun(h, m, th);
+    pwdr.YSlot(c, s) = yc;
+    sl.prepared[c - 1] = true;
+    // P0 needs no derivatives; the derivative fields of pwdr are not kept from here.
+    const int wd = klicer.WithDeriv;
+    klicer.WithDeriv = 0;
+    sl.p0[c - 1] = prfl(0.f);
+    klicer.WithDeriv = wd;
+    sl.high = std::max(sl.high, pwdr.RangeHigh);
+    th2deg[c - 1] = pwdr.Th2 * Deg;
+    shiftdeg[c - 1] = pwdr.Shift * Deg;
+    ycomp[c - 1] = yc;
+    if (c == 1) {
+      sl.fsq1 = scal.Scale(1) != 0.f ? fsq / scal.Scale(1) : 0.f;
+      sl.ac = refl.ac;
+      sl.bc = refl.bc;
+      sl.a0q = refl.a0q(1);
+      sl.b0q = refl.b0q(1);
+      for (int k = 0; k < 6; ++k) sl.mpsum[k] = refl.mpsum(k + 1);
+      sl.ext = extin.Factor;
+    }
+  }
+  ++ps.active;
+  if (ps.closing && pwdc.PrfUnit > 0) {
+    // One group of 2theta, shift and intensity per component, as the profile reader takes them.
+    float v[6];
+    for (int c = 0; c < ps.ncomp; ++c) {
+      v[3 * c] = th2deg[c];
+      v[3 * c + 1] = shiftdeg[c];
+      v[3 * c + 2] = ycomp[c];
+    }
+    unitwrite(pwdc.PrfUnit, PrfReflFormat, {recarr(ih, 6), fmult, phase, recarr(v, 3 * ps.ncomp)});
+  }
+  return Read::Ok;
+}
+
+// One step of the progress window; true when the user's interruption ends the pass.
+bool interrupted(Pass& ps, int& stopflag) {
+  if (klicer.ProgressMark == 0) return false;
+  int ich = 0;
+  feflowchartevent(ps.nsteps, ich);
+  return ich != 0 && eventrefine(ich, stopflag) == 1;
+}
+
+// Reads until a reflection is filed (or the end of the list); false when the pass ends.
+bool nextreflection(Pass& ps, int& listunit, int& stopflag, int& result) {
+  for (;;) {
+    if (interrupted(ps, stopflag)) {
+      result = 1;
+      return false;
+    }
+    const Read got = readreflection(ps, listunit);
+    if (got == Read::Failed) {
+      result = 1;
+      return false;
+    }
+    if (got != Read::Dropped) return true;
+  }
+}
+
+void writeresults(Pass& ps, Slot& sl) {
+  phaseto(sl.phase);
+  int listunit = rfact.LnPwdList > 0 && unitopened(rfact.LnPwdList) ? rfact.LnPwdList : 0;
+  pwdwritereflst(listunit, sl.ih, sl.sve, sl.fsq1, sl.sve2, sl.nused, sl.sv, sl.svf2, sl.ac, sl.bc, sl.a0q, sl.b0q,
+                 sl.mpsum[0], sl.mpsum[1], sl.mpsum[2], sl.mpsum[3], sl.mpsum[4], sl.mpsum[5], ps.nlisted, sl.phase,
+                 sl.sinthl, sl.ext);
+}
+
+// The powder places a contribution of the current phase adds to, with the table they use.
+void peakderivatives(Pass& ps, int comp, int s, float yp, float c) {
+  const Pwdr& r = pwdr;
+  const int ph = metrics.KPhase;
+  const int off = 100 * (ph - 1);
+  float* pd = ps.pd;
+  auto pos = [&](int n) { return r.DerPos(n, comp, s); };
+  const float dx = r.DPDx, ds2 = r.DPDSigma2, dgl = r.DPDGammaL;
+  for (int n = pwdc.IShiftPwd; n < pwdc.IShiftPwd + 3; ++n) pd[n] += dx * pos(n);
+  for (int n = pwdc.ICellPwd + off; n < pwdc.ICellPwd + off + 6; ++n) pd[n] += dx * pos(n);
+  for (int n = pwdc.IQuPwd + off; n < pwdc.IQuPwd + off + 3 * modul.NDimI; ++n) pd[n] += dx * pos(n);
+  for (int n = pwdc.IGaussPwd + off; n < pwdc.IGaussPwd + off + 4; ++n) pd[n] += ds2 * pos(n);
+  for (int n = pwdc.ILorentzPwd + off; n < pwdc.ILorentzPwd + off + 4; ++n) pd[n] += dgl * pos(n);
+  if (pwdc.Strain == 2) {
+    const int dz = pwdc.ILorentzPwd + off + 4;
+    pd[dz] += ds2 * pos(dz) + dgl * r.DerLorentz(dz, comp, s);
+    for (int n = pwdc.IStrainPwd + off; n < pwdc.IStrainPwd + off + 15; ++n)
+      pd[n] += ds2 * pos(n) + dgl * r.DerLorentz(n, comp, s);
+  }
+  if (pwdc.Asymm == 1) {
+    const int n = pwdc.IAsymPwd + off;
+    pd[n] += r.DPDDelta * pos(n);
+  } else if (pwdc.Asymm >= 2) {
+    const int na = std::min(pwdc.NAsymPar, NPwdAsymFactor);
+    for (int i = 1; i <= na; ++i) pd[pwdc.IAsymPwd + off + i - 1] += yp * r.AsymFactor(i);
+  }
+  if (pwdc.PrefOr != 0) {
+    const int n = pwdc.IPrefPwd + off;
+    pd[n] += c * pos(n);
+    pd[n + 1] += c * pos(n + 1);
+  }
+}
+
+enum class Scan { Done, Released, Stop };
+
+// Step 17 at point i: the contributions of the ring; Released when the first active slot
+// was finished and the next reflection read (the point is computed again).
+Scan slotscan(Pass& ps, int i, float th2, float sr, float a, float& yc, bool& maskstop, int& listunit,
+              int& stopflag, int& result) {
+  ps.contr.clear();
+  maskstop = false;
+  int mask = ps.phasemask;
+  const float* rel = ps.rel.data();
+  const size_t np = ps.places.size();
+  for (int j = 1; j <= Ring; ++j) {
+    const int s = slotof(ps, j);
+    Slot& sl = ps.slots[static_cast<size_t>(s)];
+    if (j > ps.active) break;
+    sl.sideflag = 0;
+    if (th2 > sl.high) {
+      if (!ps.endread && j == 1) {
+        if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
+        ps.resume = i;
+        ++ps.first;
+        --ps.active;
+        if (!nextreflection(ps, listunit, stopflag, result)) return Scan::Stop;
+        return Scan::Released;
+      }
+      continue;
+    }
+    phaseto(sl.phase);
+    bool stop = false;
+    for (int c = 1; c <= ps.ncomp; ++c) {
+      if (!sl.prepared[c - 1]) continue;
+      const float lo = pwdr.RangeSlot(1, c, s), hi = pwdr.RangeSlot(2, c, s);
+      if (th2 < lo) {
+        if (c == 1) {
+          mask -= 1 << (sl.phase - 1);
+          if (mask < 1) {
+            stop = true;
+            break;
+          }
+        }
+        continue;
+      }
+      if (th2 > hi) continue;
+      restorepeak(c, s);
+      const float yp = a * pwdr.YSlot(c, s);
+      const float p = prfl(th2 - pwdr.Th2);
+      const float cc = yp * p;
+      yc += cc * sr;
+      ps.contr.push_back({s, c, cc});
+      if (c == 1) {
+        ++sl.npoints;
+        sl.sideflag = th2 <= 0.5f * (lo + hi) ? 1 : 2;
+        sl.fraction = sl.p0[0] != 0.f ? p / sl.p0[0] : 0.f;
+      }
+      if (ps.deriv) {
+        pwdr.DPDx *= yp;
+        pwdr.DPDSigma2 *= yp;
+        pwdr.DPDGammaL *= yp;
+        pwdr.DPDDelta *= yp;
+        const float* row = rel + static_cast<size_t>(s - 1) * np;
+        float* pk = ps.packed.data();
+        for (size_t k = 0; k < np; ++k) pk[k] += cc * row[k];
+        peakderivatives(ps, c, s, yp, cc);
+      }
+    }
+    if (stop) {
+      maskstop = true;
+      break;
+    }
+  }
+  return Scan::Done;
+}
+
+// Step 21, the extraction sums of the reflections seen at the point.
+void extraction(Pass& ps, float yo, float yc, float yb, float w) {
+  const float b = std::max(yc - yb, 0.f), o = std::max(yo - yb, 0.f);
+  const float r = b > 0.f ? o / b : 0.f;
+  float v = 0.f;
+  if (r > 0.f) {
+    const float t = (yo - yc) / (b * b);
+    v = w / ((yb / yo) * t * t + 1.f / (b * b) + (yc / yo) * (r / b) * (r / b));
+  }
+  for (const Contribution& c : ps.contr) {
+    if (c.comp != 1) continue;
+    Slot& sl = ps.slots[static_cast<size_t>(c.slot)];
+    if (sl.sideflag == 0 || sl.fraction < 0.1f) continue;
+    if (sl.sideflag == 2 && sl.side <= 0) sl.side = -sl.side;
+    sl.side += sl.side <= 0 ? -1 : 1;
+    if (v > 0.f) {
+      const double e = static_cast<double>(r) * sl.fsq1;
+      sl.sve += v * e;
+      sl.sve2 += v * e * e;
+      sl.sv += v;
+      sl.nused += 1.f;
+      sl.svf2 += v * static_cast<double>(sl.fsq1) * sl.fsq1;
+    }
+  }
+}
+
+// The places of DA a point writes, cleared before the next point.
+void touchedplaces(Pass& ps) {
+  ps.touched = ps.places;
+  for (int p = KiPwdFirst; p <= KiPwdLast + 1; ++p) ps.touched.push_back(p);
+  for (int e = 1; e <= equation.NEq; ++e) {
+    ps.touched.push_back(equation.EqDep(e));
+    for (int t = 1; t <= equation.EqNInd(e) && t <= MxEqTerms; ++t) ps.touched.push_back(equation.EqInd(t, e));
+  }
+  const int last = static_cast<int>(derivs.DA.size()) - 1;
+  std::erase_if(ps.touched, [last](int p) { return p < 1 || p > last; });
+  std::sort(ps.touched.begin(), ps.touched.end());
+  ps.touched.erase(std::unique(ps.touched.begin(), ps.touched.end()), ps.touched.end());
+}
+
+// The metric of every phase from the cell the powder parameters hold.
+void powdercells() {
+  for (int p = 1; p <= std::max(metrics.NPhase, 1); ++p) {
+    restorephase(p);
+    for (int k = 1; k <= 6; ++k) metrics.CellDir(k, 1, p) = pwdc.PwdCell(k, p);
+    setmet(0);
+  }
+}
+
+void endofpass(Pass& ps) {
+  const int n = ps.npoints, np = npcom.NParPos;
+  Rfact& r = rfact;
+  if (!ps.simul) {
+    float s = 9999.99f, s1 = 9999.99f;
+    if (n - np >= 2) {
+      s = static_cast<float>(std::sqrt(ps.swdy2 / (n - np - 1)));
+      s1 = static_cast<float>(std::sqrt((ps.q + ps.r * ps.r) / (n - np - 1)));
+    }
+    npcom.GOFAll = npcom.GOFObs = s;
+    npcom.PwdEsdFactor = s > 0.f ? s1 / s : 1.f;
+    r.NPwdPoints = n;
+    if (ps.syo == 0.) {
+      r.PwdRp = r.RwLast = r.PwdRexp = 0.f;
+    } else {
+      auto ratio = [](double a, double b) { return b > 0. ? static_cast<float>(100. * a / b) : 0.f; };
+      r.PwdRp = ratio(ps.sdy, ps.syo);
+      r.RwLast = ratio(std::sqrt(ps.swdy2), std::sqrt(ps.swyo2));
+      r.PwdcRp = ratio(ps.sdy, ps.syob);
+      r.PwdcRwp = ratio(std::sqrt(ps.swdy2), std::sqrt(ps.swyob2));
+      r.PwdRexp = ratio(std::sqrt(std::max(n - np, 0)), std::sqrt(ps.swyo2));
+    }
+  }
+  unitclose(80);
+  unitclose(90);
+  if (ortho.NOrtho > 0) trortho(1);
+  if (pwdc.PrfUnit > 0) {
+    if (ps.closing) {
+      unitwriterecord(pwdc.PrfUnit, " 999");
+      for (int i = 1; i <= pwdp.NPnts; ++i) {
+        if (ps.simul) pwdp.YoPwd(i) = pwdp.YcPwd(i);
+        const float th2 = pwdp.DegPwd(i);
+        const float th = 0.5f * th2 * Rad;
+        const float corr = th2 - 0.01f * (pwdc.ShiftPar(1) + pwdc.ShiftPar(2) * std::cos(th) +
+                                          pwdc.ShiftPar(3) * std::sin(2.f * th));
+        unitwrite(pwdc.PrfUnit, "(f10.4,3e15.6,f10.4)",
+                  {th2, pwdp.YoPwd(i), pwdp.YcPwd(i), pwdp.YsPwd(i), corr});
+      }
+      unitwrite(pwdc.PrfUnit, "(f10.4)", {999.f});
+    }
+    unitclose(pwdc.PrfUnit);
+    pwdc.PrfUnit = 0;
+  }
+}
+
+// One run of the pass from its step 2; false when it ended (result set or error); restart
+// set when the derivative test asks for the pass to start again.
+bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
+  int nprev = pwdp.NPnts + comsg.NRefPass;
+  refloopnuluj(nprev);
+  if (units.ErrFlag != 0) {
+    result = 1;
+    return false;
+  }
+  Rfact& rf = rfact;
+  for (int k = 1; k <= 8; ++k) rf.PwdBragg(k) = 0.;
+  rf.NPwdPoints = 0;
+  if (pwdhooks.pwdsetbackground == nullptr || pwdhooks.pwdgetbackground == nullptr ||
+      pwdhooks.pwdabsorption == nullptr) {
+    notbuilt(pwdhooks.pwdsetbackground == nullptr ? "pwdsetbackground"
+             : pwdhooks.pwdgetbackground == nullptr ? "pwdgetbackground" : "pwdabsorption");
+    units.ErrFlag = 1;
+    result = 1;
+    return false;
+  }
+  pwdhooks.pwdsetbackground();
+  ps.phasemask = (1 << std::max(metrics.NPhase, 1)) - 1;
+  ps.first = 1;
+  ps.slot = 0;
+  ps.active = 0;
+  ps.resume = 0;
+  ps.endread = false;
+  ps.nlisted = 0;
+  ps.maxcontr = 0;
+  ps.nrecord = 0;
+  ps.nsteps = 0;
+  ps.sdy = ps.syo = ps.syob = ps.swdy2 = ps.swyo2 = ps.swyob2 = 0.;
+  ps.q = ps.r = ps.tprev = ps.qprev = 0.;
+  ps.npoints = 0;
+  for (Slot& s : ps.slots) s = Slot();
+  ikey(RefFSquare) = 1;
+  refl.itw = 1;
+
+  // Initial filling of the ring.
+  while (ps.slot < Ring && !ps.endread)
+    if (!nextreflection(ps, listunit, stopflag, result)) return false;
+
+  auto& DA = derivs.DA;
+  const int derprint = ikey(RefDerPrint);
+  const bool weightsnthl = ikey(RefWtSnThL) == 1;
+  const float snlmn = rkey(RefSnlMn), snlmx = rkey(RefSnlMx);
+  const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
+  float basis[MaxBckg + 1] = {};
+  int i = std::max(ps.resume, 1);
+  while (i <= pwdp.NPnts) {
+    if (interrupted(ps, stopflag)) {
+      result = 1;
+      return false;
+    }
+    const float th2d = pwdp.DegPwd(i);
+    float& yo = pwdp.YoPwd(i);
+    float& yc = pwdp.YcPwd(i);
+    bool excluded = false;
+    for (int k = 1; k <= std::min(pwdc.NSkip, MaxSkip) && !excluded; ++k)
+      excluded = th2d >= pwdc.SkipLow(k) && th2d <= pwdc.SkipHigh(k);
+    if (excluded) {
+      yc = std::fabs(yo);
+      ++i;
+      continue;
+    }
+    if (yo <= 0.f) {
+      yc = -yo;
+      ++i;
+      continue;
+    }
+    float& sig = pwdp.YsPwd(i);
+    if (sig <= 0.f) sig = std::sqrt(yo);
+    const float th2 = th2d * Rad;
+    if (ps.deriv) {
+      std::fill(std::begin(ps.pd), std::end(ps.pd), 0.f);
+      std::fill(ps.packed.begin(), ps.packed.end(), 0.f);
+      // A reflection read since the last point left its structure derivatives there.
+      for (int p : ps.touched) DA[static_cast<size_t>(p)] = 0.f;
+    }
+    const float a = 1.f / pwdhooks.pwdabsorption(th2);
+    float sr = 1.f, dsr[2] = {0.f, 0.f};
+    pwdrougness(th2, sr, dsr);
+    float yb = 0.f;
+    pwdhooks.pwdgetbackground(th2d, yb, basis + 1);
+    if (ps.deriv)
+      for (int k = 1; k <= nbckg; ++k) ps.pd[pwdc.IBackgPwd + k - 1] = basis[k];
+    pwdp.YbPwd(i) = yb;
+    yc = yb;
+    bool maskstop = false;
+    const Scan scan = slotscan(ps, i, th2, sr, a, yc, maskstop, listunit, stopflag, result);
+    if (scan == Scan::Stop) return false;
+    if (scan == Scan::Released) continue;
+    const int ncontr = static_cast<int>(ps.contr.size());
+    if (!maskstop && ps.atoms && ncontr >= Ring && !contribwarned) {
+      contribwarned = true;
+      fechybne(-1.f, -1.f, "the maximal number of " + std::to_string(Ring) + " contributions exceeded", "", 0, 3);
+      units.ErrFlag = 0;
+    }
+    if (ps.deriv) {
+      // The peaks enter y_c times SR, and so do their derivatives.
+      for (size_t k = 0; k < ps.places.size(); ++k) DA[static_cast<size_t>(ps.places[k])] = sr * ps.packed[k];
+      if (sr != 1.f)
+        for (int n = 1; n <= NPwdPar; ++n)
+          if (n < pwdc.IBackgPwd || n >= pwdc.IBackgPwd + nbckg) ps.pd[n] *= sr;
+      if (pwdc.StrainPhase(1) == 2)
+        ps.pd[pwdc.ILorentzPwd + 3] -= 2.f * pwdc.LorentzPar(3, 1) * ps.pd[pwdc.IGaussPwd + 3];
+      const float peaks = sr != 0.f ? (yc - yb) / sr : 0.f;
+      ps.pd[pwdc.IRoughPwd] = dsr[0] * peaks;
+      ps.pd[pwdc.IRoughPwd + 1] = dsr[1] * peaks;
+      for (int n = 1; n <= NPwdPar; ++n) DA[static_cast<size_t>(PowderKeyBase + n)] = ps.pd[n];
+    }
+    ps.maxcontr = std::max(ps.maxcontr, ncontr);
+    float w = 1.f / (sig * sig);
+    const float snl = std::sin(0.5f * th2) / ps.lambda[0];
+    if (weightsnthl) w *= std::exp(-snl * snl);
+    if (!ps.simul && snl >= snlmn && snl <= snlmx) {
+      if (ncontr > 0) extraction(ps, yo, yc, yb, w);
+      const float dy = yo - yc;
+      ps.sdy += std::fabs(dy);
+      ps.syo += std::fabs(yo);
+      ps.syob += std::fabs(yo - yb);
+      ps.swdy2 += static_cast<double>(w) * dy * dy;
+      ps.swyo2 += static_cast<double>(w) * yo * yo;
+      ps.swyob2 += static_cast<double>(w) * (yo - yb) * (yo - yb);
+      refl.dy = dy;
+      refl.wt = w;
+      refl.wdy2 = w * dy * dy;
+      refl.wfo2 = w * yo * yo;
+      // Serial correlation of the residuals.
+      const double t = std::sqrt(static_cast<double>(w)) * dy, q = static_cast<double>(w) * dy * dy;
+      double c = 0.;
+      if (t * ps.tprev > 0.) {
+        const double u = std::sqrt(2. * 3.14159265358979 * (q + ps.qprev));
+        c = u / (u + 2.);
+        ps.r += c * std::fabs(t);
+      }
+      ps.q += q * (1. - c * c);
+      if (t * ps.tprev <= 0.) {
+        ps.q += ps.r * ps.r;
+        ps.r = 0.;
+      }
+      ps.tprev = t;
+      ps.qprev = q;
+      ++ps.npoints;
+      if (ps.deriv) {
+        if (equation.NEq > 0) dsete(2);
+        if (derprint > 0 && i == derprint) {
+          // The derivatives of this point were asked for: the run ends here.
+          result = 2;
+          return false;
+        }
+        // sumarefine's compression with the places found once for the pass.
+        for (size_t k = 0; k < ps.refined.size(); ++k)
+          ps.compressed[k + 1] = DA[static_cast<size_t>(ps.refined[k])];
+        sumarefineobs(ps.compressed.data(), refl.wt, refl.dy);
+      }
+    }
+    ++i;
+  }
+  // The reflections still in the ring.
+  for (int j = 1; j <= Ring; ++j) {
+    const int s = slotof(ps, j);
+    Slot& sl = ps.slots[static_cast<size_t>(s)];
+    if (j > ps.active) break;
+    if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
+  }
+  comsg.NRefPass = ps.nrecord;
+  return true;
+}
+
+}  // namespace
+
+void reflooppwd(int& stopflag, int& listunit, int& result) {
+  if (klicer.PwdFirstPass != 0) contribwarned = false;
+  Pass ps;
+  ps.deriv = klicer.WithDeriv != 0;
+  ps.closing = klicer.LastCycle != 0;
+  ps.atoms = cm4.NAtCalc > 0;
+  ps.simul = ikey(RefSimul) != 0;
+  ps.maxdim = pwdmaxdim();
+  const bool doublet = atomy.NAlpha(1) > 1;
+  ps.ncomp = doublet ? 2 : 1;
+  ps.lambda[0] = doublet ? atomy.KAlpha1Rad(1) : (atomy.NRad >= 1 ? atomy.Lambda(1) : atomy.LamAve);
+  ps.lambda[1] = doublet ? atomy.KAlpha2Rad(1) : ps.lambda[0];
+  ps.ratio = doublet ? atomy.KAlphaR(1) : 0.f;
+  ps.slots.assign(static_cast<size_t>(Ring) + 1, Slot());
+  pwdr.Slot = 0;
+  pwdr.Component = 0;
+
+  // Scales in their internal intensity form (0.01 s)^2.
+  double sum = 0.;
+  for (int k = 1; k <= scal.FracBase; ++k) {
+    scal.Scale(k) = (0.01f * scal.Scale(k)) * (0.01f * scal.Scale(k));
+    sum += scal.Scale(k);
+  }
+  if (sum <= 0.) {
+    if (ps.atoms)
+      fechybne(-1.f, -1.f, "scale factors went to zeros", "", 0, 2);
+    else
+      fechybne(-1.f, -1.f, "model profile doesn't fit to observed one at all",
+               "check background and Bragg peak positions", 0, 2);
+    result = 1;
+    return;
+  }
+  const int basic = metrics.KPhase >= 1 ? metrics.KPhase : 1;
+  powdercells();
+  if (units.ErrFlag != 0) {
+    result = 1;
+    return;
+  }
+  if (ps.deriv) {
+    refinedplaces(ps.refined);
+    if (static_cast<int>(ps.refined.size()) != npcom.NPar) {
+      // The keys changed after the matrix was set up: the matrix would mix parameters.
+      fechybne(-1.f, -1.f, "the number of refined parameters does not agree with the matrix",
+               "of the normal equations", 0, 2);
+      units.ErrFlag = 1;
+      result = 1;
+      return;
+    }
+    ps.compressed.assign(ps.refined.size() + 1, 0.f);
+    for (int p : ps.refined)
+      if (p < KiPwdFirst || p > KiPwdLast + 1) ps.places.push_back(p);
+    ps.rel.assign(static_cast<size_t>(Ring) * ps.places.size(), 0.f);
+    ps.packed.assign(ps.places.size(), 0.f);
+    touchedplaces(ps);
+  }
+  const bool done = passbody(ps, stopflag, listunit, result);
+  if (done) {
+    int n = pwdp.NPnts + comsg.NRefPass;
+    if (klicer.ProgressMark != 0) {
+      int ich = 0;
+      feflowchartevent(n, ich);
+    }
+    normeqflush();
+  }
+  endofpass(ps);
+  pwdr.Slot = 0;
+  pwdr.Component = 0;
+  klicer.PwdFirstPass = 0;
+  phaseto(basic);
+}
+
+}  // namespace vorn
