@@ -1,0 +1,125 @@
+#include "platform/defsize.h"
+#include "platform/edw.h"
+#include "platform/fieldtext.h"
+#include "platform/fixedstrings.h"
+#include "platform/modul.h"
+#include "refine/nactirefine.h"
+#include "refine/reflistdialog.h"
+#include "refine/refscaledontuse.h"
+#include "toolkit/fequestedw.h"
+
+namespace vorn {
+
+Scalequest scalequest;
+Dontusequest dontusequest;
+
+void resetscaledontusequest() {
+  scalequest = Scalequest{};
+  dontusequest = Dontusequest{};
+}
+
+namespace {
+
+Scalequest& sq = scalequest;
+
+std::string defaultgroup() { return std::string("hklmnp").substr(0, static_cast<std::size_t>(modul.NDim)); }
+
+void defaults() {
+  sq.ScaleNumber = 2;
+  sq.ScaleDlgGroup = defaultgroup();
+  sq.ScaleCondition.clear();
+}
+
+void refresh() {
+  fequestintedwopen(sq.ScaleEdwNumber, sq.ScaleNumber, false);
+  fequeststringedwopen(sq.ScaleEdwGroup, sq.ScaleDlgGroup);
+  fequeststringedwopen(sq.ScaleEdwCondition, sq.ScaleCondition);
+}
+
+void make(int id, int line) {
+  const char* labels[3] = {"%Scale number", "%Group of reflection", "Co%ndition"};
+  int* items[3] = {&sq.ScaleEdwNumber, &sq.ScaleEdwGroup, &sq.ScaleEdwCondition};
+  for (int i = 0; i < 3; ++i) {
+    fequestedwmake(id, 5.f, line + 1 + i, 90.f, line + 1 + i, labels[i], "L", 85.f, defsize.EdwYd, 0);
+    *items[i] = edw.EdwLastMade;
+  }
+}
+
+int own() { return -1; }
+
+}  // namespace
+
+bool refcheckedword(const std::string& word, bool group, int& ich) {
+  std::string message;
+  if (group)
+    testgind(word, message);
+  else
+    testcind(word, message);
+  if (idel(message) == 0) return true;
+  refreaderror(std::string(usedpart(message)), ich);
+  return false;
+}
+
+bool reffieldword(int edwnumber, bool group, std::string& text, int& ich) {
+  text = std::string(usedpart(edwstringquest(edwnumber)));
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  if (text.size() > 40) text.resize(40);
+  if (text.empty()) {
+    ich = 1;
+    return false;
+  }
+  std::string message;
+  if (group)
+    testgind(text, message);
+  else
+    testcind(text, message);
+  if (idel(message) == 0) return true;
+  refwriteerror(std::string(usedpart(message)), ich);
+  return false;
+}
+
+void refscale() {
+  defaults();
+  reflistdialog({"scale", 11, make, defaults, refresh, own, refscalereadcommand, refscalewritecommand});
+}
+
+void refscalereadcommand(const std::string& command, int& ich) {
+  int k = 0;
+  if (!refcommandhead(command, "scale", k, ich)) return;
+  std::string word;
+  if (!refnextword(command, k, word, 0, ich)) return;
+  int kw = 0, n = 0;
+  if (!refwordint(word, kw, n)) {
+    refreaderror("incorrect integer " + refquoted(word, 61), ich);
+    return;
+  }
+  sq.ScaleNumber = n;
+  if (!refnextword(command, k, word, 0, ich)) return;
+  // Written in lower case only: the dialog reads what it writes.
+  if (word != "for") {
+    refreaderror("incorrect command " + refquoted(word, 61), ich);
+    return;
+  }
+  if (!refnextword(command, k, word, 40, ich)) return;
+  sq.ScaleDlgGroup = word;
+  if (!refcheckedword(word, true, ich)) return;
+  if (!refnextword(command, k, word, 0, ich)) return;
+  if (word != ":") {
+    refreaderror("incorrect command " + refquoted(word, 61), ich);
+    return;
+  }
+  if (!refnextword(command, k, word, 40, ich)) return;
+  sq.ScaleCondition = word;
+  refcheckedword(word, false, ich);
+}
+
+void refscalewritecommand(std::string& command, int& ich) {
+  ich = 0;
+  fequestintfromedw(sq.ScaleEdwNumber, sq.ScaleNumber);
+  std::string group, condition;
+  if (!reffieldword(sq.ScaleEdwGroup, true, group, ich)) return;
+  if (!reffieldword(sq.ScaleEdwCondition, false, condition, ich)) return;
+  command = "scale " + refshortint(sq.ScaleNumber) + " for " + group + " : " + condition;
+}
+
+}  // namespace vorn
