@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "crystal/phaseswitch.h"
 #include "crystal/setmet.h"
+#include "crystal/specat.h"
 #include "listdialog_scratch.h"
 #include "platform/but.h"
 #include "platform/cross.h"
 #include "platform/fieldtext.h"
 #include "platform/metrics.h"
+#include "platform/symm.h"
+
 #include "refine/refkeepcommand.h"
 #include "refine/refrestraints.h"
 #include "toolkit/fequestcrw.h"
@@ -193,8 +197,13 @@ TEST_F(Keep, PickedNeighboursFillTheSlots) {
   setmet(0);
   const float at[7][3] = {{0, 0, 0}, {0.15f, 0, 0}, {0, 0.35f, 0}, {0.5f, 0.5f, 0.5f},
                           {0, 0, 0.1f}, {0.5f, 0.2f, 0.5f}, {0.2f, 0.5f, 0.5f}};
-  for (int a = 1; a <= 7; ++a)
+  for (int a = 1; a <= 7; ++a) {
+    cm4.Ai(a) = 1.f;
     for (int c = 1; c <= 3; ++c) cm4.AtX(c, a) = at[a - 1][c - 1];
+  }
+  symm.NLattVec = 1;
+  savephase();
+  specat();  // the site operators that the neighbour search walks
   cm4.NAtIndLen = cm4.NAtInd;
   static std::string names[5];
   runsteps(refkeep, {[] {
