@@ -44,7 +44,8 @@ Keepquest& kq = keepquest;
 // fields of the atom columns with their labels right-justified before them.
 constexpr float ColType = 5.f, ColKind = 50.f, ColCentral = 135.f, ColHydrogen = 210.f, FieldWidth = 45.f,
                 EudWidth = 12.f;
-constexpr float HydrogenLabelX = ColHydrogen + EudWidth + 30.f;
+// The label "Hydrogen(s)" stands where the label of the up-down field "%Hydrogen(s)" does.
+constexpr float HydrogenLabelX = ColHydrogen - 3.f;  // its right end
 
 std::string& name(int slot) { return keepc.KeepAtName(slot, 1); }
 int& type1() { return keepc.KeepType(1); }
@@ -270,40 +271,35 @@ void make(int id, int line) {
   for (int t = 0; t < 3; ++t)
     for (int j = 0; j < 3; ++j)
       kd.KeepCrwKind[t][j] = kinds[t][j] != nullptr ? radio(ColKind, line + 1 + j, kinds[t][j], 2 + t) : 0;
-  fequestlabelmake(id, 130.f, line + 4, "%List of atoms", "C");
-  auto field = [&](float x, int l, const std::string& label, float w) {
-    fequestedwmake(id, x - 3.f, l, x, l, label, "R", w, defsize.EdwYd, 1);
+  // A field at x with its label ending 3 units before it; check marks the fields whose leaving
+  // is a check point.
+  auto field = [&](float x, int l, const std::string& label, float w, int check) {
+    fequestedwmake(id, x - 3.f - fetxlengthunder(label), l, x, l, label, "L", w, defsize.EdwYd, check);
     return edw.EdwLastMade;
   };
   auto updown = [&](float x, int l, const char* label) {
-    fequesteudmake(id, x - 3.f, l, x, l, label, "R", EudWidth, defsize.EdwYd, 1);
+    fequesteudmake(id, x - 3.f - fetxlengthunder(label), l, x, l, label, "L", EudWidth, defsize.EdwYd, 1);
     return edw.EdwLastMade;
   };
-  fequestedwmake(id, 5.f, line + 5, 5.f, line + 5, "", "L", 250.f, defsize.EdwYd, 0);
+  fequestedwmake(id, 130.f, line + 4, 5.f, line + 5, "%List of atoms", "C", 250.f, defsize.EdwYd, 0);
   kq.KeepEdwList = edw.EdwLastMade;
-  kq.KeepEdwCentral = field(ColCentral, line + 1, "Ce%ntral", FieldWidth);
-  fequestedwmake(id, ColHydrogen - 3.f, line + 1, ColHydrogen, line + 1, "%H dist.", "R", FieldWidth, defsize.EdwYd,
-                 0);
-  kq.KeepEdwDist = edw.EdwLastMade;
-  fequestedwmake(id, ColHydrogen - 3.f, line + 1, ColHydrogen, line + 1, "E%xtension", "R", FieldWidth,
-                 defsize.EdwYd, 0);
-  kq.KeepEdwExt = edw.EdwLastMade;
+  kq.KeepEdwCentral = field(ColCentral, line + 1, "Ce%ntral", FieldWidth, 1);
+  kq.KeepEdwDist = field(ColHydrogen, line + 1, "%H dist.", FieldWidth, 0);
+  kq.KeepEdwExt = field(ColHydrogen, line + 1, "E%xtension", FieldWidth, 0);
   kq.KeepEudNeigh = updown(ColCentral, line + 2, "Nei%ghbor(s)");
-  kq.KeepEudH = updown(HydrogenLabelX + 3.f, line + 2, "%Hydrogen(s)");
+  kq.KeepEudH = updown(ColHydrogen, line + 2, "%Hydrogen(s)");
   for (int i = 1; i <= 5; ++i) {
-    const int w = field(ColCentral, line + 2 + i, std::to_string(i) + nty(i), FieldWidth);
+    const int w = field(ColCentral, line + 2 + i, std::to_string(i) + nty(i), FieldWidth, 1);
     if (i == 1) kq.KeepEdwNeighFirst = w;
     kq.KeepEdwNeighLast = w;
   }
   for (int i = 1; i <= 5; ++i) {
-    const int w = field(ColHydrogen, line + 2 + i, std::to_string(i) + nty(i), FieldWidth);
+    const int w = field(ColHydrogen, line + 2 + i, std::to_string(i) + nty(i), FieldWidth, 1);
     if (i == 1) kq.KeepEdwHFirst = w;
     kq.KeepEdwHLast = w;
   }
-  kq.KeepEdwAnchor = field(ColCentral, line + 6, "Anch%or", FieldWidth);
-  fequestedwmake(id, ColHydrogen - 3.f, line + 6, ColHydrogen, line + 6, "Tors%.angle", "R", FieldWidth,
-                 defsize.EdwYd, 0);
-  kq.KeepEdwTors = edw.EdwLastMade;
+  kq.KeepEdwAnchor = field(ColCentral, line + 6, "Anch%or", FieldWidth, 1);
+  kq.KeepEdwTors = field(ColHydrogen, line + 6, "Tors%.angle", FieldWidth, 0);
   const float wanchor = fetxlengthunder("U%se anchor atom =>");
   const float xanchor = ColCentral - fetxlengthunder("Anch%or") - 8.f - wanchor - xd - 3.f;
   fequestcrwmake(id, xanchor + xd + 3.f, line + 6, xanchor, line + 6, "U%se anchor atom =>", "L", xd, yd, 1, 0);
