@@ -1,3 +1,4 @@
+#include "files/listcommandcheck.h"
 #include "platform/defsize.h"
 #include "platform/edw.h"
 #include "platform/fieldtext.h"
@@ -26,12 +27,9 @@ void refresh() {
 }
 
 void make(int id, int line) {
-  const char* labels[3] = {"%Group of reflection", "Do%ntuse condition", "E%xcept condition"};
-  int* items[3] = {&dq.DontuseEdwGroup, &dq.DontuseEdwCondition, &dq.DontuseEdwExcept};
-  for (int i = 0; i < 3; ++i) {
-    fequestedwmake(id, 5.f, line + 1 + i, 90.f, line + 1 + i, labels[i], "L", 85.f, defsize.EdwYd, 0);
-    *items[i] = edw.EdwLastMade;
-  }
+  const char* const labels[3] = {"%Group of reflection", "Do%ntuse condition", "E%xcept condition"};
+  int* const items[3] = {&dq.DontuseEdwGroup, &dq.DontuseEdwCondition, &dq.DontuseEdwExcept};
+  refthreefields(id, line, labels, items);
 }
 
 int own() { return -1; }
@@ -45,14 +43,14 @@ void refdontuse() {
 
 void refdontusereadcommand(const std::string& command, int& ich) {
   int k = 0;
-  if (!refcommandhead(command, "dontuse", k, ich)) return;
+  if (!listcommandhead(command, "dontuse", k, ich, 61)) return;
   std::string word;
   if (!refnextword(command, k, word, 40, ich)) return;
   dq.DontuseDlgGroup = word;
   if (!refcheckedword(word, true, ich)) return;
   if (!refnextword(command, k, word, 0, ich)) return;
   if (word != ":") {
-    refreaderror("incorrect command " + refquoted(word, 61), ich);
+    listreaderror("incorrect command " + refquoted(word, 61), ich);
     return;
   }
   if (!refnextword(command, k, word, 40, ich)) return;
@@ -67,7 +65,7 @@ void refdontusereadcommand(const std::string& command, int& ich) {
   std::string lower = word;
   mala(lower);
   if (lower != "except") {
-    refreaderror("incorrect command " + refquoted(word, 61), ich);
+    listreaderror("incorrect command " + refquoted(word, 61), ich);
     return;
   }
   if (!refnextword(command, k, word, 40, ich)) return;

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "files/listcommandcheck.h"
 #include "files/testatomstring.h"
 #include "platform/cross.h"
 #include "platform/defsize.h"
@@ -78,12 +79,6 @@ int own() {
   return 0;
 }
 
-std::string checkatoms(std::string& text) {
-  std::string message(80, ' ');
-  testatomstring(text, 1, 1, 1, 0, message);
-  return std::string(usedpart(message));
-}
-
 }  // namespace
 
 void refequation() {
@@ -93,7 +88,7 @@ void refequation() {
 
 void refequationreadcommand(const std::string& command, int& ich) {
   int k = 0;
-  if (!refcommandhead(command, "equation", k, ich)) return;
+  if (!listcommandhead(command, "equation", k, ich, 61)) return;
   std::string word;
   if (!refnextword(command, k, word, 0, ich)) return;
   std::string lower = word;
@@ -107,14 +102,14 @@ void refequationreadcommand(const std::string& command, int& ich) {
       if (stop != std::string::npos) break;
     }
     if (stop == std::string::npos) {
-      refreaderror("incorrect command " + refquoted(word, 61), ich);
+      listreaderror("incorrect command " + refquoted(word, 61), ich);
       return;
     }
     std::string atoms = command.substr(static_cast<std::size_t>(k), stop - static_cast<std::size_t>(k));
-    const std::string message = checkatoms(atoms);
+    const std::string message = refcheckatomlist(atoms);
     eq.EquationAtoms = tofield(usedpart(atoms), 256);
     if (!message.empty()) {
-      refreaderror("incorrect command " + refquoted(message, 61), ich);
+      listreaderror("incorrect command " + refquoted(message, 61), ich);
       return;
     }
     k = static_cast<int>(stop);
@@ -123,20 +118,20 @@ void refequationreadcommand(const std::string& command, int& ich) {
     eq.EquationAtoms = std::string(256, ' ');
   }
   if (word != ":" && word != "%" && word != "&") {
-    refreaderror("incorrect command " + refquoted(word, 61), ich);
+    listreaderror("incorrect command " + refquoted(word, 61), ich);
     return;
   }
   eq.EquationOrtho = word == ":";
   std::string text = k < static_cast<int>(command.size()) ? command.substr(static_cast<std::size_t>(k)) : "";
   while (!text.empty() && text.front() == ' ') text.erase(0, 1);
   if (idel(text) == 0) {
-    refreaderror("the command is too short", ich);
+    listreaderror("the command is too short", ich);
     return;
   }
   eq.EquationText = tofield(usedpart(text), 256);
   std::string message;
   refequationcheck(text, message);
-  if (idel(message) > 0) refreaderror(std::string(usedpart(message)), ich);
+  if (idel(message) > 0) listreaderror(std::string(usedpart(message)), ich);
 }
 
 void refequationwritecommand(std::string& command, int& ich) {
@@ -148,9 +143,9 @@ void refequationwritecommand(std::string& command, int& ich) {
       ich = 1;
       return;
     }
-    const std::string message = checkatoms(atoms);
+    const std::string message = refcheckatomlist(atoms);
     if (!message.empty()) {
-      refwriteerror(message, ich);
+      listwriteerror(message, ich);
       return;
     }
     eq.EquationAtoms = tofield(usedpart(atoms), 256);
@@ -167,7 +162,7 @@ void refequationwritecommand(std::string& command, int& ich) {
   std::string message;
   refequationcheck(text, message);
   if (idel(message) > 0) {
-    refwriteerror(std::string(usedpart(message)), ich);
+    listwriteerror(std::string(usedpart(message)), ich);
     return;
   }
   eq.EquationText = tofield(usedpart(text), 256);

@@ -1,3 +1,4 @@
+#include "files/listcommandcheck.h"
 #include "refine/reffixed.h"
 
 #include "files/testatomstring.h"
@@ -82,9 +83,7 @@ int own() {
   showvalue();
   // The field that the kind uses takes the focus.
   const int target = k == 8 ? fq.FixedEdwValue : fq.FixedEdwAtoms;
-  event.EventType = 2;
-  event.EventNumber = target;
-  event.EventNumberAbs = edw.EdwFr + target - 1;
+  reffocus(target);
   return 1;
 }
 
@@ -108,7 +107,7 @@ void reffixedcheck(std::string& text, int kind, std::string& message) {
 
 void reffixedreadcommand(const std::string& command, int& ich) {
   int k = 0;
-  if (!refcommandhead(command, "fixed", k, ich)) return;
+  if (!listcommandhead(command, "fixed", k, ich, 61)) return;
   std::string word;
   if (!refnextword(command, k, word, 0, ich)) return;
   mala(word);
@@ -120,7 +119,7 @@ void reffixedreadcommand(const std::string& command, int& ich) {
     if (!refnextword(command, k, word, 0, ich)) return;
     int kw = 0;
     if (!refwordreal(word, kw, fq.FixedDlgValue)) {
-      refreaderror("incorrect real " + refquoted(word, 64), ich);
+      listreaderror("incorrect real " + refquoted(word, 64), ich);
       return;
     }
   }
@@ -130,14 +129,14 @@ void reffixedreadcommand(const std::string& command, int& ich) {
   } else {
     text = k < static_cast<int>(command.size()) ? command.substr(static_cast<std::size_t>(k)) : "";
     if (idel(text) == 0) {
-      refreaderror("the command is too short", ich);
+      listreaderror("the command is too short", ich);
       return;
     }
   }
   std::string message;
   reffixedcheck(text, fq.FixedKind, message);
   fq.FixedAtoms = tofield(usedpart(text), 256);
-  if (idel(message) > 0) refreaderror(std::string(usedpart(message)), ich);
+  if (idel(message) > 0) listreaderror(std::string(usedpart(message)), ich);
 }
 
 void reffixedwritecommand(std::string& command, int& ich) {
@@ -160,7 +159,7 @@ void reffixedwritecommand(std::string& command, int& ich) {
   std::string message;
   reffixedcheck(text, fq.FixedKind, message);
   if (idel(message) > 0) {
-    refwriteerror(std::string(usedpart(message)), ich);
+    listwriteerror(std::string(usedpart(message)), ich);
     return;
   }
   fq.FixedAtoms = tofield(usedpart(text), 256);

@@ -51,12 +51,6 @@ std::string& name(int slot) { return keepc.KeepAtName(slot, 1); }
 int& type1() { return keepc.KeepType(1); }
 int& nh() { return keepc.KeepNH(1); }
 
-void focus(int w) {
-  event.EventType = 2;
-  event.EventNumber = w;
-  event.EventNumberAbs = edw.EdwFr + w - 1;
-}
-void handled() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
 
 void makeatomlist() {
   kd.KeepAtList.clear();
@@ -378,14 +372,14 @@ int atomfield(int w) {
   }
   if (kind == 3) return 1;
   fechybne(-1.f, -1.f, "the atom \"" + probe + "\" does not exist, try again", " ", 0, 2);
-  focus(w);
+  reffocus(w);
   return 1;
 }
 
 // The selection button; returns the resume flag.
 int selection() {
   const int b = kq.KeepButtSelect;
-  handled();
+  refhandled();
   const int what = kq.KeepSelectWhat;
   const int n = static_cast<int>(kd.KeepAtList.size());
   if (what == 1) {
@@ -400,14 +394,14 @@ int selection() {
     } else {
       fequestbuttonoff(b);
     }
-    focus(kq.KeepEdwCentral);
+    reffocus(kq.KeepEdwCentral);
     return 1;
   }
   if (what == 4) {
     if (idel(name(2)) == 0) {
       fechybne(-1.f, -1.f, "first you have to define the neighbor atom", " ", 0, 2);
       fequestbuttonoff(b);
-      focus(kq.KeepEdwNeighFirst);
+      reffocus(kq.KeepEdwNeighFirst);
       return 1;
     }
     std::string picked[1];
@@ -419,14 +413,14 @@ int selection() {
       name(7) = tofield(usedpart(picked[0]), 80);
       layout();
     }
-    focus(kq.KeepEdwAnchor);
+    reffocus(kq.KeepEdwAnchor);
     return 1;
   }
   if (what == 2 || what == 3) {
     if (idel(name(1)) == 0) {
       fechybne(-1.f, -1.f, "first you have to define the central atom", " ", 0, 2);
       fequestbuttonoff(b);
-      focus(kq.KeepEdwCentral);
+      reffocus(kq.KeepEdwCentral);
       return 1;
     }
     const bool neighbours = what == 2;
@@ -444,7 +438,7 @@ int selection() {
         name(first + i) = tofield(i < nsel ? std::string(usedpart(picked[i])) : std::string(), 80);
       layout();
     }
-    focus(neighbours ? kq.KeepEdwNeighFirst : kq.KeepEdwHFirst);
+    reffocus(neighbours ? kq.KeepEdwNeighFirst : kq.KeepEdwHFirst);
     return 1;
   }
   fequestbuttonoff(b);
@@ -458,21 +452,21 @@ int own() {
   if (event.CheckType == 3) {
     for (int t = 1; t <= 3; ++t) {
       if (c == kd.KeepCrwType[t - 1]) {
-        handled();
+        refhandled();
         type1() = 10 * t + 1;
         showform();
         return 0;
       }
       for (int j = 1; j <= 3; ++j)
         if (c > 0 && c == kd.KeepCrwKind[t - 1][j - 1]) {
-          handled();
+          refhandled();
           type1() = 10 * t + j;
           showform();
           return 0;
         }
     }
     if (c == kq.KeepCrwAnchor) {
-      handled();
+      refhandled();
       kc.KeepAnchor = crwlogicquest(c) ? 1 : 0;
       if (kc.KeepAnchor == 1) {
         kc.KeepNNeigh(1) = kd.KeepNNeighShown + 1;
@@ -481,7 +475,7 @@ int own() {
         kc.KeepNNeigh(1) = kd.KeepNNeighShown;
       }
       layout();
-      if (kc.KeepAnchor == 1) focus(kq.KeepEdwAnchor);
+      if (kc.KeepAnchor == 1) reffocus(kq.KeepEdwAnchor);
       return 1;
     }
     return -1;
@@ -500,7 +494,7 @@ int own() {
       }
       if (nh() != kd.KeepNHOld || kc.KeepNNeigh(1) != kd.KeepNNeighOld) {
         layout();
-        focus(c);
+        reffocus(c);
       }
       return 1;
     }
@@ -510,7 +504,7 @@ int own() {
       nh() = v;
       if (v != kd.KeepNHOld) {
         layout();
-        focus(c);
+        reffocus(c);
       }
       return 1;
     }
@@ -566,7 +560,7 @@ void refkeep() {
       resume = next;
       continue;
     }
-    handled();
+    refhandled();
     nebylosetren();
     resume = 0;
   }

@@ -1,12 +1,14 @@
+#include "files/listcommandcheck.h"
 #include "refine/reflistdialog.h"
 
 #include <cstdio>
 
 #include "files/makekeywordfile.h"
+#include "files/testatomstring.h"
+#include "platform/edw.h"
 #include "platform/event.h"
 #include "platform/fieldtext.h"
 #include "platform/fixedstrings.h"
-#include "platform/messages.h"
 #include "platform/numbertext.h"
 #include "platform/units.h"
 #include "toolkit/fequest.h"
@@ -46,7 +48,7 @@ void reflistdialog(const RefListDialog& d) {
     }
     // A box or button is answered here and the wait must not act on its event again; the
     // event that left an edit field goes on.
-    if (event.CheckType != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    if (event.CheckType != 2) refhandled();
     const int next = event.CheckType == 3 ? d.own() : -1;
     if (next >= 0) {
       resume = next;
@@ -57,36 +59,11 @@ void reflistdialog(const RefListDialog& d) {
   }
 }
 
-bool refcommandhead(const std::string& command, std::string_view keyword, int& k, int& ich) {
-  ich = 0;
-  k = 0;
-  if (idel(command) == 0 || command[0] == '#' || command[0] == '*') return false;
-  std::string word;
-  kus(command, k, word);
-  std::string lower(usedpart(word));
-  mala(lower);
-  if (lower != keyword && lower != "!" + std::string(keyword)) {
-    refreaderror("incorrect command " + refquoted(usedpart(word), 61), ich);
-    return false;
-  }
-  return true;
-}
-
-void refreaderror(const std::string& text, int& ich) {
-  fechybne(-1.f, -1.f, text, "Edit or delete the relevant command", 0, 2);
-  ich = 1;
-}
-
-void refwriteerror(const std::string& text, int& ich) {
-  fechybne(-1.f, -1.f, text, " ", 0, 2);
-  ich = 1;
-}
-
 bool refnextword(const std::string& command, int& k, std::string& word, std::size_t len, int& ich) {
   kus(command, k, word);
   word = std::string(usedpart(word));
   if (word.empty()) {
-    refreaderror("the command is too short", ich);
+    listreaderror("the command is too short", ich);
     return false;
   }
   if (len > 0 && word.size() > len) word.resize(len);
@@ -108,5 +85,19 @@ std::string refshortreal(float x, int decimals) {
 }
 
 std::string refshortint(int n) { return std::to_string(n); }
+
+std::string refcheckatomlist(std::string& text) {
+  std::string message(80, ' ');
+  testatomstring(text, 1, 1, 1, 0, message);
+  return std::string(usedpart(message));
+}
+
+void reffocus(int w) {
+  event.EventType = 2;
+  event.EventNumber = w;
+  event.EventNumberAbs = edw.EdwFr + w - 1;
+}
+
+void refhandled() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
 
 }  // namespace vorn

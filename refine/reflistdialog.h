@@ -1,6 +1,6 @@
 // The frame of the dialogs that edit the list commands of the "refine" block: the command-list
-// editor over the keyword file with the dialog's own items below it, and the conventions that
-// every read and write routine of those dialogs shares.
+// editor over the keyword file with the dialog's own items below it, and the helpers that the
+// read and write routines of those dialogs share (the messages are those of listcommandcheck.h).
 #pragma once
 #include <string>
 #include <string_view>
@@ -25,13 +25,6 @@ struct RefListDialog {
 // Runs the dialog until its Ok or Esc; a locked structure gets no Ok button.
 void reflistdialog(const RefListDialog& d);
 
-// Before a read routine parses: false with ich 0 for a blank or comment line; false with ich 1,
-// after the error, when the first word is not keyword or "!" keyword; true with k behind it.
-bool refcommandhead(const std::string& command, std::string_view keyword, int& k, int& ich);
-// The error box of a read routine ("Edit or delete the relevant command" below), ich 1.
-void refreaderror(const std::string& text, int& ich);
-// The error box of a write routine (blank second line), ich 1.
-void refwriteerror(const std::string& text, int& ich);
 // The next word of command after k, cut to len (0 keeps it whole); false after "the command is
 // too short" when none is left.
 bool refnextword(const std::string& command, int& k, std::string& word, std::size_t len, int& ich);
@@ -41,6 +34,13 @@ std::string refquoted(std::string_view word, std::size_t len);
 std::string refshortreal(float x, int decimals);
 // An integer written in 15 columns with the blanks removed.
 std::string refshortint(int n);
+// An atom list of the equation and restric lines checked (wildcards and molecules allowed, no
+// symmetry parts) and normalised in place; the complaint, empty when none.
+std::string refcheckatomlist(std::string& text);
+// The wait resumed with edit field w taking the focus.
+void reffocus(int w);
+// The event of a check point answered, so that the resumed wait does not act on it again.
+void refhandled();
 // The Ok switch of the list editor: no Ok for a locked structure.
 int reflockswitch();
 

@@ -1,3 +1,4 @@
+#include "files/listcommandcheck.h"
 #include "refine/refrestrain.h"
 
 #include <algorithm>
@@ -122,13 +123,13 @@ void refrestrain(std::string_view keyword) {
 void refrestrainreadcommand(const std::string& command, int& ich) {
   defaults();
   int k = 0;
-  if (!refcommandhead(command, rq.RestrainKeyword, k, ich)) return;
+  if (!listcommandhead(command, rq.RestrainKeyword, k, ich, 61)) return;
   for (int i = 1; i <= 2; ++i) {
     std::string word;
     kus(command, k, word);
     word = std::string(usedpart(word));
     if (word.empty()) {
-      refreaderror("the command is too short", ich);
+      listreaderror("the command is too short", ich);
       return;
     }
     if (word == "*") {
@@ -138,7 +139,7 @@ void refrestrainreadcommand(const std::string& command, int& ich) {
     int kw = 0;
     float v = 0.f;
     if (!refwordreal(word, kw, v)) {
-      refreaderror("incorrect real " + refquoted(word, 64), ich);
+      listreaderror("incorrect real " + refquoted(word, 64), ich);
       return;
     }
     (i == 1 ? rq.RestrainValue : rq.RestrainSu) = v;
@@ -146,7 +147,7 @@ void refrestrainreadcommand(const std::string& command, int& ich) {
   const std::string rest = k < static_cast<int>(command.size()) ? command.substr(static_cast<std::size_t>(k)) : "";
   std::string message;
   refrestraincheckatomstring(rest, message);
-  if (idel(message) > 0) refreaderror(std::string(usedpart(message)), ich);
+  if (idel(message) > 0) listreaderror(std::string(usedpart(message)), ich);
 }
 
 void refrestrainwritecommand(std::string& command, int& ich) {
@@ -161,7 +162,7 @@ void refrestrainwritecommand(std::string& command, int& ich) {
   fequestrealfromedw(rq.RestrainEdwSu, rq.RestrainSu);
   // Written with four decimals, a smaller s.u. would read back as 0 and divide the weight.
   if (rq.RestrainSu < 0.00005f) {
-    refwriteerror("the s.u. has to be positive", ich);
+    listwriteerror("the s.u. has to be positive", ich);
     return;
   }
   line += " " + refshortreal(rq.RestrainSu, 4);
@@ -173,7 +174,7 @@ void refrestrainwritecommand(std::string& command, int& ich) {
   std::string message;
   refrestraincheckatomstring(atoms, message);
   if (idel(message) > 0) {
-    refwriteerror(std::string(usedpart(message)), ich);
+    listwriteerror(std::string(usedpart(message)), ich);
     return;
   }
   command = line + " " + std::string(usedpart(rq.RestrainAtoms));

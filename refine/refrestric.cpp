@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "files/listcommandcheck.h"
 #include "files/testatomstring.h"
 #include "platform/cross.h"
 #include "platform/defsize.h"
@@ -90,12 +91,6 @@ int own() {
   return -1;
 }
 
-std::string checkatoms(std::string& text) {
-  std::string message(80, ' ');
-  testatomstring(text, 1, 1, 1, 0, message);
-  return std::string(usedpart(message));
-}
-
 }  // namespace
 
 int refrestrictype(int occupancy, int level) {
@@ -119,22 +114,22 @@ void refrestric() {
 
 void refrestricreadcommand(const std::string& command, int& ich) {
   int k = 0;
-  if (!refcommandhead(command, "restric", k, ich)) return;
+  if (!listcommandhead(command, "restric", k, ich, 61)) return;
   std::string first, word;
   if (!refnextword(command, k, first, 0, ich)) return;
   kus(command, k, word);
   word = std::string(usedpart(word));
   int kw = 0, type = 0;
   if (word.empty() || !refwordint(word, kw, type)) {
-    refreaderror("incorrect integer " + refquoted(word, 61), ich);
+    listreaderror("incorrect integer " + refquoted(word, 61), ich);
     return;
   }
   refrestricchoice(type, rq.RestricOccupancy, rq.RestricLevel);
   std::string atoms = first;
   if (k < static_cast<int>(command.size())) atoms += " " + command.substr(static_cast<std::size_t>(k));
-  const std::string message = checkatoms(atoms);
+  const std::string message = refcheckatomlist(atoms);
   rq.RestricAtoms = tofield(usedpart(atoms), 256);
-  if (!message.empty()) refreaderror(message, ich);
+  if (!message.empty()) listreaderror(message, ich);
 }
 
 void refrestricwritecommand(std::string& command, int& ich) {
@@ -144,9 +139,9 @@ void refrestricwritecommand(std::string& command, int& ich) {
     ich = 1;
     return;
   }
-  const std::string message = checkatoms(atoms);
+  const std::string message = refcheckatomlist(atoms);
   if (!message.empty()) {
-    refwriteerror(message, ich);
+    listwriteerror(message, ich);
     return;
   }
   rq.RestricAtoms = tofield(usedpart(atoms), 256);

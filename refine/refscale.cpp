@@ -1,3 +1,4 @@
+#include "files/listcommandcheck.h"
 #include "platform/defsize.h"
 #include "platform/edw.h"
 #include "platform/fieldtext.h"
@@ -37,26 +38,36 @@ void refresh() {
 }
 
 void make(int id, int line) {
-  const char* labels[3] = {"%Scale number", "%Group of reflection", "Co%ndition"};
-  int* items[3] = {&sq.ScaleEdwNumber, &sq.ScaleEdwGroup, &sq.ScaleEdwCondition};
-  for (int i = 0; i < 3; ++i) {
-    fequestedwmake(id, 5.f, line + 1 + i, 90.f, line + 1 + i, labels[i], "L", 85.f, defsize.EdwYd, 0);
-    *items[i] = edw.EdwLastMade;
-  }
+  const char* const labels[3] = {"%Scale number", "%Group of reflection", "Co%ndition"};
+  int* const items[3] = {&sq.ScaleEdwNumber, &sq.ScaleEdwGroup, &sq.ScaleEdwCondition};
+  refthreefields(id, line, labels, items);
+}
+
+// The complaint of the group or condition check, empty when none.
+std::string complaint(const std::string& word, bool group) {
+  std::string message;
+  if (group)
+    testgind(word, message);
+  else
+    testcind(word, message);
+  return std::string(usedpart(message));
 }
 
 int own() { return -1; }
 
 }  // namespace
 
+void refthreefields(int id, int line, const char* const labels[3], int* const items[3]) {
+  for (int i = 0; i < 3; ++i) {
+    fequestedwmake(id, 5.f, line + 1 + i, 90.f, line + 1 + i, labels[i], "L", 85.f, defsize.EdwYd, 0);
+    *items[i] = edw.EdwLastMade;
+  }
+}
+
 bool refcheckedword(const std::string& word, bool group, int& ich) {
-  std::string message;
-  if (group)
-    testgind(word, message);
-  else
-    testcind(word, message);
-  if (idel(message) == 0) return true;
-  refreaderror(std::string(usedpart(message)), ich);
+  const std::string message = complaint(word, group);
+  if (message.empty()) return true;
+  listreaderror(message, ich);
   return false;
 }
 
@@ -68,13 +79,9 @@ bool reffieldword(int edwnumber, bool group, std::string& text, int& ich) {
     ich = 1;
     return false;
   }
-  std::string message;
-  if (group)
-    testgind(text, message);
-  else
-    testcind(text, message);
-  if (idel(message) == 0) return true;
-  refwriteerror(std::string(usedpart(message)), ich);
+  const std::string message = complaint(text, group);
+  if (message.empty()) return true;
+  listwriteerror(message, ich);
   return false;
 }
 
@@ -85,19 +92,19 @@ void refscale() {
 
 void refscalereadcommand(const std::string& command, int& ich) {
   int k = 0;
-  if (!refcommandhead(command, "scale", k, ich)) return;
+  if (!listcommandhead(command, "scale", k, ich, 61)) return;
   std::string word;
   if (!refnextword(command, k, word, 0, ich)) return;
   int kw = 0, n = 0;
   if (!refwordint(word, kw, n)) {
-    refreaderror("incorrect integer " + refquoted(word, 61), ich);
+    listreaderror("incorrect integer " + refquoted(word, 61), ich);
     return;
   }
   sq.ScaleNumber = n;
   if (!refnextword(command, k, word, 0, ich)) return;
   // Written in lower case only: the dialog reads what it writes.
   if (word != "for") {
-    refreaderror("incorrect command " + refquoted(word, 61), ich);
+    listreaderror("incorrect command " + refquoted(word, 61), ich);
     return;
   }
   if (!refnextword(command, k, word, 40, ich)) return;
@@ -105,7 +112,7 @@ void refscalereadcommand(const std::string& command, int& ich) {
   if (!refcheckedword(word, true, ich)) return;
   if (!refnextword(command, k, word, 0, ich)) return;
   if (word != ":") {
-    refreaderror("incorrect command " + refquoted(word, 61), ich);
+    listreaderror("incorrect command " + refquoted(word, 61), ich);
     return;
   }
   if (!refnextword(command, k, word, 40, ich)) return;
