@@ -229,3 +229,27 @@ TEST_F(Keep, PickedNeighboursFillTheSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listed line that fails to read leaves the edit slot as the form shows it.
+TEST_F(Keep, FailedLoadKeepsTheSlot) {
+  listfile("keep", "keep hydro tetrahed C1 1 3 Cq 0.96 H1 H2 H3\n");
+  static int type = 0;
+  static std::string central;
+  runsteps(refkeep, {[] {
+                       clickbox(keepdialog.KeepCrwType[2]);  // ADP
+                       leave(keepquest.KeepEdwCentral, "C2");
+                     },
+                     [] { loadrow(1); },
+                     [] {},  // taken while the error box is shown, which it ends
+                     [] {
+                       type = keepc.KeepType(1);
+                       central = usedpart(keepc.KeepAtName(1, 1));
+                     }});
+  EXPECT_TRUE(eqtest::shows(messages(), "Edit or delete the relevant command"));
+  EXPECT_EQ(type, 31);
+  EXPECT_EQ(central, "C2");
+}
+
+}  // namespace
