@@ -1,6 +1,6 @@
-#include "files/listcommandcheck.h"
 #include "refine/reffixed.h"
 
+#include "files/listcommandcheck.h"
 #include "files/testatomstring.h"
 #include "files/testparamstring.h"
 #include "platform/cross.h"

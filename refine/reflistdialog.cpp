@@ -1,8 +1,8 @@
-#include "files/listcommandcheck.h"
 #include "refine/reflistdialog.h"
 
 #include <cstdio>
 
+#include "files/listcommandcheck.h"
 #include "files/makekeywordfile.h"
 #include "files/testatomstring.h"
 #include "platform/edw.h"

@@ -1,9 +1,9 @@
-#include "files/listcommandcheck.h"
 #include "refine/refrestrain.h"
 
 #include <algorithm>
 
 #include "crystal/cm4.h"
+#include "files/listcommandcheck.h"
 #include "platform/defsize.h"
 #include "platform/edw.h"
 #include "platform/cross.h"

@@ -2,7 +2,6 @@
 #include <cstdlib>
 
 #include "files/listcommandcheck.h"
-#include "files/testatomstring.h"
 #include "platform/cross.h"
 #include "platform/defsize.h"
 #include "platform/edw.h"
