@@ -44,18 +44,8 @@ void refdontuse() {
 void refdontusereadcommand(const std::string& command, int& ich) {
   int k = 0;
   if (!listcommandhead(command, "dontuse", k, ich, 61)) return;
+  if (!refgroupcondition(command, k, dq.DontuseDlgGroup, dq.DontuseCondition, ich)) return;
   std::string word;
-  if (!refnextword(command, k, word, 40, ich)) return;
-  dq.DontuseDlgGroup = word;
-  if (!refcheckedword(word, true, ich)) return;
-  if (!refnextword(command, k, word, 0, ich)) return;
-  if (word != ":") {
-    listreaderror("incorrect command " + refquoted(word, 61), ich);
-    return;
-  }
-  if (!refnextword(command, k, word, 40, ich)) return;
-  dq.DontuseCondition = word;
-  if (!refcheckedword(word, false, ich)) return;
   kus(command, k, word);
   word = std::string(usedpart(word));
   if (word.empty()) {

@@ -138,16 +138,8 @@ void refequationwritecommand(std::string& command, int& ich) {
   ich = 0;
   std::string line = "equation";
   if (eq.EquationForAtoms) {
-    std::string atoms = edwstringquest(eq.EquationEdwAtoms);
-    if (idel(atoms) == 0) {
-      ich = 1;
-      return;
-    }
-    const std::string message = refcheckatomlist(atoms);
-    if (!message.empty()) {
-      listwriteerror(message, ich);
-      return;
-    }
+    std::string atoms;
+    if (!refatomlistfield(eq.EquationEdwAtoms, atoms, ich)) return;
     eq.EquationAtoms = tofield(usedpart(atoms), 256);
     line += " for " + std::string(usedpart(atoms));
   }

@@ -11,6 +11,7 @@
 #include "platform/fixedstrings.h"
 #include "platform/numbertext.h"
 #include "platform/units.h"
+#include "toolkit/fequestedw.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fevoid.h"
 #include "toolkit/quest.h"
@@ -90,6 +91,18 @@ std::string refcheckatomlist(std::string& text) {
   std::string message(80, ' ');
   testatomstring(text, 1, 1, 1, 0, message);
   return std::string(usedpart(message));
+}
+
+bool refatomlistfield(int w, std::string& atoms, int& ich) {
+  atoms = edwstringquest(w);
+  if (idel(atoms) == 0) {
+    ich = 1;
+    return false;
+  }
+  const std::string message = refcheckatomlist(atoms);
+  if (message.empty()) return true;
+  listwriteerror(message, ich);
+  return false;
 }
 
 void reffocus(int w) {

@@ -37,6 +37,9 @@ std::string refshortint(int n);
 // An atom list of the equation and restric lines checked (wildcards and molecules allowed, no
 // symmetry parts) and normalised in place; the complaint, empty when none.
 std::string refcheckatomlist(std::string& text);
+// The atom list of edit field w for a write routine, checked: false with ich 1 when blank, or
+// after the error box when it fails the check.
+bool refatomlistfield(int w, std::string& atoms, int& ich);
 // The wait resumed with edit field w taking the focus.
 void reffocus(int w);
 // The event of a check point answered, so that the resumed wait does not act on it again.

@@ -133,16 +133,8 @@ void refrestricreadcommand(const std::string& command, int& ich) {
 
 void refrestricwritecommand(std::string& command, int& ich) {
   ich = 0;
-  std::string atoms = edwstringquest(rq.RestricEdwAtoms);
-  if (idel(atoms) == 0) {
-    ich = 1;
-    return;
-  }
-  const std::string message = refcheckatomlist(atoms);
-  if (!message.empty()) {
-    listwriteerror(message, ich);
-    return;
-  }
+  std::string atoms;
+  if (!refatomlistfield(rq.RestricEdwAtoms, atoms, ich)) return;
   rq.RestricAtoms = tofield(usedpart(atoms), 256);
   int k = 0;
   std::string first;

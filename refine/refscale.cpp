@@ -64,6 +64,21 @@ void refthreefields(int id, int line, const char* const labels[3], int* const it
   }
 }
 
+bool refgroupcondition(const std::string& command, int& k, std::string& group, std::string& condition, int& ich) {
+  std::string word;
+  if (!refnextword(command, k, word, 40, ich)) return false;
+  group = word;
+  if (!refcheckedword(word, true, ich)) return false;
+  if (!refnextword(command, k, word, 0, ich)) return false;
+  if (word != ":") {
+    listreaderror("incorrect command " + refquoted(word, 61), ich);
+    return false;
+  }
+  if (!refnextword(command, k, word, 40, ich)) return false;
+  condition = word;
+  return refcheckedword(word, false, ich);
+}
+
 bool refcheckedword(const std::string& word, bool group, int& ich) {
   const std::string message = complaint(word, group);
   if (message.empty()) return true;
@@ -107,17 +122,7 @@ void refscalereadcommand(const std::string& command, int& ich) {
     listreaderror("incorrect command " + refquoted(word, 61), ich);
     return;
   }
-  if (!refnextword(command, k, word, 40, ich)) return;
-  sq.ScaleDlgGroup = word;
-  if (!refcheckedword(word, true, ich)) return;
-  if (!refnextword(command, k, word, 0, ich)) return;
-  if (word != ":") {
-    listreaderror("incorrect command " + refquoted(word, 61), ich);
-    return;
-  }
-  if (!refnextword(command, k, word, 40, ich)) return;
-  sq.ScaleCondition = word;
-  refcheckedword(word, false, ich);
+  refgroupcondition(command, k, sq.ScaleDlgGroup, sq.ScaleCondition, ich);
 }
 
 void refscalewritecommand(std::string& command, int& ich) {

@@ -28,6 +28,8 @@ void refdontusewritecommand(std::string& command, int& ich);
 
 // The three fields of either form, below line, at the same places.
 void refthreefields(int id, int line, const char* const labels[3], int* const items[3]);
+// The group, ":" and the condition of a read routine from k on; false after the read error.
+bool refgroupcondition(const std::string& command, int& k, std::string& group, std::string& condition, int& ich);
 // A group (group true) or condition word of a read routine checked; false after the read error.
 bool refcheckedword(const std::string& word, bool group, int& ich);
 // The text of a write routine's field, cut to 40 and checked: false with ich 1 when blank, or
