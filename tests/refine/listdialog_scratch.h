@@ -8,6 +8,7 @@
 #include "files/repeatcommands.h"
 #include "platform/baskeys.h"
 #include "platform/edw.h"
+#include "platform/fieldtext.h"
 #include "platform/sbw.h"
 #include "platform/window_scratch.h"
 #include "toolkit/dialogs_scratch.h"
@@ -86,6 +87,22 @@ class ListDialogTest : public dialogtest::DialogTest {
   }
   std::string readlist(const std::string& keyword) { return windowtest::readtext("s_" + keyword + ".tmp"); }
   std::string messages() { return scratch_.messages(); }
+  // Reads line with a read routine; true when it was taken. A line that the case expects to be
+  // refused (error not empty) must give that error with the read error's second line.
+  bool taken(void (*read)(const std::string&, int&), const std::string& line, const char* error) {
+    messages();
+    int ich = -1;
+    read(vorn::tofield(line, 256), ich);
+    const std::string shown = messages();
+    if (*error == '\0') {
+      EXPECT_EQ(ich, 0) << shown;
+      return ich == 0;
+    }
+    EXPECT_EQ(ich, 1);
+    EXPECT_TRUE(eqtest::shows(shown, error)) << shown;
+    EXPECT_TRUE(eqtest::shows(shown, "Edit or delete the relevant command")) << shown;
+    return false;
+  }
   eqtest::EquationScratch scratch_;
 };
 

@@ -46,16 +46,7 @@ TEST_F(EquationRestric, EquationReadRoutine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    messages();
-    int ich = -1;
-    refequationreadcommand(tofield(c.line, 256), ich);
-    const std::string shown = messages();
-    if (*c.error != '\0') {
-      EXPECT_EQ(ich, 1);
-      EXPECT_TRUE(eqtest::shows(shown, c.error)) << shown;
-      continue;
-    }
-    EXPECT_EQ(ich, 0) << shown;
+    if (!taken(refequationreadcommand, c.line, c.error)) continue;
     EXPECT_EQ(equationquest.EquationForAtoms, c.forAtoms);
     EXPECT_EQ(equationquest.EquationOrtho, c.ortho);
     EXPECT_EQ(usedpart(equationquest.EquationAtoms), c.atoms);

@@ -110,7 +110,9 @@ TEST_F(Fixed, KindsOffered) {
       EXPECT_FLOAT_EQ(x[i], i < 4 ? x[0] : x[4]) << i;
       EXPECT_FLOAT_EQ(y[i], y[i % 4]) << i;
     }
-    if (shown.size() > 4) EXPECT_GT(x[4], x[0]);
+    if (shown.size() > 4) {
+      EXPECT_GT(x[4], x[0]);
+    }
   }
 }
 
@@ -140,16 +142,7 @@ TEST_F(Fixed, ReadRoutine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     fixedquest.FixedDlgValue = 0.f;
-    messages();
-    int ich = -1;
-    reffixedreadcommand(tofield(c.line, 256), ich);
-    const std::string shown = messages();
-    if (*c.error != '\0') {
-      EXPECT_EQ(ich, 1);
-      EXPECT_TRUE(eqtest::shows(shown, c.error)) << shown;
-      continue;
-    }
-    EXPECT_EQ(ich, 0) << shown;
+    if (!taken(reffixedreadcommand, c.line, c.error)) continue;
     EXPECT_EQ(fixedquest.FixedKind, c.kind);
     EXPECT_EQ(usedpart(fixedquest.FixedAtoms), c.atoms);
     EXPECT_FLOAT_EQ(fixedquest.FixedDlgValue, c.value);

@@ -59,17 +59,7 @@ TEST_F(Restrain, ReadRoutineTakesOrRefusesLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     refrestrainsetkeyword(c.keyword);
-    messages();
-    int ich = -1;
-    refrestrainreadcommand(tofield(c.line, 256), ich);
-    const std::string shown = messages();
-    if (*c.error != '\0') {
-      EXPECT_EQ(ich, 1);
-      EXPECT_TRUE(eqtest::shows(shown, c.error)) << shown;
-      EXPECT_TRUE(eqtest::shows(shown, "Edit or delete the relevant command")) << shown;
-      continue;
-    }
-    EXPECT_EQ(ich, 0) << shown;
+    if (!taken(refrestrainreadcommand, c.line, c.error)) continue;
     EXPECT_EQ(restrainquest.RestrainUseValue, c.usevalue);
     EXPECT_FLOAT_EQ(restrainquest.RestrainValue, c.value);
     EXPECT_FLOAT_EQ(restrainquest.RestrainSu, c.su);

@@ -81,17 +81,7 @@ TEST_F(ScaleDontuse, ReadRoutines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     dontusequest.DontuseDlgExcept = "old";
-    messages();
-    int ich = -1;
-    c.read(tofield(c.line, 256), ich);
-    const std::string shown = messages();
-    if (*c.error != '\0') {
-      EXPECT_EQ(ich, 1);
-      EXPECT_TRUE(eqtest::shows(shown, c.error)) << shown;
-      EXPECT_TRUE(eqtest::shows(shown, "Edit or delete the relevant command")) << shown;
-      continue;
-    }
-    EXPECT_EQ(ich, 0) << shown;
+    if (!taken(c.read, c.line, c.error)) continue;
     EXPECT_EQ(c.read == refscalereadcommand ? scale() : dontuse(), c.fields);
   }
   // A condition longer than 40 characters is cut to 40 in the state.
