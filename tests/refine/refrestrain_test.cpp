@@ -175,3 +175,22 @@ TEST_F(Restrain, AddedLineIsKeptByOk) {
 }
 
 }  // namespace
+
+namespace {
+
+// A locked structure's dialogs have no Ok button, so that their changes cannot be kept.
+TEST_F(Restrain, LockedStructureHasNoOk) {
+  static int ok[2];
+  for (int locked : {0, 1}) {
+    units.StructureLocked = locked;
+    listfile("distfix", "");
+    static int* slot;
+    slot = &ok[locked];
+    runsteps([] { refrestrain("distfix"); }, {[] { *slot = quest.OkButton; }});
+  }
+  units.StructureLocked = 0;
+  EXPECT_GT(ok[0], 0);
+  EXPECT_EQ(ok[1], 0);
+}
+
+}  // namespace
