@@ -1,5 +1,6 @@
 #include "dist/dstlistdialog.h"
 
+#include "files/listcommandcheck.h"
 #include "files/makekeywordfile.h"
 #include "files/testatomstring.h"
 #include "platform/event.h"
@@ -49,29 +50,12 @@ void dstlistdialog(const DstListDialog& d) {
 }
 
 bool dstcommandhead(const std::string& command, std::string_view keyword, int& k, int& ich) {
-  ich = 0;
-  k = 0;
-  if (idel(command) == 0 || command[0] == '#' || command[0] == '*') return false;
-  std::string word;
-  kus(command, k, word);
-  std::string lower(usedpart(word));
-  mala(lower);
-  if (lower != keyword && lower != "!" + std::string(keyword)) {
-    dstreaderror("incorrect command \"" + std::string(usedpart(word)) + "\"", ich);
-    return false;
-  }
-  return true;
+  return listcommandhead(command, keyword, k, ich);
 }
 
-void dstreaderror(const std::string& text, int& ich) {
-  fechybne(-1.f, -1.f, text, "Edit or delete the relevant command", 0, 2);
-  ich = 1;
-}
+void dstreaderror(const std::string& text, int& ich) { listreaderror(text, ich); }
 
-void dstwriteerror(const std::string& text, int& ich) {
-  fechybne(-1.f, -1.f, text, " ", 0, 2);
-  ich = 1;
-}
+void dstwriteerror(const std::string& text, int& ich) { listwriteerror(text, ich); }
 
 std::string dstcheckatoms(std::string& text) {
   std::string message;

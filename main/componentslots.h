@@ -13,6 +13,7 @@ struct ComponentSlots {
   void (*fourier)() = nullptr;
   void (*setcommandsfourier)() = nullptr;  // the "fourier" command dialogs
   void (*setcommandsdist)() = nullptr;     // the "dist" command dialogs
+  void (*setcommandsrefine)() = nullptr;   // the "refine" command editor
   void (*zshelxe)(int code) = nullptr;
   void (*zkovrex)() = nullptr;
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block

@@ -31,7 +31,6 @@ void editm40() { notbuilt("editm40"); }
 void contour() { notbuilt("contour"); }
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
-void setcommandsrefine() { notbuilt("setcommandsrefine"); }
 void runsir(int) { notbuilt("runsir"); }
 void em40editparameters(int, int) { notbuilt("em40editparameters"); }
 void celltr() { notbuilt("celltr"); }

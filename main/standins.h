@@ -21,7 +21,6 @@ void contour();
 // Run -> Dist through its slot.
 void calldist();
 void rivavo();
-void setcommandsrefine();
 void runsir(int which);
 void em40editparameters(int line, int subline);
 void celltr();

@@ -158,7 +158,7 @@ bool setcommands(int& item) {
     notbuilt("femenu");
     return false;
   }
-  if (item == 1) setcommandsrefine();
+  if (item == 1) runslot(componentslots.setcommandsrefine, "setcommandsrefine");
   else if (item == 2) runslot(componentslots.setcommandsfourier, "setcommandsfourier");
   else if (item == 3) runslot(componentslots.setcommandsdist, "setcommandsdist");
   return false;

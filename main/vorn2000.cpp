@@ -12,12 +12,14 @@
 #include "fourier/memexport.h"
 #include "refine/ktera.h"
 #include "refine/refinerun.h"
+#include "refine/setcommandsrefine.h"
 
 int main(int argc, char** argv) {
   vorn::installem50services();
   vorn::installem40services();
   vorn::installparameternames();
   vorn::installrefine();
+  vorn::installsetcommandsrefine();
   vorn::installatomselection();
   vorn::installpowder();
   vorn::installdist();

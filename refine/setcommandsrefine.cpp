@@ -1,0 +1,106 @@
+#include "refine/setcommandsrefine.h"
+
+#include <cstdio>
+
+#include "files/makekeywordfile.h"
+#include "files/writekeys.h"
+#include "main/componentslots.h"
+#include "platform/baskeys.h"
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/fixedstrings.h"
+#include "platform/modul.h"
+#include "platform/nactic.h"
+#include "platform/units.h"
+#include "refine/opencommandsrefine.h"
+#include "refine/refequationrestric.h"
+#include "refine/reffixed.h"
+#include "refine/refkeep.h"
+#include "refine/refrestrain.h"
+#include "refine/refscaledontuse.h"
+#include "toolkit/femenu.h"
+#include "toolkit/listing.h"
+
+namespace vorn {
+
+namespace {
+
+const char* const itemtexts[15] = {
+    "%Basic commands",     "Co%nvergence options", "%Listing options",         "%Select reflections",
+    "%Weighting scheme",   "%Restrictions",        "E%quations",               "%Fixed commands",
+    "%Dontuse command",    "S%cale command",       "D%istance restrains",      "%Angles restrains",
+    "%Torsion angle restrains", "%Keep commands",  "%Modulation commands"};
+
+// The list-command slot of items 6..14.
+int slotofitem(int item) { return nactic.NKeyInt + nactic.NKeyReal + 20 + item - 5; }
+
+void rundialog(int item) {
+  switch (item) {
+    // Items 1 to 5 and 15 open the keyword dialogs, which are not built yet.
+    case 6: refrestric(); break;
+    case 7: refequation(); break;
+    case 8: reffixed(); break;
+    case 9: refdontuse(); break;
+    case 10: refscale(); break;
+    case 11: refrestrain("distfix"); break;
+    case 12: refrestrain("anglefix"); break;
+    case 13: refrestrain("torsfix"); break;
+    case 14: refkeep(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void refcommandsmenu(std::vector<std::string>& texts, std::vector<int>& enabled) {
+  texts.assign(15, std::string());
+  enabled.assign(15, 0);
+  for (int i = 1; i <= 15; ++i) {
+    std::string text = itemtexts[i - 1];
+    const bool off = (baskeys.PowderData == 1 && (i == 4 || i == 9 || i == 10)) || (i == 15 && modul.NDim <= 3);
+    if (!off) {
+      enabled[static_cast<std::size_t>(i - 1)] = 1;
+      if (i >= 6 && i <= 14) {
+        const int k = slotofitem(i), active = nactic.KeyEnabled(k), disabled = nactic.KeyDisabled(k);
+        if (active + disabled > 0) {
+          char count[40];
+          std::snprintf(count, sizeof count, "[%5d+%5d!]", active, disabled);
+          std::string c = tofield(count, 15);
+          zhusti(c);
+          text += std::string(usedpart(c));
+        }
+      }
+    }
+    texts[static_cast<std::size_t>(i - 1)] = tofield(text, 30);
+  }
+}
+
+void setcommandsrefine() {
+  rewritetitle("Refine-commands");
+  opencommandsrefine();
+  // Keyword values that were never read must not replace the stored block.
+  if (units.ErrFlag != 0) {
+    rewritetitle(" ");
+    return;
+  }
+  std::vector<std::string> texts;
+  std::vector<int> enabled;
+  for (;;) {
+    refcommandsmenu(texts, enabled);
+    const int item = femenunew(-1.f, -1.f, texts, enabled, 1, 15, 1, 0, 30);
+    if (item < 1 || item > 15) break;
+    rundialog(item);
+    if (item >= 6 && item <= 14) updatenumberofcommands(slotofitem(item));
+    // Without graphics the menu would take its first item for ever.
+    if (!baskeys.GraphicsOn) break;
+  }
+  if (units.StructureLocked == 0)
+    rewritecommandsrefine(0);
+  else
+    unitclose(CommandCopyUnit, true);
+  rewritetitle(" ");
+}
+
+void installsetcommandsrefine() { componentslots.setcommandsrefine = setcommandsrefine; }
+
+}  // namespace vorn
