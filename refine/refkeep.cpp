@@ -379,7 +379,7 @@ int atomfield(int w) {
 // The selection button; returns the resume flag.
 int selection() {
   const int b = kq.KeepButtSelect;
-  refhandled();
+  refdropevent();
   const int what = kq.KeepSelectWhat;
   const int n = static_cast<int>(kd.KeepAtList.size());
   if (what == 1) {
@@ -452,21 +452,21 @@ int own() {
   if (event.CheckType == 3) {
     for (int t = 1; t <= 3; ++t) {
       if (c == kd.KeepCrwType[t - 1]) {
-        refhandled();
+        refdropevent();
         type1() = 10 * t + 1;
         showform();
         return 0;
       }
       for (int j = 1; j <= 3; ++j)
         if (c > 0 && c == kd.KeepCrwKind[t - 1][j - 1]) {
-          refhandled();
+          refdropevent();
           type1() = 10 * t + j;
           showform();
           return 0;
         }
     }
     if (c == kq.KeepCrwAnchor) {
-      refhandled();
+      refdropevent();
       kc.KeepAnchor = crwlogicquest(c) ? 1 : 0;
       if (kc.KeepAnchor == 1) {
         kc.KeepNNeigh(1) = kd.KeepNNeighShown + 1;
@@ -560,7 +560,7 @@ void refkeep() {
       resume = next;
       continue;
     }
-    refhandled();
+    refdropevent();
     nebylosetren();
     resume = 0;
   }

@@ -49,7 +49,7 @@ void reflistdialog(const RefListDialog& d) {
     }
     // A box or button is answered here and the wait must not act on its event again; the
     // event that left an edit field goes on.
-    if (event.CheckType != 2) refhandled();
+    if (event.CheckType != 2) refdropevent();
     const int next = event.CheckType == 3 ? d.own() : -1;
     if (next >= 0) {
       resume = next;
@@ -105,12 +105,6 @@ bool refatomlistfield(int w, std::string& atoms, int& ich) {
   return false;
 }
 
-void reffocus(int w) {
-  event.EventType = 2;
-  event.EventNumber = w;
-  event.EventNumberAbs = edw.EdwFr + w - 1;
-}
-
-void refhandled() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
+void refdropevent() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/repeatcommands.h"
+#include "refine/refdialogitems.h"
 
 namespace vorn {
 
@@ -40,10 +41,8 @@ std::string refcheckatomlist(std::string& text);
 // The atom list of edit field w for a write routine, checked: false with ich 1 when blank, or
 // after the error box when it fails the check.
 bool refatomlistfield(int w, std::string& atoms, int& ich);
-// The wait resumed with edit field w taking the focus.
-void reffocus(int w);
 // The event of a check point answered, so that the resumed wait does not act on it again.
-void refhandled();
+void refdropevent();
 // The Ok switch of the list editor: no Ok for a locked structure.
 int reflockswitch();
 

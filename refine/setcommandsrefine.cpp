@@ -13,11 +13,15 @@
 #include "platform/nactic.h"
 #include "platform/units.h"
 #include "refine/opencommandsrefine.h"
+#include "refine/refbasiccommands.h"
 #include "refine/refequationrestric.h"
 #include "refine/reffixed.h"
 #include "refine/refkeep.h"
+#include "refine/reflistingcommands.h"
+#include "refine/refmodulationcommands.h"
 #include "refine/refrestrain.h"
 #include "refine/refscaledontuse.h"
+#include "refine/weightingscheme.h"
 #include "toolkit/femenu.h"
 #include "toolkit/listing.h"
 
@@ -36,7 +40,11 @@ int slotofitem(int item) { return nactic.NKeyInt + nactic.NKeyReal + 20 + item -
 
 void rundialog(int item) {
   switch (item) {
-    // Items 1 to 5 and 15 open the keyword dialogs, which are not built yet.
+    case 1: refbasiccommands(); break;
+    case 2: refconvcommands(); break;
+    case 3: reflistingcommands(); break;
+    case 4: selectreflections(); break;
+    case 5: weightingscheme(); break;
     case 6: refrestric(); break;
     case 7: refequation(); break;
     case 8: reffixed(); break;
@@ -46,6 +54,7 @@ void rundialog(int item) {
     case 12: refrestrain("anglefix"); break;
     case 13: refrestrain("torsfix"); break;
     case 14: refkeep(); break;
+    case 15: refmodulationcommands(); break;
     default: break;
   }
 }
