@@ -13,6 +13,7 @@ struct ComponentSlots {
   void (*setcommandsdist)() = nullptr;     // the "dist" command dialogs
   void (*zshelxe)(int code) = nullptr;
   void (*zkovrex)() = nullptr;
+  void (*zxd)() = nullptr;
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block
   void (*exportm91)() = nullptr;
   void (*importreflections)() = nullptr;  // File -> Reflection file -> Import
