@@ -128,11 +128,11 @@ bool askfiles() {
           fechybne(-1.f, -1.f, "file \"" + name + "\" doesn't exist", "Please try again", 0, 2);
         }
       }
-      fequestbuttonoff(number);
       if (missing < 0) {
+        // Accepted: the Ok press goes back to the loop, which ends the dialog.
         quest.QuestCheck(id) = 0;
-        event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       } else {
+        fequestbuttonoff(number);
         // The user goes on in the edit window of the missing file.
         event.EventType = 2;
         event.EventNumber = window[missing];

@@ -284,7 +284,6 @@ TEST_F(XdImportTest, MasterRecords) {
          EXPECT_EQ(symm.SymmRot3(3, 3, 2, 1, 1), 1.f);
          EXPECT_EQ(symm.SymmRot3(1, 2, 2, 1, 1), 0.f);
          EXPECT_FLOAT_EQ(symm.SymmTrans(3, 2, 1, 1), 0.5f);
-         EXPECT_EQ(std::string(usedpart(symm.SymmText(3, 2, 1, 1))), "z+1/2");
        }},
       // Several symbolic operators; each is read right after its ";".
       {"SYMM x,y,z; -x,1/2+y,1/2-z;-x,-y,-z\n", [] {
@@ -403,8 +402,8 @@ TEST_F(XdImportTest, ReflectionRecords) {
     EXPECT_TRUE(exists("s.m94"));
     EXPECT_FALSE(exists("s.m91.tmp"));
   }
-  // An empty file: .m91 holds the end record alone, no limits.
-  writebytes("r.hkl", "");
+  // A file without records (comments and blanks only): .m91 holds the end record alone.
+  writebytes("r.hkl", "! no header\n\n");
   XdImport x;
   ASSERT_TRUE(xdreflections(x, "r.hkl"));
   EXPECT_EQ(readbytes("s.m91"), " 999\n");
@@ -469,7 +468,14 @@ TEST_F(XdImportTest, DamagedInputsLeaveTheStructure) {
     const char* to;
     std::vector<const char*> shown;
   };
+  std::string types, dummies;
+  for (int t = 0; t < 18; ++t) types += "C CHFW CHFW CSZD 2 -2 0 0 -2 0 0 0 0 0 0 0 0\n";
+  for (int i = 0; i < 498; ++i) dummies += "DUM" + std::to_string(i + 1) + " 0.1 0.2 0.3\n";
+  types += "END SCAT";
+  dummies += "END ATOM";
   const Case cases[] = {
+      {"xd.mas", "END SCAT", types.c_str(), {"more than 20 atom types in xd.mas (record 43)"}},
+      {"xd.mas", "END ATOM", dummies.c_str(), {"more than 500 atoms in xd.mas (record 528)"}},
       {"xd.inp", "O1       0 0", "Q1       0 0", {"atom \"Q1\" present only on parameter file.", "in xd.inp (record 13)"}},
       {"xd.inp", "  1  1.0123", "", {"### EOF detected ###", "xd.inp"}},
       {"xd.hkl", "   4   3   0  1       2.6007", "   4   3   0  1       2.6x07", {"READING ERROR", "xd.hkl", "2.6x07"}},

@@ -12,9 +12,11 @@
 #include "platform/existfile.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
+#include "platform/sbw.h"
 #include "platform/units.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/fequestedw.h"
+#include "toolkit/fesbwstring.h"
 #include "toolkit/quest.h"
 
 using namespace vorn;
@@ -73,27 +75,50 @@ TEST_F(XdDialog, MissingMasterFileIsNamedAndTheDialogGoesOn) {
   EXPECT_FALSE(existfile("s.m40"));
 }
 
+// Double click on the line of the file manager's directory window that reads NAME.
+void enterdirectory(const std::string& name) {
+  const int g = sbw.SbwFr;
+  int line = 0;
+  for (int k = 1; k <= sbw.SbwNLines(g) && line == 0; ++k)
+    if (usedpart(fesbwstring(k, g)) == name) line = k;
+  ASSERT_GT(line, 0) << name;
+  const float x = (sbw.SbwXMin(g) + sbw.SbwXMax(g)) / 2;
+  const float y = sbw.SbwYMax(g) - (static_cast<float>(line - sbw.SbwFirst(g)) + .5f) * sbw.SbwRowYd(g);
+  for (int i = 0; i < 2; ++i) {
+    dllscriptpress(x, y);
+    dllscriptrelease(x, y);
+  }
+}
+
 TEST_F(XdDialog, BrowseOnTheSecondLineFillsItsWindow) {
-  write("xd.inp");
+  std::filesystem::create_directories("sub");
+  write("sub/xd.inp");
   const std::string cwd = std::filesystem::current_path().string() + "/";
   second.clear();
   secondstate = -1;
   dllscriptcall([] {
     const int b = browsebutton(2);
     click(but.ButtonXMin(b), but.ButtonXMax(b), but.ButtonYMin(b), but.ButtonYMax(b));
-    key(KeyEnter);  // the file manager's Ok: its proposal with the full path
     dllscriptcall([] {
-      const int w = findedw("XD %parameter file");
-      second = usedpart(edwstringquest(w - edw.EdwFr + 1));
-      secondstate = but.ButtonState(browsebutton(2));
-      key(KeyEsc);
+      enterdirectory("sub");
+      dllscriptcall([] {
+        key(KeyEnter);  // the file manager's Ok: the proposed name in the directory entered
+        dllscriptcall([] {
+          const int w = findedw("XD %parameter file");
+          second = usedpart(edwstringquest(w - edw.EdwFr + 1));
+          secondstate = but.ButtonState(browsebutton(2));
+          key(KeyEsc);
+        });
+      });
     });
   });
   zxd();
-  EXPECT_EQ(second, cwd + "xd.inp");
+  EXPECT_EQ(second, cwd + "sub/xd.inp") << console();
   EXPECT_EQ(secondstate, 1);
   EXPECT_EQ(quest.QuestLast, 0);
   EXPECT_FALSE(existfile("s.m40"));
+  // Esc keeps the names of the last confirmed dialog.
+  EXPECT_EQ(xdnames.Parameters, "xd.inp");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ unit cell). Writes tests/data/xd/. Run: /usr/bin/python3 tools/ref/xd_fixtures.p
 import math
 import os
 import random
+import struct
 
 from cctbx import adptbx, crystal, miller, sgtbx, xray
 from cctbx.array_family import flex
@@ -178,11 +179,15 @@ def main():
     ref.append("flimits %s" % " ".join("%.2f" % v for v in fl))
     with open(os.path.join(OUT, "reference.txt"), "w") as f:
         f.write("\n".join(ref) + "\n")
+    # The values as the master file holds them, read in single precision.
+    def single(text):
+        return struct.unpack("f", struct.pack("f", float(text)))[0]
+
     cvf = []
     for header, table in (("N  core", core), ("N  valence", val)):
         cvf.append(header)
         for k in range(0, 40, 8):
-            cvf.append("".join("%9.4f" % v for v in table[k:k + 8]))
+            cvf.append("".join("%9.4f" % single("%.5f" % v) for v in table[k:k + 8]))
     with open(os.path.join(OUT, "expected.cvf"), "w") as f:
         f.write("\n".join(cvf) + "\n")
 
