@@ -143,7 +143,10 @@ TEST_F(XdImportTest, MasterFileGivesTypesAtomsKeysAndIndices) {
   // Two tables of nitrogen, spread over records of 7 and 9 values, appended to .cvf.
   EXPECT_EQ(readbytes("s.cvf"), data("expected.cvf"));
   EXPECT_EQ(baskeys.AllowCvf, 1);
+  // Nitrogen's tables come from .cvf (40 points), the valence one per electron.
   EXPECT_FLOAT_EQ(atomy.FFCore(1, 2, 1), 2.f);
+  EXPECT_NEAR(atomy.FFCore(40, 2, 1), 0.6392f, 1e-4f);
+  EXPECT_NEAR(atomy.FFVal(5, 2, 1), 2.3599f / 3.f, 1e-4f);
   // Carbon's core from the wave functions: the two 1s electrons.
   EXPECT_NEAR(atomy.FFCore(1, 1, 1), 2.f, 1e-3f);
 
