@@ -148,26 +148,21 @@ int xdparametercount(int adporder, int level) {
 }
 
 bool xdatomtable(XdImport& x) {
-  for (;;) {
-    if (!x.next()) return x.readerror();
-    int k = 0;
-    std::string first;
-    kus(x.line, k, first);
-    if (first.substr(0, 7) == "end") return true;
+  std::string first;
+  int k = 0, r = 0;
+  while ((r = x.blockrecord(first, k)) > 0)
     if (!atomrecord(x, k)) return false;
-  }
+  return r == 0;
 }
 
 bool xdkeytable(XdImport& x) {
-  for (;;) {
-    if (!x.next()) return x.readerror();
-    int k = 0;
-    std::string first;
-    kus(x.line, k, first);
-    if (first.substr(0, 7) == "end") return true;
-    const int i = ktat(&cm4.Atom(1), cm4.NAtInd, usedpart(namefield(first.substr(0, 7), 7)));
+  std::string first;
+  int k = 0, r = 0;
+  while ((r = x.blockrecord(first, k)) > 0) {
+    const int i = ktat(&cm4.Atom(1), cm4.NAtInd, usedpart(namefield(first, 7)));
     if (i > 0) keyrecord(x, i, k);
   }
+  return r == 0;
 }
 
 }  // namespace vorn

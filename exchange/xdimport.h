@@ -30,8 +30,13 @@ struct XdImport {
   std::vector<int> atomrecord;  // per atom, its record of the master file
   std::string cvf;  // base + ".cvf"
 
+  // Opens the file for reading on a free unit; false when openfile has reported a failure.
+  bool open(const std::string& name);
   // The next record of the open file (readxdrecord); false at its end.
   bool next();
+  // The next record of a block ("scat", "atom", "key"): 1 with its first word (7 characters)
+  // and the position behind it, 0 at the block's end record, -1 when the file ended (reported).
+  int blockrecord(std::string& first, int& k);
   // "in <file> (record n)", for messages.
   std::string place() const;
   // The Error box with the place; the import ends.

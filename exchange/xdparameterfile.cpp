@@ -181,15 +181,7 @@ bool atomblock(XdImport& x) {
 
 bool xdparameterfile(XdImport& x, const std::string& name) {
   const int natoms = cm4.NAtInd;
-  x.file = name;
-  x.record = 0;
-  x.unit = nextlogicnumber();
-  units.ErrFlag = 0;
-  openfile(x.unit, name, "formatted", "old");
-  if (units.ErrFlag != 0) {
-    x.unit = 0;
-    return false;
-  }
+  if (!x.open(name)) return false;
   if (!record(x)) return false;
   int version = 1;
   {

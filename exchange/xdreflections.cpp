@@ -66,15 +66,7 @@ struct Copies {
 bool xdreflections(XdImport& x, const std::string& name) {
   prfr.NPrf = prfr.NPrfRows = 0;
   importm95constants();
-  x.file = name;
-  x.record = 0;
-  x.unit = nextlogicnumber();
-  units.ErrFlag = 0;
-  openfile(x.unit, name, "formatted", "old");
-  if (units.ErrFlag != 0) {
-    x.unit = 0;
-    return false;
-  }
+  if (!x.open(name)) return false;
   Copies c;
   if (!c.open()) {
     c.drop();

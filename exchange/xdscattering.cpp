@@ -166,16 +166,13 @@ bool typerecord(XdImport& x, const std::string& first, int k) {
 bool xdscattering(XdImport& x) {
   atomy.NAtFormula = 0;
   cabs.NFormula = 0;
-  for (;;) {
-    if (!x.next()) return x.readerror();
-    int k = 0;
-    std::string first;
-    kus(x.line, k, first);
-    first = first.substr(0, 7);
+  std::string first;
+  int k = 0, r = 0;
+  while ((r = x.blockrecord(first, k)) > 0) {
     if (first[0] >= '0' && first[0] <= '9') continue;
-    if (first == "end") return true;
     if (!typerecord(x, first, k)) return false;
   }
+  return r == 0;
 }
 
 }  // namespace vorn

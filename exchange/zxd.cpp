@@ -68,6 +68,28 @@ void readxdrecord(int unit, std::string& record, int& end, int* records) {
   }
 }
 
+bool XdImport::open(const std::string& name) {
+  file = name;
+  record = 0;
+  unit = nextlogicnumber();
+  units.ErrFlag = 0;
+  openfile(unit, name, "formatted", "old");
+  if (units.ErrFlag == 0) return true;
+  unit = 0;
+  return false;
+}
+
+int XdImport::blockrecord(std::string& first, int& k) {
+  if (!next()) {
+    readerror();
+    return -1;
+  }
+  k = 0;
+  kus(line, k, first);
+  first = first.substr(0, 7);
+  return first == "end" ? 0 : 1;
+}
+
 bool XdImport::next() {
   readxdrecord(unit, line, end, &record);
   return end == 0;
@@ -261,11 +283,7 @@ void xdresetstructure() {
 
 // The master file up to its end; false when the import ends.
 bool xdmasterfile(XdImport& x) {
-  x.file = xdnames.Master;
-  x.record = 0;
-  x.unit = nextlogicnumber();
-  openfile(x.unit, x.file, "formatted", "old");
-  if (units.ErrFlag != 0) return false;
+  if (!x.open(xdnames.Master)) return false;
   const int kp = metrics.KPhase;
   while (x.next()) {
     int k = 0;
