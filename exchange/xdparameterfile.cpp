@@ -126,6 +126,10 @@ bool atomblock(XdImport& x) {
     units.ErrFlag = 1;
     return false;
   }
+  // Where a parameter file keeps third- and fourth-order terms is not known here; such an
+  // atom would take them as its populations.
+  if (cm4.AdpType(i) > 2)
+    return x.error("anharmonic ADPs of \"" + std::string(usedpart(cm4.Atom(i))) + "\" are not read");
   int iv[11];
   int ich = 0;
   sttoint(x.line, k, iv, 11, false, ich);

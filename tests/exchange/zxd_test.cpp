@@ -489,6 +489,8 @@ TEST_F(XdImportTest, DamagedInputsLeaveTheStructure) {
        {"multipole order -3 outside -1..7 in xd.mas (record 30)"}},
       {"xd.inp", "0 0 53 0", "0 0 101 0", {"point group 101 above 100 in xd.inp (record 16)"}},
       {"xd.mas", "CELL 7.1234", "CELL 7.1x34", {}},
+      {"xd.mas", "O1    C1   Z  C1  N1   X   R   2", "O1    C1   Z  C1  N1   X   R   3",
+       {"anharmonic ADPs of \"O1\" are not read in xd.inp (record 13)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
