@@ -9,6 +9,7 @@
 #include "crystal/genpg.h"
 #include "crystal/keys.h"
 #include "crystal/ktat.h"
+#include "crystal/params.h"
 #include "crystal/scal.h"
 #include "crystal/shiftkiat.h"
 #include "exchange/shelxcompletion.h"
@@ -57,7 +58,8 @@ bool counts(XdImport& x, int version, int& nkappa, int& nscale) {
     if (ich != 0) return x.readerror();
     nkappa = version == 2 ? v[3] : v[11];
     nscale = version == 2 ? v[5] : v[13];
-    if (nkappa < 0 || nscale < 0 || nscale > 6)
+    // At most one kappa set per atom of the model, the six scale factors of the overall block.
+    if (nkappa < 0 || nkappa > MaxAtom || nscale < 0 || nscale > 6)
       return x.error("the counts of kappa sets and scale factors are out of range");
     return true;
   }
