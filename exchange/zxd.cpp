@@ -117,6 +117,13 @@ std::string base() { return std::string(usedpart(file.StructureName.substr(0, fi
 const char* const Filters[3] = {"*.mas", "*.inp", "*.hkl"};
 const char* const Labels[3] = {"XD %master file", "XD %parameter file", "XD %HKL file"};
 
+// The loop goes on in edit window w of the dialog.
+void focus(int w) {
+  event.EventType = 2;
+  event.EventNumber = w;
+  event.EventNumberAbs = edw.EdwFr + w - 1;
+}
+
 // The dialog; false for Esc.
 bool askfiles() {
   std::string* names[3] = {&xdnames.Master, &xdnames.Parameters, &xdnames.Reflections};
@@ -155,10 +162,7 @@ bool askfiles() {
         quest.QuestCheck(id) = 0;
       } else {
         fequestbuttonoff(number);
-        // The user goes on in the edit window of the missing file.
-        event.EventType = 2;
-        event.EventNumber = window[missing];
-        event.EventNumberAbs = edw.EdwFr + window[missing] - 1;
+        focus(window[missing]);
       }
       continue;
     }
@@ -172,9 +176,7 @@ bool askfiles() {
       fequestbuttonoff(browse[line]);
       if (fich == 0 && idel(picked) > 0) {
         fequeststringedwopen(window[line], usedpart(picked));
-        event.EventType = 2;
-        event.EventNumber = window[line];
-        event.EventNumberAbs = edw.EdwFr + window[line] - 1;
+        focus(window[line]);
       } else {
         event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       }
