@@ -28,7 +28,7 @@ TEST(XdBatch, MenuCommandWritesTheStructureFiles) {
   EXPECT_EQ(slurp(work / "s.cvf"), slurp(data / "expected.cvf")) << output;
   const std::string m50 = slurp(work / "s.m50");
   EXPECT_NE(m50.find("title  urea like test"), std::string::npos) << m50;
-  EXPECT_NE(m50.find("noofref 95\n"), std::string::npos) << m50;
+  EXPECT_NE(m50.find("noofref 91\n"), std::string::npos) << m50;
   EXPECT_NE(m50.find("\ndensities\nallowcvf\n"), std::string::npos) << m50;
   EXPECT_NE(m50.find("unitsnumb 4\n"), std::string::npos) << m50;
   EXPECT_NE(m50.find("spgroup P21/c 14"), std::string::npos) << m50;

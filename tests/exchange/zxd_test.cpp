@@ -430,7 +430,7 @@ TEST_F(XdImportTest, WholeImportWritesTheStructure) {
   EXPECT_EQ(units.ErrFlag, 0) << messages();
   EXPECT_FALSE(exists("copy40"));
   EXPECT_EQ(readbytes("s.cvf"), data("expected.cvf"));
-  EXPECT_EQ(lines(readbytes("s.m91")).size(), 96u);
+  EXPECT_EQ(lines(readbytes("s.m91")).size(), 92u);
   readback();
   EXPECT_EQ(cabs.NUnits, 4);
   EXPECT_EQ(std::string(usedpart(cabs.Formula)), "C N O0.5");
@@ -455,7 +455,7 @@ TEST_F(XdImportTest, WholeImportWritesTheStructure) {
   EXPECT_EQ(key(3, 21), 1);
   EXPECT_NEAR(scal.Scale(2), 2.f, 1e-5f);
   // Reflections: every record, the limits of those above 3 sigma.
-  EXPECT_EQ(meze.NoOfRef, 95);
+  EXPECT_EQ(meze.NoOfRef, 91);
   const auto& sl = ref.at("slimits");
   const auto& fl = ref.at("flimits");
   for (int i = 0; i < 8; ++i) {

@@ -130,7 +130,7 @@ def main():
     top = max(v for _, v in data)
     hkl = ["XDNAME F^2 NDAT 7"]
     strong = []
-    for n, (h, v) in enumerate(data[:95]):
+    for n, (h, v) in enumerate(data[:91]):
         fo = 500.0 * v / top + 0.5
         sig = 0.02 * fo + 0.1
         if n % 9 == 4:
