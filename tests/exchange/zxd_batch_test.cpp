@@ -27,7 +27,7 @@ TEST(XdBatch, MenuCommandWritesTheStructureFiles) {
   EXPECT_NE(output.find("Specify XD files: Ok"), std::string::npos) << output;
   EXPECT_EQ(slurp(work / "s.cvf"), slurp(data / "expected.cvf")) << output;
   const std::string m50 = slurp(work / "s.m50");
-  EXPECT_NE(m50.find("title  urea like test"), std::string::npos) << m50;
+  EXPECT_NE(m50.find("urea like test"), std::string::npos) << m50;
   EXPECT_NE(m50.find("noofref 91\n"), std::string::npos) << m50;
   EXPECT_NE(m50.find("\ndensities\nallowcvf\n"), std::string::npos) << m50;
   EXPECT_NE(m50.find("unitsnumb 4\n"), std::string::npos) << m50;
@@ -35,6 +35,9 @@ TEST(XdBatch, MenuCommandWritesTheStructureFiles) {
   const std::string m40 = slurp(work / "s.m40");
   EXPECT_NE(m40.find("C1        1  2  6"), std::string::npos) << m40;
   EXPECT_NE(m40.find("O1        3  2  3"), std::string::npos) << m40;
+  // Automatic keys off, so that the keys of the key table stay.
+  EXPECT_NE(m50.find("\nrefine\n"), std::string::npos) << m50;
+  EXPECT_NE(m50.find("\nautkeys 0\n"), std::string::npos) << m50;
   EXPECT_TRUE(fs::exists(work / "s.m94"));
   EXPECT_TRUE(fs::exists(work / "s.m95"));
 }

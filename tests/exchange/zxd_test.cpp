@@ -436,6 +436,7 @@ TEST_F(XdImportTest, WholeImportWritesTheStructure) {
   EXPECT_EQ(std::string(usedpart(cabs.Formula)), "C N O0.5");
   EXPECT_EQ(std::string(usedpart(symm.GroupSymbol)), "P21/c");
   EXPECT_EQ(baskeys.MultipoleModel, 1);
+  EXPECT_NE(readbytes("s.m50").find("\nautkeys 0\n"), std::string::npos);
   ASSERT_EQ(cm4.NAtInd, 4);
   for (const char* name : {"C1", "O1", "N1"}) {
     SCOPED_TRACE(name);
