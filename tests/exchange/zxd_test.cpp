@@ -27,6 +27,7 @@
 #include "platform/symm.h"
 #include "platform/title.h"
 #include "platform/units.h"
+#include "platform/worksp.h"
 
 using namespace vorn;
 using importtest::exists;
@@ -72,6 +73,9 @@ class XdImportTest : public importtest::ImportTest {
   void SetUp() override {
     ImportTest::SetUp();
     resetxdnames();
+    // The refine commands keep work files in the temporary folder; an earlier test may have
+    // left it pointing at its own scratch directory.
+    worksp.TmpDir = tofield(dir_.string() + "/", 256);
   }
   // The fixture files in the scratch directory under the names of the dialog.
   void fixture(int version) {
