@@ -191,17 +191,20 @@ void readwavef(std::string_view Sym, char Orb, const float* Pop, float* Out, int
 
 namespace {
 
-// Reads the table of a ".cvf" block: FFPoints reals from the next non-blank lines.
+// Reads the table of a ".cvf" block from the next non-blank lines: as many reals as the
+// equidistant tables of the basic data hold (all FFPoints for other kinds).
 bool readcvftable(int unit, float* table) {
+  const int n = atomy.FFType > 0 && atomy.FFType < FFPoints ? atomy.FFType : FFPoints;
+  for (int m = n; m < FFPoints; ++m) table[m] = 0.f;
   int stored = 0;
   std::string line;
-  while (stored < FFPoints) {
+  while (stored < n) {
     if (unitreadrecord(unit, line) != UnitOk) return false;
     for (char& c : line)
       if (c == '\t') c = ' ';
     int k = 0;
     std::string word;
-    while (stored < FFPoints) {
+    while (stored < n) {
       kus(line, k, word);
       if (idel(word) == 0) break;
       if (!realfromword(usedpart(word), table[stored])) return false;

@@ -3,6 +3,7 @@
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
 #include "exchange/updateciffile.h"
+#include "exchange/xdimport.h"
 #include "exchange/zkovrex.h"
 #include "exchange/zshelxe.h"
 #include "main/componentslots.h"
@@ -15,6 +16,7 @@ void installexchange() {
   componentslots.readcif = readcif;
   componentslots.makefinalcif = makefinalcif;
   componentslots.updateciffile = updateciffile;
+  componentslots.zxd = zxd;
 }
 
 }  // namespace vorn

@@ -153,8 +153,11 @@ void importm95constants() {
   m95refl.TBar95 = 0.f;
 }
 
-void putimportedreflection(int n, const int* ih, float ri, float rs) {
-  unitwrite(91, formc.FormatRefl, {recarr(ih, 3), ri, rs, 1, 0, 1});
+void putimportedreflection(int n, const int* ih, float ri, float rs, int group, float extra) {
+  if (extra > 0.f) unitwrite(91, formc.FormatRefl, {recarr(ih, 3), ri, rs, group, 0, 1, extra});
+  else unitwrite(91, formc.FormatRefl, {recarr(ih, 3), ri, rs, group, 0, 1});
+  m95refl.Flag95(1) = group;
+  m95refl.TBar95 = extra;
   m95refl.RefNo95 = n;
   for (int i = 1; i <= 3; ++i) m95refl.Ih95(i) = ih[i - 1];
   m95refl.Ri95 = ri;

@@ -12,9 +12,10 @@ namespace vorn {
 void finalstepofimport(int mode, std::string_view program);
 
 // The constant items of an imported .m95 record (flags 1 1, correction factors 1, no angles
-// or direction cosines), and one reflection n written to .m91 (unit 91) and .m95 (unit 95).
+// or direction cosines), and one reflection n written to .m91 (unit 91) and .m95 (unit 95):
+// its scale group and, when positive, one more datum (the seventh of an XD record).
 void importm95constants();
-void putimportedreflection(int n, const int* ih, float ri, float rs);
+void putimportedreflection(int n, const int* ih, float ri, float rs, int group = 1, float extra = 0.f);
 // After n reflections: the progress window closed, the counts of .m94 and .m50 set, and the
 // end record " 999" of .m91.
 void endimportedreflections(int n);

@@ -8,16 +8,18 @@ namespace vorn {
 
 void ImportBackup::keep(const std::string& base) {
   files.clear();
-  for (const char* ext : {".m40", ".m41", ".m50", ".m91", ".m94", ".m95"}) {
-    Kept k;
-    k.name = base + ext;
-    std::ifstream in(k.name, std::ios::binary);
-    if (in) {
-      k.existed = true;
-      k.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    files.push_back(std::move(k));
+  for (const char* ext : {".m40", ".m41", ".m50", ".m91", ".m94", ".m95"}) add(base + ext);
+}
+
+void ImportBackup::add(const std::string& name) {
+  Kept k;
+  k.name = name;
+  std::ifstream in(k.name, std::ios::binary);
+  if (in) {
+    k.existed = true;
+    k.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  files.push_back(std::move(k));
 }
 
 bool ImportBackup::restore() const {

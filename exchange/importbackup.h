@@ -15,6 +15,8 @@ struct ImportBackup {
   std::vector<Kept> files;
   // Keeps base + each extension of the structure files (.m40 .m41 .m50 .m91 .m94 .m95).
   void keep(const std::string& base);
+  // Keeps one more file beside them.
+  void add(const std::string& name);
   // Writes back what was kept; false when a file could not be restored.
   bool restore() const;
 };

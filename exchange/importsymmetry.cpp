@@ -47,6 +47,24 @@ bool component(std::string word, float* row, float& trans) {
 
 }  // namespace
 
+bool importoperator(const float* rows, const float* trans) {
+  if (symm.NSymm >= MaxSymm) return false;
+  const int n = ++symm.NSymm;
+  const int kp = metrics.KPhase;
+  const int nd = modul.NDim;
+  float* r = &symm.SymmRot(1, n, 1, kp);
+  for (int e = 0; e < nd * nd; ++e) r[e] = 0.f;
+  for (int i = 1; i <= 3; ++i) {
+    symm.SymmTrans(i, n, 1, kp) = trans[i - 1];
+    for (int j = 1; j <= 3; ++j) {
+      r[(j - 1) * nd + i - 1] = rows[3 * (i - 1) + j - 1];
+      symm.SymmRot3(i, j, n, 1, kp) = rows[3 * (i - 1) + j - 1];
+    }
+  }
+  codesym(r, &symm.SymmTrans(1, n, 1, kp), &symm.SymmText(1, n, 1, kp), 0, SymmTextLen);
+  return true;
+}
+
 SymmResult importsymmetry(std::string_view rest, std::string& processed) {
   processed.clear();
   for (char c : rest) {
@@ -65,20 +83,7 @@ SymmResult importsymmetry(std::string_view rest, std::string& processed) {
   std::string extra;
   kus(processed, k, extra);
   if (!extra.empty()) return SymmResult::Bad;
-  if (symm.NSymm >= MaxSymm) return SymmResult::TooMany;
-  const int n = ++symm.NSymm;
-  const int kp = metrics.KPhase;
-  const int nd = modul.NDim;
-  float* r = &symm.SymmRot(1, n, 1, kp);
-  for (int e = 0; e < nd * nd; ++e) r[e] = 0.f;
-  for (int i = 1; i <= 3; ++i) {
-    symm.SymmTrans(i, n, 1, kp) = trans[i - 1];
-    for (int j = 1; j <= 3; ++j) {
-      r[(j - 1) * nd + i - 1] = rot[i - 1][j - 1];
-      symm.SymmRot3(i, j, n, 1, kp) = rot[i - 1][j - 1];
-    }
-  }
-  codesym(r, &symm.SymmTrans(1, n, 1, kp), &symm.SymmText(1, n, 1, kp), 0, SymmTextLen);
+  if (!importoperator(&rot[0][0], trans)) return SymmResult::TooMany;
   return SymmResult::Added;
 }
 

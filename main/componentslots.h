@@ -16,6 +16,7 @@ struct ComponentSlots {
   void (*setcommandsrefine)() = nullptr;   // the "refine" command editor
   void (*zshelxe)(int code) = nullptr;
   void (*zkovrex)() = nullptr;
+  void (*zxd)() = nullptr;
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block
   void (*exportm91)() = nullptr;
   void (*importreflections)() = nullptr;  // File -> Reflection file -> Import

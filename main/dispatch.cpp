@@ -45,7 +45,7 @@ bool filecommand(int menu, int item) {
       if (item == 1) runslot(componentslots.zshelxe, 0, "zshelxe");
       else if (item == 2) runslot(componentslots.readcif, 0, "readcif");
       else if (item == 3) runslot(componentslots.zkovrex, "zkovrex");
-      else if (item == 4) zxd();
+      else if (item == 4) runslot(componentslots.zxd, "zxd");
       return true;
     case 3:
       if (item == 1) {

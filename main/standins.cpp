@@ -13,7 +13,6 @@ void notbuilt(std::string_view name) {
   units.ErrFlag = 1;
 }
 
-void zxd() { notbuilt("zxd"); }
 void trm4050(int, std::string&, std::string_view, int& ich) {
   ich = 1;
   notbuilt("trm4050");

@@ -280,4 +280,23 @@ TEST_F(CoreValence, CvfTablesAndTheirWarnings) {
   }
 }
 
+TEST_F(CoreValence, CvfBlocksHoldAsManyValuesAsTheTables) {
+  // Tables of 40 points: each block has 40 values, the next header follows at once.
+  atomy.FFType = 40;
+  std::string cvf = "Zz core\n";
+  for (int k = 0; k < 40; ++k) cvf += std::to_string(2.f - k / 40.f) + (k % 8 == 7 ? "\n" : " ");
+  cvf += "Zz valence\n";
+  for (int k = 0; k < 40; ++k) cvf += std::to_string(4.f - k / 20.f) + (k % 8 == 7 ? "\n" : " ");
+  atomdatatest::writetext(dir_ + "/test.cvf", cvf);
+  baskeys.AllowCvf = 1;
+  settype("Zz");
+  setcoreval(1);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(console(), "");
+  EXPECT_FLOAT_EQ(atomy.FFCore(40, 1, 1), 2.f - 39.f / 40.f);
+  EXPECT_FLOAT_EQ(atomy.FFVal(40, 1, 1), (4.f - 39.f / 20.f) / 4.f);
+  EXPECT_EQ(atomy.FFCore(41, 1, 1), 0.f);
+  atomy.FFType = 0;
+}
+
 }  // namespace

@@ -24,6 +24,8 @@
 #include "platform/symm.h"
 #include "platform/units.h"
 #include "refine/equation.h"
+#include "refine/refinelists.h"
+#include "refine/refrestraints.h"
 #include "refine/seteq.h"
 #include "refine/sfcalc.h"
 
@@ -158,6 +160,8 @@ class DsetallTest : public ::testing::Test {
     resetcommen();
     resetwaves();
     resetsymm();
+    resetrefinelists();  // restrictions
+    resetkeepc();
     units.ErrFlag = 0;
     std::fill(derivs.DA.begin(), derivs.DA.end(), 0.f);
   }

@@ -1,0 +1,18 @@
+#include "exchange/xdimport.h"
+#include "platform/nactic.h"
+#include "platform/units.h"
+#include "refine/nactirefine.h"
+#include "refine/opencommandsrefine.h"
+
+namespace vorn {
+
+void zxdsetcommands() {
+  units.ErrFlag = 0;
+  opencommandsrefine();
+  if (units.ErrFlag != 0) return;
+  // The keys of the XD key table stay as they are.
+  nactic.KeyValue(RefAutKeys).i = 0;
+  rewritecommandsrefine(1);
+}
+
+}  // namespace vorn

@@ -1,0 +1,124 @@
+// The dialog of the XD import run with scripted events: a missing master file, Browse on the
+// second line, Esc.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "exchange/xdimport.h"
+#include "platform/dll/dllmessages.h"
+#include "platform/edw.h"
+#include "platform/existfile.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/sbw.h"
+#include "platform/units.h"
+#include "toolkit/dialogs_scratch.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/fesbwstring.h"
+#include "toolkit/quest.h"
+
+using namespace vorn;
+using namespace dialogtest;
+
+namespace {
+
+class XdDialog : public DialogTest {
+ protected:
+  XdDialog() : DialogTest(1400) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    file.StructureName = tofield("s", 80);
+    file.StructureNameLen = 1;
+    resetxdnames();
+  }
+  void TearDown() override {
+    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
+    resetxdnames();
+    DialogTest::TearDown();
+  }
+};
+
+void write(const char* name) { std::ofstream(name) << "x\n"; }
+
+// Seen from inside the dialog after the file manager has returned.
+std::string second;
+int secondstate = -1;
+
+int browsebutton(int line) {
+  int n = 0;
+  for (int i = but.ButtonFr; i <= but.ButtonMax; ++i)
+    if (usedpart(but.ButtonText(i)) == "Browse" && ++n == line) return i;
+  ADD_FAILURE() << "no Browse button " << line;
+  return but.ButtonFr;
+}
+
+TEST_F(XdDialog, EscChangesNothing) {
+  units.ErrFlag = 0;
+  key(KeyEsc);
+  zxd();
+  EXPECT_EQ(quest.QuestLast, 0);
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_FALSE(existfile("s.m40"));
+  EXPECT_EQ(xdnames.Master, "xd.mas");
+}
+
+TEST_F(XdDialog, MissingMasterFileIsNamedAndTheDialogGoesOn) {
+  // Ok finds no master file; the script then runs dry, which ends the dialog as Esc.
+  key(KeyEnter);
+  zxd();
+  const std::string shown = console();
+  EXPECT_NE(shown.find("file \"xd.mas\" doesn't exist"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Please try again"), std::string::npos) << shown;
+  EXPECT_EQ(quest.QuestLast, 0);
+  EXPECT_FALSE(existfile("s.m40"));
+}
+
+// Double click on the line of the file manager's directory window that reads NAME.
+void enterdirectory(const std::string& name) {
+  const int g = sbw.SbwFr;
+  int line = 0;
+  for (int k = 1; k <= sbw.SbwNLines(g) && line == 0; ++k)
+    if (usedpart(fesbwstring(k, g)) == name) line = k;
+  ASSERT_GT(line, 0) << name;
+  const float x = (sbw.SbwXMin(g) + sbw.SbwXMax(g)) / 2;
+  const float y = sbw.SbwYMax(g) - (static_cast<float>(line - sbw.SbwFirst(g)) + .5f) * sbw.SbwRowYd(g);
+  for (int i = 0; i < 2; ++i) {
+    dllscriptpress(x, y);
+    dllscriptrelease(x, y);
+  }
+}
+
+TEST_F(XdDialog, BrowseOnTheSecondLineFillsItsWindow) {
+  std::filesystem::create_directories("sub");
+  write("sub/xd.inp");
+  const std::string cwd = std::filesystem::current_path().string() + "/";
+  second.clear();
+  secondstate = -1;
+  dllscriptcall([] {
+    const int b = browsebutton(2);
+    click(but.ButtonXMin(b), but.ButtonXMax(b), but.ButtonYMin(b), but.ButtonYMax(b));
+    dllscriptcall([] {
+      enterdirectory("sub");
+      dllscriptcall([] {
+        key(KeyEnter);  // the file manager's Ok: the proposed name in the directory entered
+        dllscriptcall([] {
+          const int w = findedw("XD %parameter file");
+          second = usedpart(edwstringquest(w - edw.EdwFr + 1));
+          secondstate = but.ButtonState(browsebutton(2));
+          key(KeyEsc);
+        });
+      });
+    });
+  });
+  zxd();
+  EXPECT_EQ(second, cwd + "sub/xd.inp") << console();
+  EXPECT_EQ(secondstate, 1);
+  EXPECT_EQ(quest.QuestLast, 0);
+  EXPECT_FALSE(existfile("s.m40"));
+  // Esc keeps the names of the last confirmed dialog.
+  EXPECT_EQ(xdnames.Parameters, "xd.inp");
+}
+
+}  // namespace
