@@ -20,6 +20,7 @@
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/fechybnebox.h"
 #include "toolkit/listing.h"
+#include "refinerun_scratch.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -31,13 +32,8 @@ class RefineBreak : public DialogTest {};
 
 TEST_F(RefineBreak, BreakAtAnEquationWarningLeavesNoFragment) {
   testrun::Scratch s("vorn_refbreak_");
-  {
-    std::ofstream m50(s.work / "s.m50");
-    m50 << testrun::slurp(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m50") << std::string(79, '*')
-        << "\nrefine\ntitle\ncycles 1\nequation : x[c9]=x[c1]\nend\n";
-  }
-  fs::copy_file(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m40", s.work / "s.m40");
-  fs::copy_file(std::string(VORN_TEST_DATA) + "/refine/refine_p21c.m91", s.work / "s.m91");
+  refinerun::structure(s.work, "fourier/p21c/s.m50", "cycles 1\nequation : x[c9]=x[c1]\n", "fourier/p21c/s.m40",
+                       "refine/refine_p21c.m91");
   std::ofstream(s.work / "s.smr") << "summary\n";
   const fs::path old = fs::current_path();
   fs::current_path(s.work);

@@ -31,6 +31,7 @@
 #include "toolkit/fechybnebox.h"
 #include "toolkit/feyesno.h"
 #include "toolkit/listing.h"
+#include "refinerun_scratch.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -74,13 +75,8 @@ class DerivativeTest : public DialogTest {};
 
 TEST_F(DerivativeTest, ScriptedTestOfACoordinate) {
   testrun::Scratch s("vorn_testder_");
-  {
-    std::ofstream m50(s.work / "s.m50");
-    m50 << testrun::slurp(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m50") << std::string(79, '*')
-        << "\nrefine\ntitle\ncycles 1 dertest 3 fsquare 0\nend\n";
-  }
-  fs::copy_file(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m40", s.work / "s.m40");
-  fs::copy_file(std::string(VORN_TEST_DATA) + "/refine/refine_p21c.m91", s.work / "s.m91");
+  refinerun::structure(s.work, "fourier/p21c/s.m50", "cycles 1 dertest 3 fsquare 0\n", "fourier/p21c/s.m40",
+                       "refine/refine_p21c.m91");
   const std::string m40 = testrun::slurp(s.work / "s.m40");
   const fs::path old = fs::current_path();
   fs::current_path(s.work);
