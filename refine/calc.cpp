@@ -104,7 +104,6 @@ void calc(SfWork& w, int& ipass) {
   auto& DB = w.derivs->DB;
   auto& DT = w.derivs->DT;
   auto& f0cur = *w.f0;
-  auto& f0imag = *w.f0imag;
   auto& anomratio = *w.anom;
 
   const int kp = metrics.KPhase;
@@ -235,13 +234,8 @@ void calc(SfWork& w, int& ipass) {
 
       const int t = cm4.AtType(i);
       float f0 = f0cur(t);
-      float fp = 0.f, fpp = 0.f;
-      if (atomy.Radiation == 1) {
-        fp = atomy.FFra(t, kp);
-        fpp = atomy.FFia(t, kp);
-      } else if (atomy.Radiation == 2) {
-        fpp = f0imag(t);
-      }
+      float fp, fpp;
+      anomalousparts(w, t, kp, fp, fpp);
       const float fI = f0 + fp;
       if (deriv) {
         std::fill(dA.begin(), dA.begin() + nwork, 0.f);

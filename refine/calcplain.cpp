@@ -212,13 +212,8 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s) {
   float ft[MaxAtType], rt[MaxAtType], f0rt[MaxAtType];
   for (int t = 1; t <= ntypes; ++t) {
     const float f0 = (*w.f0)(t);
-    float fp = 0.f, fpp = 0.f;
-    if (atomy.Radiation == 1) {
-      fp = atomy.FFra(t, kp);
-      fpp = atomy.FFia(t, kp);
-    } else if (atomy.Radiation == 2) {
-      fpp = (*w.f0imag)(t);
-    }
+    float fp, fpp;
+    anomalousparts(w, t, kp, fp, fpp);
     const float f = f0 + fp;
     ft[t - 1] = f;
     rt[t - 1] = f != 0.f ? fpp / f : 0.f;

@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "crystal/atomy.h"
 #include "refine/sfcalc.h"
 
 namespace vorn {
@@ -26,6 +27,18 @@ struct PlainSums {
   std::vector<double> x, y, z, f, mask, suma, sumb, tmax;
   std::vector<float> beta, g0, biso;
 };
+
+// The real and imaginary additions to f0 of type t in phase kp at the reflection of w:
+// f', f'' for X-rays, the imaginary scattering length for neutrons.
+inline void anomalousparts(const SfWork& w, int t, int kp, float& fp, float& fpp) {
+  fp = fpp = 0.f;
+  if (atomy.Radiation == 1) {
+    fp = atomy.FFra(t, kp);
+    fpp = atomy.FFia(t, kp);
+  } else if (atomy.Radiation == 2) {
+    fpp = (*w.f0imag)(t);
+  }
+}
 
 // Fills s for atoms 1..nat of phase kp; an atom is plain when it is used, isotropic or
 // harmonic, without multipoles or a free rotor, in part 1, and its thermal factor stays at
