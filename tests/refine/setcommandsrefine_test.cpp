@@ -167,3 +167,32 @@ TEST_F(Editor, NothingWrittenWhenLockedOrAfterAFailedLoad) {
 }
 
 }  // namespace
+
+// Items 1 to 5 open the keyword dialogs: each hot key shows a dialog over the menu, and
+// leaving it brings the menu back.
+TEST_F(Editor, KeywordItemsOpenTheirDialogs) {
+  for (const char* hot : {"b", "n", "l", "s", "w"}) {
+    structure("cycles 7\n");
+    static int opened;
+    static int menuagain;
+    static const char* item;
+    opened = menuagain = 0;
+    item = hot;
+    dllscriptcall([] {
+      type(item);
+      dllscriptcall([] {
+        opened = quest.QuestLast;
+        key(KeyEsc);  // leave the dialog
+        dllscriptcall([] {
+          ++menuagain;
+          key(KeyEsc);  // leave the menu
+          key(KeyEnter);
+        });
+      });
+    });
+    setcommandsrefine();
+    EXPECT_GE(opened, 1) << hot;
+    EXPECT_EQ(menuagain, 1) << hot;
+    EXPECT_EQ(quest.QuestLast, 0) << hot;
+  }
+}
