@@ -1,8 +1,10 @@
 #include "refine/calcm2.h"
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <string>
 
 #include "crystal/cm4.h"
@@ -82,15 +84,6 @@ inline void sincosfast(float x, float& s, float& c) {
   c = ((q + 1) & 2) != 0 ? -cs : cs;
 }
 
-constexpr int RowChunk = 8;
-constexpr int MaxRow = MaxGridPoints + 2 + RowChunk;  // grid, edge points, padding
-
-// sin and cos of x[0..n-1], in chunks of eight; x must be readable up to the next chunk end.
-void sincosrow(const float* x, float* s, float* c, int n) {
-  for (int k0 = 0; k0 < n; k0 += RowChunk)
-    for (int k = k0; k < k0 + RowChunk; ++k) sincosfast(x[k], s[k], c[k]);
-}
-
 int adporder(int i) { return cm4.AdpType(i) < 1 ? 2 : cm4.AdpType(i); }
 
 // x reduced into (-1/2, 1/2].
@@ -120,6 +113,86 @@ void tablesfull(int capacity, const char* what) {
   units.ErrFlag = 3;
 }
 
+// Planes of the atom's points (see Calcm2Tables::Planes).
+constexpr int PlaneOcc = 0, PlaneU = 1, PlaneX4 = 4, PlaneWeight = 7, PlaneWave = 8;
+
+void gatherplanes(int i, const int* ng, const int* nreg, int wmax, bool saw, int reclen) {
+  Calcm2Tables& T = calcm2tables;
+  const int kp = metrics.KPhase, d = modul.NDimI;
+  const bool comm = commensurate();
+  const bool method2 = !comm && cmdref.IntValue(KeyMethod) == 2;
+  // Regular points (no coordinate beyond its grid) and edge points of one coordinate; points
+  // on the limits of two coordinates contribute nothing.
+  int nregular = 0, nedge = 0;
+  for (int k3 = 1; k3 <= ng[2]; ++k3)
+    for (int k2 = 1; k2 <= ng[1]; ++k2)
+      for (int k1 = 1; k1 <= ng[0]; ++k1) {
+        const int kk[3] = {k1, k2, k3};
+        int e = 0;
+        if (!comm)
+          for (int j = 0; j < d; ++j) e += kk[j] > nreg[j] ? 1 : 0;
+        if (e == 0) ++nregular;
+        if (e == 1) ++nedge;
+      }
+  const int stride = (nregular + nedge + 7) & ~7;
+  const int nplanes = PlaneWave + 2 * wmax + (reclen - 7) + (saw ? 3 : 0);
+  const size_t first = T.Planes.size();
+  T.Planes.resize(first + static_cast<size_t>(nplanes) * stride, 0.f);
+  T.PlaneFirst(i) = static_cast<int>(first);
+  T.PlaneStride(i) = stride;
+  T.PlaneWords(i) = nplanes * stride;
+  T.RegularPoints(i) = nregular;
+  T.EdgeFirst(i) = static_cast<int>(T.EdgeCode.size());
+  T.EdgePoints(i) = nedge;
+  float weight[3][MaxGridPoints];
+  if (!comm)
+    for (int j = 0; j < d; ++j)
+      for (int k = 0; k < nreg[j]; ++k) {
+        float wk = T.Width(j + 1, i) * intgrid.W(k + 1, j + 1, kp);
+        // Method 2 has end corrections along the first coordinate only: the others take the
+        // trapezoidal rule.
+        if (method2 && j > 0 && (k == 0 || k == nreg[j] - 1)) wk *= 0.5f;
+        weight[j][k] = wk;
+      }
+  float* pl = &T.Planes[first];
+  int n = T.PointFirst(i) - 1, rp = cm4sup.AtRecFirst(i), reg = 0, edge = nregular;
+  for (int k3 = 1; k3 <= ng[2]; ++k3)
+    for (int k2 = 1; k2 <= ng[1]; ++k2)
+      for (int k1 = 1; k1 <= ng[0]; ++k1, ++n, rp += reclen) {
+        const int kk[3] = {k1, k2, k3};
+        int e = 0, code = 0;
+        float wt = 1.f;
+        if (!comm)
+          for (int j = 0; j < d; ++j) {
+            if (kk[j] <= nreg[j]) {
+              wt *= weight[j][kk[j] - 1];
+            } else {
+              ++e;
+              code = 2 * j + (kk[j] == nreg[j] + 1 ? 0 : 1);
+            }
+          }
+        if (e >= 2) continue;
+        const int at = e == 0 ? reg++ : edge++;
+        if (e == 1) T.EdgeCode.push_back(code);
+        const float* r = &T.Record[rp];
+        for (int w = 0; w < 7; ++w) pl[static_cast<size_t>(w) * stride + at] = r[w];
+        pl[static_cast<size_t>(PlaneWeight) * stride + at] = wt;
+        const float* S = &T.SinTab[static_cast<size_t>(n) * MaxWave];
+        const float* C = &T.CosTab[static_cast<size_t>(n) * MaxWave];
+        for (int k = 0; k < wmax; ++k) {
+          pl[static_cast<size_t>(PlaneWave + 2 * k) * stride + at] = S[k];
+          pl[static_cast<size_t>(PlaneWave + 2 * k + 1) * stride + at] = C[k];
+        }
+        int q = PlaneWave + 2 * wmax;
+        for (int w = 7; w < reclen; ++w, ++q) pl[static_cast<size_t>(q) * stride + at] = r[w];
+        if (saw) {
+          pl[static_cast<size_t>(q) * stride + at] = T.SawF[n];
+          pl[static_cast<size_t>(q + 1) * stride + at] = T.SawFx[n];
+          pl[static_cast<size_t>(q + 2) * stride + at] = T.SawFDelta[n];
+        }
+      }
+}
+
 void setup() {
   Calcm2Tables& T = calcm2tables;
   if (T.Record.empty()) {
@@ -132,6 +205,8 @@ void setup() {
   }
   T.NPoints = 0;
   T.NextWord = 1;
+  T.Planes.clear();
+  T.EdgeCode.clear();
   {
     static std::vector<float> sinphi, cosphi;
     sinphi.assign(static_cast<size_t>(MaxWave) * MaxCommenGenExp * MaxAtAll, 0.f);
@@ -148,6 +223,7 @@ void setup() {
     cm4sup.AtRecFirst(i) = P;
     cm4sup.AtRecLength(i) = 0;
     T.PointFirst(i) = n + 1;
+    T.PlaneWords(i) = T.RegularPoints(i) = T.EdgePoints(i) = 0;
     restorephase(std::max(1, cm4.AtPhase(i)));
     const int d = modul.NDimI;
     if (d <= 0) continue;
@@ -296,6 +372,7 @@ void setup() {
           T.NextWord = P;
         }
     cm4sup.AtRecLength(i) = reclen;
+    gatherplanes(i, ng, nreg, wmax, special != 0, reclen);
   }
 }
 
@@ -360,13 +437,355 @@ bool endcoefficients(AtomState& a, float w) {
   return true;
 }
 
+typedef float v8f __attribute__((vector_size(32)));
+typedef int v8i __attribute__((vector_size(32)));
+typedef unsigned v8u __attribute__((vector_size(32)));
+typedef float v4f __attribute__((vector_size(16)));
+typedef double v4d __attribute__((vector_size(32)));
+
+// Inputs of one integral: the atom's planes and the values of the reflection and operator.
+struct Job {
+  const float* pl = nullptr;
+  int stride = 0, nregular = 0;
+  bool comm = false, deriv = false, occconst = false;
+  int d = 1, order = 2, nadp = 0, wmax = 0, wanh = 0, noccharm = 0, special = 0;
+  int tensor0 = 0, saw0 = 0;  // first planes of the tensor words and of the saw-tooth values
+  struct Anh {
+    int plane, nc, kind;
+    const float* q;
+  } anh[MaxModKind];
+  int nanh = 0;
+  float phi0 = 0.f, H[3] = {}, ms[3] = {}, F0 = 0.f, W = 1.f, anhre = 1.f, anhim = 0.f;
+  const float* qadp = nullptr;  // the six coefficients of the ADP exponent
+  const float* plane(int q) const { return pl + static_cast<size_t>(q) * stride; }
+};
+
+// Sums over the points of one integral; At, Bt are a point's terms of A and B, st, ct those
+// of the harmonic B and A, gr, gi the terms before the occupancy.
+struct Sums {
+  double A = 0., B = 0., Ah = 0., Bh = 0.;
+  float wave[4][MaxWave];  // S Bt, C Bt, S At, C At
+  float anh[4][MaxWave];   // S st, C st, S ct, C ct
+  float occ0[2], occ[4][MaxWave];  // gr, gi; S gr, C gr, S gi, C gi
+  float saw[6];                    // F Bt, F At, Fx Bt, Fx At, Fdelta Bt, Fdelta At
+};
+
+__attribute__((always_inline)) inline v8f splat8(float a) { return v8f{a, a, a, a, a, a, a, a}; }
+__attribute__((always_inline)) inline v8f load8(const float* p) {
+  v8f v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+__attribute__((always_inline)) inline v4d widen(v8f v) {
+  v4f lo, hi;
+  std::memcpy(&lo, &v, sizeof lo);
+  std::memcpy(&hi, reinterpret_cast<const char*>(&v) + sizeof lo, sizeof hi);
+  return __builtin_convertvector(lo, v4d) + __builtin_convertvector(hi, v4d);
+}
+inline float hsum8(v8f v) {
+  float x[8];
+  std::memcpy(x, &v, sizeof x);
+  return ((x[0] + x[4]) + (x[1] + x[5])) + ((x[2] + x[6]) + (x[3] + x[7]));
+}
+inline double hsum4(v4d v) {
+  double x[4];
+  std::memcpy(x, &v, sizeof x);
+  return (x[0] + x[2]) + (x[1] + x[3]);
+}
+
+// Round to the nearest integer for |x| < 2^22.
+constexpr float Magic = 12582912.f;  // 1.5 * 2^23
+
+// sin and cos of eight arguments: the reduction and polynomials of sincosfast.
+__attribute__((always_inline)) inline void sincos8(v8f x, v8f& s, v8f& c) {
+  const v8f j = (x * splat8(0.636619772f) + splat8(Magic)) - splat8(Magic);
+  const v8i ji = __builtin_convertvector(j, v8i);
+  const v8f r = ((x - j * splat8(1.5703125f)) - j * splat8(4.83751297e-4f)) - j * splat8(7.54978995e-8f);
+  const v8f z = r * r;
+  const v8f ps = ((splat8(-1.9515295891e-4f) * z + splat8(8.3321608736e-3f)) * z - splat8(1.6666654611e-1f)) * z * r + r;
+  const v8f pc = ((splat8(2.443315711809948e-5f) * z - splat8(1.388731625493765e-3f)) * z + splat8(4.166664568298827e-2f)) * z * z -
+                 splat8(0.5f) * z + splat8(1.f);
+  const v8i odd = (ji & 1) != 0;
+  const v8f ss = odd ? pc : ps, cs = odd ? ps : pc;
+  const v8u q = (v8u)ji;
+  s = (v8f)((v8u)ss ^ ((q & 2u) << 30));
+  c = (v8f)((v8u)cs ^ (((q + 1u) & 2u) << 30));
+}
+
+// e^x of eight arguments in single precision (Cephes expf), x clamped to [-87, 88].
+__attribute__((always_inline)) inline v8f exp8(v8f x) {
+  x = x < splat8(-87.f) ? splat8(-87.f) : x;
+  x = x > splat8(88.f) ? splat8(88.f) : x;
+  const v8f n = (x * splat8(1.44269504f) + splat8(Magic)) - splat8(Magic);
+  const v8f r = (x - n * splat8(0.693359375f)) + n * splat8(2.12194440e-4f);
+  v8f p = splat8(1.9875691500e-4f);
+  p = p * r + splat8(1.3981999507e-3f);
+  p = p * r + splat8(8.3334519073e-3f);
+  p = p * r + splat8(4.1665795894e-2f);
+  p = p * r + splat8(1.6666665459e-1f);
+  p = p * r + splat8(5.0000001201e-1f);
+  p = (p * r * r + r) + splat8(1.f);
+  const v8i e = (__builtin_convertvector(n, v8i) + 127) << 23;
+  return p * (v8f)e;
+}
+
+// The sums over the regular points, eight at a time. The end corrections of method 2 and
+// the edge points are added apart (endterms, edgeterms).
+__attribute__((target_clones("avx2", "default")))
+void pointsums(const Job& J, Sums& out) {
+  const v8f zero = splat8(0.f);
+  v8f wave[4][MaxWave], anh[4][MaxWave], occ[4][MaxWave], occ0[2] = {zero, zero}, saw[6];
+  for (int m = 0; m < 4; ++m) {
+    for (int k = 0; k < J.wmax; ++k) wave[m][k] = zero;
+    for (int k = 0; k < J.wanh; ++k) anh[m][k] = zero;
+    for (int k = 0; k < J.noccharm; ++k) occ[m][k] = zero;
+  }
+  for (v8f& v : saw) v = zero;
+  v4d A = {0., 0., 0., 0.}, B = A, Ah = A, Bh = A;
+  const v8f phi0 = splat8(J.phi0), h0 = splat8(J.H[0]), h1 = splat8(J.H[1]), h2 = splat8(J.H[2]);
+  const v8f m0 = splat8(J.ms[0]), F0 = splat8(J.F0), W = splat8(J.W);
+  const v8i lane = {0, 1, 2, 3, 4, 5, 6, 7};
+  const size_t st = J.stride;
+  const int n = J.nregular;
+  for (int k0 = 0; k0 < n; k0 += 8) {
+    const float* p = J.pl + k0;
+    v8f o = load8(p);
+    if (n - k0 < 8) {
+      const int left = n - k0;
+      o = lane < v8i{left, left, left, left, left, left, left, left} ? o : zero;
+    }
+    v8f phi = ((phi0 + load8(p + PlaneU * st) * h0) + load8(p + (PlaneU + 1) * st) * h1) + load8(p + (PlaneU + 2) * st) * h2;
+    if (!J.comm) {
+      for (int j = 1; j < J.d; ++j) phi += splat8(J.ms[j]) * load8(p + (PlaneX4 + j) * st);
+      phi += m0 * load8(p + PlaneX4 * st);
+    }
+    v8f w = F0 * load8(p + PlaneWeight * st);
+    if (J.nadp > 0) {
+      v8f e = zero;
+      for (int c = 0; c < 6; ++c) e -= load8(p + (J.tensor0 + c) * st) * splat8(J.qadp[c]);
+      w *= exp8(e);
+    }
+    v8f sn, cs;
+    sincos8(phi, sn, cs);
+    const v8f s = (w * sn) * W, c = (w * cs) * W;
+    v8f gr = c, gi = s;
+    if (J.order >= 3) {
+      v8f R = splat8(J.anhre), I = splat8(J.anhim);
+      for (int a = 0; a < J.nanh; ++a) {
+        const Job::Anh& k = J.anh[a];
+        v8f sum = zero;
+        for (int m = 0; m < k.nc; ++m) sum += load8(p + (k.plane + m) * st) * splat8(k.q[m]);
+        switch (k.kind) {
+          case 4: I -= sum; break;
+          case 5: R += sum; break;
+          case 6: I += sum; break;
+          default: R -= sum; break;
+        }
+      }
+      gr = R * c - I * s;
+      gi = I * c + R * s;
+    }
+    const v8f At = o * gr, Bt = o * gi;
+    A += widen(At);
+    B += widen(Bt);
+    if (J.order > 2) {
+      const v8f sto = s * o, cto = c * o;
+      Ah += widen(cto);
+      Bh += widen(sto);
+      for (int k = 0; k < J.wanh; ++k) {
+        const v8f S = load8(p + (PlaneWave + 2 * k) * st), C = load8(p + (PlaneWave + 2 * k + 1) * st);
+        anh[0][k] += S * sto;
+        anh[1][k] += C * sto;
+        anh[2][k] += S * cto;
+        anh[3][k] += C * cto;
+      }
+    }
+    if (!J.deriv) continue;
+    if (J.noccharm > 0) {
+      const v8i live = o != zero;
+      const v8f ur = live ? gr : zero, ui = live ? gi : zero;
+      if (J.occconst) {
+        occ0[0] += ur;
+        occ0[1] += ui;
+      }
+      for (int k = 0; k < J.noccharm; ++k) {
+        const v8f S = load8(p + (PlaneWave + 2 * k) * st), C = load8(p + (PlaneWave + 2 * k + 1) * st);
+        occ[0][k] += S * ur;
+        occ[1][k] += C * ur;
+        occ[2][k] += S * ui;
+        occ[3][k] += C * ui;
+      }
+    }
+    for (int k = 0; k < J.wmax; ++k) {
+      const v8f S = load8(p + (PlaneWave + 2 * k) * st), C = load8(p + (PlaneWave + 2 * k + 1) * st);
+      wave[0][k] += S * Bt;
+      wave[1][k] += C * Bt;
+      wave[2][k] += S * At;
+      wave[3][k] += C * At;
+    }
+    if (J.special != 0)
+      for (int m = 0; m < 3; ++m) {
+        const v8f f = load8(p + (J.saw0 + m) * st);
+        saw[2 * m] += f * Bt;
+        saw[2 * m + 1] += f * At;
+      }
+  }
+  out.A = hsum4(A);
+  out.B = hsum4(B);
+  out.Ah = hsum4(Ah);
+  out.Bh = hsum4(Bh);
+  for (int m = 0; m < 4; ++m) {
+    for (int k = 0; k < J.wmax; ++k) out.wave[m][k] = hsum8(wave[m][k]);
+    for (int k = 0; k < J.wanh; ++k) out.anh[m][k] = hsum8(anh[m][k]);
+    for (int k = 0; k < J.noccharm; ++k) out.occ[m][k] = hsum8(occ[m][k]);
+  }
+  for (int m = 0; m < 2; ++m) out.occ0[m] = hsum8(occ0[m]);
+  for (int m = 0; m < 6; ++m) out.saw[m] = hsum8(saw[m]);
+}
+
+// Weight, anharmonic factor R + iI and phase of plane point k: phip without the satellite
+// term of the first coordinate, phi with it.
+void pointvalues(const Job& J, int k, float& w, float& R, float& I, float& phip, float& phi) {
+  const float* p = J.pl + k;
+  const size_t st = J.stride;
+  phip = ((J.phi0 + p[PlaneU * st] * J.H[0]) + p[(PlaneU + 1) * st] * J.H[1]) + p[(PlaneU + 2) * st] * J.H[2];
+  phi = phip;
+  if (!J.comm) {
+    for (int j = 1; j < J.d; ++j) phip += J.ms[j] * p[(PlaneX4 + j) * st];
+    phi = phip + J.ms[0] * p[PlaneX4 * st];
+  }
+  w = J.F0 * p[PlaneWeight * st];
+  if (J.nadp > 0) {
+    float e = 0.f;
+    for (int c = 0; c < 6; ++c) e -= p[(J.tensor0 + c) * st] * J.qadp[c];
+    int ierr;
+    w *= expvorn(e, ierr);
+  }
+  R = J.anhre;
+  I = J.anhim;
+  for (int a = 0; a < J.nanh; ++a) {
+    const Job::Anh& q = J.anh[a];
+    float sum = 0.f;
+    for (int m = 0; m < q.nc; ++m) sum += p[(q.plane + m) * st] * q.q[m];
+    switch (q.kind) {
+      case 4: I -= sum; break;
+      case 5: R += sum; break;
+      case 6: I += sum; break;
+      default: R -= sum; break;
+    }
+  }
+}
+
+// The end corrections of method 2: the four points at each end of every row of the first
+// coordinate (n1 regular points) take the end coefficient times the integrand without the
+// satellite phase of that coordinate.
+void endterms(const Job& J, const AtomState& a, int n1, Sums& out) {
+  const int nrows = n1 > 0 ? J.nregular / n1 : 0;
+  for (int row = 0; row < nrows; ++row)
+    for (int k1 = 1; k1 <= n1; ++k1) {
+      if (k1 > 4 && k1 < n1 - 3) {
+        k1 = n1 - 4;
+        continue;
+      }
+      const int k = row * n1 + k1 - 1;
+      const float o = J.pl[k];
+      if (o == 0.f) continue;
+      const cfloat coef = k1 <= 4 ? a.left[k1 - 1] : a.right[n1 - k1];
+      float w, R, I, phip, phi;
+      pointvalues(J, k, w, R, I, phip, phi);
+      float sp, cp;
+      sincosfast(phip, sp, cp);
+      sp *= w;
+      cp *= w;
+      float re = cp, im = sp;
+      if (J.order >= 3) {
+        re = R * cp - I * sp;
+        im = I * cp + R * sp;
+      }
+      const cfloat g = coef * cfloat(re, im);
+      const float At = o * g.real(), Bt = o * g.imag();
+      out.A += At;
+      out.B += Bt;
+      const float* S = J.pl + static_cast<size_t>(PlaneWave) * J.stride + k;
+      const size_t sc = J.stride;  // from a wave's sine to its cosine
+      const size_t sw = 2 * sc;    // from one wave to the next
+      if (J.order > 2) {
+        const cfloat h = coef * cfloat(o * cp, o * sp);
+        out.Ah += h.real();
+        out.Bh += h.imag();
+        for (int m = 0; m < J.wanh; ++m) {
+          out.anh[0][m] += S[m * sw] * h.imag();
+          out.anh[1][m] += S[m * sw + sc] * h.imag();
+          out.anh[2][m] += S[m * sw] * h.real();
+          out.anh[3][m] += S[m * sw + sc] * h.real();
+        }
+      }
+      if (!J.deriv) continue;
+      if (J.noccharm > 0) {
+        if (J.occconst) {
+          out.occ0[0] += g.real();
+          out.occ0[1] += g.imag();
+        }
+        for (int m = 0; m < J.noccharm; ++m) {
+          out.occ[0][m] += S[m * sw] * g.real();
+          out.occ[1][m] += S[m * sw + sc] * g.real();
+          out.occ[2][m] += S[m * sw] * g.imag();
+          out.occ[3][m] += S[m * sw + sc] * g.imag();
+        }
+      }
+      for (int m = 0; m < J.wmax; ++m) {
+        out.wave[0][m] += S[m * sw] * Bt;
+        out.wave[1][m] += S[m * sw + sc] * Bt;
+        out.wave[2][m] += S[m * sw] * At;
+        out.wave[3][m] += S[m * sw + sc] * At;
+      }
+      if (J.special != 0)
+        for (int m = 0; m < 3; ++m) {
+          const float f = J.plane(J.saw0 + m)[k];
+          out.saw[2 * m] += f * Bt;
+          out.saw[2 * m + 1] += f * At;
+        }
+    }
+}
+
+// The edge points carry the integrand at the interval limits: the derivatives of the width
+// (1/2) and of the centre (-1 at the lower limit, +1 at the upper one).
+void edgeterms(const Job& J, const int* code, int nedge, const int* edgewidth, const int* edgecentre, bool centro,
+               float* dA, float* dB) {
+  for (int e = 0; e < nedge; ++e) {
+    const int k = J.nregular + e;
+    const float o = J.pl[k];
+    if (o == 0.f) continue;
+    float w, R, I, phip, phi;
+    pointvalues(J, k, w, R, I, phip, phi);
+    float sn, cs;
+    sincosfast(phi, sn, cs);
+    const float s = w * sn, c = w * cs;
+    float Are = c, Aim = s;
+    if (J.order >= 3) {
+      Are = R * c - I * s;
+      Aim = I * c + R * s;
+    }
+    Are *= o;
+    Aim *= o;
+    const int j = code[e] >> 1;
+    const float sign = (code[e] & 1) != 0 ? 1.f : -1.f;
+    dA[edgewidth[j]] += 0.5f * Are;
+    dA[edgecentre[j]] += sign * Are;
+    if (!centro) {
+      dB[edgewidth[j]] += 0.5f * Aim;
+      dB[edgecentre[j]] += sign * Aim;
+    }
+  }
+}
+
 void integrate(Calcc& cc, int ia, int isw) {
   AtomState& a = st;
   const Calcm2Tables& T = calcm2tables;
   cc.AOp = cc.BOp = 0.;
   cc.AHarm = cc.BHarm = 0.f;
   const int len = cm4sup.AtRecLength(ia);
-  if (len == 0) return;
+  if (len == 0 || T.PlaneWords(ia) == 0) return;
   const int kp = metrics.KPhase, d = modul.NDimI;
   const bool comm = commensurate();
   const bool method2 = !comm && cmdref.IntValue(KeyMethod) == 2;
@@ -383,242 +802,100 @@ void integrate(Calcc& cc, int ia, int isw) {
   }
   const float w1 = TwoPi * static_cast<float>(cc.MSat[0]);
   if (method2 && !endcoefficients(a, w1)) return;
-  const float W = method2 ? a.corfac : 1.f;
 
-  int ng[3], nreg[3];
-  for (int j = 1; j <= 3; ++j) nreg[j - 1] = klicer.NGrid(j, isw, kp);
-  gridsizes(ia, isw, a.crenel, a.special, ng);
   const float* Q = cc.Coef;
   const float H[3] = {cc.ScatVec[0], cc.ScatVec[1], cc.ScatVec[2]};
-  const float F0 = cc.THarm * cm4sup.PointWeight(isw, kp);
-  const float Phi0 = cc.Phase;
   const int N0 = cc.NBasic;
   float* dA = a.dA;
   float* dB = a.dB;
-  float msat[3];
-  for (int j = 0; j < 3; ++j) msat[j] = TwoPi * static_cast<float>(j < d ? cc.MSat[j] : 0);
-  // Weights of the regular points; for method 2 the coordinates beyond the first have no
-  // end corrections, so their two end points share one weight (trapezoidal rule).
-  float weight[3][MaxGridPoints];
-  if (!comm)
-    for (int j = 1; j <= d; ++j)
-      for (int k = 1; k <= nreg[j - 1]; ++k) {
-        float wk = T.Width(j, ia) * intgrid.W(k, j, kp);
-        if (method2 && j > 1 && (k == 1 || k == nreg[j - 1])) wk *= 0.5f;
-        weight[j - 1][k - 1] = wk;
-      }
+  Job J;
+  J.pl = &T.Planes[T.PlaneFirst(ia)];
+  J.stride = T.PlaneStride(ia);
+  J.nregular = T.RegularPoints(ia);
+  J.comm = comm;
+  J.deriv = deriv;
+  J.occconst = a.crenel == 0;
+  J.d = d;
+  J.order = order;
+  J.nadp = a.nadp;
+  J.wmax = a.wmax;
+  J.wanh = a.wanh;
+  J.noccharm = a.noccharm;
+  J.special = a.special;
+  J.tensor0 = PlaneWave + 2 * a.wmax;
+  J.saw0 = J.tensor0 + len - 7;
+  int q = J.tensor0 + (a.nadp > 0 ? 6 : 0);
+  for (int kind = 4; kind <= std::min(order + 1, MaxModKind); ++kind) {
+    if (a.nwave[kind] <= 0) continue;
+    const int nc = components(kind);
+    J.anh[J.nanh++] = {q, nc, kind, Q + anhk.RankCumul(kind) - nc + 1};
+    q += nc;
+  }
+  J.phi0 = cc.Phase;
+  for (int j = 0; j < 3; ++j) {
+    J.H[j] = H[j];
+    J.ms[j] = TwoPi * static_cast<float>(j < d ? cc.MSat[j] : 0);
+  }
+  J.F0 = cc.THarm * cm4sup.PointWeight(isw, kp);
+  J.W = method2 ? a.corfac : 1.f;
+  J.anhre = cc.AnhRe;
+  J.anhim = cc.AnhIm;
+  J.qadp = Q + 5;
 
-  // Per-wave sums: S(k), C(k) times Aim and Are; for the anharmonic waves times s and c.
-  float sSA[MaxWave], sCA[MaxWave], sSR[MaxWave], sCR[MaxWave];
-  float aSs[MaxWave], aCs[MaxWave], aSc[MaxWave], aCc[MaxWave];
-  for (int k = 0; k < a.wmax; ++k) sSA[k] = sCA[k] = sSR[k] = sCR[k] = 0.f;
-  for (int k = 0; k < a.wanh; ++k) aSs[k] = aCs[k] = aSc[k] = aCc[k] = 0.f;
-  float fA = 0.f, fR = 0.f, fxA = 0.f, fxR = 0.f, fdA = 0.f, fdR = 0.f;
-  float hu = 0.f;
-  if (a.special != 0)
-    for (int m = 1; m <= 3; ++m) hu += H[m - 1] * cm4.PosSin(m, a.npos, ia);
-  double A = 0., B = 0., Ah = 0., Bh = 0.;
+  Sums sums;
+  pointsums(J, sums);
+  if (method2) endterms(J, a, klicer.NGrid(1, isw, kp), sums);
 
   // Places of the modulation parameters after the basic ones.
   const int pos0 = N0 + (a.nocc > 0 ? 2 * a.nocc + 2 : 1);
   const int adp0 = pos0 + 6 * a.npos;
-  int edgecentre[3] = {0, 0, 0}, edgewidth[3] = {0, 0, 0};
-  if (a.crenel != 0) {
-    for (int j = 1; j <= d; ++j) {
-      edgecentre[j - 1] = N0 + 2 * (a.nocc - d + j);
-      edgewidth[j - 1] = j == 1 && d == 1 ? N0 + 1 : edgecentre[j - 1] + 1;
+  if (deriv && T.EdgePoints(ia) > 0) {
+    int edgecentre[3] = {0, 0, 0}, edgewidth[3] = {0, 0, 0};
+    if (a.crenel != 0) {
+      for (int j = 1; j <= d; ++j) {
+        edgecentre[j - 1] = N0 + 2 * (a.nocc - d + j);
+        edgewidth[j - 1] = j == 1 && d == 1 ? N0 + 1 : edgecentre[j - 1] + 1;
+      }
+    } else if (a.special != 0) {
+      edgecentre[0] = pos0 + 6 * (a.npos - 1) + 3;
+      edgewidth[0] = edgecentre[0] + 1;
     }
-  } else if (a.special != 0) {
-    edgecentre[0] = pos0 + 6 * (a.npos - 1) + 3;
-    edgewidth[0] = edgecentre[0] + 1;
+    edgeterms(J, &T.EdgeCode[T.EdgeFirst(ia)], T.EdgePoints(ia), edgewidth, edgecentre, centro, dA, dB);
   }
+  cc.AOp = sums.A;
+  cc.BOp = sums.B;
+  cc.AHarm = static_cast<float>(order > 2 ? sums.Ah : sums.A);
+  cc.BHarm = static_cast<float>(order > 2 ? sums.Bh : sums.B);
+  if (!deriv) return;
 
-  // The atom's values as locals: the loop below is the innermost work of the refinement.
-  const int wmax = a.wmax, wanh = a.wanh, special = a.special, noccharm = a.noccharm;
-  const int crenel = a.crenel, nadp = a.nadp;
-  // Per row of the first coordinate: the phases and weights first, then their sines and
-  // cosines in one pass, then the sums.
-  float rowphi[MaxRow] = {}, rowphip[MaxRow], roww[MaxRow], rowR[MaxRow], rowI[MaxRow];
-  float rows[MaxRow], rowc[MaxRow];
-  int rp = cm4sup.AtRecFirst(ia);
-  int np = T.PointFirst(ia) - 1;
-  for (int k3 = 1; k3 <= ng[2]; ++k3)
-    for (int k2 = 1; k2 <= ng[1]; ++k2) {
-      const int rowrp = rp, rownp = np;
-      for (int k1 = 1; k1 <= ng[0]; ++k1, rp += len) {
-        const float* r = &T.Record[rp];
-        const int kk[3] = {k1, k2, k3};
-        float w = F0;
-        float phi = Phi0 + r[1] * H[0] + r[2] * H[1] + r[3] * H[2];
-        const float* t = r + 7;
-        if (order >= 2 && nadp > 0) {
-          float e = 0.f;
-          for (int c = 0; c < 6; ++c) e -= t[c] * Q[5 + c];
-          int ierr;
-          w *= expvorn(e, ierr);
-          t += 6;
-        }
-        float R = cc.AnhRe, I = cc.AnhIm;
-        for (int kind = 4; kind <= std::min(order + 1, MaxModKind); ++kind) {
-          if (a.nwave[kind] <= 0) continue;
-          const int nc = components(kind);
-          const float* q = Q + anhk.RankCumul(kind) - nc + 1;
-          float sum = 0.f;
-          for (int c = 0; c < nc; ++c) sum += t[c] * q[c];
-          t += nc;
-          switch (kind) {
-            case 4: I -= sum; break;
-            case 5: R += sum; break;
-            case 6: I += sum; break;
-            default: R -= sum; break;
-          }
-        }
-        float phip = phi;
-        if (!comm) {
-          // The end terms take the phase without the satellite term of the first coordinate
-          // only: the other coordinates belong to the integrand of that one.
-          for (int j = 1; j < d; ++j) phip += msat[j] * r[4 + j];
-          phi = phip + msat[0] * r[4];
-          for (int j = 0; j < d; ++j)
-            if (kk[j] <= nreg[j]) w *= weight[j][kk[j] - 1];
-        }
-        rowphi[k1 - 1] = phi;
-        rowphip[k1 - 1] = phip;
-        roww[k1 - 1] = w;
-        rowR[k1 - 1] = R;
-        rowI[k1 - 1] = I;
-      }
-      sincosrow(rowphi, rows, rowc, ng[0]);
-      rp = rowrp;
-      np = rownp;
-      for (int k1 = 1; k1 <= ng[0]; ++k1, rp += len) {
-        ++np;
-        const float* r = &T.Record[rp];
-        const int kk[3] = {k1, k2, k3};
-        int nedge = 0, edgedim = 0;
-        if (!comm)
-          for (int j = 0; j < d; ++j)
-            if (kk[j] > nreg[j]) ++nedge, edgedim = j;
-        if (nedge >= 2) continue;
-        const float p = r[0];
-        if (p == 0.f) continue;
-        const float w = roww[k1 - 1], R = rowR[k1 - 1], I = rowI[k1 - 1];
-        cfloat coef(0.f, 0.f);
-        bool end = false;
-        if (method2 && nedge == 0) {
-          if (k1 <= 4) {
-            coef = a.left[k1 - 1];
-            end = true;
-          } else if (k1 >= nreg[0] - 3) {
-            coef = a.right[nreg[0] - k1];
-            end = true;
-          }
-        }
-        float s = w * rows[k1 - 1], c = w * rowc[k1 - 1];
-        float sp = 0.f, cp = 0.f;
-        if (end) {
-          sincosfast(rowphip[k1 - 1], sp, cp);
-          sp *= w;
-          cp *= w;
-        }
-        // The edge points give the integrand itself, not a term of the sum.
-        if (method2 && nedge == 0) {
-          s *= W;
-          c *= W;
-        }
-        float Are, Aim, Arep = 0.f, Aimp = 0.f;
-        if (order < 3) {
-          Are = c;
-          Aim = s;
-          Arep = cp;
-          Aimp = sp;
-        } else {
-          Are = R * c - I * s;
-          Aim = I * c + R * s;
-          Arep = R * cp - I * sp;
-          Aimp = I * cp + R * sp;
-        }
-        s *= p;
-        c *= p;
-        sp *= p;
-        cp *= p;
-        const float* S = &T.SinTab[static_cast<size_t>(np - 1) * MaxWave];
-        const float* C = &T.CosTab[static_cast<size_t>(np - 1) * MaxWave];
-        // Edge points carry the integrand at the interval limits, not a share of the integral.
-        if (deriv && noccharm > 0 && nedge == 0) {
-          const cfloat g = end ? coef * cfloat(Arep, Aimp) : cfloat(0.f, 0.f);
-          const float gr = Are + g.real(), gi = Aim + g.imag();
-          if (crenel == 0) {
-            dA[N0 + 1] += gr;
-            if (!centro) dB[N0 + 1] += gi;
-          }
-          for (int k = 1; k <= noccharm; ++k) {
-            dA[N0 + 2 * k] += S[k - 1] * gr;
-            dA[N0 + 2 * k + 1] += C[k - 1] * gr;
-            if (!centro) {
-              dB[N0 + 2 * k] += S[k - 1] * gi;
-              dB[N0 + 2 * k + 1] += C[k - 1] * gi;
-            }
-          }
-        }
-        Are *= p;
-        Aim *= p;
-        if (nedge == 1) {
-          if (deriv) {
-            const float e = kk[edgedim] == nreg[edgedim] + 1 ? -1.f : 1.f;
-            dA[edgewidth[edgedim]] += 0.5f * Are;
-            dA[edgecentre[edgedim]] += e * Are;
-            if (!centro) {
-              dB[edgewidth[edgedim]] += 0.5f * Aim;
-              dB[edgecentre[edgedim]] += e * Aim;
-            }
-          }
-          continue;
-        }
-        float gre = 0.f, gim = 0.f;
-        if (order > 2) {
-          const cfloat h = end ? coef * cfloat(cp, sp) : cfloat(0.f, 0.f);
-          const float st2 = s + h.imag(), ct2 = c + h.real();
-          Bh += st2;
-          Ah += ct2;
-          for (int k = 0; k < wanh; ++k) {
-            aSs[k] += S[k] * st2;
-            aCs[k] += C[k] * st2;
-            aSc[k] += S[k] * ct2;
-            aCc[k] += C[k] * ct2;
-          }
-        }
-        if (end) {
-          const cfloat g = coef * cfloat(p * Arep, p * Aimp);
-          gre = g.real();
-          gim = g.imag();
-        }
-        const float At = Are + gre, Bt = Aim + gim;
-        A += At;
-        B += Bt;
-        if (!deriv) continue;
-        for (int k = 0; k < wmax; ++k) {
-          sSA[k] += S[k] * Bt;
-          sCA[k] += C[k] * Bt;
-          sSR[k] += S[k] * At;
-          sCR[k] += C[k] * At;
-        }
-        if (special != 0) {
-          const float F = T.SawF[np - 1], Fx = T.SawFx[np - 1], Fd = T.SawFDelta[np - 1];
-          fA += F * Bt;
-          fR += F * At;
-          fxA += Fx * Bt;
-          fxR += Fx * At;
-          fdA += Fd * Bt;
-          fdR += Fd * At;
-        }
+  const float* sSA = sums.wave[0];
+  const float* sCA = sums.wave[1];
+  const float* sSR = sums.wave[2];
+  const float* sCR = sums.wave[3];
+  // Occupation waves (a0 only without a crenel).
+  if (a.noccharm > 0) {
+    if (a.crenel == 0) {
+      dA[N0 + 1] += sums.occ0[0];
+      if (!centro) dB[N0 + 1] += sums.occ0[1];
+    }
+    for (int k = 1; k <= a.noccharm; ++k) {
+      dA[N0 + 2 * k] += sums.occ[0][k - 1];
+      dA[N0 + 2 * k + 1] += sums.occ[1][k - 1];
+      if (!centro) {
+        dB[N0 + 2 * k] += sums.occ[2][k - 1];
+        dB[N0 + 2 * k + 1] += sums.occ[3][k - 1];
       }
     }
-  cc.AOp = A;
-  cc.BOp = B;
-  cc.AHarm = static_cast<float>(order > 2 ? Ah : A);
-  cc.BHarm = static_cast<float>(order > 2 ? Bh : B);
-  if (!deriv) return;
+  }
+  float hu = 0.f;
+  if (a.special != 0)
+    for (int m = 1; m <= 3; ++m) hu += H[m - 1] * cm4.PosSin(m, a.npos, ia);
+  const float fA = sums.saw[0], fR = sums.saw[1], fxA = sums.saw[2], fxR = sums.saw[3], fdA = sums.saw[4],
+              fdR = sums.saw[5];
+  const float* aSs = sums.anh[0];
+  const float* aCs = sums.anh[1];
+  const float* aSc = sums.anh[2];
+  const float* aCc = sums.anh[3];
 
   // Positional waves.
   for (int k = 1; k <= a.npos; ++k) {

@@ -20,6 +20,13 @@ struct Calcm2Tables {
   std::vector<float> SawF, SawFx, SawFDelta;  // saw-tooth value and its derivatives, by n - 1
   Arr2<float, 3, MaxAtom> Start, Width;       // interval of the internal coordinates
   Arr1<int, MaxAtom> PointFirst;              // first point number of the atom slot
+  // The same points gathered by quantity for the integration: per atom slot PlaneWords(i)
+  // floats from PlaneFirst(i), planes of PlaneStride(i) floats (occupancy, u, x4, weight,
+  // sin and cos of each wave, the tensor words, the saw-tooth values); in each plane the
+  // regular points first, then the edge points, whose coordinate and side are in EdgeCode.
+  std::vector<float> Planes;
+  std::vector<int> EdgeCode;  // 2 (coordinate - 1) + 1 for the upper limit
+  Arr1<int, MaxAtom> PlaneFirst, PlaneStride, PlaneWords, RegularPoints, EdgeFirst, EdgePoints;
   int NPoints = 0;                            // points numbered by the last set-up
   int NextWord = 1;                           // first free record word
 };
