@@ -2,12 +2,14 @@
 // positional waves and a harmonic ADP in a (3+1) group with two operators, Gauss-Legendre grid
 // of 32 points, 5000 reflections with satellites up to order 3, derivatives formed. Prints
 // reflection x atom x operator x point terms per second on one thread and on two (each thread
-// with its own work copy of calcc and its own derivative arrays; the tables are shared). The
+// with its own work copy of calcc and its own derivative arrays; the tables are shared), each
+// the best of five runs, the two threads timed from a common start after their creation. The
 // same reflections by the Bessel-function method ("method" 0, "diff" 1e-5) are timed per atom
 // and operator, with the largest difference of A, B from the integration.
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,7 +38,7 @@ using namespace vorn;
 
 namespace {
 
-constexpr int NAtoms = 20, NRefl = 5000, Grid = 32, NOps = 2;
+constexpr int NAtoms = 20, NRefl = 5000, Grid = 32, NOps = 2, Reps = 5;
 constexpr float TwoPi = 6.2831853f;
 
 // Per reflection and operator the inputs of the integration.
@@ -201,18 +203,35 @@ int main() {
   const std::vector<Term> t = terms();
   const double nterms = double(NRefl) * NAtoms * NOps * Grid;
   run(t, 0, 200);  // warm-up
-  auto t0 = std::chrono::steady_clock::now();
-  const double c0 = threadseconds();
-  const double s1 = run(t, 0, NRefl);
-  const double cpu = threadseconds() - c0;
-  const double one = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  // Best of Reps runs: the machine may be shared.
+  double one = 1e30, cpu = 1e30, two = 1e30, s1 = 0.;
   double s2[2] = {};
-  t0 = std::chrono::steady_clock::now();
-  std::thread a([&] { s2[0] = run(t, 0, NRefl / 2); });
-  std::thread b([&] { s2[1] = run(t, NRefl / 2, NRefl); });
-  a.join();
-  b.join();
-  const double two = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  for (int rep = 0; rep < Reps; ++rep) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = threadseconds();
+    s1 = run(t, 0, NRefl);
+    cpu = std::min(cpu, threadseconds() - c0);
+    one = std::min(one, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  for (int rep = 0; rep < Reps; ++rep) {
+    // The threads start together once both exist: their creation is not timed.
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::chrono::steady_clock::time_point end[2];
+    auto work = [&](int k, int first, int last) {
+      ready.fetch_add(1);
+      while (!go.load()) std::this_thread::yield();
+      s2[k] = run(t, first, last);
+      end[k] = std::chrono::steady_clock::now();
+    };
+    std::thread a(work, 0, 0, NRefl / 2), b(work, 1, NRefl / 2, NRefl);
+    while (ready.load() < 2) std::this_thread::yield();
+    const auto t0 = std::chrono::steady_clock::now();
+    go.store(true);
+    a.join();
+    b.join();
+    two = std::min(two, std::chrono::duration<double>(std::max(end[0], end[1]) - t0).count());
+  }
   std::printf("modsf: %d reflections x %d atoms x %d operators x %d points, derivatives formed\n", NRefl, NAtoms, NOps, Grid);
   std::printf("  1 thread : %.3f s, %.1f M terms/s (%.1f M per CPU second of the thread)\n", one,
               nterms / one * 1e-6, nterms / cpu * 1e-6);

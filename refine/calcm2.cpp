@@ -207,6 +207,7 @@ void setup() {
   T.NextWord = 1;
   T.Planes.clear();
   T.EdgeCode.clear();
+  T.PlaneWords.fill(0);
   {
     static std::vector<float> sinphi, cosphi;
     sinphi.assign(static_cast<size_t>(MaxWave) * MaxCommenGenExp * MaxAtAll, 0.f);
@@ -476,10 +477,9 @@ __attribute__((always_inline)) inline v8f load8(const float* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
+// The sum of the two halves in double precision.
 __attribute__((always_inline)) inline v4d widen(v8f v) {
-  v4f lo, hi;
-  std::memcpy(&lo, &v, sizeof lo);
-  std::memcpy(&hi, reinterpret_cast<const char*>(&v) + sizeof lo, sizeof hi);
+  const v4f lo = __builtin_shufflevector(v, v, 0, 1, 2, 3), hi = __builtin_shufflevector(v, v, 4, 5, 6, 7);
   return __builtin_convertvector(lo, v4d) + __builtin_convertvector(hi, v4d);
 }
 inline float hsum8(v8f v) {
@@ -541,13 +541,23 @@ void pointsums(const Job& J, Sums& out) {
     for (int k = 0; k < J.noccharm; ++k) occ[m][k] = zero;
   }
   for (v8f& v : saw) v = zero;
+  // A, B and the harmonic ones go to double precision every Flush chunks.
+  constexpr int Flush = 16;
   v4d A = {0., 0., 0., 0.}, B = A, Ah = A, Bh = A;
+  v8f Af = zero, Bf = zero, Ahf = zero, Bhf = zero;
   const v8f phi0 = splat8(J.phi0), h0 = splat8(J.H[0]), h1 = splat8(J.H[1]), h2 = splat8(J.H[2]);
   const v8f m0 = splat8(J.ms[0]), F0 = splat8(J.F0), W = splat8(J.W);
   const v8i lane = {0, 1, 2, 3, 4, 5, 6, 7};
   const size_t st = J.stride;
   const int n = J.nregular;
-  for (int k0 = 0; k0 < n; k0 += 8) {
+  for (int k0 = 0, chunk = 1; k0 < n; k0 += 8, ++chunk) {
+    if (chunk % Flush == 0) {
+      A += widen(Af);
+      B += widen(Bf);
+      Ah += widen(Ahf);
+      Bh += widen(Bhf);
+      Af = Bf = Ahf = Bhf = zero;
+    }
     const float* p = J.pl + k0;
     v8f o = load8(p);
     if (n - k0 < 8) {
@@ -586,12 +596,12 @@ void pointsums(const Job& J, Sums& out) {
       gi = I * c + R * s;
     }
     const v8f At = o * gr, Bt = o * gi;
-    A += widen(At);
-    B += widen(Bt);
+    Af += At;
+    Bf += Bt;
     if (J.order > 2) {
       const v8f sto = s * o, cto = c * o;
-      Ah += widen(cto);
-      Bh += widen(sto);
+      Ahf += cto;
+      Bhf += sto;
       for (int k = 0; k < J.wanh; ++k) {
         const v8f S = load8(p + (PlaneWave + 2 * k) * st), C = load8(p + (PlaneWave + 2 * k + 1) * st);
         anh[0][k] += S * sto;
@@ -630,10 +640,10 @@ void pointsums(const Job& J, Sums& out) {
         saw[2 * m + 1] += f * At;
       }
   }
-  out.A = hsum4(A);
-  out.B = hsum4(B);
-  out.Ah = hsum4(Ah);
-  out.Bh = hsum4(Bh);
+  out.A = hsum4(A + widen(Af));
+  out.B = hsum4(B + widen(Bf));
+  out.Ah = hsum4(Ah + widen(Ahf));
+  out.Bh = hsum4(Bh + widen(Bhf));
   for (int m = 0; m < 4; ++m) {
     for (int k = 0; k < J.wmax; ++k) out.wave[m][k] = hsum8(wave[m][k]);
     for (int k = 0; k < J.wanh; ++k) out.anh[m][k] = hsum8(anh[m][k]);
@@ -817,14 +827,14 @@ void integrate(Calcc& cc, int ia, int isw) {
   J.occconst = a.crenel == 0;
   J.d = d;
   J.order = order;
-  J.nadp = a.nadp;
+  J.nadp = order >= 2 ? a.nadp : 0;  // an isotropic atom has no ADP words
   J.wmax = a.wmax;
   J.wanh = a.wanh;
   J.noccharm = a.noccharm;
   J.special = a.special;
   J.tensor0 = PlaneWave + 2 * a.wmax;
   J.saw0 = J.tensor0 + len - 7;
-  int q = J.tensor0 + (a.nadp > 0 ? 6 : 0);
+  int q = J.tensor0 + (J.nadp > 0 ? 6 : 0);
   for (int kind = 4; kind <= std::min(order + 1, MaxModKind); ++kind) {
     if (a.nwave[kind] <= 0) continue;
     const int nc = components(kind);
