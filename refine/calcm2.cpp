@@ -529,6 +529,17 @@ __attribute__((always_inline)) inline v8f exp8(v8f x) {
   return p * (v8f)e;
 }
 
+// sum[0..3][k] += S_k x, C_k x, S_k y, C_k y over the waves k < n of the chunk at p.
+__attribute__((always_inline)) inline void wavesums8(v8f (*sum)[MaxWave], int n, const float* p, size_t st, v8f x, v8f y) {
+  for (int k = 0; k < n; ++k) {
+    const v8f S = load8(p + (PlaneWave + 2 * k) * st), C = load8(p + (PlaneWave + 2 * k + 1) * st);
+    sum[0][k] += S * x;
+    sum[1][k] += C * x;
+    sum[2][k] += S * y;
+    sum[3][k] += C * y;
+  }
+}
+
 // The sums over the regular points, eight at a time. The end corrections of method 2 and
 // the edge points are added apart (endterms, edgeterms).
 __attribute__((target_clones("avx2", "default")))
@@ -559,7 +570,7 @@ void pointsums(const Job& J, Sums& out) {
       Af = Bf = Ahf = Bhf = zero;
     }
     const float* p = J.pl + k0;
-    v8f o = load8(p);
+    v8f o = load8(p + PlaneOcc * st);
     if (n - k0 < 8) {
       const int left = n - k0;
       o = lane < v8i{left, left, left, left, left, left, left, left} ? o : zero;
@@ -602,13 +613,7 @@ void pointsums(const Job& J, Sums& out) {
       const v8f sto = s * o, cto = c * o;
       Ahf += cto;
       Bhf += sto;
-      for (int k = 0; k < J.wanh; ++k) {
-        const v8f S = load8(p + (PlaneWave + 2 * k) * st), C = load8(p + (PlaneWave + 2 * k + 1) * st);
-        anh[0][k] += S * sto;
-        anh[1][k] += C * sto;
-        anh[2][k] += S * cto;
-        anh[3][k] += C * cto;
-      }
+      wavesums8(anh, J.wanh, p, st, sto, cto);
     }
     if (!J.deriv) continue;
     if (J.noccharm > 0) {
@@ -618,21 +623,9 @@ void pointsums(const Job& J, Sums& out) {
         occ0[0] += ur;
         occ0[1] += ui;
       }
-      for (int k = 0; k < J.noccharm; ++k) {
-        const v8f S = load8(p + (PlaneWave + 2 * k) * st), C = load8(p + (PlaneWave + 2 * k + 1) * st);
-        occ[0][k] += S * ur;
-        occ[1][k] += C * ur;
-        occ[2][k] += S * ui;
-        occ[3][k] += C * ui;
-      }
+      wavesums8(occ, J.noccharm, p, st, ur, ui);
     }
-    for (int k = 0; k < J.wmax; ++k) {
-      const v8f S = load8(p + (PlaneWave + 2 * k) * st), C = load8(p + (PlaneWave + 2 * k + 1) * st);
-      wave[0][k] += S * Bt;
-      wave[1][k] += C * Bt;
-      wave[2][k] += S * At;
-      wave[3][k] += C * At;
-    }
+    wavesums8(wave, J.wmax, p, st, Bt, At);
     if (J.special != 0)
       for (int m = 0; m < 3; ++m) {
         const v8f f = load8(p + (J.saw0 + m) * st);
@@ -649,8 +642,19 @@ void pointsums(const Job& J, Sums& out) {
     for (int k = 0; k < J.wanh; ++k) out.anh[m][k] = hsum8(anh[m][k]);
     for (int k = 0; k < J.noccharm; ++k) out.occ[m][k] = hsum8(occ[m][k]);
   }
-  for (int m = 0; m < 2; ++m) out.occ0[m] = hsum8(occ0[m]);
-  for (int m = 0; m < 6; ++m) out.saw[m] = hsum8(saw[m]);
+  for (int m = 0; m < 2; ++m) out.occ0[m] = J.noccharm > 0 ? hsum8(occ0[m]) : 0.f;
+  for (int m = 0; m < 6; ++m) out.saw[m] = J.special != 0 ? hsum8(saw[m]) : 0.f;
+}
+
+// The same for plane point k alone.
+void wavesums1(float (*sum)[MaxWave], int n, const Job& J, int k, float x, float y) {
+  for (int m = 0; m < n; ++m) {
+    const float S = J.plane(PlaneWave + 2 * m)[k], C = J.plane(PlaneWave + 2 * m + 1)[k];
+    sum[0][m] += S * x;
+    sum[1][m] += C * x;
+    sum[2][m] += S * y;
+    sum[3][m] += C * y;
+  }
 }
 
 // Weight, anharmonic factor R + iI and phase of plane point k: phip without the satellite
@@ -716,19 +720,11 @@ void endterms(const Job& J, const AtomState& a, int n1, Sums& out) {
       const float At = o * g.real(), Bt = o * g.imag();
       out.A += At;
       out.B += Bt;
-      const float* S = J.pl + static_cast<size_t>(PlaneWave) * J.stride + k;
-      const size_t sc = J.stride;  // from a wave's sine to its cosine
-      const size_t sw = 2 * sc;    // from one wave to the next
       if (J.order > 2) {
         const cfloat h = coef * cfloat(o * cp, o * sp);
         out.Ah += h.real();
         out.Bh += h.imag();
-        for (int m = 0; m < J.wanh; ++m) {
-          out.anh[0][m] += S[m * sw] * h.imag();
-          out.anh[1][m] += S[m * sw + sc] * h.imag();
-          out.anh[2][m] += S[m * sw] * h.real();
-          out.anh[3][m] += S[m * sw + sc] * h.real();
-        }
+        wavesums1(out.anh, J.wanh, J, k, h.imag(), h.real());
       }
       if (!J.deriv) continue;
       if (J.noccharm > 0) {
@@ -736,19 +732,9 @@ void endterms(const Job& J, const AtomState& a, int n1, Sums& out) {
           out.occ0[0] += g.real();
           out.occ0[1] += g.imag();
         }
-        for (int m = 0; m < J.noccharm; ++m) {
-          out.occ[0][m] += S[m * sw] * g.real();
-          out.occ[1][m] += S[m * sw + sc] * g.real();
-          out.occ[2][m] += S[m * sw] * g.imag();
-          out.occ[3][m] += S[m * sw + sc] * g.imag();
-        }
+        wavesums1(out.occ, J.noccharm, J, k, g.real(), g.imag());
       }
-      for (int m = 0; m < J.wmax; ++m) {
-        out.wave[0][m] += S[m * sw] * Bt;
-        out.wave[1][m] += S[m * sw + sc] * Bt;
-        out.wave[2][m] += S[m * sw] * At;
-        out.wave[3][m] += S[m * sw + sc] * At;
-      }
+      wavesums1(out.wave, J.wmax, J, k, Bt, At);
       if (J.special != 0)
         for (int m = 0; m < 3; ++m) {
           const float f = J.plane(J.saw0 + m)[k];

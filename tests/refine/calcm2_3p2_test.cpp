@@ -27,20 +27,7 @@ const double Beta[2][6] = {{0.006, 0.005, 0.004, 0.0005, -0.0004, 0.0003},
 const double X[2][3] = {{0.12, 0.23, 0.34}, {0.41, 0.07, 0.66}};
 
 void install(int method, int grid) {
-  modeltest::resetall();
-  resetsymm();
-  resetsymms();
-  resetanhk();
-  resetwaves();
-  resetcommen();
-  resetcm4sup();
-  resetintgrid();
-  units.ErrFlag = 0;
-  modeltest::setdim(5);
-  metrics.NPhase = metrics.KPhase = 1;
-  symm.NSymm = 1;
-  symm.ICentro = 2;
-  symm.NLattVec = 1;
+  modsf::resetmodel(5, 1);
   for (int v = 0; v < 2; ++v)
     for (int m = 1; m <= 3; ++m) modul.QVec(m, v + 1, 1, 1) = float(QV[v][m - 1]);
   for (int k = 1; k <= 3; ++k)

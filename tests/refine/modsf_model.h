@@ -141,9 +141,9 @@ inline void setgrid(int method, int grid) {
   }
 }
 
-// Installs the atoms named (all when empty) with the given method and grid, and builds the
-// tables of the pass.
-inline void install(const Fixture& f, const std::vector<std::string>& names, int method, int grid) {
+// An empty model of one phase in ndim-dimensional superspace with nsymm operators, not
+// centrosymmetric.
+inline void resetmodel(int ndim, int nsymm) {
   using namespace vorn;
   modeltest::resetall();
   resetsymm();
@@ -154,12 +154,19 @@ inline void install(const Fixture& f, const std::vector<std::string>& names, int
   resetcm4sup();
   resetintgrid();
   units.ErrFlag = 0;
-  modeltest::setdim(4);
+  modeltest::setdim(ndim);
   metrics.NPhase = 1;
   metrics.KPhase = 1;
-  symm.NSymm = int(f.ops.size());
+  symm.NSymm = nsymm;
   symm.ICentro = 2;
   symm.NLattVec = 1;
+}
+
+// Installs the atoms named (all when empty) with the given method and grid, and builds the
+// tables of the pass.
+inline void install(const Fixture& f, const std::vector<std::string>& names, int method, int grid) {
+  using namespace vorn;
+  resetmodel(4, int(f.ops.size()));
   for (int j = 1; j <= symm.NSymm; ++j) {
     const auto& o = f.ops[j - 1];
     for (int r = 1; r <= 4; ++r)
