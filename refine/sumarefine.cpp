@@ -21,7 +21,7 @@ namespace {
 
 using V4 = double __attribute__((vector_size(32), aligned(8)));
 
-constexpr int BlockObs = 128;  // observations per block update; a multiple of 4
+constexpr int BlockObs = 256;  // observations per block update; a multiple of 4
 
 // Rows r0 .. r1 - 1 (0-based) of the packed matrix. Four rows at a time, the columns in
 // tiles that stay in the first-level cache while the buffered observations pass over them
@@ -30,7 +30,7 @@ constexpr int BlockObs = 128;  // observations per block update; a multiple of 4
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 void blockrows(double* A, double* b, const double* G, const double* U, const double* dy, int n,
                int nobs, int r0, int r1) {
-  constexpr int Tile = 256;
+  constexpr int Tile = 128;
   for (int i = r0; i < r1; ++i) {
     double s = 0.;
     for (int k = 0; k < nobs; ++k) s += dy[k] * U[static_cast<size_t>(k) * n + i];
@@ -90,7 +90,7 @@ void blockrows(double* A, double* b, const double* G, const double* U, const dou
 
 // Rows go out in chunks, the longest first, to whichever thread is free: the cost per element
 // differs between short and long rows, so equal areas would not end together.
-constexpr int ChunkRows = 32;  // a multiple of 4
+constexpr int ChunkRows = 64;  // a multiple of 4
 
 void chunkworker(std::atomic<int>* next, int nchunks, int nobs) {
   NormalEq& q = normeq;
@@ -128,7 +128,7 @@ void normeqflush() {
     q.Dy[k] = 0.;
   }
   const int nchunks = (n + ChunkRows - 1) / ChunkRows;
-  const int nt = std::max(1, std::min(q.NThreads, nchunks / 2));
+  const int nt = std::max(1, std::min(q.NThreads, nchunks));
   std::atomic<int> next{0};
   std::vector<std::thread> pool;
   for (int t = 1; t < nt; ++t) pool.emplace_back(chunkworker, &next, nchunks, padded);
