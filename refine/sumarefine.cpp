@@ -1,8 +1,8 @@
 // One observation into the normal equations. The vectors are buffered and added in blocks of
-// BlockObs (a rank-k update), rows of the matrix shared out between threads; every element
-// is summed in the same order whatever the number of threads.
+// BlockObs (a rank-k update), chunks of rows of the matrix shared out between threads; every
+// element is summed in the same order whatever the number of threads.
 #include <algorithm>
-#include <cmath>
+#include <atomic>
 #include <thread>
 
 #include "crystal/keys.h"
@@ -21,29 +21,30 @@ namespace {
 
 using V4 = double __attribute__((vector_size(32), aligned(8)));
 
-constexpr int BlockObs = 128;  // observations per block update; a multiple of 4
+constexpr int BlockObs = 256;  // observations per block update; a multiple of 4
 
 // Rows r0 .. r1 - 1 (0-based) of the packed matrix. Four rows at a time, the columns in
 // tiles that stay in the first-level cache while the buffered observations pass over them
-// four at a time, in ascending order. Thread ranges start at multiples of four, so every
-// element sees the same sums whatever the number of threads.
+// four at a time, in ascending order. Ranges start at multiples of four, so every element
+// sees the same sums however the rows are shared out.
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 void blockrows(double* A, double* b, const double* G, const double* U, const double* dy, int n,
                int nobs, int r0, int r1) {
-  constexpr int Tile = 256;
+  constexpr int Tile = 128;
   for (int i = r0; i < r1; ++i) {
     double s = 0.;
     for (int k = 0; k < nobs; ++k) s += dy[k] * U[static_cast<size_t>(k) * n + i];
     b[i + 1] += s;
   }
-  for (int i = r0; i < r1; i += 4) {
-    const int rows = std::min(4, r1 - i);
-    double* a[4];
-    for (int r = 0; r < rows; ++r) a[r] = A + 1 + static_cast<size_t>(i + r) * (i + r + 1) / 2;
-    // Columns 0 .. i are shared by the four rows; the vector part ends at a multiple of 4.
-    const int jvec = rows == 4 ? (i + 1) / 4 * 4 : 0;
-    for (int j0 = 0; j0 < jvec; j0 += Tile) {
+  // Column tiles outside the rows, so that the tile of the buffered observations stays in the
+  // second-level cache while all rows pass over it.
+  for (int j0 = 0; j0 < r1; j0 += Tile) {
+    for (int i = r0; i + 4 <= r1; i += 4) {
+      const int jvec = (i + 1) / 4 * 4;
+      if (jvec <= j0) continue;
       const int j1 = std::min(jvec, j0 + Tile);
+      double* a[4];
+      for (int r = 0; r < 4; ++r) a[r] = A + 1 + static_cast<size_t>(i + r) * (i + r + 1) / 2;
       for (int k = 0; k < nobs; k += 4) {
         const double* g0 = G + static_cast<size_t>(k) * n;
         const double* g1 = g0 + n;
@@ -67,6 +68,13 @@ void blockrows(double* A, double* b, const double* G, const double* U, const dou
         }
       }
     }
+  }
+  // Columns from the vector part's end to the diagonal, one row at a time.
+  for (int i = r0; i < r1; i += 4) {
+    const int rows = std::min(4, r1 - i);
+    double* a[4];
+    for (int r = 0; r < rows; ++r) a[r] = A + 1 + static_cast<size_t>(i + r) * (i + r + 1) / 2;
+    const int jvec = rows == 4 ? (i + 1) / 4 * 4 : 0;
     for (int r = 0; r < rows; ++r)
       for (int k = 0; k < nobs; k += 4) {
         const double* g0 = G + static_cast<size_t>(k) * n;
@@ -80,11 +88,18 @@ void blockrows(double* A, double* b, const double* G, const double* U, const dou
   }
 }
 
-// Row where the lower triangle of rows 0 .. n - 1 is cut at fraction f of its area, rounded
-// down to a multiple of four.
-int cutrow(int n, double f) {
-  const int r = static_cast<int>(std::sqrt(f) * n);
-  return std::min(n, r / 4 * 4);
+// Rows go out in chunks, the longest first, to whichever thread is free: the cost per element
+// differs between short and long rows, so equal areas would not end together.
+constexpr int ChunkRows = 64;  // a multiple of 4
+
+void chunkworker(std::atomic<int>* next, int nchunks, int nobs) {
+  NormalEq& q = normeq;
+  for (;;) {
+    const int c = nchunks - 1 - next->fetch_add(1);
+    if (c < 0) return;
+    blockrows(q.A.data(), q.b.data(), q.G.data(), q.U.data(), q.Dy.data(), q.N, nobs, c * ChunkRows,
+              std::min(q.N, (c + 1) * ChunkRows));
+  }
 }
 
 }  // namespace
@@ -112,21 +127,13 @@ void normeqflush() {
     std::fill_n(q.U.begin() + static_cast<size_t>(k) * n, n, 0.);
     q.Dy[k] = 0.;
   }
-  const int nt = std::max(1, std::min(q.NThreads, n / 64));
-  if (nt == 1) {
-    blockrows(q.A.data(), q.b.data(), q.G.data(), q.U.data(), q.Dy.data(), n, padded, 0, n);
-  } else {
-    std::vector<std::thread> pool;
-    int r0 = 0;
-    for (int t = 1; t <= nt; ++t) {
-      const int r1 = t == nt ? n : cutrow(n, static_cast<double>(t) / nt);
-      if (r1 > r0)
-        pool.emplace_back(blockrows, q.A.data(), q.b.data(), q.G.data(), q.U.data(), q.Dy.data(), n,
-                          padded, r0, r1);
-      r0 = std::max(r0, r1);
-    }
-    for (auto& th : pool) th.join();
-  }
+  const int nchunks = (n + ChunkRows - 1) / ChunkRows;
+  const int nt = std::max(1, std::min(q.NThreads, nchunks));
+  std::atomic<int> next{0};
+  std::vector<std::thread> pool;
+  for (int t = 1; t < nt; ++t) pool.emplace_back(chunkworker, &next, nchunks, padded);
+  chunkworker(&next, nchunks, padded);
+  for (auto& th : pool) th.join();
   q.NBuffered = 0;
 }
 

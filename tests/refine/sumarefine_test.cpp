@@ -77,19 +77,19 @@ TEST(Sumarefine, MatrixAndRightSideEqualNumpy) {
 }
 
 TEST(Sumarefine, ThreadsGiveIdenticalMatrices) {
-  // 300 parameters so that the rows are really shared out.
+  // 302 parameters so that the rows are really shared out and the last four rows are two.
   resetkeys();
   resetnpcom();
-  npcom.KiEndMain = 400;
-  npcom.NPar = 300;
-  for (int p = 101; p <= 400; ++p) keys.Key(p) = 1;
+  npcom.KiEndMain = 402;
+  npcom.NPar = 302;
+  for (int p = 101; p <= 402; ++p) keys.Key(p) = 1;
   std::vector<double> result[3];
   for (int nt = 1; nt <= 3; ++nt) {
-    normeqreset(300);
+    normeqreset(302);
     normeq.NThreads = nt;
     unsigned s = 12345;
     for (int k = 0; k < 150; ++k) {
-      for (int p = 101; p <= 400; ++p) {
+      for (int p = 101; p <= 402; ++p) {
         s = s * 1103515245u + 12345u;
         derivs.DA[p] = static_cast<float>((s >> 8) % 20001) / 10000.f - 1.f;
       }
