@@ -8,10 +8,10 @@ r = O (x_model - ref), rotated by R: the conventions of tools/ref/molecules_rigi
 go to the file as fractional contravariant tensors times 2 pi^2, beside the betas of atoms; S is
 traceless in Cartesian axes.
 
-In tests/data/refine/rigidmol/: s.m50 (basic data with the IT1992 form factors), true.m40 (the
-model of the data, scale 1.2), start.m40 (each angle moved by 1 degree, each translation by
-0.01 A in a random direction, scale x 1.1, the keys of the scale, the angles, translations,
-T, L and S set), s.m91 (I = scale^2 |F|^2 plus Gaussian noise of sigma(I) = sqrt((0.03 I)^2 +
+In tests/data/refine/rigidmol/: s.m50 (basic data with the IT1992 form factors of the element
+table of refinewhole_cctbx.py), true.m40 (the model of the data, scale 1.2), start.m40 (each
+angle moved by 1 degree, each translation by 0.01 A in a random direction, scale x 1.1, the keys
+of the scale, the angles, translations, T, L and S set), s.m91 (I = scale^2 |F|^2 plus Gaussian noise of sigma(I) = sqrt((0.03 I)^2 +
 5 I + 25), as in refinewhole_cctbx.py).
 
 Run:  /usr/bin/python3 tools/ref/rigidmolecule_cctbx.py
