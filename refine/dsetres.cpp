@@ -59,6 +59,13 @@ void occupancies(int r, float* der) {
   const int nw = ref.nocc();
   const bool modulated = t <= 0 && nw > 0;
   const bool identical = t <= -10;
+  // Complementary: the reference's terms go as 1 / ai_R, so that ai_R cancels in its
+  // occupation function.
+  if (modulated && !identical && aref != 0.f) {
+    float d = der[ref.oplace()] * ref.o();
+    for (int j = 1; j <= nw; ++j) d += der[ref.aplace(j)] * ref.a(j) + der[ref.bplace(j)] * ref.b(j);
+    der[ref.first()] -= d / aref;
+  }
   for (int k = 1; k <= n; ++k) {
     const RestricMember m(v.RestricMembers(k, r));
     if (m.code == ref.code) continue;
@@ -69,6 +76,9 @@ void occupancies(int r, float* der) {
     }
     if (identical) der[ref.oplace()] += der[m.oplace()];
     else der[m.oplace()] -= f * der[ref.oplace()];
+    // Complementary: the reference's terms hold f = ai_M / ai_R, so ai_M takes their share.
+    float dai = 0.f;
+    if (!identical && aref != 0.f) dai = der[ref.oplace()] * m.o();
     // The exact chain rule of the rephased waves: with phi = 2 pi q . (x_M - x_R) the
     // derivative with respect to phi goes to the coordinates of both.
     float dphi = 0.f;
@@ -95,9 +105,11 @@ void occupancies(int r, float* der) {
         const float da = dar, db = dbr;
         dam -= f * (c * da + s * db);
         dbm -= f * (c * db - s * da);
+        dai += da * (c * m.a(j) - s * m.b(j)) + db * (s * m.a(j) + c * m.b(j));
         dphi += f * j * (da * (s * m.a(j) + c * m.b(j)) - db * (c * m.a(j) - s * m.b(j)));
       }
     }
+    if (aref != 0.f && dai != 0.f) der[m.first()] -= dai / aref;
     if (modul.NDim == 4 && dphi != 0.f)
       for (int i = 1; i <= 3; ++i) {
         const float g = konst.TwoPi * dphi * modul.QVec(i, 1, ref.part(), metrics.KPhase);

@@ -258,6 +258,9 @@ void testder(const int* ih, float spare, float value, int& mode) {
     if (pwd) powdermetrics();
     fequestbuttonoff(t.ButCalc);
   }
+  // A handled check goes back to the loop without its event, which the loop would dispatch
+  // again (a message box or the question on Quit leaves its own Ok there).
+  auto handled = [] { event.EventType = event.EventNumber = event.EventNumberAbs = 0; };
   for (int flag = 0;; flag = 1) {
     int id = t.Dialog, ich = 0;
     fequestevent(id, flag, ich);
@@ -277,6 +280,7 @@ void testder(const int* ih, float spare, float value, int& mode) {
         return;
       }
       fequestbuttonoff(t.ButQuit);
+      handled();
       continue;
     }
     if (event.CheckNumber != t.ButCalc) {
@@ -287,6 +291,7 @@ void testder(const int* ih, float spare, float value, int& mode) {
     const int k = testderparameter(typed);
     if (k < 1 || !shift(k, typed, mode)) {
       fequestbuttonoff(t.ButCalc);
+      handled();
       continue;
     }
     break;

@@ -131,6 +131,27 @@ std::string riding() {
   return s;
 }
 
+// Four O atoms of the (3+1) test structure, each with one occupation wave: O1 and O2 for
+// identical waves, O3 and O4 for complementary ones, at different places so that the waves are
+// rephased.
+std::string occupationwaves() {
+  std::string s = "    4    0    0    0\n" + Scales;
+  struct W {
+    const char* name;
+    double ai, x, y, z, u, o, sine, cosine;
+  };
+  const W atoms[] = {{"O1", 0.8, 0.28, 0.15, 0.41, 0.015, 0.9, 0.12, -0.05},
+                     {"O2", 0.6, 0.02, 0.41, 0.18, 0.012, 0.7, -0.04, 0.09},
+                     {"O3", 0.7, 0.63, 0.22, 0.07, 0.018, 0.8, 0.10, 0.06},
+                     {"O4", 0.5, 0.37, 0.71, 0.66, 0.014, 0.6, -0.08, 0.11}};
+  for (const W& a : atoms) {
+    std::string main = atom(a.name, 2, 1, a.ai, a.x, a.y, a.z, {a.u});
+    main.insert(main.find('\n'), "      000  1  0  0");
+    s += main + values({a.o}) + values({a.sine, a.cosine}) + values({0.});
+  }
+  return s;
+}
+
 struct Check {
   const char* what;
   const char* par;
@@ -150,14 +171,19 @@ int globalindex(const std::string& par, const std::string& owner) {
 
 class ConstraintDerivatives : public ::testing::Test {
  protected:
-  void load(const std::string& m40, const std::string& block) {
+  // The model m40 with the refine block's commands on the basic data of the fixture m50 (its
+  // own blocks dropped) and the reflections m91, of which "derprint 3" takes the third.
+  void load(const std::string& m40, const std::string& block, const std::string& m50 = "fourier/p21c/s.m50",
+            const std::string& m91 = testrun::slurp(std::string(VORN_TEST_DATA) + "/refine/refine_p21c.m91")) {
     {
-      std::ofstream m50(s.work / "s.m50");
-      m50 << testrun::slurp(std::string(VORN_TEST_DATA) + "/fourier/p21c/s.m50") << std::string(79, '*')
-          << "\nrefine\ntitle\ncycles 1 autkeys 0 fsquare 0 derprint 3\n" << block << "end\n";
+      std::string basic = testrun::slurp(std::string(VORN_TEST_DATA) + "/" + m50);
+      basic = basic.substr(0, basic.find(std::string(79, '*')));
+      std::ofstream(s.work / "s.m50") << basic << std::string(79, '*')
+                                      << "\nrefine\ntitle\ncycles 1 autkeys 0 fsquare 0 derprint 3\n" << block
+                                      << "end\n";
       std::ofstream(s.work / "s.m40") << m40;
+      std::ofstream(s.work / "s.m91") << m91;
     }
-    fs::copy_file(std::string(VORN_TEST_DATA) + "/refine/refine_p21c.m91", s.work / "s.m91");
     old = fs::current_path();
     fs::current_path(s.work);
     worksp.InstallDir = tofield(s.inst.string() + "/", 256);
@@ -227,6 +253,7 @@ class ConstraintDerivatives : public ::testing::Test {
       EXPECT_NEAR(a, numeric, 1e-3 * std::max(std::fabs(numeric), 1.0)) << c.what << ": " << c.par << "[" << c.owner << "]";
     }
   }
+  void occupationwaves(const char* hklm);
   testrun::Scratch s{"vorn_constraintder_"};
   fs::path old;
 };
@@ -260,6 +287,43 @@ TEST_F(ConstraintDerivatives, RidingAndRestrictions) {
       {"riding on an isotropic centre with an identical ADP", "biso", "C2", 0.05f},
       {"kept occupancy sum", "ai", "O1", 0.01f},
       {"kept occupancy sum", "ai", "O2", 0.01f},
+  });
+}
+
+// The restrictions on the four atoms of occupationwaves(), tested on reflection h k l m.
+void ConstraintDerivatives::occupationwaves(const char* hklm) {
+  load(::occupationwaves(), "restric O1 -14 O2\nrestric O3 -4 O4\n", "refine/mod31r/s.m50",
+       std::string("   1   2   3   0   1052.2     33.5 1 0 1  0.0000\n"
+                   "   1   2   3  -1     11.3      2.3 1 0 1  0.0000\n") +
+           hklm + "     10.1      2.3 1 0 1  0.0000\n");
+}
+
+// A first-order satellite of a general main reflection: the wave amplitudes and their phases.
+TEST_F(ConstraintDerivatives, OccupationWavesInThreePlusOneOnASatellite) {
+  occupationwaves("   1   2   3   1");
+  verify({
+      {"identical waves: reference's sine", "osin1", "O1", 0.01f},
+      {"identical waves: reference's cosine", "ocos1", "O1", 0.01f},
+      {"identical waves: reference's coordinate", "x", "O1", 0.001f},
+      {"identical waves: member's coordinate", "y", "O2", 0.001f},
+      {"identical waves: member's occupancy", "ai", "O2", 0.01f},
+      {"complementary waves: member's sine", "osin1", "O3", 0.01f},
+      {"complementary waves: member's cosine", "ocos1", "O3", 0.01f},
+      {"complementary waves: member's occupancy", "ai", "O3", 0.01f},
+      {"complementary waves: member's coordinate", "z", "O3", 0.001f},
+      {"complementary waves: reference's coordinate", "x", "O4", 0.001f},
+      {"complementary waves: reference's occupancy", "ai", "O4", 0.01f},
+  });
+}
+
+// The main reflection: the absolute terms.
+TEST_F(ConstraintDerivatives, OccupationWavesInThreePlusOneOnAMainReflection) {
+  occupationwaves("   1   2   3   0");
+  verify({
+      {"identical waves: reference's absolute term", "o", "O1", 0.01f},
+      {"complementary waves: member's absolute term", "o", "O3", 0.01f},
+      {"complementary waves: member's occupancy", "ai", "O3", 0.01f},
+      {"complementary waves: reference's occupancy", "ai", "O4", 0.01f},
   });
 }
 

@@ -92,9 +92,30 @@ TEST_F(DerivativeTest, ScriptedTestOfACoordinate) {
   ASSERT_EQ(units.ErrFlag, 0) << console();
   seen.clear();
   nextstep = 0;
+  // Each refused text shows its message box, closed by Enter; the dialog stays for the next
+  // text. Quit answered No (the default) keeps it too.
   steps = {
       [] {
         look();
+        typeparameter("x[c1");
+        key(KeyEnter);
+        then();
+      },
+      [] {
+        look();
+        typeparameter("x[C1] y");
+        key(KeyEnter);
+        then();
+      },
+      [] {
+        look();
+        pressbutton("%Quit");
+        key(KeyEnter);
+        then();
+      },
+      [] {
+        look();
+        testderstate.Message.clear();
         typeparameter("x[C1]");
         then();
       },
@@ -104,9 +125,13 @@ TEST_F(DerivativeTest, ScriptedTestOfACoordinate) {
   then();
   int mode = 0;
   refine(mode);
-  ASSERT_EQ(seen.size(), 2u) << console();
-  EXPECT_TRUE(seen[0].open);
-  const Seen& r = seen[1];
+  ASSERT_EQ(seen.size(), 5u) << console();
+  for (const Seen& v : seen) EXPECT_TRUE(v.open);
+  EXPECT_EQ(seen[0].message, "");
+  EXPECT_EQ(seen[1].message, "Syntactic error - try again");
+  EXPECT_EQ(seen[2].message, "Syntactic error - try again");
+  EXPECT_EQ(seen[1].analytic, "");
+  const Seen& r = seen[4];
   EXPECT_EQ(r.message, "");
   ASSERT_EQ(r.analytic.rfind("Parameter   :", 0), 0u) << r.analytic;
   ASSERT_EQ(r.numeric.rfind("New F(calc) :", 0), 0u) << r.numeric;
