@@ -33,6 +33,7 @@
 #include "refine/kdoco.h"
 #include "refine/nactirefine.h"
 #include "refine/normalmatrix.h"
+#include "refine/pisder.h"
 #include "refine/prfl.h"
 #include "refine/pwdcorrections.h"
 #include "refine/pwdhooks.h"
@@ -42,6 +43,7 @@
 #include "refine/rfact.h"
 #include "refine/setproffun.h"
 #include "refine/sfcalc.h"
+#include "refine/testder.h"
 #include "toolkit/feflowchart.h"
 
 namespace vorn {
@@ -115,6 +117,8 @@ struct Pass {
   double sdy = 0., syo = 0., syob = 0., swdy2 = 0., swyo2 = 0., swyob2 = 0.;
   double q = 0., r = 0., tprev = 0., qprev = 0.;
   int npoints = 0;
+  int testmode = 0;      // of the derivative test, kept from one run of the body to the next
+  bool restart = false;  // the derivative test asks for the pass to start again
 };
 
 int slotof(const Pass& ps, int j) { return (ps.first + j - 2) % Ring + 1; }
@@ -550,6 +554,7 @@ void endofpass(Pass& ps) {
 // One run of the pass from its step 2; false when it ended (result set or error); restart
 // set when the derivative test asks for the pass to start again.
 bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
+  ps.restart = false;
   int nprev = pwdp.NPnts + comsg.NRefPass;
   refloopnuluj(nprev);
   if (units.ErrFlag != 0) {
@@ -590,7 +595,7 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
     if (!nextreflection(ps, listunit, stopflag, result)) return false;
 
   auto& DA = derivs.DA;
-  const int derprint = ikey(RefDerPrint);
+  const int derprint = ikey(RefDerPrint), dertest = ikey(RefDerTest);
   const bool weightsnthl = ikey(RefWtSnThL) == 1;
   const float snlmn = rkey(RefSnlMn), snlmx = rkey(RefSnlMx);
   const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
@@ -693,10 +698,22 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
       ++ps.npoints;
       if (ps.deriv) {
         if (equation.NEq > 0) dsete(2);
-        if (derprint > 0 && i == derprint) {
-          // The derivatives of this point were asked for: the run ends here.
-          result = 2;
+        // Both name the point by the indices of the first reflection in the ring.
+        const int* head = ps.slots[static_cast<size_t>(slotof(ps, 1))].ih;
+        if (dertest > 0 && i == dertest) {
+          // The derivative test: the whole pass again after each shift, until the user quits.
+          testderstate.TwoTheta = th2d;
+          testder(head, yo, yc, ps.testmode);
+          ps.restart = ps.testmode >= 0;
           return false;
+        }
+        if (derprint != 0 && i == derprint) {
+          pisder(head, yo, yc, i, ' ', ' ');
+          if (derprint > 0) {
+            // The derivatives of this point were asked for: the run ends here.
+            result = 2;
+            return false;
+          }
         }
         // sumarefine's compression with the places found once for the pass.
         for (size_t k = 0; k < ps.refined.size(); ++k)
@@ -774,7 +791,12 @@ void reflooppwd(int& stopflag, int& listunit, int& result) {
     ps.packed.assign(ps.places.size(), 0.f);
     touchedplaces(ps);
   }
-  const bool done = passbody(ps, stopflag, listunit, result);
+  bool done = passbody(ps, stopflag, listunit, result);
+  while (ps.restart) {
+    unitrewind(91);
+    if (ps.atoms && rfact.LnPwdList > 0 && unitopened(rfact.LnPwdList)) unitrewind(rfact.LnPwdList);
+    done = passbody(ps, stopflag, listunit, result);
+  }
   if (done) {
     int n = pwdp.NPnts + comsg.NRefPass;
     if (klicer.ProgressMark != 0) {

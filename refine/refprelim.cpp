@@ -150,7 +150,8 @@ bool phase(int kp) {
     if (ik(RefAutSpec) == 1) {
       setspec();
       if (units.ErrFlag != 0) return false;
-      if (powder()) setpwd();
+      // setpwd ties the powder parameters of every phase: once, or the ties would repeat.
+      if (powder() && kp == 1) setpwd();
     }
     if (ik(RefAutKeys) != 0) moleculecoordinaterule(kp);
     if (ik(RefAutEln) == 1 && baskeys.MultipoleModel != 0 && cm4.MultipoleMax > 0) {

@@ -59,7 +59,7 @@ bool powderdata() { return baskeys.PowderData != 0; }
 std::string stripped(const std::string& s) {
   std::string t = s;
   zhusti(t);
-  return t;
+  return std::string(usedpart(t));
 }
 
 std::string formatted(const char* format, float v) {
@@ -239,9 +239,11 @@ void testder(const int* ih, float spare, float value, int& mode) {
   iom40(0, 0);
   units.ErrFlag = 0;
   if (mode == 0 || t.Dialog == 0) {
-    const float difference = t.Difference;
+    // The difference typed last and the point the powder pass set stay.
+    const float difference = t.Difference, th2 = t.TwoTheta;
     t = TestDer{};
     t.Difference = difference;
+    t.TwoTheta = th2;
     t.SavedDer.assign(derivs.DA.begin(), derivs.DA.end());
     t.RefValue = value;
     opendialog(ih, value);

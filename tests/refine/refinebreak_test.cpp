@@ -35,11 +35,7 @@ TEST_F(RefineBreak, BreakAtAnEquationWarningLeavesNoFragment) {
   refinerun::structure(s.work, "fourier/p21c/s.m50", "cycles 1\nequation : x[c9]=x[c1]\n", "fourier/p21c/s.m40",
                        "refine/refine_p21c.m91");
   std::ofstream(s.work / "s.smr") << "summary\n";
-  const fs::path old = fs::current_path();
-  fs::current_path(s.work);
-  worksp.InstallDir = tofield(s.inst.string() + "/", 256);
-  file.StructureName = tofield("s", 80);
-  file.StructureNameLen = 1;
+  const fs::path old = refinerun::enterstructure(s);
   resetunits();
   installfechybnebox();
   installlistingcopy();

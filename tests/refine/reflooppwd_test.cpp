@@ -18,34 +18,18 @@
 #include "refine/kdoco.h"
 #include "refine/rfactorwrite.h"
 #include "powderpass_scratch.h"
+#include "prffile_scratch.h"
 
 using namespace vorn;
 using powderpass::Pattern;
 using powderpass::PowderPassTest;
 using powderpass::patterns;
 using refloopscratch::lines;
+using prffile::PrfFile;
+using prffile::readprf;
+using prffile::summaryrfactors;
 
 namespace {
-
-struct PrfFile {
-  int nrefl = 0;
-  std::vector<std::vector<double>> points;  // 2theta, yo, yc, sigma, corrected 2theta
-};
-
-PrfFile readprf(const std::string& name) {
-  PrfFile f;
-  const std::vector<std::string> all = lines(name);
-  size_t k = 1;
-  for (; k < all.size() && all[k] != " 999"; ++k) ++f.nrefl;
-  for (++k; k < all.size(); ++k) {
-    std::istringstream s(all[k]);
-    std::vector<double> v(5);
-    for (double& x : v) s >> x;
-    if (v[0] == 999.0) break;
-    f.points.push_back(v);
-  }
-  return f;
-}
 
 // The records of .m90: indices, Fo^2, sigma, phase.
 struct M90 {
@@ -67,18 +51,6 @@ std::vector<M90> readm90(const std::string& name) {
   return out;
 }
 
-// The three fractions of the summary record "rfactorsp:" (Rp, Rwp, Rexp).
-std::vector<double> summaryrfactors(const std::string& name) {
-  for (const std::string& l : lines(name))
-    if (l.rfind("rfactorsp:", 0) == 0) {
-      std::istringstream s(l.substr(10));
-      std::vector<double> v(3);
-      for (double& x : v) s >> x;
-      return v;
-    }
-  return {};
-}
-
 void exclude(float from, float to) {
   pwdc.NSkip = 1;
   pwdc.SkipLow(1) = from;
@@ -98,8 +70,8 @@ TEST_F(PowderPassTest, ClosingPassProfileAndRFactorsEqualTheSimulation) {
   double ymax = 0.;
   for (const auto& q : pat.points) ymax = std::max(ymax, q.yc);
   double worst = 0.;
-  double sdy = 0., syo = 0., swdy2 = 0., swyo2 = 0.;
-  int n = 0, nexcluded = 0;
+  prffile::ProfileSums sums;
+  int nexcluded = 0;
   for (size_t i = 0; i < prf.points.size(); ++i) {
     const auto& p = prf.points[i];
     EXPECT_NEAR(p[0], pat.points[i].th2, 1e-4);
@@ -111,17 +83,12 @@ TEST_F(PowderPassTest, ClosingPassProfileAndRFactorsEqualTheSimulation) {
     }
     worst = std::max(worst, std::fabs(p[2] - pat.points[i].yc));
     EXPECT_NEAR(p[4], p[0] - 0.01 * pat.zero, 1e-4);
-    const double w = 1. / (p[3] * p[3]), dy = p[1] - p[2];
-    sdy += std::fabs(dy);
-    syo += std::fabs(p[1]);
-    swdy2 += w * dy * dy;
-    swyo2 += w * p[1] * p[1];
-    ++n;
+    sums.add(p);
   }
   EXPECT_GT(nexcluded, 40);
   EXPECT_LT(worst, 1e-3 * ymax);
-  EXPECT_EQ(rfact.NPwdPoints, n);
-  const double rp = sdy / syo, rwp = std::sqrt(swdy2 / swyo2), rexp = std::sqrt(double(n)) / std::sqrt(swyo2);
+  EXPECT_EQ(rfact.NPwdPoints, sums.n);
+  const double rp = sums.rp(), rwp = sums.rwp(), rexp = sums.rexp();
   unitopen(89, "run_refine.tmp", UnitForm::Formatted, "unknown");
   rfactorwrite();
   unitclose(89);

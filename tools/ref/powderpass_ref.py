@@ -12,7 +12,7 @@ Writes tests/data/refine/powderpass_ref.txt with one block per pattern:
   refl h k l MULT F2 PHASE      |F|^2 from cctbx, multiplicity of the merged set, by 2theta
   point 2THETA YO YC SIGMA      YC the noise-free profile, YO with N(0,1) sqrt(YC) noise
   end
-F^2: cctbx xray.structure.structure_factors (it1992 form factors, no dispersion) of the
+F^2: cctbx xray.structure.structure_factors (its default n_gaussian form factors, no dispersion) of the
 model, d_min at the pattern's end. Profile: y = y_b + sum over reflections and lines of
 s F^2 f m Lp P(x): Lp = (1 + cos^2 2theta)/(sin^2 theta cos theta) (no monochromator),
 the second line times RATIO; P the pseudo-Voigt of Thompson, Cox & Hastings, J. Appl. Cryst.
@@ -131,4 +131,5 @@ def main():
         f.write("\n".join(text) + "\n")
 
 
-main()
+if __name__ == "__main__":
+    main()
