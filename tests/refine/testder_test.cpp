@@ -80,11 +80,13 @@ void typeparameter(const char* text) {
 // The number after the last ':' of a result line.
 double lastnumber(const std::string& line) { return std::stod(line.substr(line.rfind(':') + 1)); }
 
-// The script of one shift: the parameter typed into the opened dialog, then the results of the
-// shifted computation are looked at and the script runs dry.
+// The script of one shift: the parameter typed into the opened dialog (an earlier refusal's
+// message forgotten), then the results of the shifted computation are looked at and the script
+// runs dry.
 std::vector<std::function<void()>> shiftonce(const std::string& typed) {
   return {[typed] {
             look();
+            testderstate.Message.clear();
             typeparameter(typed.c_str());
             then();
           },
@@ -203,8 +205,6 @@ TEST_F(DerivativeTest, ScriptedTestOfAPowderCellParameter) {
   EXPECT_EQ(seen[0].title, "Testing point #420, 2theta : 28.380, I(calc) : " +
                                seen[0].title.substr(seen[0].title.rfind(' ') + 1));
   EXPECT_EQ(seen[1].message, "not refined parameter \"a[Mono]\" cannot be tested for powder");
-  testderstate.Message.clear();
-  seen[2].message.clear();
   // On the flank I(calc) moves with the peak: many counts per 0.0001 A.
   EXPECT_GT(std::fabs(agreeing(seen[2], "New I(calc) :", ", Numerical  derivation :", 5.4335, 2e-2)), 1e4);
   EXPECT_EQ(testderstate.Dialog, 0);
