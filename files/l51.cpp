@@ -1,5 +1,7 @@
 // The command blocks between .m50 and its side file .l51.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "crystal/basic.h"
@@ -24,6 +26,19 @@ std::string cut80(const std::string& rec) {
 }
 
 bool leadingstars(const std::string& rec) { return rec.compare(0, 4, "****") == 0; }
+
+// True when both files can be read and hold the same bytes.
+bool samebytes(const std::string& a, const std::string& b) {
+  std::error_code ea, eb;
+  const auto na = std::filesystem::file_size(a, ea), nb = std::filesystem::file_size(b, eb);
+  if (ea || eb || na != nb) return false;
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  if (!fa || !fb) return false;
+  std::string ca(na, '\0'), cb(nb, '\0');
+  fa.read(ca.data(), static_cast<std::streamsize>(na));
+  fb.read(cb.data(), static_cast<std::streamsize>(nb));
+  return fa.gcount() == static_cast<std::streamsize>(na) && fb.gcount() == static_cast<std::streamsize>(nb) && ca == cb;
+}
 
 }  // namespace
 
@@ -64,8 +79,9 @@ void m50tol51(int unit, const std::string& sidebase) {
          unitwriterecord(su, "end") == UnitOk;
   }
   ok = unitclose(su) == UnitOk && ok;
-  if (ok) ok = std::rename(copy.c_str(), side.c_str()) == 0;
-  if (!ok) std::remove(copy.c_str());
+  // A side file that already holds these bytes stays (replacing it would flush it to disk).
+  const bool renamed = ok && !samebytes(copy, side) && std::rename(copy.c_str(), side.c_str()) == 0;
+  if (!renamed) std::remove(copy.c_str());
   fetmpfilesclear(copy);
 }
 
