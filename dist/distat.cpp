@@ -318,7 +318,7 @@ struct Search {
           break;
         }
         if (disuhl.ISWNeighbour != iswc && !distcompprepare(iswc, disuhl.ISWNeighbour)) break;
-        neighbours(I, J, cm4.Atom(I));
+        if (distimagesreachable(I, J)) neighbours(I, J, cm4.Atom(I));
       }
       if (units.ErrFlag != 0) break;
       if (run) {

@@ -341,11 +341,13 @@ void distimagesforget() {
   rotated.central = 0;
 }
 
+bool distimagesreachable(int I, int J) { return disuhl.ISWNeighbour != disuhl.ISWCentral || reachable(I, J); }
+
 void distimages(int I, int J, DistImageSink& sink) {
   const int kp = metrics.KPhase;
   const int iswc = disuhl.ISWCentral;
   const int iswn = disuhl.ISWNeighbour;
-  if (iswn == iswc && !reachable(I, J)) return;
+  if (!distimagesreachable(I, J)) return;
   const float dlim = disuhl.UMax(I) + disuhl.DMaxCentral + disuhl.UMax(J);
   const float dlim2 = dlim * dlim;
   const float dmin2 = disuhl.DMinCentral * disuhl.DMinCentral;
