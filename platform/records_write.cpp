@@ -296,6 +296,8 @@ bool field(const FmtElem& e, const OutItems& it, std::string& out) {
 
 }  // namespace
 
+std::string recfieldf(double x, int w, int d) { return fieldF(x, w, d); }
+
 int recwrite(std::string_view format, const RecOut* items, int nitems, std::vector<std::string>& out) {
   int code;
   const Format* f = recgetformat(format, code);
