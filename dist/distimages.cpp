@@ -181,11 +181,15 @@ constexpr int MaxBoxes = 40;  // grid boxes along an axis
 // Per atom the rotated positions R x0 + s + c of every operator and centring, by axis, reduced
 // into the cell and sorted into a grid of boxes; for the central atom last asked about which
 // atoms have an image within the box.
+struct Position {
+  float x[3];  // reduced into the cell
+  float umax;  // UMax of the atom
+  int atom;
+};
 struct Rotated {
   int kp = 0;
   std::vector<int> first;  // atom j's positions are first[j] .. first[j + 1] - 1
-  std::vector<float> pos[3], umax;
-  std::vector<int> atom;    // the atom of a position
+  std::vector<Position> pos;
   float umaxall = 0.f;
   int nbox[3] = {1, 1, 1};
   std::vector<int> boxfirst;  // the positions of box b are order[boxfirst[b] .. boxfirst[b + 1] - 1]
@@ -221,11 +225,11 @@ int boxrange(float c, float h, int n, int* list) {
 // per axis), the distance to the nearest lattice plane along an axis being min(|d|, 1 - |d|).
 // The 1e-4 slack keeps every position that the lattice steps of distimages can bring within
 // its box.
-int outside(const Rotated& t, int e) {
+inline int outside(const Rotated& t, const Position& p) {
   int mask = 0;
   for (int k = 0; k < 3; ++k) {
-    const float d = std::fabs(t.pos[k][e] - t.c[k]), d1 = 1.f - d;
-    if ((d < d1 ? d : d1) - t.rec[k] * (t.base + t.umax[e]) > 1e-4f) mask |= 1 << k;
+    const float d = std::fabs(p.x[k] - t.c[k]), d1 = 1.f - d;
+    if ((d < d1 ? d : d1) - t.rec[k] * (t.base + p.umax) > 1e-4f) mask |= 1 << k;
   }
   return mask;
 }
@@ -252,8 +256,8 @@ void nearcentral(int I) {
       for (int q = 0; q < n[2]; ++q) {
         const int box = (list[0][a] * t.nbox[1] + list[1][b]) * t.nbox[2] + list[2][q];
         for (int o = t.boxfirst[box]; o < t.boxfirst[box + 1]; ++o) {
-          const int e = t.order[o];
-          if (!t.near[t.atom[e]] && outside(t, e) == 0) t.near[t.atom[e]] = 1;
+          const Position& p = t.pos[t.order[o]];
+          if (!t.near[p.atom] && outside(t, p) == 0) t.near[p.atom] = 1;
         }
       }
   t.central = I;
@@ -277,13 +281,11 @@ void distimagesprepare(int nat) {
   t.kp = kp;
   t.central = 0;
   t.first.assign(static_cast<std::size_t>(nat) + 2, 0);
-  for (auto& p : t.pos) p.clear();
-  t.umax.clear();
-  t.atom.clear();
+  t.pos.clear();
   t.umaxall = 0.f;
   const int nsign = symm.ICentro == 1 ? 2 : 1;
   for (int j = 1; j <= nat; ++j) {
-    t.first[j] = static_cast<int>(t.umax.size());
+    t.first[j] = static_cast<int>(t.pos.size());
     const int isw = cm4.AtPart(j) >= 1 ? cm4.AtPart(j) : 1;
     for (int i = 1; i <= symm.NSymm; ++i) {
       float y0[3];
@@ -294,18 +296,20 @@ void distimagesprepare(int nat) {
       }
       for (int sg = 1; sg <= nsign; ++sg)
         for (int l = 1; l <= symm.NLattVec; ++l) {
+          Position p;
           for (int k = 1; k <= 3; ++k) {
             const float x = (sg == 1 ? y0[k - 1] : -y0[k - 1]) + symm.SymmTrans(k, i, isw, kp) +
                             symm.CentrVec(k, l, isw, kp);
-            t.pos[k - 1].push_back(x - std::floor(x));
+            p.x[k - 1] = x - std::floor(x);
           }
-          t.umax.push_back(disuhl.UMax(j));
-          t.atom.push_back(j);
+          p.umax = disuhl.UMax(j);
+          p.atom = j;
+          t.pos.push_back(p);
           t.umaxall = std::max(t.umaxall, disuhl.UMax(j));
         }
     }
   }
-  t.first[nat + 1] = static_cast<int>(t.umax.size());
+  t.first[nat + 1] = static_cast<int>(t.pos.size());
   // Boxes about as wide as the longest search reach.
   float reach = 0.f;
   for (int ty = 1; ty <= atomy.NAtFormula && ty <= MaxAtType; ++ty) reach = std::max(reach, disuhl.DMaxType(ty));
@@ -316,12 +320,12 @@ void distimagesprepare(int nat) {
     t.nbox[k] = boxes >= static_cast<float>(MaxBoxes) ? MaxBoxes : std::max(static_cast<int>(boxes), 1);
   }
   const int nboxes = t.nbox[0] * t.nbox[1] * t.nbox[2];
-  const int n = static_cast<int>(t.umax.size());
+  const int n = static_cast<int>(t.pos.size());
   std::vector<int> box(static_cast<std::size_t>(n));
   t.boxfirst.assign(static_cast<std::size_t>(nboxes) + 1, 0);
   for (int e = 0; e < n; ++e) {
-    box[e] = (boxof(t.pos[0][e], t.nbox[0]) * t.nbox[1] + boxof(t.pos[1][e], t.nbox[1])) * t.nbox[2] +
-             boxof(t.pos[2][e], t.nbox[2]);
+    const float* x = t.pos[e].x;
+    box[e] = (boxof(x[0], t.nbox[0]) * t.nbox[1] + boxof(x[1], t.nbox[1])) * t.nbox[2] + boxof(x[2], t.nbox[2]);
     ++t.boxfirst[box[e] + 1];
   }
   for (int b = 0; b < nboxes; ++b) t.boxfirst[b + 1] += t.boxfirst[b];
@@ -333,9 +337,7 @@ void distimagesprepare(int nat) {
 void distimagesforget() {
   codes.clear();
   rotated.first.clear();
-  for (auto& p : rotated.pos) p.clear();
-  rotated.umax.clear();
-  rotated.atom.clear();
+  rotated.pos.clear();
   rotated.order.clear();
   rotated.boxfirst.clear();
   rotated.central = 0;
@@ -407,8 +409,10 @@ void distimages(int I, int J, DistImageSink& sink) {
         if (repeated) continue;
         // Outside the box along the first or the second axis: no lattice step below comes
         // within it, and no candidate is counted.
-        if (boxed && (outside(kept, kept.first[J] + ((i - 1) * nsign + sg - 1) * symm.NLattVec + l - 1) & 3) != 0)
-          continue;
+        if (boxed) {
+          const int e = kept.first[J] + ((i - 1) * nsign + sg - 1) * symm.NLattVec + l - 1;
+          if ((outside(kept, kept.pos[e]) & 3) != 0) continue;
+        }
         float img0[3], D[3], DS[3];
         im.Op = i;
         im.Sign = sg;
