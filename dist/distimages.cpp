@@ -185,6 +185,7 @@ struct Position {
   float x[3];  // reduced into the cell
   float umax;  // UMax of the atom
   int atom;
+  bool siteop;  // the operator and inversion pass are in the atom's site list
 };
 struct Rotated {
   int kp = 0;
@@ -286,6 +287,7 @@ void distimagesprepare(int nat) {
   const int nsign = symm.ICentro == 1 ? 2 : 1;
   for (int j = 1; j <= nat; ++j) {
     t.first[j] = static_cast<int>(t.pos.size());
+    int m = 0;
     const int isw = cm4.AtPart(j) >= 1 ? cm4.AtPart(j) : 1;
     for (int i = 1; i <= symm.NSymm; ++i) {
       float y0[3];
@@ -294,7 +296,9 @@ void distimagesprepare(int nat) {
         for (int c = 1; c <= 3; ++c) a += symm.SymmRot3(r, c, i, isw, kp) * disuhl.X0(c, j);
         y0[r - 1] = a;
       }
-      for (int sg = 1; sg <= nsign; ++sg)
+      for (int sg = 1; sg <= nsign; ++sg) {
+        ++m;
+        const bool siteop = m <= MaxSymmVariant && symms.SiteOpList(m, j) > 0;
         for (int l = 1; l <= symm.NLattVec; ++l) {
           Position p;
           for (int k = 1; k <= 3; ++k) {
@@ -304,9 +308,11 @@ void distimagesprepare(int nat) {
           }
           p.umax = disuhl.UMax(j);
           p.atom = j;
+          p.siteop = siteop;
           t.pos.push_back(p);
           t.umaxall = std::max(t.umaxall, disuhl.UMax(j));
         }
+      }
     }
   }
   t.first[nat + 1] = static_cast<int>(t.pos.size());
@@ -396,7 +402,9 @@ void distimages(int I, int J, DistImageSink& sink) {
     }
     for (int sg = 1; sg <= nsign; ++sg) {
       ++m;
-      if (m > MaxSymmVariant || symms.SiteOpList(m, J) <= 0) continue;
+      // The site list of J as kept (one column of the list per atom is far apart in memory).
+      const int e0 = boxed ? kept.first[J] + (m - 1) * symm.NLattVec : 0;
+      if (boxed ? !kept.pos[e0].siteop : m > MaxSymmVariant || symms.SiteOpList(m, J) <= 0) continue;
       const float sign = sg == 1 ? 1.f : -1.f;
       for (int l = 1; l <= symm.NLattVec; ++l) {
         bool repeated = false;
@@ -410,8 +418,7 @@ void distimages(int I, int J, DistImageSink& sink) {
         // Outside the box along the first or the second axis: no lattice step below comes
         // within it, and no candidate is counted.
         if (boxed) {
-          const int e = kept.first[J] + ((i - 1) * nsign + sg - 1) * symm.NLattVec + l - 1;
-          if ((outside(kept, kept.pos[e]) & 3) != 0) continue;
+          if ((outside(kept, kept.pos[e0 + l - 1]) & 3) != 0) continue;
         }
         float img0[3], D[3], DS[3];
         im.Op = i;
