@@ -206,19 +206,21 @@ bool inatombox(const float* w, int i, int isw, float dmax, float* d) {
 void identicalimages(int j, float* y) {
   const float p[6] = {cm4.AtX(1, j), cm4.AtX(2, j), cm4.AtX(3, j), 0.f, 0.f, 0.f};
   for (int m = 1; m <= variantcount(); ++m) {
-    float* ym = y + 3 * (m - 1);
+    float* ym = y + IdenticalImageWords * (m - 1);
     ym[0] = ym[1] = ym[2] = 0.f;
-    if (symms.SiteOpList(m, j) > 0) imagepoint(variantoperator(m), variantsign(m), cm4.AtPart(j), p, ym, 3);
+    ym[3] = symms.SiteOpList(m, j) > 0 ? 1.f : 0.f;
+    if (ym[3] != 0.f) imagepoint(variantoperator(m), variantsign(m), cm4.AtPart(j), p, ym, 3);
   }
 }
 
 bool identicalreach(int i, int j, const float* y, float dmax) {
   const int isw = cm4.AtPart(j), kp = metrics.KPhase;
   for (int m = 1; m <= variantcount(); ++m) {
-    if (symms.SiteOpList(m, j) <= 0) continue;
+    const float* ym = y + IdenticalImageWords * (m - 1);
+    if (ym[3] == 0.f) continue;
     for (int l = 1; l <= symm.NLattVec; ++l) {
       float w[3], d[3];
-      for (int k = 1; k <= 3; ++k) w[k - 1] = y[3 * (m - 1) + k - 1] + symm.CentrVec(k, l, isw, kp);
+      for (int k = 1; k <= 3; ++k) w[k - 1] = ym[k - 1] + symm.CentrVec(k, l, isw, kp);
       if (inatombox(w, i, isw, dmax, d)) return true;
     }
   }

@@ -189,6 +189,7 @@ void deleq() {
   // images comes within the box is passed over.
   const bool onephase = metrics.NPhase <= 1;
   int nvariant = 0;
+  std::size_t per = 0;
   std::vector<float> images;
   for (int i = 1; i <= n; ++i) {
     if (kliced.CentralFlag(i) == 0) continue;
@@ -199,12 +200,11 @@ void deleq() {
           restorephase(cm4.AtPhase(i));
           if (modul.NDim > 3) setsymmwaves();
           nvariant = variantcount();
-          images.assign(static_cast<std::size_t>(3 * nvariant) * (n + 1) + 1, 0.f);
-          for (int a = 1; a <= n; ++a) identicalimages(a, &images[static_cast<std::size_t>(3 * nvariant) * a]);
+          per = static_cast<std::size_t>(IdenticalImageWords * nvariant);
+          images.assign(per * (n + 1), 0.f);
+          for (int a = 1; a <= n; ++a) identicalimages(a, &images[per * a]);
         }
-        if (variantcount() == nvariant &&
-            !identicalreach(i, j, &images[static_cast<std::size_t>(3 * nvariant) * j], 0.001f))
-          continue;
+        if (variantcount() == nvariant && !identicalreach(i, j, &images[per * j], 0.001f)) continue;
       }
       const bool same = identicalatoms(i, j, 0.001f);
       if (units.ErrFlag != 0) return;

@@ -143,7 +143,7 @@ TEST(Identicalatoms, ReachKeepsEveryIdenticalPair) {
                 im.sz * x0[2] + im.tz);
   sitesdone();
   specat();
-  const std::size_t per = static_cast<std::size_t>(3 * variantcount());
+  const std::size_t per = static_cast<std::size_t>(IdenticalImageWords * variantcount());
   std::vector<float> y(per * (n + 1));
   for (int a = 1; a <= n; ++a) identicalimages(a, &y[per * a]);
   int same = 0;
