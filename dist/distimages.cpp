@@ -230,7 +230,7 @@ inline int outside(const Rotated& t, const Position& p) {
   int mask = 0;
   for (int k = 0; k < 3; ++k) {
     const float d = std::fabs(p.x[k] - t.c[k]), d1 = 1.f - d;
-    if ((d < d1 ? d : d1) - t.rec[k] * (t.base + p.umax) > 1e-4f) mask |= 1 << k;
+    mask |= static_cast<int>((d < d1 ? d : d1) - t.rec[k] * (t.base + p.umax) > 1e-4f) << k;
   }
   return mask;
 }
