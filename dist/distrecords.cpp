@@ -70,9 +70,9 @@ bool distrecordfrombytes(const std::string& bytes, DistRecord& r) {
   else if (bytes.size() == TextBytes + 8) nint = 2;
   else return false;
   std::size_t at = 0;
-  r.Tag = bytes.substr(at, 2);
+  r.Tag.assign(bytes, at, 2);
   at += 2;
-  r.Name = bytes.substr(at, 8);
+  r.Name.assign(bytes, at, 8);
   at += 8;
   r.NInt = nint;
   r.I1 = static_cast<int>(getword(bytes, at));
@@ -86,9 +86,9 @@ bool distrecordfrombytes(const std::string& bytes, DistRecord& r) {
     v = getreal(bytes, at);
     at += 4;
   }
-  r.Text = bytes.substr(at, 80);
+  r.Text.assign(bytes, at, 80);
   at += 80;
-  r.Code = bytes.substr(at, 7);
+  r.Code.assign(bytes, at, 7);
   at += 7;
   r.Flag = static_cast<int>(getword(bytes, at));
   return true;
