@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "crystal/atomy.h"
@@ -28,9 +28,16 @@ namespace {
 // whole translation and part: they do not change within one search.
 struct CodeKey {
   int v[7];
-  bool operator<(const CodeKey& o) const { return std::lexicographical_compare(v, v + 7, o.v, o.v + 7); }
+  bool operator==(const CodeKey& o) const { return std::equal(v, v + 7, o.v); }
 };
-std::map<CodeKey, std::pair<std::string, std::string>> codes;
+struct CodeHash {
+  std::size_t operator()(const CodeKey& k) const {
+    std::size_t h = 0;
+    for (int x : k.v) h = h * 1000003u + static_cast<std::size_t>(static_cast<unsigned>(x));
+    return h;
+  }
+};
+std::unordered_map<CodeKey, std::pair<std::string, std::string>, CodeHash> codes;
 // True while a search keeps its tables (distimagesprepare .. distimagesforget).
 bool searching();
 
