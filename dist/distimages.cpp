@@ -185,9 +185,9 @@ namespace {
 
 constexpr int MaxBoxes = 40;  // grid boxes along an axis
 
-// Per atom the rotated positions R x0 + s + c of every operator and centring, by axis, reduced
-// into the cell and sorted into a grid of boxes; for the central atom last asked about which
-// atoms have an image within the box.
+// Per atom the rotated positions R x0 + s + c of every operator, inversion pass and centring,
+// reduced into the cell and sorted into a grid of boxes; for the central atom last asked about
+// which atoms have an image within the box.
 struct Position {
   float x[3];  // reduced into the cell
   float umax;  // UMax of the atom
@@ -229,7 +229,7 @@ int boxrange(float c, float h, int n, int* list) {
   return m;
 }
 
-// The axes along which position e lies farther than a*_k dlim from the central atom (one bit
+// The axes along which position p lies farther than a*_k dlim from the central atom (one bit
 // per axis), the distance to the nearest lattice plane along an axis being min(|d|, 1 - |d|).
 // The 1e-4 slack keeps every position that the lattice steps of distimages can bring within
 // its box.
