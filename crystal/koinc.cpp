@@ -187,6 +187,46 @@ bool pointalreadypresent(const float* x, const float* xs, int n, float dmax, int
   return false;
 }
 
+namespace {
+
+// A point within dmax of atom i lies within a*_k dmax of the planes through i along every
+// axis; d = w - x(i) as far as tested.
+bool inatombox(const float* w, int i, int isw, float dmax, float* d) {
+  const int kp = metrics.KPhase;
+  for (int k = 0; k < 3; ++k) {
+    d[k] = w[k] - cm4.AtX(k + 1, i);
+    const float f = d[k] - static_cast<float>(static_cast<int>(d[k] + (d[k] >= 0.f ? 0.5f : -0.5f)));
+    if (std::fabs(f) > metrics.CellRec(k + 1, isw, kp) * dmax + 1e-5f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void identicalimages(int j, float* y) {
+  const float p[6] = {cm4.AtX(1, j), cm4.AtX(2, j), cm4.AtX(3, j), 0.f, 0.f, 0.f};
+  for (int m = 1; m <= variantcount(); ++m) {
+    float* ym = y + IdenticalImageWords * (m - 1);
+    ym[0] = ym[1] = ym[2] = 0.f;
+    ym[3] = symms.SiteOpList(m, j) > 0 ? 1.f : 0.f;
+    if (ym[3] != 0.f) imagepoint(variantoperator(m), variantsign(m), cm4.AtPart(j), p, ym, 3);
+  }
+}
+
+bool identicalreach(int i, int j, const float* y, float dmax) {
+  const int isw = cm4.AtPart(j), kp = metrics.KPhase;
+  for (int m = 1; m <= variantcount(); ++m) {
+    const float* ym = y + IdenticalImageWords * (m - 1);
+    if (ym[3] == 0.f) continue;
+    for (int l = 1; l <= symm.NLattVec; ++l) {
+      float w[3], d[3];
+      for (int k = 1; k <= 3; ++k) w[k - 1] = ym[k - 1] + symm.CentrVec(k, l, isw, kp);
+      if (inatombox(w, i, isw, dmax, d)) return true;
+    }
+  }
+  return false;
+}
+
 bool identicalatoms(int i, int j, float dmax) {
   const Cm4& c = cm4;
   const int isw = c.AtPart(j);
@@ -217,14 +257,7 @@ bool identicalatoms(int i, int j, float dmax) {
         w[k - 1] = y[k - 1] + symm.CentrVec(k, l, isw, kp);
         if (waves) wc[k - 1] = yc[k - 1] + symm.CentrVec(k, l, isw, kp);
       }
-      // A point within dmax lies within a*_k dmax of the planes through i along every axis.
-      bool inbox = true;
-      for (int k = 0; k < 3 && inbox; ++k) {
-        d[k] = w[k] - c.AtX(k + 1, i);
-        const float f = d[k] - static_cast<float>(static_cast<int>(d[k] + (d[k] >= 0.f ? 0.5f : -0.5f)));
-        inbox = std::fabs(f) <= metrics.CellRec(k + 1, isw, kp) * dmax + 1e-5f;
-      }
-      if (!inbox) continue;
+      if (!inatombox(w, i, isw, dmax, d)) continue;
       reducetonearest(d, 3);
       if (fractlength(d, isw) > dmax) continue;
       // The first image within reach decides.

@@ -18,5 +18,12 @@ bool pointalreadypresent(const float* x, const float* xs, int n, float dmax, int
 // True when atom i is a symmetry image of atom j, their modulation waves included; makes the
 // atoms' phase current. A wave set that the operators do not close is an error (ErrFlag 1).
 bool identicalatoms(int i, int j, float dmax);
+// For many pairs in the current phase: the images sigma R x + s of atom j under the operator
+// variants 1..variantcount() into y (IdenticalImageWords each: the image and 1, or 0 for one
+// that is not a site operator), and whether one of them, centred, lies within a*_k dmax of
+// atom i along every axis. When it does not, identicalatoms(i, j, dmax) is false.
+constexpr int IdenticalImageWords = 4;
+void identicalimages(int j, float* y);
+bool identicalreach(int i, int j, const float* y, float dmax);
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "dist/distat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -247,6 +248,10 @@ struct Search {
         progress = true;
       }
     }
+    // The usable neighbour atoms in order (their flags stay during the search).
+    std::vector<int> candidates;
+    for (int j = 1; j <= nat; ++j)
+      if (usable(j) && kliced.NeighbourFlag(j) == 1) candidates.push_back(j);
     distimagesprepare(nat);
     struct Forget {
       ~Forget() { distimagesforget(); }
@@ -310,15 +315,16 @@ struct Search {
           line(nl == std::string::npos ? "" : cl.substr(nl + 1));
         }
       }
-      for (int J = full ? 1 : I; J <= nat && units.ErrFlag == 0; ++J) {
-        if (!usable(J) || kliced.NeighbourFlag(J) != 1) continue;
+      for (auto at = std::lower_bound(candidates.begin(), candidates.end(), full ? 1 : I);
+           at != candidates.end() && units.ErrFlag == 0; ++at) {
+        const int J = *at;
         disuhl.ISWNeighbour = cm4.AtPart(J) >= 1 ? cm4.AtPart(J) : 1;
         if (progress && !distprogressstep(steps)) {
           progress = false;
           break;
         }
         if (disuhl.ISWNeighbour != iswc && !distcompprepare(iswc, disuhl.ISWNeighbour)) break;
-        neighbours(I, J, cm4.Atom(I));
+        if (distimagesreachable(I, J)) neighbours(I, J, cm4.Atom(I));
       }
       if (units.ErrFlag != 0) break;
       if (run) {

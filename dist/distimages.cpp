@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
+#include "crystal/atomy.h"
 #include "crystal/cm4.h"
 #include "crystal/koinc.h"
 #include "crystal/scode.h"
@@ -27,9 +28,16 @@ namespace {
 // whole translation and part: they do not change within one search.
 struct CodeKey {
   int v[7];
-  bool operator<(const CodeKey& o) const { return std::lexicographical_compare(v, v + 7, o.v, o.v + 7); }
+  bool operator==(const CodeKey& o) const { return std::equal(v, v + 7, o.v); }
 };
-std::map<CodeKey, std::pair<std::string, std::string>> codes;
+struct CodeHash {
+  std::size_t operator()(const CodeKey& k) const {
+    std::size_t h = 0;
+    for (int x : k.v) h = h * 1000003u + static_cast<std::size_t>(static_cast<unsigned>(x));
+    return h;
+  }
+};
+std::unordered_map<CodeKey, std::pair<std::string, std::string>, CodeHash> codes;
 // True while a search keeps its tables (distimagesprepare .. distimagesforget).
 bool searching();
 
@@ -175,49 +183,92 @@ void alongcoupling(int I, const float* img0, DistImage& im, float dlim2, DistIma
 
 namespace {
 
-// Per atom the rotated positions R x0 + s + c of every operator and centring, by axis, and
-// for the central atom last asked about which atoms have an image within the box.
+constexpr int MaxBoxes = 40;  // grid boxes along an axis
+
+// Per atom the rotated positions R x0 + s + c of every operator, inversion pass and centring,
+// reduced into the cell and sorted into a grid of boxes; for the central atom last asked about
+// which atoms have an image within the box.
+struct Position {
+  float x[3];  // reduced into the cell
+  float umax;  // UMax of the atom
+  int atom;
+  bool siteop;  // the operator and inversion pass are in the atom's site list
+};
 struct Rotated {
   int kp = 0;
   std::vector<int> first;  // atom j's positions are first[j] .. first[j + 1] - 1
-  std::vector<float> pos[3], umax;
-  std::vector<float> excess;
+  std::vector<Position> pos;
+  float umaxall = 0.f;
+  int nbox[3] = {1, 1, 1};
+  std::vector<int> boxfirst;  // the positions of box b are order[boxfirst[b] .. boxfirst[b + 1] - 1]
+  std::vector<int> order;
   int central = 0;
+  float c[3] = {}, rec[3] = {}, base = 0.f;  // the central atom reduced into the cell, a*_k, its reach
   std::vector<unsigned char> near;
 };
 Rotated rotated;
 
 bool searching() { return !rotated.first.empty(); }
 
-// Every position against the central atom's box at once (a loop without exits), then per atom.
-void nearcentral(int I) {
-  const Rotated& t = rotated;
-  const int n = static_cast<int>(t.umax.size());
-  const float base = disuhl.UMax(I) + disuhl.DMaxCentral;
-  float x0[3], rec[3];
-  for (int k = 0; k < 3; ++k) {
-    x0[k] = disuhl.X0Central(k + 1);
-    rec[k] = disuhl.RecLen(k + 1);
+int boxof(float p, int n) {
+  const int b = static_cast<int>(p * static_cast<float>(n));
+  return b < 0 ? 0 : (b >= n ? n - 1 : b);
+}
+
+// The boxes along one axis that hold the positions within h of c (periodic), into list.
+int boxrange(float c, float h, int n, int* list) {
+  const float lo = c - h, hi = c + h;
+  if (hi - lo >= 1.f || n == 1) {
+    for (int b = 0; b < n; ++b) list[b] = b;
+    return n;
   }
-  // Positions and the central atom reduced into the cell: the distance to the nearest
-  // lattice plane along an axis is min(|d|, 1 - |d|). The largest excess over the box stays.
-  rotated.excess.assign(n, -1.f);
-  float* over = rotated.excess.data();
+  const int b0 = static_cast<int>(std::floor(lo * static_cast<float>(n)));
+  const int b1 = static_cast<int>(std::floor(hi * static_cast<float>(n)));
+  int m = 0;
+  for (int b = b0; b <= b1 && m < n; ++b) list[m++] = ((b % n) + n) % n;
+  return m;
+}
+
+// The axes along which position p lies farther than a*_k dlim from the central atom (one bit
+// per axis), the distance to the nearest lattice plane along an axis being min(|d|, 1 - |d|).
+// The 1e-4 slack keeps every position that the lattice steps of distimages can bring within
+// its box.
+inline int outside(const Rotated& t, const Position& p) {
+  int mask = 0;
   for (int k = 0; k < 3; ++k) {
-    const float* p = t.pos[k].data();
-    const float* u = t.umax.data();
-    const float c = x0[k] - std::floor(x0[k]), r = rec[k];
-    for (int e = 0; e < n; ++e) {
-      const float a = std::fabs(p[e] - c), b = 1.f - a;
-      const float x = (a < b ? a : b) - r * (base + u[e]);
-      over[e] = over[e] > x ? over[e] : x;
-    }
+    const float d = std::fabs(p.x[k] - t.c[k]), d1 = 1.f - d;
+    mask |= static_cast<int>((d < d1 ? d : d1) - t.rec[k] * (t.base + p.umax) > 1e-4f) << k;
+  }
+  return mask;
+}
+
+// The positions in the boxes near the central atom against its box: an atom is near when one
+// of its positions lies within the box along every axis.
+void nearcentral(int I) {
+  Rotated& t = rotated;
+  t.base = disuhl.UMax(I) + disuhl.DMaxCentral;
+  for (int k = 0; k < 3; ++k) {
+    const float x0 = disuhl.X0Central(k + 1);
+    t.c[k] = x0 - std::floor(x0);
+    t.rec[k] = disuhl.RecLen(k + 1);
   }
   const int nat = static_cast<int>(t.first.size()) - 2;
-  rotated.near.assign(static_cast<std::size_t>(nat) + 1, 0);
-  for (int j = 1; j <= nat; ++j)
-    for (int e = t.first[j]; e < t.first[j + 1] && !rotated.near[j]; ++e) rotated.near[j] = over[e] <= 1e-4f;
-  rotated.central = I;
+  t.near.assign(static_cast<std::size_t>(nat) + 1, 0);
+  // The boxes are searched a little wider than the test, which decides alone.
+  int list[3][MaxBoxes];
+  int n[3];
+  for (int k = 0; k < 3; ++k)
+    n[k] = boxrange(t.c[k], t.rec[k] * (t.base + t.umaxall) + 1e-3f, t.nbox[k], list[k]);
+  for (int a = 0; a < n[0]; ++a)
+    for (int b = 0; b < n[1]; ++b)
+      for (int q = 0; q < n[2]; ++q) {
+        const int box = (list[0][a] * t.nbox[1] + list[1][b]) * t.nbox[2] + list[2][q];
+        for (int o = t.boxfirst[box]; o < t.boxfirst[box + 1]; ++o) {
+          const Position& p = t.pos[t.order[o]];
+          if (!t.near[p.atom] && outside(t, p) == 0) t.near[p.atom] = 1;
+        }
+      }
+  t.central = I;
 }
 
 // False when no image of atom j can come within the box that distimages tests: a fractional
@@ -234,14 +285,16 @@ bool reachable(int I, int j) {
 void distimagesprepare(int nat) {
   codes.clear();
   const int kp = metrics.KPhase;
-  rotated.kp = kp;
-  rotated.central = 0;
-  rotated.first.assign(static_cast<std::size_t>(nat) + 2, 0);
-  for (auto& p : rotated.pos) p.clear();
-  rotated.umax.clear();
+  Rotated& t = rotated;
+  t.kp = kp;
+  t.central = 0;
+  t.first.assign(static_cast<std::size_t>(nat) + 2, 0);
+  t.pos.clear();
+  t.umaxall = 0.f;
   const int nsign = symm.ICentro == 1 ? 2 : 1;
   for (int j = 1; j <= nat; ++j) {
-    rotated.first[j] = static_cast<int>(rotated.umax.size());
+    t.first[j] = static_cast<int>(t.pos.size());
+    int m = 0;
     const int isw = cm4.AtPart(j) >= 1 ? cm4.AtPart(j) : 1;
     for (int i = 1; i <= symm.NSymm; ++i) {
       float y0[3];
@@ -250,35 +303,68 @@ void distimagesprepare(int nat) {
         for (int c = 1; c <= 3; ++c) a += symm.SymmRot3(r, c, i, isw, kp) * disuhl.X0(c, j);
         y0[r - 1] = a;
       }
-      for (int sg = 1; sg <= nsign; ++sg)
+      for (int sg = 1; sg <= nsign; ++sg) {
+        ++m;
+        const bool siteop = m <= MaxSymmVariant && symms.SiteOpList(m, j) > 0;
         for (int l = 1; l <= symm.NLattVec; ++l) {
+          Position p;
           for (int k = 1; k <= 3; ++k) {
             const float x = (sg == 1 ? y0[k - 1] : -y0[k - 1]) + symm.SymmTrans(k, i, isw, kp) +
                             symm.CentrVec(k, l, isw, kp);
-            rotated.pos[k - 1].push_back(x - std::floor(x));
+            p.x[k - 1] = x - std::floor(x);
           }
-          rotated.umax.push_back(disuhl.UMax(j));
+          p.umax = disuhl.UMax(j);
+          p.atom = j;
+          p.siteop = siteop;
+          t.pos.push_back(p);
+          t.umaxall = std::max(t.umaxall, disuhl.UMax(j));
         }
+      }
     }
   }
-  rotated.first[nat + 1] = static_cast<int>(rotated.umax.size());
+  t.first[nat + 1] = static_cast<int>(t.pos.size());
+  // Boxes about as wide as the longest search reach.
+  float reach = 0.f;
+  for (int ty = 1; ty <= atomy.NAtFormula && ty <= MaxAtType; ++ty) reach = std::max(reach, disuhl.DMaxType(ty));
+  reach = std::max(reach + 2.f * t.umaxall, 1.f);
+  for (int k = 0; k < 3; ++k) {
+    const float rec = metrics.CellRec(k + 1, 1, kp);
+    const float boxes = rec > 0.f ? 1.f / (rec * reach) : 1.f;
+    t.nbox[k] = boxes >= static_cast<float>(MaxBoxes) ? MaxBoxes : std::max(static_cast<int>(boxes), 1);
+  }
+  const int nboxes = t.nbox[0] * t.nbox[1] * t.nbox[2];
+  const int n = static_cast<int>(t.pos.size());
+  std::vector<int> box(static_cast<std::size_t>(n));
+  t.boxfirst.assign(static_cast<std::size_t>(nboxes) + 1, 0);
+  for (int e = 0; e < n; ++e) {
+    const float* x = t.pos[e].x;
+    box[e] = (boxof(x[0], t.nbox[0]) * t.nbox[1] + boxof(x[1], t.nbox[1])) * t.nbox[2] + boxof(x[2], t.nbox[2]);
+    ++t.boxfirst[box[e] + 1];
+  }
+  for (int b = 0; b < nboxes; ++b) t.boxfirst[b + 1] += t.boxfirst[b];
+  t.order.assign(static_cast<std::size_t>(n), 0);
+  std::vector<int> fill(t.boxfirst.begin(), t.boxfirst.end() - 1);
+  for (int e = 0; e < n; ++e) t.order[fill[box[e]]++] = e;
 }
 
 void distimagesforget() {
   codes.clear();
   rotated.first.clear();
-  for (auto& p : rotated.pos) p.clear();
-  rotated.umax.clear();
+  rotated.pos.clear();
+  rotated.order.clear();
+  rotated.boxfirst.clear();
   rotated.central = 0;
 }
+
+bool distimagesreachable(int I, int J) { return disuhl.ISWNeighbour != disuhl.ISWCentral || reachable(I, J); }
 
 void distimages(int I, int J, DistImageSink& sink) {
   const int kp = metrics.KPhase;
   const int iswc = disuhl.ISWCentral;
   const int iswn = disuhl.ISWNeighbour;
+  if (!distimagesreachable(I, J)) return;
   const float dlim = disuhl.UMax(I) + disuhl.DMaxCentral + disuhl.UMax(J);
   const float dlim2 = dlim * dlim;
-  if (iswn == iswc && !reachable(I, J)) return;
   const float dmin2 = disuhl.DMinCentral * disuhl.DMinCentral;
   float bound[3];
   int range[3];
@@ -289,6 +375,12 @@ void distimages(int I, int J, DistImageSink& sink) {
   const Arr4<float, 3, 3, MaxComp, MaxPhase>& G = metrics.MetricDir;
   const int nsign = symm.ICentro == 1 ? 2 : 1;
   const bool other = iswn != iswc;
+  // The kept positions of atom J, one per operator, inversion pass and centring, when they
+  // were tested against this central atom.
+  const int nvariant = symm.NSymm * nsign * symm.NLattVec;
+  const Rotated& kept = rotated;
+  const bool boxed = !other && searching() && kept.central == I && J + 1 < static_cast<int>(kept.first.size()) &&
+                     kept.first[J + 1] - kept.first[J] == nvariant;
   DistImage im;
   im.OtherPart = other;
   int m = 0;
@@ -317,7 +409,9 @@ void distimages(int I, int J, DistImageSink& sink) {
     }
     for (int sg = 1; sg <= nsign; ++sg) {
       ++m;
-      if (m > MaxSymmVariant || symms.SiteOpList(m, J) <= 0) continue;
+      // The site list of J as kept (one column of the list per atom is far apart in memory).
+      const int e0 = boxed ? kept.first[J] + (m - 1) * symm.NLattVec : 0;
+      if (boxed ? !kept.pos[e0].siteop : m > MaxSymmVariant || symms.SiteOpList(m, J) <= 0) continue;
       const float sign = sg == 1 ? 1.f : -1.f;
       for (int l = 1; l <= symm.NLattVec; ++l) {
         bool repeated = false;
@@ -328,6 +422,11 @@ void distimages(int I, int J, DistImageSink& sink) {
           repeated = same;
         }
         if (repeated) continue;
+        // Outside the box along the first or the second axis: no lattice step below comes
+        // within it, and no candidate is counted.
+        if (boxed) {
+          if ((outside(kept, kept.pos[e0 + l - 1]) & 3) != 0) continue;
+        }
         float img0[3], D[3], DS[3];
         im.Op = i;
         im.Sign = sg;

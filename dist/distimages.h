@@ -42,6 +42,9 @@ void distimagecodes(const DistImage& image, int isw, std::string& text, std::str
 // lines along the coupling that come within dlim, each step of a line within reach of the t
 // window one candidate.
 void distimages(int i, int j, DistImageSink& sink);
+// False when distimages(i, j) gives no image: atom j of the central atom's part with no image
+// within the box of dlim (only while a search keeps its tables).
+bool distimagesreachable(int i, int j);
 
 // The rotated average positions of atoms 1..nat under every operator of their parts, kept
 // while a search runs: distimages then passes over an atom of the central atom's part none

@@ -15,8 +15,9 @@ namespace {
 
 constexpr std::size_t TextBytes = 2 + 8 + 7 * 4 + 80 + 7 + 4;  // all but the integers
 
-void putword(std::string& out, std::uint32_t v) {
-  for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((v >> (8 * k)) & 0xff));
+// Little-endian words and blank-padded texts written at p, which moves past them.
+void putword(char*& p, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) *p++ = static_cast<char>((v >> (8 * k)) & 0xff);
 }
 
 std::uint32_t getword(const std::string& in, std::size_t at) {
@@ -25,12 +26,19 @@ std::uint32_t getword(const std::string& in, std::size_t at) {
   return v;
 }
 
-void putint(std::string& out, int v) { putword(out, static_cast<std::uint32_t>(v)); }
+void putint(char*& p, int v) { putword(p, static_cast<std::uint32_t>(v)); }
 
-void putreal(std::string& out, float v) {
+void putreal(char*& p, float v) {
   std::uint32_t w;
   std::memcpy(&w, &v, 4);
-  putword(out, w);
+  putword(p, w);
+}
+
+void puttext(char*& p, const std::string& t, std::size_t len) {
+  const std::size_t n = t.size() < len ? t.size() : len;
+  std::memcpy(p, t.data(), n);
+  std::memset(p + n, ' ', len - n);
+  p += len;
 }
 
 float getreal(const std::string& in, std::size_t at) {
@@ -43,16 +51,16 @@ float getreal(const std::string& in, std::size_t at) {
 }  // namespace
 
 std::string distrecordbytes(const DistRecord& r) {
-  std::string out;
-  out.reserve(TextBytes + 8);
-  out += tofield(r.Tag, 2);
-  out += tofield(r.Name, 8);
-  putint(out, r.I1);
-  if (r.NInt == 2) putint(out, r.I2);
-  for (float v : r.R) putreal(out, v);
-  out += tofield(r.Text, 80);
-  out += tofield(r.Code, 7);
-  putint(out, r.Flag);
+  std::string out(TextBytes + (r.NInt == 2 ? 8 : 4), ' ');
+  char* p = out.data();
+  puttext(p, r.Tag, 2);
+  puttext(p, r.Name, 8);
+  putint(p, r.I1);
+  if (r.NInt == 2) putint(p, r.I2);
+  for (float v : r.R) putreal(p, v);
+  puttext(p, r.Text, 80);
+  puttext(p, r.Code, 7);
+  putint(p, r.Flag);
   return out;
 }
 
@@ -62,9 +70,9 @@ bool distrecordfrombytes(const std::string& bytes, DistRecord& r) {
   else if (bytes.size() == TextBytes + 8) nint = 2;
   else return false;
   std::size_t at = 0;
-  r.Tag = bytes.substr(at, 2);
+  r.Tag.assign(bytes, at, 2);
   at += 2;
-  r.Name = bytes.substr(at, 8);
+  r.Name.assign(bytes, at, 8);
   at += 8;
   r.NInt = nint;
   r.I1 = static_cast<int>(getword(bytes, at));
@@ -78,9 +86,9 @@ bool distrecordfrombytes(const std::string& bytes, DistRecord& r) {
     v = getreal(bytes, at);
     at += 4;
   }
-  r.Text = bytes.substr(at, 80);
+  r.Text.assign(bytes, at, 80);
   at += 80;
-  r.Code = bytes.substr(at, 7);
+  r.Code.assign(bytes, at, 7);
   at += 7;
   r.Flag = static_cast<int>(getword(bytes, at));
   return true;

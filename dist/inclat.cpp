@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "crystal/cm4.h"
 #include "crystal/koinc.h"
+#include "crystal/phaseswitch.h"
 #include "crystal/qbyx.h"
+#include "crystal/setsymmwaves.h"
 #include "crystal/specat.h"
+#include "crystal/variants.h"
 #include "dist/dist.h"
 #include "dist/distlisting.h"
 #include "dist/nactidist.h"
@@ -16,6 +20,7 @@
 #include "platform/fixedstrings.h"
 #include "platform/messages.h"
 #include "platform/metrics.h"
+#include "platform/modul.h"
 #include "platform/openfile.h"
 #include "platform/records.h"
 #include "platform/unitnumbers.h"
@@ -179,10 +184,28 @@ void deleq() {
   for (int i = 1; i <= n; ++i)
     if (cm4.Ai(i) <= 0.f) kliced.CentralFlag(i) = kliced.NeighbourFlag(i) = 0;
   if (kliced.SkipIdentical != 1) return;
+  // In one phase the images of every atom are made once (at the first pair that
+  // identicalatoms would test, after it has made the phase current) and a pair none of whose
+  // images comes within the box is passed over.
+  const bool onephase = metrics.NPhase <= 1;
+  int nvariant = 0;
+  std::size_t per = 0;
+  std::vector<float> images;
   for (int i = 1; i <= n; ++i) {
     if (kliced.CentralFlag(i) == 0) continue;
     for (int j = i + 1; j <= n; ++j) {
       if (cm4.AtPhase(j) != cm4.AtPhase(i)) continue;
+      if (onephase && cm4.AtPart(i) == cm4.AtPart(j) && cm4.AtType(i) == cm4.AtType(j)) {
+        if (images.empty()) {
+          restorephase(cm4.AtPhase(i));
+          if (modul.NDim > 3) setsymmwaves();
+          nvariant = variantcount();
+          per = static_cast<std::size_t>(IdenticalImageWords * nvariant);
+          images.assign(per * (n + 1), 0.f);
+          for (int a = 1; a <= n; ++a) identicalimages(a, &images[per * a]);
+        }
+        if (variantcount() == nvariant && !identicalreach(i, j, &images[per * j], 0.001f)) continue;
+      }
       const bool same = identicalatoms(i, j, 0.001f);
       if (units.ErrFlag != 0) return;
       if (!same) continue;

@@ -1,6 +1,8 @@
 #include "files/iom40.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "crystal/cm4.h"
 #include "crystal/comp.h"
@@ -213,18 +215,13 @@ void completion(int klic, int tisk, bool reading) {
   }
 }
 
-bool samename(int i, int j) { return usedpart(cm4.Atom(i)) == usedpart(cm4.Atom(j)); }
-
+// True when two of the atoms and model atoms have the same name.
 bool duplicates() {
-  for (int i = 2; i <= cm4.NAtInd; ++i)
-    for (int j = 1; j < i; ++j)
-      if (samename(i, j)) return true;
-  for (int i = 501; i <= 500 + cm4.NAtMol; ++i) {
-    for (int j = 1; j <= cm4.NAtInd; ++j)
-      if (samename(i, j)) return true;
-    for (int j = 501; j < i; ++j)
-      if (samename(i, j)) return true;
-  }
+  std::unordered_set<std::string_view> names;
+  for (int i = 1; i <= cm4.NAtInd; ++i)
+    if (!names.insert(usedpart(cm4.Atom(i))).second) return true;
+  for (int i = 501; i <= 500 + cm4.NAtMol; ++i)
+    if (!names.insert(usedpart(cm4.Atom(i))).second) return true;
   return false;
 }
 

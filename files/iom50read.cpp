@@ -1,7 +1,9 @@
 // Reading .m50: one pass per main keyword, so that every record is handled after the records
 // it depends on whatever the order of the lines; then the derived data of every phase.
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "crystal/basic.h"
 #include "crystal/const.h"
@@ -460,8 +462,25 @@ Step record(M50Reader& r, int slot) {
   }
 }
 
+// The main slots (1..33) of the keywords among the words of a line, one bit each. A pass takes
+// the words of a line in turn, passing over some, so a line none of whose words is a keyword
+// of the pass or "phase" gives that pass nothing.
+std::uint64_t lineslots(const std::string& line) {
+  M50Reader t;
+  t.line = line;
+  std::uint64_t mask = 0;
+  std::string w;
+  while (t.word(w)) {
+    const int slot = m50keyword(w);
+    if (slot >= 1 && slot <= 33) mask |= std::uint64_t{1} << slot;
+  }
+  return mask;
+}
+
 // The thirty-three passes; false after a failure (already reported).
 bool passes(M50Reader& r) {
+  // The slots of every line text met, by the text itself.
+  std::unordered_map<std::string, std::uint64_t> slots;
   for (int pass = 1; pass <= 33; ++pass) {
     unitrewind(r.unit);
     r.pass = pass;
@@ -483,6 +502,9 @@ bool passes(M50Reader& r) {
         return false;
       }
       if (l == M50Reader::EndLine) break;
+      auto known = slots.find(r.line);
+      if (known == slots.end()) known = slots.emplace(r.line, lineslots(r.line)).first;
+      if ((known->second & ((std::uint64_t{1} << pass) | (std::uint64_t{1} << 30))) == 0) continue;
       std::string w;
       while (r.word(w)) {
         const int slot = m50keyword(w);

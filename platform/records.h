@@ -131,6 +131,8 @@ int recwrite(std::string_view format, const RecOut* items, int nitems, std::vect
 // The same into one string; several records are joined with LF.
 int recwrite(std::string_view format, std::initializer_list<RecOut> items, std::string& out);
 int recwrite(std::string_view format, const RecOut* items, int nitems, std::string& out);
+// The field of x under the edit descriptor Fw.d, as recwrite writes it.
+std::string recfieldf(double x, int w, int d);
 
 // Reads items under a format from the records of src. Variables keep what was read before
 // an error. A format "(*)" or "*" reads list-directed.

@@ -45,14 +45,12 @@ struct RecBuf {
   std::string s;
   int pos = 0;
   void put(std::string_view field) {
-    if (static_cast<int>(s.size()) < pos) s.resize(pos, ' ');
-    for (char c : field) {
-      if (pos < static_cast<int>(s.size()))
-        s[pos] = c;
-      else
-        s.push_back(c);
-      ++pos;
-    }
+    const std::size_t at = static_cast<std::size_t>(pos);
+    if (s.size() < at) s.resize(at, ' ');
+    const std::size_t over = std::min(field.size(), s.size() - at);
+    s.replace(at, over, field.substr(0, over));
+    s.append(field.substr(over));
+    pos += static_cast<int>(field.size());
   }
 };
 
@@ -296,6 +294,8 @@ bool field(const FmtElem& e, const OutItems& it, std::string& out) {
 
 }  // namespace
 
+std::string recfieldf(double x, int w, int d) { return fieldF(x, w, d); }
+
 int recwrite(std::string_view format, const RecOut* items, int nitems, std::vector<std::string>& out) {
   int code;
   const Format* f = recgetformat(format, code);
@@ -363,6 +363,10 @@ int recwrite(std::string_view format, const RecOut* items, int nitems, std::stri
   std::vector<std::string> recs;
   int rc = recwrite(format, items, nitems, recs);
   out.clear();
+  if (recs.size() == 1) {
+    out = std::move(recs[0]);
+    return rc;
+  }
   for (std::size_t k = 0; k < recs.size(); ++k) {
     if (k) out.push_back('\n');
     out += recs[k];

@@ -12,11 +12,7 @@ namespace vorn {
 
 namespace {
 // x in the fixed-point edit form F15.d of the record writer.
-std::string fixedpoint(float x, int d) {
-  std::string t;
-  if (recwrite("(f15." + std::to_string(d) + ")", {x}, t) != RecOk) t = std::string(15, '*');
-  return t;
-}
+std::string fixedpoint(float x, int d) { return recfieldf(x, 15, d); }
 }  // namespace
 
 int exponent10(float x) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "crystal/atoms.h"
 #include "crystal/basic.h"
 #include "crystal/koinc.h"
 #include "crystal/specat.h"
+#include "crystal/variants.h"
 #include "platform/console.h"
 #include "sitesetup.h"
 
@@ -120,6 +122,39 @@ TEST(Identicalatoms, PositionsTypesAndParts) {
   EXPECT_TRUE(identicalatoms(5, 1, 0.6f));
   cm4.AtPart(2) = 2;
   EXPECT_FALSE(identicalatoms(2, 1, 0.01f));
+}
+
+// The box test of identicalreach passes every pair that identicalatoms finds identical: images
+// through operators, centring and whole cells, shifted along a just inside or outside the
+// tolerance. Along an axis of this orthogonal cell the box and the distance agree.
+TEST(Identicalatoms, ReachKeepsEveryIdenticalPair) {
+  cubicp();
+  const float x0[3] = {0.2f, 0.3f, 0.4f};
+  struct Image {
+    float sx, sy, sz, tx, ty, tz;
+  } images[] = {{1, 1, 1, 0, 0, 0}, {-1, -1, 1, 0, 0, 0}, {1, 1, 1, 0.5f, 0.5f, 0.5f},
+                {-1, -1, 1, 1.5f, -0.5f, 0.5f}, {-1, -1, -1, 0, 0, 0}, {1, 1, 1, -2, 1, 3}};
+  // Shifts along a in A (a = 10 A) against a tolerance of 0.01 A.
+  const float shifts[] = {0.f, 0.004f, -0.009f, 0.011f, 0.3f};
+  int n = 0;
+  for (const Image& im : images)
+    for (float sh : shifts)
+      sitesatom("O" + std::to_string(++n), im.sx * x0[0] + im.tx + sh / 10.f, im.sy * x0[1] + im.ty,
+                im.sz * x0[2] + im.tz);
+  sitesdone();
+  specat();
+  const std::size_t per = static_cast<std::size_t>(IdenticalImageWords * variantcount());
+  std::vector<float> y(per * (n + 1));
+  for (int a = 1; a <= n; ++a) identicalimages(a, &y[per * a]);
+  int same = 0;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) {
+      const bool identical = identicalatoms(i, j, 0.01f);
+      EXPECT_EQ(identicalreach(i, j, &y[per * j], 0.01f), identical) << i << " " << j;
+      same += identical;
+    }
+  EXPECT_GT(same, n);
+  EXPECT_LT(same, n * n / 2);
 }
 
 namespace {

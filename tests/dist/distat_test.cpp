@@ -75,7 +75,7 @@ void cifimage(const std::string& code, int j, float* x) {
 class DistSearch : public DistScratch {};
 
 TEST_F(DistSearch, NeighboursEqualTheReference) {
-  for (const char* name : {"pm1", "p21c", "pbca", "fm3m", "r3", "monoclinic"}) {
+  for (const char* name : {"pm1", "p21c", "pbca", "fm3m", "r3", "monoclinic", "p21c200"}) {
     SCOPED_TRACE(name);
     use(name);
     dist();

@@ -1,6 +1,9 @@
 // The command blocks between .m50 and the side file .l51.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "crystal/basic.h"
@@ -51,6 +54,33 @@ TEST_F(L51, NoFileLeavesTheSideFileAlone) {
   units.ExistM(3) = 0;
   iom50(0, 0);
   EXPECT_EQ(readbytes("s.l51"), "kept\n");
+}
+
+ino_t inode(const char* name) {
+  struct stat st {};
+  return stat(name, &st) == 0 ? st.st_ino : 0;
+}
+
+// A side file that already holds the blocks is kept as it stands; a changed one is replaced.
+TEST_F(L51, ReadAgainKeepsAnEqualSideFile) {
+  const std::string blocks = stars + "\nrefine\nend\nfourier\nend\ndist\ndmax 3\nend\ncontour\nend\n";
+  use(basic + blocks);
+  read();
+  ASSERT_EQ(readbytes("s.l51"), blocks);
+  const ino_t first = inode("s.l51");
+  ASSERT_NE(first, 0u);
+  read();
+  EXPECT_EQ(readbytes("s.l51"), blocks);
+  EXPECT_EQ(inode("s.l51"), first);
+  EXPECT_FALSE(std::filesystem::exists("s.l51.tmp"));
+  // Another side file (an edited block, or one byte more) is replaced by the blocks of .m50.
+  for (const std::string& other : {stars + "\nrefine\nend\nfourier\nend\ndist\ndmax 4\nend\ncontour\nend\n",
+                                   blocks + "\n"}) {
+    m50test::writebytes("s.l51", other);
+    read();
+    EXPECT_EQ(readbytes("s.l51"), blocks);
+    EXPECT_FALSE(std::filesystem::exists("s.l51.tmp"));
+  }
 }
 
 }  // namespace

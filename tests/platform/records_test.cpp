@@ -249,7 +249,8 @@ TEST(RecordsRead, ListDirected) {
 }
 
 // F fields of random reals and of exact half-way values against the C library's correctly
-// rounded %f, and their reading against strtof and strtod.
+// rounded %f, and their reading against strtof and strtod; the single field of recfieldf the
+// same as recwrite's.
 TEST(Records, FixedFieldsAgreeWithTheCLibrary) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> mant(-1, 1);
@@ -268,6 +269,11 @@ TEST(Records, FixedFieldsAgreeWithTheCLibrary) {
     char want[64];
     std::snprintf(want, sizeof want, "%#30.*f", d, x);
     if (got != want && ++wrong <= 5) ADD_FAILURE() << x << " d " << d << ": '" << got << "' vs '" << want << "'";
+    // The single field, also where it overflows into stars.
+    std::string narrow;
+    ASSERT_EQ(recwrite("(f9." + std::to_string(d) + ")", {x}, narrow), RecOk);
+    if ((recfieldf(x, 30, d) != got || recfieldf(x, 9, d) != narrow) && ++wrong <= 5)
+      ADD_FAILURE() << x << " d " << d << ": the field '" << recfieldf(x, 9, d) << "' vs '" << narrow << "'";
     float f = 0;
     double v = 0;
     ASSERT_EQ(recread(fmt, got, {f}), RecOk);
