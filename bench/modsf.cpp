@@ -214,18 +214,21 @@ int main() {
     one = std::min(one, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   for (int rep = 0; rep < Reps; ++rep) {
-    // The threads start together once both exist: their creation is not timed.
+    // The threads start together once both exist and have made their work areas: their
+    // creation is not timed.
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::chrono::steady_clock::time_point end[2];
     auto work = [&](int k, int first, int last) {
+      run(t, first, first + 50);  // the thread's own work areas made before the clock starts
       ready.fetch_add(1);
       while (!go.load()) std::this_thread::yield();
       s2[k] = run(t, first, last);
       end[k] = std::chrono::steady_clock::now();
     };
     std::thread a(work, 0, 0, NRefl / 2), b(work, 1, NRefl / 2, NRefl);
-    while (ready.load() < 2) std::this_thread::yield();
+    // The main thread sleeps meanwhile, so that it does not keep a worker from its core.
+    while (ready.load() < 2) std::this_thread::sleep_for(std::chrono::microseconds(200));
     const auto t0 = std::chrono::steady_clock::now();
     go.store(true);
     a.join();
