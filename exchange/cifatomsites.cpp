@@ -164,17 +164,47 @@ bool types(CifImport& c, int nat) {
     }
     cm4.AtType(i) = type;
   }
-  if (added) {
+  Loop flag;
+  if (!column(c, flag, c.key(33, 1), c.key(21, 1), 0)) return false;
+  for (int r = 0; r < flag.n && r < nat && flag.status == 0; ++r)
+    if (eqigcase(usedpart(row(flag.col.svalues, r)), "dum")) cm4.Ai(r + 1) = 0.f;
+  // Without the cell contents in the file they are those of the sites: occupancy times
+  // multiplicity, ai M, summed over the atoms of each type.
+  bool contents = false;
+  if (!c.cellcounts) {
+    std::vector<float> cell(static_cast<std::size_t>(atomy.NAtFormula), 0.f);
+    for (int i = 1; i <= nat; ++i)
+      cell[static_cast<std::size_t>(cm4.AtType(i) - 1)] += cm4.Ai(i) * static_cast<float>(c.generalpositions);
+    float sites = 0.f, unit = 0.f;
+    for (int t = 1; t <= atomy.NAtFormula; ++t) {
+      sites += cell[static_cast<std::size_t>(t - 1)];
+      unit += cabs.FormulaCount(t, kp);
+    }
+    if (c.formulagiven) {
+      // The formula gives the counts of one unit; the sites tell how many units there are.
+      if (!c.zgiven && unit > 0.f && sites > 0.f) {
+        const int z = std::max(1, static_cast<int>(std::lround(sites / unit)));
+        fechybne(-1.f, -1.f, "the number of formula units is not given in " + c.file,
+                 "Z = " + std::to_string(z) + " is assumed from the atom sites and the formula", 0, 3);
+        cabs.NUnits = z;
+        contents = true;
+      }
+    } else if (sites > 0.f) {
+      if (!c.zgiven) cabs.NUnits = cifassumedz(c, cell.data(), atomy.NAtFormula);
+      for (int t = 1; t <= atomy.NAtFormula; ++t)
+        cabs.FormulaCount(t, kp) = cell[static_cast<std::size_t>(t - 1)] / static_cast<float>(std::max(cabs.NUnits, 1));
+      contents = true;
+    }
+  }
+  if (added || contents) {
+    // Types taken from the sites have the analytical form factors as types of a formula.
+    atomy.FFType = atomy.FFTypePhase(kp) = -9;
     setformula();
     units.ErrFlag = 0;
     iom50(1, 0);
     if (units.ErrFlag == 0) iom50(0, 0);
     if (units.ErrFlag != 0) return false;
   }
-  Loop flag;
-  if (!column(c, flag, c.key(33, 1), c.key(21, 1), 0)) return false;
-  for (int r = 0; r < flag.n && r < nat && flag.status == 0; ++r)
-    if (eqigcase(usedpart(row(flag.col.svalues, r)), "dum")) cm4.Ai(r + 1) = 0.f;
   return true;
 }
 

@@ -1,5 +1,7 @@
 // The basic data of a CIF import: cell, modulation, symmetry, radiation, atom types.
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,11 @@ bool zerotranslation(const float* t, int nd) {
   for (int i = 0; i < nd; ++i)
     if (std::fabs(t[i]) > 0.0001f) return false;
   return true;
+}
+
+const std::string& row(const std::vector<std::string>& v, int r) {
+  static const std::string blank;
+  return static_cast<std::size_t>(r) < v.size() ? v[static_cast<std::size_t>(r)] : blank;
 }
 
 bool cell(CifImport& c, bool& missingmark) {
@@ -152,8 +159,7 @@ bool symmetry(CifImport& c) {
   const int nd = modul.NDim;
   const std::string nitem = nd == 3 ? c.key(5, 18) : c.key(7, 21);
   const std::string titem = nd == 3 ? c.key(6, 18) : c.key(6, 21);
-  std::vector<std::string> texts;
-  std::vector<int> numbers;
+  std::vector<std::string> texts, ids;
   std::string value, missing;
   int st = 0;
   cifgetst(c.block, nitem, value, missing, st);
@@ -168,7 +174,7 @@ bool symmetry(CifImport& c) {
       if (ts == 0) value = text;
     }
     texts.push_back(value);
-    numbers.push_back(1);
+    ids.push_back("1");
   } else if (st > 0) {
     CifColumns col;
     int n = 0;
@@ -177,14 +183,8 @@ bool symmetry(CifImport& c) {
     if (st == -1) cifgetloop(c.block, "", col, titem, 0, n, missing, st);
     if (st == -2 && c.failed(st, missing)) return false;
     for (int r = 0; r < n && st == 0; ++r) {
-      texts.push_back(col.svalues.size() > static_cast<std::size_t>(r) ? col.svalues[static_cast<std::size_t>(r)] : "");
-      int j = r + 1;
-      if (numbered) {
-        int ist = 0;
-        getintfromst(col.keys.size() > static_cast<std::size_t>(r) ? col.keys[static_cast<std::size_t>(r)] : "", j, ist);
-        if (ist != 0) j = 0;
-      }
-      numbers.push_back(j);
+      texts.push_back(std::string(usedpart(row(col.svalues, r))));
+      ids.push_back(numbered ? std::string(usedpart(row(col.keys, r))) : std::to_string(r + 1));
     }
   }
   if (texts.empty()) return !c.failed(-1, titem);
@@ -193,19 +193,36 @@ bool symmetry(CifImport& c) {
     c.error("more than " + std::to_string(MaxSymm) + " symmetry operators in " + c.file, titem);
     return false;
   }
+  // The ids are labels: any distinct codes. Ids that are the numbers 1 to n place the
+  // operators in their order, other ids keep the order of the rows.
+  std::vector<int> numbers(static_cast<std::size_t>(nops));
+  bool bynumber = true;
+  for (int i = 0; i < nops; ++i) {
+    const std::string& id = ids[static_cast<std::size_t>(i)];
+    for (int k = 0; k < i; ++k)
+      if (ids[static_cast<std::size_t>(k)] == id) {
+        c.error("the symmetry operator id " + id + " is given twice in " + c.place(texts[static_cast<std::size_t>(i)]),
+                nitem);
+        return false;
+      }
+    const std::string& t = texts[static_cast<std::size_t>(i)];
+    if (t.empty() || t == "?" || t == ".") {
+      c.error("the symmetry operator with id " + id + " has no text in " + c.file, titem);
+      return false;
+    }
+    int j = 0, ist = 0;
+    getintfromst(id, j, ist);
+    if (ist != 0 || j < 1 || j > nops) bynumber = false;
+    numbers[static_cast<std::size_t>(i)] = j;
+  }
+  if (!bynumber)
+    for (int i = 0; i < nops; ++i) numbers[static_cast<std::size_t>(i)] = i + 1;
   std::vector<Operator> ops(static_cast<std::size_t>(nops));
-  std::vector<bool> used(static_cast<std::size_t>(nops), false);
   symm.NLattVec = 0;
   for (int i = 0; i < nops; ++i) {
     std::string text = texts[static_cast<std::size_t>(i)];
     if (c.bibunit != 0) unitwriterecord(c.bibunit, std::string(usedpart("0032 " + text)));
     const int j = numbers[static_cast<std::size_t>(i)];
-    if (j < 1 || j > nops || used[static_cast<std::size_t>(j - 1)]) {
-      c.error("the symmetry operator " + std::string(usedpart(text)) + " in " + c.file + " has a wrong number",
-              "operators are numbered 1 to " + std::to_string(nops) + ", each once");
-      return false;
-    }
-    used[static_cast<std::size_t>(j - 1)] = true;
     std::string clean;
     for (char ch : text) {
       if (ch == '~' || ch == '\'') continue;
@@ -339,6 +356,7 @@ bool atomtypes(CifImport& c) {
     symbols.assign(names, names + nf);
     counts.assign(cnt, cnt + nf);
     f = 1.f;
+    c.formulagiven = nf > 0;
   };
   auto formulaof = [&](int first, int second) {
     int fs = 0;
@@ -351,6 +369,10 @@ bool atomtypes(CifImport& c) {
       symbols.push_back(col.keys.size() > static_cast<std::size_t>(r) ? col.keys[static_cast<std::size_t>(r)] : "");
       counts.push_back(col.values.size() > static_cast<std::size_t>(r) ? col.values[static_cast<std::size_t>(r)] : 0.f);
     }
+    // The counts are the cell's contents: per formula unit they are count / Z.
+    c.cellcounts = true;
+    if (!c.zgiven && !counts.empty()) cabs.NUnits = cifassumedz(c, counts.data(), static_cast<int>(counts.size()));
+    f = 1.f / static_cast<float>(std::max(cabs.NUnits, 1));
   } else {
     cifgetloop(c.block, c.key(21, 3), col, "", 0, n, missing, st);
     if (st == -2 && c.failed(st, missing)) return false;
@@ -409,6 +431,19 @@ bool atomtypes(CifImport& c) {
 
 }  // namespace
 
+int cifassumedz(CifImport& c, const float* counts, int n) {
+  int z = 0;
+  for (int t = 0; t < n && z >= 0; ++t) {
+    const float r = std::round(counts[t]);
+    if (std::fabs(counts[t] - r) > 0.01f) z = -1;
+    else if (r > 0.5f) z = std::gcd(z, static_cast<int>(r));  // a type without atoms says nothing
+  }
+  if (z <= 0) z = c.generalpositions;
+  fechybne(-1.f, -1.f, "the number of formula units is not given in " + c.file,
+           "Z = " + std::to_string(z) + " is assumed from the contents of the cell", 0, 3);
+  return z;
+}
+
 void cifatomtypedata(int t) {
   const int kp = metrics.KPhase;
   const std::string full(usedpart(atomy.AtTypeFull(t, kp))), pure(usedpart(atomy.AtTypeName(t, kp)));
@@ -459,7 +494,8 @@ bool cifbasicdata(CifImport& c) {
   int z = 1, st = 0;
   cifgetint(c.block, c.key(4, 5), z, missing, st);
   if (c.failed(st == -2 ? st : 0, missing)) return false;
-  cabs.NUnits = st == 0 && missing != "?" ? z : 1;
+  c.zgiven = st == 0 && missing != "?" && z > 0;
+  cabs.NUnits = c.zgiven ? z : 1;
   if (!atomtypes(c)) return false;
 
   setformula();

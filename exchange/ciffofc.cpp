@@ -1,6 +1,7 @@
 // Section 11 of the full CIF: the structure-factor list of .m83 (also into the "-FoFc"
 // companion) or the powder profile of .prf, and the closing message.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,10 @@ void profile(const std::string& base) {
     float t = 0.f, yo = 0.f, yc = 0.f, ys = 0.f, tc = 0.f;
     if (recread("(f10.4,3e15.6,f10.4)", line, {t, yo, yc, ys, tc}) != RecOk || t > 900.f) break;
     std::string row;
-    recwrite("(i10,f15.4,3f15.2)", {n, tc, yo, yc, ys}, row);
+    // Values that round to zero are written without a sign.
+    auto unsigned0 = [](float v, float half) { return std::fabs(v) < half ? 0.f : v; };
+    recwrite("(i10,f15.4,3f15.2)",
+             {n, unsigned0(tc, 0.00005f), unsigned0(yo, 0.005f), unsigned0(yc, 0.005f), unsigned0(ys, 0.005f)}, row);
     put(row);
   }
   closeifopened(unit);

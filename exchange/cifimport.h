@@ -16,6 +16,9 @@ struct CifImport {
   CifBlock block;
   int bibunit = 0;       // record file of caller code 2, 0 when not open
   int generalpositions = 1;  // (3 - ICentro) NLattVec NSymm
+  bool zgiven = false;       // the file gives the number of formula units
+  bool formulagiven = false; // the type counts are per formula unit, from a formula
+  bool cellcounts = false;   // the type counts are those of the file's cell contents
 
   // The lower-cased name at item (i, j).
   std::string key(int i, int j) const;
@@ -33,6 +36,10 @@ struct CifImport {
 bool cifbasicdata(CifImport& c);
 // The atom sites with displacement and modulation parameters, and .m40 written.
 bool cifatomsites(CifImport& c);
+
+// Z when the file gives none: the largest whole number that makes every count of the cell
+// whole, else the number of general positions; one warning names it.
+int cifassumedz(CifImport& c, const float* counts, int n);
 
 // Atom data of type t of the current phase from the atom data file, by its type name and
 // then its element symbol: weight, radius, colour, f' and f'' of the radiation, the nine

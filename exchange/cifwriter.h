@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace vorn {
+struct HallOp;
+}
+
 namespace vorn::cifout {
 
 constexpr int CifUnit = 55, FoFcUnit = 56;
@@ -48,6 +52,10 @@ std::string word(const std::vector<std::string>& words, std::size_t n);
 // order m; a modulated atom's occupation waves enter as a0 or, for a crenel in more
 // dimensions, as the product of its first NDimI cosine amplitudes.
 void siteoccupancy(int i, int m, float& a, float& s);
+
+// Every operator of the current phase, centring and implied inversion included; false when
+// one is not on the 1/24 grid of a Hall symbol.
+bool structureops(std::vector<HallOp>& ops);
 
 void experimentaldata(CifRun& r);
 void refinementdata(CifRun& r);

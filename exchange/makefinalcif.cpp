@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "crystal/comp.h"
 #include "crystal/ctisym.h"
 #include "crystal/findsmbsg.h"
+#include "crystal/hallsymbol.h"
 #include "crystal/normcentr.h"
 #include "crystal/spgroupfile.h"
 #include "exchange/nacticifkeys.h"
@@ -92,6 +94,8 @@ std::string withsu(float v, float su, int maxdec, int signcol) {
 std::string fixed(float v, int width, int dec) {
   char b[64];
   std::snprintf(b, sizeof b, "%*.*f", width, dec, static_cast<double>(v));
+  // A value that rounds to zero is written without its sign.
+  if (std::strtod(b, nullptr) == 0.) std::snprintf(b, sizeof b, "%*.*f", width, dec, 0.);
   return b;
 }
 std::string compressedint(int n) {
@@ -146,6 +150,27 @@ void siteoccupancy(int i, int m, float& a, float& s) {
   }
   a = std::round(static_cast<float>(m) * a * 1e5f) / 1e5f;
   s *= static_cast<float>(m);
+}
+
+// Every operator of the current phase (centring and implied inversion included); false
+// when one is not on the grid of a Hall symbol.
+bool structureops(std::vector<HallOp>& ops) {
+  const int kp = metrics.KPhase;
+  ops.clear();
+  for (int c = 1; c <= std::max(symm.NLattVec, 1); ++c)
+    for (int h = 1; h <= 3 - symm.ICentro; ++h)
+      for (int op = 1; op <= symm.NSymm; ++op) {
+        const float sign = h == 1 ? 1.f : -1.f;
+        float rot[9], trans[3];
+        for (int i = 1; i <= 3; ++i) {
+          for (int j = 1; j <= 3; ++j) rot[3 * (i - 1) + j - 1] = sign * symm.SymmRot3(i, j, op, 1, kp);
+          trans[i - 1] = sign * symm.SymmTrans(i, op, 1, kp) + (symm.NLattVec > 0 ? symm.CentrVec(i, c, 1, kp) : 0.f);
+        }
+        HallOp o;
+        if (!hallop(rot, trans, o)) return false;
+        ops.push_back(o);
+      }
+  return !ops.empty();
 }
 
 }  // namespace cifout
@@ -401,11 +426,21 @@ void symmetrydata(CifRun& r) {
   if (modul.NDim == 3) {
     std::string value = "?";
     // The table's generators with an origin shift name its setting; a structure with its
-    // centre at the origin has the unshifted one (the other origin choice).
+    // centre at the origin has the unshifted one (the other origin choice). The symbol is
+    // written only when its operators are the structure's; else one is made from them.
     if (const auto shift = hall.find('#'); shift != std::string::npos && hall[0] == '-' && centreatorigin())
       hall = std::string(usedpart(hall.substr(0, shift)));
-    if (matched && hall != "?" && !hall.empty()) value = "'" + cifhallsymbol(hall) + "'";
-    else if (!matched && !r.basic) {
+    std::vector<HallOp> ops, tabled;
+    const bool exact = cifout::structureops(ops);
+    if (matched && hall != "?" && !hall.empty()) {
+      const std::string text = cifhallsymbol(hall);
+      if (exact && hallsymbolops(text, tabled) && samehallops(tabled, ops)) value = "'" + text + "'";
+    }
+    if (value == "?" && exact) {
+      const std::string made = hallsymbolfromops(ops);
+      if (!made.empty()) value = "'" + made + "'";
+    }
+    if (value == "?" && !matched && !r.basic) {
       const std::string typed = askhall();
       if (!typed.empty() && typed != "?") value = "'" + typed + "'";
     }

@@ -1,11 +1,13 @@
 #include "exchange/readcif.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "exchange/cifimport.h"
 #include "exchange/importbackup.h"
+#include "exchange/nacticifaliases.h"
 #include "exchange/nacticifkeys.h"
 #include "files/selatoms.h"
 #include "files/setbasic.h"
@@ -75,25 +77,18 @@ std::string lower(std::string_view s) {
 
 bool startsdata(const std::string& line) { return lower(line.substr(0, 5)) == "data_"; }
 
-// Old data names and the position whose current name replaces them.
-struct OldName {
-  const char* name;
-  int i, j;
-};
-const OldName OldNames[4] = {{"_symmetry_equiv_pos_id", 5, 18},
-                             {"_symmetry_ssg_equiv_pos_seq_id", 6, 21},
-                             {"_atom_site_displace_fourier_modulus", 60, 1},
-                             {"_atom_site_displace_fourier_phase", 61, 1}};
-
-std::string rewriteoldname(const std::string& record) {
-  const std::string low = lower(record);
-  for (const OldName& o : OldNames) {
-    const std::size_t at = low.find(o.name);
-    if (at == std::string::npos) continue;
-    const std::size_t n = std::char_traits<char>::length(o.name);
-    return record.substr(0, at) + std::string(usedpart(cifkeys.key(o.i, o.j))) + record.substr(at + n);
-  }
-  return record;
+// A record whose first word is another name of an item (an old or a dotted name of the
+// alias list) gets the current name at that item's position; blanks in front and the rest
+// of the record stay as they were.
+std::string rewriteoldname(const CifAliases& aliases, const std::string& record) {
+  const std::size_t at = record.find_first_not_of(" \t");
+  if (at == std::string::npos || record[at] != '_') return record;
+  const std::size_t end = std::min(record.find_first_of(" \t", at), record.size());
+  const auto [i, j] = aliases.find(std::string_view(record).substr(at, end - at));
+  if (i == 0) return record;
+  const std::string current(usedpart(cifkeys.key(i, j)));
+  if (current.empty()) return record;
+  return record.substr(0, at) + current + record.substr(end);
 }
 
 bool readlines(const std::string& name, std::vector<std::string>& lines) {
@@ -226,6 +221,9 @@ void readcif(int code) {
   }
   nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
   if (units.ErrFlag != 0) return;
+  CifAliases aliases;
+  nacticifaliases(aliases);
+  if (units.ErrFlag != 0) return;
 
   ImportBackup kept;
   kept.keep(stem);
@@ -245,7 +243,7 @@ void readcif(int code) {
     // The readers work on the block's copy as written, held in memory with its index.
     std::vector<std::string> copy;
     for (std::size_t l = static_cast<std::size_t>(start); l < lines.size() && !startsdata(lines[l]); ++l) {
-      copy.push_back(std::string(usedpart(rewriteoldname(lines[l]))));
+      copy.push_back(std::string(usedpart(rewriteoldname(aliases, lines[l]))));
       unitwriterecord(su, copy.back());
     }
     unitclose(su);

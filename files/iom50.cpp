@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "crystal/basic.h"
@@ -61,6 +62,24 @@ struct Out {
   }
 };
 
+// Six cell values in fields of the layout's width, each with the fewest decimals from the
+// layout's up to six that read back as the value held (5.43096 keeps its fifth decimal).
+std::string cellvalues(const float* v, int width, int decimals) {
+  std::string text;
+  for (int i = 0; i < 6; ++i) {
+    int d = decimals;
+    char b[32];
+    for (;; ++d) {
+      std::snprintf(b, sizeof b, "%*.*f", width, d, static_cast<double>(v[i]));
+      if (d >= 6 || std::strtof(b, nullptr) == v[i]) break;
+    }
+    // No negative zero: a value that rounds to zero is written as zero.
+    if (std::strtod(b, nullptr) == 0.) std::snprintf(b, sizeof b, "%*.*f", width, d, 0.);
+    text += b;
+  }
+  return text;
+}
+
 void restorebasic() {
   int p = metrics.KPhaseBasic;
   if (p < 1) p = 1;
@@ -89,9 +108,9 @@ void writephase(Out& o, int p) {
     o.put("phase " + std::string(usedpart(metrics.PhaseName(p))));
   }
   if (metrics.CellDir(1, 1, p) > 0.1f) {
-    const char* layout = powder ? "(6f12.6)" : "(6f11.4)";
-    o.labeled("cell", formatted(layout, {recarr(&metrics.CellDir(1, 1, p), 6)}));
-    o.labeled("esdcell", formatted(layout, {recarr(&metrics.CellEsd(1, p), 6)}));
+    const int width = powder ? 12 : 11, decimals = powder ? 6 : 4;
+    o.labeled("cell", cellvalues(&metrics.CellDir(1, 1, p), width, decimals));
+    o.labeled("esdcell", cellvalues(&metrics.CellEsd(1, p), width, decimals));
   }
   const int nd = modul.NDim;
   if (nd > 3) {

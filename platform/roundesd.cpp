@@ -79,6 +79,9 @@ void roundesd(std::string& s, float value, float esd, int maxdec, int signcol, i
     if (d < 0) d = 0;
   }
   std::string t = fixedpoint(value, d);
+  // A value that rounds to zero has no sign: never -0.0000.
+  if (const auto minus = t.find('-'); minus != std::string::npos && t.find_first_of("123456789") == std::string::npos)
+    t[minus] = ' ';
   if (freeform == 1 || esd <= 0.0f)
     zdrcnicisla(t, 1);
   else

@@ -1,4 +1,5 @@
 // Report of a reflection on which the Bessel-function method lost its accuracy.
+#include <cmath>
 #include <string>
 
 #include "files/keywordtables.h"
@@ -21,8 +22,11 @@ int refinfokolaps(int& listunit) {
   units.ListingUnit = listunit;
   newln(2);
   unitwriterecord(units.ListingUnit, " the last (conflict reflection) is");
+  // A part that rounds to zero in the four decimals of the line is written as zero, not -0.0000.
+  auto unsigned0 = [](float v) { return std::fabs(v) < 0.00005f ? 0.f : v; };
   unitwrite(units.ListingUnit, form.FormatA,
-            {recarr(refl.ih.data(), modul.NDim), refl.fo, refl.fc, refl.ac, refl.bc});
+            {recarr(refl.ih.data(), modul.NDim), unsigned0(refl.fo), unsigned0(refl.fc), unsigned0(refl.ac),
+             unsigned0(refl.bc)});
   if (cmdref.IntValue(RefDerTest) == 0) feflowchartremove();
   fechybne(-1.f, -1.f, "desired accuracy cannot be achieved", "", 1, 2);
   return 1;

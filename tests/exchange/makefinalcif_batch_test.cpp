@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using testrun::slurp;
 
 TEST(CifOutputBatch, FullCifFromTheMenuWithFiveSummarySections) {
-  testrun::Scratch s("vorn_cifout_", {"cif.dat", "atoms.dat", "spgroup.dat", "cif_references.dat", "absor.dat"});
+  testrun::Scratch s("vorn_cifout_", {"cif.dat", "cif_alias.dat", "atoms.dat", "spgroup.dat", "cif_references.dat", "absor.dat"});
   fs::copy_file(fs::path(VORN_TEST_DATA) / "cif/structures/09.cif", s.work / "s.cif");
   std::ofstream(s.work / "import.cmd") << "File->Import structure from->CIF\n";
   const fs::path log = s.top / "out.txt";

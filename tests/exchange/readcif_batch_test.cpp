@@ -16,7 +16,7 @@ using testrun::slurp;
 TEST(CifBatch, MenuCommandWritesTheStructureFiles) {
   char tmpl[] = "/tmp/vorn_cifbatch_XXXXXX";
   const fs::path top = mkdtemp(tmpl), inst = top / "inst", work = top / "work";
-  testrun::makeinstall(inst, {"cif.dat", "atoms.dat"});
+  testrun::makeinstall(inst, {"cif.dat", "cif_alias.dat", "atoms.dat"});
   fs::create_directories(work);
   std::ofstream(work / "cmds") << "File->Import structure from->CIF\n";
   fs::copy_file(fs::path(VORN_TEST_DATA) / "cif/structures/10.cif", work / "s.cif");

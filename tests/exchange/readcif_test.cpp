@@ -324,14 +324,14 @@ TEST_F(CifImportTest, DataBlocksOfOneFile) {
   indented.replace(indented.find("_symmetry_equiv_pos_id"), 22, "  _SYMMETRY_equiv_pos_id");
   EXPECT_EQ(imported(indented), 2);
   EXPECT_EQ(symm.NLattVec, 2);
-  // The rewritten column is the number column: a number given twice is refused.
+  // The rewritten column is the id column: an id given twice is refused.
   indented.replace(indented.find("2 '-x,y,-z+1/2'"), 1, "1");
   for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
   writebytes("s.cif", indented);
   messages();
   readcif(0);
   EXPECT_EQ(units.ErrFlag, 1);
-  EXPECT_NE(messages().find("the symmetry operator -x,y,-z+1/2 in s.cif has a wrong number"), std::string::npos);
+  EXPECT_NE(messages().find("the symmetry operator id 1 is given twice in s.cif, line"), std::string::npos);
   // Caller code 2 with a file that begins with its data_ record copies nothing.
   for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
   writebytes("s.cif", s21);
@@ -384,13 +384,13 @@ TEST_F(CifImportTest, RadiationTypesAndSites) {
     EXPECT_NEAR(atomy.KAlphaR(1), r.ratio, 1e-6f);
     EXPECT_EQ(atomy.NAlpha(1), r.nalpha);
     EXPECT_EQ(atomy.Radiation, r.radiation);
-    // Fe3+: element Fe; counts per formula unit of the four general positions.
+    // Fe3+: element Fe; the counts of the cell per formula unit, Z = 2 of the file.
     ASSERT_EQ(atomy.NAtFormula, 3);
     EXPECT_EQ(std::string(usedpart(atomy.AtTypeFull(1, 1))), "Fe3+");
     EXPECT_EQ(std::string(usedpart(atomy.AtTypeName(2, 1))), "O");
     EXPECT_EQ(std::string(usedpart(atomy.AtTypeName(3, 1))), "C");  // added from the sites
-    EXPECT_NEAR(cabs.FormulaCount(1, 1), 2.f, 1e-6f);
-    EXPECT_NEAR(cabs.FormulaCount(2, 1), 1.f, 1e-6f);
+    EXPECT_NEAR(cabs.FormulaCount(1, 1), 4.f, 1e-6f);
+    EXPECT_NEAR(cabs.FormulaCount(2, 1), 2.f, 1e-6f);
     if (r.radiation == 1) {
       // A row goes to the type whose element it names: O's does, Fe3+'s is no element.
       EXPECT_NEAR(atomy.FFra(2, 1), 0.25f, 1e-6f);

@@ -180,6 +180,8 @@ def check(name):
         return "ok"
     if name.startswith("shelx_"):
         return check_shelx(doc, name[6:9])
+    if name.startswith("ddl1_"):
+        return check_ddl1(doc, name[5:7])
     n = name[-6:-4]
     if not n.isdigit():
         return check_modulated(doc) if "mod" in name else check_powder(doc)
@@ -259,6 +261,62 @@ def check(name):
     if name.startswith("powder_"):
         return check_powder(doc)
     return sites(block, st, ref_atoms(n), uc, sg)
+
+
+def check_ddl1(doc, n):
+    """The export of tests/data/cif/ddl1/<n>.cif (hand-made, old or dotted names): the cell
+    with its s.u. as written there, the group of its operators (loop and Hall symbol), Z,
+    formula and density as tools/ref/cif_ddl1.py found them, each site at its coordinates."""
+    src_path = os.path.join(top, "tests", "data", "cif", "ddl1", n + ".cif")
+    src = gemmi.cif.read(src_path).sole_block()
+    ref = {}
+    for line in open(src_path[:-4] + ".ref"):
+        w = line.split()
+        ref.setdefault(w[0], []).append(w[1:])
+    # the menu's export is a full CIF: a global block, then the structure
+    if [b.name for b in doc] not in (["global", "(I)"], ["(I)"]):
+        return "blocks " + " ".join(b.name for b in doc)
+    block = doc.find_block("(I)")
+    for k, t in enumerate(["length_a", "length_b", "length_c", "angle_alpha", "angle_beta", "angle_gamma"]):
+        written = src.find_value("_cell_" + t) or src.find_value("_cell." + t)
+        v, su, dec = value_su(block.find_value("_cell_" + t))
+        w, wsu, wdec = value_su(written)
+        if abs(v - w) > 0.5 * 10 ** -dec + 1e-9 or (su or 0) != (wsu or 0) and abs((su or 0) - (wsu or 0)) > 1e-9:
+            return "cell %s %s against %s" % (t, block.find_value("_cell_" + t), written)
+    want = sorted(ref["ops"][0][0].split(";"))
+    loop = sorted(gemmi.Op(gemmi.cif.as_string(x)).wrap().triplet()
+                  for x in block.find_values("_space_group_symop_operation_xyz"))
+    if loop != want:
+        return "operators"
+    hall = gemmi.cif.as_string(block.find_value("_space_group_name_Hall"))
+    if hall == "?" or sorted(o.wrap().triplet() for o in gemmi.symops_from_hall(hall)) != want:
+        return "Hall symbol " + hall
+    if int(block.find_value("_cell_formula_units_Z")) != int(ref["z"][0][0]):
+        return "Z"
+    formula = gemmi.cif.as_string(block.find_value("_chemical_formula_sum")).split()
+    counts = dict(zip(ref["formula"][0][0::2], (float(x) for x in ref["formula"][0][1::2])))
+    for f in formula:
+        m = re.fullmatch(r"([A-Z][a-z]?)([\d.]*)", f)
+        el, c = m.group(1), float(m.group(2) or 1)
+        if el not in counts or abs(c - counts[el]) > 0.5e-2 * max(1.0, counts[el]):
+            return "formula " + " ".join(formula)
+    if len(formula) != len(counts):
+        return "formula " + " ".join(formula)
+    dx = float(block.find_value("_exptl_crystal_density_diffrn"))
+    if abs(dx - float(ref["density"][0][0])) > 0.0006:
+        return "Dx %s against %s" % (dx, ref["density"][0][0])
+    rows = {r[0]: r for r in block.find("_atom_site_", ["label", "fract_x", "fract_y", "fract_z"])}
+    for label, x, y, z in ref["site"]:
+        row = rows.get(label)
+        if row is None:
+            return "no site " + label
+        for k, c in enumerate((x, y, z)):
+            v, _, dec = value_su(row[1 + k])
+            if abs(v - float(c)) > 0.5 * 10 ** -dec + 1e-6:
+                return "site %s x%d" % (label, k + 1)
+    if len(rows) != len(ref["site"]):
+        return "sites"
+    return "ok"
 
 
 def check_modulated(doc):
