@@ -1,11 +1,13 @@
-// Shared block `em50basic` of the basic-data editor: the state of the symmetry generation
-// that the group-symbol parser, the operator builder and the generator signs share.
+// Shared block `em50basic` of the basic-data editor: its pages, and the state of the symmetry
+// generation that the group-symbol parser, the operator builder and the generator signs share.
 #pragma once
 #include "platform/array1.h"
 
 namespace vorn {
 
 struct Em50basic {
+  // Dialog slots of the editor's four pages, 0 while the card is not built.
+  int PageCell = 0, PageSymmetry = 0, PageRadiation = 0, PageFormFactors = 0;
   // 1: the additional translations of a superspace symbol belong to the generators in the
   // order of the string; 0: to the axes a, b, c (orthorhombic groups).
   int TauByGenerator = 1;
