@@ -16,8 +16,7 @@ struct Em50basic {
   int QiType = 0;
   // The origin shift given with the tabulated generators ("#" part of the record).
   Arr1<float, 6> SgTableShift;
-  // The card of the editor: dialog slots of its pages, its width and that of a page's inside.
-  int PageCell = 0, PageSymmetry = 0, PageRadiation = 0, PageFormFactors = 0;
+  // The card's width and that of a page's inside.
   float CardWidth = 270.f, PageWidth = 260.f;
   // 1 after a return of the card's loop; a page clears it when no pending event should be
   // acted on.

@@ -32,6 +32,7 @@
 #include "toolkit/fequestevent.h"
 #include "toolkit/fequestlabel.h"
 #include "toolkit/fequestupdown.h"
+#include "toolkit/quest.h"
 
 namespace vorn {
 
@@ -245,7 +246,7 @@ void em50formfactorsmake(int id) {
   em50ffc = Em50ffc{};
   pg.id = id;
   const int kp = p();
-  const float w = em50basic.PageWidth;
+  const float w = quest.QuestXMax(id) - quest.QuestXMin(id);
   if (atomy.FFType == 0 && atomy.NAtFormula == 0) atomy.FFType = -62;
   for (int i = atomy.NAtFormula + 1; i <= MaxAtType; ++i) {
     atomy.AtTypeFull(i, kp) = std::string(7, ' ');

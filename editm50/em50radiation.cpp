@@ -37,6 +37,7 @@
 #include "toolkit/fequestedw.h"
 #include "toolkit/fequestlabel.h"
 #include "toolkit/feyesno.h"
+#include "toolkit/quest.h"
 
 namespace vorn {
 
@@ -328,7 +329,7 @@ void maketargets() {
 void em50radiationmake(int id) {
   pg = Page{};
   pg.id = id;
-  const float w = em50basic.PageWidth;
+  const float w = quest.QuestXMax(id) - quest.QuestXMin(id);
   const float xbox = w - 55.f, wbox = 50.f;
   const float crx = defsize.CrwXd, chx = defsize.CheckXd;
   const float x1 = 5.f, x2 = x1 + crx + 3.f + std::max(fetxlength("%X-rays"), fetxlength("%Neutrons")) + 20.f;
