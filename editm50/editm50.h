@@ -1,11 +1,13 @@
-// Shared block `em50basic` of the basic-data editor: the state of the symmetry generation
-// that the group-symbol parser, the operator builder and the generator signs share.
+// Shared block `em50basic` of the basic-data editor: its pages, and the state of the symmetry
+// generation that the group-symbol parser, the operator builder and the generator signs share.
 #pragma once
 #include "platform/array1.h"
 
 namespace vorn {
 
 struct Em50basic {
+  // Dialog slots of the editor's four pages, 0 while the card is not built.
+  int PageCell = 0, PageSymmetry = 0, PageRadiation = 0, PageFormFactors = 0;
   // 1: the additional translations of a superspace symbol belong to the generators in the
   // order of the string; 0: to the axes a, b, c (orthorhombic groups).
   int TauByGenerator = 1;
@@ -14,6 +16,11 @@ struct Em50basic {
   int QiType = 0;
   // The origin shift given with the tabulated generators ("#" part of the record).
   Arr1<float, 6> SgTableShift;
+  // The card's width and that of a page's inside.
+  float CardWidth = 270.f, PageWidth = 260.f;
+  // 1 after a return of the card's loop; a page clears it when no pending event should be
+  // acted on.
+  int Resume = 0;
 };
 extern Em50basic em50basic;
 void resetem50basic();

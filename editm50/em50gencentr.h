@@ -10,4 +10,8 @@ int em50gencentr(std::string& gen, int& ilatt, bool ask);
 // NLattVec and CentrVec of part 1 for lattice ilatt; an X lattice keeps the present vectors.
 void em50genveccentr(int ilatt, bool ask, int& ierr);
 
+// The "Centring vectors" dialog over the centring of part 1; ich 0 after Ok (the vectors were
+// stored), non-zero after Esc.
+void em50readcellcentr(int& ich);
+
 }  // namespace vorn

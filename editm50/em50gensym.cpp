@@ -22,6 +22,13 @@
 #include "platform/units.h"
 
 #include "crystal/normcentr.h"
+#include "platform/colors.h"
+#include "platform/cross.h"
+#include "platform/defsize.h"
+#include "platform/event.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestcrw.h"
+#include "toolkit/fequestevent.h"
 
 namespace vorn {
 
@@ -590,8 +597,27 @@ int em50irrtype(const float* v) {
 }
 
 void em50readmonoclinic(int axis) {
-  // Without the dialog the given axis stands.
   symm.CrSystemAxis = axis;
+  const int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, 120.f, 0, 2, "Specify the monoclinic angle", 0, colors.ColorLightGray, 0, 0);
+  static const char* const Labels[3] = {"%Alpha", "%Beta", "%Gamma"};
+  int box[3];
+  for (int k = 0; k < 3; ++k) {
+    const float x = 30.f * static_cast<float>(k + 1);
+    fequestcrwmake(id, x, 1, x - defsize.CrwXd / 2.f, 2, Labels[k], "C", defsize.CrwXd, defsize.CrwYd, 0, 1);
+    box[k] = cross.CrwLastMade;
+    fequestcrwopen(box[k], k + 1 == axis);
+  }
+  int ich = 0, slot = id;
+  for (int flag = 0;; flag = 1) {
+    fequestevent(slot, flag, ich);
+    if (event.CheckType == 0) break;
+    nebylosetren();
+  }
+  if (ich == 0)
+    for (int k = 0; k < 3; ++k)
+      if (crwlogicquest(box[k])) symm.CrSystemAxis = k + 1;
+  fequestremove(id);
 }
 
 void em50gensym(bool fromcell, bool checkq, bool askdelta, int& ierr) {

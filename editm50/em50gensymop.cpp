@@ -1,6 +1,8 @@
 #include "editm50/em50gensymop.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "crystal/completesym.h"
@@ -11,7 +13,18 @@
 #include "platform/messages.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
+#include "platform/colors.h"
+#include "platform/defsize.h"
+#include "platform/edw.h"
+#include "platform/fieldtext.h"
+#include "platform/event.h"
+#include "platform/numbertext.h"
 #include "platform/symm.h"
+#include "toolkit/feoutstunder.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/fequestevent.h"
+#include "toolkit/fequestlabel.h"
 
 namespace vorn {
 
@@ -56,7 +69,7 @@ void em50setgen(float* rm, int kind, int axis, int n) {
       rm[((c + shift) % 3) * n + (r + shift) % 3] = static_cast<float>(Kinds[kind - 1][r][c]);
 }
 
-int em50gensymop(const std::string& gen, const float* tau, int ngen, bool /*askdelta*/) {
+int em50gensymop(const std::string& gen, const float* tau, int ngen, bool askdelta) {
   Op op;
   op.kp = metrics.KPhase;
   op.nd = modul.NDim;
@@ -213,6 +226,7 @@ int em50gensymop(const std::string& gen, const float* tau, int ngen, bool /*askd
       t[3] = tk + modul.QRational(1, 1, kp) * t[0] + modul.QRational(2, 1, kp) * t[1] +
              modul.QRational(3, 1, kp) * t[2];
     }
+    if (nd > 4 && askdelta) em50readdelta(r, t);
     for (int k = 0; k < 6; ++k) op.trans(n)[k] = k < nd ? t[k] : 0.f;
     normcentr(op.trans(n));
     op.finish(n);
@@ -229,6 +243,45 @@ int em50gensymop(const std::string& gen, const float* tau, int ngen, bool /*askd
     for (int a = 1; a <= 3; ++a)
       for (int b = 1; b <= 3; ++b) symm.SymmRot3(a, b, i, 1, kp) = op.rot(i)[(b - 1) * nd + a - 1];
   return 0;
+}
+
+void em50readdelta(const float* rm, float* s) {
+  const int nd = modul.NDim;
+  std::string texts[6], line;
+  codesym(rm, s, texts, 0, SymmTextLen);
+  makesymmst(line, texts);
+  const std::string_view title = "Complete translational part for the operator :";
+  const std::string shown(usedpart(line));
+  // Columns: the matrix row, then the translation as a fraction or its field.
+  const float column = 12.f, xs = 10.f + column * static_cast<float>(nd) + 5.f;
+  const float width = std::max({fetxlengthunder(title), fetxlengthunder(shown), xs + 40.f}) + 20.f;
+  const int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, width, 0, 1 + nd, title, 0, colors.ColorLightGray, -1, 0);
+  fequestlabelmake(id, width / 2.f, 1, shown, "C");
+  int fields[6] = {};
+  for (int r = 1; r <= nd; ++r) {
+    for (int c = 1; c <= nd; ++c)
+      fequestlabelmake(id, 10.f + column * static_cast<float>(c - 1), r + 1,
+                       std::to_string(static_cast<int>(std::lround(rm[(c - 1) * nd + r - 1]))), "C");
+    if (r <= 3) {
+      std::string f;
+      tofract(s[r - 1], f);
+      fequestlabelmake(id, xs, r + 1, usedpart(f), "L");
+    } else {
+      fequestedwmake(id, xs, r + 1, xs, r + 1, "", "L", 40.f, defsize.EdwYd, 0);
+      fields[r - 1] = edw.EdwLastMade;
+      fequestrealedwopen(fields[r - 1], s[r - 1], false, true);
+    }
+  }
+  int ich = 0, slot = id;
+  for (int flag = 0;; flag = 1) {
+    fequestevent(slot, flag, ich);
+    if (event.CheckType == 0) break;
+    nebylosetren();
+  }
+  if (ich == 0)
+    for (int r = 4; r <= nd; ++r) fequestrealfromedw(fields[r - 1], s[r - 1]);
+  fequestremove(id);
 }
 
 void em50originshift(const float* p) {

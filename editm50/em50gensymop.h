@@ -13,6 +13,9 @@ int em50gensymop(const std::string& gen, const float* tau, int ngen, bool askdel
 // 3 four-fold, 4 six-fold, 5 two-fold [110], 6 two-fold [1-10], 7 three-fold [111]) about
 // axis (1 x, 2 y, 3 z) in its upper-left block.
 void em50setgen(float* rm, int kind, int axis, int n);
+// The dialog of the internal translations of one operator (rotation rm, translation s, NDim
+// components): on Ok the typed components 4..NDim replace those of s.
+void em50readdelta(const float* rm, float* s);
 // Moves the origin of the current phase's operators by p (NDim components); an implied
 // inversion that does not stay a centre is made explicit first.
 void em50originshift(const float* p);

@@ -15,6 +15,7 @@
 #include "crystal/formula.h"
 #include "crystal/normcentr.h"
 #include "crystal/ortho.h"
+#include "crystal/symmkeepsmetric.h"
 #include "crystal/waves.h"
 #include "exchange/cifimport.h"
 #include "files/iom50.h"
@@ -476,7 +477,6 @@ void cifatomtypedata(int t) {
 }
 
 bool cifbasicdata(CifImport& c) {
-  const int kp = metrics.KPhase;
   symm.NSymm = 0;
   atomy.NAtFormula = 0;
   symm.ICentro = 2;
@@ -504,21 +504,9 @@ bool cifbasicdata(CifImport& c) {
   if (units.ErrFlag == 0) iom50(0, 0);
   if (units.ErrFlag != 0) return false;
   units.ExistM(3) = 1;
-  // The reciprocal metric must be invariant: R G* R^T = G* for every operator.
-  const int nd = modul.NDim;
-  const float* g = &metrics.MetricRecSuper(1, kp);
-  for (int n = 1; n <= symm.NSymm; ++n) {
-    const float* r = &symm.SymmRot(1, n, 1, kp);
-    for (int i = 0; i < nd; ++i)
-      for (int j = 0; j < nd; ++j) {
-        double s = 0.;
-        for (int k = 0; k < nd; ++k)
-          for (int l = 0; l < nd; ++l) s += static_cast<double>(r[k * nd + i]) * g[l * nd + k] * r[l * nd + j];
-        if (std::fabs(s - g[j * nd + i]) >= 1.0e-7) {
-          c.error("Cell parameters and/or modulation vectors are not", "consistent with symmetry, please check it");
-          return false;
-        }
-      }
+  if (symmmetricbreaker() != 0) {
+    c.error("Cell parameters and/or modulation vectors are not", "consistent with symmetry, please check it");
+    return false;
   }
   return true;
 }

@@ -12,7 +12,7 @@ if [ -z "${VORNDIR:-}" ]; then
   mkdir -p "$VORNDIR"
   cp -r "$top/source" "$top/bmp" "$VORNDIR/"
   # Data files that are not shipped yet get an empty stamped stand-in in this scratch copy.
-  for f in lstnewpg.ps lstprolo.ps bvparm.cif cif.dat absor.dat anom.dat atoms.dat \
+  for f in lstnewpg.ps lstprolo.ps bvparm.cif cif.dat absor.dat atoms.dat \
            spgroup.dat; do
     [ -s "$VORNDIR/source/data/$f" ] || echo "### Version : 08/11/2007 ###" > "$VORNDIR/source/data/$f"
   done

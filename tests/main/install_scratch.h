@@ -11,7 +11,7 @@ inline void makeinstallation(const std::filesystem::path& inst) {
   fs::create_directories(inst);
   fs::copy(fs::path(VORN_SOURCE_DIR) / "source", inst / "source", fs::copy_options::recursive);
   fs::copy(fs::path(VORN_SOURCE_DIR) / "bmp", inst / "bmp", fs::copy_options::recursive);
-  for (const char* name : {"cif.dat", "anom.dat"}) {
+  for (const char* name : {"cif.dat"}) {
     const fs::path f = inst / "source" / "data" / name;
     if (!fs::exists(f)) std::ofstream(f) << "### Version : 08/11/2007 ###\n";
   }

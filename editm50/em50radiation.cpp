@@ -1,0 +1,469 @@
+#include "editm50/em50radiation.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "crystal/atomdata.h"
+#include "crystal/atomy.h"
+#include "crystal/cabs.h"
+#include "crystal/cm4.h"
+#include "crystal/comp.h"
+#include "crystal/formula.h"
+#include "editm50/editm50.h"
+#include "editm50/em50formfactors.h"
+#include "editm50/em50readallformfactors.h"
+#include "files/iom94.h"
+#include "files/m94info.h"
+#include "files/tubelines.h"
+#include "platform/but.h"
+#include "platform/cross.h"
+#include "platform/defsize.h"
+#include "platform/drawing.h"
+#include "platform/edw.h"
+#include "platform/event.h"
+#include "platform/fieldtext.h"
+#include "platform/infow.h"
+#include "platform/messages.h"
+#include "platform/metrics.h"
+#include "platform/numbertext.h"
+#include "platform/records.h"
+#include "platform/symm.h"
+#include "platform/units.h"
+#include "toolkit/femenu.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestbutton.h"
+#include "toolkit/fequestcrw.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/fequestlabel.h"
+#include "toolkit/feyesno.h"
+#include "toolkit/quest.h"
+
+namespace vorn {
+
+namespace {
+
+// Item numbers of the page (dialog-local), kept for the life of the program.
+struct Page {
+  int id = 0;
+  int radfirst = 0, polfirst = 0, doublet = 0, targets = 0;
+  int monangle = 0, lam1 = 0, lam2 = 0, ratio = 0, temp = 0, formula = 0, units = 0;
+  int fill = 0, frommodel = 0, density = 0;
+  int pressed = 0;  // the button to release after its action
+};
+Page pg;
+
+const char* const TubeNames = "TiCrFeCoCuMoAg";
+
+// Anode whose alpha1 (or mean) lies within 0.0001 of lambda; 0 none.
+int anodeof(const float* table, float lambda) {
+  for (int k = 1; k <= NTubes; ++k)
+    if (std::fabs(table[k - 1] - lambda) <= 0.0001f) return k;
+  return 0;
+}
+
+float realof(int i) {
+  float x = 0.f;
+  fequestrealfromedw(i, x);
+  return x;
+}
+
+void focus(int edwlocal) {
+  event.EventType = 2;
+  event.EventNumber = edwlocal;
+  event.EventNumberAbs = edw.EdwFr + edwlocal - 1;
+}
+
+// The card's loop waits for the next event.
+void noresume() {
+  em50basic.Resume = 0;
+  event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+}
+
+bool shown(int edwlocal) { return edwstatequest(edwlocal) == 1; }
+bool opened(int crwlocal) { return crwstatequest(crwlocal) != 0 && crwstatequest(crwlocal) != 4; }
+
+bool formulablank() { return usedpart(cabs.Formula).empty(); }
+
+bool modelhasatoms() {
+  for (int i = 1; i <= cm4.NAtInd; ++i)
+    if (cm4.AtPhase(i) == metrics.KPhase) return true;
+  return false;
+}
+
+// Radiation values of data block 1 follow the current ones.
+void storeblock1() {
+  if (atomy.NRad < 1) atomy.NRad = 1;
+  atomy.RadType(1) = atomy.Radiation;
+  atomy.LpFactorRad(1) = atomy.LpFactor;
+  atomy.MonAngleRad(1) = atomy.MonAngle;
+  atomy.Lambda(1) = atomy.LamAve;
+  atomy.TubeIndex(1) = atomy.LamType;
+  atomy.KAlpha1Rad(1) = atomy.KAlpha1;
+  atomy.KAlpha2Rad(1) = atomy.KAlpha2;
+  atomy.KAlphaR(1) = atomy.KAlphaRatio;
+}
+
+void staterules() {
+  // 1. Polarisation.
+  if (atomy.Radiation == 1) {
+    for (int k = 1; k <= 3; ++k) fequestcrwopen(pg.polfirst + k - 1, k == atomy.LpFactor);
+  } else {
+    for (int k = 1; k <= 3; ++k) fequestcrwclose(pg.polfirst + k - 1);
+    if (atomy.Radiation == 2) atomy.LpFactor = 3;
+  }
+  // 2. Monochromator and the anodes.
+  if (atomy.Radiation == 1 && !crwlogicquest(pg.polfirst + 2)) {
+    if (!shown(pg.monangle)) fequestrealedwopen(pg.monangle, atomy.MonAngle, false, false);
+    fequestbuttonopen(pg.targets, 1);
+  } else {
+    fequestedwclose(pg.monangle);
+    fequestbuttonclose(pg.targets);
+  }
+  // 3. The doublet.
+  if (!opened(pg.doublet)) {
+    fequestedwclose(pg.lam2);
+    fequestedwclose(pg.ratio);
+    noresume();
+    atomy.LamType = 0;
+  } else {
+    const float lam1 = realof(pg.lam1);
+    atomy.LamType = anodeof(TubeKAlpha1, lam1);
+    if (!crwlogicquest(pg.doublet)) {
+      fequestedwclose(pg.lam2);
+      fequestedwclose(pg.ratio);
+      noresume();
+      atomy.LamType = 0;
+    } else if (shown(pg.lam2)) {
+      noresume();
+    } else {
+      const int k = atomy.LamType;
+      fequestrealedwopen(pg.lam2, k > 0 ? TubeKAlpha2[k - 1] : lam1, false, false);
+      fequestrealedwopen(pg.ratio, k > 0 ? TubeKAlphaRatio[k - 1] : 0.5f, false, false);
+      focus(pg.lam2);
+    }
+  }
+  // 4. The formula buttons.
+  fequestbuttonopen(pg.density, formulablank() ? 3 : 1);
+  fequestbuttonopen(pg.frommodel, formulablank() || !modelhasatoms() ? 3 : 1);
+}
+
+std::string shortnumber(float x, const char* format) {
+  std::string s;
+  recwrite(format, {x}, s);
+  zdrcnicisla(s, 1);
+  return std::string(usedpart(s));
+}
+
+std::string fixed(float x, const char* format) {
+  std::string s;
+  recwrite(format, {x}, s);
+  return s;
+}
+
+void infoline(const std::string& text) {
+  if (infow.NInfo >= MaxInfo) return;
+  ++infow.NInfo;
+  infow.TextInfo(infow.NInfo) = tofield(text, 75);
+}
+
+// Counts of the page's atom types from the atoms of the model; the formula text.
+std::vector<float> countsfrommodel(int z, std::string& text) {
+  const int kp = metrics.KPhase;
+  std::vector<float> count(static_cast<std::size_t>(atomy.NAtFormula) + 1, 0.f);
+  const float m = static_cast<float>((3 - symm.ICentro) * symm.NLattVec * symm.NSymm);
+  const float factor = m / static_cast<float>(z);
+  for (int i = 1; i <= cm4.NAtInd; ++i) {
+    if (cm4.AtPhase(i) != kp) continue;
+    const int t = cm4.AtType(i);
+    if (t < 1 || t > atomy.NAtFormula) continue;
+    const int part = cm4.AtPart(i) >= 1 ? cm4.AtPart(i) : 1;
+    float c = cm4.Ai(i) * factor * metrics.CellVolume(1, kp) / metrics.CellVolume(part, kp);
+    if (cm4.NWave(i, 1) > 0) {
+      c *= cm4.A0(i);  // a crenel keeps its width there
+    } else if (cm4.NWave(i, 2) > 0 && cm4.ModFun(i, 2) == 1) {
+      c *= cm4.PosCos(2, cm4.NWave(i, 2), i);  // the sawtooth's width
+    }
+    count[static_cast<std::size_t>(t)] += c;
+  }
+  text.clear();
+  for (int t = 1; t <= atomy.NAtFormula; ++t) {
+    if (t > 1) text += ' ';
+    text += usedpart(atomy.AtTypeName(t, kp));
+    const float c = count[static_cast<std::size_t>(t)];
+    if (std::fabs(c - 1.f) >= 0.0001f) text += shortnumber(c, "(f15.3)");
+  }
+  return count;
+}
+
+// "Calculate density" (frommodel false) and "Formula from M40".
+void densityandabsorption(bool frommodel) {
+  const int kp = metrics.KPhase;
+  int z = 0;
+  fequestintfromedw(pg.units, z);
+  cabs.NUnits = z;
+  const float volume = metrics.CellVolume(1, kp);
+  if (z < 1 || volume <= 0.f) {
+    fechybne(-1.f, -1.f, z < 1 ? "the number of formula units must be at least 1"
+                               : "the cell volume is not defined yet", "", 0, 2);
+    return;
+  }
+  infow.NInfo = 0;
+  std::vector<std::string> symbols;
+  std::vector<float> counts, weights;
+  std::string built;
+  if (frommodel) {
+    std::vector<float> c = countsfrommodel(z, built);
+    for (int t = 1; t <= atomy.NAtFormula; ++t) {
+      symbols.emplace_back(usedpart(atomy.AtTypeName(t, kp)));
+      counts.push_back(c[static_cast<std::size_t>(t)]);
+      weights.push_back(atomy.AtWeight(t, kp));
+    }
+    infoline("Formula from M40 : " + built);
+  } else {
+    cabs.Formula = tofield(edwstringquest(pg.formula), 80);
+    int ich = 0;
+    if (!formulablank()) pitfor(ich);
+    for (int t = 1; t <= cabs.NFormula; ++t) {
+      const std::string sym(usedpart(cabs.FormulaAt(t, kp)));
+      symbols.push_back(sym);
+      counts.push_back(cabs.FormulaCount(t, kp));
+      float w = 0.f;
+      int ierr = 0;
+      realfromatomfile(sym, "atweight", w, 0, ierr);
+      weights.push_back(w);
+    }
+  }
+  // Cross-sections: from .m94 when it gives them, else from the data files.
+  if (units.ExistM(6) == 0) {
+    for (int t = 1; t <= MaxAtType; ++t) m94info.AtAbs(t) = 0.f;
+    m94info.AtAbsGiven = 0;
+  } else {
+    const int keepz = cabs.NUnits, keepncomp = comp.NComp;
+    const float keepvol = metrics.CellVolume(1, kp);
+    iom94(0);
+    units.ErrFlag = 0;
+    cabs.NUnits = keepz;
+    comp.NComp = keepncomp;
+    metrics.CellVolume(1, kp) = keepvol;
+  }
+  double w = 0., s = 0.;
+  for (std::size_t t = 0; t < symbols.size(); ++t) {
+    const int k = static_cast<int>(t) + 1;
+    if (m94info.AtAbsGiven == 0 && k <= MaxAtType) {
+      float mu = m94info.AtAbs(k);
+      int ierr = 0;
+      crlreadabscoeff(symbols[t], mu, ierr);
+      m94info.AtAbs(k) = mu;
+    }
+    w += static_cast<double>(counts[t]) * weights[t];
+    s += 0.1 * counts[t] * (k <= MaxAtType ? m94info.AtAbs(k) : 0.f);
+  }
+  const float density = static_cast<float>(1.66 * w * z / volume);
+  const float mu = static_cast<float>(s * z / volume);
+  infoline("Molecular weight : " + fixed(static_cast<float>(w), "(f8.2)"));
+  infoline("Calculated density =" + fixed(density, "(f8.4)") + " g.cm**(-3)");
+  if (atomy.Radiation == 1) {
+    std::string head = "Absorption coefficient mi";
+    if (atomy.LamType >= 1)
+      head += "(" + std::string(TubeNames + 2 * (atomy.LamType - 1), 2) + "-Kalfa) =";
+    else
+      head += " =";
+    infoline(head + fixed(mu, "(f9.3)") + " mm**-1");
+  } else if (atomy.Radiation == 2) {
+    infoline("Absorption coefficient mi =" + fixed(mu, "(f9.6)") + " mm**-1");
+  }
+  feinfoout(-1.f, -1.f, "INFORMATION");
+  if (!frommodel) return;
+  bool differ = false;
+  for (int t = 1; t <= atomy.NAtFormula; ++t)
+    if (std::fabs(counts[static_cast<std::size_t>(t - 1)] - cabs.FormulaCount(t, kp)) >= 0.001f) differ = true;
+  if (differ && feyesno(-1.f, -1.f, "Do you want to update the formula correspondingly?", 0)) {
+    for (int t = 1; t <= atomy.NAtFormula; ++t) cabs.FormulaCount(t, kp) = counts[static_cast<std::size_t>(t - 1)];
+    cabs.Formula = tofield(built, 80);
+    fequeststringedwopen(pg.formula, cabs.Formula);
+  }
+}
+
+void fillformfactors() {
+  const int kp = metrics.KPhase;
+  if (atomy.NAtFormula >= 1 &&
+      !feyesno(-1.f, -1.f, "Do you really want to overwrite the old form factor tables?", 0))
+    return;
+  cabs.Formula = tofield(edwstringquest(pg.formula), 80);
+  int ich = 0;
+  if (!formulablank()) pitfor(ich);
+  for (int i = 1; i <= cabs.NFormula; ++i) {
+    const std::string sym(usedpart(cabs.FormulaAt(i, kp)));
+    atomy.AtTypeName(i, kp) = tofield(sym, 2);
+    atomy.AtTypeFull(i, kp) = tofield(sym, 7);
+  }
+  atomy.NAtFormula = cabs.NFormula;
+  em50readallformfactors();
+  em50ffc.CurAtType = 1;
+}
+
+void maketargets() {
+  std::vector<std::string> names;
+  for (int k = 0; k < NTubes; ++k) names.emplace_back(TubeNames + 2 * k, 2);
+  const float x = buttonxminquest(pg.targets) + 3.f;
+  const float y = buttonyminquest(pg.targets);
+  const int k = femenu(x, y, names, 1, NTubes, 0, 0, 2);
+  if (k < 1 || k > NTubes) {
+    noresume();
+    return;
+  }
+  atomy.LamType = k;
+  if (std::fabs(realof(pg.lam1) - TubeKAlpha1[k - 1]) > 0.f) {
+    fequestrealedwopen(pg.lam1, TubeKAlpha1[k - 1], false, false);
+    if (crwlogicquest(pg.doublet)) {
+      fequestrealedwopen(pg.lam2, TubeKAlpha2[k - 1], false, false);
+      fequestrealedwopen(pg.ratio, TubeKAlphaRatio[k - 1], false, false);
+    }
+  }
+  focus(pg.lam1);
+}
+
+}  // namespace
+
+void em50radiationmake(int id) {
+  pg = Page{};
+  pg.id = id;
+  const float w = quest.QuestXMax(id) - quest.QuestXMin(id);
+  const float xbox = w - 55.f, wbox = 50.f;
+  const float crx = defsize.CrwXd, chx = defsize.CheckXd;
+  const float x1 = 5.f, x2 = x1 + crx + 3.f + std::max(fetxlength("%X-rays"), fetxlength("%Neutrons")) + 20.f;
+  const char* const rad[2] = {"%X-rays", "%Neutrons"};
+  for (int k = 0; k < 2; ++k) {
+    fequestcrwmake(id, x1 + crx + 3.f, k + 1, x1, k + 1, rad[k], "L", crx, defsize.CrwYd, 1, 1);
+    if (k == 0) pg.radfirst = cross.CrwLastMade;
+  }
+  const char* const pol[3] = {"Pe%rpendicular setting", "%Parallel setting", "P%olarized beam"};
+  for (int k = 0; k < 3; ++k) {
+    fequestcrwmake(id, x2 + crx + 3.f, k + 1, x2, k + 1, pol[k], "L", crx, defsize.CrwYd, 1, 2);
+    if (k == 0) pg.polfirst = cross.CrwLastMade;
+  }
+  fequestedwmake(id, xbox + wbox / 2.f, 1, xbox, 2, "Monochomator an%gle", "C", wbox, defsize.EdwYd, 0);
+  pg.monangle = edw.EdwLastMade;
+  fequestcrwmake(id, x1 + chx + 3.f, 4, x1, 4, "alpha1/alpha2 %doublet", "L", chx, defsize.CheckYd, 1, 0);
+  pg.doublet = cross.CrwLastMade;
+  fequestbuttonmake(id, x1, 5, fetxlength("%Targets") + 10.f, defsize.ButYd, "%Targets");
+  pg.targets = but.ButtonLastMade;
+  struct Right {
+    int line;
+    const char* label;
+    int* item;
+  };
+  const Right right[] = {{4, "Wave length #%1", &pg.lam1},
+                         {5, "Wave length #%2", &pg.lam2},
+                         {6, "%I(alpha2)/I(alpha1)", &pg.ratio},
+                         {7, "Datcoll t%emperature", &pg.temp}};
+  for (const Right& r : right) {
+    fequestedwmake(id, xbox - 5.f, r.line, xbox, r.line, r.label, "R", wbox, defsize.EdwYd, 0);
+    *r.item = edw.EdwLastMade;
+  }
+  fequestlinemake(id, 8);
+  fequestedwmake(id, x1, 9, 60.f, 9, "%Formula", "L", w - 5.f - 60.f, defsize.EdwYd, 1);
+  pg.formula = edw.EdwLastMade;
+  fequestedwmake(id, x1, 10, 60.f, 10, "Formula %units", "L", 20.f, defsize.EdwYd, 0);
+  pg.units = edw.EdwLastMade;
+  const float bw = fetxlength("Fi%ll form factors") + 10.f;
+  fequestbuttonmake(id, 100.f, 10, bw, defsize.ButYd, "Fi%ll form factors");
+  pg.fill = but.ButtonLastMade;
+  fequestbuttonmake(id, 100.f, 11, bw, defsize.ButYd, "For%mula from M40");
+  pg.frommodel = but.ButtonLastMade;
+  fequestbuttonmake(id, 100.f, 12, bw, defsize.ButYd, "%Calculate density");
+  pg.density = but.ButtonLastMade;
+
+  for (int k = 1; k <= 2; ++k) fequestcrwopen(pg.radfirst + k - 1, k == atomy.Radiation);
+  if (atomy.Radiation == 1 && atomy.LpFactor < 3)
+    fequestcrwopen(pg.doublet, atomy.NAlpha(1) > 1);
+  fequestrealedwopen(pg.lam1, atomy.KAlpha1 > 0.f ? atomy.KAlpha1 : atomy.LamAve, false, false);
+  if (opened(pg.doublet) && crwlogicquest(pg.doublet)) {
+    fequestrealedwopen(pg.lam2, atomy.KAlpha2, false, false);
+    fequestrealedwopen(pg.ratio, atomy.KAlphaRatio, false, false);
+  }
+  fequestrealedwopen(pg.temp, atomy.DatCollTemp, false, false);
+  fequeststringedwopen(pg.formula, cabs.Formula);
+  if (cabs.NUnits < 1)
+    cabs.NUnits = symm.NSymm < 1 || symm.NLattVec < 1 ? 1 : (3 - symm.ICentro) * symm.NLattVec * symm.NSymm;
+  fequestintedwopen(pg.units, cabs.NUnits, false);
+  fequestbuttonopen(pg.fill, formulablank() ? 3 : 1);
+}
+
+void em50radiationrefresh() { staterules(); }
+
+void em50radiationcheck() {
+  const int t = event.CheckType, n = event.CheckNumber;
+  if (t == 3 && n >= pg.radfirst && n < pg.radfirst + 2) {
+    atomy.Radiation = crwlogicquest(pg.radfirst) ? 1 : 2;
+    if (atomy.Radiation != 1) fequestcrwclose(pg.doublet);
+    staterules();
+    atomy.RadType(1) = atomy.Radiation;
+    atomy.LpFactorRad(1) = atomy.LpFactor;
+  } else if (t == 3 && n >= pg.polfirst && n < pg.polfirst + 3) {
+    for (int k = 1; k <= 3; ++k)
+      if (crwlogicquest(pg.polfirst + k - 1)) atomy.LpFactor = k;
+    if (atomy.LpFactor == 3)
+      fequestcrwclose(pg.doublet);
+    else if (!opened(pg.doublet))
+      fequestcrwopen(pg.doublet, false);
+    staterules();
+    atomy.LpFactorRad(1) = atomy.LpFactor;
+  } else if (t == 3 && n == pg.doublet) {
+    staterules();
+  } else if (t == 2 && n == pg.formula) {
+    cabs.Formula = tofield(edwstringquest(pg.formula), 80);
+    if (!formulablank()) {
+      int ich = 0;
+      pitfor(ich);
+      if (ich == 0) {
+        fequestbuttonopen(pg.fill, 1);
+        fequestbuttonopen(pg.density, 1);
+        if (modelhasatoms()) fequestbuttonopen(pg.frommodel, 1);
+      } else {
+        focus(pg.formula);
+      }
+    }
+  } else if (t == 1 && n == pg.targets) {
+    pg.pressed = n;
+    maketargets();
+  } else if (t == 1 && n == pg.fill) {
+    pg.pressed = n;
+    fillformfactors();
+    noresume();
+  } else if (t == 1 && (n == pg.density || n == pg.frommodel)) {
+    pg.pressed = n;
+    densityandabsorption(n == pg.frommodel);
+    noresume();
+  } else if (t != 0 && n != 0) {
+    nebylosetren();
+  }
+  if (pg.pressed > 0) {
+    fequestbuttonopen(pg.pressed, 1);
+    pg.pressed = 0;
+  }
+}
+
+void em50radiationupdate() {
+  const bool doublet = opened(pg.doublet) && crwlogicquest(pg.doublet);
+  atomy.NAlpha(1) = doublet ? 2 : 1;
+  if (shown(pg.monangle)) atomy.MonAngle = realof(pg.monangle);
+  atomy.KAlpha1 = realof(pg.lam1);
+  atomy.LamAve = atomy.KAlpha1;
+  if (!doublet) {
+    atomy.LamType = anodeof(TubeKAlpha1, atomy.KAlpha1);
+  } else {
+    atomy.KAlpha2 = realof(pg.lam2);
+    atomy.KAlphaRatio = realof(pg.ratio);
+    atomy.LamAve = (atomy.KAlpha1 + atomy.KAlpha2 * atomy.KAlphaRatio) / (atomy.KAlphaRatio + 1.f);
+    atomy.LamType = anodeof(TubeLamAve, atomy.LamAve);
+  }
+  if (atomy.NRad < 1) atomy.NRad = 1;
+  atomy.DatCollTemp = realof(pg.temp);
+  cabs.Formula = tofield(edwstringquest(pg.formula).substr(0, 80), 80);
+  fequestintfromedw(pg.units, cabs.NUnits);
+  storeblock1();
+}
+
+}  // namespace vorn
