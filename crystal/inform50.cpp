@@ -103,7 +103,13 @@ void partsection(int k) {
   }
   newln(3);
   std::string line = "Cell parameters        : ";
-  for (int i = 1; i <= 3; ++i) line += number("(f10.4)", metrics.CellDir(i, k, kp));
+  for (int i = 1; i <= 3; ++i) {
+    // Four decimals, or up to six where the length was given with more (5.43096).
+    const float a = metrics.CellDir(i, k, kp);
+    int d = 4;
+    while (d < 6 && std::strtof(number("(f10." + std::to_string(d) + ")", a).c_str(), nullptr) != a) ++d;
+    line += number("(f10." + std::to_string(d) + ")", a);
+  }
   for (int i = 4; i <= 6; ++i) line += number("(f10.3)", metrics.CellDir(i, k, kp));
   put(line + "    Volume : " + number("(f10.1)", metrics.CellVolume(k, kp)));
   line = "Reciprocal parameters  : ";

@@ -17,6 +17,7 @@
 #include "crystal/ortho.h"
 #include "crystal/symmkeepsmetric.h"
 #include "crystal/waves.h"
+#include "editm50/em50readanom.h"
 #include "exchange/cifimport.h"
 #include "files/iom50.h"
 #include "files/tubelines.h"
@@ -464,8 +465,13 @@ void cifatomtypedata(int t) {
     if (ierr != 0) realfromatomfile(pure, keyword, v, atomy.TubeIndex(1), ierr);
     if (ierr == 0) out = v;
   };
-  lookup("Xray_f'", atomy.FFra(t, kp));
-  lookup("Xray_f\"", atomy.FFia(t, kp));
+  if (atomy.Radiation == 1 && atomy.LamType < 1) {
+    // A wavelength that is no tube's mean: the anomalous terms of the table at its energy.
+    em50readanom(pure, atomy.FFra(t, kp), atomy.FFia(t, kp));
+  } else {
+    lookup("Xray_f'", atomy.FFra(t, kp));
+    lookup("Xray_f\"", atomy.FFia(t, kp));
+  }
   float coef[9] = {};
   realafromatomfile(full, "Xray_form_factor_analytical", coef, 9, ierr);
   if (ierr != 0) realafromatomfile(pure, "Xray_form_factor_analytical", coef, 9, ierr);

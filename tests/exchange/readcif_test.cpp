@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "crystal/atomy.h"
 #include "crystal/cabs.h"
 #include "crystal/cm4.h"
+#include "editm50/em50readanom.h"
 #include "exchange/readcif.h"
 #include "import_scratch.h"
 #include "platform/console.h"
@@ -162,6 +166,7 @@ TEST_F(CifImportTest, DamagedBlocksChangeNothing) {
     std::string message;
   } cases[] = {
       {edit("'-y,x,z'", "'-y,x,q'"), "CIF syntax problem in s.cif, line 13"},
+      {edit("'-y,x,z'", "?"), "the symmetry operator with id 2 has no text in s.cif"},
       {edit("5.9605(3)", "5.9705(3)"), "Cell parameters and/or modulation vectors are not"},
       {edit("_cell_length_c", "_cell_lngth_c"), "Cell parameters or modulation vector missing"},
       {edit("_atom_site_label", "_atom_site_name"), "the crutial information is missing in s.cif"},
@@ -473,4 +478,50 @@ TEST_F(CifImportTest, OneOperatorGivenAsSingleItems) {
   EXPECT_EQ(symm.NSymm, 1);
   EXPECT_EQ(symm.NLattVec, 1);
   EXPECT_EQ(symm.ICentro, 2);
+}
+
+// A wavelength that is no tube's mean takes f' and f'' from the anomalous-scattering table at
+// its energy (xraylib's values within the table's interpolation), without a reading error.
+TEST_F(CifImportTest, WavelengthOfNoTube) {
+  std::istringstream ref(readbytes(std::string(VORN_TEST_DATA) + "/ref/cif_anom_xraylib.txt"));
+  std::string line;
+  std::getline(ref, line);
+  struct Row {
+    std::string el;
+    float lambda, f1, f2;
+  };
+  std::vector<Row> rows;
+  for (Row r; ref >> r.el >> r.lambda >> r.f1 >> r.f2;) rows.push_back(r);
+  ASSERT_EQ(rows.size(), 4u);
+  for (const float lambda : {1.54056f, 0.71f}) {
+    SCOPED_TRACE(lambda);
+    for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+    char wl[64];
+    std::snprintf(wl, sizeof wl, "_diffrn_radiation_wavelength %.5f\n", lambda);
+    writebytes("s.cif", std::string("data_zno\n_cell_length_a 3.25\n_cell_length_b 3.25\n_cell_length_c 5.2\n"
+                                    "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 120\n") +
+                            wl + "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\nloop_\n_atom_site_label\n"
+                                 "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nZn1 0.3333 0.6667 0\n"
+                                 "O1 0.3333 0.6667 0.382\n");
+    units.ErrFlag = 0;
+    messages();
+    readcif(0);
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    EXPECT_EQ(shown.find("READING ERROR"), std::string::npos) << shown;
+    ASSERT_EQ(atomy.NAtFormula, 2);
+    EXPECT_EQ(atomy.LamType, 0);
+    for (int t = 1; t <= 2; ++t) {
+      const std::string el(usedpart(atomy.AtTypeName(t, 1)));
+      float f1 = 0.f, f2 = 0.f;
+      em50readanom(el, f1, f2);
+      EXPECT_EQ(atomy.FFra(t, 1), f1) << el;
+      EXPECT_EQ(atomy.FFia(t, 1), f2) << el;
+      for (const Row& r : rows)
+        if (r.el == el && std::fabs(r.lambda - lambda) < 1e-5f) {
+          EXPECT_NEAR(atomy.FFra(t, 1), r.f1, 0.02f) << el;
+          EXPECT_NEAR(atomy.FFia(t, 1), r.f2, 0.02f) << el;
+        }
+    }
+  }
 }

@@ -295,15 +295,26 @@ def check_ddl1(doc, n):
         return "Z"
     formula = gemmi.cif.as_string(block.find_value("_chemical_formula_sum")).split()
     counts = dict(zip(ref["formula"][0][0::2], (float(x) for x in ref["formula"][0][1::2])))
+    # Each count within half a unit of its last written digit; Dx as that formula gives it
+    # and, within the formula's rounding, as the cell contents give it.
+    mass = 0.0
     for f in formula:
         m = re.fullmatch(r"([A-Z][a-z]?)([\d.]*)", f)
         el, c = m.group(1), float(m.group(2) or 1)
-        if el not in counts or abs(c - counts[el]) > 0.5e-2 * max(1.0, counts[el]):
+        dec = len(m.group(2).split(".")[1]) if "." in m.group(2) else 0
+        if el not in counts or abs(c - counts[el]) > 0.5 * 10 ** -dec + 1e-6:
             return "formula " + " ".join(formula)
+        mass += c * gemmi.Element(el).weight
     if len(formula) != len(counts):
         return "formula " + " ".join(formula)
+    z = int(ref["z"][0][0])
+    uc = gemmi.UnitCell(*[value_su(block.find_value("_cell_" + t))[0] for t in
+                          ["length_a", "length_b", "length_c", "angle_alpha", "angle_beta", "angle_gamma"]])
     dx = float(block.find_value("_exptl_crystal_density_diffrn"))
-    if abs(dx - float(ref["density"][0][0])) > 0.0006:
+    if abs(dx - z * mass / (0.602214076 * uc.volume)) > 1e-3 * dx:
+        return "Dx %s against the formula's %s" % (dx, z * mass / (0.602214076 * uc.volume))
+    rounding = z * sum(0.0005 * gemmi.Element(el).weight for el in counts) / (0.602214076 * uc.volume)
+    if abs(dx - float(ref["density"][0][0])) > 0.0006 + rounding:
         return "Dx %s against %s" % (dx, ref["density"][0][0])
     rows = {r[0]: r for r in block.find("_atom_site_", ["label", "fract_x", "fract_y", "fract_z"])}
     for label, x, y, z in ref["site"]:
