@@ -40,7 +40,10 @@ void nofit(int id, std::string_view record, std::string_view label) {
                "its value does not fit \"" + withouthotkey(usedpart(label)) + "\" of \"" + title(id) + "\"");
 }
 
+// A click made by a record: nothing was typed into the focused window, whose value a record
+// already checked, so no check of its leaving comes first.
 void setevent(int type, int local, int abs) {
+  if (type != 0) quest.QuestEdwFocus = 0;
   event.EventType = type;
   event.EventNumber = local;
   event.EventNumberAbs = abs;
@@ -76,7 +79,6 @@ QuestBatchStep setedw(int id, int g, std::string_view record, const std::string&
   feedwopen(g);
   log(id, edw.EdwLabel(g), value);
   setevent(0, 0, 0);
-  quest.QuestEdwFocus = g;
   int res = 0;
   fecheckstringedw(g, res);
   if (res == 2) return QuestBatchStep::Check;

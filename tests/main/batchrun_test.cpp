@@ -41,7 +41,7 @@ TEST(BatchRun, ExitStatusOverCommandFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testrun::Scratch s("vorn_batchrun_");
+    testrun::Scratch s("vorn_batchrun_", {"spgroup.dat"});
     if (c.nacl) fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", s.work, fs::copy_options::recursive);
     else std::ofstream(s.work / "s.m40") << "    0    0    0    0\n";
     std::ofstream(s.work / "run.cmd") << c.commands;

@@ -92,7 +92,8 @@ struct Import {
       flag = 1;
       if (event.CheckType == 0) break;
       const int type = event.CheckType, number = event.CheckNumber;
-      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      // The event that left an edit window goes on; the others are handled here.
+      if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
         quest.QuestCheck(id) = 0;
         event.EventType = 1;
@@ -125,7 +126,9 @@ TEST_F(BatchRecordsTest, ValuesSetByLabelInOrderThenOk) {
   EXPECT_EQ(edwintquest(1, d.nindex), 4);
   EXPECT_FLOAT_EQ(edwrealquest(1, d.scale), 0.5f);
   const std::vector<std::string> checks = {"3:" + std::to_string(d.radio[1]), "2:" + std::to_string(d.name),
-                                           "2:" + std::to_string(d.nindex), "3:" + std::to_string(d.transform)};
+                                           "2:" + std::to_string(d.nindex), "3:" + std::to_string(d.transform),
+                                           // the Ok checks the window that has the focus, as Enter does
+                                           "2:" + std::to_string(d.name)};
   EXPECT_EQ(d.checks, checks);
   const std::string t = " Specify input reflection file: ";
   EXPECT_EQ(console(), t + "SHELX on I = on\n" + t + "Reflection file = data.hkl\n" + t + "Number of indices = 4\n" +
