@@ -14,6 +14,7 @@
 #include "main/quit.h"
 #include "main/testuzavreni.h"
 #include "platform/baskeys.h"
+#include "platform/batchrecords.h"
 #include "platform/deletepomfiles.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
@@ -464,10 +465,60 @@ void graphical(int& kind, int& menu, int& item) {
   }
 }
 
+// The next record of the command file; false at its end or at a record it cannot read.
+std::string pushedback;
+bool haspushedback = false;
+
+bool nextrecord(std::string& record) {
+  if (haspushedback) {
+    haspushedback = false;
+    record = pushedback;
+    return true;
+  }
+  return baskeys.BatchUnit > 0 && unitreadrecord(baskeys.BatchUnit, record) == UnitOk;
+}
+
+// A menu path takes the records after it that name no path: its answers and values.
+void batchchoice(int& kind, int& menu, int& item) {
+  for (;;) {
+    std::string record;
+    // The end of the command file ends the run as Exit does.
+    if (!nextrecord(record)) quitsequence(0);
+    record = record.substr(0, 80);
+    if (trimmed(record).empty()) continue;
+    if (record.find("->") == std::string::npos) {
+      batchwarning(record, "follows no menu command");
+      continue;
+    }
+    if (!batchcommand(record, kind, menu, item)) {
+      batchwarning(record, "matches no menu command");
+      continue;
+    }
+    batchcommandstart(record);
+    std::string next;
+    while (nextrecord(next)) {
+      next = next.substr(0, 80);
+      if (next.find("->") != std::string::npos) {
+        pushedback = next;
+        haspushedback = true;
+        break;
+      }
+      if (!trimmed(next).empty()) batchaddrecord(next);
+    }
+    if (!densitiesconsistent(kind)) {
+      batchleftover();
+      continue;
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 void codal(int& kind, int& menu, int& item) {
   kind = menu = item = 0;
+  // What the last command did not take is named before anything else can ask for it.
+  if (!baskeys.GraphicsOn) batchleftover();
   subrol.Open = 0;
   testuzavreni();
   vornreset();
@@ -477,17 +528,7 @@ void codal(int& kind, int& menu, int& item) {
     graphical(kind, menu, item);
     return;
   }
-  for (;;) {
-    std::string record;
-    int rc = baskeys.BatchUnit > 0 ? unitreadrecord(baskeys.BatchUnit, record) : UnitNotOpen;
-    if (rc != UnitOk) {
-      // The end of the command file ends the run as Exit does.
-      quitsequence(0);
-    }
-    if (!batchcommand(record, kind, menu, item)) continue;
-    if (!densitiesconsistent(kind)) continue;
-    return;
-  }
+  batchchoice(kind, menu, item);
 }
 
 }  // namespace vorn

@@ -8,6 +8,7 @@
 #include "main/history.h"
 #include "main/main.h"
 #include "platform/baskeys.h"
+#include "platform/batchrecords.h"
 #include "platform/drawing.h"
 #include "platform/fechdir.h"
 #include "platform/fieldtext.h"
@@ -99,6 +100,7 @@ void mainpass() {
 }
 
 void mainloop() {
+  batchstartcounting();
   for (;;) mainpass();
 }
 

@@ -5,6 +5,7 @@
 
 #include "main/question.h"
 #include "platform/baskeys.h"
+#include "platform/batchrecords.h"
 #include "platform/deletepomfiles.h"
 #include "platform/fetmpfiles.h"
 #include "platform/fileunits.h"
@@ -13,7 +14,13 @@
 namespace vorn {
 
 void quitsequence(int status) {
-  if (baskeys.GraphicsOn) fegrquit();
+  if (baskeys.GraphicsOn) {
+    fegrquit();
+  } else {
+    // A batch run that met an Error or passed over a record says so in its status.
+    batchleftover();
+    if (status == 0 && batchfailed()) status = 1;
+  }
   deletepomfiles();
   fetmpfilesdelete();
   unitcloseall();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/baskeys.h"
+#include "platform/batchrecords.h"
 #include "platform/console.h"
 #include "platform/fatalstop.h"
 #include "platform/fieldtext.h"
@@ -49,6 +50,8 @@ void fechybne(float x, float y, std::string_view text1, std::string_view text2, 
         consolewrite(line2);
       }
       cekejnaenter();
+      // A batch run that showed an Error ends with a failure status.
+      if (kind == 2 && !baskeys.GraphicsOn) batcherror();
     }
   }
   if (tolisting == 1 && units.ListingActive && messagehooks.listingcopy != nullptr)

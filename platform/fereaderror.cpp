@@ -1,6 +1,8 @@
 // The report of a failed read, with the record that could not be read.
 #include <string>
 
+#include "platform/baskeys.h"
+#include "platform/batchrecords.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
@@ -42,6 +44,7 @@ void fereaderror(int unit) {
   infow.TextInfo(3) = line3;
   infow.NInfo = 3;
   feinfoout(-1.f, -1.f, "READING ERROR");
+  if (!baskeys.GraphicsOn) batcherror();
   closeifopened(unit);
 }
 

@@ -24,6 +24,7 @@
 #include "toolkit/fedrtx.h"
 #include "toolkit/feedw.h"
 #include "toolkit/ferewritestring.h"
+#include "toolkit/fequestbatch.h"
 #include "toolkit/fequestedw.h"
 #include "toolkit/fesbw.h"
 #include "toolkit/fesbwkresliplovak.h"
@@ -87,6 +88,24 @@ Next ended(Run& r, int how) {
 // still waits after that Enter (a check refused it, or Enter is not its Ok) ends as Esc, so no
 // loop waits for a user who is not there.
 Next batchenter(Run& r, bool& ready) {
+  // Before its Enter the dialog takes the records of the command file meant for it.
+  while (quest.QuestBatchEnter(r.id) == 0) {
+    const QuestBatchStep step = fequestbatchstep(r.id);
+    if (step == QuestBatchStep::Next) continue;
+    if (step == QuestBatchStep::Event) {
+      ready = true;
+      return Next::Pass;
+    }
+    if (step == QuestBatchStep::Check) {
+      r.ich = 0;
+      return Next::Return;
+    }
+    if (step == QuestBatchStep::Esc) {
+      quest.QuestBatchEnter(r.id) = 1;
+      return ended(r, 1);
+    }
+    break;
+  }
   if (quest.QuestBatchEnter(r.id) != 0) return ended(r, 1);
   quest.QuestBatchEnter(r.id) = 1;
   setevent(101, 3, 0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/baskeys.h"
+#include "platform/batchrecords.h"
 #include "platform/but.h"
 #include "platform/clock.h"
 #include "platform/colors.h"
@@ -37,6 +38,14 @@ bool consoleform(std::string_view question, int defaultanswer, int nlines) {
   consoleline(question);
   if (nlines > 0)
     for (int i = 1; i <= n; ++i) consoleline(infow.TextInfo(i));
+  // A "Yes" or "No" record of the command file answers it; without one the preselection stands.
+  std::string record;
+  if (batchnextrecord(record) && batchyesno(record) >= 0) {
+    batchtakerecord();
+    const bool yes = batchyesno(record) == 1;
+    batchnote(std::string("Answer: ") + (yes ? "Yes" : "No"));
+    return yes;
+  }
   cekejnaenter();
   return defaultanswer == 1;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/baskeys.h"
+#include "platform/batchrecords.h"
 #include "platform/but.h"
 #include "platform/clock.h"
 #include "platform/colors.h"
@@ -31,6 +32,14 @@ int fourbuttons(float x, float y, std::string_view question, int defaultanswer, 
   const int start = std::clamp(defaultanswer, 1, 4);
   if (!baskeys.GraphicsOn) {
     consolewrite(" " + std::string(usedpart(question)));
+    // A "Yes" or "No" record of the command file answers it.
+    std::string record;
+    if (batchnextrecord(record) && batchyesno(record) >= 0) {
+      batchtakerecord();
+      const bool yes = batchyesno(record) == 1;
+      batchnote(std::string("Answer: ") + (yes ? "Yes" : "No"));
+      return yes ? 1 : 2;
+    }
     cekejnaenter();
     return start;
   }

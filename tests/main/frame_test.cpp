@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Scratch : testrun::Scratch {
-  Scratch() : testrun::Scratch("vorn_frame_") {}
+  explicit Scratch(std::initializer_list<const char*> fromsource = {}) : testrun::Scratch("vorn_frame_", fromsource) {}
   void write(const fs::path& p, const std::string& text) const { std::ofstream(p, std::ios::binary) << text; }
   std::string read(const fs::path& p) const { return testrun::slurp(p); }
   fs::path data(const char* name) const { return inst / "source" / "data" / name; }
@@ -76,7 +76,7 @@ TEST(FrameRun, InstallationCheck) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " / " + (c.firstline ? c.firstline : "missing"));
     Scratch s;
-    s.write(s.work / "skip.cmd", "Foo->Bar\n");
+    s.write(s.work / "skip.cmd", "\n");
     if (c.firstline) s.write(s.data(c.file), std::string(c.firstline) + "\nrest\n");
     else fs::remove(s.data(c.file));
     std::string out;
@@ -91,7 +91,7 @@ TEST(FrameRun, UntestedDataFilesMayBeMissing) {
   s.write(s.work / "empty.cmd", "");
   ASSERT_FALSE(fs::exists(s.data("eleccoef.dat")));
   ASSERT_FALSE(fs::exists(s.data("electab.dat")));
-  s.write(s.work / "skip.cmd", "Foo->Bar\n");
+  s.write(s.work / "skip.cmd", "\n");
   std::string out;
   EXPECT_EQ(s.run({"@skip.cmd"}, out), 0);
   EXPECT_EQ(out, "");
@@ -120,7 +120,7 @@ TEST(FrameRun, TemporaryDirectoryMadeOrNamedOnce) {
     SCOPED_TRACE(c.what);
     Scratch s;
     c.setup(s);
-    s.write(s.work / "skip.cmd", "Foo->Bar\n");
+    s.write(s.work / "skip.cmd", "\n");
     std::string out;
     EXPECT_EQ(s.run({"@skip.cmd"}, out), 0) << out;
     EXPECT_EQ(fs::is_directory(s.top / c.folder), c.made);
@@ -137,7 +137,8 @@ TEST(FrameRun, TemporaryDirectoryMadeOrNamedOnce) {
 }
 
 TEST(FrameRun, NaClDemo) {
-  Scratch s;
+  // The space group of the example is in the installation's table, not in the stand-in.
+  Scratch s({"spgroup.dat"});
   fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", s.work, fs::copy_options::recursive);
   std::string out;
   EXPECT_EQ(s.run({"@demo.cmd", "nacl"}, out), 0);
@@ -158,7 +159,10 @@ TEST(FrameRun, BatchRecordsAndStructureGuard) {
   Scratch s;
   s.write(s.work / "cmds.txt", "Foo->Bar\nno arrow here\nrun->dist\nTools->About Vorn2000\n");
   std::string out;
-  EXPECT_EQ(s.run({"@cmds.txt"}, out), 0);
+  // The two records that run nothing are named; Dist without a structure ends in an Error.
+  EXPECT_EQ(s.run({"@cmds.txt"}, out), 1);
+  EXPECT_NE(out.find(" Warning - the record \"Foo->Bar\" matches no menu command\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" Warning - the record \"no arrow here\" follows no menu command\n"), std::string::npos) << out;
   // Without a structure Run->Dist becomes File->Structure->Open.
   // The file manager has no graphics to run on in batch mode and ends as with Esc.
   ASSERT_NE(out.find("blank filename of the structure"), std::string::npos) << out;
@@ -200,7 +204,8 @@ TEST(FrameRun, HistoryChoosesTheFirstStructureNotOpened) {
   s.write(s.work / "Q.usd", "opened unlocked\n");
   s.write(s.inst / "vorn2000.hst", dir + "\nP\n" + dir + "\nQ\n" + dir + "\nR\n");
   std::string out;
-  EXPECT_EQ(s.run({"@cmds.txt"}, out), 0);
+  // Dist refused is a command ended in an Error.
+  EXPECT_EQ(s.run({"@cmds.txt"}, out), 1);
   // R became current: Dist is refused for its missing .m50, not for a missing structure.
   EXPECT_NE(out.find("the M50 file doesn't exist"), std::string::npos) << out;
   EXPECT_EQ(s.read(s.inst / "vorn2000.hst").rfind(dir + "\nR\n", 0), 0u);
@@ -231,7 +236,8 @@ TEST(FrameRun, OpenedStructureRefused) {
   s.write(s.work / "O.usd", "opened unlocked\n");
   s.write(s.work / "cmds.txt", "Run->Dist\n");
   std::string out;
-  EXPECT_EQ(s.run({"@cmds.txt", "O"}, out), 0);
+  // Dist does not run: without a structure it ends in an Error.
+  EXPECT_EQ(s.run({"@cmds.txt", "O"}, out), 1);
   EXPECT_NE(out.find("The structure is probably opened by another user or task."), std::string::npos);
   // The default No leaves no structure: Dist is turned into Open.
   EXPECT_NE(out.find("blank filename of the structure"), std::string::npos) << out;

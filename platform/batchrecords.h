@@ -1,0 +1,49 @@
+// The records of a batch command file that follow a menu path: the answers to the command's
+// questions and the values of its dialogs, taken in order. Also the count of what went wrong
+// in a batch run, which decides its exit status.
+#pragma once
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+struct BatchRecords {
+  bool Counting = false;  // Errors count once the command loop has started
+  int Failures = 0;       // Errors shown and records named in a Warning
+  std::string Command;    // the menu path being run, as written; empty when none
+  std::deque<std::string> Records;  // its records not yet taken
+};
+extern BatchRecords batchrecords;
+void resetbatchrecords();
+
+// Starts the count of Errors (the start-up's own messages are not commands).
+void batchstartcounting();
+// One Error shown without graphics; counted only once the command loop runs.
+void batcherror();
+// True when the run met an Error or named a record in a Warning.
+bool batchfailed();
+
+// The command of a menu path record starts; its records follow with batchaddrecord.
+void batchcommandstart(std::string_view command);
+void batchaddrecord(std::string_view record);
+// The next record of the running command, not taken yet; false when none is left.
+bool batchnextrecord(std::string& record);
+void batchtakerecord();
+// Each record the command left is named in a Warning and counted; the command ends.
+void batchleftover();
+
+// The console Warning 'Warning - the record "REC" WHAT' (LINE2 under it when not empty),
+// counted as a failure.
+void batchwarning(std::string_view record, std::string_view what, std::string_view line2 = {});
+// One line of the batch log on the console.
+void batchnote(std::string_view text);
+
+// "Yes" 1, "No" 0, anything else -1 (case and outer blanks ignored).
+int batchyesno(std::string_view record);
+// A record "label = value" split at its first "="; false when it has none or no label.
+bool batchassignment(std::string_view record, std::string& label, std::string& value);
+// Labels compared as the command file names them: case, "%" and outer blanks ignored.
+bool batchlabelmatches(std::string_view written, std::string_view label);
+
+}  // namespace vorn
