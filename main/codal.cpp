@@ -485,6 +485,10 @@ void codal(int& kind, int& menu, int& item) {
       quitsequence(0);
     }
     if (!batchcommand(record, kind, menu, item)) continue;
+    if ((units.ReadErrM40 != 0 || units.ReadErrM41 != 0 || units.ReadErrM50 != 0) && !afterreaderror(kind, menu)) {
+      readerrorwarning();
+      continue;
+    }
     if (!densitiesconsistent(kind)) continue;
     return;
   }
