@@ -33,12 +33,13 @@ void fereadfilename(std::string& name, std::string_view title, std::string_view 
   fequestevent(id, 0, ich);
   for (;;) {
     if (event.CheckType == 0) {
-      // A name longer than the caller keeps is refused whole; the user may shorten it.
-      if (ich != 0 || usedpart(edwstringquest(field)).size() <= name.size()) break;
-      fechybne(-1.f, -1.f, "the file name \"" + std::string(usedpart(edwstringquest(field))) + "\"",
-               "is longer than " + std::to_string(name.size()) + " characters", 0, 2);
-      fequestevent(id, 1, ich);
-      continue;
+      // A name longer than the caller keeps is refused whole, as Esc: never a shorter name.
+      if (ich == 0 && usedpart(edwstringquest(field)).size() > name.size()) {
+        fechybne(-1.f, -1.f, "the file name \"" + std::string(usedpart(edwstringquest(field))) + "\"",
+                 "is longer than " + std::to_string(name.size()) + " characters", 0, 2);
+        ich = 1;
+      }
+      break;
     }
     if (event.CheckType == 1 && event.CheckNumber == browse) {
       std::string chosen = tofield(edwstringquest(field), static_cast<int>(std::max<std::size_t>(name.size(), 256)));

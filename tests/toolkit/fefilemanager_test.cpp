@@ -191,7 +191,7 @@ TEST_F(FileManager, BrowseFillsTheFileNameField) {
 
 TEST_F(FileManager, ANameLongerThanTheCallersFieldIsRefusedNotCut) {
   // The browsed path is longer than the 20 characters the caller keeps: Ok gives an Error and
-  // the dialog waits again; the script then runs dry, which ends it as Esc.
+  // ends the dialog as Esc, the name as it was.
   script({"B:%Browse", "sub"}, {KeyEnter, KeyEnter});
   std::string name = tofield("x.ref", 20);
   ASSERT_GT((start_ + "sub/x.ref").size(), 20u);
