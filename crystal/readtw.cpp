@@ -143,6 +143,8 @@ void readtw(float* tw, float* twinv, int ntw, const float* cell, int& ich) {
           }
           ich = 0;
           accepted = true;
+          // The dialog ends here, not in its loop: the batch log still names it.
+          fequestbatchlog(id, 0);
           break;
         }
         fequestbuttonoff(okbutton());

@@ -1,11 +1,15 @@
 #include "crystal/shiftkiat.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "crystal/atoms.h"
 #include "crystal/molec.h"
 #include "platform/anhk.h"
+#include "platform/fieldtext.h"
+#include "platform/messages.h"
+#include "platform/units.h"
 
 namespace vorn {
 
@@ -35,6 +39,9 @@ void poskeygroups(int tls, int nocc, int npos, int ntls, int* ends) {
 }
 
 namespace {
+
+// First key of the molecule positions; the atom records end before it.
+constexpr int MolKeyFirst = 127040;
 
 // Moves the record first..first+count-1 by d elements, in the order that overwrites nothing
 // before it has been moved; the vacated elements become 0.
@@ -82,7 +89,7 @@ void atomsummary() {
 
 }  // namespace
 
-void shiftkiat(int iat, int adptypenew, int adpextranew, int multordernew, int nw1, int nw2,
+bool shiftkiat(int iat, int adptypenew, int adpextranew, int multordernew, int nw1, int nw2,
                int nw3, int nw4, int nw5, int nw6, int nw7, int keepkeysmode) {
   int olds[10] = {}, news[10];
   const int oldcount = cm4.AtParCount(iat);
@@ -94,6 +101,20 @@ void shiftkiat(int iat, int adptypenew, int adpextranew, int multordernew, int n
   const int nwnew[7] = {nw1, nw2, nw3, nw4, nw5, nw6, nw7};
   atomkeygroups(adptypenew, adpextranew, multordernew, nwnew, news);
   const int d = news[9] - oldcount;
+  if (d > 0) {
+    // The last atom record, independent or model atom, after the move.
+    int end = cm4.AtParFirst(iat) + news[9] - 1;
+    const int last = molecp.NMolec > 0 ? 500 + cm4.NAtMol : cm4.NAtAll;
+    for (int i = iat + 1; i <= last; ++i)
+      if ((i <= cm4.NAtAll || i > 500) && cm4.AtParCount(i) > 0)
+        end = std::max(end, cm4.AtParFirst(i) + cm4.AtParCount(i) - 1 + d);
+    if (end >= MolKeyFirst) {
+      fechybne(-1.f, -1.f, "the parameters of the atoms would exceed the " + std::to_string(MolKeyFirst - KeyAtomFirst) + " places kept for them",
+               "the atom \"" + std::string(usedpart(cm4.Atom(iat))) + "\" is left unchanged", 0, 2);
+      units.ErrFlag = 1;
+      return false;
+    }
+  }
 
   std::vector<int> saved;
   if (keepkeysmode == 0 && oldcount > 0)
@@ -115,6 +136,7 @@ void shiftkiat(int iat, int adptypenew, int adpextranew, int multordernew, int n
   cm4.AtParCount(iat) = news[9];
   atomsummary();
   carrygroups(cm4.AtParFirst(iat), saved, olds, news, 10, keepkeysmode, oldcount);
+  return true;
 }
 
 void shiftkimol(int j, int tlsnew, int noccnew, int nposnew, int ntlsnew, int keepkeysmode) {

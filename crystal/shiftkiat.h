@@ -7,8 +7,9 @@
 namespace vorn {
 
 // The next ten arguments are the descriptors the atom will have; the atom's own fields are
-// left to the caller.
-void shiftkiat(int iat, int adptypenew, int adpextranew, int multordernew, int nw1, int nw2,
+// left to the caller. False (an Error, ErrFlag 1, nothing changed) when the atom records would
+// reach into the keys of the molecule positions.
+bool shiftkiat(int iat, int adptypenew, int adpextranew, int multordernew, int nw1, int nw2,
                int nw3, int nw4, int nw5, int nw6, int nw7, int keepkeysmode);
 // j: the position code 20 (m - 1) + p; nposnew counts the translation and rotation waves.
 void shiftkimol(int j, int tlsnew, int noccnew, int nposnew, int ntlsnew, int keepkeysmode);

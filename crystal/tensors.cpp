@@ -152,8 +152,10 @@ void convertadp(int iphase, bool tobeta) {
       return;
     }
     const int nw = cm4.NWave(i, 3);
+    // Part 0 is an atom outside the composite parts: it takes the first part's cell.
+    const int part = cm4.AtPart(i) >= 1 && cm4.AtPart(i) <= MaxComp ? cm4.AtPart(i) : 1;
     for (int j = 1; j <= 6; ++j) {
-      const float f = metrics.UToBetaFactor(j, cm4.AtPart(i), metrics.KPhase);
+      const float f = metrics.UToBetaFactor(j, part, metrics.KPhase);
       const float r = tobeta ? f : 1.f / f;
       cm4.Beta(j, i) *= r;
       for (int w = 1; w <= nw; ++w) {

@@ -178,7 +178,7 @@ bool atomblock(XdImport& x) {
     for (int j = 2; j <= 4; ++j) cm4.MultPop(j, i) = 0.f;
 
   const int level = effectivelevel(i);
-  shiftkiat(i, cm4.AdpType(i), cm4.AdpExtra(i), level, 0, 0, 0, 0, 0, 0, 0, 0);
+  if (!shiftkiat(i, cm4.AdpType(i), cm4.AdpExtra(i), level, 0, 0, 0, 0, 0, 0, 0, 0)) return false;
   cm4.MultOrder(i) = level;
   return true;
 }

@@ -18,6 +18,7 @@
 #include "platform/records.h"
 #include "platform/units.h"
 #include "platform/updownc.h"
+#include "toolkit/eventdone.h"
 #include "toolkit/feoutstunder.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
@@ -56,8 +57,6 @@ bool duplicates() {
     if (earlierequal(k)) return true;
   return false;
 }
-
-void eventdone() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
 
 struct Dialog {
   int id = 0;

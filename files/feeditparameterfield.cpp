@@ -7,6 +7,7 @@
 #include "platform/defsize.h"
 #include "platform/event.h"
 #include "platform/fieldtext.h"
+#include "toolkit/eventdone.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestcrw.h"
@@ -19,8 +20,6 @@ namespace vorn {
 namespace {
 
 // A handled check point: the loop is resumed without acting on the event again.
-void eventdone() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
-
 }  // namespace
 
 void feeditparameterfield(float* values, int* keys, int n, std::string_view prefix, float width,

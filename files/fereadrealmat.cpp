@@ -16,6 +16,7 @@
 #include "platform/grc.h"
 #include "platform/matinv.h"
 #include "platform/messages.h"
+#include "toolkit/eventdone.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestedw.h"
@@ -29,8 +30,6 @@ namespace vorn {
 namespace {
 
 // A handled check point: the loop is resumed without acting on the event again.
-void eventdone() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
-
 std::string rowlabel(const std::string& name, int namemode) {
   std::string label(usedpart(name));
   if (namemode == 1) label += "'";

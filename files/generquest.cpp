@@ -29,6 +29,7 @@
 #include "platform/unitnumbers.h"
 #include "platform/wholefiles.h"
 #include "platform/cross.h"
+#include "toolkit/eventdone.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestcrw.h"
 #include "toolkit/fequestedw.h"
@@ -209,8 +210,6 @@ struct Dialog {
 };
 
 // A handled check point: the loop is resumed without acting on the event again.
-void eventdone() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
-
 int radiochosen(int first, int n) {
   for (int i = 0; i < n; ++i)
     if (crwlogicquest(first + i)) return i + 1;

@@ -67,8 +67,9 @@ void convert(float* v, int order, int i, bool tointernal) {
     v[0] = tointernal ? v[0] * konst.EightPiSq : v[0] / konst.EightPiSq;
     return;
   }
+  const int part = cm4.AtPart(i) >= 1 && cm4.AtPart(i) <= MaxComp ? cm4.AtPart(i) : 1;
   for (int j = 1; j <= 6; ++j) {
-    const float f = metrics.UToBetaFactor(j, cm4.AtPart(i), metrics.KPhase);
+    const float f = metrics.UToBetaFactor(j, part, metrics.KPhase);
     if (f != 0.f) v[j - 1] = tointernal ? v[j - 1] * f : v[j - 1] / f;
   }
 }

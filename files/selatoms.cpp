@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/metrics.h"
 #include "platform/updownc.h"
+#include "toolkit/eventdone.h"
 #include "toolkit/femenu.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
@@ -36,8 +37,6 @@ constexpr int PerPage = 50;
 constexpr float Width = 205.f;
 
 // A handled check point: the loop is resumed without acting on the event again.
-void eventdone() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
-
 // The pages of name cells shared by both dialogs. Cells are made afresh for every page, so
 // the last page has only the cells of its names.
 struct Pages {

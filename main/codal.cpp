@@ -505,6 +505,13 @@ void batchchoice(int& kind, int& menu, int& item) {
       }
       if (!trimmed(next).empty()) batchaddrecord(next);
     }
+    if ((units.ReadErrM40 != 0 || units.ReadErrM41 != 0 || units.ReadErrM50 != 0) && !afterreaderror(kind, menu)) {
+      // A command refused by the read-error guard did not run: the run has failed.
+      readerrorwarning();
+      batcherror();
+      batchleftover();
+      continue;
+    }
     if (!densitiesconsistent(kind)) {
       batchleftover();
       continue;

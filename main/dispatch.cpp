@@ -14,6 +14,7 @@
 #include "main/main.h"
 #include "main/question.h"
 #include "main/quit.h"
+#include "main/recoverfiles.h"
 #include "main/standins.h"
 #include "main/structurecommands.h"
 #include "platform/baskeys.h"
@@ -70,8 +71,9 @@ bool filecommand(int menu, int item) {
       return true;
     case 4: structurecommand(item); return false;
     case 5:
-      if (item == 1) importchoice();
-      else if (item == 2) crlexclrefl();
+      if (item == 1) {
+        if (!importchoice()) return false;
+      } else if (item == 2) crlexclrefl();
       else if (item == 3) {
         int flag = 0;
         drsgtest(flag);
@@ -130,9 +132,9 @@ bool runcommand(int menu, int item) {
       case 9: {
         int it = item;
         bool again = setcommands(it);
-        if (again && item >= 1 && item <= 3) {
+        if (again && it >= 1 && it <= 3) {
           static const int next[] = {0, 4, 5, 7};
-          menu = next[item];
+          menu = next[it];
           item = 0;
           continue;
         }

@@ -51,7 +51,6 @@ void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
 void tpintegration() { notbuilt("tpintegration"); }
 void viewerprep() { notbuilt("viewerprep"); }
 void simulace() { notbuilt("simulace"); }
-void recoverfiles() { notbuilt("recoverfiles"); }
 void specialities(int subline) {
   if (subline == 10) runslot(componentslots.updateciffile, "updateciffile");
   else if (subline == 9) runslot(componentslots.refsummary, "refsummary");

@@ -41,7 +41,6 @@ void tpcriticalpoints();
 void tpintegration();
 void viewerprep();
 void simulace();
-void recoverfiles();
 void specialities(int subline);
 
 }  // namespace vorn

@@ -4,15 +4,25 @@
 
 #include "platform/metrics.h"
 #include "main/componentslots.h"
+#include "main/copyin.h"
 #include "main/currentdir.h"
 #include "main/main.h"
 #include "main/question.h"
-#include "main/standins.h"
+#include "files/iom50.h"
 #include "platform/baskeys.h"
+#include "platform/colors.h"
+#include "platform/control.h"
+#include "platform/cross.h"
+#include "platform/defsize.h"
+#include "platform/event.h"
 #include "platform/deletepomfiles.h"
 #include "platform/existfile.h"
 #include "platform/fechdir.h"
 #include "toolkit/fefilemanager.h"
+#include "toolkit/femenu.h"
+#include "toolkit/fequest.h"
+#include "toolkit/fequestcrw.h"
+#include "toolkit/fequestevent.h"
 #include "toolkit/fehistory.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
@@ -128,7 +138,7 @@ void structurecommand(int item) {
         fechybne(-1.f, -1.f, "The structure \"" + namepart(usedpart(name)) + "\" doesn't exist", "", 0, 2);
         return;
       }
-      notbuilt("Copy in dialog");
+      copyin(usedpart(name));
       return;
     }
     case 5:
@@ -141,27 +151,58 @@ void structurecommand(int item) {
   }
 }
 
-void importchoice() {
+namespace {
+
+// The kind of data for a structure without reflection files; false on Esc.
+bool askdatakind() {
+  int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, 150.f, 0, 2, "What kind of data do you want to import?", 0, colors.ColorLightGray,
+                0, 0);
+  const char* const labels[] = {"%Single crystal data", "%Powder diffraction data"};
+  const float xl = 5.f + defsize.CrwXd + 3.f;
+  int first = 0;
+  for (int line = 1; line <= 2; ++line) {
+    fequestcrwmake(id, xl, line, 5.f, line, labels[line - 1], "L", defsize.CrwXd, defsize.CrwYd, 0, 1);
+    if (first == 0) first = cross.CrwLastMade;
+  }
+  fequestcrwopen(first, baskeys.PowderData != 1);
+  fequestcrwopen(first + 1, baskeys.PowderData == 1);
+  int ich = 0, flag = 0;
+  for (;;) {
+    fequestevent(id, flag, ich);
+    flag = 1;
+    if (event.CheckType == 0) break;
+    nebylosetren();
+  }
+  const bool powder = crwlogicquest(first + 1);
+  fequestremove(id);
+  if (ich != 0) return false;
+  baskeys.PowderData = powder ? 1 : 0;
+  iom50(1, 0);
+  return true;
+}
+
+}  // namespace
+
+bool importchoice() {
   if (units.ExistM(5) != 0) baskeys.PowderData = 1;
   else if (units.ExistM(4) != 0 || units.ExistM(7) != 0) baskeys.PowderData = 0;
-  else {
-    // The dialog of the kind of data is not built yet.
-    notbuilt("import choice dialog");
-    return;
-  }
+  else if (!askdatakind()) return false;
   if (baskeys.PowderData == 1) runslot(componentslots.pwdimport, "pwdimport");
   else runslot(componentslots.importreflections, "importreflections");
+  return true;
 }
 
 bool setcommands(int& item) {
+  control.RunAfterCommands = 0;
   if (item < 1) {
-    notbuilt("femenu");
-    return false;
+    item = femenu(-1.f, -1.f, {"%Refine", "%Fourier", "%Dist"}, 1, 3, 1, 0, 8);
+    if (item < 1) return false;
   }
   if (item == 1) runslot(componentslots.setcommandsrefine, "setcommandsrefine");
   else if (item == 2) runslot(componentslots.setcommandsfourier, "setcommandsfourier");
   else if (item == 3) runslot(componentslots.setcommandsdist, "setcommandsdist");
-  return false;
+  return control.RunAfterCommands != 0;
 }
 
 void continuewithnewstructure(std::string_view path) {

@@ -51,27 +51,31 @@ bool copybytes(int in, int out) {
 
 }  // namespace
 
-void copyfile(std::string_view from, std::string_view to) {
+bool copyfile(std::string_view from, std::string_view to) {
   std::string src(usedpart(from)), dst(usedpart(to));
-  if (src.empty() || dst.empty()) return;
+  if (src.empty() || dst.empty()) return false;
   unitflushall();
   int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return;
+  if (in < 0) return false;
   struct stat st;
   if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(in);
-    return;
+    return false;
   }
   std::string copy = dst + ".tmp";
   int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
   if (out < 0) {
     close(in);
-    return;
+    return false;
   }
   bool ok = copybytes(in, out);
   close(in);
   if (close(out) != 0) ok = false;
-  if (!ok || std::rename(copy.c_str(), dst.c_str()) != 0) unlink(copy.c_str());
+  if (!ok || std::rename(copy.c_str(), dst.c_str()) != 0) {
+    unlink(copy.c_str());
+    return false;
+  }
+  return true;
 }
 
 // The question before overwriting comes with the question boxes; without graphics a move

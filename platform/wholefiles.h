@@ -9,8 +9,8 @@ namespace vorn {
 
 // Deletes the file silently; a file open on a unit is closed with deletion.
 void deletefile(std::string_view name);
-// to holds from's contents afterwards; a failing copy leaves to as it was.
-void copyfile(std::string_view from, std::string_view to);
+// to holds from's contents afterwards; a failing copy leaves to as it was and gives false.
+bool copyfile(std::string_view from, std::string_view to);
 // Moves from to to. ask non-zero asks before overwriting an existing to while the graphics
 // are on (the yes/no hook of the messages, default No); No leaves both files alone.
 void movefile(std::string_view from, std::string_view to, int ask);

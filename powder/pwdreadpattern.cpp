@@ -325,19 +325,17 @@ PatternRead Reader::run() {
   return failed_ ? PatternRead::Failed : PatternRead::Done;
 }
 
-// Decimals for which x * 10^d lies within 0.05 of a whole number, from d on while d + p <= 5.
-int decimals(float x, int d, int p) {
-  while (d + p <= 5) {
-    const double v = static_cast<double>(x) * std::pow(10.0, d);
-    if (std::fabs(v - std::nearbyint(v)) <= 0.05) break;
-    ++d;
-  }
-  return d;
-}
-
+// x * 10^d is a whole number up to the rounding of a float read from text. A fixed margin of
+// 0.05 would take 5.02 for 5 and write it with no decimals.
 bool near(float x, int d) {
   const double v = static_cast<double>(x) * std::pow(10.0, d);
-  return std::fabs(v - std::nearbyint(v)) <= 0.05;
+  return std::fabs(v - std::nearbyint(v)) <= 1e-4 + 2e-7 * std::fabs(v);
+}
+
+// The decimals that write x without loss, from d on while d + p <= 5.
+int decimals(float x, int d, int p) {
+  while (d + p <= 5 && !near(x, d)) ++d;
+  return d;
 }
 
 }  // namespace
@@ -363,7 +361,7 @@ void pwdfitformat92() {
     const float su = pwdp.YsPwd(i);
     if (su > 0.f) {
       pc = std::max(exponent10(su), p2);
-      if (d2 + pc <= 5 && !near(su, d2)) ++d2;
+      d2 = std::max(d2, decimals(su, d2, pc));
       p2 = std::max(p2, pc);
     }
   }

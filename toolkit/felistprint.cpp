@@ -27,6 +27,7 @@
 #include "platform/defsize.h"
 #include "platform/drawing.h"
 #include "platform/edw.h"
+#include "toolkit/eventdone.h"
 #include "toolkit/femsgout.h"
 #include "toolkit/feprinters.h"
 #include "toolkit/fequest.h"
@@ -331,8 +332,6 @@ void printlisting(int unit, int choice, std::string_view pages, int curpage, boo
 }
 
 // A handled check point: the loop goes on without acting on the event again.
-void eventdone() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
-
 }  // namespace
 
 void felistprinttofile(int unit, int choice, std::string_view pages, int curpage,

@@ -483,7 +483,8 @@ void fepreferences() {
     deletepomfiles();
     if (!p.checkused && !p.returnused) break;
     openworkspace();
-    femakegrwin(0.f, 0.f, 0.f, 14.f);
+    // The graph window as the main loop makes it.
+    femakegrwin(0.f, 0.f, 14.f, 0.f);
     if (p.checkused && !filediff(previous, ini)) deletefile(previous);
   }
   fevornini(0, ini);

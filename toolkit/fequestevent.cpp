@@ -807,6 +807,8 @@ void fequesteventwithkartupdate(int& id, int flag, int& ich, QuestKartUpdate upd
   run(id, flag, ich);
 }
 
+void fequestbatchlog(int id, int how) { batchlog(id, how); }
+
 bool fenomoreevents() { return !baskeys.GraphicsOn || (dllscripted() && dllscriptpending() == 0); }
 
 }  // namespace vorn

@@ -14,6 +14,9 @@ using QuestKartUpdate = void (*)(int old);
 void fequestevent(int& id, int flag, int& ich);
 // No event can come any more: graphics off, or a script that has run dry.
 bool fenomoreevents();
+// The batch log line of dialog ID (how 0 Ok, else cancelled), for a dialog whose caller ends
+// it at a check point; nothing with graphics.
+void fequestbatchlog(int id, int how);
 // The same, calling CHECK(ARG) on every pass while QuestCheckRequest is positive.
 void fequesteventwithcheck(int& id, int flag, int& ich, QuestCheckHook check, QuestCheckArg arg);
 // The same, calling UPDATE with the page left after each page switch of the tab card.

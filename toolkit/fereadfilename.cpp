@@ -1,6 +1,7 @@
 #include "toolkit/fereadfilename.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/but.h"
 #include "platform/colors.h"
@@ -9,6 +10,7 @@
 #include "platform/edw.h"
 #include "platform/event.h"
 #include "platform/fieldtext.h"
+#include "platform/messages.h"
 #include "toolkit/fefilemanager.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
@@ -29,7 +31,16 @@ void fereadfilename(std::string& name, std::string_view title, std::string_view 
   fequeststringedwopen(field, usedpart(name));
   fequestbuttonopen(browse, 1);
   fequestevent(id, 0, ich);
-  while (event.CheckType != 0) {
+  for (;;) {
+    if (event.CheckType == 0) {
+      // A name longer than the caller keeps is refused whole, as Esc: never a shorter name.
+      if (ich == 0 && usedpart(edwstringquest(field)).size() > name.size()) {
+        fechybne(-1.f, -1.f, "the file name \"" + std::string(usedpart(edwstringquest(field))) + "\"",
+                 "is longer than " + std::to_string(name.size()) + " characters", 0, 2);
+        ich = 1;
+      }
+      break;
+    }
     if (event.CheckType == 1 && event.CheckNumber == browse) {
       std::string chosen = tofield(edwstringquest(field), static_cast<int>(std::max<std::size_t>(name.size(), 256)));
       int fich = 0;

@@ -8,6 +8,7 @@
 #include "crystal/basic.h"
 #include "crystal/readtw.h"
 #include "crystal/setmet.h"
+#include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "platform/infow.h"
 #include "toolkit/dialogs_scratch.h"
@@ -84,6 +85,25 @@ TEST_F(TwinDialogs, SingularMatrixRefusedThenSwapAccepted) {
   EXPECT_EQ(usedpart(infow.TextInfo(2)), "    4.000    5.000    6.000    80.00    85.00    95.00");
   EXPECT_EQ(usedpart(infow.TextInfo(3)), "                 Twin cell parameters:");
   EXPECT_EQ(usedpart(infow.TextInfo(4)), "    5.000    4.000    6.000    85.00    80.00    95.00");
+}
+
+TEST_F(TwinDialogs, WithoutGraphicsTheAcceptedMatrixIsLogged) {
+  // A batch run: the dialog takes its Enter with the matrix it opened with, and the twin cell
+  // question its default Yes; the console names the dialog as every dialog is named.
+  const float cell[6] = {4.f, 5.f, 6.f, 90.f, 90.f, 90.f};
+  identities();
+  tw[9] = tw[13] = 0.f;
+  tw[10] = tw[12] = 1.f;
+  baskeys.GraphicsOn = false;
+  int ich = -1;
+  readtw(tw.data(), twinv.data(), 2, cell, ich);
+  baskeys.GraphicsOn = true;
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(quest.QuestLast, 0);
+  const std::string out = console();
+  EXPECT_NE(out.find("Do you want to accept the twinning matrix?"), std::string::npos) << out;
+  EXPECT_NE(out.find(" 2nd twinning matrix: Ok\n"), std::string::npos) << out;
+  EXPECT_EQ(at(twinv, 1, 2, 2), 1.f);
 }
 
 TEST_F(TwinDialogs, NoToTheTwinCellKeepsTheDialogOpen) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "crystal/atoms.h"
 #include "crystal/molec.h"
 #include "crystal/shiftkiat.h"
+#include "platform/console.h"
+#include "platform/fieldtext.h"
+#include "platform/units.h"
 
 using namespace vorn;
 
@@ -296,6 +300,54 @@ TEST_F(PosKeyModel, RandomResizesKeepEachGroupsLeadingKeys) {
     check();
     if (HasFatalFailure()) return;
   }
+}
+
+// The atom records end before the keys of the molecule positions (127040): a growth that
+// would push the last model atom's record there is refused and changes nothing.
+TEST(ShiftKiAt, AtomRecordsStayBelowTheMoleculePositions) {
+  struct Case {
+    int room;  // free places between the last record and 127040
+    bool grows;
+  } cases[] = {{7, true}, {6, false}, {0, false}};
+  // Atom 1 goes from isotropic (10) to one positional wave (10 + 6 + 1 = 17): 7 places more.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    resetcm4();
+    resetmolecp();
+    resetkeys();
+    consolecapturestart();
+    cm4.NAtInd = cm4.NAtAll = 1;
+    cm4.NAtMol = 1;
+    molecp.NMolec = 1;
+    setatom(1, desc(1, 0, 0));
+    setatom(501, desc(2, 0, 0));
+    cm4.Atom(1) = tofield("O1", 8);
+    cm4.AtParFirst(1) = KeyAtomFirst;
+    cm4.AtParCount(1) = 10;
+    cm4.AtParFirst(501) = 127040 - c.room - 10;
+    cm4.AtParCount(501) = 10;
+    for (int k = 0; k < 10; ++k) keys.Key(cm4.AtParFirst(501) + k) = 1;
+    keys.Key(KeyAtomFirst) = 1;
+    units.ErrFlag = 0;
+    const bool ok = shiftkiat(1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+    const std::string shown = consolecapturestop();
+    EXPECT_EQ(ok, c.grows);
+    EXPECT_EQ(cm4.AtParCount(1), c.grows ? 17 : 10);
+    EXPECT_EQ(cm4.AtParFirst(501), 127040 - c.room - 10 + (c.grows ? 7 : 0));
+    EXPECT_EQ(keys.Key(cm4.AtParFirst(501) + 9), 1);
+    if (c.grows) {
+      EXPECT_EQ(shown, "");
+      EXPECT_EQ(cm4.AtParFirst(501) + 9, 127039);
+    } else {
+      EXPECT_EQ(units.ErrFlag, 1);
+      EXPECT_NE(shown.find("\"O1\" is left unchanged"), std::string::npos) << shown;
+      EXPECT_EQ(keys.Key(127040), 0);
+    }
+  }
+  resetcm4();
+  resetmolecp();
+  resetkeys();
+  resetunits();
 }
 
 }  // namespace

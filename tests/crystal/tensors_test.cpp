@@ -339,3 +339,30 @@ TEST(Tensors, ConversionReachesTheAtomsOfLaterPhases) {
   EXPECT_NEAR(cm4.Beta(3, 2), 2 * M_PI * M_PI / 16 * U0[2], 1e-7);
   EXPECT_EQ(cm4.Beta(3, 1), U0[2]);
 }
+
+TEST(Tensors, ConversionTakesTheAtomsCompositePart) {
+  // Part 2 gets factors of its own (twice those of part 1); an atom of part 0 belongs to no
+  // composite part and takes the first part's.
+  struct Case {
+    int part;
+    double scale;  // of the part-1 factors
+  } cases[] = {{0, 1.0}, {1, 1.0}, {2, 2.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    adpmodel(0);
+    for (int j = 1; j <= 6; ++j) metrics.UToBetaFactor(j, 2, 1) = 2.f * metrics.UToBetaFactor(j, 1, 1);
+    savephase();
+    cm4.AtPart(1) = c.part;
+    cm4.AtPart(501) = c.part;
+    utobeta(0);
+    const double rs[3] = {0.2, 0.1, 0.05}, tp = 2 * M_PI * M_PI;
+    const int pair[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
+    for (int j = 1; j <= 6; ++j) {
+      const double f = c.scale * tp * rs[pair[j - 1][0]] * rs[pair[j - 1][1]];
+      EXPECT_NEAR(cm4.Beta(j, 1), f * U0[j - 1], 1e-6 * f);
+      EXPECT_NEAR(cm4.Beta(j, 501), f * U0[j - 1], 1e-6 * f);
+    }
+    betatou(0);
+    for (int j = 1; j <= 6; ++j) EXPECT_NEAR(cm4.Beta(j, 1), U0[j - 1], 1e-6 * U0[j - 1]);
+  }
+}

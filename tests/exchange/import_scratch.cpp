@@ -45,6 +45,7 @@ void ImportTest::SetUp() {
   char tmpl[] = "/tmp/vornimportXXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   dir_ = tmpl;
+  tmpdir_ = worksp.TmpDir;
   old_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
   unitcloseall();
@@ -65,6 +66,7 @@ void ImportTest::TearDown() {
   unitcloseall();
   std::filesystem::current_path(old_);
   std::filesystem::remove_all(dir_);
+  worksp.TmpDir = tmpdir_;
 }
 
 std::string ImportTest::messages() {

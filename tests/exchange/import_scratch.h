@@ -1,5 +1,6 @@
 // A scratch directory with the structure "s" current, the installation data of the source
-// tree, blocks reset, batch answers (end of input) and the console captured.
+// tree, blocks reset, batch answers (end of input) and the console captured; the temporary
+// folder is given back as it was.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ class ImportTest : public ::testing::Test {
   // Resets the model and reads s.m50 and s.m40 back; returns the console text.
   std::string readback();
   std::filesystem::path dir_, old_;
+  // The temporary folder as it was: fixtures point it into the scratch directory, which
+  // TearDown removes.
+  std::string tmpdir_;
 };
 
 }  // namespace importtest

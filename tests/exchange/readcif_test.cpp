@@ -51,6 +51,23 @@ class CifImportTest : public importtest::ImportTest {
   }
 };
 
+// A fixture that points the temporary folder into its scratch directory gives it back.
+TEST(CifImportFixture, LeavesTheTemporaryFolderAsItWas) {
+  struct Probe : CifImportTest {
+    void TestBody() override {}
+    void run() {
+      SetUp();
+      EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), dir_.string() + "/");
+      TearDown();
+    }
+  };
+  const std::string before = worksp.TmpDir;
+  worksp.TmpDir = tofield("/tmp/", 256);
+  Probe().run();
+  EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), "/tmp/");
+  worksp.TmpDir = before;
+}
+
 TEST_F(CifImportTest, SimulatedStructures) {
   for (int n = 1; n <= 30; ++n) {
     SCOPED_TRACE("structure " + std::to_string(n));

@@ -73,8 +73,7 @@ class XdImportTest : public importtest::ImportTest {
   void SetUp() override {
     ImportTest::SetUp();
     resetxdnames();
-    // The refine commands keep work files in the temporary folder; an earlier test may have
-    // left it pointing at its own scratch directory.
+    // The refine commands keep work files in the temporary folder.
     worksp.TmpDir = tofield(dir_.string() + "/", 256);
   }
   // The fixture files in the scratch directory under the names of the dialog.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -184,8 +186,8 @@ TEST_F(PwdImport, FittedRecordFormat) {
     const char* format;
   };
   const std::vector<Case> cases = {
-      // 5.02 lies within 0.05 of 5: only 5.06 needs the two decimals
-      {{{5.f, 99999.f, {0.f}}, {5.02f, 17.f, {0.f}}, {120.f, 3.f, {0.f}}}, "(f 5.0,2f 7.0)"},
+      // 5.02 needs its two decimals although it lies within 0.05 of 5
+      {{{5.f, 99999.f, {0.f}}, {5.02f, 17.f, {0.f}}, {120.f, 3.f, {0.f}}}, "(f 7.2,2f 7.0)"},
       {{{5.f, 99999.f, {0.f}}, {5.06f, 17.f, {0.f}}, {120.f, 3.f, {0.f}}}, "(f 7.2,2f 7.0)"},
       {{{10.f, 1234.f, {35.f}}, {10.125f, 1240.f, {35.5f}}}, "(f 7.3,2f 7.1)"},
       {{{0.5f, 12.5f, {0.f}}, {1.25f, -3.f, {0.f}}}, "(f 5.2,2f 5.1)"},  // 0 and negative counts ignored
@@ -210,6 +212,52 @@ TEST_F(PwdImport, FittedRecordFormat) {
   }
   pwdfitformat92();
   EXPECT_EQ(formc.FormatM92, "(f 7.2,2f 7.0)");
+}
+
+// Patterns as a file gives them; every value written with the fitted format reads back
+// within half the last digit it was given with.
+TEST_F(PwdImport, FittedFormatWritesEveryValueBack) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<const char*>> points;  // 2theta, count, su
+  };
+  const std::vector<Case> cases = {
+      {"steps of 0.02 from 5.00", {{"5.00", "120", "11"}, {"5.02", "99999", "316"}, {"5.04", "7", "2.6"}}},
+      {"steps of 0.04 ending on whole degrees", {{"5.00", "10", "0"}, {"5.04", "12", "0"}, {"6.00", "13", "0"}}},
+      {"three decimals", {{"10.125", "1234", "35"}, {"10.130", "1240", "35.5"}}},
+      {"su finer than the counts", {{"20.0", "150", "12.25"}, {"20.1", "151", "12.3"}}},
+      {"fractional counts", {{"0.5", "12.5", "0"}, {"1.25", "13.75", "0"}}},
+      {"large counts", {{"8.000", "123456", "351"}, {"8.001", "2", "1"}}},
+  };
+  auto decimalsof = [](const char* text) {
+    const char* dot = std::strchr(text, '.');
+    return dot ? static_cast<int>(std::strlen(dot + 1)) : 0;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetpwdp();
+    for (const auto& p : c.points) {
+      const int i = ++pwdp.NPnts;
+      pwdp.DegPwd(i) = std::strtof(p[0], nullptr);
+      pwdp.YoPwd(i) = std::strtof(p[1], nullptr);
+      pwdp.YsPwd(i) = std::strtof(p[2], nullptr);
+    }
+    pwdfitformat92();
+    for (const auto& p : c.points) {
+      std::string line;
+      ASSERT_EQ(recwrite(formc.FormatM92, {std::strtof(p[0], nullptr), std::strtof(p[1], nullptr),
+                                           std::strtof(p[2], nullptr)},
+                         line),
+                RecOk);
+      float back[3] = {-1.f, -1.f, -1.f};
+      ASSERT_EQ(recread(formc.FormatM92, line, {back[0], back[1], back[2]}), RecOk) << line;
+      for (int k = 0; k < 3; ++k) {
+        const double exact = std::strtod(p[static_cast<std::size_t>(k)], nullptr);
+        EXPECT_LE(std::fabs(back[k] - exact), 0.5 * std::pow(10.0, -decimalsof(p[static_cast<std::size_t>(k)])) + 1e-6 * exact)
+            << formc.FormatM92 << " \"" << line << "\" item " << k;
+      }
+    }
+  }
 }
 
 TEST_F(PwdImport, DamagedAndEmptyFilesLeaveTheOldProfile) {

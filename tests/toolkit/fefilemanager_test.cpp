@@ -189,6 +189,21 @@ TEST_F(FileManager, BrowseFillsTheFileNameField) {
   EXPECT_EQ(cwd(), start_);
 }
 
+TEST_F(FileManager, ANameLongerThanTheCallersFieldIsRefusedNotCut) {
+  // The browsed path is longer than the 20 characters the caller keeps: Ok gives an Error and
+  // ends the dialog as Esc, the name as it was.
+  script({"B:%Browse", "sub"}, {KeyEnter, KeyEnter});
+  std::string name = tofield("x.ref", 20);
+  ASSERT_GT((start_ + "sub/x.ref").size(), 20u);
+  int ich = -1;
+  fereadfilename(name, "Select the file", "*", ich);
+  const std::string shown = console();
+  EXPECT_EQ(ich, 1);
+  EXPECT_EQ(name, tofield("x.ref", 20));
+  EXPECT_NE(shown.find("the file name \"" + start_ + "sub/x.ref\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("is longer than 20 characters"), std::string::npos) << shown;
+}
+
 int lineof(int g, const std::string& name) {
   for (int k = 1; k <= sbw.SbwNLines(g); ++k)
     if (readline(g, k) == name) return k;

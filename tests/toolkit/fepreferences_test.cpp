@@ -90,6 +90,7 @@ struct Seen {
   std::vector<int> browsestates;
   int questions = 0;
   std::string field;
+  std::vector<float> margins;  // bottom and top of the graph window inside the basic window
 };
 Seen seen;
 
@@ -356,6 +357,8 @@ TEST_F(Preferences, CheckSettingReopensTheWindowAndReturnGoesBack) {
     pressbox("%Normal window");
     pressbutton("Che%ck setting");
     dllscriptcall([] {
+      // The window opened again as the main loop makes it: the margin at the bottom.
+      seen.margins = {worksp.YMinGrWin - worksp.YMinBasWin, worksp.YMaxBasWin - worksp.YMaxGrWin};
       seen.windowheights.push_back(winfowindow(2));
       seen.backstates.push_back(buttonstate("Return to pre%vious"));
       pressbutton("Return to pre%vious");
@@ -368,6 +371,9 @@ TEST_F(Preferences, CheckSettingReopensTheWindowAndReturnGoesBack) {
   });
   fepreferences();
   EXPECT_EQ(seen.windowheights, (std::vector<int>{819, 612}));
+  ASSERT_EQ(seen.margins.size(), 2u);
+  EXPECT_NEAR(seen.margins[0], 14.f, worksp.PixelHeight);
+  EXPECT_NEAR(seen.margins[1], 0.f, worksp.PixelHeight);
   EXPECT_EQ(seen.backstates, (std::vector<int>{1, 3}));
   const std::string got = readtext(ini());
   EXPECT_EQ(value(got, "WindowHeight"), "612");
