@@ -419,11 +419,12 @@ TEST_F(FrameCommands, RecoverFilesOfPowderDataTakesTheCellOfTheProfileFile) {
 }
 
 struct BatchRun : testrun::Scratch {
-  BatchRun() : testrun::Scratch("vorn_framecmd_") {}
-  std::string go(const std::string& cmds, const std::string& name) {
+  BatchRun() : testrun::Scratch("vorn_framecmd_", {"spgroup.dat"}) {}
+  std::string go(const std::string& cmds, const std::string& name, int status = 0) {
     write(work / "cmds.txt", cmds);
     const fs::path log = top / "out.txt";
-    EXPECT_EQ(testrun::runprogram(work, inst, {"@cmds.txt", name}, log), 0);
+    const int rc = testrun::runprogram(work, inst, {"@cmds.txt", name}, log);
+    EXPECT_EQ(rc, status) << slurp(log);
     return slurp(log);
   }
 };
@@ -435,8 +436,9 @@ TEST(FrameCommandsBatch, ReadErrorGuardLetsOnlyTheRecoveryThrough) {
   fs::current_path(r.work);
   d.make();
   fs::current_path(old);
-  const std::string out = r.go("Run->Dist\nTools->Recover files\nTools->About Vorn2000\n", "R");
-  // Dist is refused with the warning once; the question of the recovery comes (default No).
+  // Dist is refused with the warning once (a failed command: status 1); the question of the
+  // recovery comes (default No).
+  const std::string out = r.go("Run->Dist\nTools->Recover files\nTools->About Vorn2000\n", "R", 1);
   const size_t warn = out.find("Due to the previous error which has occured during reading M40");
   ASSERT_NE(warn, std::string::npos) << out;
   EXPECT_EQ(out.find("Due to the previous error", warn + 1), std::string::npos) << out;
@@ -445,10 +447,25 @@ TEST(FrameCommandsBatch, ReadErrorGuardLetsOnlyTheRecoveryThrough) {
   EXPECT_EQ(slurp(r.work / "R.m40"), d.bad);
 }
 
+TEST(FrameCommandsBatch, RecoveryAnsweredYesRestoresAndTheNextCommandRuns) {
+  BatchRun r;
+  const Damaged d;
+  const fs::path old = fs::current_path();
+  fs::current_path(r.work);
+  d.make();
+  fs::current_path(old);
+  // The READING ERROR of the opening pass was shown: the run reports it by its status.
+  const std::string out = r.go("Tools->Recover files\nYes\nRun->Dist\n", "R", 1);
+  EXPECT_EQ(slurp(r.work / "R.m40"), d.good);
+  EXPECT_EQ(out.find("Due to the previous error"), std::string::npos) << out;
+  EXPECT_NE(out.find("DIST program"), std::string::npos) << out;
+}
+
 TEST(FrameCommandsBatch, SetCommandsWithoutASublineTakesRefine) {
   BatchRun r;
   fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", r.work, fs::copy_options::recursive);
-  const std::string out = r.go("Run->SetCommands\n", "nacl");
+  // "No" to starting the refinement, which has no reflections here.
+  const std::string out = r.go("Run->SetCommands\nNo\n", "nacl");
   const size_t menu = out.find(" Menu: Refine");
   ASSERT_NE(menu, std::string::npos) << out;
   EXPECT_EQ(out.find("is not built yet"), std::string::npos) << out;
