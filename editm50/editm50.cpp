@@ -150,7 +150,8 @@ void identitysymmetry() {
     r[(i - 1) * nd + i - 1] = 1.f;
     symm.SymmTrans(i, 1, 1, kp) = 0.f;
     symm.CentrVec(i, 1, 1, kp) = 0.f;
-    for (int j = 1; j <= 3; ++j) symm.SymmRot3(i, j, 1, 1, kp) = i == j ? 1.f : 0.f;
+    if (i <= 3)
+      for (int j = 1; j <= 3; ++j) symm.SymmRot3(i, j, 1, 1, kp) = i == j ? 1.f : 0.f;
   }
   codesym(r, &symm.SymmTrans(1, 1, 1, kp), &symm.SymmText(1, 1, 1, kp), 0, SymmTextLen);
   symm.GroupSymbol = tofield("???", GroupSymbolLen);
