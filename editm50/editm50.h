@@ -25,8 +25,14 @@ struct Em50basic {
 extern Em50basic em50basic;
 void resetem50basic();
 
+// The basic-data editor: the tab card "Edit M50 file" over the current phase, the basic data
+// completed first from data reduction, and the files written on Ok.
+void editm50();
+// Page switch of the card: the page entered is brought up to date.
+void em50updatelistek(int left);
+
 // Puts the editor's services into the slots of the library (group parser, absorption table,
-// stepped-table conversion).
+// stepped-table conversion) and the editor into the main program's slot.
 void installem50services();
 
 }  // namespace vorn

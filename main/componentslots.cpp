@@ -20,6 +20,7 @@ void runslot(void (*slot)(int), int code, const char* name) {
 
 void runfourier() { runslot(componentslots.fourier, "fourier"); }
 
+void calleditm50() { runslot(componentslots.editm50, "editm50"); }
 void callexportm91() { runslot(componentslots.exportm91, "exportm91"); }
 
 void callrefine(int mode) { runslot(componentslots.refine, mode, "refine"); }

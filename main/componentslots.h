@@ -19,6 +19,7 @@ struct ComponentSlots {
   void (*zxd)() = nullptr;
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block
   void (*exportm91)() = nullptr;
+  void (*editm50)() = nullptr;  // the basic-data editor: Run -> EditM50 and its other callers
   void (*importreflections)() = nullptr;  // File -> Reflection file -> Import
   void (*makefinalcif)() = nullptr;  // File -> Export structure to -> CIF
   void (*refine)(int mode) = nullptr;  // 0 Run -> Refine, 1 the preparation only
@@ -34,6 +35,8 @@ void runslot(void (*slot)(), const char* name);
 // The same for an entry that takes a caller code.
 void runslot(void (*slot)(int), int code, const char* name);
 
+// Run -> EditM50 and the other calls of the basic-data editor from the main program.
+void calleditm50();
 // Run -> Fourier, and the refinement's call of the Fourier component.
 void runfourier();
 // File -> Reflection file -> Create refinement file m91, and the other makings of .m91.

@@ -81,7 +81,7 @@ bool filecommand(int menu, int item) {
           if (units.M50Lack <= 100 && units.ExistM(3) != 0) {
             if (askyesno({}, "Do you want to create refinement reflection file (m91)?", true)) callexportm91();
           } else if (askyesno({}, "Do you want to create or complete basic data file (m50)?", true)) {
-            editm50();
+            calleditm50();
           }
         }
       } else if (item == 4) {
@@ -122,7 +122,7 @@ bool runcommand(int menu, int item) {
     if (menu >= 1 && menu <= 8) rewritetitle(titles[menu]);
     switch (menu) {
       case 1: datred(); mergesummary("datred"); return true;
-      case 2: editm50(); return true;
+      case 2: calleditm50(); return true;
       case 3: editm40(); return true;
       case 4: callrefine(0); mergesummary("refine"); return true;
       case 5: runfourier(); mergesummary("fourier"); return true;

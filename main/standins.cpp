@@ -24,7 +24,6 @@ void graphicoutput(int, std::string_view, int, int& ich) {
 }
 void crlexclrefl() { notbuilt("crlexclrefl"); }
 void drsgtest(int&) { notbuilt("drsgtest"); }
-void editm50() { notbuilt("editm50"); }
 void datred() { notbuilt("datred"); }
 void editm40() { notbuilt("editm40"); }
 void contour() { notbuilt("contour"); }

@@ -13,7 +13,6 @@ void drexport(int mode, std::string_view name);
 void graphicoutput(int mode, std::string_view name, int flag, int& ich);
 void crlexclrefl();
 void drsgtest(int& flag);
-void editm50();
 void datred();
 void editm40();
 void contour();

@@ -1,0 +1,231 @@
+// The basic-data editor driven by scripted events: the completion of a fresh import from
+// .m94 before the card, Esc writing nothing, the metric check of Ok, the reflection-file
+// question not asked after a change of the origin, and the batch run from the
+// main menu.
+#include "editm50/editm50.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "crystal/ctisym.h"
+#include "crystal/phaseswitch.h"
+#include "editm50/em50pages_scratch.h"
+#include "files/iom40.h"
+#include "files/iom50.h"
+#include "files/m50_scratch.h"
+#include "files/m50calls.h"
+#include "main/componentslots.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/infow.h"
+#include "platform/kart.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/symm.h"
+#include "platform/units.h"
+#include "runprogram.h"
+#include "toolkit/questionrewritefile.h"
+
+using namespace vorn;
+using namespace dialogtest;
+using namespace pagetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytes(const std::string& f) { return m50test::readbytes(f); }
+
+const std::string p21 =
+    "title p21\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 7.1 8.2 9.3 90 105 90\n"
+    "spgroup P1211 4 1\nlattice P\nsymmetry x y z\nsymmetry -x y+1/2 -z\nunitsnumb 2\nchemform C\n"
+    "atom C\natweight 12 atradius 0.77 color Black\nf' 0 f\" 0\nformtab -9\n"
+    "   2.310000  20.843901   1.020000  10.207500   1.588600   0.568700   0.865000\n"
+    "  51.651199   0.215600\nend\n";
+
+class EditM50 : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    char tmpl[] = "/tmp/vorneditm50XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    const int graphics = baskeys.GraphicsOn;
+    m50test::resetmodel();
+    baskeys.GraphicsOn = graphics;
+    m50calls.setcoreval = nullptr;
+    m50calls.realfromatomfile = nullptr;
+    m50calls.stringfromatomfile = nullptr;
+    rewritehooks.iom50 = iom50;
+    rewritehooks.iom40 = iom40;
+    worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
+    file.StructureName = tofield("s", 80);
+    file.StructureNameLen = 1;
+    installem50services();
+  }
+  void TearDown() override {
+    resetrewritehooks();
+    resetm50calls();
+    resetcomponentslots();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    PageTest::TearDown();
+  }
+  // The structure's files as the main program finds them.
+  void existing() {
+    static const char* const ext[] = {".m40", ".m41", ".m50", ".m91", ".m92", ".m94", ".m95"};
+    for (int i = 1; i <= 7; ++i) units.ExistM(i) = fs::exists(std::string("s") + ext[i - 1]) ? 1 : 0;
+  }
+  // The structure with this .m50 read as the main program reads it.
+  void open(const std::string& m50) {
+    m50test::writebytes("s.m50", m50);
+    existing();
+    units.ErrFlag = 0;
+    iom50(0, 0);
+    ASSERT_EQ(units.ErrFlag, 0);
+    if (units.ExistM(1) != 0) iom40(0, 0);
+    units.ErrFlag = 0;
+  }
+  void run() {
+    then();
+    editm50();
+  }
+  std::string dir_;
+  fs::path old_;
+};
+
+TEST_F(EditM50, FreshImportIsCompletedBeforeTheCardAndEscWritesNothing) {
+  m50test::writebytes("s.m94", bytes(std::string(VORN_TEST_DATA) + "/m41/fourdim.m94"));
+  existing();
+  units.M50Lack = 11100;
+  static std::string seen;
+  seen.clear();
+  steps = {[] {
+    seen = bytes("s.m50");
+    EXPECT_EQ(kart.KartPage, 1);
+    key(KeyEsc);
+  }};
+  run();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NE(seen.find("cell"), std::string::npos) << seen;
+  for (const char* v : {"5.1", "6.2", "7.3", "95.5", "0.25", "0.5"}) EXPECT_NE(seen.find(v), std::string::npos) << v << seen;
+  EXPECT_NE(seen.find("ndim 4"), std::string::npos) << seen;
+  // Esc: the file stays as it was before the card, and no .m40 is made.
+  EXPECT_EQ(bytes("s.m50"), seen);
+  EXPECT_FALSE(fs::exists("s.m40"));
+  EXPECT_NEAR(metrics.CellDir(5, 1, 1), 95.5f, 1e-4f);
+  EXPECT_NEAR(modul.QVec(1, 1, 1, 1), 0.25f, 1e-6f);
+}
+
+TEST_F(EditM50, EscLeavesTheFilesAlone) {
+  m50test::writebytes("s.m40", bytes(std::string(VORN_TEST_DATA) + "/dist/p21c/p21c.m40"));
+  open(bytes(std::string(VORN_TEST_DATA) + "/dist/p21c/p21c.m50"));
+  const std::string m50 = bytes("s.m50"), m40 = bytes("s.m40");
+  steps = {[] { key(KeyEsc); }};
+  run();
+  EXPECT_EQ(bytes("s.m50"), m50);
+  EXPECT_EQ(bytes("s.m40"), m40);
+}
+
+TEST_F(EditM50, OperatorsThatBreakTheMetricAreRefused) {
+  // P4 with a != b.
+  std::string tetragonal = p21;
+  tetragonal.replace(tetragonal.find("cell 7.1 8.2 9.3 90 105 90"), 26, "cell 7.1 8.2 9.3 90 90 90");
+  tetragonal.replace(tetragonal.find("spgroup P1211 4 1"), 17, "spgroup P4 75 1");
+  tetragonal.replace(tetragonal.find("symmetry -x y+1/2 -z"), 20,
+                     "symmetry -y x z\nsymmetry -x -y z\nsymmetry y -x z");
+  open(tetragonal);
+  ASSERT_EQ(symm.NSymm, 4);
+  const std::string m50 = bytes("s.m50");
+  steps = {[] {
+             key(KeyEnter);  // Ok
+             then();
+           },
+           [] { key(KeyEsc); }};
+  console();
+  run();
+  const std::string out = console();
+  EXPECT_NE(out.find("Cell parameters and/or modulation vectors are not"), std::string::npos) << out;
+  EXPECT_NE(out.find("consistent with symmetry, please make corrections"), std::string::npos) << out;
+  EXPECT_EQ(bytes("s.m50"), m50);
+  EXPECT_FALSE(fs::exists("s.m40"));
+}
+
+// The card ends with Ok after CHANGE ran on the model; whether the question of the
+// reflection file followed.
+struct Question {
+  bool asked = false;
+  std::string line1;
+};
+Question question;
+void (*change)() = nullptr;
+
+TEST_F(EditM50, OriginShiftAsksNoReflectionFileQuestion) {
+  struct Case {
+    const char* what;
+    void (*change)();
+    bool asked;
+  };
+  const Case cases[] = {
+      {"origin shift", [] {
+         // (1/4, 0, 1/4) shifted: the screw axis moves, rotations and conditions stay.
+         symm.SymmTrans(1, 2, 1, 1) = 0.5f;
+         symm.SymmTrans(3, 2, 1, 1) = 0.5f;
+         codesym(&symm.SymmRot(1, 2, 1, 1), &symm.SymmTrans(1, 2, 1, 1), &symm.SymmText(1, 2, 1, 1), 0, SymmTextLen);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m50test::writebytes("s.m95", "x\n");
+    m50test::writebytes("s.m91", "x\n");
+    open(p21);
+    question = Question{};
+    change = c.change;
+    nextstep = 0;
+    steps = {[] {
+               change();
+               savephase();
+               key(KeyEnter);  // Ok
+               then();
+             },
+             [] {
+               // The question whether .m50 is rewritten: yes.
+               pressbutton("Yes");
+               then();
+             },
+             [] {
+               question.asked = true;
+               question.line1 = std::string(usedpart(infow.TextInfo(1)));
+               pressbutton("No");
+             }};
+    run();
+    EXPECT_EQ(question.asked, c.asked);
+    if (c.asked) EXPECT_EQ(question.line1, "The program has detected a change of the symmetry which call for");
+    EXPECT_TRUE(fs::exists("s.m40"));
+    fs::remove("s.m40");
+  }
+}
+
+TEST_F(EditM50, BatchRunMakesTheBasicDataFromDataReduction) {
+  testrun::Scratch s("vorn_editm50_");
+  std::string m94 = bytes(std::string(VORN_TEST_DATA) + "/m41/fourdim.m94");
+  m94.erase(m94.find("spgroup"), m94.find('\n', m94.find("spgroup")) - m94.find("spgroup") + 1);
+  m50test::writebytes((s.work / "s.m94").string(), m94);
+  m50test::writebytes((s.work / "s.m95").string(), bytes(std::string(VORN_TEST_DATA) + "/m41/ndim4.m95"));
+  m50test::writebytes((s.work / "cmds.txt").string(), "Run->EditM50\n");
+  const fs::path log = s.top / "out.txt";
+  testrun::runprogram(s.work, s.inst, {"@cmds.txt", "s"}, log);
+  const std::string out = bytes(log.string());
+  const std::string m50 = bytes((s.work / "s.m50").string());
+  ASSERT_FALSE(m50.empty()) << out.substr(0, 3000);
+  EXPECT_NE(m50.find("cell"), std::string::npos) << m50;
+  for (const char* v : {"5.1", "6.2", "7.3", "95.5", "0.25"}) EXPECT_NE(m50.find(v), std::string::npos) << v << m50;
+  EXPECT_NE(m50.find("symmetry x1 x2 x3 x4"), std::string::npos) << m50;
+  EXPECT_EQ(m50.find("symmetry -"), std::string::npos) << m50;
+}
+
+}  // namespace
