@@ -257,3 +257,37 @@ TEST_F(CellPage, ADimensionRaisedWhileTheVectorIsEmptyWaitsForIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class CellPageButtons : public Pages {};
+
+TEST_F(CellPageButtons, NewPartsGetUnitMatricesAndTheirDialogRunsAfterAFailedReadBack) {
+  dimension(4);
+  modul.QVec(3, 1, 1, 1) = 0.3f;
+  cell(5.f, 6.f, 7.f, 90.f, 90.f, 90.f);
+  for (int k = 1; k <= 36; ++k) comp.WMat(k, 2, 1) = 3.f;
+  card(1);
+  std::string heading;
+  steps = {[] {
+             retype("#%composite parts", "2");
+             retype("Cell %parameters", "");
+             dialogtest::pressbutton("M%atrices");
+             then();
+           },
+           [&heading] {
+             heading = quest.QuestTitle(quest.QuestActive);
+             dialogtest::key(KeyEsc);
+             then();
+           },
+           [] { dialogtest::key(KeyEsc); }};
+  run();
+  EXPECT_EQ(comp.NComp, 2);
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 4; ++c) EXPECT_FLOAT_EQ(comp.WMat((c - 1) * 4 + r, 2, 1), r == c ? 1.f : 0.f);
+  EXPECT_NE(console().find("you must first define cell parameters"), std::string::npos);
+  EXPECT_EQ(std::string(usedpart(heading)), "2nd composite matrix");
+  EXPECT_EQ(em50cellc.NCompDefined, 1);  // cancelled
+}
+
+}  // namespace

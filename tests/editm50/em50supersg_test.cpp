@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "platform/infow.h"
 #include "platform/numbertext.h"
 #include "platform/selw.h"
+#include "platform/updownc.h"
 #include "toolkit/fequestselw.h"
 
 using namespace vorn;
@@ -162,6 +164,20 @@ TEST_F(SuperSg, TheOriginsOfAGroupRunOverOnePeriodOfTZero) {
     EXPECT_EQ(symbol.find('?'), std::string::npos) << rows[k + 1];
   }
   EXPECT_FLOAT_EQ(t0, 0.5f);
+  // A t-zero no fraction up to 24ths matches is written with four decimals.
+  SetUp();
+  load(4, 0.123456f);
+  steps = {[] {
+             readrows();
+             dialogtest::key(KeyEsc);
+           }};
+  then();
+  t0 = 0.123456f;
+  em50selectsupersg(1, t0);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[1].substr(0, 9), "0.1235   ");
+  EXPECT_EQ(rows[2].substr(0, 9), "0.3735   ");
+  EXPECT_FLOAT_EQ(t0, 0.123456f);
 }
 
 TEST_F(SuperSg, ThePhaseIsAsItWasAfterTheGroupIsShown) {
@@ -201,6 +217,41 @@ TEST_F(SuperSg, ThePhaseIsAsItWasAfterTheGroupIsShown) {
   EXPECT_EQ(commen.ICommen, 1);
   EXPECT_EQ(commen.CommenSymmMade(1), 0);
   EXPECT_EQ(symm.NSymmPhase(1), nsymm);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuperSg, ARowOnTheSecondPageReturnsItsTZero) {
+  load(20, 0.f);
+  int upfirst = 0, upsecond = 0, downsecond = 0;
+  steps = {[&] {
+             readrows();
+             upfirst = updownc.UpDownState(updownc.UpDownFr);
+             const int d = updownc.UpDownFr + 1;
+             dialogtest::click(updownc.UpDownXMin(d), updownc.UpDownXMax(d), updownc.UpDownYMin(d),
+                               updownc.UpDownYMax(d));
+             then();
+           },
+           [&] {
+             upsecond = updownc.UpDownState(updownc.UpDownFr);
+             downsecond = updownc.UpDownState(updownc.UpDownFr + 1);
+             readrows();
+             const int i = selw.SelwFr + 1;
+             dialogtest::click(selw.SelwXMin(i), selw.SelwXMax(i), selw.SelwYMin(i), selw.SelwYMax(i));
+             dialogtest::key(KeyEnter);
+           }};
+  then();
+  float t0 = 0.f;
+  em50selectsupersg(1, t0);
+  ASSERT_EQ(rows.size(), 21u);  // 15 on the first page, 6 on the second
+  EXPECT_EQ(rows[16].substr(0, 9), tofield("3/4", 9));
+  // Free arrows keep their state negative.
+  EXPECT_EQ(std::abs(upfirst), 3);
+  EXPECT_EQ(std::abs(upsecond), 1);
+  EXPECT_EQ(std::abs(downsecond), 3);
+  EXPECT_FLOAT_EQ(t0, 0.75f);
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "crystal/basic.h"
+#include "crystal/copysymmoperator.h"
 #include "editm50/em50gensym.h"
+#include "platform/infow.h"
+#include "platform/updownc.h"
 #include "em50pages_scratch.h"
 #include "platform/console.h"
 
@@ -129,8 +133,9 @@ TEST_F(SymmetryPage, OperatorsThatBreakTheCellOrRepeatAreRefused) {
       EXPECT_EQ(where, "1st");
     } else {
       EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
-      if (std::string(c.message).find("consistent") != std::string::npos)
+      if (std::string(c.message).find("consistent") != std::string::npos) {
         EXPECT_NE(shown.find("with cell parameters"), std::string::npos) << shown;
+      }
       EXPECT_EQ(symm.NSymm, 1);
       EXPECT_EQ(where, "2nd");
     }
@@ -184,6 +189,110 @@ TEST_F(SymmetryPage, ALatticeLetterNormalisesTheTranslationsAndASymbolParses) {
   EXPECT_EQ(std::string(usedpart(symm.GroupSymbol)), "Cmmm");
   EXPECT_EQ(symm.NSymm * (3 - symm.ICentro) * symm.NLattVec, 16);
   EXPECT_FALSE(label.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class SymmetryPageMore : public Pages {};
+
+TEST_F(SymmetryPageMore, TheStandardSymbolIsOfferedAndNoKeepsThePresentOne) {
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    SetUp();
+    cell(5.f, 6.f, 7.f, 90.f, 100.f, 90.f);
+    for (const char* op : {"x y z", "-x y+1/2 -z", "-x -y -z", "x -y+1/2 z"}) addop(op);
+    symm.GroupSymbol = tofield("P2/m", GroupSymbolLen);
+    card(2);
+    std::string shown, lines;
+    steps = {[] {
+               // Out of the symbol's field, which would parse the symbol again when left.
+               quest.QuestEdwFocus = dialogtest::findedw("1st");
+               dialogtest::pressbutton("%Complete the set");
+               then();
+             },
+             [&lines, yes] {
+               // The question box over the card.
+               lines = std::string(usedpart(infow.TextInfo(1))) + "|" + std::string(usedpart(infow.TextInfo(2)));
+               dialogtest::pressbutton(yes ? "Yes" : "No");
+               then();
+             },
+             [&shown] {
+               shown = text("Space %group");
+               dialogtest::key(KeyEsc);
+             }};
+    run();
+    EXPECT_EQ(lines, "P2/m->P21/m|The program is offering you the standard space group symbol");
+    EXPECT_EQ(std::string(usedpart(symm.GroupSymbol)), yes ? "P21/m" : "P2/m");
+    EXPECT_EQ(shown, yes ? "P21/m" : "P2/m");
+    TearDown();
+  }
+}
+
+TEST_F(SymmetryPageMore, SixteenOperatorsScrollToAnEmptyLine) {
+  cell(5.f, 5.f, 7.f, 90.f, 90.f, 90.f);
+  symm.GroupSymbol = tofield("P4/mmm", GroupSymbolLen);
+  int ierr = -1;
+  em50gensym(true, true, false, ierr);
+  ASSERT_EQ(ierr, 0);
+  // Every operator listed: the inversion made explicit.
+  for (int i = 1; i <= 8; ++i) {
+    copysymmoperator(i, i + 8, 1);
+    for (int k = 1; k <= 9; ++k) symm.SymmRot(k, i + 8, 1, 1) = -symm.SymmRot(k, i, 1, 1) + 0.f;
+    copysymmoperator(i + 8, i + 8, 1);
+  }
+  symm.NSymm = 16;
+  symm.ICentro = 2;
+  symm.GroupSymbol = std::string(GroupSymbolLen, ' ');
+  card(2);
+  int downbefore = 0, downafter = 0, upafter = 0;
+  std::string seventeenth, sixteenth;
+  steps = {[&] {
+             downbefore = updownc.UpDownState(updownc.UpDownFr + 1);
+             sixteenth = text("16th");
+             const int d = updownc.UpDownFr + 1;
+             dialogtest::click(updownc.UpDownXMin(d), updownc.UpDownXMax(d), updownc.UpDownYMin(d),
+                               updownc.UpDownYMax(d));
+             then();
+           },
+           [&] {
+             downafter = updownc.UpDownState(updownc.UpDownFr + 1);
+             upafter = updownc.UpDownState(updownc.UpDownFr);
+             seventeenth = text("17th");
+             dialogtest::key(KeyEsc);
+           }};
+  run();
+  EXPECT_FALSE(sixteenth.empty());
+  // Free arrows keep their state negative.
+  EXPECT_EQ(std::abs(downbefore), 1);
+  EXPECT_EQ(seventeenth, "");
+  EXPECT_EQ(std::abs(downafter), 3);
+  EXPECT_EQ(std::abs(upafter), 1);
+}
+
+TEST_F(SymmetryPageMore, TheLetterXAlwaysOpensTheCentringDialog) {
+  cell(5.f, 6.f, 7.f, 90.f, 90.f, 90.f);
+  addop("x y z");
+  symm.LatticeSymbol = tofield("X", LatticeSymbolLen);
+  card(2);
+  std::string title;
+  steps = {[] {
+             retype("Ce%ll", "X");
+             clickedw("1st");
+             then();
+           },
+           [&title] {
+             title = quest.QuestTitle(quest.QuestActive);
+             retype("2nd", "1/2 1/2 1/2");
+             dialogtest::key(KeyEnter);
+             then();
+           },
+           [] { dialogtest::key(KeyEsc); }};
+  run();
+  EXPECT_EQ(std::string(usedpart(title)), "Centring vectors");
+  EXPECT_EQ(symm.NLattVec, 2);
+  EXPECT_FLOAT_EQ(symm.CentrVec(3, 2, 1, 1), 0.5f);
 }
 
 }  // namespace
