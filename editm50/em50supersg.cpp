@@ -148,8 +148,8 @@ bool supercellgroup() {
   return ok;
 }
 
-std::string symbolofinfo() { return infow.TextInfo(1).substr(21, 8); }
-std::string shiftofinfo() { return infow.TextInfo(2).substr(21, 36); }
+std::string symbolofinfo() { return tofield(infow.TextInfo(1), 75).substr(21, 8); }
+std::string shiftofinfo() { return tofield(infow.TextInfo(2), 75).substr(21, 36); }
 
 // p/q of a reduced fraction.
 std::string fraction(int p, int q) {
@@ -215,7 +215,8 @@ void em50selectsupersg(int mode, float& tzero) {
       if (text.empty()) {
         char number[16];
         std::snprintf(number, sizeof number, "%10.4f", t);
-        text = number;
+        // Left in its column, so that the 9 characters of the column keep every decimal.
+        text = std::string(number).substr(std::string(number).find_first_not_of(' '));
       }
       commen.TZero(1, 1, kp) = t;
       supercellgroup();
