@@ -125,6 +125,12 @@ bool readlist(bool tell) {
       }
       break;
     }
+    // The peak positions follow the cell of this moment: in a refinement the list was made
+    // with the cell of its start.
+    const int phase = std::clamp(r.phase, 1, std::max(metrics.NPhase, 1));
+    if (phase != metrics.KPhase) switchphase(phase);
+    float h[3];
+    fromindsinthl(r.ih, h, r.sinthl, refl.sinthlq, 1, 0);
     for (int line = 1; line <= nl; ++line) {
       const int k = ++lbfit.NLB;
       for (int j = 1; j <= 6; ++j) lbfit.IhLB(j, k) = r.ih[j - 1];
