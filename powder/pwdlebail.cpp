@@ -112,6 +112,7 @@ bool readlist(bool tell) {
   lbfit.NLB = 0;
   peaksinthl.clear();
   unitrewind(WorkUnit);
+  const int entry = metrics.KPhase;
   ReflRecord r;
   int code = ReflRead;
   float lastkept = 0.f;
@@ -144,6 +145,7 @@ bool readlist(bool tell) {
       if (line == 1 && lbfit.ThLB(k) < 200.f) lastkept = lbfit.ThLB(k);
     }
   }
+  if (metrics.KPhase != entry) switchphase(entry);
   if (code == ReflDamaged) {
     fereaderror(WorkUnit);
     units.ErrFlag = 1;

@@ -108,13 +108,16 @@ TEST(RestrictionRefinement, TiedAtomCarriesTheSuOfItsReference) {
            " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
            "C2        1  1     1.000000 0.131000 0.268000 0.081000\n"
            " 0.020000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
-           "O3        2  1     0.500000 0.358000 0.112000 0.291000\n"
+           "O3        2  1     0.900000 0.358000 0.112000 0.291000\n"
            " 0.030000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
-           "C3        1  1     0.500000 0.350000 0.120000 0.280000\n"
+           "C3        1  1     0.100000 0.350000 0.120000 0.280000\n"
            " 0.040000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n";
   }
   fs::copy_file(fixture("refine/refine_p21c.m91"), s.work / "s.m91");
-  std::ofstream(s.work / "refine.cmd") << "run->refine\nFile->Export structure to->CIF\nrun->dist\n";
+  // The summary sections of the other programs, so that the CIF export asks nothing.
+  std::ofstream(s.work / "s.smr") << "datred\nnumber90: 2345\nthmin/max: 2.10 27.50\nend\n"
+                                     "makem91\nnumber91: 1234 987\nend\nfourier\nrhomax/min: 0.35 -0.41\nend\n";
+  std::ofstream(s.work / "refine.cmd") << "run->refine\nrun->dist\nFile->Export structure to->CIF\n";
   testrun::runprogram(s.work, s.inst, {"@refine.cmd", "s"}, s.top / "out.txt");
   const std::string out = testrun::slurp(s.top / "out.txt");
   const std::string m40 = testrun::slurp(s.work / "s.m40");
@@ -132,7 +135,8 @@ TEST(RestrictionRefinement, TiedAtomCarriesTheSuOfItsReference) {
   auto row = [&cif](const std::string& name) {
     std::istringstream in(cif);
     for (std::string l; std::getline(in, l);)
-      if (l.rfind(name + " ", 0) == 0 && l.find('(') != std::string::npos) {
+      if (l.find_first_not_of(' ') != std::string::npos && l.substr(l.find_first_not_of(' ')).rfind(name + " ", 0) == 0 &&
+          l.find('(') != std::string::npos) {
         std::istringstream w(l);
         std::string t, all;
         w >> t >> t;  // label and type
@@ -144,6 +148,9 @@ TEST(RestrictionRefinement, TiedAtomCarriesTheSuOfItsReference) {
   ASSERT_NE(row("O3"), "") << cif << out;
   EXPECT_EQ(row("C3"), row("O3")) << cif;
   EXPECT_NE(row("C3").find('('), std::string::npos) << row("C3");
+  // The bond rows: C2-C3 as C2-O3, distance and s.u.
+  EXPECT_EQ(row("C2 C3"), row("C2 O3")) << cif;
+  EXPECT_NE(row("C2 C3").find('('), std::string::npos) << cif;
   // Dist: C2-C3 and C2-O3 (the same image, the identity) with the s.u. of the hand formula
   // s(d)^2 = sum_k ((G dx)_k / d)^2 (s1_k^2 + s2_k^2), G of the cell 5.3 6.1 7.2 90 101 90.
   const double a = 5.3, b = 6.1, c = 7.2, cb = std::cos(101. * M_PI / 180.);
