@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -52,25 +50,16 @@ TEST(DistRun, DefaultLimitsListTheBonds) {
     SCOPED_TRACE(name);
     const fs::path from = name == "nacl" ? fs::path(VORN_SOURCE_DIR) / "examples" / "nacl"
                                          : fs::path(VORN_TEST_DATA) / "dist" / name;
-    const BatchDist run(from, name, "");
+    const BatchDist run(from, name, "", {"spgroup.dat", "atoms.dat"});
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(run.log.find("Error"), std::string::npos) << run.log;
-    // The neighbour records of .l61, both ways round, by names and distance to 0.001 A.
+    // The summary's distance lines, one per pair listed, by names and distance to 0.001 A.
     std::set<Pair> listed;
-    std::string central;
-    std::istringstream l61(run.file(name + ".l61"));
-    const std::string bytes((std::istreambuf_iterator<char>(l61)), std::istreambuf_iterator<char>());
-    for (std::size_t at = 0; at + 4 <= bytes.size();) {
-      std::uint32_t n = 0;
-      for (int k = 3; k >= 0; --k) n = n << 8 | static_cast<unsigned char>(bytes[at + k]);
-      vorn::DistRecord rec;
-      ASSERT_TRUE(vorn::distrecordfrombytes(bytes.substr(at + 4, n), rec)) << at;
-      at += n + 8;
-      const std::string atom(vorn::usedpart(rec.Name));
-      if (rec.Tag == "#1") central = atom;
-      if (rec.Tag != "#2") continue;
-      const long d = std::lround(rec.R[1] * 1e3);
-      listed.insert({std::min(central, atom), std::max(central, atom), d});
+    for (const std::string& l : lines(run.file(name + ".smr"))) {
+      std::istringstream w(l);
+      std::string tag, a, b;
+      double d = 0.;
+      if (w >> tag >> a >> b >> d && tag == "distance:") listed.insert({std::min(a, b), std::max(a, b), std::lround(d * 1e3)});
     }
     for (const Pair& b : bonds[name])
       EXPECT_TRUE(listed.count(b)) << std::get<0>(b) << " " << std::get<1>(b) << " " << std::get<2>(b);
