@@ -107,7 +107,7 @@ bool generate(bool nosatellites) {
 }
 
 // The peaks of the work list: whole reflections, at most MaxLeBail peaks.
-bool readlist(bool tell) {
+bool readlist(bool tell, bool recompute) {
   const int nl = lines();
   lbfit.NLB = 0;
   peaksinthl.clear();
@@ -126,12 +126,14 @@ bool readlist(bool tell) {
       }
       break;
     }
-    // The peak positions follow the cell of this moment: in a refinement the list was made
-    // with the cell of its start.
-    const int phase = std::clamp(r.phase, 1, std::max(metrics.NPhase, 1));
-    if (phase != metrics.KPhase) switchphase(phase);
-    float h[3];
-    fromindsinthl(r.ih, h, r.sinthl, refl.sinthlq, 1, 0);
+    // In a refinement cycle the peaks follow the cell of this moment: the list was made with
+    // the cell of its start.
+    if (recompute) {
+      const int phase = std::clamp(r.phase, 1, std::max(metrics.NPhase, 1));
+      if (phase != metrics.KPhase) switchphase(phase);
+      float h[3];
+      fromindsinthl(r.ih, h, r.sinthl, refl.sinthlq, 1, 0);
+    }
     for (int line = 1; line <= nl; ++line) {
       const int k = ++lbfit.NLB;
       for (int j = 1; j <= 6; ++j) lbfit.IhLB(j, k) = r.ih[j - 1];
@@ -267,7 +269,7 @@ bool writeresults(int icall, float scale) {
 
 void decompose(int icall) {
   const bool menu = icall <= 1;
-  if (!readlist(menu)) return;
+  if (!readlist(menu, icall >= 3)) return;
   if (menu) unitclose(WorkUnit, true);
   else unitclose(WorkUnit);
   pwdgetallbackground();
