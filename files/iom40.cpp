@@ -282,7 +282,12 @@ void readm40(int tisk, bool only) {
       failed = true;
     }
   }
-  if (!failed && emptymodel()) clearcounts();
+  // An empty model still marks the end of its (empty) atom range: the powder keys before it
+  // are counted by the refinement.
+  if (!failed && emptymodel()) {
+    clearcounts();
+    marks();
+  }
   if (!failed && !emptymodel()) {
     cm4.NAtAll = cm4.NAtInd;
     if (tisk == 1) summary();

@@ -107,11 +107,12 @@ bool generate(bool nosatellites) {
 }
 
 // The peaks of the work list: whole reflections, at most MaxLeBail peaks.
-bool readlist(bool tell) {
+bool readlist(bool tell, bool recompute) {
   const int nl = lines();
   lbfit.NLB = 0;
   peaksinthl.clear();
   unitrewind(WorkUnit);
+  const int entry = metrics.KPhase;
   ReflRecord r;
   int code = ReflRead;
   float lastkept = 0.f;
@@ -124,6 +125,14 @@ bool readlist(bool tell) {
                  0, 3);
       }
       break;
+    }
+    // In a refinement cycle the peaks follow the cell of this moment: the list was made with
+    // the cell of its start.
+    if (recompute) {
+      const int phase = std::clamp(r.phase, 1, std::max(metrics.NPhase, 1));
+      if (phase != metrics.KPhase) switchphase(phase);
+      float h[3];
+      fromindsinthl(r.ih, h, r.sinthl, refl.sinthlq, 1, 0);
     }
     for (int line = 1; line <= nl; ++line) {
       const int k = ++lbfit.NLB;
@@ -138,6 +147,7 @@ bool readlist(bool tell) {
       if (line == 1 && lbfit.ThLB(k) < 200.f) lastkept = lbfit.ThLB(k);
     }
   }
+  if (metrics.KPhase != entry) switchphase(entry);
   if (code == ReflDamaged) {
     fereaderror(WorkUnit);
     units.ErrFlag = 1;
@@ -259,7 +269,7 @@ bool writeresults(int icall, float scale) {
 
 void decompose(int icall) {
   const bool menu = icall <= 1;
-  if (!readlist(menu)) return;
+  if (!readlist(menu, icall >= 3)) return;
   if (menu) unitclose(WorkUnit, true);
   else unitclose(WorkUnit);
   pwdgetallbackground();

@@ -238,7 +238,8 @@ Read readreflection(Pass& ps, int& listunit) {
     if (refinfokolaps(listunit) == 1) return Read::Failed;
   }
   const float f2 = refl.fc * refl.fc;  // |F|^2 on the scale of the record
-  const bool phases = metrics.NPhase > 1;
+  // Le Bail intensities are extracted per phase: no volume fraction enters them.
+  const bool phases = metrics.NPhase > 1 && cmdref.IntValue(RefDoLeBail) == 0;
   const float frac = phases ? scal.TwVol(phase) : 1.f;
   const float fsq = f2 * frac;
   if (ps.deriv) {

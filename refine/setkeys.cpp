@@ -389,9 +389,13 @@ void setkeys() {
   const int nsc = scal.FracBase;
   clearkeys(1, nsc);
   clearkeys(KiExtFirst, KiAnomFirst - KiExtFirst);
-  if (mainreflections())
+  // A Le Bail fit has no model intensities to scale: its scale stays fixed, or it would make
+  // the matrix singular with the intensities.
+  const bool lebail = baskeys.PowderData != 0 && cmdref.IntValue(RefDoLeBail) != 0;
+  if (mainreflections() && !lebail)
     for (int k = 1; k <= nsc; ++k)
       if (scal.Scale(k) != 0.f) keys.Key(k) = 1;
+  if (lebail) clearkeys(nsc + 1, scal.MaxSc - nsc);
   const int iext = cmdref.IntValue(RefIExt), itypex = cmdref.IntValue(RefITypeX);
   if (iext > 0) {
     for (int j = 1; j <= std::max(atomy.NRad, 1); ++j) {

@@ -252,7 +252,10 @@ void identityatom(int ir, int im, int mode) {
     }
   }
   if (mode == 1) {
-    for (int l = 1; l <= 3; ++l) cm4.AtX(l, im) = cm4.AtX(l, ir);
+    for (int l = 1; l <= 3; ++l) {
+      cm4.AtX(l, im) = cm4.AtX(l, ir);
+      csm4.sAtX(l, im) = csm4.sAtX(l, ir);
+    }
     zerokeys(p + 1, 3);
   }
 }
@@ -295,6 +298,8 @@ void identityposition(int jr, int jm, int mode) {
   if (mode == 1) {
     copy(&molecp.PosAngles(1, jr), &molecp.PosAngles(1, jm), 3);
     copy(&molecp.PosTrans(1, jr), &molecp.PosTrans(1, jm), 3);
+    copy(&molecs.sPosAngles(1, jr), &molecs.sPosAngles(1, jm), 3);
+    copy(&molecs.sPosTrans(1, jr), &molecs.sPosTrans(1, jm), 3);
     zerokeys(p + 1, 6);
   }
 }

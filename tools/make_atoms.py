@@ -5,7 +5,7 @@ Sources (Debian packages):
   python3-cctbx     labels and Gaussian coefficients of the IT1992 table (International Tables
                     for Crystallography, vol. C, 1992, table 6.1.1.4); neutron scattering
                     lengths and absorption cross-sections of Neutron News 3 (1992) 29
-  python3-gemmi     atomic weights and covalent radii
+  python3-gemmi     atomic weights and covalent radii (Cordero et al., Dalton Trans. (2008) 2832)
   python3-xraylib   f', f'' and total cross-sections at the mean wavelengths of the seven tubes
   python3-pymatgen  ground-state electron configurations (core and valence populations)
 
@@ -14,8 +14,19 @@ the type name in columns 1-7, keyword lines with one value on the line or a list
 below, and a line "end". A keyword whose source has no value for the element is left out.
 Slater exponents and powers (DzSlater, NSlater) have no Debian source and are not written.
 
+"atradius" is the bond-search limit of the type: the distance search with the default dmax
+lists around an atom of the type the neighbours up to it, whatever their type. It is
+r + max(r, r_C) + 0.4 A, r the covalent radius of the element and r_C that of carbon, rounded
+up to 0.01 A. A bond counts as one when it is shorter than the sum of the covalent radii
+plus 0.4 A; the atom of the larger radius reaches every such bond of it (2r + 0.4 A covers
+r + r' + 0.4 A for every r' <= r), and an atom smaller than carbon (H, N, O, F) still
+reaches a carbon neighbour, so that organic, ionic and framework structures show their bonds
+(Na 3.72, Si 2.62, C 1.86, O 1.79, H 1.44 A). Carbon's limit lies below its 1-3 distances
+(2.4-2.5 A), which are not listed.
+
 Run:  /usr/bin/python3 tools/make_atoms.py > source/data/atoms.dat
 """
+import math
 import re
 import sys
 
@@ -102,6 +113,12 @@ def populations(symbol, z):
     return core, val
 
 
+def bond_limit(r):
+    """The bond-search limit of an element of covalent radius r (see the head)."""
+    carbon = gemmi.Element("C").covalent_r
+    return math.ceil((r + max(r, carbon) + 0.4) * 100 - 1e-3) / 100
+
+
 def fmt(x, digits):
     s = f"{x:.{digits}f}"
     return "0." + "0" * digits if s == "-0." + "0" * digits else s
@@ -126,7 +143,7 @@ def block(label):
     if el.weight > 0:
         out.append(f"atweight {el.weight:.4f}")
     if el.covalent_r > 0:
-        out.append(f"atradius {el.covalent_r:.2f}")
+        out.append(f"atradius {bond_limit(el.covalent_r):.2f}")
     out.append(f"color {colour(symbol, z)}")
 
     try:

@@ -4,7 +4,8 @@
 Sources: symmetry operators from cctbx.sgtbx; form factors are the four-Gaussian fits of
 International Tables for Crystallography Vol. C (1992), Table 6.1.1.4 (cctbx.eltbx
 .xray_scattering.it1992); f' and f'' at 0.71073 A from Sasaki (1989), KEK Report 88-14
-(cctbx.eltbx.sasaki); atomic weights, radii and colours as in source/data/atoms.dat.
+(cctbx.eltbx.sasaki); atomic weights, bond-search limits ("atradius") and colours as in source/data/atoms.dat;
+the distance block keeps its defaults.
 Cell: Barrett & Wallace, J. Am. Chem. Soc. 76 (1954) 366 (a = 5.6402 A at room temperature).
 Run with /usr/bin/python3 from the top of the tree. The shipped files are these, read once and
 rewritten by the program's own writers (a test checks that they come back unchanged).
@@ -14,7 +15,7 @@ from cctbx import sgtbx
 from cctbx.eltbx import sasaki, xray_scattering
 
 LAMBDA = 0.71073
-TYPES = [("Na", 22.9898, 1.66, "Purple"), ("Cl", 35.4530, 1.02, "Green")]
+TYPES = [("Na", 22.9898, 3.72, "Purple"), ("Cl", 35.4530, 2.44, "Green")]
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 out = os.path.join(top, "examples", "nacl")
 
@@ -45,7 +46,7 @@ def m50():
                   "formtab -9",
                   "".join("%11.6f" % c for c in coef[:7]),
                   "".join("%11.6f" % c for c in coef[7:])]
-    lines += ["end", "*" * 79, "dist", "", "dmax 3.5", "end"]
+    lines += ["end", "*" * 79, "dist", "", "end"]
     return lines
 
 

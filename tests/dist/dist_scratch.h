@@ -102,7 +102,12 @@ struct BatchDist {
   fs::path top, work;
   int status = -1;
   std::string log;
-  BatchDist(const std::string& name, const std::string& block = "") {
+  BatchDist(const std::string& name, const std::string& block = "")
+      : BatchDist(fs::path(VORN_TEST_DATA) / "dist" / name, name, block) {}
+  // The structure name of the directory from; the installation gets the files data of
+  // source/data in place of the test stand-ins.
+  BatchDist(const fs::path& from, const std::string& name, const std::string& block,
+            const std::vector<std::string>& data = {}) {
     char tmpl[] = "/tmp/vorndistrunXXXXXX";
     if (mkdtemp(tmpl) == nullptr) return;
     top = tmpl;
@@ -111,7 +116,9 @@ struct BatchDist {
     fs::create_directories(inst / "tmp");
     fs::create_directories(work);
     fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
-    const fs::path from = fs::path(VORN_TEST_DATA) / "dist" / name;
+    for (const std::string& f : data)
+      fs::copy_file(fs::path(VORN_SOURCE_DIR) / "source" / "data" / f, inst / "source" / "data" / f,
+                    fs::copy_options::overwrite_existing);
     fs::copy_file(from / (name + ".m40"), work / (name + ".m40"));
     std::string m50 = readtext(from / (name + ".m50"));
     if (!block.empty()) m50 = m50.substr(0, m50.rfind("dist\n")) + "dist\n\n" + block + "end\n";

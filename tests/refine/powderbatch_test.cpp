@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -23,6 +24,7 @@ using refinerun::Installation;
 using refinerun::lines;
 
 using refinerun::powderstructure;
+using refinerun::write;
 
 TEST(PowderBatch, CalculatedProfileAndProfileRFactorsOfSilicon) {
   Installation s({"spgroup.dat", "atoms.dat"});
@@ -183,6 +185,61 @@ TEST(PowderBatch, TwoPhaseRefinementReachesTheTruth) {
     EXPECT_GE(nobs, 3) << phase;
     EXPECT_NEAR(overviewbraggr(ref, phase, 10), rb, 1e-3 + 5e-4) << phase;
   }
+}
+
+// A Le Bail fit of two phases without atoms (tools/ref/lebail_twophase.py): the cells, profile
+// widths, zero shift and background of .m41 are refined from a start 0.5 % off, the scale stays
+// fixed, and the refined .m41 is read again by the next run.
+TEST(PowderBatch, LeBailWithoutAtomsRefinesCellsAndProfile) {
+  Installation s({"spgroup.dat", "atoms.dat"});
+  powderstructure(s.work, "lebail2", "cycles 20 damp 0.5\n");
+  const std::string out = s.run("run->refine\n");
+  EXPECT_EQ(out.find("nothing to refine"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  const std::vector<std::string> ref = lines(s.file("s.ref"));
+  const std::map<std::string, Refined> got = changes(ref, 20);
+  std::map<std::string, double> truth;
+  for (const std::string& l : lines(testrun::slurp(refinerun::fixture("refine/powderbatch/lebail2_ref.txt")))) {
+    std::istringstream r(l);
+    std::string key, name;
+    double v = 0.;
+    if (r >> key >> name >> v && key == "true") truth[name] = v;
+  }
+  ASSERT_EQ(truth.size(), 14u);
+  for (const auto& [name, t] : truth) {
+    const auto g = got.find(name);
+    ASSERT_NE(g, got.end()) << name << s.file("s.ref");
+    EXPECT_GT(g->second.su, 0.) << name;
+    // Cell lengths to 0.05 %, beta to 0.05 deg, the zero shift to 0.01 deg, W and the
+    // background to 10 %, U (weakly determined over this range) to a half.
+    const bool cell = name.find(":a") != std::string::npos || name.find(":b") != std::string::npos ||
+                      name.find(":c") != std::string::npos;
+    const double tol = cell                                  ? 5e-4 * t
+                       : name == "Mono:beta"                 ? 0.05
+                       : name == "shift"                     ? 1.0
+                       : name.find("GU") != std::string::npos ? 0.5 * t
+                                                              : 0.1 * std::fabs(t);
+    EXPECT_NEAR(g->second.value, t, tol) << name << " su " << g->second.su;
+  }
+  ASSERT_TRUE(got.count("scale1"));
+  EXPECT_EQ(got.at("scale1").su, 0.);
+  // The profile is fitted to the noise: Rwp close to Rexp.
+  const std::vector<double> r = prffile::summaryrfactors((s.work / "s.smr").string());
+  ASSERT_EQ(r.size(), 3u) << s.file("s.smr");
+  EXPECT_LT(r[1], 1.1 * r[2]);
+  // .m41 holds the last cycle's cell and is read back by the next run.
+  const std::string m41 = s.file("s.m41");
+  std::ostringstream cell;
+  cell << std::fixed << std::setprecision(6) << got.at("Mono:a").value;
+  EXPECT_NE(m41.find(" " + cell.str() + " "), std::string::npos) << m41;
+  powderstructure(s.work, "lebail2", "cycles 0\n");
+  write(s.work / "s.m41", m41);
+  const std::string again = s.run("run->refine\n");
+  EXPECT_EQ(again.find("Error"), std::string::npos) << again;
+  EXPECT_EQ(again.find("READING ERROR"), std::string::npos) << again;
+  const std::vector<double> r0 = prffile::summaryrfactors((s.work / "s.smr").string());
+  ASSERT_EQ(r0.size(), 3u);
+  EXPECT_LT(r0[1], 1.1 * r0[2]);
 }
 
 // "derprint" 424: the derivatives of profile point 424 (28.46 degrees, on the Si 111 peak) go to
