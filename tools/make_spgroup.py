@@ -276,37 +276,14 @@ def letters_of(t):
     return out
 
 
-def centrosymmetric_frame(ops):
-    """The origin at an inversion centre: (operations there, shift back), or None."""
-    best = None
-    for r, t in ops:
-        if r != (-1, 0, 0, 0, -1, 0, 0, 0, -1):
-            continue
-        for extra in itertools.product((0, 12), repeat=3):
-            p = [((t[i] + 2 * extra[i]) // 2) % DEN if t[i] % 2 == 0 else None for i in range(3)]
-            if None in p:
-                continue
-            p = [x - DEN if x > 12 else x for x in p]
-            key = (sum(abs(x) for x in p), [-x for x in p])
-            if best is None or key < best[0]:
-                best = (key, p)
-    if best is None:
-        return None
-    p = best[1]
-    return shifted(ops, p), [-x for x in p]
-
-
 def orthorhombic_generators(sg, ops, frame=None):
-    """Generators along a, b, c; a centrosymmetric group's are those of frame (its operations
-    with the inversion at the origin, the centre found here when frame is None)."""
+    """Generators along a, b, c; a centrosymmetric group's are those of frame, its operations
+    with the inversion at the origin (the standard's carried by the change of axes)."""
     lattice = sg.hm[0]
     centro = sg.is_centrosymmetric()
     shift = [0, 0, 0]
     if centro:
-        if frame is None:
-            ops, shift = centrosymmetric_frame(ops)
-        else:
-            ops = frame
+        ops = frame
     pg = point_group(sg.number)
     twofold_axis = 0
     if pg == 7:
@@ -407,7 +384,7 @@ def inverting(ops):
 IDENTITY = [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
 
 
-def setting_change(ops, std_ops, negative_first=False):
+def axis_change(ops, std_ops, negative_first=False):
     """(T, operations T carries the standard's onto at s = 0, origin shift p of the generator
     field) with x = T x' - p exact; p is 0 for a group without the inversion."""
     centro = inverting(ops)
@@ -496,7 +473,7 @@ def record(sg, use_e):
     pg = point_group(sg.number)
     std = standard_of(sg)
     # the orthorhombic shifts as the centre search gives them, the lowest components first
-    tmat, frame, p = setting_change(ops, gemmi_ops(std), negative_first=6 <= pg <= 8)
+    tmat, frame, p = axis_change(ops, gemmi_ops(std), negative_first=6 <= pg <= 8)
     if 6 <= pg <= 8:
         gen, shift, _ = orthorhombic_generators(sg, ops, frame)
         if sg.is_centrosymmetric():
