@@ -425,10 +425,15 @@ def chosen():
         if number <= 2:
             out += [(s, False) for s in group]
         elif number <= 15:
-            # cell choice 1, then 2 and 3 where the group has them, each as unique axis a, b, c
-            for choice in ('1', '2', '3'):
+            # cell choice 1, then 2 and 3 where the group has them, each as unique axis a, b, c;
+            # for 9 and 15 then the settings with the glide that the centring makes of the
+            # n and a glides of cell choices 2 and 3 (C c 1 1 of C n 1 1, I 1 c 1 of I 1 a 1),
+            # the names the identification from operators gives them
+            choices = ['1', '2', '3'] + (['-1', '-3'] if number in (9, 15) else [])
+            for choice in choices:
                 for ax in 'abc':
-                    s = [x for x in group if x.qualifier == ax + choice or (choice == '1' and x.qualifier == ax)]
+                    q = choice[0] + ax + choice[1] if choice[0] == '-' else ax + choice
+                    s = [x for x in group if x.qualifier == q or (choice == '1' and x.qualifier == ax)]
                     if s:
                         out.append((s[0], False))
         elif number <= 74:
@@ -460,7 +465,8 @@ def standard_of(sg):
     two); for monoclinic groups the setting with unique axis b of the record's cell choice."""
     same = [s for s in settings() if s.number == sg.number]
     if 3 <= sg.number <= 15:
-        return [s for s in same if s.qualifier == 'b' + sg.qualifier[1:]][0]
+        q = sg.qualifier.replace('a', 'b').replace('c', 'b')
+        return [s for s in same if s.qualifier == q][0]
     return [s for s in same if s.is_reference_setting()][0]
 
 
@@ -553,7 +559,7 @@ def standard_named(group, std_sym, use_e):
     with unique axis b of that symbol, else the reference setting."""
     if 3 <= group[0].number <= 15:
         for s in group:
-            if s.qualifier[:1] == 'b' and ''.join(short_symbol(s)) == std_sym:
+            if s.qualifier.lstrip('-')[:1] == 'b' and ''.join(short_symbol(s)) == std_sym:
                 return s
         return None
     ref = [s for s in group if s.is_reference_setting()][0]
