@@ -834,4 +834,13 @@ void findsmbsgorgshiftno(std::string& grp, int iord, int isw) {
   Identification(isw).run(grp, iord, false);
 }
 
+void findsmbsgnamed(std::string& grp, int iord, int isw) {
+  const std::string given = grp;
+  findsmbsg(grp, iord, isw);
+  const std::size_t used = grp.find_last_not_of(' ');
+  if (used == std::string::npos || grp.substr(0, used + 1) != "???") return;
+  grp = given;
+  findsmbsgorgshiftno(grp, iord, isw);
+}
+
 }  // namespace vorn

@@ -13,5 +13,9 @@ namespace vorn {
 void findsmbsg(std::string& grp, int iord, int isw);
 // The same without the search of the origin shift.
 void findsmbsgorgshiftno(std::string& grp, int iord, int isw);
+// findsmbsg, and where it gives "???" because the symbol it builds has no origin in the table
+// (the symbol is not tabulated), the symbol as findsmbsgorgshiftno builds it: a group that the
+// operators define is named, with SpaceGroupNumber 0.
+void findsmbsgnamed(std::string& grp, int iord, int isw);
 
 }  // namespace vorn

@@ -405,7 +405,7 @@ void symmetrydata(CifRun& r) {
   }
   inlinetext(1, 18, crystalsystem(symm.CrSystem));
   std::string symbol(80, ' ');
-  findsmbsg(symbol, 0, 1);
+  findsmbsgnamed(symbol, 0, 1);
   symbol = std::string(usedpart(symbol));
   std::string hall;
   bool matched = false;

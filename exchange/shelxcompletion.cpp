@@ -70,7 +70,7 @@ void shelxcompletion(int natoms, const ShelxDisp& disp) {
   }
   cabs.NFormula = atomy.NAtFormula;
   std::string group(GroupSymbolLen, ' ');
-  findsmbsg(group, 1, 1);
+  findsmbsgnamed(group, 1, 1);
   symm.GroupSymbol = tofield(group, GroupSymbolLen);
 }
 

@@ -11,25 +11,35 @@ namespace vorn {
 
 ShelxFree shelxfree;
 
-void shelxgetpar(float& value) {
-  float v = value;
+int shelxtie(float code, float& p, bool& complement) {
+  float v = code;
   if (v >= 9.f)
     v -= 10.f;
   else if (v <= -9.f)
     v += 10.f;
-  if (v >= 10.f || v <= -10.f) {
-    // Halves away from zero, as the codes 15.0 or -25.0 are meant.
-    const int m = static_cast<int>(std::lround(0.1f * v));
-    float p = v - 10.f * static_cast<float>(m);
-    const int k = std::abs(m);
-    float f = k >= 1 && k <= MaxShelxFv ? shelxfree.FV[k] : 0.f;
-    if (v < 0.f) {
-      f = 1.f - f;
-      p = -p;
-    }
-    v = p * f;
+  p = v;
+  complement = false;
+  if (v < 10.f && v > -10.f) return 0;
+  // Halves away from zero, as the codes 15.0 or -25.0 are meant.
+  const int m = static_cast<int>(std::lround(0.1f * v));
+  p = v - 10.f * static_cast<float>(m);
+  if (v < 0.f) {
+    complement = true;
+    p = -p;
   }
-  value = v;
+  return std::abs(m);
+}
+
+void shelxgetpar(float& value) {
+  float p = 0.f;
+  bool complement = false;
+  const int k = shelxtie(value, p, complement);
+  if (k == 0) {
+    value = p;
+    return;
+  }
+  const float f = k <= MaxShelxFv ? shelxfree.FV[k] : 0.f;
+  value = p * (complement ? 1.f - f : f);
 }
 
 void shelxseparminus(std::string& line) {

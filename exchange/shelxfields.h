@@ -15,6 +15,10 @@ struct ShelxFree {
 };
 extern ShelxFree shelxfree;
 
+// The free variable k a parameter code refers to (FV(k), SHELX free variable k + 1; 0 for a
+// plain or fixed value), the multiplier p and whether the value is p (1 - FV(k)) rather
+// than p FV(k). Without a free variable p is the plain value.
+int shelxtie(float code, float& p, bool& complement);
 // A parameter as SHELX writes it (10 + value fixed, 10 m + p tied to free variable m) turned
 // into its plain value, in place.
 void shelxgetpar(float& value);

@@ -284,7 +284,7 @@ void zkovrex() {
     if (ierr == 0) atomy.AtColor(t, kp) = color;
   }
   std::string group(GroupSymbolLen, ' ');
-  findsmbsg(group, 1, 1);
+  findsmbsgnamed(group, 1, 1);
   symm.GroupSymbol = tofield(group, GroupSymbolLen);
   importcounters(c.nat);
   meze.NoOfRef = 0;

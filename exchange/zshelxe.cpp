@@ -1,7 +1,11 @@
 #include "exchange/zshelxe.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "crystal/atomdata.h"
 #include "crystal/atomy.h"
@@ -19,6 +23,7 @@
 #include "exchange/shelxcompletion.h"
 #include "exchange/shelxfields.h"
 #include "files/iom94.h"
+#include "files/makekeywordfile.h"
 #include "files/setbasic.h"
 #include "platform/baskeys.h"
 #include "platform/existfile.h"
@@ -30,11 +35,15 @@
 #include "platform/messages.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
+#include "platform/nactic.h"
 #include "platform/openfile.h"
 #include "platform/symm.h"
 #include "platform/title.h"
 #include "platform/units.h"
 #include "platform/usagerecord.h"
+#include "platform/wholefiles.h"
+#include "refine/nactirefine.h"
+#include "refine/opencommandsrefine.h"
 #include "toolkit/checkeolonfile.h"
 #include "toolkit/femsgshow.h"
 #include "toolkit/fereadfilename.h"
@@ -47,18 +56,44 @@ namespace {
 constexpr int InsUnit = 44;
 constexpr int MaxShelxAtoms = 500;
 
-const char* const ShelxKeys[70] = {
+// The instructions of SHELXL (and of SHELXS, whose files come in too); the slot numbers of
+// the first 64 are those of record().
+const char* const ShelxKeys[] = {
     "titl", "cell", "latt", "symm", "sfac", "unit", "fvar", "end",  "axis", "absc", "face", "hklf",
     "merg", "omit", "eees", "tang", "phix", "l.s.", "afls", "bond", "list", "fmap", "grid", "plan",
     "wght", "ilsf", "zerr", "acta", "rtab", "mpla", "sump", "nic",  "exyz", "eadp", "exti", "conn",
     "mole", "twin", "basf", "rem",  "damp", "dfix", "afix", "part", "simu", "eqiv", "flat", "wpdb",
     "temp", "htab", "conf", "dang", "bind", "disp", "tref", "resi", "delu", "defs", "chiv", "isor",
-    "cgls", "bump", "swat", "shel", "",     "",     "",     "",     "",     ""};
+    "cgls", "bump", "swat", "shel", "size", "more", "anis", "rigu", "sadi", "same", "move", "hfix",
+    "free", "frag", "fend", "bloc", "abin", "ansc", "ansr", "laue", "ncsy", "neut", "prig", "spec",
+    "stir", "twst", "wigl", "xnpd", "time", "hope", "bede", "lone", "patt", "esel", "egen", "init",
+    "phan", "vect", "find", "psmf", "dsul", "texp", "spin", "rtan"};
+constexpr int NShelxKeys = static_cast<int>(sizeof(ShelxKeys) / sizeof(ShelxKeys[0]));
+
+// Instructions whose content the structure model has no place for: named in the warning
+// at the end of the import whenever they occur.
+const char* const NotCarried[] = {"wght", "exti", "swat", "sump", "dfix", "dang", "sadi", "same", "simu",
+                                  "delu", "rigu", "isor", "flat", "chiv", "bump", "ncsy", "hfix", "anis",
+                                  "omit", "shel", "neut", "abin", "ansc", "ansr", "bede", "lone"};
 
 // Reference B of riding atoms: kept from one atom to the next, and between imports.
 float referenceB = 0.f;
 
 std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
+
+// Atoms named by an EXYZ or EADP record, with the residue suffix then in force.
+struct AtomList {
+  std::string key;
+  std::vector<std::string> names;
+  std::string suffix;
+};
+
+// An occupancy tied to free variable k: p FV(k), or p (1 - FV(k)) when complement.
+struct OccupancyTie {
+  int atom = 0, k = 0;
+  float p = 0.f;
+  bool complement = false;
+};
 
 // The state of one import.
 struct Reader {
@@ -72,6 +107,26 @@ struct Reader {
   ShelxDisp disp;
   float hklf[9] = {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f};  // rows as given
   bool stop = false;  // the import ends without writing
+  float move[4] = {0.f, 0.f, 0.f, 1.f};  // MOVE dx dy dz sign for the atoms that follow
+  bool fragment = false;                 // inside FRAG ... FEND
+  bool twinned = false;
+  std::vector<float> basf;
+  std::vector<AtomList> lists;  // EXYZ and EADP
+  std::vector<OccupancyTie> ties;
+  std::vector<std::string> notcarried;  // upper case, in the order met
+
+  void skipped(const std::string& what) {
+    std::string w = what;
+    for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& n : notcarried)
+      if (n == w) return;
+    notcarried.push_back(w);
+  }
+  // The rest of the record, continuation lines included, is passed over.
+  void rest() {
+    while (!exhausted() && !next(0).empty()) {
+    }
+  }
 
   std::string place() const { return file + " (line " + std::to_string(lineno) + ")"; }
   bool exhausted() const { return pos >= static_cast<int>(line.size()); }
@@ -139,12 +194,23 @@ bool atomline(Reader& r) {
   uprat(name);
   int type = 0;
   float x[3], occ = 0.f;
+  bool tied = false;  // a coordinate or U on a free variable
+  auto tiedcode = [&](float code) {
+    float p = 0.f;
+    bool complement = false;
+    if (shelxtie(code, p, complement) > 0) tied = true;
+  };
   if (!r.nextint(type, 1) || type < 1 || type > atomy.NAtFormula) return false;
-  for (float& c : x) {
+  for (int k = 0; k < 3; ++k) {
+    float& c = x[k];
     if (!r.nextreal(c, 1)) return false;
+    tiedcode(c);
     shelxgetpar(c);
+    c = r.move[k] + r.move[3] * c;
   }
   if (!r.nextreal(occ, 1)) return false;
+  OccupancyTie tie;
+  tie.k = shelxtie(occ, tie.p, tie.complement);
   shelxgetpar(occ);
   if (i > MaxShelxAtoms) {
     r.limit(std::to_string(MaxShelxAtoms) + " atoms");
@@ -154,11 +220,17 @@ bool atomline(Reader& r) {
   int order = 2;
   for (int j = 1; j <= 6; ++j) {
     if (!r.nextreal(u[j - 1], 1)) return false;
+    tiedcode(u[j - 1]);
     shelxgetpar(u[j - 1]);
     if (j < 6 && r.exhausted()) {
       order = 1;
       break;
     }
+  }
+  if (tied) r.skipped("free variables of coordinates or ADP");
+  if (tie.k > 0) {
+    tie.atom = i;
+    r.ties.push_back(tie);
   }
   float site[3] = {x[0], x[1], x[2]};
   int n = 1;
@@ -295,7 +367,8 @@ void record(Reader& r, int slot) {
       break;
     case 12: {  // hklf
       int n = 0;
-      r.nextint(n, 0);
+      // Only intensities with indices come in (HKLF 4); other kinds are named.
+      if (r.nextint(n, 0) && n != 4) r.skipped("hklf " + std::to_string(n));
       if (r.exhausted()) break;
       if (!r.nextint(n, 0)) return r.misread();
       for (int e = 0; e < 9 && !r.exhausted(); ++e)
@@ -304,22 +377,54 @@ void record(Reader& r, int slot) {
     }
     case 38: {  // twin
       twin.NTwin = 2;
+      r.twinned = true;
       float m[9] = {-1.f, 0.f, 0.f, 0.f, -1.f, 0.f, 0.f, 0.f, -1.f};
       for (int e = 0; e < 9 && !r.exhausted(); ++e)
         if (r.nextreal(v, 0)) m[e] = v;
       for (int e = 0; e < 9; ++e) twin.RTw(e % 3 + 1, e / 3 + 1, 2) = m[e];
+      // The model keeps the second domain only.
+      if (!r.exhausted() && r.nextreal(v, 0) && std::fabs(v) > 2.5f) r.skipped("twin");
       break;
     }
-    case 39:  // basf
-      if (r.nextreal(v, 0)) {
-        scal.TwVol(2) = v;
-        scal.TwVol(1) = 1.f - v;
-      }
+    case 39:  // basf: twin fractions or batch scales, decided when the file is read
+      while (!r.exhausted())
+        if (r.nextreal(v, 0)) r.basf.push_back(v);
+      break;
+    case 27:  // zerr: Z, then the s.u. of the cell
+      r.nextreal(v, 0);
+      for (int i = 1; i <= 6; ++i)
+        if (r.nextreal(v, 0)) metrics.CellEsd(i, kp) = v;
+      break;
+    case 33:  // exyz
+    case 34: {  // eadp
+      AtomList list;
+      list.key = slot == 33 ? "exyz" : "eadp";
+      list.suffix = r.suffix;
+      for (std::string w = r.next(0); !w.empty(); w = r.next(0)) list.names.push_back(w);
+      r.lists.push_back(list);
+      break;
+    }
+    case 43:  // afix: riding and rigid groups are not kept
+      if (r.nextreal(v, 0) && std::lround(v) != 0) r.skipped("afix");
+      break;
+    case 44:  // part: an occupancy for the part's atoms is not kept
+      r.nextreal(v, 0);
+      if (!r.exhausted() && r.nextreal(v, 0)) r.skipped("part");
+      break;
+    case 71:  // move: the coordinates of the atoms that follow
+      for (int k = 0; k < 4; ++k) r.move[k] = k < 3 ? 0.f : 1.f;
+      for (int k = 0; k < 4 && !r.exhausted(); ++k)
+        if (r.nextreal(v, 0)) r.move[k] = v;
+      break;
+    case 74:  // frag: its atoms, up to FEND, are a fragment's, no atoms of the structure
+      r.fragment = true;
       break;
     case 54: {  // disp
       if (r.disp.n >= MaxShelxDisp) return r.limit(std::to_string(MaxShelxDisp) + " DISP records");
       const int d = ++r.disp.n;
-      r.disp.name[d] = tofield(r.next(0), 7);
+      std::string type = r.next(0);
+      if (!type.empty() && type[0] == '$') type.erase(0, 1);  // DISP $Fe of later versions
+      r.disp.name[d] = tofield(type, 7);
       if (r.nextreal(v, 0)) r.disp.fp[d] = v;
       if (r.nextreal(v, 0)) r.disp.fpp[d] = v;
       break;
@@ -338,7 +443,10 @@ void record(Reader& r, int slot) {
       }
       break;
     case 41: r.nextreal(v, 0); break;  // damp
-    default: break;
+    default:
+      for (const char* k : NotCarried)
+        if (eqigcase(ShelxKeys[slot - 1], k)) r.skipped(k);
+      break;
   }
 }
 
@@ -357,16 +465,197 @@ bool readrecords(Reader& r) {
     std::string key = r.next(0);
     const std::string four = key.substr(0, 4);
     int slot = 0;
-    for (int k = 0; k < 64 && slot == 0; ++k)
+    for (int k = 0; k < NShelxKeys && slot == 0; ++k)
       if (eqigcase(four, ShelxKeys[k])) slot = k + 1;
+    if (r.fragment) {
+      // Continuation lines of a fragment are passed over with the line they continue.
+      if (slot == 75) r.fragment = false;
+      if (slot != 40) r.rest();
+      continue;
+    }
     if (slot == 8) return true;
     if (slot > 0) {
       record(r, slot);
+      // Whatever the record leaves, continuation lines too; a remark and the title take
+      // their whole line.
+      if (slot != 1 && slot != 40) r.rest();
     } else if (!atomline(r)) {
       r.misread();
     }
     if (r.stop) return false;
   }
+}
+
+// Twin fractions only with a twin law and between 0 and 1; anything else BASF holds (batch
+// scales, further domains) is not kept.
+void twinfractions(Reader& r) {
+  if (r.basf.empty()) return;
+  const float v = r.basf[0];
+  if (r.twinned && v >= 0.f && v <= 1.f) {
+    scal.TwVol(2) = v;
+    scal.TwVol(1) = 1.f - v;
+    if (r.basf.size() == 1) return;
+  }
+  r.skipped("basf");
+}
+
+// The atom a name of an EXYZ or EADP record stands for, 0 when none: "name_residue" as given,
+// a plain name first in the residue in force, then alone.
+int atomnamed(const Reader& r, const std::string& name, const std::string& suffix) {
+  if (name.empty() || name.find_first_of("*$") != std::string::npos) return 0;
+  std::vector<std::string> tries;
+  if (name.find('_') == std::string::npos && !suffix.empty()) tries.push_back((name + "_" + suffix).substr(0, 15));
+  tries.push_back(name);
+  for (std::string t : tries) {
+    t = t.substr(0, 8);
+    for (int i = 1; i <= r.nat; ++i)
+      if (eqigcase(usedpart(cm4.Atom(i)), t)) return i;
+  }
+  return 0;
+}
+
+// A coefficient of an equation: at most six decimals, no trailing zeros.
+std::string number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6f", static_cast<double>(v));
+  std::string t = buf;
+  while (t.back() == '0') t.pop_back();
+  if (t.back() == '.') t.pop_back();
+  return t == "-0" ? "0" : t;
+}
+
+// The constraints of the file between atoms, by atom index: identical sites and ADP as
+// restrictions (type 11: coordinates and ADP, 13: ADP; occupancies free), identical sites
+// alone and tied occupancies as equations.
+struct Constraints {
+  struct Restriction {
+    int type = 0;
+    std::vector<int> atoms;
+  };
+  struct Equation {
+    std::string dependent, parameter;  // "x", "ai", ...
+    int atom = 0, reference = 0;
+    float constant = 0.f, factor = 1.f;
+  };
+  std::vector<Restriction> restrictions;
+  std::vector<Equation> equations;
+  bool empty() const { return restrictions.empty() && equations.empty(); }
+};
+
+Constraints constraints(Reader& r) {
+  Constraints c;
+  std::vector<std::vector<int>> exyz, eadp;
+  for (const AtomList& l : r.lists) {
+    std::vector<int> atoms;
+    bool all = true;
+    for (const std::string& n : l.names) {
+      const int i = atomnamed(r, n, l.suffix);
+      if (i == 0) all = false;
+      else if (std::find(atoms.begin(), atoms.end(), i) == atoms.end()) atoms.push_back(i);
+    }
+    if (!all || atoms.size() < 2) {
+      r.skipped(l.key);
+      continue;
+    }
+    (l.key == "exyz" ? exyz : eadp).push_back(atoms);
+  }
+  auto sameset = [](std::vector<int> a, std::vector<int> b) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+  };
+  std::vector<bool> used(eadp.size(), false);
+  for (const std::vector<int>& site : exyz) {
+    std::size_t e = 0;
+    while (e < eadp.size() && (used[e] || !sameset(site, eadp[e]))) ++e;
+    if (e < eadp.size()) {
+      used[e] = true;
+      c.restrictions.push_back({11, site});
+      continue;
+    }
+    // Identical sites with ADP of their own: the three coordinates by equations.
+    for (std::size_t k = 1; k < site.size(); ++k)
+      for (const char* x : {"x", "y", "z"}) c.equations.push_back({x, x, site[k], site[0], 0.f, 1.f});
+  }
+  for (std::size_t e = 0; e < eadp.size(); ++e)
+    if (!used[e]) c.restrictions.push_back({13, eadp[e]});
+  // Occupancies of one free variable: each through the first atom that takes it as it is.
+  std::vector<bool> done(r.ties.size(), false);
+  for (std::size_t a = 0; a < r.ties.size(); ++a) {
+    if (done[a]) continue;
+    std::vector<std::size_t> group;
+    for (std::size_t b = a; b < r.ties.size(); ++b)
+      if (r.ties[b].k == r.ties[a].k) {
+        group.push_back(b);
+        done[b] = true;
+      }
+    if (group.size() < 2) continue;
+    std::size_t ref = group[0];
+    for (std::size_t g : group)
+      if (!r.ties[g].complement) {
+        ref = g;
+        break;
+      }
+    const OccupancyTie& t0 = r.ties[ref];
+    for (std::size_t g : group) {
+      if (g == ref) continue;
+      const OccupancyTie& t = r.ties[g];
+      const float factor = t0.p != 0.f ? t.p / t0.p : 0.f;
+      if (t.complement == t0.complement)
+        c.equations.push_back({"ai", "ai", t.atom, t0.atom, 0.f, factor});
+      else
+        c.equations.push_back({"ai", "ai", t.atom, t0.atom, t.p, -factor});
+    }
+  }
+  return c;
+}
+
+// Appends lines to the keyword file of a list command of the refine block.
+void addcommands(int slot, std::string_view keyword, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  appendfile(keywordfilename(keyword), lines.data(), static_cast<int>(lines.size()));
+  nactic.KeyEnabled(slot) += static_cast<int>(lines.size());
+}
+
+// The constraints into the refine block of the written structure.
+void writeconstraints(const Constraints& c) {
+  if (c.empty()) return;
+  units.ErrFlag = 0;
+  opencommandsrefine();
+  if (units.ErrFlag != 0) return;
+  auto name = [](int i) { return std::string(usedpart(cm4.Atom(i))); };
+  std::vector<std::string> restric, equation;
+  for (const Constraints::Restriction& x : c.restrictions) {
+    std::string line = "restric " + name(x.atoms[0]) + " " + std::to_string(x.type);
+    for (std::size_t k = 1; k < x.atoms.size(); ++k) line += " " + name(x.atoms[k]);
+    restric.push_back(line);
+  }
+  for (const Constraints::Equation& e : c.equations) {
+    std::string rhs;
+    if (e.constant != 0.f) rhs = number(e.constant);
+    const std::string ref = e.parameter + "[" + name(e.reference) + "]";
+    if (e.factor == 1.f) rhs += rhs.empty() ? ref : "+" + ref;
+    else if (e.factor == -1.f) rhs += "-" + ref;
+    else rhs += (e.factor > 0.f && !rhs.empty() ? "+" : "") + number(e.factor) + "*" + ref;
+    equation.push_back("equation : " + e.dependent + "[" + name(e.atom) + "]=" + rhs);
+  }
+  addcommands(RefRestric, "restric", restric);
+  addcommands(RefEquation, "equation", equation);
+  rewritecommandsrefine(1);
+}
+
+// One warning for everything of the file that the structure does not keep.
+void notcarriedwarning(const Reader& r) {
+  if (r.notcarried.empty()) return;
+  std::vector<std::string> lines{"not carried over:"};
+  for (std::size_t k = 0; k < r.notcarried.size(); ++k) {
+    const std::string item = " " + r.notcarried[k] + (k + 1 < r.notcarried.size() ? "," : "");
+    if (lines.back().size() + item.size() > 75) lines.push_back(" ");
+    lines.back() += item;
+  }
+  infow.NInfo = std::min<int>(static_cast<int>(lines.size()), MaxInfo);
+  for (int k = 1; k <= infow.NInfo; ++k) infow.TextInfo(k) = tofield(lines[static_cast<std::size_t>(k - 1)], 75);
+  feinfoout(-1.f, -1.f, "WARNING");
 }
 
 }  // namespace
@@ -409,10 +698,15 @@ void zshelxe(int code) {
     units.ErrFlag = 1;
     return;
   }
+  twinfractions(r);
+  const Constraints tied = constraints(r);
   shelxcompletion(r.nat, r.disp);
   unitclose(InsUnit);
   units.ErrFlag = 0;
-  shelxreflections(code, stem, r.hklf);
+  if (!shelxreflections(code, stem, r.hklf) || units.ErrFlag != 0) return;
+  writeconstraints(tied);
+  units.ErrFlag = 0;
+  notcarriedwarning(r);
 }
 
 }  // namespace vorn

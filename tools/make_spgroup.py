@@ -9,11 +9,17 @@ Record layout "(3i3,1x,a8,1x,a40,3(1x,a20))":
   20-59  generator string: the Hall symbol without blanks, generators joined by ";";
          orthorhombic strings hold one generator for each of a, b, c; an origin shift
          goes after "#" as three comma-separated numbers
-  61-80  the standard symbol, with "#" and the standard axes in terms of the setting's
+  61-80  the standard symbol, with "#" and the change of axes T: item i holds the letter m
+         (a, b, c, signed) of the non-zero T(i, m); fractional coordinates of the
+         standard setting x' go over into the record's as x = T x' + s, where s is minus
+         the generator field's origin shift for a centrosymmetric group and 0 otherwise.
+         The standard setting is the reference one (origin choice 2 where there are two);
+         for monoclinic groups the one with unique axis b and the record's cell choice.
   82-101 gemmi's Hermann-Mauguin symbol (full for monoclinic)
   103-122 the short Hermann-Mauguin symbol with blanks
 
-Order: P1, P-1; each monoclinic group as unique axis a, b, c (cell choice 1); every
+Order: P1, P-1; each monoclinic group as unique axis a, b, c (cell choice 1), then where
+the group has them cell choice 2 and cell choice 3, each again as unique axis a, b, c; every
 orthorhombic setting, mm2 settings with their 2-fold along c, a, b in turn from Pmm2; 39, 41,
 64, 67 and 68 under their older symbols first and then under the "e" ones; every other group
 once, hexagonal axes for R and origin choice 1 where there are two.
@@ -90,8 +96,10 @@ def transformed(ops, tmat):
     return out
 
 
-def equal_up_to_origin(a, b, step=3):
-    """A shift p (24ths, multiples of step) with a shifted by p equal to b, or None."""
+def equal_up_to_origin(a, b, step=3, negative_first=False):
+    """A shift p (24ths, multiples of step) with a shifted by p equal to b, or None; the
+    smallest first, and of equal ones the one with fewer negative components (with
+    negative_first: the lowest components, x first)."""
     if len(a) != len(b) or {r for r, _ in a} != {r for r, _ in b}:
         return None
     probe = sorted(a)
@@ -100,6 +108,8 @@ def equal_up_to_origin(a, b, step=3):
     def size(p):
         # the smallest shift first, components taken in (-1/2, 1/2]
         c = [x - DEN if x > DEN // 2 else x for x in p]
+        if negative_first:
+            return (sum(abs(x) for x in c), c)
         return (sum(abs(x) for x in c), sum(x < 0 for x in c), p)
 
     for p in sorted(itertools.product(grid, grid, grid), key=size):
@@ -266,32 +276,14 @@ def letters_of(t):
     return out
 
 
-def centrosymmetric_frame(ops):
-    """The origin at an inversion centre: (operations there, shift back), or None."""
-    best = None
-    for r, t in ops:
-        if r != (-1, 0, 0, 0, -1, 0, 0, 0, -1):
-            continue
-        for extra in itertools.product((0, 12), repeat=3):
-            p = [((t[i] + 2 * extra[i]) // 2) % DEN if t[i] % 2 == 0 else None for i in range(3)]
-            if None in p:
-                continue
-            p = [x - DEN if x > 12 else x for x in p]
-            key = (sum(abs(x) for x in p), [-x for x in p])
-            if best is None or key < best[0]:
-                best = (key, p)
-    if best is None:
-        return None
-    p = best[1]
-    return shifted(ops, p), [-x for x in p]
-
-
-def orthorhombic_generators(sg, ops):
+def orthorhombic_generators(sg, ops, frame=None):
+    """Generators along a, b, c; a centrosymmetric group's are those of frame, its operations
+    with the inversion at the origin (the standard's carried by the change of axes)."""
     lattice = sg.hm[0]
     centro = sg.is_centrosymmetric()
     shift = [0, 0, 0]
     if centro:
-        ops, shift = centrosymmetric_frame(ops)
+        ops = frame
     pg = point_group(sg.number)
     twofold_axis = 0
     if pg == 7:
@@ -380,14 +372,33 @@ def det3(m):
             + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]))
 
 
-def axis_change(ops, std_ops):
-    """T of a right-handed change to the standard axes, None when the axes are the standard's."""
-    if equal_up_to_origin(ops, std_ops) is not None:
-        return None
+def carried(std_ops, tmat, s):
+    """The standard setting's operations in the record's coordinates x = T x' + s (24ths)."""
+    return shifted(transformed(std_ops, tmat), [-x for x in s])
+
+
+def inverting(ops):
+    return any(r == (-1, 0, 0, 0, -1, 0, 0, 0, -1) for r, _ in ops)
+
+
+IDENTITY = [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
+
+
+def axis_change(ops, std_ops, negative_first=False):
+    """(T, operations T carries the standard's onto at s = 0, origin shift p of the generator
+    field) with x = T x' - p exact; p is 0 for a group without the inversion."""
+    centro = inverting(ops)
     for m in SIGNED_PERMS:
-        if det3(m) > 0 and equal_up_to_origin(transformed(ops, m), std_ops) is not None:
-            return m
-    raise ValueError("no axis change")
+        if det3(m) <= 0:
+            continue
+        frame = transformed(std_ops, m)
+        if centro:
+            p = equal_up_to_origin(frame, ops, step=1, negative_first=negative_first)
+            if p is not None:
+                return m, frame, p
+        elif frame == ops:
+            return m, frame, (0, 0, 0)
+    raise ValueError("no change of axes to the standard setting")
 
 
 def axis_text(m):
@@ -414,9 +425,17 @@ def chosen():
         if number <= 2:
             out += [(s, False) for s in group]
         elif number <= 15:
-            for ax in 'abc':
-                s = [x for x in group if x.qualifier in (ax, ax + '1')]
-                out.append((s[0], False))
+            # cell choice 1, then 2 and 3 where the group has them, each as unique axis a, b, c;
+            # for 9 and 15 then the settings with the glide that the centring makes of the
+            # n and a glides of cell choices 2 and 3 (C c 1 1 of C n 1 1, I 1 c 1 of I 1 a 1),
+            # the names the identification from operators gives them
+            choices = ['1', '2', '3'] + (['-1', '-3'] if number in (9, 15) else [])
+            for choice in choices:
+                for ax in 'abc':
+                    q = choice[0] + ax + choice[1] if choice[0] == '-' else ax + choice
+                    s = [x for x in group if x.qualifier == q or (choice == '1' and x.qualifier == ax)]
+                    if s:
+                        out.append((s[0], False))
         elif number <= 74:
             group = [s for s in group if s.ext in ('\x00', '', '1')]
             if point_group(number) == 7:
@@ -441,8 +460,14 @@ def chosen():
     return out
 
 
-def standard_of(number):
-    return [s for s in settings() if s.number == number][0]
+def standard_of(sg):
+    """The standard setting of a record: the reference setting (origin choice 2 where there are
+    two); for monoclinic groups the setting with unique axis b of the record's cell choice."""
+    same = [s for s in settings() if s.number == sg.number]
+    if 3 <= sg.number <= 15:
+        q = sg.qualifier.replace('a', 'b').replace('c', 'b')
+        return [s for s in same if s.qualifier == q][0]
+    return [s for s in same if s.is_reference_setting()][0]
 
 
 def record(sg, use_e):
@@ -452,22 +477,24 @@ def record(sg, use_e):
     if use_e:
         sym = e_symbol(sym)
     pg = point_group(sg.number)
+    std = standard_of(sg)
+    # the orthorhombic shifts as the centre search gives them, the lowest components first
+    tmat, frame, p = axis_change(ops, gemmi_ops(std), negative_first=6 <= pg <= 8)
     if 6 <= pg <= 8:
-        gen, shift, _ = orthorhombic_generators(sg, ops)
+        gen, shift, _ = orthorhombic_generators(sg, ops, frame)
+        if sg.is_centrosymmetric():
+            shift = p
         if any(shift):
             gen += shift_text(shift)
     else:
         gen = hall_generators(sg, ops)
+        if inverting(ops) and expand(gen.partition('#')[0])[1] != frame:
+            raise ValueError("generators are not at the standard's origin: " + gen)
     nelem = sum(1 + p.count('/') for p in parts[1:])
-    std = standard_of(sg.number)
     std_sym = ''.join(short_symbol(std))
     if use_e:
         std_sym = e_symbol(std_sym)
-    if 3 <= sg.number <= 15:
-        std = [x for x in settings() if x.number == sg.number and x.qualifier in ('b', 'b1')][0]
-        std_sym = ''.join(short_symbol(std))
-    tmat = axis_change(ops, gemmi_ops(std))
-    std_field = std_sym + ('#' + axis_text(tmat) if tmat else '')
+    std_field = std_sym + ('#' + axis_text(tmat) if tmat != IDENTITY else '')
     hm = sg.hm
     short_blank = ' '.join(parts)
     if use_e:
@@ -496,6 +523,50 @@ def unique_axis(ops):
         if a and r != (1, 0, 0, 0, 1, 0, 0, 0, 1):
             return a
     return 0
+
+
+def read_axes(text):
+    """T of an axis text: item i, letter m (a, b, c) gives T(i, m) = its sign; None when the
+    text is malformed."""
+    tmat = [[0] * 3 for _ in range(3)]
+    k = 0
+    for i in range(3):
+        sign = 1
+        while True:
+            if k >= len(text):
+                return None
+            ch = text[k]
+            k += 1
+            if ch == '-':
+                sign = -1
+            elif ch == ',':
+                continue
+            elif ch in 'abc':
+                tmat[i]['abc'.index(ch)] = sign
+                break
+            else:
+                return None
+    return tmat if k == len(text) else None
+
+
+def field_shift(gen):
+    """The origin shift of a generator field in 24ths (0 without one)."""
+    return parse_generators(gen)[3]
+
+
+def standard_named(group, std_sym, use_e):
+    """The standard setting a record's standard field names: for monoclinic groups the setting
+    with unique axis b of that symbol, else the reference setting."""
+    if 3 <= group[0].number <= 15:
+        for s in group:
+            if s.qualifier.lstrip('-')[:1] == 'b' and ''.join(short_symbol(s)) == std_sym:
+                return s
+        return None
+    ref = [s for s in group if s.is_reference_setting()][0]
+    sym = ''.join(short_symbol(ref))
+    if use_e:
+        sym = e_symbol(sym)
+    return ref if sym == std_sym else None
 
 
 def check(path):
@@ -570,14 +641,19 @@ def check(path):
             if (counter_o + 1) % 3 + 1 != two[0]:
                 bad.append(where + ": mm2 period")
         std_sym, _, axes = std.partition('#')
-        tmat = [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
-        if axes:
-            tmat = [[0] * 3 for _ in range(3)]
-            for i, item in enumerate(axes.split(',')):
-                tmat[i]['abc'.index(item[-1])] = -1 if item.startswith('-') else 1
-        ref = [s for s in by_number[number] if s.is_reference_setting()] or by_number[number][:1]
-        if equal_up_to_origin(transformed(ops, tmat), gemmi_ops(ref[0])) is None:
-            bad.append(where + ": axis change does not reach the standard group")
+        tmat = read_axes(axes) if axes else IDENTITY
+        if tmat is None:
+            bad.append(where + ": change of axes cannot be read")
+            continue
+        std_set = standard_named(by_number[number], std_sym, use_e=old_hm is None)
+        if std_set is None:
+            bad.append(where + ": no standard setting " + std_sym)
+            continue
+        s = [0, 0, 0]
+        if inverting(ops):
+            s = [-x for x in field_shift(gen)]
+        if carried(gemmi_ops(std_set), tmat, s) != ops:
+            bad.append(where + ": x = T x' + s does not carry the standard setting onto the record")
     for b in bad:
         print(b)
     print("%d records, %d faults" % (len(lines) - 1, len(bad)))

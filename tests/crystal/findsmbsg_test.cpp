@@ -113,7 +113,7 @@ std::string named() {
 
 TEST(FindSmbSg, EveryTableRecordFromShiftedShuffledOperators) {
   const std::vector<Case> all = cases();
-  ASSERT_EQ(all.size(), 448u);
+  ASSERT_EQ(all.size(), 508u);
   int monoclinic = 0;
   int failures = 0;
   for (const Case& c : all) {

@@ -352,11 +352,14 @@ TEST_F(GenSym, RefusedSymbols) {
 
 TEST_F(GenSym, CentredSymbolThroughItsPrimitiveName) {
   dimension(3);
+  // I2/m is tabulated (cell choice 3 of C2/m); F2/m comes only through P2/m.
   ASSERT_EQ(parse("I2/m", 2), 0);
+  EXPECT_EQ(symm.SpaceGroupNumber, 12);
+  ASSERT_EQ(parse("F2/m", 2), 0);
   EXPECT_EQ(symm.SpaceGroupNumber, 0);
-  EXPECT_EQ(symm.LatticeSymbol[0], 'I');
-  ASSERT_EQ(symm.NLattVec, 2);
-  EXPECT_FLOAT_EQ(symm.CentrVec(1, 2, 1, 1), 0.5f);
+  EXPECT_EQ(symm.LatticeSymbol[0], 'F');
+  ASSERT_EQ(symm.NLattVec, 4);
+  EXPECT_FLOAT_EQ(symm.CentrVec(1, 2, 1, 1) + symm.CentrVec(2, 2, 1, 1) + symm.CentrVec(3, 2, 1, 1), 1.f);
   EXPECT_EQ(symm.CrSystem, 22);
   // q along c and the two-fold about x: row 4 reverses the internal axis.
   SetUp();

@@ -221,7 +221,7 @@ TEST_F(CifSitesTest, HallSymbolsOfTheSpaceGroupTable) {
     EXPECT_EQ(cifhallsymbol(std::string(usedpart(rec.generators))), hall) << usedpart(rec.symbol);
   }
   unitclose(unit);
-  EXPECT_EQ(n, 448);
+  EXPECT_EQ(n, 508);
 }
 
 // The symmetry items of the basic CIF: P2_1/c asks for the symbol (the batch run keeps the

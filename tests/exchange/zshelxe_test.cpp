@@ -2,21 +2,32 @@
 // files it wrote; the rewrite question; damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "crystal/atomy.h"
 #include "crystal/cabs.h"
 #include "crystal/cm4.h"
+#include "crystal/findsmbsg.h"
 #include "crystal/scal.h"
+#include "crystal/spgroupfile.h"
+#include "crystal/twin.h"
+#include "exchange/makefinalcif.h"
 #include "exchange/zshelxe.h"
 #include "files/meze.h"
 #include "import_scratch.h"
 #include "platform/fieldtext.h"
+#include "platform/fileunits.h"
 #include "platform/metrics.h"
 #include "platform/symm.h"
 #include "platform/title.h"
 #include "platform/units.h"
+#include "platform/worksp.h"
 
 using namespace vorn;
 using importtest::readbytes;
@@ -69,9 +80,9 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
   writebytes("s.hkl", Hkl);
   zshelxe(0);
   const std::string shown = messages();
-  // MOVE and SADI are read as atoms and dropped, each with its file and line.
-  EXPECT_NE(shown.find("the following line from s.ins (line 19) wasn't correctly interpreted"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("the following line from s.ins (line 20) wasn't correctly interpreted"), std::string::npos);
+  // MOVE, SADI and AFIX are instructions, no atoms; the restraint and the riding are named.
+  EXPECT_EQ(shown.find("wasn't correctly interpreted"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("not carried over: SADI, AFIX"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Both systems SHELX and VORN use a different strategy"), std::string::npos);
 
   // .m91 as the final export makes it from .m95: I and sigma times 10, the sigma floor; each
@@ -122,6 +133,7 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
   const char* names[6] = {"C1_1", "H1", "O1", "O2", "C2", "Q1"};
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(std::string(usedpart(cm4.Atom(i))), names[i - 1]);
   EXPECT_NEAR(cm4.AtX(2, 5), -0.1f, 1e-6f);
+  EXPECT_NEAR(cm4.AtX(1, 6), 1.4f, 1e-6f);      // after MOVE 1 1 1 1: x + 1
   EXPECT_FLOAT_EQ(cm4.Ai(3), 0.5f);             // on a centre of symmetry
   EXPECT_NEAR(cm4.Ai(4), 0.3f, 1e-6f);          // 1 x FV(1)
   EXPECT_EQ(cm4.AdpType(1), 2);
@@ -188,3 +200,215 @@ TEST_F(ShelxImportTest, DamagedFilesNameFileAndLineAndWriteNothing) {
     EXPECT_FALSE(importtest::exists("s.m91"));
   }
 }
+
+namespace {
+
+// Every SHELXL instruction, and some of SHELXS, around a disordered Fe/Co site (EXYZ, EADP and
+// free variable 2), two oxygen atoms on one site with ADP of their own, a fragment and a
+// shifted atom.
+const char* const EveryInstruction =
+    "TITL every instruction\n"
+    "CELL 0.71073 10.0 11.0 12.0 90 95.0 90\n"
+    "ZERR 4 0.0012 0.0013 0.0014 0 0.021 0\n"
+    "LATT 1\n"
+    "SYMM -X,1/2+Y,1/2-Z\n"
+    "SFAC C O FE CO\n"
+    "DISP $Fe 0.35 0.85 3000\n"
+    "UNIT 40 16 2 2\n"
+    "LAUE 2\nSIZE 0.1 0.2 0.3\nTEMP -173\nMORE 1\nTIME 100\nHOPE\nL.S. 10\nCGLS 10\nBLOC 1 C1\n"
+    "DAMP 0.7 15\nSTIR 2.0 0.1\nHTAB\nCONF\nBOND $H\nACTA\nLIST 4\nFMAP 2\nPLAN 20\nGRID\n"
+    "MPLA 4 C1 C2 O1 O2\nRTAB Dist C1 C2\nWPDB -2\nSPEC 0.2\nMERG 2\nTWST 1\nWIGL 0.2\nPRIG 1.2\n"
+    "XNPD 0.001\nFREE C1 C2\nBIND C1 C2\nCONN 4 C1\nEQIV $1 -x,-y,-z\nDEFS 0.02 0.1 0.01 0.04 1\n"
+    "REM a remark that ends in =\n"
+    "WGHT 0.05 0.1\nEXTI 0.01\nSWAT 1.0 2.0\n"
+    "ABSC 1\nAXIS 1\nFACE 1 0 0 0.1\nEEES 1\nTANG 1\nPHIX 1\nAFLS 1\nILSF 1\nNIC 1\nMOLE 1\n"
+    "PATT\nTREF 100\nESEL 1.2\nEGEN 2\nINIT 1\nPHAN 1\nVECT 1 0 0\nFIND 5\nPSMF 2\nDSUL 1\n"
+    "TEXP 5\nSPIN 1\nRTAN 1\n"
+    "OMIT -3 55\nOMIT 1 0 0\nSHEL 99 0.8\n"
+    "TWIN -1 0 0 0 -1 0 0 0 -1 2\nBASF 1.5\n"
+    "NEUT\nABIN\nANSC 1 0.1 0.1 0.1 0.1 0.1 0.1\nANSR 0.001\nBEDE 0.1 0.2\nLONE 1 C1\n"
+    "SUMP 1 0.001 1 2 1 3\n"
+    "DFIX 1.5 C1 C2\nDANG 2.5 C1 O1\n"
+    "SADI 0.02 C1 C2 C1 O1 =\n"
+    "   C2 O1 C1 Fe1\n"
+    "SAME C1 > C2\nSIMU 0.01 C1 C2\nDELU C1 C2\nRIGU C1 C2\nISOR 0.1 O1\nFLAT C1 C2 O1 O2\n"
+    "CHIV C2\nBUMP\nNCSY 1 C1 C2\nANIS\nHFIX 43 C1\n"
+    "FRAG 17 1 1 1 90 90 90\n"
+    "C1 1 1.2 0.0 0.0\n"
+    "C2 1 2.4 0.0 0.0 =\n"
+    "   C3 1 3.6 0.0 0.0\n"
+    "FEND\n"
+    "EXYZ Fe1 Co1\n"
+    "EADP Co1 Fe1\n"
+    "EXYZ O2 O3\n"
+    "EADP C1 C2\n"
+    "FVAR 1.0 0.7 0.4\n"
+    "PART 1\n"
+    "FE1   3 0.1 0.2 0.3 21.0 0.02\n"
+    "PART 2\n"
+    "CO1   4 0.1 0.2 0.3 -21.0 0.02\n"
+    "PART 0\n"
+    "C1    1 0.3 0.3 0.3 11.0 0.03\n"
+    "C2    1 0.35 0.3 0.3 11.0 0.03\n"
+    "O1    2 0.0 0.0 0.5 10.5 0.04\n"
+    "O2    2 0.4 0.1 0.2 31.0 0.03\n"
+    "O3    2 0.4 0.1 0.2 -31.0 0.035\n"
+    "O4    2 0.45 0.15 0.25 30.5 0.03\n"
+    "MOVE 0.5 0 0 -1\n"
+    "O5    2 0.1 0.1 0.1 11.0 0.03\n"
+    "MOVE\n"
+    "AFIX 43\n"
+    "H1    1 0.6 0.6 0.6 11.0 -1.2\n"
+    "AFIX 0\n"
+    "HKLF 4\n"
+    "END\n";
+
+// The lines of a block of .m50 between its keyword line and its "end".
+std::vector<std::string> block(const std::string& m50, const std::string& keyword) {
+  std::vector<std::string> out;
+  std::istringstream in(m50);
+  bool inside = false;
+  for (std::string l; std::getline(in, l);) {
+    if (!inside) {
+      inside = l == keyword;
+      continue;
+    }
+    if (l == "end") break;
+    if (!l.empty()) out.push_back(l);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ShelxImportTest, EveryInstructionKnownAndTheUnkeptNamedOnce) {
+  // The same records as an instruction file and as a result file.
+  for (const char* file : {"s.ins", "s.res"}) {
+    SCOPED_TRACE(file);
+    for (const char* old : {"s.ins", "s.m40", "s.m50", "s.l51"}) std::remove(old);
+    writebytes(file, EveryInstruction);
+    messages();
+    zshelxe(1);
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    // No instruction is read as an atom; the one box is the warning, at the end.
+    EXPECT_EQ(shown.find("wasn't correctly interpreted"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("inform authors"), std::string::npos) << shown;
+    const std::size_t warning = shown.find("not carried over:");
+    ASSERT_NE(warning, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("not carried over:", warning + 1), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("WARNING"), shown.rfind("WARNING")) << shown;
+    std::string named = shown.substr(warning);
+    for (char& c : named)
+      if (c == '\n') c = ' ';
+    for (const char* n : {"WGHT", "EXTI", "SWAT", "OMIT", "SHEL", "NEUT", "ABIN", "ANSC", "ANSR", "BEDE", "LONE",
+                          "SUMP", "DFIX", "DANG", "SADI", "SAME", "SIMU", "DELU", "RIGU", "ISOR", "FLAT", "CHIV",
+                          "BUMP", "NCSY", "ANIS", "HFIX", "AFIX", "BASF"})
+      EXPECT_NE(named.find(std::string(" ") + n), std::string::npos) << n << "\n" << named;
+    // What the model keeps is not named.
+    for (const char* n : {"ZERR", "EXYZ", "EADP", "MOVE", "FRAG", "TWIN", "DISP", "FVAR", "MERG", "L.S.", "TEMP",
+                          "PART"})
+      EXPECT_EQ(named.find(n), std::string::npos) << n << "\n" << named;
+
+    // The fragment's atoms are no atoms of the structure; the atom after MOVE 0.5 0 0 -1 is
+    // at 0.5 - x, -y, -z, and MOVE alone goes back to no shift.
+    ASSERT_EQ(cm4.NAtInd, 10);
+    const char* names[10] = {"Fe1", "Co1", "C1", "C2", "O1", "O2", "O3", "O4", "O5", "H1"};
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(std::string(usedpart(cm4.Atom(i))), names[i - 1]);
+    EXPECT_NEAR(cm4.AtX(1, 9), 0.4f, 1e-6f);
+    EXPECT_NEAR(cm4.AtX(2, 9), -0.1f, 1e-6f);
+    EXPECT_NEAR(cm4.AtX(1, 10), 0.6f, 1e-6f);
+    EXPECT_NEAR(cm4.Ai(1), 0.7f, 1e-6f);
+    EXPECT_NEAR(cm4.Ai(2), 0.3f, 1e-6f);
+    EXPECT_NEAR(cm4.Ai(8), 0.2f, 1e-6f);  // 0.5 FV(2)
+    // BASF 1.5 is no twin fraction: the two domains keep their defaults.
+    EXPECT_EQ(twin.NTwin, 2);
+    EXPECT_NE(scal.TwVol(2), 1.5f);
+    EXPECT_NEAR(scal.TwVol(1) + scal.TwVol(2), 1.f, 1e-6f);
+    EXPECT_NEAR(atomy.FFra(3, 1), 0.35f, 1e-6f);  // DISP $Fe
+
+    const std::string m50 = readbytes("s.m50");
+    EXPECT_NE(m50.find("\nesdcell 0.0012 0.0013 0.0014 0 0.021 0\n"), std::string::npos) << m50;
+    // Fe1/Co1 share site and ADP; C1/C2 their ADP; O2/O3 their site only (equations); the
+    // occupancies of free variables 2 and 3 through the first atom of each.
+    const std::vector<std::string> refine = block(m50, "refine");
+    const std::vector<std::string> want = {
+        "restric Fe1 11 Co1",
+        "restric C1 13 C2",
+        "equation : x[O3]=x[O2]",
+        "equation : y[O3]=y[O2]",
+        "equation : z[O3]=z[O2]",
+        "equation : ai[Co1]=1-ai[Fe1]",
+        "equation : ai[O3]=1-ai[O2]",
+        "equation : ai[O4]=0.5*ai[O2]",
+    };
+    for (const std::string& w : want)
+      EXPECT_NE(std::find(refine.begin(), refine.end(), w), refine.end()) << w << "\n" << m50;
+    EXPECT_EQ(refine.size(), want.size()) << m50;
+    // The block is read back by the refinement's reader without a word.
+    const std::string read = readback();
+    EXPECT_EQ(read, "");
+  }
+}
+
+// P21/n, the commonest monoclinic setting, is found in the table: group 14, its symbol, and
+// in the CIF its Hall symbol and the full symbol the question offers.
+TEST_F(ShelxImportTest, P21nIsGroup14WithItsSymbols) {
+  writebytes("s.ins",
+             "TITL p21n\nCELL 0.71073 7.5 9.2 11.3 90 101.5 90\nLATT 1\nSYMM 1/2-X,1/2+Y,1/2-Z\n"
+             "SFAC C O\nUNIT 8 8\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11.0 0.02\nO1 2 0.3 0.2 0.1 11.0 0.03\nHKLF 4\nEND\n");
+  zshelxe(1);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(std::string(usedpart(symm.GroupSymbol)), "P21/n");
+  EXPECT_EQ(symm.SpaceGroupNumber, 14);
+  EXPECT_EQ(symm.CrSystem, 22);
+  EXPECT_NE(readbytes("s.m50").find("\nspgroup P21/n 14 22\n"), std::string::npos) << readbytes("s.m50");
+  messages();
+  ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
+  makebasiccif(0);
+  const std::string cif = readbytes("basic.cif"), shown = messages();
+  // The writer asks full or short symbol (the batch run keeps the preset, the short one).
+  EXPECT_NE(shown.find("Select Hermann-Mauguin symbol to be used"), std::string::npos) << shown;
+  EXPECT_NE(cif.find("\n_space_group_name_H-M_alt" + std::string(15, ' ') + " 'P 21/n'\n"), std::string::npos) << cif;
+  EXPECT_NE(cif.find("\n_space_group_name_Hall" + std::string(18, ' ') + " '-P 2yn'\n"), std::string::npos) << cif;
+  // The full symbol it offers is that of the record the writer takes: the first P21/n of
+  // unique axis b.
+  const int unit = spgroupopen();
+  ASSERT_GE(unit, 0);
+  SpGroupRecord rec;
+  std::string full;
+  for (int n = 1; full.empty() && spgroupnext(unit, rec) == 0; ++n)
+    if (n % 3 + 1 == 2 && usedpart(rec.symbol) == "P21/n") full = usedpart(rec.fullsymbol);
+  unitclose(unit);
+  EXPECT_EQ(full, "P 1 21/n 1");
+}
+
+// A group whose symbol the table does not hold is still named from its operators: with a
+// table without P21/n the import writes "P21/n" (no number), never "???".
+TEST_F(ShelxImportTest, UntabulatedGroupNamedFromItsOperators) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(VORN_SOURCE_DIR) / "source" / "data";
+  fs::create_directories("inst/source/data");
+  for (const auto& f : fs::directory_iterator(data))
+    if (f.path().filename() != "spgroup.dat") fs::create_symlink(f.path(), "inst/source/data" / f.path().filename());
+  {
+    std::ifstream in(data / "spgroup.dat");
+    std::ofstream out("inst/source/data/spgroup.dat");
+    for (std::string l; std::getline(in, l);)
+      if (l.substr(10, 8) != "P21/n   ") out << l << "\n";
+  }
+  worksp.InstallDir = tofield((fs::current_path() / "inst").string() + "/", 256);
+  writebytes("s.ins",
+             "TITL p21n\nCELL 0.71073 7.5 9.2 11.3 90 101.5 90\nLATT 1\nSYMM 1/2-X,1/2+Y,1/2-Z\n"
+             "SFAC C O\nUNIT 8 8\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11.0 0.02\nO1 2 0.3 0.2 0.1 11.0 0.03\nHKLF 4\nEND\n");
+  zshelxe(1);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(std::string(usedpart(symm.GroupSymbol)), "P21/n");
+  EXPECT_EQ(symm.SpaceGroupNumber, 0);
+  EXPECT_NE(readbytes("s.m50").find("\nspgroup P21/n 0 22\n"), std::string::npos) << readbytes("s.m50");
+  // findsmbsg alone finds no origin for it in that table.
+  std::string group(60, ' ');
+  findsmbsg(group, 0, 1);
+  EXPECT_EQ(std::string(usedpart(group)), "???");
+}
+

@@ -24,6 +24,11 @@ def main():
             sym = mk.e_symbol(sym)
         # equivalent settings that the identification names with one symbol
         sym = {'Icab': 'Ibca', 'Immb': 'Imma', 'Icmm': 'Ibmm', 'Imam': 'Imcm'}.get(sym, sym)
+        # centred monoclinic glides that the centring turns into another glide moved by a
+        # quarter (C n 1 1 is C c 1 1 with the origin at 1/4,0,0): the identification's name
+        sym = {'C -2xac': 'Cc', 'A -2yab': 'Aa', 'B -2ab': 'Bb', 'I -2ya': 'Ic', 'I -2xb': 'Ic',
+               'I -2a': 'Ib', '-C 2xac': 'C2/c', '-A 2yab': 'A2/a', '-B 2ab': 'B2/b', '-I 2ya': 'I2/c',
+               '-I 2xc': 'I2/b', '-I 2a': 'I2/b'}.get(sg.hall, sym)
         shift = [rnd.randrange(4) for _ in range(3)]
         print("%d %d %s %s %d %d %d %d" % (n, sg.number, sym, sg.hall.replace(' ', '_'),
                                             shift[0], shift[1], shift[2], rnd.randrange(1 << 30)))
