@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "exchange/cifimport.h"
-#include "exchange/importbackup.h"
 #include "exchange/nacticifkeys.h"
 #include "files/selatoms.h"
 #include "files/setbasic.h"
+#include "files/structurebackup.h"
 #include "platform/createtmpfile.h"
 #include "platform/fetmpfiles.h"
 #include "platform/fieldtext.h"
@@ -227,7 +227,7 @@ void readcif(int code) {
   nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
   if (units.ErrFlag != 0) return;
 
-  ImportBackup kept;
+  StructureBackup kept;
   kept.keep(stem);
   setbasicm40(1);
   setbasicm50();

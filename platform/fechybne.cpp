@@ -12,6 +12,12 @@ namespace vorn {
 
 MessageHooks messagehooks;
 
+namespace {
+ShownErrors shown;
+}  // namespace
+
+const ShownErrors& shownerrors() { return shown; }
+
 void resetmessagehooks() { messagehooks = MessageHooks{}; }
 
 namespace {
@@ -37,6 +43,11 @@ void fechybne(float x, float y, std::string_view text1, std::string_view text2, 
 
   const bool hidden = ((kind == 3 || kind == 4) && units.IgnoreWarnings) ||
                       (kind == 2 && units.IgnoreErrors);
+  if (!hidden && kind == 2) {
+    ++shown.count;
+    shown.line1 = line1;
+    shown.line2 = line2;
+  }
   if (!hidden) {
     if (baskeys.GraphicsOn && messagehooks.box != nullptr) {
       messagehooks.box(x, y, line1, line2, kind);
