@@ -250,7 +250,7 @@ void powder(int klic, int tisk, bool only, const Call& call) {
 
 // The powder file written to its copy, left open on its unit for m40replace; false after a
 // reported failure (the copy deleted).
-bool powdercopy(int tisk, const Call& call) {
+bool powdercopy(int klic, int tisk, const Call& call) {
   const std::string target = call.m41base + ".m41";
   if (unitopen(ProfileUnit, m40copyname(target), UnitForm::Formatted, "replace") != UnitOk) {
     fechybne(-1.f, -1.f, "the file cannot be written:", target, tisk, 2);
@@ -260,7 +260,7 @@ bool powdercopy(int tisk, const Call& call) {
   }
   const int unit = units.M40Unit;
   units.M40Unit = ProfileUnit;
-  iom41(1, tisk, call.m41base);
+  iom41(klic, tisk, call.m41base);
   units.M40Unit = unit;
   if (units.ErrFlag == 0) return true;
   m40discard(ProfileUnit, target);
@@ -369,7 +369,7 @@ void writem40(int klic, int tisk, bool only) {
   // Both files are written to their copies before either is put in place, so that a failure of
   // one leaves both as they were.
   const bool withm41 = powderfile() && !only;
-  if (units.ErrFlag == 0 && withm41 && !powdercopy(tisk, call)) units.ErrFlag = 1;
+  if (units.ErrFlag == 0 && withm41 && !powdercopy(klic, tisk, call)) units.ErrFlag = 1;
   if (call.opened) {
     if (units.ErrFlag != 0) units.ErrFlag = 1;
   } else if (units.ErrFlag != 0) {

@@ -96,15 +96,18 @@ struct Run {
   // The structure files as the run found them; put back when it ends in an Error.
   StructureBackup kept;
   bool keeping = false;
-  long errors0 = 0;  // Errors shown before the run
+  long errors0 = 0;       // Errors shown before the run
+  long errorscycles = 0;  // and before its cycles: an Error that the preparation went past fails nothing
   bool failed = false;
   bool reported = false;  // the failure is in the listing
   bool cycling = false;   // past the preparation
   bool decided = false;   // failed is final (the Fourier run after it has its own end)
 };
 
-// True when the run ended in an Error: one of its failures, or an Error shown while it ran.
-bool runfailed(const Run& r) { return r.failed || (!r.decided && shownerrors().count != r.errors0); }
+// True when the run ended in an Error: one of its failures, or an Error shown in its cycles.
+bool runfailed(const Run& r) {
+  return r.failed || (!r.decided && r.cycling && shownerrors().count != r.errorscycles);
+}
 
 std::string trimmedleft(const std::string& s) {
   const std::size_t p = s.find_first_not_of(' ');
@@ -679,6 +682,7 @@ void refine(int& mode) {
     fedateandtime(date, r.time0);
     klicer.ICycle = 0;
     r.cycling = true;
+    r.errorscycles = shownerrors().count;
     r.relax = 0;
     rfact.NRwHistory = 0;
     rfact.NStepBack = 0;

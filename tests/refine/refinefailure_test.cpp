@@ -40,12 +40,13 @@ Ran run(const Installation& s, const std::string& commands) {
   return r;
 }
 
-// The lines of the listing from its failure report on.
+// The lines of the listing's failure report, up to the next empty line.
 std::vector<std::string> failurereport(const std::string& ref) {
   std::vector<std::string> all = lines(ref), out;
   bool inside = false;
   for (const std::string& l : all) {
     if (l.rfind("The refinement ended in", 0) == 0) inside = true;
+    if (inside && l.find_first_not_of(' ') == std::string::npos) break;
     if (inside) out.push_back(l);
   }
   return out;
