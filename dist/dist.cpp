@@ -25,6 +25,7 @@
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/openfile.h"
+#include "platform/shownerrors.h"
 #include "platform/symm.h"
 #include "platform/title.h"
 #include "platform/units.h"

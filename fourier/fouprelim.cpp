@@ -39,6 +39,7 @@
 #include "platform/openfile.h"
 #include "platform/pointer.h"
 #include "platform/records.h"
+#include "platform/shownerrors.h"
 #include "platform/symm.h"
 #include "platform/title.h"
 #include "platform/unitnumbers.h"

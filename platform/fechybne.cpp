@@ -6,6 +6,7 @@
 #include "platform/fatalstop.h"
 #include "platform/fieldtext.h"
 #include "platform/messages.h"
+#include "platform/shownerrors.h"
 #include "platform/units.h"
 
 namespace vorn {

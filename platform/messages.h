@@ -2,7 +2,6 @@
 // Without graphics (or before the toolkit installs its boxes) they go to the console with one
 // leading blank, followed by the wait for Enter; end of input counts as Enter.
 #pragma once
-#include <string>
 #include <string_view>
 
 namespace vorn {
@@ -11,15 +10,6 @@ namespace vorn {
 // tolisting 1 copies the message to the open listing. x, y < 0 centre the box.
 void fechybne(float x, float y, std::string_view text1, std::string_view text2, int tolisting,
               int kind);
-
-// The Errors (kind 2) shown so far, and the two lines of the last one as fechybne composed
-// them (line2 empty when it had none): a component compares the count of its start with the
-// count of its end to tell whether it ended in an Error, and names that Error in its listing.
-struct ShownErrors {
-  long count = 0;
-  std::string line1, line2;
-};
-const ShownErrors& shownerrors();
 
 // Each switch keeps one saved value (not a stack).
 void setignoreeto(bool value);

@@ -39,6 +39,7 @@
 #include "platform/openfile.h"
 #include "platform/products.h"
 #include "platform/records.h"
+#include "platform/shownerrors.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"

@@ -9,6 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "crystal/cm4.h"
+#include "files/iom40.h"
+#include "files/vornreset.h"
+#include "platform/console.h"
+#include "platform/fileunits.h"
+#include "platform/messages.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+#include "refine/normalmatrix.h"
+#include "refine/refine.h"
+#include "refine/rfact.h"
+#include "refine/runhooks.h"
 #include "refinerun_scratch.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +154,74 @@ TEST(RefineFailure, RegularRunHasItsRegularEnd) {
   EXPECT_TRUE(failurereport(s.file("s.ref")).empty());
   EXPECT_NE(s.file("s.m40"), m40);
   EXPECT_EQ(r.status, 0);
+}
+
+// A powder run in this process with stand-ins for the pass and the solution: the solution
+// writes the changed model as the real one does, and the pass of cycle 1 is cancelled (it ends
+// at once with its result 1 and no Error of its own).
+namespace interrupted {
+
+void pass(int&, int&, int& result) {
+  rfact.RwLast = 10.f;
+  result = klicer.ICycle == 1 ? 1 : 0;
+}
+
+std::string written;  // .m40 after the solution
+
+void solution(int&) {
+  cm4.Beta(1, 1) *= 1.5f;
+  iom40(1, 0);
+  written = testrun::slurp("s.m40");
+}
+
+void rfactors() {
+  if (rfact.NRwHistory >= 8) rfact.NRwHistory = 7;
+  rfact.RwHistory(++rfact.NRwHistory) = rfact.RwLast;
+}
+
+}  // namespace interrupted
+
+TEST(RefineFailure, InterruptedRunLeavesTheStructureAsItWas) {
+  Installation s({"spgroup.dat", "atoms.dat"});
+  refinerun::powderstructure(s.work, "si", "cycles 3\n");
+  const std::string m40 = s.file("s.m40"), m41 = s.file("s.m41"), m50 = s.file("s.m50");
+  const fs::path old = refinerun::enterstructure(s);
+  consolesetinput("");
+  consolecapturestart();
+  resetunits();
+  vornreset();
+  ASSERT_EQ(units.ErrFlag, 0);
+  runhooks.reflooppwd = interrupted::pass;
+  runhooks.inver = interrupted::solution;
+  runhooks.rfactorwrite = interrupted::rfactors;
+  runhooks.pisrfac = [] { unitclose(79); };
+  runhooks.piszmeny = [](const std::string&, int&, int) {};
+  int mode = 0;
+  refine(mode);
+  const int errflag = units.ErrFlag;
+  const std::string out = consolecapturestop();
+  consoleclearinput();
+  resetrunhooks();
+  unitcloseall();
+  normeq.NThreads = 1;  // the run sets the threads of its passes
+  EXPECT_EQ(errflag, 1);
+  EXPECT_EQ(count(out, "Error - "), 1u) << out;
+  EXPECT_NE(out.find("Error - the refinement has been interrupted in cycle 1"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Regular end"), std::string::npos) << out;
+  EXPECT_EQ(s.file("s.m40"), m40);
+  EXPECT_EQ(s.file("s.m41"), m41);
+  EXPECT_EQ(s.file("s.m50"), m50);
+  // The solution of cycle 0 had written the changed model.
+  EXPECT_NE(interrupted::written, m40);
+  EXPECT_NE(interrupted::written, "");
+  const std::vector<std::string> report = failurereport(s.file("s.ref"));
+  ASSERT_EQ(report.size(), 3u) << s.file("s.ref");
+  EXPECT_EQ(report[0], "The refinement ended in cycle 1 with an Error:");
+  EXPECT_EQ(report[1], "Error - the refinement has been interrupted in cycle 1");
+  resetmessagehooks();
+  resetfile();
+  resetworksp();
+  fs::current_path(old);
 }
 
 }  // namespace
