@@ -378,10 +378,11 @@ TEST_F(Iom40Test, PowderValueTooWideKeepsBothFiles) {
   const std::string profile = "# Cell parameters - a,b,c,alpha,beta,gamma\n";
   writebytes("s.m41",
              "bckgtype 1 bckgnum 2 manbckg 0 wtlebail 1 rough 0\nphase one\nproffun 1\nphase two\nproffun 1\nend\n" +
-                 std::string(79, '*') + "\n# Shift parameters - zero, sycos, sysin\n 0.0 0.0 0.0\n" +
-                 "# Background parameters\n 100.0 1.0\n### phase one\n" + profile +
-                 " 5.43 5.43 5.43 90 90 90\n# Gaussian parameters - U,V,W,P\n 1.0 0.0 1.0 0.0\n### phase two\n" +
-                 profile + " 4.2 4.2 4.2 90 90 90\n# Gaussian parameters - U,V,W,P\n 2.0 0.0 2.0 0.0\n");
+                 std::string(79, '*') + "\n# Shift parameters - zero, sycos, sysin\n 0.000000 0.000000 0.000000\n" +
+                 "# Background parameters\n 100.0000 1.000000\n### phase one\n" + profile +
+                 " 5.43 5.43 5.43 90 90 90\n# Gaussian parameters - U,V,W,P\n 1.000000 0.000000 1.000000 0.000000\n" +
+                 "### phase two\n" + profile +
+                 " 4.2 4.2 4.2 90 90 90\n# Gaussian parameters - U,V,W,P\n 2.000000 0.000000 2.000000 0.000000\n");
   ASSERT_EQ(readm40(), 0) << messages();
   const std::string m40 = writem40(), m41 = readbytes("s.m41");
   ASSERT_NE(m41.find("### phase two"), std::string::npos) << m41;

@@ -410,7 +410,7 @@ TEST_F(Iom50, ValueTooWideForItsFieldLeavesTheFile) {
     const char* named;
   } cases[] = {
       {&metrics.CellDir(2, 1, 1), 2.e7f, "parameter b = 0.200000E+08 does not fit its field f11.4"},
-      {&metrics.CellEsd(6, 1), -1.e6f, "parameter s.u. of gamma = -.100000E+07 does not fit its field f11.4"},
+      {&metrics.CellEsd(6, 1), -1.e6f, "parameter s.u. of gamma = -0.100000E+07 does not fit its field f11.4"},
       {&atomy.Lambda(1), 1.e6f, "parameter lambda = 0.100000E+07 does not fit its field f11.5"},
   };
   for (const Case& c : cases) {

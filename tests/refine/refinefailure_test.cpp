@@ -19,10 +19,12 @@
 #include "platform/worksp.h"
 #include "refine/normalmatrix.h"
 #include "refine/refine.h"
+#include "refine/refinerun.h"
 #include "refine/rfact.h"
 #include "refine/runhooks.h"
 #include "refinerun_scratch.h"
 
+using namespace vorn;
 namespace fs = std::filesystem;
 
 namespace {
