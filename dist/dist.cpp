@@ -25,6 +25,7 @@
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/openfile.h"
+#include "platform/shownerrors.h"
 #include "platform/symm.h"
 #include "platform/title.h"
 #include "platform/units.h"
@@ -104,6 +105,7 @@ bool tgrid() {
 }  // namespace
 
 void dist() {
+  const long errors = shownerrors().count;
   title.ListingTitle = tofield("Calculating of distances, angles, torsion angles and best planes", 80);
   const std::string fragment = base() + "_dist.tmp";
   deletefile(fragment);
@@ -167,7 +169,8 @@ void dist() {
   unitwriterecord(DistFragmentUnit, "end");
   unitclose(DistFragmentUnit);
   unitclose(units.CommandUnit);
-  feshowlisting(-1.f, -1.f, "DIST program", "dis", 0);
+  // Only a run that ended without an Error has a regular end.
+  if (units.ErrFlag == 0 && shownerrors().count == errors) feshowlisting(-1.f, -1.f, "DIST program", "dis", 0);
   deletecopies();
 }
 

@@ -8,7 +8,6 @@
 #include "crystal/formula.h"
 #include "crystal/reflindices.h"
 #include "datred/exportm91.h"
-#include "exchange/importbackup.h"
 #include "exchange/importlimits.h"
 #include "files/iom40.h"
 #include "files/iom50.h"
@@ -18,6 +17,7 @@
 #include "files/m95refl.h"
 #include "files/meze.h"
 #include "files/setbasic.h"
+#include "files/structurebackup.h"
 #include "platform/existfile.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
@@ -141,7 +141,7 @@ void evaluatem91(StrongReflections& strong) {
   unitclose(90);
 }
 
-ImportBackup kept;
+StructureBackup kept;
 bool haveKept = false;
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "exchange/cifimport.h"
-#include "exchange/importbackup.h"
 #include "exchange/nacticifaliases.h"
 #include "exchange/nacticifkeys.h"
 #include "files/selatoms.h"
 #include "files/setbasic.h"
+#include "files/structurebackup.h"
 #include "platform/createtmpfile.h"
 #include "platform/fetmpfiles.h"
 #include "platform/fieldtext.h"
@@ -225,7 +225,7 @@ void readcif(int code) {
   nacticifaliases(aliases);
   if (units.ErrFlag != 0) return;
 
-  ImportBackup kept;
+  StructureBackup kept;
   kept.keep(stem);
   setbasicm40(1);
   setbasicm50();

@@ -9,12 +9,12 @@
 #include "crystal/formula.h"
 #include "crystal/scal.h"
 #include "crystal/setmet.h"
-#include "exchange/importbackup.h"
 #include "exchange/importsymmetry.h"
 #include "exchange/xdimport.h"
 #include "exchange/zshelxe.h"
 #include "files/iom40.h"
 #include "files/iom50.h"
+#include "files/structurebackup.h"
 #include "files/tubelines.h"
 #include "platform/baskeys.h"
 #include "platform/but.h"
@@ -339,7 +339,7 @@ void zxd() {
   }
   XdImport x;
   x.cvf = base() + ".cvf";
-  ImportBackup kept;
+  StructureBackup kept;
   kept.keep(base());
   kept.add(x.cvf);
   xdresetstructure();

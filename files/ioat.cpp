@@ -8,6 +8,8 @@
 #include "crystal/localsystem.h"
 #include "crystal/qbyx.h"
 #include "files/iost.h"
+#include "files/testparamstring.h"
+#include "files/valuetoowide.h"
 #include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
@@ -76,10 +78,11 @@ void convert(float* v, int order, int i, bool tointernal) {
 
 // A value too wide for its columns is refused with the atom and parameter number, so that the
 // caller keeps the old file.
-bool toowide(int i, int parameter, int tisk) {
-  fechybne(-1.f, -1.f, "the value is too large to be written to M40",
-           "atom " + std::string(usedpart(cm4.Atom(i))) + ", parameter " + std::to_string(parameter), tisk, 2);
-  units.ErrFlag = 1;
+bool toowide(int i, int parameter, float value, const char* field, int tisk) {
+  std::string owner, name = std::to_string(parameter);
+  const std::string known = parametername(parameter, owner);
+  if (!known.empty()) name += " (" + known + ")";
+  valuetoowide("M40", "atom " + std::string(usedpart(cm4.Atom(i))), name, value, field, tisk);
   return false;
 }
 
@@ -89,7 +92,7 @@ int writing = 0;  // the atom being written, for the message of a value too wide
 bool group(float* v, int n, int klic, int tisk) {
   if (klic != 0) {
     const int k = iostoverflow(v, n);
-    if (k > 0) return toowide(writing, cm4.NextParam + k - 1, tisk);
+    if (k > 0) return toowide(writing, cm4.NextParam + k - 1, v[k - 1], "of 9 columns", tisk);
   }
   iost(v, &keys.Key(cm4.NextParam), n, klic, tisk);
   cm4.NextParam += n;
@@ -280,8 +283,9 @@ bool readbasic(int i, int part, int posref, int tisk) {
   return true;
 }
 
-// The values of the main and displacement lines in six decimals.
-int widebasic(int i) {
+// The values of the main and displacement lines in six decimals; the first too wide and its
+// value as written.
+int widebasic(int i, float& wide) {
   std::string text;
   const float* v[10] = {&cm4.Ai(i), &cm4.AtX(1, i), &cm4.AtX(2, i), &cm4.AtX(3, i)};
   for (int j = 0; j < 6; ++j) v[4 + j] = &cm4.Beta(j + 1, i);
@@ -293,15 +297,19 @@ int widebasic(int i) {
       convert(beta, cm4.AdpType(i), i, false);
       value = beta[j - 4];
     }
-    if (recwrite("(f9.6)", {value}, text) != RecOk || text.find('*') != std::string::npos) return j + 1;
+    if (recwrite("(f9.6)", {value}, text) != RecOk || text.find('*') != std::string::npos) {
+      wide = value;
+      return j + 1;
+    }
   }
   return 0;
 }
 
 bool writebasic(int i, int tisk) {
   writing = i;
-  const int wide = widebasic(i);
-  if (wide > 0) return toowide(i, cm4.AtParFirst(i) + wide - 1, tisk);
+  float value = 0.f;
+  const int wide = widebasic(i, value);
+  if (wide > 0) return toowide(i, cm4.AtParFirst(i) + wide - 1, value, "f9.6", tisk);
   const int order = cm4.AdpType(i);
   const int code = 10 * cm4.AdpExtra(i) + order;
   if (cm4.AdpInB != 0 && order == 1)

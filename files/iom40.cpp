@@ -225,8 +225,10 @@ bool duplicates() {
   return false;
 }
 
+bool powderfile() { return baskeys.PowderData != 0; }
+
 void powder(int klic, int tisk, bool only, const Call& call) {
-  if (baskeys.PowderData == 0) {
+  if (!powderfile()) {
     for (int k = PowderKeyFirst; k <= PowderKeyLast; ++k) keys.Key(k) = 0;
     return;
   }
@@ -244,6 +246,26 @@ void powder(int klic, int tisk, bool only, const Call& call) {
   units.M40Unit = unit;
   if (unitopened(ProfileUnit)) unitclose(ProfileUnit);
   units.ErrFlag = units.ErrFlag != 0 ? 2 : saved;
+}
+
+// The powder file written to its copy, left open on its unit for m40replace; false after a
+// reported failure (the copy deleted).
+bool powdercopy(int klic, int tisk, const Call& call) {
+  const std::string target = call.m41base + ".m41";
+  if (unitopen(ProfileUnit, m40copyname(target), UnitForm::Formatted, "replace") != UnitOk) {
+    fechybne(-1.f, -1.f, "the file cannot be written:", target, tisk, 2);
+    m40discard(ProfileUnit, target);
+    units.ErrFlag = 1;
+    return false;
+  }
+  const int unit = units.M40Unit;
+  units.M40Unit = ProfileUnit;
+  iom41(klic, tisk, call.m41base);
+  units.M40Unit = unit;
+  if (units.ErrFlag == 0) return true;
+  m40discard(ProfileUnit, target);
+  units.ErrFlag = 1;
+  return false;
 }
 
 void finish(const Call& call) {
@@ -349,6 +371,10 @@ void writem40(int klic, int tisk, bool only) {
   }
   if (units.ErrFlag == 0) uncertainties(klic);
   if (units.ErrFlag == 0 && !emptymodel()) completion(klic, tisk, false);
+  // Both files are written to their copies before either is put in place, so that a failure of
+  // one leaves both as they were.
+  const bool withm41 = powderfile() && !only;
+  if (units.ErrFlag == 0 && withm41 && !powdercopy(klic, tisk, call)) units.ErrFlag = 1;
   if (call.opened) {
     if (units.ErrFlag != 0) units.ErrFlag = 1;
   } else if (units.ErrFlag != 0) {
@@ -357,7 +383,11 @@ void writem40(int klic, int tisk, bool only) {
   } else {
     m40replace(units.M40Unit, call.target);
   }
-  if (units.ErrFlag == 0) powder(klic, tisk, only, call);
+  if (withm41 && unitopened(ProfileUnit)) {
+    if (units.ErrFlag == 0) structurefilereplace(ProfileUnit, call.m41base + ".m41");
+    else m40discard(ProfileUnit, call.m41base + ".m41");
+  }
+  if (!powderfile()) powder(klic, tisk, only, call);
   restorephase(metrics.KPhaseBasic);
 }
 

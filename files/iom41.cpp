@@ -13,6 +13,8 @@
 #include "files/pwdorderskipregions.h"
 #include "files/setbasic.h"
 #include "files/skipcomments.h"
+#include "files/testparamstring.h"
+#include "files/valuetoowide.h"
 #include "files/writelabeledrecord.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
@@ -198,8 +200,25 @@ bool keywordpass(int unit, int pass, int listing, int sideunit, bool& sideopen) 
   }
 }
 
+// A value of the group too wide for the nine columns of its field is refused with its name
+// before anything of the group is written.
+bool fits(const float* v, const int* key, int n) {
+  const int i = iostoverflow(v, n);
+  if (i == 0) return true;
+  const int k = static_cast<int>(key - &keys.Key(1)) + i;
+  std::string owner;
+  std::string name = parametername(k, owner);
+  if (name.empty()) name = std::to_string(k);
+  if (owner.empty() && metrics.NPhase > 1 && metrics.KPhase >= 1 && k - PowderKeyBase >= pwdc.ICellPwd)
+    owner = std::string(usedpart(metrics.PhaseName(metrics.KPhase)));
+  if (!owner.empty()) owner = "phase " + owner;
+  valuetoowide("M41", owner, name, v[i - 1], "of 9 columns", 0);
+  return false;
+}
+
 // A group of values: read or written with its keys; false after a reported failure.
 bool group(int unit, float* v, int* key, int n, int klic, int listing, bool freefirst) {
+  if (klic != 0 && !fits(v, key, n)) return false;
   if (klic == 0) {
     skipcomments(unit);
     if (units.ErrFlag != 0) {

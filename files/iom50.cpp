@@ -13,6 +13,7 @@
 #include "files/m50reader.h"
 #include "files/meze.h"
 #include "files/setbasic.h"
+#include "files/valuetoowide.h"
 #include "files/writelabeledrecord.h"
 #include "platform/baskeys.h"
 #include "platform/fieldtext.h"
@@ -60,7 +61,27 @@ struct Out {
   void values(std::string_view format, std::initializer_list<RecOut> items) {
     if (ok && unitwrite(unit, format, items) != RecOk) ok = false;
   }
+  // The first value too wide for its field ends the write; names[i] or name and i + 1 name it.
+  bool toowide = false;
+  int phase = 0;  // the phase being written, 0 outside the phases
+  std::string owner, parameter, field;
+  float value = 0.f;
+  void check(std::string_view name, std::string_view f, const float* v, int n, const char* const* names = nullptr) {
+    if (!ok) return;
+    const int i = valuesoverflow(f, v, n);
+    if (i == 0) return;
+    ok = false;
+    toowide = true;
+    owner = metrics.NPhase > 1 && phase >= 1 ? "phase " + std::string(usedpart(metrics.PhaseName(phase))) : "";
+    parameter = names != nullptr ? std::string(names[i - 1])
+                                 : n > 1 ? std::string(name) + " " + std::to_string(i) : std::string(name);
+    field = f;
+    value = v[i - 1];
+  }
 };
+
+const char* const CellNames[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
+const char* const EsdNames[6] = {"s.u. of a", "s.u. of b", "s.u. of c", "s.u. of alpha", "s.u. of beta", "s.u. of gamma"};
 
 // Six cell values in fields of the layout's width, each with the fewest decimals from the
 // layout's up to six that read back as the value held (5.43096 keeps its fifth decimal).
@@ -102,6 +123,7 @@ bool firstoperatorsidentity() {
 
 void writephase(Out& o, int p) {
   restorephase(p);
+  o.phase = p;
   const bool powder = baskeys.PowderData != 0;
   if (metrics.NPhase > 1) {
     o.put(std::string(60, '-'));
@@ -109,6 +131,9 @@ void writephase(Out& o, int p) {
   }
   if (metrics.CellDir(1, 1, p) > 0.1f) {
     const int width = powder ? 12 : 11, decimals = powder ? 6 : 4;
+    const char* field = powder ? "f12.6" : "f11.4";
+    o.check("cell", field, &metrics.CellDir(1, 1, p), 6, CellNames);
+    o.check("cell", field, &metrics.CellEsd(1, p), 6, EsdNames);
     o.labeled("cell", cellvalues(&metrics.CellDir(1, 1, p), width, decimals));
     o.labeled("esdcell", cellvalues(&metrics.CellEsd(1, p), width, decimals));
   }
@@ -123,6 +148,8 @@ void writephase(Out& o, int p) {
           modul.QRational(i, k, p) = 0.f;
         qi[i - 1] = modul.QVec(i, k, 1, p) - modul.QRational(i, k, p);
       }
+      o.check("qi", "f11.6", qi, 3);
+      o.check("qr", "f11.6", &modul.QRational(1, k, p), 3);
       o.labeled("qi", formatted("(3f11.6)", {recarr(qi, 3)}));
       o.labeled("qr", formatted("(3f11.6)", {recarr(&modul.QRational(1, k, p), 3)}));
     }
@@ -164,12 +191,14 @@ void writephase(Out& o, int p) {
     commen.ICommen = 0;
     for (int i = 1; i <= 3; ++i) commen.TZero(i, 1, p) = 0.f;
   }
+  o.phase = 0;
   savephase();
 }
 
 void writerecords(Out& o) {
   o.put("title " + std::string(usedpart(title.StructureTitle.substr(0, 74))));
   for (int i = 1; i <= atomy.NRad; ++i) {
+    o.check("lambda", "f11.5", &atomy.Lambda(i), 1);
     std::string text = formatted("(f11.5,' radtype ',i1,' lpfactor ',i1)",
                                  {atomy.Lambda(i), atomy.RadType(i), atomy.LpFactorRad(i)});
     if (atomy.RadType(i) == 1) text += formatted("(' monangle',f10.3)", {atomy.MonAngleRad(i)});
@@ -180,6 +209,7 @@ void writerecords(Out& o) {
     o.labeled("nalpha", formatted("(i1,' kalpha1',f10.6,' kalpha2',f10.6,' kalphar',f10.6)",
                                   {atomy.NAlpha(last), atomy.KAlpha1Rad(last), atomy.KAlpha2Rad(last),
                                    atomy.KAlphaR(last)}));
+  if (atomy.NRad > 0) o.check("datcolltemp", "f11.4", &atomy.DatCollTemp, 1);
   if (atomy.NRad > 0) o.labeled("datcolltemp", formatted("(f11.4)", {atomy.DatCollTemp}));
   if (atomy.RefOfAnom != 0) o.put("refofanom");
   for (int p = 1; p <= metrics.NPhase; ++p) writephase(o, p);
@@ -238,7 +268,10 @@ void m50write(bool opened, const std::string& own, const std::string& sidebase) 
   if (!o.ok) {
     std::string name = own, form;
     if (opened) unitinquire(M50Unit, name, form);
-    fechybne(-1.f, -1.f, "the file \"" + std::string(usedpart(name)) + "\" could not be written", "", 0, 2);
+    if (o.toowide)
+      valuetoowide("M50", o.owner, o.parameter, o.value, o.field, 0);
+    else
+      fechybne(-1.f, -1.f, "the file \"" + std::string(usedpart(name)) + "\" could not be written", "", 0, 2);
     units.ErrFlag = 1;
     return;
   }

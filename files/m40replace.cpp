@@ -51,13 +51,18 @@ std::string m40copyname(std::string_view target) {
 
 void m40replace(int unit, std::string_view target) {
   const std::string name(usedpart(target));
-  const std::string copy = name + ".tmp";
   if (!copytrailing(unit, name)) {
     fechybne(-1.f, -1.f, "the trailing section of the old file cannot be kept, the file is left unchanged:", name, 0, 2);
     m40discard(unit, name);
     units.ErrFlag = 1;
     return;
   }
+  structurefilereplace(unit, name);
+}
+
+void structurefilereplace(int unit, std::string_view target) {
+  const std::string name(usedpart(target));
+  const std::string copy = name + ".tmp";
   if (unitclose(unit) != UnitOk || std::rename(copy.c_str(), name.c_str()) != 0) {
     fechybne(-1.f, -1.f, "the new version cannot be put in place of the file:", name, 0, 2);
     m40discard(unit, name);

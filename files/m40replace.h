@@ -1,5 +1,5 @@
-// Writing a structure-parameter file to a copy that is renamed into place, so that a failed
-// write leaves the old file whole. The old file's trailing section (from its first line
+// Writing a structure file (.m40, .m41, .m50) to a copy that is renamed into place, so that a
+// failed write leaves the old file whole. The old .m40's trailing section (from its first line
 // holding ten asterisks, such as the peaks of a Fourier run) is carried over to the copy.
 #pragma once
 #include <string>
@@ -14,6 +14,9 @@ std::string m40copyname(std::string_view target);
 // (each line without its trailing blanks), closes the unit and renames the copy into place.
 // On a failure ErrFlag 1, with its message, the copy deleted and the target as it was.
 void m40replace(int unit, std::string_view target);
+
+// The same without a trailing section: closes the unit and renames the copy into place.
+void structurefilereplace(int unit, std::string_view target);
 
 // Closes the unit deleting the copy; the target stays as it was.
 void m40discard(int unit, std::string_view target);

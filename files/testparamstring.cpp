@@ -12,6 +12,15 @@ ParameterNames parameternames;
 
 void resetparameternames() { parameternames = ParameterNames{}; }
 
+std::string parametername(int k, std::string& owner) {
+  owner.clear();
+  if (parameternames.indexname == nullptr) return "";
+  std::string name;
+  parameternames.indexname(k, owner, name);
+  owner = std::string(usedpart(owner));
+  return std::string(usedpart(name));
+}
+
 namespace {
 
 void setmessage(std::string& message, std::string_view text) {

@@ -39,6 +39,7 @@
 #include "platform/openfile.h"
 #include "platform/pointer.h"
 #include "platform/records.h"
+#include "platform/shownerrors.h"
 #include "platform/symm.h"
 #include "platform/title.h"
 #include "platform/unitnumbers.h"
@@ -357,13 +358,16 @@ void fouprelim() {
 
 void fourier() {
   units.ErrFlag = 0;
+  const long errors = shownerrors().count;
   fouprelim();
   if (units.ErrFlag == 0 && fourint(FourCalc) == 1) fouriersum();
   if (units.ErrFlag == 0 && fourint(FourPeaks) == 1) peaks(0, M81Unit);
   closeifopened(M81Unit);
   const int err = units.ErrFlag;
   closelisting();
-  if (err == 0 && control.FourierFromRefine == 0) feshowlisting(-1.f, -1.f, "FOURIER program", "fou", 0);
+  // Only a run that ended without an Error has a regular end.
+  const bool regular = err == 0 && shownerrors().count == errors;
+  if (regular && control.FourierFromRefine == 0) feshowlisting(-1.f, -1.f, "FOURIER program", "fou", 0);
   // The Patterson symmetry is in memory only: the copies that tell the main program to read
   // the structure again go.
   if (klicef.PattersonRun) {

@@ -7,11 +7,18 @@
 #include "platform/fatalstop.h"
 #include "platform/fieldtext.h"
 #include "platform/messages.h"
+#include "platform/shownerrors.h"
 #include "platform/units.h"
 
 namespace vorn {
 
 MessageHooks messagehooks;
+
+namespace {
+ShownErrors shown;
+}  // namespace
+
+const ShownErrors& shownerrors() { return shown; }
 
 void resetmessagehooks() { messagehooks = MessageHooks{}; }
 
@@ -38,6 +45,13 @@ void fechybne(float x, float y, std::string_view text1, std::string_view text2, 
 
   const bool hidden = ((kind == 3 || kind == 4) && units.IgnoreWarnings) ||
                       (kind == 2 && units.IgnoreErrors);
+  if (!hidden && kind == 2) {
+    ++shown.count;
+    shown.line1 = line1;
+    shown.line2 = line2;
+    // A batch run that showed an Error ends with a failure status.
+    if (!baskeys.GraphicsOn) batcherror();
+  }
   if (!hidden) {
     if (baskeys.GraphicsOn && messagehooks.box != nullptr) {
       messagehooks.box(x, y, line1, line2, kind);
@@ -50,8 +64,6 @@ void fechybne(float x, float y, std::string_view text1, std::string_view text2, 
         consolewrite(line2);
       }
       cekejnaenter();
-      // A batch run that showed an Error ends with a failure status.
-      if (kind == 2 && !baskeys.GraphicsOn) batcherror();
     }
   }
   if (tolisting == 1 && units.ListingActive && messagehooks.listingcopy != nullptr)

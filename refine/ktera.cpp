@@ -12,6 +12,7 @@
 #include "platform/fixedstrings.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
+#include "refine/kdoco.h"
 
 namespace vorn {
 
@@ -360,6 +361,10 @@ int kterasc(std::string& name) {
 void installparameternames() {
   parameternames.ktera = ktera;
   parameternames.kterasc = kterasc;
+  parameternames.indexname = [](int k, std::string& owner, std::string& name) {
+    float value = 0.f, sigma = 0.f;
+    kdoco(k, owner, name, 0, value, sigma);
+  };
 }
 
 }  // namespace vorn

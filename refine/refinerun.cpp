@@ -22,6 +22,7 @@
 #include "files/keywordtables.h"
 #include "files/meze.h"
 #include "files/pwdc.h"
+#include "files/structurebackup.h"
 #include "main/componentslots.h"
 #include "main/main.h"
 #include "platform/baskeys.h"
@@ -38,6 +39,7 @@
 #include "platform/openfile.h"
 #include "platform/products.h"
 #include "platform/records.h"
+#include "platform/shownerrors.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
@@ -92,7 +94,64 @@ struct Run {
   std::string sideext;  // extension of the last side listing
   int nrefl91 = 0;
   float marqstart = 0.f;
+  // The structure files as the run found them; put back when it ends in an Error.
+  StructureBackup kept;
+  bool keeping = false;
+  long errors0 = 0;       // Errors shown before the run
+  long errorscycles = 0;  // and before its cycles: an Error that the preparation went past fails nothing
+  bool failed = false;
+  bool reported = false;  // the failure is in the listing
+  bool cycling = false;   // past the preparation
+  bool decided = false;   // failed is final (the Fourier run after it has its own end)
 };
+
+// True when the run ended in an Error: one of its failures, or an Error shown in its cycles.
+bool runfailed(const Run& r) {
+  return r.failed || (!r.decided && r.cycling && shownerrors().count != r.errorscycles);
+}
+
+std::string trimmedleft(const std::string& s) {
+  const std::size_t p = s.find_first_not_of(' ');
+  return p == std::string::npos ? std::string() : s.substr(p);
+}
+
+// The listing names the cycle and the Error with which the run ended.
+void reportfailure(Run& r) {
+  // A failure in a solution leaves its side listing current: the report goes to the main one.
+  if (r.cycling && units.ListingUnit != r.lst0) {
+    unitclose(units.ListingUnit);
+    units.ListingUnit = r.lst0;
+  }
+  if (r.reported || !unitopened(units.ListingUnit)) return;
+  r.reported = true;
+  const ShownErrors& e = shownerrors();
+  const bool named = e.count != r.errors0;
+  std::string head = !r.cycling ? "The refinement ended in its preparation with an Error"
+                         : "The refinement ended in cycle " + std::to_string(klicer.ICycle) + " with an Error";
+  newln(named ? 5 : 4);
+  unitwriterecord(units.ListingUnit, "");
+  unitwriterecord(units.ListingUnit, head + (named ? ":" : "."));
+  if (named) {
+    unitwriterecord(units.ListingUnit, trimmedleft(e.line1));
+    if (!e.line2.empty()) unitwriterecord(units.ListingUnit, e.line2);
+  }
+  if (r.keeping)
+    unitwriterecord(units.ListingUnit, "The structure files are left as they were before the run.");
+}
+
+// Puts the structure files back as the run found them, and the model in memory with them.
+void restorefiles(Run& r) {
+  if (!r.keeping) return;
+  r.keeping = false;
+  if (!r.kept.restore()) {
+    fechybne(-1.f, -1.f, "the structure files could not be put back as they were before the run:",
+             r.base + ".m40", 0, 2);
+    return;
+  }
+  iom50(0, 0);
+  if (units.ErrFlag == 0) iom40(0, 0);
+  units.ErrFlag = 0;
+}
 
 void message1(int ninfo, bool neu) {
   femsgshow(1, -1.f, worksp.YMaxBasWin - 80.f + 4.f * static_cast<float>(ninfo), neu);
@@ -320,7 +379,9 @@ void powdertransformation() {
 void endofrun(Run& r) {
   unitclose(80);
   unitclose(83);
-  const bool readfailed = units.ErrFlag != 0;
+  if (units.ErrFlag != 0) r.failed = true;
+  bool failed = runfailed(r);
+  if (failed) reportfailure(r);
   std::string date, t1 = r.time0, t2;
   fedateandtime(date, t2);
   std::string s;
@@ -333,14 +394,14 @@ void endofrun(Run& r) {
   closelisting();
   units.ListingActive = 0;
   // The basic data keep the count of the reflection file; a locked structure keeps its files.
-  if (comsg.NRefPass > 0 && comsg.NRefPass != r.nrefl91 && units.StructureLocked == 0 && !readfailed) {
+  if (comsg.NRefPass > 0 && comsg.NRefPass != r.nrefl91 && units.StructureLocked == 0 && !failed) {
     iom50(0, 0);
     if (units.ErrFlag == 0) {
       meze.NoOfRef = comsg.NRefPass;
       iom50(1, 0);
     }
   }
-  const bool fourier = ik(RefCallFour) == 1 && existfile(r.base + ".m80");
+  const bool fourier = !failed && ik(RefCallFour) == 1 && existfile(r.base + ".m80");
   if (klicer.ProgressMark != 0) {
     feflowchartremove();
     klicer.ProgressMark = 0;
@@ -355,11 +416,21 @@ void endofrun(Run& r) {
     // A failed synthesis leaves the refinement completed.
     units.ErrFlag = 0;
   }
-  if (ik(RefSimul) == 0 && interactive()) {
+  // The model goes over to the refined cell before the end is announced: a failed write of it
+  // fails the run.
+  const long before = shownerrors().count;
+  if (powder() && !failed) {
+    powdertransformation();
+    if (units.ErrFlag != 0 || shownerrors().count != before) failed = true;
+    units.ErrFlag = 0;
+  }
+  r.failed = failed;
+  r.decided = true;
+  // Only a run that ended without an Error has a regular end.
+  if (ik(RefSimul) == 0 && interactive() && !failed) {
     feshowlisting(-1.f, -1.f, "RODIVA program", "ref", 0);
     klicer.RMsgShown = klicer.ScaleMsgShown = 0;
   }
-  if (powder() && !readfailed) powdertransformation();
   // A failed read of the reflections was reported by the pass with its record, and every
   // other failure by its own routine, so nothing is reported twice here.
 }
@@ -441,6 +512,7 @@ After cycle(Run& r) {
   if (klicer.LastCycle != 0 && !openfinalfiles(r)) return After::Close;
   if (klicer.LastCycle == 0) pwdc.PrfUnit = 0;
   r.stopcode = 0;
+  const long errorsbefore = shownerrors().count;
   if (ik(RefDerTest) < 1) {
     openfile(FragmentUnit, r.base + "_refine.tmp", "formatted", "unknown");
     if (units.ErrFlag == 0) refsummaryhead(FragmentUnit);
@@ -453,6 +525,12 @@ After cycle(Run& r) {
     refloop(r.breakflag, r.lst0, r.stopcode);
   }
   if (ik(RefDerTest) > 0) return After::Cleanup;
+  // A pass that ended early failed or was interrupted; one stopped on an error failed too.
+  if (r.stopcode == 1 || (r.stopcode == 2 && units.ErrFlag != 0)) {
+    if (shownerrors().count == errorsbefore)
+      fechybne(-1.f, -1.f, "the refinement has been interrupted in cycle " + std::to_string(klicer.ICycle), "", 0, 2);
+    r.failed = true;
+  }
   if (r.stopcode == 1) {
     ik(RefCycles) = klicer.ICycle - 1;
     newpg(0);
@@ -567,6 +645,12 @@ void refm80head() {
 void refine(int& mode) {
   Run r;
   r.base = structurebase();
+  r.errors0 = shownerrors().count;
+  // A locked structure's files are not written by the run.
+  if (units.StructureLocked == 0) {
+    r.kept.keep(r.base, {".m40", ".m41", ".m50"});
+    r.keeping = true;
+  }
   r.breakflag = 0;
   klicer.RMsgShown = 0;
   klicer.ScaleMsgShown = 0;
@@ -579,8 +663,12 @@ void refine(int& mode) {
   refprelim(mode);
   metrics.UpdateMetricTensors = 0;
   After next = After::Next;
-  if (units.ErrFlag != 0) next = After::Close;
-  else if (mode == 1) next = After::Cleanup;
+  if (units.ErrFlag != 0) {
+    next = After::Close;
+    r.failed = true;
+  } else if (mode == 1) {
+    next = After::Cleanup;
+  }
   if (next == After::Next) {
     deletefile(r.base + "_refine.tmp");
     rfact.LnPwdList = 0;
@@ -594,6 +682,8 @@ void refine(int& mode) {
     std::string date;
     fedateandtime(date, r.time0);
     klicer.ICycle = 0;
+    r.cycling = true;
+    r.errorscycles = shownerrors().count;
     r.relax = 0;
     rfact.NRwHistory = 0;
     rfact.NStepBack = 0;
@@ -607,6 +697,7 @@ void refine(int& mode) {
     deletefile(r.base + ".m80");
   }
   while (next == After::Next) next = cycle(r);
+  if (next == After::Close) r.failed = true;
   if (next == After::Overviews) {
     overviews(r);
     next = After::End;
@@ -615,8 +706,17 @@ void refine(int& mode) {
     endofrun(r);
     next = After::Close;
   }
+  const bool failed = runfailed(r);
+  if (failed) reportfailure(r);
   if (next == After::Close) closing(r);
+  if (failed) {
+    // Nothing of a failed run goes into the structure's summary.
+    if (unitopened(FragmentUnit)) unitclose(FragmentUnit);
+    deletefile(r.base + "_refine.tmp");
+    restorefiles(r);
+  }
   cleanup();
+  if (failed) units.ErrFlag = 1;
 }
 
 namespace {

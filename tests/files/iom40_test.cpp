@@ -1,6 +1,7 @@
 // Structure-parameter file: read, write, read, write round trips of fixture pairs, the atom
 // records with their units and parameter numbers, and damaged files.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "files/iom40.h"
 #include "files/m40reset.h"
+#include "files/pwdc.h"
 #include "files/setbasic.h"
 #include "m40_scratch.h"
 #include "platform/fieldtext.h"
@@ -362,6 +364,45 @@ TEST_F(Iom40Test, LocalSystemsOfMultipoleAtoms) {
   baskeys.MultipoleModel = 1;
   EXPECT_NE(readm40(), 0);
   EXPECT_NE(messages().find("local coordinate system"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A powder structure of two phases: a value of the second phase too wide for its field in
+// .m41 refuses the whole write, so that neither .m40 (written first) nor .m41 changes.
+TEST_F(Iom40Test, PowderValueTooWideKeepsBothFiles) {
+  baskeys.PowderData = 1;
+  load("twophases.m50", m40fixture("twophase.m40"));
+  const std::string profile = "# Cell parameters - a,b,c,alpha,beta,gamma\n";
+  writebytes("s.m41",
+             "bckgtype 1 bckgnum 2 manbckg 0 wtlebail 1 rough 0\nphase one\nproffun 1\nphase two\nproffun 1\nend\n" +
+                 std::string(79, '*') + "\n# Shift parameters - zero, sycos, sysin\n 0.000000 0.000000 0.000000\n" +
+                 "# Background parameters\n 100.0000 1.000000\n### phase one\n" + profile +
+                 " 5.43 5.43 5.43 90 90 90\n# Gaussian parameters - U,V,W,P\n 1.000000 0.000000 1.000000 0.000000\n" +
+                 "### phase two\n" + profile +
+                 " 4.2 4.2 4.2 90 90 90\n# Gaussian parameters - U,V,W,P\n 2.000000 0.000000 2.000000 0.000000\n");
+  ASSERT_EQ(readm40(), 0) << messages();
+  const std::string m40 = writem40(), m41 = readbytes("s.m41");
+  ASSERT_NE(m41.find("### phase two"), std::string::npos) << m41;
+  cm4.AtX(1, 1) = 0.25f;
+  pwdc.GaussPar(3, 2) = 2.e8f;
+  messages();
+  units.ErrFlag = 0;
+  iom40(1, 0);
+  EXPECT_EQ(units.ErrFlag, 1);
+  const std::string shown = messages();
+  EXPECT_NE(shown.find("Error - the value is too large to be written to M41"), std::string::npos) << shown;
+  // The key of W of the second phase, with the phase.
+  EXPECT_NE(shown.find("phase two, parameter " + std::to_string(26500 + 100 + 57 + 2) + " = 0.200000E+09"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("EOF"), std::string::npos) << shown;
+  EXPECT_EQ(readbytes("s.m40"), m40);
+  EXPECT_EQ(readbytes("s.m41"), m41);
+  EXPECT_FALSE(std::filesystem::exists("s.m40.tmp"));
+  EXPECT_FALSE(std::filesystem::exists("s.m41.tmp"));
 }
 
 }  // namespace

@@ -398,6 +398,37 @@ TEST_F(Iom50, FirstOperatorNotIdentityLeavesTheFile) {
   EXPECT_NE(messages().find("The first space group operator is not identity."), std::string::npos) << m;
 }
 
+// A value too wide for its field is refused with its name and field: the file stays whole.
+TEST_F(Iom50, ValueTooWideForItsFieldLeavesTheFile) {
+  const std::string text = complete("");
+  use(text);
+  read();
+  ASSERT_EQ(units.ErrFlag, 0);
+  struct Case {
+    float* value;
+    float wide;
+    const char* named;
+  } cases[] = {
+      {&metrics.CellDir(2, 1, 1), 2.e7f, "parameter b = 0.200000E+08 does not fit its field f11.4"},
+      {&metrics.CellEsd(6, 1), -1.e6f, "parameter s.u. of gamma = -0.100000E+07 does not fit its field f11.4"},
+      {&atomy.Lambda(1), 1.e6f, "parameter lambda = 0.100000E+07 does not fit its field f11.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const float kept = *c.value;
+    *c.value = c.wide;
+    messages();
+    EXPECT_EQ(write(), text);
+    EXPECT_EQ(units.ErrFlag, 1);
+    const std::string m = messages();
+    EXPECT_NE(m.find("Error - the value is too large to be written to M50"), std::string::npos) << m;
+    EXPECT_NE(m.find(c.named), std::string::npos) << m;
+    *c.value = kept;
+  }
+  EXPECT_NE(write(), "");
+  EXPECT_EQ(units.ErrFlag, 0);
+}
+
 TEST_F(Iom50, ATypeMissingItsScatteringData) {
   use(complete("atom FE\natweight 55.8 atradius 1.2 fneutron 9.45\n"));
   const std::string m = read();

@@ -108,6 +108,7 @@ TEST(RefineModulated, BesselAccuracyFailureAtTheFirstReflection) {
   }
   ASSERT_EQ(first, "   5  -5  -2  -2");
   Installation s("cycles 2 fsquare 1 method 0 diff 1e-30", " 0.346200 0.000000 0.000000 0.000000 0.000000 0.000000");
+  const std::string m40 = s.file("s.m40");
   const std::string out = s.run();
   const std::string ref = s.file("s.ref");
   const std::string header = "\n the last (conflict reflection) is\n";
@@ -120,4 +121,9 @@ TEST(RefineModulated, BesselAccuracyFailureAtTheFirstReflection) {
   // The pass ended with the failure: no further cycle and no result files.
   EXPECT_EQ(out.find("Cycle : 1"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(s.work / "s.m80"));
+  // A run that ended in an Error has no regular end and leaves the model as it was.
+  EXPECT_EQ(out.find("Regular end"), std::string::npos) << out;
+  EXPECT_EQ(s.file("s.m40"), m40);
+  EXPECT_NE(ref.find("The refinement ended in cycle 0 with an Error:\nError - desired accuracy cannot be achieved\n"),
+            std::string::npos) << ref;
 }

@@ -1,4 +1,4 @@
-#include "exchange/importbackup.h"
+#include "files/structurebackup.h"
 
 #include <cstdio>
 #include <fstream>
@@ -6,12 +6,16 @@
 
 namespace vorn {
 
-void ImportBackup::keep(const std::string& base) {
-  files.clear();
-  for (const char* ext : {".m40", ".m41", ".m50", ".m91", ".m94", ".m95"}) add(base + ext);
+void StructureBackup::keep(const std::string& base) {
+  keep(base, {".m40", ".m41", ".m50", ".m91", ".m94", ".m95"});
 }
 
-void ImportBackup::add(const std::string& name) {
+void StructureBackup::keep(const std::string& base, std::initializer_list<const char*> extensions) {
+  files.clear();
+  for (const char* ext : extensions) add(base + ext);
+}
+
+void StructureBackup::add(const std::string& name) {
   Kept k;
   k.name = name;
   std::ifstream in(k.name, std::ios::binary);
@@ -22,7 +26,7 @@ void ImportBackup::add(const std::string& name) {
   files.push_back(std::move(k));
 }
 
-bool ImportBackup::restore() const {
+bool StructureBackup::restore() const {
   bool ok = true;
   for (const Kept& k : files) {
     if (!k.existed) {
