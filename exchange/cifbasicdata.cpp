@@ -294,7 +294,7 @@ bool symmetry(CifImport& c) {
   }
   symm.SymmMultiplier = static_cast<float>((3 - symm.ICentro) * symm.NLattVec);
   std::string group(GroupSymbolLen, ' ');
-  findsmbsg(group, 0, 1);
+  findsmbsgnamed(group, 0, 1);
   units.ErrFlag = 0;
   symm.GroupSymbol = tofield(group, GroupSymbolLen);
   c.generalpositions = (3 - symm.ICentro) * symm.NLattVec * symm.NSymm;

@@ -255,7 +255,7 @@ bool completion() {
   ctilatt(0);
   if (units.ErrFlag != 0) return false;
   std::string group(GroupSymbolLen, ' ');
-  findsmbsg(group, 0, 1);
+  findsmbsgnamed(group, 0, 1);
   symm.GroupSymbol = tofield(group, GroupSymbolLen);
   units.ErrFlag = 0;
   setformula();

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -24,6 +26,7 @@
 #include "platform/metrics.h"
 #include "platform/symm.h"
 #include "platform/units.h"
+#include "platform/worksp.h"
 
 using namespace vorn;
 using importtest::readbytes;
@@ -170,4 +173,32 @@ TEST_F(CifDdl1Test, CellLineKeepsTheDigitsRead) {
   EXPECT_EQ(readback(), "");
   EXPECT_FLOAT_EQ(metrics.CellDir(1, 1, 1), 5.431f);
   EXPECT_NEAR(metrics.CellEsd(1, 1), 0.00006f, 1e-9f);
+}
+
+// A group the table lacks is named from its operators, never "???".
+TEST_F(CifDdl1Test, UntabulatedGroupNamedFromItsOperators) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(VORN_SOURCE_DIR) / "source" / "data";
+  fs::create_directories("inst/source/data");
+  for (const auto& f : fs::directory_iterator(data))
+    if (f.path().filename() != "spgroup.dat") fs::create_symlink(f.path(), "inst/source/data" / f.path().filename());
+  {
+    std::ifstream in(data / "spgroup.dat");
+    std::ofstream out("inst/source/data/spgroup.dat");
+    for (std::string l; std::getline(in, l);)
+      if (l.substr(10, 8) != "P21/n   ") out << l << "\n";
+  }
+  worksp.InstallDir = tofield((fs::current_path() / "inst").string() + "/", 256);
+  std::string cif = fixture(2, "cif");
+  cif.replace(cif.find("'P 21/c'"), 8, "'P 21/n'");
+  cif.replace(cif.find("'-x,y+1/2,-z+1/2'"), 17, "'-x+1/2,y+1/2,-z+1/2'");
+  cif.replace(cif.find("'x,-y+1/2,z+1/2'"), 16, "'x+1/2,-y+1/2,z+1/2'");
+  writebytes("s.cif", cif);
+  units.ErrFlag = 0;
+  readcif(0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(std::string(usedpart(symm.GroupSymbol)), "P21/n");
+  const std::string m50 = readbytes("s.m50");
+  EXPECT_NE(m50.find("\nspgroup P21/n 0 "), std::string::npos) << m50;
+  EXPECT_EQ(m50.find("???"), std::string::npos) << m50;
 }
