@@ -485,6 +485,11 @@ void codal(int& kind, int& menu, int& item) {
       quitsequence(0);
     }
     if (!batchcommand(record, kind, menu, item)) continue;
+    // A command on a model that failed to read would write that half-read model back.
+    if ((units.ReadErrM40 != 0 || units.ReadErrM41 != 0 || units.ReadErrM50 != 0) && !afterreaderror(kind, menu)) {
+      readerrorwarning();
+      continue;
+    }
     if (!densitiesconsistent(kind)) continue;
     return;
   }
