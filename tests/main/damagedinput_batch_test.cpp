@@ -91,7 +91,9 @@ TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
     const std::string output = testrun::slurp(log);
     ASSERT_NE(status, -1) << "no end within the limit\n" << output;
     EXPECT_NE(status, 128) << output;
-    if (!c.inrefinement) EXPECT_EQ(output.find("Regular end"), std::string::npos) << output;
+    if (!c.inrefinement) {
+      EXPECT_EQ(output.find("Regular end"), std::string::npos) << output;
+    }
     if (*c.named != 0) {
       EXPECT_NE(output.find(c.named), std::string::npos) << output;
       EXPECT_TRUE(output.find("ERROR") != std::string::npos || output.find("Error") != std::string::npos) << output;
@@ -103,7 +105,9 @@ TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
         EXPECT_TRUE(after.at(name) == bytes) << name << " changed\n" << output;
       }
     for (const auto& [name, bytes] : after)
-      if (structurefile(name) && name != c.made) EXPECT_TRUE(before.count(name)) << name << " made\n" << output;
+      if (structurefile(name) && name != c.made) {
+        EXPECT_TRUE(before.count(name)) << name << " made\n" << output;
+      }
   }
 }
 
