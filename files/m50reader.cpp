@@ -1,6 +1,6 @@
 #include "files/m50reader.h"
-#include <cmath>
 
+#include <cmath>
 
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
