@@ -194,14 +194,26 @@ bool ImpFormatReader::endofdata(const ImpRecord& r) const {
   return true;
 }
 
+namespace {
+
+// A value later squared in single precision: beyond this (or not finite) it is damage.
+bool usable(float x) { return std::isfinite(x) && std::fabs(x) < 1.e18f; }
+
+}  // namespace
+
 int ImpFormatReader::next(ImpRecord& r) {
   r = ImpRecord{};
-  if (FreeFormat) return nextfree(r);
-  switch (file_->ImpKind) {
-    case ImpDatred: return nextdatred(r);
-    case ImpSxd: return nextsxd(r);
-    default: return nextfixed(r);
-  }
+  int rc = ImpReadOk;
+  if (FreeFormat) rc = nextfree(r);
+  else if (file_->ImpKind == ImpDatred) rc = nextdatred(r);
+  else if (file_->ImpKind == ImpSxd) rc = nextsxd(r);
+  else rc = nextfixed(r);
+  if (rc != ImpReadOk) return rc;
+  bool ok = usable(r.ri) && usable(r.rs) && usable(r.path) && usable(r.lambda);
+  for (int i = 0; i < 6; ++i) ok = ok && usable(r.h[i]) && usable(r.dircos[i]);
+  if (ok) return ImpReadOk;
+  fereaderror(unit_);
+  return ImpReadError;
 }
 
 int ImpFormatReader::nextfixed(ImpRecord& r) {

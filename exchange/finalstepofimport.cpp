@@ -77,9 +77,10 @@ void converthkl(const std::string& name, const float* hklf, StrongReflections& s
   openfile(90, name, "formatted", "old");
   if (units.ErrFlag == 0) openfile(91, base() + ".m91", "formatted", "unknown");
   if (units.ErrFlag == 0) openfile(95, base() + ".m95", "formatted", "unknown");
+  // A reflection file that cannot be opened fails the import: no older .m95 stands in for it.
   if (units.ErrFlag != 0) {
     closeunits();
-    units.ErrFlag = 0;
+    units.ErrFlag = 1;
     return;
   }
   int ih[3];

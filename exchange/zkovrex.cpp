@@ -82,6 +82,12 @@ bool record(Ctl& c, const std::string& line, int slot, int pos) {
     if (recread("(10x,6f10.0)", line, {recarrin(v, 6)}) != RecOk) return c.bad(line);
   } else if (slot >= 6 && slot != 10 && slot <= 33 && (slot <= 9 || slot >= 31)) {
     if (recread("(10x,a4,6x,6f10.0)", line, {recstr(name, 4), recarrin(v, 6)}) != RecOk) return c.bad(line);
+  }
+  // The values go into fixed fields of the structure files: a value that is not finite or
+  // too large for them is refused here.
+  for (const float x : v)
+    if (!std::isfinite(x) || std::fabs(x) >= 1.e5f) return c.bad(line);
+  if (slot >= 6 && slot != 10 && slot <= 33 && (slot <= 9 || slot >= 31)) {
     name = std::string(usedpart(name.substr(name.find_first_not_of(' ') == std::string::npos ? 0 : name.find_first_not_of(' '))));
   }
   switch (slot) {
@@ -243,8 +249,16 @@ void zkovrex() {
   atomy.MonAngle = atomy.MonAngleRad(1) = 0.f;
   for (int t = 1; t <= MaxAtType; ++t)
     for (int i = 1; i <= FFPoints; ++i) atomy.FFBasic(i, t, kp) = 0.f;
-  std::string rec;
-  while (unitreadrecord(CtlUnit, rec) == UnitOk) {
+  // Records split at CR too: a file with CR-only line ends reads as one record otherwise.
+  std::vector<std::string> recs;
+  std::string whole;
+  while (unitreadrecord(CtlUnit, whole) == UnitOk) {
+    std::size_t from = 0;
+    for (std::size_t cr; (cr = whole.find('\r', from)) != std::string::npos; from = cr + 1)
+      recs.push_back(whole.substr(from, cr - from));
+    recs.push_back(whole.substr(from));
+  }
+  for (std::string rec : recs) {
     ++c.lineno;
     skrtni09(rec);
     if (rec.size() > 80) rec.resize(80);

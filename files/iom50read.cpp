@@ -102,6 +102,15 @@ Step intword(M50Reader& r, int& v) {
   return r.word(w) && m50int(w, v) ? Go : r.readerror();
 }
 
+// An integer that must lie in [lo, hi] (its written field holds nothing else).
+Step intword(M50Reader& r, int& v, int lo, int hi) {
+  std::string w;
+  int x = 0;
+  if (!r.word(w) || !m50int(w, x) || x < lo || x > hi) return r.readerror();
+  v = x;
+  return Go;
+}
+
 Step realword(M50Reader& r, float& v) {
   std::string w;
   return r.word(w) && m50real(w, v) ? Go : r.readerror();
@@ -184,8 +193,8 @@ Step lambdarecord(M50Reader& r) {
     seen[j] = true;
     Step st = Go;
     switch (slot) {
-      case 61: st = intword(r, atomy.RadType(n)); break;
-      case 62: st = intword(r, atomy.LpFactorRad(n)); break;
+      case 61: st = intword(r, atomy.RadType(n), 1, 3); break;
+      case 62: st = intword(r, atomy.LpFactorRad(n), 0, 9); break;
       case 63: st = intword(r, atomy.NAlpha(n)); break;
       case 64: st = realword(r, atomy.MonAngleRad(n)); break;
       case 65: st = realword(r, atomy.KAlpha1Rad(n)); break;

@@ -1,5 +1,7 @@
 #include "files/m50reader.h"
 
+#include <cmath>
+
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
@@ -90,7 +92,10 @@ bool m50int(const std::string& word, int& value) {
 
 bool m50real(const std::string& word, float& value) {
   if (word.empty() || word.size() > 15) return false;
-  return recread("(f15.0)", std::string(15 - word.size(), ' ') + word, {value}) == RecOk;
+  float x = 0.f;
+  if (recread("(f15.0)", std::string(15 - word.size(), ' ') + word, {x}) != RecOk || !std::isfinite(x)) return false;
+  value = x;
+  return true;
 }
 
 }  // namespace vorn

@@ -506,7 +506,8 @@ void batchchoice(int& kind, int& menu, int& item) {
       if (!trimmed(next).empty()) batchaddrecord(next);
     }
     if ((units.ReadErrM40 != 0 || units.ReadErrM41 != 0 || units.ReadErrM50 != 0) && !afterreaderror(kind, menu)) {
-      // A command refused by the read-error guard did not run: the run has failed.
+      // A command on a model that failed to read would write that half-read model back; it
+      // is refused, and the run has failed.
       readerrorwarning();
       batcherror();
       batchleftover();

@@ -173,7 +173,19 @@ Got readrecord(Pass& ps) {
     units.ErrFlag = 1;
     return Got::Failed;
   }
-  return r.ih[0] > 900 ? Got::End : Got::Ok;
+  if (r.ih[0] > 900) return Got::End;
+  // A record cut short reads its missing fields as zeros: a data set or a domain out of range
+  // would index past the tables.
+  const bool anomblocks = atomy.RefOfAnom != 0;
+  if (r.iq < 1 || (anomblocks && r.iq > std::max(atomy.NRad, 1)) || std::abs(r.itw) > MaxTwin) {
+    std::string name, form;
+    unitinquire(91, name, form);
+    fechybne(-1.f, -1.f, "the reflection file \"" + name + "\" cannot be read",
+             "record " + std::to_string(ps.nrecord) + ": the data set or the twin domain is out of range", 0, 2);
+    units.ErrFlag = 1;
+    return Got::Failed;
+  }
+  return Got::Ok;
 }
 
 // Listing line of the Fo/Fc list; kind 0 a computed reflection, 1 random overlap, 2 no

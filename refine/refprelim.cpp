@@ -202,6 +202,11 @@ bool refsizecheck(int npar, long long nmatel) {
 
 void refprelim(int mode) {
   const std::string base = structurebase();
+  // The model in memory is what a failed read left: refining it would write it back.
+  if (units.ReadErrM40 != 0 || units.ReadErrM41 != 0 || units.ReadErrM50 != 0) {
+    units.ErrFlag = 1;
+    return;
+  }
   accur.accfail = 0;
   title.ListingTitle = tofield("Refinement program", 80);
   openfile(units.ListingUnit, base + ".ref", "formatted", "unknown");

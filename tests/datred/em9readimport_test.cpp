@@ -235,6 +235,36 @@ TEST_F(ReadImportTest, BadRecordNamesFileAndRecordAndRefuses) {
   EXPECT_NE(m.find("1   x   0"), std::string::npos) << m;
 }
 
+TEST_F(ReadImportTest, ValuesNotFiniteOrTooLargeAreErrorsNamingFileAndRecord) {
+  // The damaged file of a hang: inf as an intensity.
+  std::ifstream in(std::string(VORN_TEST_DATA) + "/fuzz/hang-em9filterpass-inf/s.hkl", std::ios::binary);
+  std::stringstream damaged;
+  damaged << in.rdbuf();
+  ASSERT_NE(damaged.str().find("inf"), std::string::npos);
+  struct Case {
+    int kind;
+    std::string text, record;
+  };
+  const Case cases[] = {
+      {ImpShelxF, damaged.str(), "1  -2   5     inf"},
+      {ImpShelxI, "   1   0   0   10.00    1.00\n   1   1   0     nan    1.00\n", "1   1   0     nan"},
+      {ImpShelxI, "   1   0   0   10.00    1.00\n   2   1   0   1e308    1.00\n", "2   1   0   1e308"},
+      {ImpShelxI, "   1   0   0   10.00    1.00\n   3   1   0   10.00   1e+30\n", "3   1   0   10.00   1e+30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    ImpFile f;
+    f.ImpKind = c.kind;
+    int ich = 0;
+    messages();
+    run(f, "bad.hkl", c.text, ich);
+    EXPECT_NE(ich, 0);
+    const std::string m = messages();
+    EXPECT_NE(m.find("bad.hkl"), std::string::npos) << m;
+    EXPECT_NE(m.find(c.record), std::string::npos) << m;
+  }
+}
+
 TEST_F(ReadImportTest, Hklf5RecordsThatDoNotTransformAreRejected) {
   ImpFile f;
   f.ImpKind = ImpHklf5;

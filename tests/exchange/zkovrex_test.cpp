@@ -100,3 +100,37 @@ TEST_F(KovrexImportTest, LetterInAnAtomRecordEndsTheImport) {
   EXPECT_FALSE(importtest::exists("s.m40"));
   EXPECT_FALSE(importtest::exists("s.m50"));
 }
+
+TEST_F(KovrexImportTest, CrOnlyLineEndsReadAsLines) {
+  std::string text = control();
+  for (char& c : text)
+    if (c == '\n') c = '\r';
+  writebytes("s.ctl", text);
+  zkovrex();
+  readback();
+  ASSERT_EQ(cm4.NAtInd, 2);
+  EXPECT_EQ(std::string(usedpart(cm4.Atom(2))), "O1");
+  EXPECT_NEAR(atomy.FFBasic(2, 2, 1), 3.0485f, 1e-4f);
+  EXPECT_EQ(symm.NSymm, 2);
+}
+
+TEST_F(KovrexImportTest, ValuesNotFiniteOrTooLargeForTheFilesEndTheImport) {
+  // Line 8 is the O record of axtb.
+  const char* const values[] = {"     1e308", "       nan", "       inf", "   1.0e+07"};
+  for (const char* v : values) {
+    SCOPED_TRACE(v);
+    std::string text = control();
+    const std::string o = rec("axtb", "O", {3.0485, 2.2868, 1.5463, 0.867});
+    const std::size_t at = text.find(o);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 30, 10, v);
+    writebytes("s.ctl", text);
+    messages();
+    zkovrex();
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("incorrect input line:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("s.ctl (line 8)"), std::string::npos) << shown;
+    EXPECT_FALSE(importtest::exists("s.m40"));
+    EXPECT_FALSE(importtest::exists("s.m50"));
+  }
+}
