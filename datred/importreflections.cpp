@@ -307,6 +307,7 @@ bool ImportManager::start(bool& fresh) {
   fresh = false;
   failed = false;
   units.ErrFlag = 0;
+  m94before.keep(base(), {".m94"});
   if (units.ExistM(6) == 0 || units.ExistM(7) == 0) {
     setbasicm94();
   } else {
@@ -494,6 +495,7 @@ void ImportManager::finish(bool accept) {
     }
     m94info.nref95 = list.at(list.nFiles).ImpLast;
   }
+  merged = true;
   cleanup();
   units.ErrFlag = 0;
   iom94(1);
@@ -516,12 +518,13 @@ void ImportManager::cleanup() {
     f.ImpUnit = 0;
   }
   closeifopened(M95Unit);
+  if (!merged) m94before.restore();
 }
 
 void importreflections() {
   ImportManager m;
   bool fresh = false;
-  if (!m.start(fresh)) return;
+  if (!m.start(fresh)) return m.cleanup();
   if (fresh && !m.newfile()) return m.cleanup();
   for (;;) {
     int k = 0;

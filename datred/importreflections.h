@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datred/em9importfile.h"
+#include "files/structurebackup.h"
 
 namespace vorn {
 
@@ -63,6 +64,10 @@ class ImportManager {
   void (*reader)(int unit, ImpFile& f, int& nrefl, int& ich) = em9importfile;
 
  private:
+  // .m94 as it was before start, put back unless the import ends with its files merged: a
+  // failed or cancelled import leaves no basic .m94 of its own behind.
+  StructureBackup m94before;
+  bool merged = false;
   bool read(int k, bool isnew);
   bool split();
   bool merge(const std::string& name);

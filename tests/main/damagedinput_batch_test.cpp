@@ -59,29 +59,23 @@ int runlimited(const fs::path& work, const fs::path& inst, const fs::path& log, 
 struct Case {
   const char* folder;
   const char* named;  // the file the error names ("" when the batch road cannot reach the reader)
-  // The error comes inside a refinement already started: its model files and its end lines
-  // follow the refinement's own closing.
-  bool inrefinement = false;
-  // A file the command still makes although it fails (the reflection import writes its
-  // basic .m94 before a file is chosen).
-  const char* made = "";
 };
 
 TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
   const Case cases[] = {
-      {"crash-calc145-m91-short-record", "s.m91", true},
+      {"crash-calc145-m91-short-record", "s.m91"},
       {"crash-restorephase-m40-cut-atom", "s.m40"},
       {"lost-m40-nul-refine", "s.m40"},
       {"lost-m41-byteflip-refine", "s.m41"},
       {"damaged-m50-radtype-refine", "s.m50"},
       {"damaged-m50-kovrex-1e308", "s.ctl"},
       {"shelx-hkl-nul-old-m95-kept", "s.hkl"},
-      // The import dialog cannot be given the file kind from a batch file: no hang, no change.
-      {"hang-em9filterpass-inf", "", false, "s.m94"},
+      // The kind and the file are given by the command file's records.
+      {"hang-em9filterpass-inf", "s.hkl"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    const testrun::Scratch scratch("vorn_damaged_", {"atoms.dat"});
+    const testrun::Scratch scratch("vorn_damaged_", {"atoms.dat", "spgroup.dat"});
     fs::copy(fs::path(VORN_TEST_DATA) / "fuzz" / c.folder, scratch.work, fs::copy_options::recursive);
     for (const auto& e : fs::directory_iterator(scratch.work))
       fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
@@ -90,22 +84,20 @@ TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
     const int status = runlimited(scratch.work, scratch.inst, log, 60);
     const std::string output = testrun::slurp(log);
     ASSERT_NE(status, -1) << "no end within the limit\n" << output;
-    EXPECT_NE(status, 128) << output;
-    if (!c.inrefinement) {
-      EXPECT_EQ(output.find("Regular end"), std::string::npos) << output;
-    }
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_EQ(output.find("Regular end"), std::string::npos) << output;
     if (*c.named != 0) {
       EXPECT_NE(output.find(c.named), std::string::npos) << output;
       EXPECT_TRUE(output.find("ERROR") != std::string::npos || output.find("Error") != std::string::npos) << output;
     }
     const auto after = contents(scratch.work);
     for (const auto& [name, bytes] : before)
-      if (structurefile(name) && !(c.inrefinement && (name == "s.m40" || name == "s.m41"))) {
+      if (structurefile(name)) {
         ASSERT_TRUE(after.count(name)) << name << " removed\n" << output;
         EXPECT_TRUE(after.at(name) == bytes) << name << " changed\n" << output;
       }
     for (const auto& [name, bytes] : after)
-      if (structurefile(name) && name != c.made) {
+      if (structurefile(name)) {
         EXPECT_TRUE(before.count(name)) << name << " made\n" << output;
       }
   }
