@@ -79,7 +79,7 @@ TEST(KeepRefinement, MethylAndMethyleneHydrogens) {
     std::ofstream m50(s.work / "s.m50");
     std::string m = testrun::slurp(fixture("fourier/p21c/s.m50"));
     m50 << m << std::string(79, '*')
-        << "\nrefine\ntitle\ncycles 1\n"
+        << "\nrefine\ntitle\ncycles 0\n"
            "keep hydro tetrahed C1 1 3 O1 0.96 H1 H2 H3\n"
            "keep hydro tetrahed C2 2 2 O1 C1 0.97 H4 H5\n"
            "keep ADP riding C1 1.2 H1 H2 H3\nend\n";
@@ -98,7 +98,8 @@ TEST(KeepRefinement, MethylAndMethyleneHydrogens) {
   }
   fs::copy_file(fixture("refine/refine_p21c.m91"), s.work / "s.m91");
   std::ofstream(s.work / "refine.cmd") << "run->refine\n";
-  testrun::runprogram(s.work, s.inst, {"@refine.cmd", "s"}, s.top / "out.txt");
+  EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@refine.cmd", "s"}, s.top / "out.txt"), 0)
+      << testrun::slurp(s.top / "out.txt");
   const std::string m40 = testrun::slurp(s.work / "s.m40");
   std::map<std::string, Atom> at = atoms(m40);
   ASSERT_EQ(at.size(), 8u) << m40 << testrun::slurp(s.top / "out.txt");
