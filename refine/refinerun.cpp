@@ -524,7 +524,13 @@ After cycle(Run& r) {
     restorephase(1);
     refloop(r.breakflag, r.lst0, r.stopcode);
   }
-  if (ik(RefDerTest) > 0) return After::Cleanup;
+  if (ik(RefDerTest) > 0) {
+    // The test's dialog shows its refusals of typed parameters as Errors; they and the
+    // closing of the dialog are its normal end, only a pass stopped on an error fails.
+    r.decided = true;
+    if (units.ErrFlag != 0) r.failed = true;
+    return After::Cleanup;
+  }
   // A pass that ended early failed or was interrupted; one stopped on an error failed too.
   if (r.stopcode == 1 || (r.stopcode == 2 && units.ErrFlag != 0)) {
     if (shownerrors().count == errorsbefore)
