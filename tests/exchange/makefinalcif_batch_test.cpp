@@ -48,7 +48,7 @@ TEST(CifOutputBatch, FullCifFromTheMenuWithFiveSummarySections) {
 // A summary without the data-reduction section raises "Do you want to continue anyhow?" (preset
 // No): a "Yes" record after the menu path answers it; where nothing asks, the "Yes" is named.
 TEST(CifOutputBatch, TheQuestionOfAnIncompleteSummaryAnsweredByTheCommandFile) {
-  testrun::Scratch s("vorn_cifyes_", {"cif.dat", "atoms.dat", "spgroup.dat", "cif_references.dat", "absor.dat"});
+  testrun::Scratch s("vorn_cifyes_", {"cif.dat", "cif_alias.dat", "atoms.dat", "spgroup.dat", "cif_references.dat", "absor.dat"});
   fs::copy_file(fs::path(VORN_TEST_DATA) / "cif/structures/09.cif", s.work / "s.cif");
   std::ofstream(s.work / "import.cmd") << "File->Import structure from->CIF\n";
   const fs::path log = s.top / "out.txt";
