@@ -71,7 +71,8 @@ TEST_F(FormFactorsPage, TypedNameIsReadFromTheAtomData) {
   EXPECT_EQ(usedpart(atomy.AtTypeFull(1, 1)), "Fe3+");
   EXPECT_EQ(usedpart(atomy.AtTypeName(1, 1)), "Fe");
   EXPECT_NEAR(atomy.AtWeight(1, 1), 55.845f, 1e-3f);
-  EXPECT_NEAR(atomy.AtRadius(1, 1), 1.32f, 1e-4f);
+  // Bond-search limit r + max(r, r_C) + 0.4: covalent radii Fe 1.32, C 0.73 (Cordero 2008).
+  EXPECT_NEAR(atomy.AtRadius(1, 1), 3.04f, 1e-4f);
   EXPECT_EQ(usedpart(atomy.AtColor(1, 1)), "Red");
   EXPECT_NEAR(atomy.FFra(1, 1), -1.13f, 0.03f);  // Fe at Cu K-alpha
   // The table of the new name: f(0) of Fe3+ is 23.
