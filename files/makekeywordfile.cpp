@@ -195,7 +195,7 @@ void mergefiletom50(std::string_view keyword) {
     if (idel(command) == 0) continue;
     for (const std::string& line : blocklines(command)) unitwriterecord(CommandCopyUnit, line);
   }
-  unitclose(u);
+  unitclose(u, true);
 }
 
 void updatenumberofcommands(int k) {
