@@ -177,18 +177,7 @@ TEST_F(CifDdl1Test, CellLineKeepsTheDigitsRead) {
 
 // A group the table lacks is named from its operators, never "???".
 TEST_F(CifDdl1Test, UntabulatedGroupNamedFromItsOperators) {
-  namespace fs = std::filesystem;
-  const fs::path data = fs::path(VORN_SOURCE_DIR) / "source" / "data";
-  fs::create_directories("inst/source/data");
-  for (const auto& f : fs::directory_iterator(data))
-    if (f.path().filename() != "spgroup.dat") fs::create_symlink(f.path(), "inst/source/data" / f.path().filename());
-  {
-    std::ifstream in(data / "spgroup.dat");
-    std::ofstream out("inst/source/data/spgroup.dat");
-    for (std::string l; std::getline(in, l);)
-      if (l.substr(10, 8) != "P21/n   ") out << l << "\n";
-  }
-  worksp.InstallDir = tofield((fs::current_path() / "inst").string() + "/", 256);
+  importtest::installwithoutgroup("P21/n");
   std::string cif = fixture(2, "cif");
   cif.replace(cif.find("'P 21/c'"), 8, "'P 21/n'");
   cif.replace(cif.find("'-x,y+1/2,-z+1/2'"), 17, "'-x+1/2,y+1/2,-z+1/2'");

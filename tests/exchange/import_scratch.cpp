@@ -29,6 +29,21 @@ using namespace vorn;
 
 namespace importtest {
 
+void installwithoutgroup(const std::string& symbol) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(VORN_SOURCE_DIR) / "source" / "data";
+  fs::create_directories("inst/source/data");
+  for (const auto& f : fs::directory_iterator(data))
+    if (f.path().filename() != "spgroup.dat") fs::create_symlink(f.path(), "inst/source/data" / f.path().filename());
+  std::string field = symbol;
+  field.resize(8, ' ');
+  std::ifstream in(data / "spgroup.dat");
+  std::ofstream out("inst/source/data/spgroup.dat");
+  for (std::string l; std::getline(in, l);)
+    if (l.substr(10, 8) != field) out << l << "\n";
+  vorn::worksp.InstallDir = vorn::tofield((fs::current_path() / "inst").string() + "/", 256);
+}
+
 void writebytes(const std::string& name, const std::string& bytes) {
   std::ofstream f(name, std::ios::binary | std::ios::trunc);
   f << bytes;

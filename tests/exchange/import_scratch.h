@@ -12,6 +12,9 @@ namespace importtest {
 void writebytes(const std::string& name, const std::string& bytes);
 std::string readbytes(const std::string& name);
 bool exists(const std::string& name);
+// An installation "inst" in the current directory with the source tree's data, its space-group
+// table without the records of SYMBOL, made the installation directory of the run.
+void installwithoutgroup(const std::string& symbol);
 
 class ImportTest : public ::testing::Test {
  protected:

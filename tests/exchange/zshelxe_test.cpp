@@ -386,18 +386,7 @@ TEST_F(ShelxImportTest, P21nIsGroup14WithItsSymbols) {
 // A group whose symbol the table does not hold is still named from its operators: with a
 // table without P21/n the import writes "P21/n" (no number), never "???".
 TEST_F(ShelxImportTest, UntabulatedGroupNamedFromItsOperators) {
-  namespace fs = std::filesystem;
-  const fs::path data = fs::path(VORN_SOURCE_DIR) / "source" / "data";
-  fs::create_directories("inst/source/data");
-  for (const auto& f : fs::directory_iterator(data))
-    if (f.path().filename() != "spgroup.dat") fs::create_symlink(f.path(), "inst/source/data" / f.path().filename());
-  {
-    std::ifstream in(data / "spgroup.dat");
-    std::ofstream out("inst/source/data/spgroup.dat");
-    for (std::string l; std::getline(in, l);)
-      if (l.substr(10, 8) != "P21/n   ") out << l << "\n";
-  }
-  worksp.InstallDir = tofield((fs::current_path() / "inst").string() + "/", 256);
+  importtest::installwithoutgroup("P21/n");
   writebytes("s.ins",
              "TITL p21n\nCELL 0.71073 7.5 9.2 11.3 90 101.5 90\nLATT 1\nSYMM 1/2-X,1/2+Y,1/2-Z\n"
              "SFAC C O\nUNIT 8 8\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11.0 0.02\nO1 2 0.3 0.2 0.1 11.0 0.03\nHKLF 4\nEND\n");
