@@ -420,6 +420,13 @@ TEST_F(FrameCommands, RecoverFilesOfPowderDataTakesTheCellOfTheProfileFile) {
 
 struct BatchRun : testrun::Scratch {
   BatchRun() : testrun::Scratch("vorn_framecmd_", {"spgroup.dat"}) {}
+  // The damaged structure R in the work directory.
+  void put(const Damaged& d) const {
+    const fs::path old = fs::current_path();
+    fs::current_path(work);
+    d.make();
+    fs::current_path(old);
+  }
   std::string go(const std::string& cmds, const std::string& name, int status = 0) {
     write(work / "cmds.txt", cmds);
     const fs::path log = top / "out.txt";
@@ -432,10 +439,7 @@ struct BatchRun : testrun::Scratch {
 TEST(FrameCommandsBatch, ReadErrorGuardLetsOnlyTheRecoveryThrough) {
   BatchRun r;
   const Damaged d;
-  const fs::path old = fs::current_path();
-  fs::current_path(r.work);
-  d.make();
-  fs::current_path(old);
+  r.put(d);
   // Dist is refused with the warning once (a failed command: status 1); the question of the
   // recovery comes (default No).
   const std::string out = r.go("Run->Dist\nTools->Recover files\nTools->About Vorn2000\n", "R", 1);
@@ -450,10 +454,7 @@ TEST(FrameCommandsBatch, ReadErrorGuardLetsOnlyTheRecoveryThrough) {
 TEST(FrameCommandsBatch, RecoveryAnsweredYesRestoresAndTheNextCommandRuns) {
   BatchRun r;
   const Damaged d;
-  const fs::path old = fs::current_path();
-  fs::current_path(r.work);
-  d.make();
-  fs::current_path(old);
+  r.put(d);
   // The READING ERROR of the opening pass was shown: the run reports it by its status.
   const std::string out = r.go("Tools->Recover files\nYes\nRun->Dist\n", "R", 1);
   EXPECT_EQ(slurp(r.work / "R.m40"), d.good);
