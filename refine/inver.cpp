@@ -22,6 +22,7 @@
 #include "platform/smi.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "refine/eqcorrelation.h"
 #include "refine/equation.h"
 #include "refine/kdoco.h"
 #include "refine/nactirefine.h"
@@ -36,7 +37,10 @@ namespace vorn {
 Inverc inverc;
 InverHooks inverhooks;
 
-void resetinverc() { inverc = Inverc{}; }
+void resetinverc() {
+  inverc = Inverc{};
+  eqcorrelationclear();
+}
 void resetinverhooks() { inverhooks = InverHooks{}; }
 
 namespace {
@@ -251,6 +255,7 @@ bool inversolution(int lst, bool cov) {
       return false;
     }
     znorm(a, &s[1], n);
+    eqcorrelationkeep(a, n, inverc.Places);
     for (int k = 1; k <= n; ++k) {
       const double d = A(static_cast<long long>(k) * (k + 1) / 2);
       s[k] = d > 0. ? 1. / std::sqrt(d) : 0.;
