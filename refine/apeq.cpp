@@ -15,8 +15,8 @@
 #include "platform/metrics.h"
 #include "platform/records.h"
 #include "platform/units.h"
-#include "refine/eqcorrelation.h"
 #include "refine/equation.h"
+#include "refine/equationcorr.h"
 #include "refine/kdoco.h"
 #include "refine/seteq.h"
 #include "toolkit/listing.h"
@@ -58,7 +58,7 @@ void evaluate(int i, int report) {
     if (ind <= 0 || cs == 0.) continue;
     for (const auto& [g, d] : terms) {
       double r = 0.;
-      if ((correlated || g == ind) && eqcorrelation(g, ind, r)) variance += 2. * r * d * cs;
+      if ((correlated || g == ind) && equationcorr(g, ind, r)) variance += 2. * r * d * cs;
     }
     terms.emplace_back(ind, cs);
   }

@@ -22,8 +22,8 @@
 #include "platform/smi.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
-#include "refine/eqcorrelation.h"
 #include "refine/equation.h"
+#include "refine/equationcorr.h"
 #include "refine/kdoco.h"
 #include "refine/nactirefine.h"
 #include "refine/normalmatrix.h"
@@ -39,7 +39,7 @@ InverHooks inverhooks;
 
 void resetinverc() {
   inverc = Inverc{};
-  eqcorrelationclear();
+  equationcorrclear();
 }
 void resetinverhooks() { inverhooks = InverHooks{}; }
 
@@ -255,7 +255,6 @@ bool inversolution(int lst, bool cov) {
       return false;
     }
     znorm(a, &s[1], n);
-    eqcorrelationkeep(a, n, inverc.Places);
     for (int k = 1; k <= n; ++k) {
       const double d = A(static_cast<long long>(k) * (k + 1) / 2);
       s[k] = d > 0. ? 1. / std::sqrt(d) : 0.;
@@ -277,6 +276,7 @@ bool inversolution(int lst, bool cov) {
       }
     }
     if (cov) unitclose(M85Unit);
+    equationcorrkeep(a, n, inverc.Places);
     nasob(a, &normeq.b[1], &x[1], n);
   } else if (cov) {
     unitclose(M85Unit);

@@ -1,4 +1,4 @@
-#include "refine/eqcorrelation.h"
+#include "refine/equationcorr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +26,9 @@ double element(const double* a, int i, int j) {
 
 }  // namespace
 
-void eqcorrelationclear() { kept.clear(); }
+void equationcorrclear() { kept.clear(); }
 
-void eqcorrelationkeep(const double* a, int n, const std::vector<int>& places) {
+void equationcorrkeep(const double* a, int n, const std::vector<int>& places) {
   kept.clear();
   std::map<int, int> reduced;
   for (int k = 1; k <= n && k <= static_cast<int>(places.size()); ++k) reduced[places[static_cast<size_t>(k) - 1]] = k;
@@ -55,7 +55,7 @@ void eqcorrelationkeep(const double* a, int n, const std::vector<int>& places) {
              kept.end());
 }
 
-bool eqcorrelation(int g1, int g2, double& r) {
+bool equationcorr(int g1, int g2, double& r) {
   if (g1 == g2) {
     r = 1.;
     return true;
