@@ -47,6 +47,7 @@ constexpr int WorkUnit = 91;  // the unit the reflection generator writes to
 constexpr double RadToDeg = 180. / 3.14159265358979;
 constexpr float DegToRad = 3.14159265f / 180.f;
 constexpr int MaxRfl = 1000;
+constexpr float RefineRpChange = 1e-6f;  // relative change of Rp that ends a refinement cycle's steps
 
 // sin(theta)/lambda of each peak as the list gave it, written back into the work list.
 std::vector<float> peaksinthl;
@@ -156,7 +157,11 @@ bool readlist(bool tell, bool recompute) {
   return true;
 }
 
-void iterate(bool messages) {
+// The menu stops once a step improves Rp by less than 0.1 %. A refinement cycle needs the
+// shares of overlapping peaks settled, else the cell and zero follow half-split shares: it goes
+// on until Rp no longer changes.
+void iterate(int icall) {
+  const bool messages = icall <= 1;
   bool shown = false;
   for (int step = 1; step <= 500; ++step) {
     const float before = lbfit.RpLB;
@@ -174,7 +179,7 @@ void iterate(bool messages) {
       femsgshow(1, -1.f, -1.f, !shown);
       shown = true;
     }
-    if (q < 1.001f) break;
+    if (messages ? q < 1.001f : std::fabs(before - lbfit.RpLB) <= RefineRpChange * before) break;
   }
   if (messages) {
     fewait(1.f);
@@ -276,7 +281,7 @@ void decompose(int icall) {
   pwdlebailstart();
   pwdsetpoints();
   lbfit.CacheLB = 1;
-  iterate(menu);
+  iterate(icall);
   float top = 0.f;
   for (int k = 1; k <= lbfit.NLB; ++k) top = std::max(top, lbfit.ILB(k));
   const float scale = std::sqrt(top);

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "crystal/cm4.h"
@@ -14,6 +16,7 @@
 #include "platform/records.h"
 #include "platform/units.h"
 #include "refine/equation.h"
+#include "refine/equationcorr.h"
 #include "refine/kdoco.h"
 #include "refine/seteq.h"
 #include "toolkit/listing.h"
@@ -29,8 +32,13 @@ float value(int k) {
   return v;
 }
 
+// The s.u. of a dependent parameter from those of its terms and, for equations on the refined
+// parameters themselves, the correlations of the last solution; terms without a kept
+// correlation count as independent.
 void evaluate(int i, int report) {
   const Equation& e = equation;
+  const bool correlated = e.EqOrthoFlag(i) == 0;
+  std::vector<std::pair<int, double>> terms;  // global number, coefficient times s.u.
   double v = e.EqConst(i), variance = 0.;
   for (int j = 1; j <= e.EqNInd(i); ++j) {
     const int ind = e.EqInd(j, i);
@@ -47,8 +55,14 @@ void evaluate(int i, int report) {
     v += static_cast<double>(e.EqCoef(j, i)) * x;
     const double cs = static_cast<double>(e.EqCoef(j, i)) * s;
     variance += cs * cs;
+    if (ind <= 0 || cs == 0.) continue;
+    for (const auto& [g, d] : terms) {
+      double r = 0.;
+      if ((correlated || g == ind) && equationcorr(g, ind, r)) variance += 2. * r * d * cs;
+    }
+    terms.emplace_back(ind, cs);
   }
-  float nv = static_cast<float>(v), ns = static_cast<float>(std::sqrt(variance));
+  float nv = static_cast<float>(v), ns = static_cast<float>(std::sqrt(std::max(variance, 0.)));
   if (report == 1) {
     const float old = value(e.EqDep(i));
     if (std::fabs(old - nv) > 0.000005f) {

@@ -23,6 +23,7 @@
 #include "platform/units.h"
 #include "platform/wholefiles.h"
 #include "refine/equation.h"
+#include "refine/equationcorr.h"
 #include "refine/kdoco.h"
 #include "refine/nactirefine.h"
 #include "refine/normalmatrix.h"
@@ -36,7 +37,10 @@ namespace vorn {
 Inverc inverc;
 InverHooks inverhooks;
 
-void resetinverc() { inverc = Inverc{}; }
+void resetinverc() {
+  inverc = Inverc{};
+  equationcorrclear();
+}
 void resetinverhooks() { inverhooks = InverHooks{}; }
 
 namespace {
@@ -272,6 +276,7 @@ bool inversolution(int lst, bool cov) {
       }
     }
     if (cov) unitclose(M85Unit);
+    equationcorrkeep(a, n, inverc.Places);
     nasob(a, &normeq.b[1], &x[1], n);
   } else if (cov) {
     unitclose(M85Unit);

@@ -45,6 +45,7 @@
 #include "platform/wholefiles.h"
 #include "platform/worksp.h"
 #include "refine/datasetup.h"
+#include "refine/equationcorr.h"
 #include "refine/inver.h"
 #include "refine/kdoco.h"
 #include "refine/listformats.h"
@@ -658,6 +659,8 @@ void refine(int& mode) {
     r.keeping = true;
   }
   r.breakflag = 0;
+  // Correlations kept from an earlier run belong to that run's parameters.
+  equationcorrclear();
   klicer.RMsgShown = 0;
   klicer.ScaleMsgShown = 0;
   klicer.PwdFirstPass = 1;

@@ -408,6 +408,40 @@ TEST_F(InverRunTest, WritesModelCovarianceAndRecords) {
   EXPECT_FALSE(std::filesystem::exists(path(".l75")));
 }
 
+// Dependent parameters of equations on refined ones: x[C3] = 0.25 + x[C1] + 0.5 z[C3] takes
+// the covariance of its terms from the solution (numpy), y[C3] = 2 x[C2] - x[C2] the s.u. of x[C2].
+TEST_F(InverRunTest, EquationDependentTakesTheCovariances) {
+  accumulate(Plain);
+  equation.NEq = 2;
+  equation.EqDep(1) = cm4.AtParFirst(3) + 1;
+  equation.EqConst(1) = 0.25f;
+  equation.EqNInd(1) = 2;
+  equation.EqInd(1, 1) = cm4.AtParFirst(1) + 1;
+  equation.EqCoef(1, 1) = 1.f;
+  equation.EqInd(2, 1) = cm4.AtParFirst(3) + 3;
+  equation.EqCoef(2, 1) = 0.5f;
+  equation.EqDep(2) = cm4.AtParFirst(3) + 2;
+  equation.EqConst(2) = 0.f;
+  equation.EqNInd(2) = 2;
+  equation.EqInd(1, 2) = cm4.AtParFirst(2) + 1;
+  equation.EqCoef(1, 2) = 2.f;
+  equation.EqInd(2, 2) = cm4.AtParFirst(2) + 1;
+  equation.EqCoef(2, 2) = -1.f;
+  int lst = ListUnit;
+  inver(lst);
+  ASSERT_EQ(units.ErrFlag, 0);
+  // x[C1] and z[C3] are the first and the last of the reduced numbering.
+  const auto cov = [](int i, int j) { return RefPlainCov[(i - 1) * RefNPar + j - 1]; };
+  const double g1 = 1., g2 = 0.5;
+  const double variance = g1 * g1 * cov(1, 1) + g2 * g2 * cov(12, 12) + 2. * g1 * g2 * cov(1, 12);
+  const double independent = std::sqrt(g1 * g1 * cov(1, 1) + g2 * g2 * cov(12, 12));
+  ASSERT_GT(independent - std::sqrt(variance), 0.05 * independent);
+  EXPECT_NEAR(cm4.AtX(1, 3), 0.25 + cm4.AtX(1, 1) + 0.5 * cm4.AtX(3, 3), 1e-6);
+  EXPECT_NEAR(csm4.sAtX(1, 3), std::sqrt(variance), 1e-5 * std::sqrt(variance));
+  EXPECT_NEAR(cm4.AtX(2, 3), cm4.AtX(1, 2), 1e-6);
+  EXPECT_NEAR(csm4.sAtX(2, 3), RefPlainSu[9], 1e-5 * RefPlainSu[9]);
+}
+
 TEST_F(InverRunTest, SingularMatrixLeavesTheModel) {
   accumulate(Plain);
   normeq.A[1] = 0.;  // x[C1] never observed

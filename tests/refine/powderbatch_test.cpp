@@ -108,6 +108,20 @@ std::map<std::string, Refined> changes(const std::vector<std::string>& ref, int 
   return out;
 }
 
+// The number of the last cycle in the changes overview (the row above the first s.u. row).
+int lastcycle(const std::vector<std::string>& ref) {
+  std::string previous;
+  for (auto it = std::find(ref.begin(), ref.end(), "* Changes overview *"); it != ref.end(); ++it) {
+    std::istringstream words(*it);
+    std::string w;
+    if (!(words >> w)) continue;
+    if (w == "su" && !previous.empty() && previous.find_first_not_of("0123456789") == std::string::npos)
+      return std::stoi(previous);
+    previous = w;
+  }
+  return -1;
+}
+
 // 100 sum|Fo^2 - Fc^2| / sum Fo^2 of the observed reflections of the Fo/Fc list of the phase.
 double braggr(const std::vector<std::string>& ref, const std::string& phase, int& nobs) {
   const std::string title = "* Fo/Fc list after last cycle - " + phase + " *";
@@ -187,31 +201,66 @@ TEST(PowderBatch, TwoPhaseRefinementReachesTheTruth) {
   }
 }
 
-// A Le Bail fit of two phases without atoms (tools/ref/lebail_twophase.py): the cells, profile
-// widths, zero shift and background of .m41 are refined from a start 0.5 % off, the scale stays
-// fixed, and the refined .m41 is read again by the next run.
+// The simulated truth of a two-phase Le Bail pattern (tools/ref/lebail_twophase.py).
+std::map<std::string, double> lebailtruth(const std::string& name) {
+  std::map<std::string, double> truth;
+  for (const std::string& l : lines(testrun::slurp(refinerun::fixture("refine/powderbatch/" + name + "_ref.txt")))) {
+    std::istringstream r(l);
+    std::string key, n;
+    double v = 0.;
+    if (r >> key >> n >> v && key == "true") truth[n] = v;
+  }
+  return truth;
+}
+
+// .m41 with the keys of every Gaussian width line (columns 61 to 64) set to keys.
+std::string withwidthkeys(const std::string& m41, const std::string& keys) {
+  std::string out;
+  bool width = false;
+  for (std::string l : lines(m41)) {
+    if (width && l.size() >= 64) l.replace(60, 4, keys);
+    width = l.rfind("# Gaussian parameters", 0) == 0;
+    out += l + "\n";
+  }
+  return out;
+}
+
+// A Le Bail fit of two phases without atoms (tools/ref/lebail_twophase.py, lebail3) from cells
+// 0.5 % off, as a crystallographer starts it: cells, zero and background on the pattern below
+// 45 degrees with the widths fixed, then everything on the whole pattern. Every refined
+// quantity ends within 3 s.u. of the simulated truth, the scale stays fixed, and the refined
+// .m41 is read again by the next run.
 TEST(PowderBatch, LeBailWithoutAtomsRefinesCellsAndProfile) {
   Installation s({"spgroup.dat", "atoms.dat"});
-  powderstructure(s.work, "lebail2", "cycles 20 damp 0.5\n");
+  powderstructure(s.work, "lebail3", "cycles 20 damp 0.5\n");
+  const std::string start = s.file("s.m41"), options = "absor 1 mir 0\n";
+  std::string low = withwidthkeys(start, "0000");
+  ASSERT_NE(low.find(options), std::string::npos);
+  low.insert(low.find(options) + options.size(), "skipfrto 45 56\n");
+  write(s.work / "s.m41", low);
+  const std::string first = s.run("run->refine\n");
+  EXPECT_EQ(first.find("nothing to refine"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Error"), std::string::npos) << first;
+  std::string all = withwidthkeys(s.file("s.m41"), "1010");
+  const std::size_t skip = all.find("skipfrto 45 56\n");
+  ASSERT_NE(skip, std::string::npos) << all;
+  all.erase(skip, 15);
+  powderstructure(s.work, "lebail3", "cycles 30\n");
+  write(s.work / "s.m41", all);
   const std::string out = s.run("run->refine\n");
-  EXPECT_EQ(out.find("nothing to refine"), std::string::npos) << out;
   EXPECT_EQ(out.find("Error"), std::string::npos) << out;
   const std::vector<std::string> ref = lines(s.file("s.ref"));
-  const std::map<std::string, Refined> got = changes(ref, 20);
-  std::map<std::string, double> truth;
-  for (const std::string& l : lines(testrun::slurp(refinerun::fixture("refine/powderbatch/lebail2_ref.txt")))) {
-    std::istringstream r(l);
-    std::string key, name;
-    double v = 0.;
-    if (r >> key >> name >> v && key == "true") truth[name] = v;
-  }
+  const std::map<std::string, Refined> got = changes(ref, lastcycle(ref));
+  const std::map<std::string, double> truth = lebailtruth("lebail3");
   ASSERT_EQ(truth.size(), 14u);
   for (const auto& [name, t] : truth) {
     const auto g = got.find(name);
     ASSERT_NE(g, got.end()) << name << s.file("s.ref");
-    EXPECT_GT(g->second.su, 0.) << name;
-    // Cell lengths to 0.05 %, beta to 0.05 deg, the zero shift to 0.01 deg, W and the
-    // background to 10 %, U (weakly determined over this range) to a half.
+    ASSERT_GT(g->second.su, 0.) << name;
+    EXPECT_LT(std::fabs(g->second.value - t), 3. * g->second.su)
+        << name << " " << g->second.value << " true " << t << " su " << g->second.su;
+    // And in absolute terms: cell lengths to 0.05 %, beta to 0.05 deg, the zero shift to
+    // 0.01 deg, W and the background to 10 %, U to a half.
     const bool cell = name.find(":a") != std::string::npos || name.find(":b") != std::string::npos ||
                       name.find(":c") != std::string::npos;
     const double tol = cell                                  ? 5e-4 * t
@@ -219,7 +268,7 @@ TEST(PowderBatch, LeBailWithoutAtomsRefinesCellsAndProfile) {
                        : name == "shift"                     ? 1.0
                        : name.find("GU") != std::string::npos ? 0.5 * t
                                                               : 0.1 * std::fabs(t);
-    EXPECT_NEAR(g->second.value, t, tol) << name << " su " << g->second.su;
+    EXPECT_NEAR(g->second.value, t, tol) << name;
   }
   ASSERT_TRUE(got.count("scale1"));
   EXPECT_EQ(got.at("scale1").su, 0.);
@@ -229,10 +278,10 @@ TEST(PowderBatch, LeBailWithoutAtomsRefinesCellsAndProfile) {
   EXPECT_LT(r[1], 1.1 * r[2]);
   // .m41 holds the last cycle's cell and is read back by the next run.
   const std::string m41 = s.file("s.m41");
-  std::ostringstream cell;
-  cell << std::fixed << std::setprecision(6) << got.at("Mono:a").value;
-  EXPECT_NE(m41.find(" " + cell.str() + " "), std::string::npos) << m41;
-  powderstructure(s.work, "lebail2", "cycles 0\n");
+  std::ostringstream cellvalue;
+  cellvalue << std::fixed << std::setprecision(6) << got.at("Mono:a").value;
+  EXPECT_NE(m41.find(" " + cellvalue.str() + " "), std::string::npos) << m41;
+  powderstructure(s.work, "lebail3", "cycles 0\n");
   write(s.work / "s.m41", m41);
   const std::string again = s.run("run->refine\n");
   EXPECT_EQ(again.find("Error"), std::string::npos) << again;
@@ -240,6 +289,30 @@ TEST(PowderBatch, LeBailWithoutAtomsRefinesCellsAndProfile) {
   const std::vector<double> r0 = prffile::summaryrfactors((s.work / "s.smr").string());
   ASSERT_EQ(r0.size(), 3u);
   EXPECT_LT(r0[1], 1.1 * r0[2]);
+}
+
+// Started at the simulated truth of a pattern whose Si 220 and monoclinic 113 lie 0.04 deg
+// apart (lebail2), undamped Le Bail cycles stay there: every refined quantity within 3 s.u. of
+// its true value and the profile fitted to the noise.
+TEST(PowderBatch, LeBailStartedAtTheTruthStaysThere) {
+  Installation s({"spgroup.dat", "atoms.dat"});
+  powderstructure(s.work, "lebail2", "cycles 10\n");
+  const std::string out = s.run("run->refine\n");
+  EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  const std::vector<std::string> ref = lines(s.file("s.ref"));
+  const std::map<std::string, Refined> got = changes(ref, lastcycle(ref));
+  const std::map<std::string, double> truth = lebailtruth("lebail2");
+  ASSERT_EQ(truth.size(), 14u);
+  for (const auto& [name, t] : truth) {
+    const auto g = got.find(name);
+    ASSERT_NE(g, got.end()) << name << s.file("s.ref");
+    ASSERT_GT(g->second.su, 0.) << name;
+    EXPECT_LT(std::fabs(g->second.value - t), 3. * g->second.su)
+        << name << " " << g->second.value << " true " << t << " su " << g->second.su;
+  }
+  const std::vector<double> r = prffile::summaryrfactors((s.work / "s.smr").string());
+  ASSERT_EQ(r.size(), 3u) << s.file("s.smr");
+  EXPECT_LT(r[1], r[2]);
 }
 
 // "derprint" 424: the derivatives of profile point 424 (28.46 degrees, on the Si 111 peak) go to

@@ -12,12 +12,16 @@
 #include "crystal/cm4.h"
 #include "files/iom40.h"
 #include "files/vornreset.h"
+#include "main/componentslots.h"
 #include "platform/console.h"
+#include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/messages.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
+#include "powder/installpowder.h"
 #include "refine/normalmatrix.h"
+#include "refine/pwdhooks.h"
 #include "refine/refine.h"
 #include "refine/refinerun.h"
 #include "refine/rfact.h"
@@ -184,9 +188,6 @@ void rfactors() {
 }  // namespace interrupted
 
 TEST(RefineFailure, InterruptedRunLeavesTheStructureAsItWas) {
-  // The in-process powder run does not reach its cancelled pass yet: it opens files without
-  // a name and calls the Le Bail slot in cycle 1.
-  GTEST_SKIP() << "the in-process powder run does not reach the cancelled pass";
   Installation s({"spgroup.dat", "atoms.dat"});
   refinerun::powderstructure(s.work, "si", "cycles 3\n");
   const std::string m40 = s.file("s.m40"), m41 = s.file("s.m41"), m50 = s.file("s.m50");
@@ -194,6 +195,11 @@ TEST(RefineFailure, InterruptedRunLeavesTheStructureAsItWas) {
   consolesetinput("");
   consolecapturestart();
   resetunits();
+  // What the program's start provides: the names of the run's snapshots and the powder services.
+  units.M40CopyName = tofield((s.work / "snap40.tmp").string(), 256);
+  units.M41CopyName = tofield((s.work / "snap41.tmp").string(), 256);
+  units.M50CopyName = tofield((s.work / "snap50.tmp").string(), 256);
+  installpowder();
   vornreset();
   ASSERT_EQ(units.ErrFlag, 0);
   runhooks.reflooppwd = interrupted::pass;
@@ -207,6 +213,8 @@ TEST(RefineFailure, InterruptedRunLeavesTheStructureAsItWas) {
   const std::string out = consolecapturestop();
   consoleclearinput();
   resetrunhooks();
+  resetpwdhooks();
+  resetcomponentslots();
   unitcloseall();
   normeq.NThreads = 1;  // the run sets the threads of its passes
   EXPECT_EQ(errflag, 1);
