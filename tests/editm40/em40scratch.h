@@ -91,4 +91,22 @@ inline std::vector<int> keysof(int i) {
   return std::vector<int>(&keys.Key(cm4.AtParFirst(i)), &keys.Key(cm4.AtParFirst(i)) + cm4.AtParCount(i));
 }
 
+// Operators of phase 1, part 1 given by rows (NDim x NDim, row by row), no translations.
+inline void operators(const std::vector<std::vector<int>>& rows) {
+  using namespace vorn;
+  const int n = modul.NDim;
+  symm.NSymm = static_cast<int>(rows.size());
+  symm.ICentro = 2;
+  symm.NLattVec = 1;
+  for (int op = 1; op <= symm.NSymm; ++op) {
+    const auto& r = rows[static_cast<std::size_t>(op - 1)];
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) {
+        const float v = static_cast<float>(r[static_cast<std::size_t>((i - 1) * n + j - 1)]);
+        symm.SymmRot((j - 1) * n + i, op, 1, 1) = v;
+        if (i <= 3 && j <= 3) symm.SymmRot3(i, j, op, 1, 1) = v;
+      }
+  }
+}
+
 }  // namespace em40test
