@@ -1,0 +1,213 @@
+// The editor's small dialogs on scripted events: group selection, the part menu, the wave
+// counts, the key string and the wave set.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editm40/atmod.h"
+#include "editm40/defgroup.h"
+#include "editm40/em40defwaves.h"
+#include "editm40/kist.h"
+#include "em40scratch.h"
+#include "platform/console.h"
+#include "platform/selw.h"
+#include "toolkit/fequestedw.h"
+#include "platform/updownc.h"
+#include "toolkit/dialogs_scratch.h"
+
+using namespace vorn;
+using namespace dialogtest;
+
+namespace {
+
+std::vector<std::string> seen;
+void note(const std::string& s) { seen.push_back(s); }
+
+void presscell(int g) { press(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g)); }
+int cells() { return selw.SelwMax - selw.SelwFr + 1; }
+
+// Retypes the focused field.
+void retype(const char* text) {
+  key(KeyEnd);
+  for (int i = 0; i < 20; ++i) key(KeyBackspace);
+  type(text);
+}
+
+class EditorDialogs : public DialogTest {
+ protected:
+  EditorDialogs() : DialogTest(2000) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    em40test::resetmodel();
+    seen.clear();
+  }
+  void TearDown() override {
+    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
+    DialogTest::TearDown();
+  }
+  // Two independent atoms and molecule M (three model atoms, two more images of them).
+  static void model(bool atoms = true) {
+    if (atoms) {
+      em40test::addatom(1, "Fe1", 2, 0, 0);
+      em40test::addatom(2, "O1", 2, 0, 0);
+    }
+    molecp.NMolec = molecp.NMolecLen = 1;
+    molecp.MolName(1) = tofield("M", 8);
+    molecp.NMolPos(1) = 3;
+    molecp.NMolAt(1) = 3;
+    molecp.MolNAtAll(1) = 9;
+    const char* names[] = {"C1", "C2", "N3"};
+    for (int i = 501; i <= 509; ++i) {
+      em40test::addatom(i, i <= 503 ? names[i - 501] : "X", 2, 0, 0);
+      zakl.AtomSelected(i) = true;
+    }
+  }
+};
+
+TEST_F(EditorDialogs, MolecularChoiceListsModelAtomsOnly) {
+  model();
+  key(KeyEnter);  // nothing in the atomic part
+  dllscriptcall([] {
+    note(std::to_string(cells()));
+    type("c*");
+    key(KeyEnter);
+  });
+  int first = -1, last = -1;
+  defgroup(first, last, 0);
+  ASSERT_EQ(seen, std::vector<std::string>{"3"});
+  EXPECT_EQ(first, 501);
+  EXPECT_EQ(last, 502);
+  // The images' flags, set before, are clear.
+  for (int i = 1; i <= 509; ++i) EXPECT_EQ(zakl.AtomSelected(i), i == 501 || i == 502) << i;
+}
+
+TEST_F(EditorDialogs, EscInTheMolecularChoiceDiscardsAll) {
+  model();
+  key('A', DllAlt);  // every atom of the atomic part
+  key(KeyEnter);
+  key(KeyEsc);
+  int first = -1, last = -1;
+  defgroup(first, last, 0);
+  EXPECT_EQ(first, 0);
+  // The atomic part alone: one dialog.
+  key('A', DllAlt);
+  key(KeyEnter);
+  defgroup(first, last, 1);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 2);
+}
+
+TEST_F(EditorDialogs, MoleculePositionsAndPartMenu) {
+  model(false);
+  dllscriptcall([] {
+    note(std::to_string(cells()) + " " + std::string(usedpart(selw.SelwText(selw.SelwFr + 1))));
+    presscell(selw.SelwFr + 1);
+    key(KeyEnter);
+  });
+  bool flags[400];
+  int ich = -1;
+  defmolgroup(flags, ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(seen, std::vector<std::string>{"3 M#2"});
+  for (int k = 0; k < 400; ++k) EXPECT_EQ(flags[k], k == 1) << k;
+  key(KeyEsc);
+  defmolgroup(flags, ich);
+  EXPECT_NE(ich, 0);
+  // No atoms of the atomic part or molecules: the menu starts at the molecular part.
+  cm4.NAtMol = 0;
+  key(KeyDown);
+  key(KeyEnter);
+  EXPECT_EQ(selpart(1), 2);
+  key(KeyEnter);
+  EXPECT_EQ(selpart(1), 1);
+  key(KeyEsc);
+  EXPECT_EQ(selpart(1), -1);
+  molecp.NMolecLen = 0;
+  EXPECT_EQ(selpart(1), 0);  // nothing asked
+}
+
+TEST_F(EditorDialogs, WaveCountsOfAGroup) {
+  modul.NDim = 4;
+  em40test::addatom(1, "C1", 2, 0, 0, {0, 2, 0, 0, 0, 0, 0});
+  em40test::addatom(2, "C2", 2, 0, 0, {0, 3, 0, 0, 0, 0, 0});
+  // Both atoms; the positional field opens empty and is left empty.
+  key('A', DllAlt);
+  key(KeyEnter);
+  dllscriptcall([] {
+    note(std::string(usedpart(edwstringquest(2))) + "|" + std::string(usedpart(edwstringquest(1))));
+    key(KeyEnter);
+  });
+  atmod();
+  ASSERT_EQ(seen, std::vector<std::string>{"|0"});
+  EXPECT_EQ(cm4.NWave(1, 2), 2);
+  EXPECT_EQ(cm4.NWave(2, 2), 3);
+  // Then 4 typed into it.
+  key('A', DllAlt);
+  key(KeyEnter);
+  key(KeyTab);
+  type("4");
+  key(KeyEnter);
+  atmod();
+  EXPECT_EQ(cm4.NWave(1, 2), 4);
+  EXPECT_EQ(cm4.NWave(2, 2), 4);
+  EXPECT_EQ(cm4.PosCos(3, 4, 1), 0.001f);
+  // A negative entry keeps the counts.
+  key('A', DllAlt);
+  key(KeyEnter);
+  key(KeyTab);
+  type("-2");
+  key(KeyEnter);
+  atmod();
+  EXPECT_EQ(cm4.NWave(1, 2), 4);
+}
+
+TEST_F(EditorDialogs, KeyStringRefusesLetters) {
+  int keys3[3] = {1, 0, 1};
+  dllscriptcall([] {
+    note(std::string(usedpart(edwstringquest(1))));
+    retype("1a1");
+    key(KeyEnter);
+    dllscriptcall([] {
+      std::string out = consolecapturestop();
+      consolecapturestart();
+      note(out.find("incorrect integer string, try again") != std::string::npos ? "error" : "no error");
+      retype("011");
+      key(KeyEnter);
+    });
+  });
+  EXPECT_FALSE(kist(keys3, 3, "xyz", "Keys"));
+  ASSERT_EQ(seen, (std::vector<std::string>{"101", "error"}));
+  EXPECT_EQ(keys3[0], 0);
+  EXPECT_EQ(keys3[1], 1);
+  EXPECT_EQ(keys3[2], 1);
+  key(KeyEsc);
+  EXPECT_TRUE(kist(keys3, 3, "xyz", "Keys"));
+}
+
+TEST_F(EditorDialogs, OneVectorWaveSet) {
+  modul.NDim = 4;
+  waves.KWave(1, 1, 1) = 1;
+  waves.KWave(1, 2, 1) = 2;
+  dllscriptcall([] {
+    bool button = false;
+    for (int i = but.ButtonFr; i <= but.ButtonMax; ++i)
+      button = button || usedpart(but.ButtonText(i)) == "%Complete the set";
+    note(button ? "button" : "no button");
+    note(std::string(usedpart(edw.EdwLabel(edw.EdwFr))));
+    note(std::to_string(edwstatequest(1)) + " " + std::string(usedpart(edwstringquest(2))));
+    note(std::to_string(std::abs(updownc.UpDownState(1))) + "," + std::to_string(std::abs(updownc.UpDownState(2))));
+    key(KeyEsc);
+  });
+  int ich = -1;
+  em40defwaves(ich);
+  EXPECT_NE(ich, 0);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], "no button");
+  EXPECT_EQ(seen[1], "*q");
+  EXPECT_EQ(seen[2].substr(seen[2].find(' ') + 1), "2");
+  EXPECT_EQ(seen[3], "1,3");
+  EXPECT_EQ(waves.KWave(1, 2, 1), 2);
+}
+
+}  // namespace
