@@ -10,6 +10,8 @@
 #include "editm40/em40defwaves.h"
 #include "editm40/kist.h"
 #include "em40scratch.h"
+#include "editm40/em40defmollocsyst.h"
+#include "toolkit/fequestcrw.h"
 #include "platform/console.h"
 #include "platform/selw.h"
 #include "toolkit/fequestedw.h"
@@ -208,6 +210,78 @@ TEST_F(EditorDialogs, OneVectorWaveSet) {
   EXPECT_EQ(seen[2].substr(seen[2].find(' ') + 1), "2");
   EXPECT_EQ(seen[3], "1,3");
   EXPECT_EQ(waves.KWave(1, 2, 1), 2);
+}
+
+}  // namespace
+
+namespace {
+
+void pressedw(int i) { click(edwxminquest(i), edwxmaxquest(i), edwyminquest(i), edwymaxquest(i)); }
+
+class LocalSystem : public EditorDialogs {
+ protected:
+  void SetUp() override {
+    EditorDialogs::SetUp();
+    em40test::cell("8 9 10 90 90 90");
+    molecp.NMolec = molecp.NMolecLen = 1;
+    molecp.MolName(1) = tofield("M", 8);
+    molecp.NMolPos(1) = 1;
+    molecp.NMolAt(1) = 1;
+    em40test::addatom(501, "C1", 2, 0, 0);
+    cm4.AtX(1, 501) = 0.1f;
+    molecp.NPosLoc(1) = 1;
+    molecp.PosLocAxes(1, 1) = "xy";
+    molecp.PosLocDef(1, 1, 1) = tofield(" C1", 27);
+    molecp.PosLocDef(2, 1, 1) = tofield(" 1.000 0.500 0.000", 27);
+  }
+};
+
+TEST_F(LocalSystem, MissingAtomKeepsTheFocus) {
+  dllscriptcall([] {
+    note(std::string(usedpart(edwstringquest(4))));
+    pressedw(2);
+    retype("Zz9");
+    key(KeyTab);
+    dllscriptcall([] {
+      note(quest.QuestEdwFocus == edw.EdwFr + 1 ? "focus kept" : "focus lost");
+      note(quest.QuestLast > 0 ? "open" : "closed");
+      std::string out = consolecapturestop();
+      consolecapturestart();
+      note(out.find("in the definition of local coordinate system") != std::string::npos ? "error" : "none");
+      key(KeyEsc);
+    });
+  });
+  int ich = -1;
+  em40defmollocsyst(1, ich);
+  EXPECT_NE(ich, 0);
+  ASSERT_EQ(seen, (std::vector<std::string>{"1 0.5 0", "focus kept", "open", "error"}));
+  EXPECT_EQ(usedpart(molecp.PosLocDef(1, 1, 1)), " C1");
+}
+
+TEST_F(LocalSystem, UncheckedModelSystemAndEsc) {
+  dllscriptcall([] {
+    const int g = cross.CrwFr;
+    click(cross.CrwXMin(g), cross.CrwXMax(g), cross.CrwYMin(g), cross.CrwYMax(g));
+    dllscriptcall([] {
+      note(std::to_string(edwstatequest(1)) + " " + std::to_string(crwstatequest(2)));
+      key(KeyEsc);
+    });
+  });
+  int ich = -1;
+  em40defmollocsyst(1, ich);
+  ASSERT_EQ(seen, std::vector<std::string>{"4 4"});
+  EXPECT_EQ(molecp.NPosLoc(1), 1);
+  // Ok stores the texts: a blank in front of the definition, the three numbers as typed.
+  seen.clear();
+  dllscriptcall([] {
+    pressedw(4);
+    retype("0 0 1");
+    key(KeyEnter);
+  });
+  em40defmollocsyst(1, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(usedpart(molecp.PosLocDef(2, 1, 1)), " 0 0 1");
+  EXPECT_EQ(molecp.PosLocAxes(1, 1), "xy");
 }
 
 }  // namespace
