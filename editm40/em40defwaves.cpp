@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -144,9 +143,8 @@ void em40defwaves(int& ich) {
     labels.clear();
     for (int line = 1; line <= PerPage; ++line) {
       const int w = first + line - 1;
-      char number[8];
-      std::snprintf(number, sizeof number, "%2d", w);
-      labels.push_back({line, 5.f, std::string(number) + nty(w) + " wave"});
+      const std::string number = (w < 10 ? " " : "") + std::to_string(w);
+      labels.push_back({line, 5.f, number + nty(w) + " wave"});
       for (int c = 1; c <= d; ++c) {
         if (w <= d) {
           // The modulation vectors themselves are shown as text.

@@ -40,7 +40,9 @@ TEST_F(WaveCounts, TwoAndThreePositionalWavesToFour) {
       for (int c = 1; c <= 3; ++c) {
         const float want = w <= had ? 0.1f * w + 0.01f * c : 0.001f;
         EXPECT_EQ(cm4.PosSin(c, w, i), want) << i << w << c;
-        if (w > had) EXPECT_EQ(cm4.PosCos(c, w, i), 0.001f);
+        if (w > had) {
+          EXPECT_EQ(cm4.PosCos(c, w, i), 0.001f);
+        }
       }
     const std::vector<int> k = keysof(i);
     for (int e = 10; e < 34; ++e) EXPECT_EQ(k[static_cast<std::size_t>(e)], e >= 10 + 6 * had ? 1 : 0) << i << e;

@@ -11,6 +11,7 @@
 #include "editm40/kist.h"
 #include "em40scratch.h"
 #include "editm40/em40defmollocsyst.h"
+#include "crystal/shiftkiat.h"
 #include "toolkit/fequestcrw.h"
 #include "platform/console.h"
 #include "platform/selw.h"
@@ -162,6 +163,51 @@ TEST_F(EditorDialogs, WaveCountsOfAGroup) {
   key(KeyEnter);
   atmod();
   EXPECT_EQ(cm4.NWave(1, 2), 4);
+}
+
+TEST_F(EditorDialogs, AnharmonicKindsAndMolecularCounts) {
+  modul.NDim = 4;
+  em40test::addatom(1, "C1", 4, 0, 0, {});
+  key('A', DllAlt);
+  key(KeyEnter);
+  dllscriptcall([] {
+    for (int i = edw.EdwFr; i <= edw.EdwMax; ++i) note(std::string(usedpart(edw.EdwLabel(i))));
+    key(KeyEsc);
+  });
+  atmod();
+  EXPECT_EQ(seen, (std::vector<std::string>{"%Occupational parameters", "%Positional parameters",
+                                            "%ADP harmonic parameters", "3rd order", "4th order"}));
+  // The positions: the second one gets an occupational wave through the menu and the dialogs.
+  seen.clear();
+  em40test::resetmodel();
+  modul.NDim = 4;
+  model(false);
+  for (int p = 1; p <= 3; ++p) {
+    molecp.PosParFirst(p) = 127040 + 7 * (p - 1);
+    shiftkimol(p, 0, 0, 0, 0, 1);
+  }
+  key(KeyDown);  // no atomic part: "Molecular parameters" first, then the dialogs
+  key(KeyUp);
+  key(KeyEnter);
+  dllscriptcall([] {
+    presscell(selw.SelwFr + 1);
+    key(KeyEnter);
+    dllscriptcall([] {
+      type("1");
+      key(KeyEnter);
+    });
+  });
+  cm4.NAtMol = 0;
+  int ich = -1;
+  zmvln(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(molecp.PosNOcc(1), 0);
+  EXPECT_EQ(molecp.PosNOcc(2), 1);
+  EXPECT_EQ(molecp.PosA0(2), 1.f);
+  EXPECT_EQ(molecp.PosParFirst(3), molecp.PosParFirst(2) + 7 + 3 + 1);
+  key(KeyEsc);
+  zmvln(ich);
+  EXPECT_EQ(ich, 1);
 }
 
 TEST_F(EditorDialogs, KeyStringRefusesLetters) {

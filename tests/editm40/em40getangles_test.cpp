@@ -68,8 +68,9 @@ TEST(Em40GetAngles, RandomRotationsAgreeWithScipy) {
         rebuild(ang, axial, m);
         for (int k = 0; k < 9; ++k) EXPECT_NEAR(m[k], sign * r[k], 1e-5) << n << " axial " << axial;
         const double middle = axial == 0 ? rows[8] : rows[6];
-        if (std::fabs(middle) < 0.999)
+        if (std::fabs(middle) < 0.999) {
           for (int k = 0; k < 3; ++k) EXPECT_LT(wrapped(ang[k] - ref[axial][k]), 2e-3) << n << " " << k;
+        }
       }
     }
     ++n;

@@ -178,7 +178,9 @@ TEST(AtCheck, ForbiddenCharactersAndTakenNames) {
     int ich = -1, code = -1;
     atcheck(c.name, ich, code);
     EXPECT_EQ(ich, c.ich) << c.name;
-    if (c.ich == 2) EXPECT_NE(code, 0) << c.name;
+    if (c.ich == 2) {
+      EXPECT_NE(code, 0) << c.name;
+    }
   }
 }
 

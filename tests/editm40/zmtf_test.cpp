@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "editm40/atmod.h"
 #include "editm40/em40resizeatomkeys.h"
 #include "editm40/zmtf.h"
 #include "em40scratch.h"
@@ -189,6 +190,52 @@ TEST_F(Conversions, TlsKeysStayUntilTheLastAtomLeaves) {
   EXPECT_EQ(molecp.MolTls(1), 0);
   EXPECT_EQ(molecp.PosParCount(1), 7);
   EXPECT_EQ(molecp.PosParCount(2), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes of the key record by the layout of an atom record: static block (10, 20, 35, 56, 84
+// for orders up to 2, 3 .. 6) with the extra parameter, multipole block, waves, phason.
+int recordsize(int order, int extra, int level, const std::array<int, 7>& nw) {
+  const int statics[7] = {10, 10, 10, 20, 35, 56, 84};
+  const int comps[7] = {1, 3, 6, 10, 15, 21, 28};
+  int n = statics[order] + extra + (level == 0 ? 0 : level == 1 ? 3 : (level - 1) * (level - 1) + 4);
+  bool waves = false;
+  for (int k = 0; k < 7; ++k) {
+    if (nw[static_cast<std::size_t>(k)] == 0) continue;
+    waves = true;
+    n += 2 * comps[k] * nw[static_cast<std::size_t>(k)] + (k == 0 ? 1 : 0);
+  }
+  return n + (waves && level == 0 ? 1 : 0);
+}
+
+TEST_F(Conversions, KeyRecordSizesFollowTheLayout) {
+  struct Case {
+    int order, extra, level;
+    std::array<int, 7> nw;
+  };
+  const Case cases[] = {
+      {1, 0, 0, {}},           {2, 1, 0, {}},           {3, 0, 0, {1, 0, 0, 2, 0, 0, 0}},
+      {6, 1, 0, {0, 2, 1, 0, 0, 0, 3}}, {2, 0, 1, {}},   {2, 1, 3, {}},
+      {4, 0, 5, {}},           {2, 0, 0, {3, 1, 0, 0, 0, 0, 0}}, {5, 1, 0, {2, 2, 2, 2, 2, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    resetmodel();
+    cell("5 6 7 90 90 90");
+    modul.NDim = 4;
+    addatom(1, "C1", 1, c.extra, 0, {}, 1);
+    addatom(2, "C2", 1, 0, 0, {}, 1);
+    if (c.order >= 2) zmanhi(1, c.order);
+    if (c.level > 0) zmmult(1, c.level);
+    int counts[7];
+    for (int k = 0; k < 7; ++k) counts[k] = c.nw[static_cast<std::size_t>(k)] > 0 ? c.nw[static_cast<std::size_t>(k)] : 33;
+    atmodi(1, counts);
+    const int want = recordsize(c.order, c.extra, c.level, c.nw);
+    EXPECT_EQ(cm4.AtParCount(1), want) << c.order << " " << c.extra << " " << c.level;
+    EXPECT_EQ(cm4.AtParFirst(2), cm4.AtParFirst(1) + want);
+  }
 }
 
 }  // namespace
