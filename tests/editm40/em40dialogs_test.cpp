@@ -27,6 +27,7 @@ namespace {
 std::vector<std::string> seen;
 void note(const std::string& s) { seen.push_back(s); }
 
+void pressedwglobal(int g) { click(edw.EdwXMin(g), edw.EdwXMax(g), edw.EdwYMin(g), edw.EdwYMax(g)); }
 void presscell(int g) { press(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g)); }
 int cells() { return selw.SelwMax - selw.SelwFr + 1; }
 
@@ -256,6 +257,61 @@ TEST_F(EditorDialogs, OneVectorWaveSet) {
   EXPECT_EQ(seen[2].substr(seen[2].find(' ') + 1), "2");
   EXPECT_EQ(seen[3], "1,3");
   EXPECT_EQ(waves.KWave(1, 2, 1), 2);
+}
+
+void pressarrow(int g) {
+  press(updownc.UpDownXMin(g), updownc.UpDownXMax(g), updownc.UpDownYMin(g), updownc.UpDownYMax(g));
+}
+
+std::string arrows() {
+  return std::to_string(std::abs(updownc.UpDownState(1))) + "," + std::to_string(std::abs(updownc.UpDownState(2)));
+}
+
+// Two vectors: the completion button, paging to the end and back, Esc after an edit.
+TEST_F(EditorDialogs, TwoVectorWaveSetPagesAndEsc) {
+  modul.NDim = 5;
+  waves.KWave(1, 1, 1) = 1;
+  waves.KWave(2, 2, 1) = 1;
+  waves.KWave(1, 3, 1) = 1;
+  waves.KWave(2, 3, 1) = 2;
+  dllscriptcall([] {
+    bool button = false;
+    for (int i = but.ButtonFr; i <= but.ButtonMax; ++i)
+      button = button || usedpart(but.ButtonText(i)) == "%Complete the set";
+    note(button ? "button" : "no button");
+    note(std::string(usedpart(edw.EdwLabel(edw.EdwFr + 1))));
+    note(arrows());
+    pressarrow(1);
+    dllscriptcall([] {
+      pressarrow(1);
+      dllscriptcall([] {
+        pressarrow(1);
+        dllscriptcall([] {
+          note(arrows());
+          pressarrow(2);
+          pressarrow(2);
+          pressarrow(2);
+          dllscriptcall([] {
+            note(arrows());
+            // Wave 3 is the first with fields: its first coefficient retyped.
+            pressedwglobal(edw.EdwFr + 4);
+            retype("7");
+            pressarrow(1);  // a check point: the page is read back, then turned
+            dllscriptcall([] {
+              note(std::to_string(waves.KWave(1, 3, 1)));
+              key(KeyEsc);
+            });
+          });
+        });
+      });
+    });
+  });
+  int ich = -1;
+  em40defwaves(ich);
+  EXPECT_NE(ich, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"button", "*q2", "1,3", "3,1", "1,3", "7"}));
+  EXPECT_EQ(waves.KWave(1, 3, 1), 1);
+  EXPECT_EQ(waves.KWave(2, 3, 1), 2);
 }
 
 }  // namespace
