@@ -61,8 +61,16 @@ void em40updateatomspecial(int i, int mol, std::string_view name, int first, int
                            int* counts) {
   cm4.Atom(i) = tofield(name, 8);
   cm4.AtType(i) = type;
-  // The order conversions need an atom with an own ADP on both sides.
-  if (cm4.AdpType(i) >= 1 && adp >= 1) zmanhi(i, adp);
+  // The order conversions need an atom with an own ADP on both sides; otherwise (an atom
+  // taken from or to its molecule's TLS) only the key record follows the new order.
+  if (cm4.AdpType(i) >= 1 && adp >= 1) {
+    zmanhi(i, adp);
+  } else if (cm4.AdpType(i) != adp) {
+    int nw[7];
+    for (int k = 1; k <= 7; ++k) nw[k - 1] = k <= std::max(adp, 0) + 1 || k <= 2 ? cm4.NWave(i, k) : 0;
+    if (!em40resizeatomkeys(i, adp, cm4.AdpExtra(i), cm4.MultOrder(i), nw)) return;
+    for (int k = 1; k <= 7; ++k) cm4.NWave(i, k) = nw[k - 1];
+  }
   cm4.AdpType(i) = adp;
   if (modul.NDim <= 3) {
     if (baskeys.MultipoleModel != 0) {

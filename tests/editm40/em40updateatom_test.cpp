@@ -163,6 +163,18 @@ TEST_F(AtomUpdates, MolecularPositionSwitches) {
   EXPECT_EQ(k, want);
 }
 
+// An atom taken from its molecule's TLS to third-order terms: the record gets the new static block.
+TEST_F(AtomUpdates, OrderFromTlsResizesTheRecord) {
+  molecp.NMolec = molecp.NMolecLen = 1;
+  em40test::addatom(501, "C1", 0, 0, 0, {}, 1);
+  em40test::addatom(502, "C2", 2, 0, 0, {}, 1);
+  int mult1 = 1, counts[7] = {};
+  em40updateatomspecial(501, 1, "C1", cm4.AtParFirst(501), 1, 3, mult1, counts);
+  EXPECT_EQ(cm4.AdpType(501), 3);
+  EXPECT_EQ(cm4.AtParCount(501), 20);
+  EXPECT_EQ(cm4.AtParFirst(502), cm4.AtParFirst(501) + 20);
+}
+
 TEST(AtCheck, ForbiddenCharactersAndTakenNames) {
   em40test::resetmodel();
   em40test::addatom(1, "Fe1", 2, 0, 0);
