@@ -7,6 +7,12 @@
 
 namespace vorn {
 
+Zakl zakl;
+Em40c em40c;
+
+void resetzakl() { zakl = Zakl{}; }
+void resetem40c() { em40c = Em40c{}; }
+
 void installem40services() {
   setkeyshooks.switchbetau = em40switchbetau;
   keephooks.em40setnewh = em40setnewh;

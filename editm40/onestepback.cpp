@@ -1,0 +1,32 @@
+#include "editm40/onestepback.h"
+
+#include <cstdio>
+
+#include "editm40/editm40.h"
+#include "files/iom40.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/openfile.h"
+#include "platform/units.h"
+
+namespace vorn {
+
+std::string stepfilename(int k) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02d", k);
+  return std::string(usedpart(file.StructureName)) + ".l" + digits;
+}
+
+void onestepback() {
+  const bool step = zakl.NUndo > 0;
+  if (step) {
+    openfile(units.M40Unit, stepfilename(zakl.NUndo - 1), "formatted", "old");
+    if (units.ErrFlag != 0) return;
+  }
+  iom40only(0, 0);
+  // Closed after a failed read too, so that the next reader does not take the step file.
+  if (step && unitopened(units.M40Unit)) unitclose(units.M40Unit);
+}
+
+}  // namespace vorn
