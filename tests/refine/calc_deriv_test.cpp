@@ -102,7 +102,13 @@ void install(const sfmodel::Model& m) {
   addmultipoleatom();
   cm4.MaxAdpOrder = 4;
   cm4.NAtCalc = cm4.NAtAll;
+  // Refined f', f'': the calculation takes them from the table of the data block, here the
+  // basic data's values.
   atomy.RefOfAnom = 1;
+  for (int t = 1; t <= atomy.NAtFormula; ++t) {
+    atomy.FPrime(t, 1) = atomy.FFra(t, 1);
+    atomy.FDoublePrime(t, 1) = atomy.FFia(t, 1);
+  }
 }
 
 std::vector<Place> places() {
@@ -134,8 +140,8 @@ std::vector<Place> places() {
     }
   }
   for (int t : {4, 5}) {
-    p.push_back({"f' " + std::to_string(t), 6500 + t, [t] { return std::ref(atomy.FFra(t, 1)); }, 5e-2f});
-    p.push_back({"f'' " + std::to_string(t), 6520 + t, [t] { return std::ref(atomy.FFia(t, 1)); }, 5e-2f});
+    p.push_back({"f' " + std::to_string(t), 6500 + t, [t] { return std::ref(atomy.FPrime(t, 1)); }, 5e-2f});
+    p.push_back({"f'' " + std::to_string(t), 6520 + t, [t] { return std::ref(atomy.FDoublePrime(t, 1)); }, 5e-2f});
   }
   return p;
 }
