@@ -6,6 +6,7 @@
 #include "crystal/basic.h"
 #include "crystal/ktat.h"
 #include "crystal/molec.h"
+#include "crystal/molpgimages.h"
 #include "crystal/phaseswitch.h"
 #include "crystal/setpos.h"
 #include "crystal/specat.h"
@@ -84,6 +85,8 @@ void setmol(int Mode, int ToListing) {
       if (i > 0)
         for (int l = 1; l <= 3; ++l) molecp.MolRefPoint(l, m) = cm4.AtX(l, first + i - 1);
     }
+    // The point-group images follow the model atoms they are made of.
+    molpgimages(m, first);
     for (int p = 1; p <= molecp.NMolPos(m); ++p) {
       const int J = 20 * (m - 1) + p;
       if (idel(molecp.PosRefAtom(J)) > 0) {

@@ -335,6 +335,8 @@ void pwdlebail(int icall) {
   pwdr.Slot = 0;
   units.ErrFlag = 0;
   run(icall);
+  // The menu codes keep no work list: one still open after a failure is incomplete.
+  if (icall <= 1 && unitopened(WorkUnit)) unitclose(WorkUnit, true);
   klicer.WithDeriv = deriv;
   restorephase(metrics.KPhaseBasic);
 }

@@ -117,14 +117,17 @@ std::vector<int> inorder(const std::vector<int>& taken) {
   return order;
 }
 
-void sweep(int kind, int pass, int ieq, int orthoflag, int report) {
+// KIND 0: every equation, the induced ones first, ordered as one chain, so an induced
+// equation that reads a user dependent gets its value of this call (and the reverse).
+void sweep(int kind, int ieq, int orthoflag, int report) {
   const Equation& e = equation;
   std::vector<int> taken;
+  auto take = [&](int i) {
+    if (usable(i) && (e.EqOrthoFlag(i) != 0) == (orthoflag != 0)) taken.push_back(i);
+  };
   if (kind == 0) {
-    const int from = pass == 1 ? e.NEqUser + 1 : 1;
-    const int to = pass == 1 ? e.NEq : e.NEqUser;
-    for (int i = from; i <= to; ++i)
-      if (usable(i) && (e.EqOrthoFlag(i) != 0) == (orthoflag != 0)) taken.push_back(i);
+    for (int i = e.NEqUser + 1; i <= e.NEq; ++i) take(i);
+    for (int i = 1; i <= e.NEqUser && i <= e.NEq; ++i) take(i);
   } else if (ieq >= 1 && ieq <= e.NEq && usable(ieq) &&
              (e.EqOrthoFlag(ieq) != 0) == (orthoflag != 0)) {
     taken.push_back(ieq);
@@ -141,14 +144,11 @@ void apeq(int kind, int ieq, int report) {
   restorephase(metrics.KPhase);
   const bool inu = cm4.AdpInB == 0;
   if (inu) betatou(metrics.KPhase);
-  for (int pass = 1; pass <= 2; ++pass) {
-    if (kind != 0 && kind != pass) continue;
-    sweep(kind, pass, ieq, 0, report);
-    if (ortho.NOrtho > 0) {
-      trortho(0);
-      sweep(kind, pass, ieq, 1, report);
-      trortho(1);
-    }
+  sweep(kind, ieq, 0, report);
+  if (ortho.NOrtho > 0) {
+    trortho(0);
+    sweep(kind, ieq, 1, report);
+    trortho(1);
   }
   if (inu) utobeta(metrics.KPhase);
   restorephase(metrics.KPhaseBasic);

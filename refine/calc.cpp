@@ -89,6 +89,15 @@ struct Multipole {
   float kp = 1.f;
 };
 
+// A change df of f of a multipole atom also changes its r = f''/f: the atom moves by
+// -i r C0 df / f (C0 its share of A + iB) besides the change of its own sums. That term,
+// per place of Pc, Pv and kappa, for the reflection's combination.
+struct RatioTerm {
+  int atom = 0;
+  int place[3] = {0, 0, 0};
+  float ea[3] = {0.f, 0.f, 0.f}, eb[3] = {0.f, 0.f, 0.f};
+};
+
 }  // namespace
 
 void calc(int& ipass) {
@@ -123,6 +132,8 @@ void calc(SfWork& w, int& ipass) {
   }
   double A = 0., B = 0., A0 = 0., B0 = 0., SumAr = 0., SumBr = 0.;
   R.mpsum.fill(0.f);
+  static thread_local std::vector<RatioTerm> ratioterms;
+  ratioterms.clear();
 
   auto& dA = cc.dA;
   auto& dB = cc.dB;
@@ -481,19 +492,38 @@ void calc(SfWork& w, int& ipass) {
       }
 
       if (!deriv) continue;
-      if (mp.level >= 1)
-        for (int p : {mp.pc, mp.pv, mp.kappa}) {
+      if (mp.level >= 1) {
+        RatioTerm rt;
+        rt.atom = i;
+        const float qa = f != 0.f ? r * atB / f : 0.f, qb = f != 0.f ? -r * atA / f : 0.f;
+        const int places[3] = {mp.pc, mp.pv, mp.kappa};
+        for (int n = 0; n < 3; ++n) {
+          const int p = places[n];
           const float fd = dA[p];
           dA[p] = static_cast<float>(sumTA) * fd;
           dB[p] = static_cast<float>(sumTB) * fd;
+          rt.place[n] = first + p - 1;
+          rt.ea[n] = fd * qa;
+          rt.eb[n] = fd * qb;
         }
+        if (r != 0.f) ratioterms.push_back(rt);
+      }
       if (order <= 1) {
         dA[5] = -sq * dA[1];
         dB[5] = -sq * dB[1];
       }
-      if (anom) {
+      if (anom && f != 0.f) {
+        // f'' place: C0 / f. f' place: the sums without the scattering factor, which for a
+        // multipole atom are not C0 / f, less the change of r: G - i r (C0 - f G) / f.
         const int pl = KeyFPrime + 40 * (b - 1) + t;
-        if (f != 0.f) {
+        DA[pl + 20] += atA / f;
+        DB[pl + 20] += atB / f;
+        if (mp.level >= 1) {
+          const float ga = g * static_cast<float>(sumTA), gb = implied ? 0.f : g * static_cast<float>(sumTB);
+          const float da = atA - f * ga, db = atB - f * gb;
+          DA[pl] += ga + r * db / f;
+          DB[pl] += gb - r * da / f;
+        } else {
           DA[pl] += atA / f;
           DB[pl] += atB / f;
         }
@@ -609,27 +639,31 @@ void calc(SfWork& w, int& ipass) {
     for (int tt = 1; tt <= ntypes; ++tt) {
       const int p1 = KeyFPrime + 40 * (b - 1) + tt, p2 = p1 + 20;
       if (!R.absent) {
-        if (implied) {
-          DA[p2] = cB * DA[p1];
-          DA[p1] = cA * DA[p1];
-        } else {
-          const float a = DA[p1], bb = DB[p1];
-          DA[p2] = cB * a - cA * bb;
-          DA[p1] = cB * bb + cA * a;
-        }
+        // Each place holds its own derivative of A + iB (for a multipole atom the f' one is
+        // not C0 / f); both parts count, also with implied inversion.
+        DA[p2] = cB * DA[p2] - cA * DB[p2];
+        DA[p1] = cB * DB[p1] + cA * DA[p1];
       }
       twinsum(p1);
       twinsum(p2);
     }
   }
+  std::size_t next = 0;
   for (int i = 1; i <= nat; ++i) {
+    while (next < ratioterms.size() && ratioterms[next].atom < i) ++next;
+    const RatioTerm* rt = next < ratioterms.size() && ratioterms[next].atom == i ? &ratioterms[next] : nullptr;
     if (cm4.Ai(i) == 0.f) continue;
     if (baskeys.PowderData != 0 && cm4.AtPhase(i) != kp) continue;
     const float r = anomratio(i);
     const float ca = cA + cB * r, cb = cB - cA * r;
     const int first = cm4.AtParFirst(i);
     for (int k = first; k < first + cm4.AtParCount(i); ++k) {
-      if (!R.absent) DA[k] = implied ? ca * DA[k] : cb * DB[k] + ca * DA[k];
+      if (!R.absent) {
+        DA[k] = implied ? ca * DA[k] : cb * DB[k] + ca * DA[k];
+        if (rt)
+          for (int n = 0; n < 3; ++n)
+            if (rt->place[n] == k) DA[k] += cA * rt->ea[n] + cB * rt->eb[n];
+      }
       twinsum(k);
     }
   }

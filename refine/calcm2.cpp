@@ -745,11 +745,16 @@ void endterms(const Job& J, const AtomState& a, int n1, Sums& out) {
 }
 
 // The edge points carry the integrand at the interval limits: the derivatives of the width
-// (1/2) and of the centre (-1 at the lower limit, +1 at the upper one).
-void edgeterms(const Job& J, const int* code, int nedge, const int* edgewidth, const int* edgecentre, bool centro,
-               float* dA, float* dB) {
+// (1/2) and of the centre (-1 at the lower limit, +1 at the upper one). The edge points of the
+// second and third coordinates lie in rows of n1 along the first; with end corrections
+// (method 2) each row is integrated as the regular ones are.
+void edgeterms(const Job& J, const AtomState& a, int n1, bool method2, const int* code, int nedge,
+               const int* edgewidth, const int* edgecentre, bool centro, float* dA, float* dB) {
+  int along = 0;  // edge points of the second and third coordinates so far
   for (int e = 0; e < nedge; ++e) {
     const int k = J.nregular + e;
+    const int j = code[e] >> 1;
+    const int k1 = j > 0 && n1 > 0 ? along++ % n1 + 1 : 0;
     const float o = J.pl[k];
     if (o == 0.f) continue;
     float w, R, I, phip, phi;
@@ -762,9 +767,27 @@ void edgeterms(const Job& J, const int* code, int nedge, const int* edgewidth, c
       Are = R * c - I * s;
       Aim = I * c + R * s;
     }
+    if (method2 && j > 0) {
+      Are *= J.W;
+      Aim *= J.W;
+      if (k1 <= 4 || k1 > n1 - 4) {
+        const cfloat coef = k1 <= 4 ? a.left[k1 - 1] : a.right[n1 - k1];
+        float sp, cp;
+        sincosfast(phip, sp, cp);
+        sp *= w;
+        cp *= w;
+        float re = cp, im = sp;
+        if (J.order >= 3) {
+          re = R * cp - I * sp;
+          im = I * cp + R * sp;
+        }
+        const cfloat g = coef * cfloat(re, im);
+        Are += g.real();
+        Aim += g.imag();
+      }
+    }
     Are *= o;
     Aim *= o;
-    const int j = code[e] >> 1;
     const float sign = (code[e] & 1) != 0 ? 1.f : -1.f;
     dA[edgewidth[j]] += 0.5f * Are;
     dA[edgecentre[j]] += sign * Are;
@@ -856,7 +879,8 @@ void integrate(Calcc& cc, int ia, int isw) {
       edgecentre[0] = pos0 + 6 * (a.npos - 1) + 3;
       edgewidth[0] = edgecentre[0] + 1;
     }
-    edgeterms(J, &T.EdgeCode[T.EdgeFirst(ia)], T.EdgePoints(ia), edgewidth, edgecentre, centro, dA, dB);
+    edgeterms(J, a, klicer.NGrid(1, isw, kp), method2, &T.EdgeCode[T.EdgeFirst(ia)], T.EdgePoints(ia), edgewidth,
+              edgecentre, centro, dA, dB);
   }
   cc.AOp = sums.A;
   cc.BOp = sums.B;

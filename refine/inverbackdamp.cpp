@@ -87,12 +87,12 @@ void fractions() {
   const int count = std::max(twin.NTwin, metrics.NPhase);
   twin.NFractions = count;
   if (count <= 1) return;
-  if (!finalvalues) {
-    float rest = 1.f;
-    for (int i = 2; i <= count; ++i) rest -= scal.TwVol(i);
-    scal.TwVol(1) = rest;
-    scals.sTwVol(1) = 0.f;
-  }
+  // The first fraction is 1 minus the others: before their shifts in the change list, after
+  // their last ones (as the file reads back) in the final values, whose s.u. stays.
+  float rest = 1.f;
+  for (int i = 2; i <= count; ++i) rest -= scal.TwVol(i);
+  scal.TwVol(1) = rest;
+  if (!finalvalues) scals.sTwVol(1) = 0.f;
   const std::string stem = twin.NTwin >= 2 ? "twvol" : "phvol";
   const int base = scal.FracBase;
   float var = 0.f;
@@ -183,7 +183,11 @@ void powderphase(int ph) {
   float rho = 0.f, srho = 0.f;
   if (inverhooks.refdensity != nullptr) inverhooks.refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
   else refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
-  if (!finalvalues) vencput(venc.Line(1), zmeny.Column, "   Density");
+  if (!finalvalues) {
+    phasemass.Density(ph) = rho;
+    phasemass.DensityS(ph) = srho;
+    vencput(venc.Line(1), zmeny.Column, "   Density");
+  }
   pridej(rho, srho, values, sus);
   print();
   const int nvec = modul.NDim - 3;

@@ -10,14 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include "crystal/scal.h"
 #include "files/keywordtables.h"
+#include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
+#include "platform/metrics.h"
+#include "platform/numbertext.h"
 #include "platform/openfile.h"
 #include "platform/records.h"
 #include "platform/units.h"
 #include "refine/inver.h"
 #include "refine/nactirefine.h"
+#include "refine/refcellvolume.h"
 #include "toolkit/listing.h"
 
 namespace vorn {
@@ -38,6 +43,31 @@ bool readline(int unit, std::string& line) {
 }
 
 void print(const std::string& line) { unitwriterecord(units.ListingUnit, line.substr(0, std::min<size_t>(line.size(), Width))); }
+
+// Mass fraction of each powder phase from its volume fraction and the density of the last
+// change list: w = v rho / S, S = sum v rho, s.u. sqrt((sv rho)^2 + (v srho)^2) / S.
+void phasemasses() {
+  if (baskeys.PowderData == 0 || metrics.NPhase <= 1) return;
+  const int np = std::min(metrics.NPhase, MaxPhase);
+  double sum = 0.;
+  for (int p = 1; p <= np; ++p) sum += static_cast<double>(scal.TwVol(p)) * phasemass.Density(p);
+  newln(3);
+  print("");
+  print("Relative phase amounts in mass");
+  print("");
+  for (int p = 1; p <= np; ++p) {
+    const double v = scal.TwVol(p), sv = scals.sTwVol(p);
+    const double rho = phasemass.Density(p), srho = phasemass.DensityS(p);
+    const bool none = sum <= 0.;
+    phasemass.MassFrac(p) = none ? 0.f : static_cast<float>(v * rho / sum);
+    phasemass.MassFracS(p) = none ? 0.f : static_cast<float>(std::hypot(sv * rho, v * srho) / sum);
+    std::string value;
+    roundesd(value, phasemass.MassFrac(p), phasemass.MassFracS(p), 6, 0, 0, 15);
+    print(tofield(metrics.PhaseName(p), 8) + "   " + value);
+  }
+}
+
+void correlations(int solved);
 
 }  // namespace
 
@@ -104,7 +134,16 @@ void piszmeny(std::string& ext, int u0) {
     newln(1);
     print(line);
   }
-  // The correlations of the last solution: the 20 of largest |r|.
+  correlations(solved);
+  for (int u : unit) unitclose(u, true);
+  phasemasses();
+}
+
+namespace {
+
+// The correlations of the last solution: the 20 of largest |r|, in two columns.
+void correlations(int solved) {
+  std::string line;
   unitrewind(solved);
   std::vector<std::pair<int, std::string>> kept;
   int m = 0;
@@ -124,7 +163,6 @@ void piszmeny(std::string& ext, int u0) {
     }
   }
   std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (int u : unit) unitclose(u, true);
   newln(1);
   print("");
   std::string corr;
@@ -156,5 +194,7 @@ void piszmeny(std::string& ext, int u0) {
     print(out);
   }
 }
+
+}  // namespace
 
 }  // namespace vorn

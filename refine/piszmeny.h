@@ -1,6 +1,6 @@
 // The changes overview of a run: the change files of the last six cycles merged block by
 // block with the final values, the messages and the strongest correlations of the last
-// solution.
+// solution; for several powder phases their mass fractions.
 #pragma once
 #include <string>
 

@@ -35,6 +35,9 @@ constexpr float DegToRad = 3.14159265f / 180.f;
 
 }  // namespace
 
+Phasemass phasemass;
+void resetphasemass() { phasemass = Phasemass{}; }
+
 // V = abc sqrt(1 - cos^2 a - cos^2 b - cos^2 g + 2 cos a cos b cos g): Giacovazzo,
 // Fundamentals of Crystallography, 1st ed., p. 62; sigma^2 = g^T C g over the refined cell.
 void refcellvolume() {

@@ -1,7 +1,9 @@
 #include "refine/refprelim.h"
 
+#include <algorithm>
 #include <string>
 
+#include "crystal/atomy.h"
 #include "crystal/cm4.h"
 #include "crystal/commen.h"
 #include "crystal/comp.h"
@@ -137,6 +139,13 @@ void parameterregions() {
 // Step of the phase loop for phase kp (current); false on an error.
 bool phase(int kp) {
   inform50();
+  // Terms not refined: the basic data's into the table of every data block.
+  if (atomy.RefOfAnom == 0)
+    for (int b = 1; b <= std::clamp(atomy.NRad, 1, MaxRad); ++b)
+      for (int t = 1; t <= atomy.NAtFormula && t <= MaxAtType; ++t) {
+        atomy.FPrime(t, b) = atomy.FFra(t, kp);
+        atomy.FDoublePrime(t, b) = atomy.FFia(t, kp);
+      }
   const bool modulated = modul.NDimI > 0;
   if (modulated) {
     refmodulationsetup();

@@ -10,8 +10,9 @@ void seteq(int first, int last);
 // Arms the header of the induced equations again.
 void resetseteq();
 
-// Dependent values from the independent ones. kind 0 all (induced, then user), 1 equation
-// ieq as induced, 2 as user. report 1 lists a changed initial value.
+// Dependent values from the independent ones. kind 0 all, in the order of their dependency
+// (induced, then user, where none depends on another), 1 equation ieq as induced, 2 as user.
+// report 1 lists a changed initial value.
 void apeq(int kind, int ieq, int report);
 
 }  // namespace vorn

@@ -1,7 +1,7 @@
 // The basic-data editor driven by scripted events: the completion of a fresh import from
 // .m94 before the card, Esc writing nothing, the metric check of Ok, the reflection-file
-// question not asked after a change of the origin, and the batch run from the
-// main menu.
+// question asked after a change of the centring and not after one of the origin, the
+// waves cleared when the modulation is dropped, and the batch run from the main menu.
 #include "editm50/editm50.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "crystal/cm4.h"
+#include "crystal/comp.h"
 #include "crystal/ctisym.h"
 #include "crystal/phaseswitch.h"
 #include "editm50/em50pages_scratch.h"
@@ -18,6 +20,7 @@
 #include "files/m50_scratch.h"
 #include "files/m50calls.h"
 #include "main/componentslots.h"
+#include "platform/dll/dllmessages.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/infow.h"
@@ -156,15 +159,15 @@ TEST_F(EditM50, OperatorsThatBreakTheMetricAreRefused) {
 }
 
 // The card ends with Ok after CHANGE ran on the model; whether the question of the
-// reflection file followed.
+// reflection file followed, and what it said.
 struct Question {
   bool asked = false;
-  std::string line1;
+  std::string line1, line2;
 };
 Question question;
 void (*change)() = nullptr;
 
-TEST_F(EditM50, OriginShiftAsksNoReflectionFileQuestion) {
+TEST_F(EditM50, CentringChangeAsksToRecreateTheReflectionFileOriginShiftDoesNot) {
   struct Case {
     const char* what;
     void (*change)();
@@ -177,12 +180,25 @@ TEST_F(EditM50, OriginShiftAsksNoReflectionFileQuestion) {
          symm.SymmTrans(3, 2, 1, 1) = 0.5f;
          codesym(&symm.SymmRot(1, 2, 1, 1), &symm.SymmTrans(1, 2, 1, 1), &symm.SymmText(1, 2, 1, 1), 0, SymmTextLen);
        }, false},
+      {"C centring", [] {
+         // P21 becomes C2 (1/2, 1/2, 0): new conditions h + k = 2n.
+         symm.NLattVec = 2;
+         symm.CentrVec(1, 2, 1, 1) = 0.5f;
+         symm.CentrVec(2, 2, 1, 1) = 0.5f;
+         symm.CentrVec(3, 2, 1, 1) = 0.f;
+         symm.LatticeSymbol = tofield("C", LatticeSymbolLen);
+       }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case starts from an empty script: a step left queued by the last one (its
+    // question not asked) must not run inside this card.
+    dllscriptreset();
     m50test::writebytes("s.m95", "x\n");
     m50test::writebytes("s.m91", "x\n");
     open(p21);
+    infow.NInfo = 0;
+    infow.TextInfo.fill(std::string(75, ' '));
     question = Question{};
     change = c.change;
     nextstep = 0;
@@ -200,14 +216,73 @@ TEST_F(EditM50, OriginShiftAsksNoReflectionFileQuestion) {
              [] {
                question.asked = true;
                question.line1 = std::string(usedpart(infow.TextInfo(1)));
+               question.line2 = std::string(usedpart(infow.TextInfo(2)));
                pressbutton("No");
              }};
     run();
     EXPECT_EQ(question.asked, c.asked);
-    if (c.asked) EXPECT_EQ(question.line1, "The program has detected a change of the symmetry which call for");
+    if (c.asked) {
+      EXPECT_EQ(question.line1, "The program has detected a change of the symmetry which call for");
+      EXPECT_EQ(question.line2, "re-creation of the reflection file.");
+    }
     EXPECT_TRUE(fs::exists("s.m40"));
+    EXPECT_EQ(symm.NLattVec, c.asked ? 2 : 1);
     fs::remove("s.m40");
   }
+}
+
+// A modulated structure made three-dimensional on the Cell page loses its waves and its
+// composite parts, in memory and in the files read back.
+TEST_F(EditM50, DroppingTheModulationClearsTheWaves) {
+  const std::string dir = std::string(VORN_TEST_DATA) + "/dist/mod31/";
+  m50test::writebytes("s.m40", bytes(dir + "mod31.m40"));
+  open(bytes(dir + "mod31.m50"));
+  ASSERT_EQ(modul.NDimI, 1);
+  int waves = 0;
+  for (int i = 1; i <= cm4.NAtAll; ++i)
+    for (int k = 1; k <= MaxModKind; ++k) waves += cm4.NWave(i, k);
+  ASSERT_GT(waves, 0);  // the fixture has waves to lose
+  steps = {[] {
+             retype("%Dimension", "3");
+             then();
+           },
+           [] {
+             key(KeyEnter);  // leaves the field: its check
+             then();
+           },
+           [] {
+             key(KeyEnter);  // Ok
+             then();
+           },
+           [] {
+             // The question whether the files are rewritten: yes.
+             pressbutton("Yes");
+             then();
+           }};
+  run();
+  EXPECT_EQ(modul.NDimI, 0);
+  EXPECT_EQ(comp.NComp, 1);
+  ASSERT_GT(cm4.NAtAll, 0);
+  for (int i = 1; i <= cm4.NAtAll; ++i)
+    for (int k = 1; k <= MaxModKind; ++k) {
+      EXPECT_EQ(cm4.NWave(i, k), 0) << "atom " << i << " kind " << k;
+      EXPECT_EQ(cm4.ModFun(i, k), 0) << "atom " << i << " kind " << k;
+    }
+  const std::string m50 = bytes("s.m50");
+  EXPECT_EQ(m50.find("ndim"), std::string::npos) << m50;
+  EXPECT_EQ(m50.find("qi "), std::string::npos) << m50;
+  // Both files read back as a three-dimensional structure with the same atoms.
+  const int natoms = cm4.NAtAll;
+  units.ErrFlag = 0;
+  iom50(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(modul.NDim, 3);
+  iom40(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(cm4.NAtAll, natoms);
+  EXPECT_EQ(comp.NComp, 1);
+  for (int i = 1; i <= cm4.NAtAll; ++i)
+    for (int k = 1; k <= MaxModKind; ++k) EXPECT_EQ(cm4.NWave(i, k), 0) << "atom " << i << " kind " << k;
 }
 
 TEST_F(EditM50, BatchRunMakesTheBasicDataFromDataReduction) {

@@ -400,4 +400,20 @@ TEST_F(LeBail, PeaksBeyondTheLimitAreLeftOutWithAWarning) {
   EXPECT_NE(shown.find("more than 30000 peaks, the reflections beyond 2theta =" + at), std::string::npos) << shown;
 }
 
+TEST_F(LeBail, AnIncompleteWorkListIsRemoved) {
+  // More reflections up to 60 degrees than the generator holds; its question whether to go
+  // on with the incomplete set is answered No (the preselection without a window).
+  flatp1(110.f, 60.f);
+  for (int icall : {0, 1}) {
+    SCOPED_TRACE(icall);
+    pwdlebail(icall);
+    const std::string shown = messages();
+    EXPECT_EQ(units.ErrFlag, 1);
+    EXPECT_NE(shown.find("of reflection reached before end"), std::string::npos) << shown;
+    EXPECT_FALSE(unitopened(91));
+    EXPECT_FALSE(std::filesystem::exists("s.l91"));  // existfile would delete an empty one
+    EXPECT_FALSE(existfile("s.m91"));
+  }
+}
+
 }  // namespace

@@ -73,8 +73,8 @@ void addmultipoleatom() {
     for (int col = 1; col <= 3; ++col) cm4.AtLocMat(r, col, i) = rot[r - 1][col - 1];
 }
 
-void install(const sfmodel::Model& m) {
-  sfmodel::install(m, false);
+void install(const sfmodel::Model& m, bool implied = false) {
+  sfmodel::install(m, implied);
   auto add = [](int adp, int rfree, int type, float occ, float x, float y, float z) {
     const int i = modeltest::addatom({"At", adp, rfree});
     cm4.AtType(i) = type;
@@ -102,7 +102,13 @@ void install(const sfmodel::Model& m) {
   addmultipoleatom();
   cm4.MaxAdpOrder = 4;
   cm4.NAtCalc = cm4.NAtAll;
+  // Refined f', f'': the calculation takes them from the table of the data block, here the
+  // basic data's values.
   atomy.RefOfAnom = 1;
+  for (int t = 1; t <= atomy.NAtFormula; ++t) {
+    atomy.FPrime(t, 1) = atomy.FFra(t, 1);
+    atomy.FDoublePrime(t, 1) = atomy.FFia(t, 1);
+  }
 }
 
 std::vector<Place> places() {
@@ -134,8 +140,8 @@ std::vector<Place> places() {
     }
   }
   for (int t : {4, 5}) {
-    p.push_back({"f' " + std::to_string(t), 6500 + t, [t] { return std::ref(atomy.FFra(t, 1)); }, 5e-2f});
-    p.push_back({"f'' " + std::to_string(t), 6520 + t, [t] { return std::ref(atomy.FFia(t, 1)); }, 5e-2f});
+    p.push_back({"f' " + std::to_string(t), 6500 + t, [t] { return std::ref(atomy.FPrime(t, 1)); }, 5e-2f});
+    p.push_back({"f'' " + std::to_string(t), 6520 + t, [t] { return std::ref(atomy.FDoublePrime(t, 1)); }, 5e-2f});
   }
   return p;
 }
@@ -201,6 +207,44 @@ TEST(CalcDerivatives, AgreeWithCentralDifferences) {
         klicer.LastCycle = 0;
         const double fc = observable(m, false, 1);
         EXPECT_NEAR(analytic[1], fc / 1.3, 1e-5 * fc);
+      }
+    }
+}
+
+// The multipole atom (type 6) with f'' != 0: its r = f''/f moves with every change of f, so
+// Pc, Pv, kappa and f' carry that change; kappa' and f'' as well, on F and F^2, with and
+// without implied inversion.
+TEST(CalcDerivatives, MultipoleTermsWithAnomalousScattering) {
+  const sfmodel::Model m = smallmodel();
+  for (bool implied : {false, true})
+    for (int fsquare : {0, 1}) {
+      SCOPED_TRACE(std::string(implied ? "implied inversion" : "no inversion") + ", fsquare " +
+                   std::to_string(fsquare));
+      ::install(m, implied);
+      const int t = atomy.NAtFormula, i = cm4.NAtAll;
+      ASSERT_EQ(cm4.MultOrder(i), 4);
+      atomy.FPrime(t, 1) = 0.3f;
+      atomy.FDoublePrime(t, 1) = 0.8f;
+      cmdref.IntValue(5) = fsquare;
+      scal.Scale(1) = 1.3f;
+      klicer.LastCycle = 0;
+      const double obs = observable(m, fsquare, 1);
+      const std::vector<float> analytic = derivs.DA;
+      klicer.LastCycle = 1;
+      const int f = cm4.AtParFirst(i);
+      const std::vector<Place> checked = {
+          {"Pc", f + 10, [i] { return std::ref(cm4.A0(i)); }, 2e-2f},
+          {"Pv", f + 11, [i] { return std::ref(cm4.Phason(i)); }, 2e-2f},
+          {"kappa", f + 12, [i] { return std::ref(cm4.Kappa(i)); }, 1e-2f},  // smaller steps meet the float noise
+          {"kappa'", f + 13, [i] { return std::ref(cm4.KappaP(i)); }, 1e-2f},
+          {"f'", 6500 + t, [t] { return std::ref(atomy.FPrime(t, 1)); }, 5e-2f},
+          {"f''", 6520 + t, [t] { return std::ref(atomy.FDoublePrime(t, 1)); }, 5e-2f},
+      };
+      for (const Place& p : checked) {
+        const double num = centraldifference(p, m, fsquare, 1);
+        const double ana = analytic[p.global];
+        EXPECT_LT(std::fabs(num - ana), 1e-4 * std::fabs(num) + 2e-5 * obs)
+            << p.name << ": analytic " << ana << ", numerical " << num;
       }
     }
 }

@@ -1,7 +1,7 @@
 // Numerical integration over two internal coordinates: a harmonic atom and an atom with a
 // two-dimensional crenel in (3+2)-dimensional superspace against the independent midpoint
 // integrals of tools/ref/modsf_3p2_numpy.py, for both grids; the crenel's centre and width
-// derivatives (its edge points) against central differences.
+// derivatives (its edge points) against central differences, on both grids.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,3 +186,60 @@ TEST(Calcm2TwoCoordinates, CrenelEdgesGiveTheCentreAndWidthDerivatives) {
     }
   }
 }
+
+// Method 2: the edge rows of the second coordinate are integrated along the first with its
+// end corrections, as the regular rows are. The first coordinate's centre and width then
+// agree closely; the second's differ by the trapezoidal rule of the integral along the second
+// coordinate itself, which falls with the square of the spacing.
+TEST(Calcm2TwoCoordinates, EndCorrectedCrenelDerivativesOfMethod2) {
+  struct Param {
+    const char* what;
+    int place;
+    float& (*value)();
+  } params[] = {
+      {"centre 1", 14, []() -> float& { return cm4.OccSin(2, 2); }},
+      {"width 1", 15, []() -> float& { return cm4.OccCos(2, 2); }},
+      {"centre 2", 16, []() -> float& { return cm4.OccSin(3, 2); }},
+      {"width 2", 17, []() -> float& { return cm4.OccCos(3, 2); }},
+  };
+  const double refl[][5] = {{1, 1, 1, 1, -1}, {2, -1, 0, -2, 1}, {0, 2, -1, 0, 2}, {1, -2, 1, 0, 0}};
+  constexpr float step = 2e-3f;
+  // Grid 48, 96; by parameter: |analytic - numerical| over the numerical derivative (at least
+  // a tenth of |F|, where the float sums of a weak reflection make the differences noisy).
+  double worst[2][4] = {};
+  const int grids[2] = {48, 96};
+  for (int g = 0; g < 2; ++g) {
+    install(2, grids[g]);
+    for (const auto& r : refl) {
+      modsf::tables();
+      const Result f = integral(2, r, false);
+      ASSERT_EQ(units.ErrFlag, 0);
+      const double fabs0 = std::hypot(f.a, f.b);
+      for (int n = 0; n < 4; ++n) {
+        const Param& p = params[n];
+        float& v = p.value();
+        const float v0 = v;
+        v = v0 + step;
+        modsf::tables();
+        const Result up = integral(2, r, true);
+        v = v0 - step;
+        modsf::tables();
+        const Result down = integral(2, r, true);
+        v = v0;
+        const double na = (up.a - down.a) / (2. * step), nb = (up.b - down.b) / (2. * step);
+        const double err =
+            std::hypot(f.dA[p.place] - na, f.dB[p.place] - nb) / std::max(std::hypot(na, nb), 0.1 * fabs0);
+        worst[g][n] = std::max(worst[g][n], err);
+      }
+    }
+  }
+  for (int g = 0; g < 2; ++g)
+    for (int n = 0; n < 2; ++n) EXPECT_LT(worst[g][n], 5e-4) << grids[g] << " " << params[n].what;
+  // Second order: three- to fourfold less from 48 to 96 (rows without their end corrections
+  // gave twofold, and errors of the size of the derivative itself).
+  for (int n = 2; n < 4; ++n) {
+    EXPECT_LT(worst[1][n], 1e-3) << params[n].what;
+    EXPECT_GT(worst[0][n], 2.5 * worst[1][n]) << params[n].what;
+  }
+}
+

@@ -10,11 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "crystal/atomy.h"
+#include "crystal/cm4.h"
 #include "crystal/ktat.h"
 #include "crystal/molecp.h"
 #include "crystal/phaseswitch.h"
+#include "crystal/setmol.h"
 #include "files/iom40.h"
 #include "files/vornreset.h"
 #include "main/modkon.h"
@@ -178,6 +182,8 @@ class ConstraintDerivatives : public ::testing::Test {
     {
       std::string basic = testrun::slurp(std::string(VORN_TEST_DATA) + "/" + m50);
       basic = basic.substr(0, basic.find(std::string(79, '*')));
+      for (const auto& [from, to] : basicedits)
+        if (const size_t at = basic.find(from); at != std::string::npos) basic.replace(at, from.size(), to);
       std::ofstream(s.work / "s.m50") << basic << std::string(79, '*')
                                       << "\nrefine\ntitle\ncycles 1 autkeys 0 fsquare 0 derprint 3\n" << block
                                       << "end\n";
@@ -254,6 +260,8 @@ class ConstraintDerivatives : public ::testing::Test {
     }
   }
   void occupationwaves(const char* hklm);
+  // Replacements made in the basic data before the run, each at its first occurrence.
+  std::vector<std::pair<std::string, std::string>> basicedits;
   testrun::Scratch s{"vorn_constraintder_"};
   fs::path old;
 };
@@ -325,6 +333,60 @@ TEST_F(ConstraintDerivatives, OccupationWavesInThreePlusOneOnAMainReflection) {
       {"complementary waves: member's occupancy", "ai", "O3", 0.01f},
       {"complementary waves: reference's occupancy", "ai", "O4", 0.01f},
   });
+}
+
+class RunPreparation : public ConstraintDerivatives {};
+
+TEST_F(RunPreparation, AnomalousTermsOfTheBasicDataGoToTheCalculation) {
+  basicedits = {{"f' 0 f\" 0", "f' 0.3 f\" 0.5"}, {"f' 0 f\" 0", "f' 0.1 f\" 0.2"}};
+  load(riding(), "");
+  ASSERT_EQ(atomy.NAtFormula, 2);
+  ASSERT_EQ(atomy.RefOfAnom, 0);
+  // Not refined: the basic data's terms in the table of every data block.
+  for (int b = 1; b <= std::max(atomy.NRad, 1); ++b) {
+    EXPECT_FLOAT_EQ(atomy.FPrime(1, b), 0.3f) << b;
+    EXPECT_FLOAT_EQ(atomy.FDoublePrime(1, b), 0.5f) << b;
+    EXPECT_FLOAT_EQ(atomy.FPrime(2, b), 0.1f) << b;
+    EXPECT_FLOAT_EQ(atomy.FDoublePrime(2, b), 0.2f) << b;
+  }
+  const float basic = fc();
+  // Refined ("refofanom"): the calculation takes the table, not the basic data. f' and f'' of
+  // type 1 raised in the table give what the same terms raised in the basic data give.
+  atomy.RefOfAnom = atomy.RefOfAnomPhase(1) = 1;
+  atomy.FPrime(1, 1) = 1.3f;
+  atomy.FDoublePrime(1, 1) = 0.9f;
+  const float refined = fc();
+  atomy.RefOfAnom = atomy.RefOfAnomPhase(1) = 0;
+  atomy.FFra(1, 1) = 1.3f;
+  atomy.FFia(1, 1) = 0.9f;
+  const float raised = fc();
+  EXPECT_GT(std::fabs(raised - basic), 1e-3f * std::fabs(basic));
+  EXPECT_NEAR(refined, raised, 1e-5f * std::fabs(raised));
+}
+
+// The slot of the atom named name (model atoms and their images included), 0 when there is
+// none.
+int slotof(const std::string& name) {
+  for (int i = 1; i <= MaxAtom; ++i)
+    if (usedpart(cm4.Atom(i)) == name) return i;
+  return 0;
+}
+
+TEST_F(ConstraintDerivatives, PointGroupImagesRemadeBySetmol) {
+  // Mol1 has the point group -1 about its reference point: image = 2 r - x, same ADP.
+  load(molecules(), "");
+  const int c1 = slotof("C1"), c2 = slotof("C2"), i1 = slotof("C1/1"), i2 = slotof("C2/1");
+  ASSERT_GT(c1, 0);
+  ASSERT_GT(i1, 0);
+  ASSERT_GT(i2, 0);
+  cm4.AtX(1, c1) += 0.02f;
+  cm4.AtX(3, c1) -= 0.01f;
+  cm4.Beta(4, c2) += 0.0005f;
+  setmol(1, 0);
+  const int m = 1;
+  for (int l = 1; l <= 3; ++l)
+    EXPECT_NEAR(cm4.AtX(l, i1), 2.f * molecp.MolRefPoint(l, m) - cm4.AtX(l, c1), 1e-6f) << l;
+  for (int l = 1; l <= 6; ++l) EXPECT_NEAR(cm4.Beta(l, i2), cm4.Beta(l, c2), 1e-7f) << l;
 }
 
 }  // namespace

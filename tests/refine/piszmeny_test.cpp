@@ -2,6 +2,7 @@
 // per cycle, the final values, the messages and the correlations; the change files deleted.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,13 +10,16 @@
 
 #include "crystal/keys.h"
 #include "files/keywordtables.h"
+#include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
+#include "platform/metrics.h"
 #include "platform/units.h"
 #include "refine/inver.h"
 #include "refine/nactirefine.h"
 #include "refine/piszmeny.h"
+#include "refine/refcellvolume.h"
 #include "refine/rfact.h"
 #include "refine/zmena.h"
 #include "model_scratch.h"
@@ -36,6 +40,9 @@ class PiszmenyTest : public ::testing::Test {
     resetzmeny();
     resetvenc();
     resetinverc();
+    resetinverhooks();
+    resetphasemass();
+    baskeys.PowderData = 0;
     char tmpl[] = "/tmp/piszXXXXXX";
     dir = mkdtemp(tmpl);
     const std::string base = (dir / "s").string();
@@ -46,11 +53,31 @@ class PiszmenyTest : public ::testing::Test {
     cmdref.IntValue(RefConvChck) = 0;
   }
   void TearDown() override {
+    baskeys.PowderData = 0;
+    resetinverhooks();
     unitcloseall();
     std::filesystem::remove_all(dir);
     resetunits();
   }
 
+  // Cycles 0 .. n-1 through the change list, then the overview of a run of n cycles.
+  void cycles(int n) {
+    for (int cycle = 0; cycle < n; ++cycle) {
+      const std::string ext = ".l" + std::to_string(61 + cycle);
+      unitopen(70, (dir / ("s" + ext)).string(), UnitForm::Formatted, "unknown");
+      units.ListingUnit = 70;
+      klicer.ICycle = cycle;
+      int lst = 60;
+      inverbackdamp(lst);
+      ASSERT_EQ(units.ErrFlag, 0);
+      unitclose(70);
+    }
+    units.ListingUnit = 60;
+    cmdref.IntValue(RefCycles) = n;
+    cmdref.RealValue(RefCorr) = 0.9f;
+    std::string ext = "    ";
+    piszmeny(ext, 60);
+  }
   std::vector<std::string> read(const char* name) {
     unitflushall();
     std::vector<std::string> out;
@@ -108,6 +135,84 @@ TEST_F(PiszmenyTest, ThreeCyclesMerged) {
   EXPECT_TRUE(pair);
   for (int u = 61; u <= 64; ++u)
     EXPECT_FALSE(std::filesystem::exists(dir / ("s.l" + std::to_string(u)))) << u;
+}
+
+// Column c (1-based) of a value line: its cell of 10 columns from column 11 on.
+float cell(const std::string& line, int c) {
+  return std::stof(line.substr(static_cast<size_t>(10 * c), 9));
+}
+
+TEST_F(PiszmenyTest, FinalFirstTwinFractionFollowsTheOthers) {
+  // Two domains; the second fraction is refined with a shift of 0.05 a cycle.
+  twin.NTwin = 2;
+  scal.FracBase = scal.MaxSc - 1;
+  scal.TwVol(1) = 0.7f;
+  scal.TwVol(2) = 0.3f;
+  const int g = scal.FracBase + 1;
+  keys.Key(g) = 1;
+  inverc.D.assign(KiLast, 0.);
+  inverc.S.assign(KiLast, 0.);
+  inverc.D[g] = 0.05;
+  inverc.S[g] = 0.01;
+  cycles(3);
+  const auto l = read("s.ref");
+  size_t at = 0;
+  while (at < l.size() && l[at].find("twvol1") == std::string::npos) ++at;
+  ASSERT_LT(at + 5, l.size());
+  // Before the shifts of cycles 0, 1, 2 the fractions sum to 1; so do the final ones
+  // (0.45 after three shifts, the first 0.55), and the first keeps the others' s.u.
+  for (int r = 1; r <= 4; ++r) {
+    SCOPED_TRACE(l[at + r]);
+    EXPECT_NEAR(cell(l[at + r], 2), 0.3f + 0.05f * static_cast<float>(r - 1), 1e-5f);
+    EXPECT_NEAR(cell(l[at + r], 1) + cell(l[at + r], 2), 1.f, 1e-5f);
+  }
+  EXPECT_NEAR(cell(l[at + 5], 1), 0.01f, 1e-6f);
+  EXPECT_NEAR(scal.TwVol(1), 0.55f, 1e-6f);
+}
+
+TEST_F(PiszmenyTest, RelativePhaseAmountsInMass) {
+  // Two powder phases, volume fractions 0.6 and 0.4 with s.u. 0.02, and the densities
+  // 2.00(5) and 3.00(6) of the last change list. By hand: S = 0.6*2 + 0.4*3 = 2.4; w = 0.5
+  // each; s.u. sqrt(0.04^2 + 0.03^2)/2.4 = 0.0208 and sqrt(0.06^2 + 0.024^2)/2.4 = 0.0269.
+  baskeys.PowderData = 1;
+  metrics.NPhase = 2;
+  metrics.PhaseName(1) = tofield("Quartz", 8);
+  metrics.PhaseName(2) = tofield("Rutile", 8);
+  scal.FracBase = scal.MaxSc - 1;
+  scal.TwVol(1) = 0.6f;
+  scal.TwVol(2) = 0.4f;
+  scals.sTwVol(1) = scals.sTwVol(2) = 0.02f;
+  phasemass.Density(1) = 2.f;
+  phasemass.DensityS(1) = 0.05f;
+  phasemass.Density(2) = 3.f;
+  phasemass.DensityS(2) = 0.06f;
+  inverhooks.refcellvolume = [] {};
+  inverhooks.refdensity = [](float&, float&, float& rho, float& srho) { rho = srho = 0.f; };
+  // The change files of cycles 0 and 1: one correlation, no blocks.
+  for (const char* name : {"s.l61", "s.l62"}) {
+    std::ofstream f(dir / name);
+    f << " 0.953 correlation  : scale1/scale2\nchanges : \nmessages : \n";
+  }
+  cmdref.IntValue(RefCycles) = 1;
+  cmdref.RealValue(RefCorr) = 0.9f;
+  std::string ext = "    ";
+  piszmeny(ext, 60);
+  const auto l = read("s.ref");
+  size_t at = 0;
+  while (at < l.size() && l[at] != "Relative phase amounts in mass") ++at;
+  ASSERT_LT(at + 3, l.size());
+  // After the correlations.
+  size_t corr = 0;
+  while (corr < l.size() && l[corr] != " 0.953 correlation  : scale1/scale2") ++corr;
+  EXPECT_LT(corr, at);
+  EXPECT_EQ(l[at - 1], "");
+  EXPECT_EQ(l[at + 1], "");
+  EXPECT_EQ(l[at + 2].substr(0, 18), "Quartz     0.50(2)");
+  EXPECT_EQ(l[at + 3].substr(0, 18), "Rutile     0.50(3)");
+  EXPECT_NEAR(phasemass.MassFrac(1), 0.5f, 1e-6f);
+  EXPECT_NEAR(phasemass.MassFrac(2), 0.5f, 1e-6f);
+  EXPECT_NEAR(phasemass.MassFracS(1), 0.05f / 2.4f, 1e-6f);
+  EXPECT_NEAR(phasemass.MassFracS(2), std::sqrt(0.0036f + 0.000576f) / 2.4f, 1e-6f);
 }
 
 }  // namespace

@@ -152,4 +152,25 @@ TEST_F(SetEq, ApeqValuesAndUncertainties) {
   for (const std::string& l : listing()) EXPECT_EQ(l.find("not fulfilled"), std::string::npos);
 }
 
+TEST_F(SetEq, InducedEquationReadsTheUserDependentOfThisCall) {
+  // User: z[A] = 0.05 + y[B]; induced: x[E] = 2 z[A], stored after it and run first when
+  // nothing orders them.
+  const int b = atom("B");
+  cm4.AtX(2, b) = 0.2f;
+  addeq(4, "A", "z", 0.05f, {{3, 1.f, "B", "y"}});
+  equation.NEqUser = 1;
+  addeq(2, "E", "x", 0.f, {{4, 2.f, "A", "z"}});
+  openlisting();
+  seteq(1, 1);
+  seteq(2, 2);
+  listing();
+  const int a = atom("A"), e = atom("E");
+  ASSERT_NEAR(cm4.AtX(1, e), 2.f * 0.25f, 1e-6);
+  // A new independent value: both dependents follow it in one call.
+  cm4.AtX(2, b) = 0.4f;
+  apeq(0, 0, 0);
+  EXPECT_NEAR(cm4.AtX(3, a), 0.45f, 1e-6);
+  EXPECT_NEAR(cm4.AtX(1, e), 0.9f, 1e-6);
+}
+
 }  // namespace
