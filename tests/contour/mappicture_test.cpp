@@ -6,12 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "contour/condrawatoms.h"
 #include "contour/contour.h"
+#include "contour/nacticontour.h"
 #include "contour/kreslimapu.h"
 #include "contour/settr.h"
 #include "contour/trpor.h"
 #include "contour/vrstvy.h"
+#include "crystal/atomy.h"
+#include "crystal/cm4.h"
+#include "crystal/waves.h"
+#include "files/vornreset.h"
 #include "fourier/m81file.h"
+#include "platform/colors.h"
+#include "platform/file.h"
 #include "platform/event.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
@@ -290,6 +298,184 @@ TEST_F(Interrupt, SectionButtonEndsTheDrawingWithoutError) {
   dialogtest::press(but.ButtonXMin(b), but.ButtonXMax(b), but.ButtonYMin(b), but.ButtonYMax(b));
   vrstvy(1);
   EXPECT_EQ(conquest.InterruptButton, 0);
+}
+
+class AtomsInMap : public MapPicture {
+ protected:
+  // The P-1 structure of the block tests, read as before a command; axes x and y around z = 0.
+  void SetUp() override {
+    MapPicture::SetUp();
+    const std::filesystem::path from = std::filesystem::path(VORN_TEST_DATA) / "contour" / "pm1";
+    for (const char* ext : {".m40", ".m50"})
+      std::filesystem::copy_file(from / (std::string("pm1") + ext), std::string("pm1") + ext);
+    worksp.InstallDir = tofield(std::string(VORN_TEST_DATA) + "/install/", 256);
+    file.StructureName = tofield("pm1", 80);
+    file.StructureNameLen = 3;
+    vornreset();
+    units.ErrFlag = 0;
+    console();
+    for (int i = 1; i <= 2; ++i) {
+      mapy.XMin(i) = -0.5f;
+      mapy.XMax(i) = 0.5f;
+    }
+    trpor();
+    settr();
+  }
+  void commands(const std::vector<std::string>& lines) {
+    drawatc.NDrawAtom = 0;
+    for (const std::string& l : lines) {
+      int n = ++drawatc.NDrawAtom;
+      conreaddrawatstring(l, n, 80);
+      drawatc.NDrawAtom = n;
+    }
+  }
+  // Canvas position of a crystal point of the xy picture.
+  static std::pair<float, float> canvas(float x, float y) {
+    const float m[3] = {x, y, 0.f};
+    float p[3];
+    fexf2x(m, p);
+    return {p[0], p[1]};
+  }
+  // Distance by the cell parameters of the fixture (a, b, c, alpha, beta, gamma).
+  static double distance(const double* d) {
+    const double a[3] = {5.1, 6.2, 7.3}, ang[3] = {81 * Pi / 180, 95 * Pi / 180, 102 * Pi / 180};
+    const double cosg[3][3] = {{1, std::cos(ang[2]), std::cos(ang[1])},
+                               {std::cos(ang[2]), 1, std::cos(ang[0])},
+                               {std::cos(ang[1]), std::cos(ang[0]), 1}};
+    double s = 0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) s += d[i] * a[i] * d[j] * a[j] * cosg[i][j];
+    return std::sqrt(s);
+  }
+};
+
+TEST_F(AtomsInMap, CirclesAndBondsWhereTheAtomsLie) {
+  // Fe1 (0, 0, 0), O2 (0.1, 0.3, 0.2) and its image one cell along b (outside the picture).
+  const double d12[3] = {0.1, 0.3, 0.2};
+  const double bond = distance(d12);
+  const auto fe = canvas(0.f, 0.f), o2 = canvas(0.1f, 0.3f);
+  struct Case {
+    float limit2;  // bond limit of the later command
+    int model, sametype;
+    std::size_t circles, lines;
+  } cases[] = {{float(bond + 0.01), 1, 0, 2, 1}, {float(bond - 0.01), 1, 0, 2, 0}, {float(bond + 0.01), 2, 0, 0, 2},
+               {float(bond + 0.01), 1, 1, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit2);
+    commands({"drawatom Fe1 Red 9", "drawatom O2 Default " + std::to_string(c.limit2), "drawatom O2#t0,1,0 Red 9"});
+    drawatc.DrawModel = c.model;
+    drawatc.NoSameTypeBonds = c.sametype;
+    AtomScene s;
+    conatomscene(mapy.XSec.data(), s);
+    ASSERT_EQ(s.circles.size(), c.circles);
+    ASSERT_EQ(s.lines.size(), c.lines);
+    if (c.circles == 2) {
+      EXPECT_NEAR(s.circles[0].x, fe.first, 1e-3);
+      EXPECT_NEAR(s.circles[0].y, fe.second, 1e-3);
+      EXPECT_NEAR(s.circles[1].x, o2.first, 1e-3);
+      EXPECT_NEAR(s.circles[1].y, o2.second, 1e-3);
+      EXPECT_EQ(s.circles[0].colour, colors.ColorRed);
+    }
+    if (c.model == 1 && c.lines == 1) {
+      // One white line between the two atoms.
+      EXPECT_NEAR(s.lines[0].x1, o2.first, 1e-3);
+      EXPECT_NEAR(s.lines[0].y2, fe.second, 1e-3);
+      EXPECT_EQ(s.lines[0].colour, colors.ColorWhite);
+    }
+    if (c.model == 2) {
+      // Two halves meeting in the middle.
+      const float mx = (fe.first + o2.first) / 2, my = (fe.second + o2.second) / 2;
+      for (const auto& l : s.lines) {
+        EXPECT_NEAR(l.x2, mx, 1e-3);
+        EXPECT_NEAR(l.y2, my, 1e-3);
+      }
+      EXPECT_NEAR(s.lines[1].x1, fe.first, 1e-3);
+    }
+  }
+  // Two atoms of one type: no bond when bonds between identical types are off.
+  const double d23[3] = {0.15, -0.175, 0.175};
+  for (int same : {0, 1}) {
+    commands({"drawatom O1 Red 9", "drawatom O2 Red " + std::to_string(distance(d23) + 0.01)});
+    drawatc.DrawModel = 1;
+    drawatc.NoSameTypeBonds = same;
+    AtomScene s;
+    conatomscene(mapy.XSec.data(), s);
+    EXPECT_EQ(s.circles.size(), 2u);
+    EXPECT_EQ(s.lines.size(), same ? 0u : 1u);
+  }
+  // A disabled command is not drawn; the drawing itself leaves the error flag alone.
+  commands({"drawatom Fe1 Red", "!drawatom O2 Red", "drawatom Nothing Red"});
+  AtomScene s;
+  conatomscene(mapy.XSec.data(), s);
+  EXPECT_EQ(s.circles.size(), 1u);
+  condrawatoms(mapy.XSec.data());
+  EXPECT_EQ(units.ErrFlag, 0);
+}
+
+TEST_F(MapPicture, CrenelAtomStringInAnX1X4Picture) {
+  // A (3+1) structure with one crenel atom: q = (0.3, 0, 0), one positional wave.
+  modul.NDim = 4;
+  modul.NDimI = 1;
+  modul.NDimQ = 16;
+  modul.QVec(1, 1, 1, 1) = 0.3f;
+  waves.KWave(1, 1, 1) = 1;
+  symm.NSymm = 1;
+  symm.NLattVec = 1;
+  for (int i = 1; i <= 4; ++i) symm.SymmRot((i - 1) * 4 + i, 1, 1, 1) = 1.f;
+  for (int i = 1; i <= 3; ++i) symm.SymmRot3(i, i, 1, 1, 1) = 1.f;
+  const float cell[6] = {6.f, 7.f, 8.f, 90.f, 90.f, 90.f};
+  for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, 1) = cell[i - 1];
+  cm4.NAtInd = cm4.NAtAll = cm4.NAtIndLen = 1;
+  cm4.Atom(1) = "Ca1     ";
+  cm4.AtType(1) = 1;
+  cm4.AtPart(1) = 1;
+  cm4.AtPhase(1) = 1;
+  cm4.Ai(1) = 1.f;
+  cm4.AtX(1, 1) = 0.2f;
+  cm4.AtX(2, 1) = 0.3f;
+  cm4.AtX(3, 1) = 0.4f;
+  cm4.NWave(1, 1) = 1;
+  cm4.ModFun(1, 1) = 1;
+  cm4.A0(1) = 0.5f;        // crenel width
+  cm4.OccSin(1, 1) = 0.5f;  // crenel centre
+  cm4.NWave(1, 2) = 1;
+  const double sx = 0.02, cx = 0.035;
+  cm4.PosSin(1, 1, 1) = float(sx);
+  cm4.PosCos(1, 1, 1) = float(cx);
+  mapy.AxisOrder(1) = 1;
+  mapy.AxisOrder(2) = 4;
+  mapy.AxisOrder(3) = 2;
+  mapy.AxisOrder(4) = 3;
+  mapy.Axes12Real = 0;
+  mapy.XMin(1) = 0.f;
+  mapy.XMax(1) = 1.f;
+  mapy.XMin(2) = 0.f;
+  mapy.XMax(2) = 2.f;
+  trpor();
+  settr();
+  drawatc.NDrawAtom = 1;
+  int n = 1;
+  conreaddrawatstring("drawatom Ca1 Red", n, 80);
+  const float xsec[4] = {0.3f, 0.4f, 0.f, 0.f};
+  AtomScene s;
+  conatomscene(xsec, s);
+  ASSERT_EQ(s.strings.size(), 2u);
+  for (std::size_t p = 0; p < 2; ++p) {
+    const std::vector<float>& v = s.strings[p];
+    ASSERT_GE(v.size(), 200u);
+    for (std::size_t k = 0; k < v.size(); k += 2) {
+      // Picture axis 1 carries x + U(t), axis 2 t + q U(t).
+      const double u = v[k] - 0.2, t = v[k + 1] - 0.3 * u;
+      EXPECT_NEAR(u, sx * std::sin(2 * Pi * t) + cx * std::cos(2 * Pi * t), 1e-4);
+      const double f = t - std::floor(t);
+      EXPECT_GE(f, 0.25 - 1e-3);
+      EXPECT_LE(f, 0.75 + 1e-3);
+    }
+    // Each piece spans the occupied half period.
+    const double u0 = v[0] - 0.2, u1 = v[v.size() - 2] - 0.2;
+    EXPECT_NEAR(v[1] - 0.3 * u0, 0.25 + p, 0.01);
+    EXPECT_NEAR(v[v.size() - 1] - 0.3 * u1, 0.75 + p, 0.01);
+  }
 }
 
 }  // namespace
