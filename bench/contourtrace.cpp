@@ -6,11 +6,28 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "contour/contour.h"
+#include "contour/kreslimapu.h"
+#include "contour/settr.h"
+#include "contour/trpor.h"
 #include "contour/vrstvy.h"
+#include "fourier/m81file.h"
+#include "platform/fieldtext.h"
+#include "platform/fileunits.h"
+#include "platform/inic.h"
+#include "platform/kit/kit.h"
+#include "platform/metrics.h"
+#include "platform/setconstants.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+#include "toolkit/graphwindow.h"
 
 using namespace vorn;
 
@@ -46,6 +63,71 @@ std::vector<float> field() {
       for (int i = 1; i <= NX; ++i)
         z[i - 1 + NX * (j - 1)] += b.a * std::exp(-((i - b.x0) * (i - b.x0) + (j - b.y0) * (j - b.y0)) / (b.w * b.w));
   return std::vector<float>(z.begin(), z.end());
+}
+
+// The whole picture (section read, frame, axes, both level families, saved picture) of the
+// same section on the off-screen canvas, best of three; milliseconds, or -1 when it failed.
+double wholepicture(const std::vector<float>& v, const std::vector<float>& levels) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vorncontourbench" + std::to_string(::getpid()));
+  fs::create_directories(dir / "tmp");
+  {
+    std::ofstream ini(dir / "Vorn2000.ini");
+    ini << "vorn2000.WindowWidth: 1200\nvorn2000.WindowHeight: 800\nvorn2000.BasicFontWidth: 2.1\n"
+           "vorn2000.BasicFontHeight: 4.2\nvorn2000.BasicFontHeightCorr: 0.3\n";
+  }
+  kitsetoffscreen(true);
+  worksp.InstallDir = tofield(dir.string() + "/", 256);
+  inic();
+  setconstants();
+  femakegrwin(10.f, 10.f, 10.f, 10.f);
+  femakeacwin(15.f, 15.f, 15.f, 15.f);
+  resetcontour();
+  for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, 1) = i <= 3 ? 10.f : 90.f;
+  M81Header h;
+  h.MapPoints[0] = NX;
+  h.MapPoints[1] = NY;
+  h.SectionPoints = NX * NY;
+  h.SectionCount = 1;
+  h.MapType = 6;
+  h.MapStep[0] = h.MapStep[1] = 0.001f;
+  h.MapLast[0] = 0.001f * (NX - 1);
+  h.MapLast[1] = 0.001f * (NY - 1);
+  const std::string map = (dir / "bench.m81").string();
+  m81create(81, map, h);
+  m81writesection(81, 1, v.data(), NX * NY);
+  unitclose(81);
+  M81Header r;
+  if (!m81open(81, map, r)) return -1;
+  for (int i = 1; i <= 6; ++i) {
+    mapy.Nx(i) = r.MapPoints[i - 1];
+    mapy.XMin(i) = r.MapFirst[i - 1];
+    mapy.XMax(i) = r.MapLast[i - 1];
+    mapy.Dx(i) = r.MapStep[i - 1];
+  }
+  mapy.NPointsSection = NX * NY;
+  mapy.NSections = 1;
+  mapy.MapType = 6;
+  mapy.SignMode = 0;
+  mapy.PictureFile = tofield((dir / "bench_map.bmp").string(), 80);
+  conwork.reserve(NX * NY, 1);
+  conpar.ExplicitLevels = 1;
+  conpar.NLevels = static_cast<int>(levels.size());
+  for (int l = 1; l <= conpar.NLevels; ++l) conpar.Level(l) = levels[l - 1];
+  trpor();
+  settr();
+  double best = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    kreslimapu(0);
+    const auto t1 = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  const bool ok = units.ErrFlag == 0 && mapy.MapShown == 1;
+  unitclose(81);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return ok ? best : -1;
 }
 
 }  // namespace
@@ -92,5 +174,7 @@ int main() {
   std::printf("  tracing (tracelevel)  : %8.2f ms, %ld polylines, %ld points\n", best, lines, points);
   std::printf("  contourpy serial, one core (tools/ref/contour_bench_contourpy.py): %8.2f ms\n", refms);
   std::printf("  ratio %.2f (target <= 2)\n", best / refms);
-  return match ? 0 : 1;
+  const double whole = wholepicture(v, levels);
+  std::printf("  whole picture (kreslimapu, off-screen canvas 1200 x 800): %8.2f ms\n", whole);
+  return match && whole > 0 ? 0 : 1;
 }
