@@ -33,7 +33,14 @@ namespace {
 enum Side { Left = 0, Right = 1, Lower = 2, Upper = 3 };
 constexpr int SideMark[4] = {1000, 10, 1, 100};
 
-inline bool has(int mark, int side) { return (mark / SideMark[side]) % 10 != 0; }
+inline bool has(int mark, int side) {
+  switch (side) {
+    case Left: return mark >= 1000;
+    case Upper: return mark % 1000 >= 100;
+    case Right: return mark % 100 >= 10;
+    default: return mark % 10 != 0;
+  }
+}
 
 // Cell entered from a crossing and its three other sides in the order they are tried:
 // the side and the offset of its marked point.
