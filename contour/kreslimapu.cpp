@@ -127,6 +127,12 @@ void kreslimapu(int step) {
     if (move == 0) move = 1;
   }
   const int n = mapy.NPointsSection;
+  // The crossing marks have room for 500000 points.
+  if (n > ConMaxSectionPoints) {
+    fechybne(-1.f, -1.f, "dimension of the array \"table\" isn't sufficient", "", 0, 2);
+    units.ErrFlag = 1;
+    return;
+  }
   if (static_cast<int>(conwork.Section.size()) < n) conwork.Section.assign(n, 0.f);
   if (!m81readsection(mapy.MapUnit, mapy.CurSection, conwork.Section.data(), n)) {
     fereaderror(mapy.MapUnit);

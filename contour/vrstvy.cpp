@@ -229,6 +229,10 @@ void vrstvy(int which) {
   const int nx = mapy.Nx(1), ny = mapy.Nx(2), n = nx * ny;
   const float* v = conwork.Section.data();
   if (n < 1 || static_cast<int>(conwork.Section.size()) < n) return;
+  if (n > ConMaxSectionPoints) {
+    units.ErrFlag = 1;
+    return;
+  }
   if (static_cast<int>(conwork.Marks.size()) < n) conwork.Marks.assign(n, 0);
   const Conpar& p = conpar;
   int first, last;

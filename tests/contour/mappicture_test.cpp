@@ -211,6 +211,15 @@ TEST_F(MapPicture, SectionSteppingSkipsSectionsWithoutValues) {
   EXPECT_EQ(mapy.MapShown, 1);
 }
 
+TEST_F(MapPicture, SectionBeyondTheRoomOfTheMarksIsRefused) {
+  makemap(1001, 500, 1, [](int i, int j, int) { return float(i - j); });
+  kreslimapu(0);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(mapy.MapShown, 0);
+  EXPECT_EQ(mapy.DrawnSection, -1);
+  EXPECT_NE(console().find("dimension of the array \"table\" isn't sufficient"), std::string::npos);
+}
+
 TEST_F(MapPicture, HeaderAndSectionTexts) {
   struct Case {
     int kind, density, err, cur, total;
