@@ -421,7 +421,10 @@ TEST_F(AtomsInMap, CirclesAndBondsWhereTheAtomsLie) {
   EXPECT_EQ(units.ErrFlag, 0);
 }
 
-TEST_F(MapPicture, CrenelAtomStringInAnX1X4Picture) {
+// A (3+1) structure with one crenel atom Ca1 at (0.2, 0.3, 0.4): q = (0.3, 0, 0), the crenel
+// centred at 1/2 with width 1/2, one positional wave along x.
+constexpr double CrenelSin = 0.02, CrenelCos = 0.035;
+void crenelstructure() {
   // A (3+1) structure with one crenel atom: q = (0.3, 0, 0), one positional wave.
   modul.NDim = 4;
   modul.NDimI = 1;
@@ -448,9 +451,13 @@ TEST_F(MapPicture, CrenelAtomStringInAnX1X4Picture) {
   cm4.A0(1) = 0.5f;        // crenel width
   cm4.OccSin(1, 1) = 0.5f;  // crenel centre
   cm4.NWave(1, 2) = 1;
-  const double sx = 0.02, cx = 0.035;
-  cm4.PosSin(1, 1, 1) = float(sx);
-  cm4.PosCos(1, 1, 1) = float(cx);
+  cm4.PosSin(1, 1, 1) = float(CrenelSin);
+  cm4.PosCos(1, 1, 1) = float(CrenelCos);
+}
+
+TEST_F(MapPicture, CrenelAtomStringInAnX1X4Picture) {
+  crenelstructure();
+  const double sx = CrenelSin, cx = CrenelCos;
   mapy.AxisOrder(1) = 1;
   mapy.AxisOrder(2) = 4;
   mapy.AxisOrder(3) = 2;
@@ -484,6 +491,43 @@ TEST_F(MapPicture, CrenelAtomStringInAnX1X4Picture) {
     const double u0 = v[0] - 0.2, u1 = v[v.size() - 2] - 0.2;
     EXPECT_NEAR(v[1] - 0.3 * u0, 0.25 + p, 0.01);
     EXPECT_NEAR(v[v.size() - 1] - 0.3 * u1, 0.75 + p, 0.01);
+  }
+}
+
+TEST_F(MapPicture, ModulatedAtomAtTheSectionsInternalCoordinate) {
+  crenelstructure();
+  cm4.AtX4(1, 1) = 0.06f;  // stored q.x
+  mapy.Axes12Real = 1;
+  for (int i = 1; i <= 2; ++i) {
+    mapy.XMin(i) = 0.f;
+    mapy.XMax(i) = 1.f;
+  }
+  trpor();
+  settr();
+  int n = 1;
+  drawatc.NDrawAtom = 1;
+  conreaddrawatstring("drawatom Ca1 Red", n, 80);
+  struct Case {
+    float t;
+    int tmap;
+    bool shown;
+  } cases[] = {{0.5f, 0, true}, {0.375f, 0, true}, {0.1f, 0, false}, {0.9f, 0, false}, {0.5f, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    mapy.TMapOn = c.tmap;
+    const float xsec[4] = {0.4f, c.t, 0.f, 0.f};
+    AtomScene s;
+    conatomscene(xsec, s);
+    ASSERT_EQ(s.circles.size(), c.shown ? 1u : 0u);
+    if (!c.shown) continue;
+    // With the t-map the wave's argument starts from the stored q.x.
+    const double arg = c.t + (c.tmap ? 0.06 : 0.0);
+    const double u = CrenelSin * std::sin(2 * Pi * arg) + CrenelCos * std::cos(2 * Pi * arg);
+    const float m[3] = {float(0.2 + u), 0.3f, 0.f};
+    float p[3];
+    fexf2x(m, p);
+    EXPECT_NEAR(s.circles[0].x, p[0], 1e-3);
+    EXPECT_NEAR(s.circles[0].y, p[1], 1e-3);
   }
 }
 

@@ -243,7 +243,9 @@ TEST(Tracing, LongLinesComeInPiecesSharingTheirEnds) {
     for (std::size_t k = 0; k < p.size(); ++k) {
       EXPECT_LE(p[k].second, 600);
       EXPECT_GE(p[k].second, 2);
-      if (k > 0) EXPECT_EQ(p[k].first, p[k - 1].first + p[k - 1].second - 1);
+      if (k > 0) {
+        EXPECT_EQ(p[k].first, p[k - 1].first + p[k - 1].second - 1);
+      }
       covered += p[k].second - 1;
     }
     EXPECT_EQ(covered, n >= 2 ? n : 0);
