@@ -144,6 +144,8 @@ struct Tracer {
                             (side == Upper && i == nx) || (side == Lower && i == 1);
     if (forwardout) {
       mark(i, j) -= SideMark[side];
+      // Both sides outside (a section of one row or column): a single point, no line.
+      if (atborder(side, i, j, 1)) return true;
       const int r = walk(side, i, j, 1);
       endline(false);
       return r >= 0;

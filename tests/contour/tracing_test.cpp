@@ -193,6 +193,16 @@ TEST(Tracing, ConstantSectionAtTheLevelHasNoLines) {
   EXPECT_EQ(t.lines(), 0);
 }
 
+TEST(Tracing, SectionOfOneRowOrColumnHasNoLines) {
+  const float v[4] = {0.f, 1.f, 2.f, 3.f};
+  int marks[4];
+  TracedLines t;
+  for (auto [nx, ny] : {std::pair{4, 1}, std::pair{1, 4}}) {
+    EXPECT_TRUE(tracelevel(v, nx, ny, 1.5f, marks, t));
+    EXPECT_EQ(t.lines(), 0);
+  }
+}
+
 TEST(Tracing, LevelNumbersOfUniformLevels) {
   struct Case {
     std::vector<float> v;
