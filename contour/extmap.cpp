@@ -114,7 +114,7 @@ void exmap(const float* p, int index, int& found, const float* t) {
         }
         if (!accepted) continue;
         float value = 0.f;
-        if (!heldvalue(m, value)) return;
+        if (index < 1 || index > static_cast<int>(conwork.Section.size()) || !heldvalue(m, value)) return;
         conwork.Section[index - 1] = value;
         found = 1;
         return;

@@ -203,6 +203,19 @@ TEST_F(MapPicture, SectionSteppingSkipsSectionsWithoutValues) {
   kreslimapu(0);
   EXPECT_EQ(mapy.DrawnSection, -1);
   EXPECT_EQ(mapy.MapShown, 0);
+  // A section that cannot be read is reported and leaves the picture as it was.
+  conwork.SectionStatus = {0, 0, 0, 0, 0};
+  const int drawn = mapy.DrawnSection;
+  std::filesystem::resize_file("map.m81", 2 * 36 * 4);  // header and section 1 only
+  console();
+  mapy.SecIndex(1) = 2;
+  kreslimapu(0);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(mapy.DrawnSection, drawn);
+  EXPECT_NE(console().find("map.m81"), std::string::npos);
+  units.ErrFlag = 0;
+  M81Header again;  // the report closed the map
+  ASSERT_TRUE(m81open(81, "map.m81", again));
   // A section that could not be computed gets the frame and the message only.
   conwork.SectionStatus = {1, 0, 0, 0, 0};
   mapy.SecIndex(1) = 1;
