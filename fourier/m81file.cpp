@@ -96,7 +96,7 @@ bool m81open(int unit, std::string_view name, M81Header& h) {
     return false;
   }
   unsigned char b[M81HeaderWords * 4];
-  if (nrec < M81HeaderWords || unitreaddirect(unit, 1, b, sizeof b) != UnitOk ||
+  if (nrec < 1 || unitreaddirect(unit, 1, b, sizeof b) != UnitOk ||
       !m81headerfromwords(b, h)) {
     unitclose(unit);
     return false;

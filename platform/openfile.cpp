@@ -125,7 +125,8 @@ void openmaps(int unit, std::string_view name, int& nrec, int isnew) {
   const int wordbytes = file.UnformattedRecUnit;
   if (isnew == 0) {
     if (!exists) return fail(fname, "cannot be opened as an old file, it doesn't exist");
-    if (unitopen(unit, fname, UnitForm::Unformatted, "old", UnitAccess::Direct, 35 * wordbytes) !=
+    // A map record is never shorter than its 36-word header.
+    if (unitopen(unit, fname, UnitForm::Unformatted, "old", UnitAccess::Direct, 36 * wordbytes) !=
         UnitOk)
       return fail(fname, corrupted);
     std::int32_t head[7];
@@ -134,14 +135,14 @@ void openmaps(int unit, std::string_view name, int& nrec, int isnew) {
     // A record length below one word cannot come from a map header.
     if (rc != UnitOk || head[6] < 1) return fail(fname, corrupted);
     nrec = head[6];
-    int words = std::max(nrec, 35);
+    int words = std::max(nrec, 36);
     if (words > 0x7fffffff / wordbytes ||
         unitopen(unit, fname, UnitForm::Unformatted, "unknown", UnitAccess::Direct,
                  words * wordbytes) != UnitOk)
       return fail(fname, corrupted);
   } else {
     deletefile(fname);
-    int words = std::max(nrec, 35);
+    int words = std::max(nrec, 36);
     if (words > 0x7fffffff / wordbytes ||
         unitopen(unit, fname, UnitForm::Unformatted, "unknown", UnitAccess::Direct,
                  words * wordbytes) != UnitOk)

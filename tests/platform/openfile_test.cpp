@@ -162,10 +162,10 @@ TEST_F(OpenFile, AppendGoesAfterTheLastLine) {
   EXPECT_EQ(units.ErrFlag, 1);
 }
 
-TEST_F(OpenFile, MapsTakeTheirRecordLengthFromWord7AndNeverLessThan35) {
+TEST_F(OpenFile, MapsTakeTheirRecordLengthFromWord7AndNeverLessThan36) {
   for (int words : {20, 100}) {
     SCOPED_TRACE(words);
-    const int bytes = std::max(words, 35) * 4;
+    const int bytes = std::max(words, 36) * 4;
     std::string header(static_cast<std::size_t>(bytes), '\0');
     std::int32_t w7 = words;
     std::memcpy(&header[24], &w7, 4);
