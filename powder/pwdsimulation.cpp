@@ -28,9 +28,10 @@ std::string savedname;
 
 void pwdsimulation() {
   deletepomfiles();
-  deleteallfiles("tmpsim.*");
   units.ErrFlag = 0;
   if (control.PowderSimulation == 0) {
+    // What an earlier simulation left; switching off keeps it until the next switch on.
+    deleteallfiles("tmpsim.*");
     savedname = tofield(file.StructureName, 80);
     const int powderdata = baskeys.PowderData;
     file.StructureName = tofield("tmpsim", 80);
