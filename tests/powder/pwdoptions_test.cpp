@@ -47,7 +47,7 @@ std::string lebail(const std::string& name) { return std::string(VORN_TEST_DATA)
 void tab(const std::string& title) {
   for (int p = 1; p <= kart.KartPages; ++p)
     if (usedpart(kart.KartTitle(p)) == title) {
-      click(kart.KartTabXMin(p), kart.KartTabXMax(p), kart.KartTabYMin(p), kart.KartTabYMax(p));
+      press(kart.KartTabXMin(p), kart.KartTabXMax(p), kart.KartTabYMin(p), kart.KartTabYMax(p));
       return;
     }
   ADD_FAILURE() << "no page " << title;
@@ -81,10 +81,14 @@ void step(const std::string& label, int dir) {
 }
 int pkey(int start, int i, int phase = 1) { return keys.Key(pwdparameterkey(start, i, phase)); }
 
-class PwdOptions : public PageTest {
+// The card is 13 lines high: a canvas of 200 units.
+class PwdOptions : public DialogTest {
  protected:
+  PwdOptions() : DialogTest(2000) {}
   void SetUp() override {
-    PageTest::SetUp();
+    DialogTest::SetUp();
+    steps.clear();
+    nextstep = 0;
     char tmpl[] = "/tmp/vornpwdoptXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
@@ -106,9 +110,10 @@ class PwdOptions : public PageTest {
     resetrewritehooks();
     resetm50calls();
     pwdc.SkipSideFile = 0;
+    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
     fs::current_path(old_);
     fs::remove_all(dir_);
-    PageTest::TearDown();
+    DialogTest::TearDown();
   }
   void existing() {
     static const char* const ext[] = {".m40", ".m41", ".m50", ".m91", ".m92", ".m94", ".m95"};
@@ -250,6 +255,164 @@ TEST_F(PwdOptions, BackToXraysReadsTheWholeSteppedTable) {
     // f at sin(theta)/lambda 0 of the neutral atom is its number of electrons.
     EXPECT_NEAR(atomy.FFBasic(1, t, kp), type == "Na" ? 11.f : 17.f, 0.01f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PwdOptions, ProfilePage) {
+  nacl();
+  const int kp = metrics.KPhase;
+  for (int i : {4, 5}) keys.Key(pwdparameterkey(pwdc.ILorentzPwd, i, kp)) = 1;
+  pwdc.LorentzPar(4, kp) = 0.3f;
+  save();
+  steps = {[] {
+             tab("Profile");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("GU"), 1);
+             for (const char* r : {"LX", "LXe", "LY", "LYe", "Dzeta"}) EXPECT_EQ(edwstate(r), 4) << r;
+             EXPECT_EQ(but.ButtonState(findbutton("%Edit tensor parameters")), 4);
+             clickbox("%Lorentz");
+             then();
+           },
+           [] {
+             for (const char* r : {"GU", "GV", "GW", "GP", "LXe", "LYe", "Dzeta"}) EXPECT_EQ(edwstate(r), 4) << r;
+             for (const char* r : {"LX", "LY"}) EXPECT_EQ(edwstate(r), 1) << r;
+             clickbox("Pseudo-%Voigt");
+             clickbox("%Tensor method");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("GU"), 1);
+             EXPECT_EQ(edwstate("LYe"), 4);
+             EXPECT_EQ(edwstate("Dzeta"), 1);
+             EXPECT_FLOAT_EQ(shown("Dzeta"), 0.5f);
+             EXPECT_FALSE(cross.CrwOn(keybox("Dzeta")));
+             EXPECT_EQ(but.ButtonState(findbutton("%Edit tensor parameters")), 1);
+             clickbox("ANISOTROPIC PARTICLE BROADENING");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("LXe"), 1);
+             EXPECT_EQ(edwstate("%Broadering direction"), 1);
+             key(KeyEnter);
+           }};
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(pwdc.ProfFun, 3);
+  EXPECT_EQ(pwdc.Strain, 2);
+  EXPECT_FLOAT_EQ(pwdc.LorentzPar(5, kp), 0.5f);
+  EXPECT_EQ(pkey(pwdc.ILorentzPwd, 5), 0);
+  EXPECT_FLOAT_EQ(pwdc.LorentzPar(4, kp), 0.f);
+  EXPECT_EQ(pkey(pwdc.ILorentzPwd, 4), 0);
+  // The particle broadening switched on with LXe at 0 keeps it refinable.
+  EXPECT_FLOAT_EQ(pwdc.LorentzPar(2, kp), 0.001f);
+  EXPECT_EQ(pwdc.ProfFunPhase(kp), 3);
+  cancelled();
+
+  // Gauss hides the Lorentzian rows.
+  save();
+  steps = {[] {
+             tab("Profile");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("LX"), 1);
+             EXPECT_EQ(edwstate("Dzeta"), 1);
+             clickbox("%Gauss");
+             then();
+           },
+           [] {
+             for (const char* r : {"LX", "LXe", "LY", "LYe", "Dzeta"}) EXPECT_EQ(edwstate(r), 4) << r;
+             EXPECT_EQ(edwstate("GW"), 1);
+             key(KeyEnter);
+           }};
+  nextstep = 0;
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(pwdc.ProfFun, 1);
+}
+
+TEST_F(PwdOptions, AsymmetryPage) {
+  nacl();
+  steps = {[] {
+             tab("Asymmetry");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("asym1"), 4);
+             EXPECT_EQ(edwstate("N%umber of terms"), 4);
+             clickbox("%Berar-Baldinozzi");
+             then();
+           },
+           [] {
+             for (const char* r : {"asym1", "asym2", "asym3", "asym4"}) {
+               EXPECT_EQ(edwstate(r), 1) << r;
+               EXPECT_FLOAT_EQ(shown(r), 0.001f) << r;
+             }
+             EXPECT_EQ(edwstate("asym5"), 4);
+             EXPECT_EQ(edwintquest(1, findedw("N%umber of terms") - edw.EdwFr + 1), 4);
+             step("N%umber of terms", 1);
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("asym6"), 1);
+             EXPECT_FLOAT_EQ(shown("asym6"), 0.001f);
+             EXPECT_EQ(edwstate("asym7"), 4);
+             clickkey("asym3");
+             clickkey("asym5");
+             retype("asym2", "0.25");
+             step("N%umber of terms", -1);
+             step("N%umber of terms", -1);
+             then();
+           },
+           [] {
+             for (const char* r : {"asym3", "asym4", "asym5", "asym6"}) EXPECT_EQ(edwstate(r), 4) << r;
+             key(KeyEnter);
+           }};
+  EXPECT_EQ(run(), 0) << console();
+  const int kp = metrics.KPhase;
+  EXPECT_EQ(pwdc.Asymm, 2);
+  EXPECT_EQ(pwdc.NAsymPar, 2);
+  EXPECT_FLOAT_EQ(pwdc.AsymPar(1, kp), 0.001f);
+  EXPECT_FLOAT_EQ(pwdc.AsymPar(2, kp), 0.25f);
+  for (int i = 3; i <= 6; ++i) {
+    EXPECT_EQ(pwdc.AsymPar(i, kp), 0.f) << i;
+    EXPECT_EQ(pkey(pwdc.IAsymPwd, i), 0) << i;
+  }
+  iom40(1, 0);
+  EXPECT_NE(bytes("s.m41").find("asymm 202"), std::string::npos) << bytes("s.m41");
+  cancelled();
+
+  // Axial divergence: its two rows, then back to Simpson's one.
+  steps = {[] {
+             tab("Asymmetry");
+             then();
+           },
+           [] {
+             clickbox("by %divergence");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("N%umber of terms"), 4);
+             for (const char* r : {"S/L", "H/L"}) EXPECT_FLOAT_EQ(shown(r), 0.001f) << r;
+             EXPECT_EQ(edwstate("asym3"), 4);
+             clickbox("%Simpson");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("asym1"), 1);
+             EXPECT_FLOAT_EQ(shown("asym1"), 0.001f);
+             EXPECT_EQ(edwstate("asym2"), 4);
+             key(KeyEnter);
+           }};
+  nextstep = 0;
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(pwdc.Asymm, 1);
+  EXPECT_EQ(pwdc.NAsymPar, 1);
+  EXPECT_FLOAT_EQ(pwdc.AsymPar(1, kp), 0.001f);
+  EXPECT_EQ(pwdc.AsymPar(2, kp), 0.f);
 }
 
 }  // namespace
