@@ -22,6 +22,8 @@
 #include "files/m50calls.h"
 #include "files/pwdc.h"
 #include "files/setbasic.h"
+#include "powder/pwdcopypowderpar.h"
+#include "powder/pwdresetpowderpar.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/kart.h"
@@ -78,6 +80,11 @@ void step(const std::string& label, int dir) {
   if (e < 1) return;
   const int a = dir > 0 ? edw.EdwUp(e) : edw.EdwDown(e);
   click(updownc.UpDownXMin(a), updownc.UpDownXMax(a), updownc.UpDownYMin(a), updownc.UpDownYMax(a));
+}
+// The text of the current page's window labelled LABEL.
+std::string text(const std::string& label) {
+  const int i = findedw(label);
+  return i > 0 ? std::string(usedpart(edw.EdwText(i))) : "";
 }
 int pkey(int start, int i, int phase = 1) { return keys.Key(pwdparameterkey(start, i, phase)); }
 
@@ -158,66 +165,71 @@ class PwdOptions : public DialogTest {
   fs::path old_;
 };
 
-TEST_F(PwdOptions, RadiationPage) {
-  struct Case {
-    const char* what;
-    const char* lam1;  // typed into "Wave length #1", "" untouched
-    bool doublet, neutrons;
-    float lam2, ratio, lambda;  // shown after the doublet box; stored mean
-    int nalpha, lptype, tube;
-  };
-  // Mean wave lengths by hand: (1.54051 + 0.497 * 1.54433) / 1.497.
-  const Case cases[] = {
-      {"Cu doublet", "1.54051", true, false, 1.54433f, 0.497f, 1.5417782f, 2, 1, 5},
-      {"no tube", "1.6", true, false, 1.6f, 0.5f, 1.6f, 2, 1, 0},
-      {"Mo single line", "0.70926", false, false, 0.f, 0.f, 0.70926f, 1, 1, 6},
-      {"neutrons", "", false, true, 0.f, 0.f, 1.540562f, 1, 3, 5},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    nacl();
-    static const Case* cur;
-    cur = &c;
-    steps = {[] {
-               EXPECT_EQ(kart.KartPage, 1);
-               EXPECT_EQ(boxstate("Pe%rpendicular setting"), 2);
-               EXPECT_EQ(edwstate("Monochromator an%gle"), 1);
-               EXPECT_EQ(edwstate("Wave length #%2"), 4);
-               if (*cur->lam1) retype("Wave length #%1", cur->lam1);
-               if (cur->doublet) clickbox("alpha1/alpha2 %doublet");
-               if (cur->neutrons) clickbox("%Neutrons");
-               then();
-             },
-             [] {
-               if (cur->doublet) {
-                 EXPECT_EQ(edwstate("Wave length #%2"), 1);
-                 EXPECT_NEAR(shown("Wave length #%2"), cur->lam2, 1e-6f);
-                 EXPECT_NEAR(shown("%I(alpha2)/I(alpha1)"), cur->ratio, 1e-6f);
-               }
-               if (cur->neutrons) {
-                 for (const char* b : {"Pe%rpendicular setting", "%Parallel setting", "P%olarized beam",
-                                       "alpha1/alpha2 %doublet"})
-                   EXPECT_EQ(boxstate(b), 4) << b;
-                 EXPECT_EQ(edwstate("Monochromator an%gle"), 4);
-                 EXPECT_EQ(but.ButtonState(findbutton("%Targets")), 4);
-               }
-               key(KeyEnter);
-             }};
-    nextstep = 0;
-    EXPECT_EQ(run(), 0) << console();
-    EXPECT_EQ(atomy.Radiation, c.neutrons ? 2 : 1);
-    EXPECT_EQ(atomy.LpFactor, c.lptype);
-    EXPECT_EQ(atomy.NAlpha(1), c.nalpha);
-    EXPECT_NEAR(atomy.LamAve, c.lambda, 2e-6f);
-    EXPECT_NEAR(atomy.Lambda(1), c.lambda, 2e-6f);
-    EXPECT_EQ(atomy.LamType, c.tube);
-    if (c.doublet) {
-      EXPECT_NEAR(atomy.KAlpha2, c.lam2, 1e-6f);
-      EXPECT_NEAR(atomy.KAlphaRatio, c.ratio, 1e-6f);
-    }
-    cancelled();
+struct RadiationCase {
+  const char* what;
+  const char* lam1;  // typed into "Wave length #1", "" untouched
+  bool doublet, neutrons;
+  float lam2, ratio, lambda;  // shown after the doublet box; stored mean
+  int nalpha, lptype, tube;
+};
+void PrintTo(const RadiationCase& c, std::ostream* os) { *os << c.what; }
+
+class RadiationPage : public PwdOptions, public ::testing::WithParamInterface<RadiationCase> {};
+
+TEST_P(RadiationPage, StoresTheRadiation) {
+  const RadiationCase& c = GetParam();
+  nacl();
+  static const RadiationCase* cur;
+  cur = &c;
+  steps = {[] {
+             EXPECT_EQ(kart.KartPage, 1);
+             EXPECT_EQ(boxstate("Pe%rpendicular setting"), 2);
+             EXPECT_EQ(edwstate("Monochromator an%gle"), 1);
+             EXPECT_EQ(edwstate("Wave length #%2"), 4);
+             if (*cur->lam1) retype("Wave length #%1", cur->lam1);
+             if (cur->doublet) clickbox("alpha1/alpha2 %doublet");
+             if (cur->neutrons) clickbox("%Neutrons");
+             then();
+           },
+           [] {
+             if (cur->doublet) {
+               EXPECT_EQ(edwstate("Wave length #%2"), 1);
+               EXPECT_NEAR(shown("Wave length #%2"), cur->lam2, 1e-6f);
+               EXPECT_NEAR(shown("%I(alpha2)/I(alpha1)"), cur->ratio, 1e-6f);
+             }
+             if (cur->neutrons) {
+               for (const char* b : {"Pe%rpendicular setting", "%Parallel setting", "P%olarized beam",
+                                     "alpha1/alpha2 %doublet"})
+                 EXPECT_EQ(boxstate(b), 4) << b;
+               EXPECT_EQ(edwstate("Monochromator an%gle"), 4);
+               EXPECT_EQ(but.ButtonState(findbutton("%Targets")), 4);
+             }
+             key(KeyEnter);
+           }};
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(atomy.Radiation, c.neutrons ? 2 : 1);
+  EXPECT_EQ(atomy.LpFactor, c.lptype);
+  EXPECT_EQ(atomy.NAlpha(1), c.nalpha);
+  EXPECT_NEAR(atomy.LamAve, c.lambda, 2e-6f);
+  EXPECT_NEAR(atomy.Lambda(1), c.lambda, 2e-6f);
+  EXPECT_EQ(atomy.LamType, c.tube);
+  if (c.doublet) {
+    EXPECT_NEAR(atomy.KAlpha2, c.lam2, 1e-6f);
+    EXPECT_NEAR(atomy.KAlphaRatio, c.ratio, 1e-6f);
   }
+  cancelled();
 }
+
+// Mean wave lengths by hand: (1.54051 + 0.497 * 1.54433) / 1.497. The structure's 1.540562 lies
+// within 0.0001 of the Cu line.
+INSTANTIATE_TEST_SUITE_P(Cases, RadiationPage,
+                         ::testing::Values(RadiationCase{"Cu doublet", "1.54051", true, false, 1.54433f, 0.497f,
+                                                         1.5417782f, 2, 1, 5},
+                                           RadiationCase{"no tube", "1.6", true, false, 1.6f, 0.5f, 1.6f, 2, 1, 0},
+                                           RadiationCase{"Mo single line", "0.70926", false, false, 0.f, 0.f,
+                                                         0.70926f, 1, 1, 6},
+                                           RadiationCase{"neutrons", "", false, true, 0.f, 0.f, 1.540562f, 1, 3,
+                                                         5}));
 
 // Back from neutrons to X-rays the types get their tables in steps, every point of them.
 TEST_F(PwdOptions, BackToXraysReadsTheWholeSteppedTable) {
@@ -413,6 +425,473 @@ TEST_F(PwdOptions, AsymmetryPage) {
   EXPECT_EQ(pwdc.NAsymPar, 1);
   EXPECT_FLOAT_EQ(pwdc.AsymPar(1, kp), 0.001f);
   EXPECT_EQ(pwdc.AsymPar(2, kp), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+bool hasbutton(const std::string& label) {
+  for (int i = but.ButtonFr; i <= but.ButtonMax; ++i)
+    if (usedpart(but.ButtonText(i)) == label) return true;
+  return false;
+}
+bool hasbox(const std::string& label) {
+  for (int i = cross.CrwFr; i <= cross.CrwMax; ++i)
+    if (usedpart(cross.CrwText(i)) == label) return true;
+  return false;
+}
+
+TEST_F(PwdOptions, SamplePage) {
+  nacl();
+  const int kp = metrics.KPhase;
+  pwdc.DirPref(1, kp) = 1.f;
+  pwdc.DirPref(3, kp) = 0.f;
+  pwdc.PrefPar(2, kp) = 0.7f;
+  save();
+  steps = {[] {
+             tab("Sample");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("pref1"), 4);
+             EXPECT_EQ(edwstate("Direction"), 4);
+             EXPECT_EQ(boxstate("Average over equivalents"), 4);
+             EXPECT_EQ(edwstate("rough1"), 4);
+             EXPECT_FLOAT_EQ(shown("m%i*r"), 0.f);
+             clickbox("%March-Dollase");
+             clickbox("Symmetrical %reflection");
+             clickbox("%Pitschke, Hermannn & Matter");
+             then();
+           },
+           [] {
+             EXPECT_FLOAT_EQ(shown("pref1"), 1.1f);
+             EXPECT_FLOAT_EQ(shown("pref2"), 0.f);
+             EXPECT_EQ(text("Direction"), "0 0 1");
+             EXPECT_EQ(boxstate("Average over equivalents"), 2);
+             EXPECT_EQ(findedw("m%i*t") > 0 ? shown("m%i*t") : -1.f, 1.f);
+             for (const char* r : {"rough1", "rough2"}) EXPECT_FLOAT_EQ(shown(r), 0.1f) << r;
+             clickbox("%Sasa-Uda");
+             then();
+           },
+           [] {
+             EXPECT_FLOAT_EQ(shown("pref1"), 0.f);
+             EXPECT_EQ(text("Direction"), "0 0 1");
+             key(KeyEnter);
+           }};
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(pwdc.PrefOr, 2);
+  EXPECT_FLOAT_EQ(pwdc.PrefPar(1, kp), 0.f);
+  EXPECT_FLOAT_EQ(pwdc.PrefPar(2, kp), 0.f);
+  EXPECT_FLOAT_EQ(pwdc.DirPref(3, kp), 1.f);
+  EXPECT_FLOAT_EQ(pwdc.PrefSum, 1.f);
+  EXPECT_EQ(pwdc.AbsorType, 3);
+  EXPECT_FLOAT_EQ(pwdc.Mir, 1.f);
+  EXPECT_EQ(pwdc.RoughType, 1);
+  EXPECT_FLOAT_EQ(pwdc.RoughPar(2), 0.1f);
+  cancelled();
+
+  // From reflection with a large mu.r back to the cylinder: the value 0 and the label of r.
+  pwdc.Mir = 150.f;
+  save();
+  steps = {[] {
+             tab("Sample");
+             then();
+           },
+           [] {
+             EXPECT_FLOAT_EQ(shown("m%i*t"), 150.f);
+             clickbox("%Cylindrical sample");
+             then();
+           },
+           [] {
+             EXPECT_FLOAT_EQ(shown("m%i*r"), 0.f);
+             key(KeyEnter);
+           }};
+  nextstep = 0;
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(pwdc.AbsorType, 1);
+  EXPECT_FLOAT_EQ(pwdc.Mir, 0.f);
+}
+
+TEST_F(PwdOptions, FewerBackgroundTermsAreZeroedWithTheirKeys) {
+  nacl();
+  pwdc.BckgNum = 5;
+  for (int i = 1; i <= 5; ++i) {
+    pwdc.BckgPar(i) = 10.f * i;
+    keys.Key(pwdparameterkey(pwdc.IBackgPwd, i, 1)) = 1;
+  }
+  save();
+  steps = {[] {
+             tab("Corrections");
+             then();
+           },
+           [] {
+             EXPECT_TRUE(hasbutton("%Import manual background"));
+             EXPECT_EQ(boxstate("Use %manual background"), 4);
+             EXPECT_EQ(but.ButtonState(findbutton("%Edit background")), 1);
+             retype("N%umber of terms", "3");
+             clickbox("%Chebyshev polynomials");
+             then();
+           },
+           [] {
+             EXPECT_EQ(pwdc.BckgNum, 3);
+             retype("N%umber of terms", "0");
+             key(KeyTab);
+             then();
+           },
+           [] {
+             EXPECT_EQ(but.ButtonState(findbutton("%Edit background")), 4);
+             retype("N%umber of terms", "3");
+             key(KeyEnter);
+           }};
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(pwdc.BckgNum, 3);
+  EXPECT_EQ(pwdc.BckgType, 2);
+  for (int i = 1; i <= 5; ++i) {
+    // Terms 1..3 were zeroed by the step to 0 and are not given back by the step up.
+    EXPECT_EQ(pwdc.BckgPar(i), 0.f) << i;
+    EXPECT_EQ(pkey(pwdc.IBackgPwd, i), 0) << i;
+  }
+  cancelled();
+
+  // From 5 to 3 only terms 4 and 5 go.
+  pwdc.BckgNum = 5;
+  for (int i = 1; i <= 5; ++i) {
+    pwdc.BckgPar(i) = 10.f * i;
+    keys.Key(pwdparameterkey(pwdc.IBackgPwd, i, 1)) = 1;
+  }
+  save();
+  steps = {[] {
+             tab("Corrections");
+             then();
+           },
+           [] {
+             retype("N%umber of terms", "3");
+             key(KeyEnter);
+           }};
+  nextstep = 0;
+  EXPECT_EQ(run(), 0) << console();
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(pwdc.BckgPar(i), i <= 3 ? 10.f * i : 0.f) << i;
+    EXPECT_EQ(pkey(pwdc.IBackgPwd, i), i <= 3 ? 1 : 0) << i;
+  }
+}
+
+TEST_F(PwdOptions, WithoutProfileNoManualBackground) {
+  nacl(false);
+  steps = {[] {
+             tab("Corrections");
+             then();
+           },
+           [] {
+             EXPECT_FALSE(hasbutton("%Import manual background"));
+             EXPECT_FALSE(hasbox("Use %manual background"));
+             EXPECT_TRUE(hasbutton("%Define excluded regions"));
+             key(KeyEnter);
+           }};
+  EXPECT_EQ(run(), 0) << console();
+}
+
+// Esc after edits on three pages, then the caller's steps: the files as they were. An Ok on
+// the untouched dialog of a March-Dollase phase rewrites the same .m41.
+TEST_F(PwdOptions, EscAndAnUntouchedOkLeaveTheFiles) {
+  nacl();
+  pwdc.PrefOr = 1;
+  pwdc.PrefSum = 2.f;
+  pwdc.PrefPar(1, 1) = 1.1f;
+  save();
+  iom50(1, 0);
+  const std::string m40 = bytes("s.m40"), m41 = bytes("s.m41"), m50 = bytes("s.m50");
+  steps = {[] {
+             clickbox("%Neutrons");
+             tab("Profile");
+             then();
+           },
+           [] {
+             clickbox("%Lorentz");
+             tab("Asymmetry");
+             then();
+           },
+           [] {
+             clickbox("%Berar-Baldinozzi");
+             tab("Sample");
+             then();
+           },
+           [] {
+             clickbox("N%one");
+             key(KeyEsc);
+           }};
+  EXPECT_NE(run(), 0);
+  cancelled();
+  EXPECT_EQ(bytes("s.m40"), m40);
+  EXPECT_EQ(bytes("s.m41"), m41);
+  EXPECT_EQ(bytes("s.m50"), m50);
+  EXPECT_FALSE(fs::exists("s.l41"));
+  EXPECT_FALSE(fs::exists(skipfrtosidefile()));
+
+  open();
+  steps = {[] { key(KeyEnter); }};
+  nextstep = 0;
+  EXPECT_EQ(run(), 0) << console();
+  pwdc.SkipSideFile = 0;
+  EXPECT_FLOAT_EQ(pwdc.PrefSum, 2.f);
+  iom40(1, 0);
+  iom50(1, 0);
+  EXPECT_EQ(bytes("s.m41"), m41);
+  EXPECT_EQ(bytes("s.m40"), m40);
+  EXPECT_EQ(bytes("s.m50"), m50);
+}
+
+}  // namespace
+
+namespace {
+
+// Two phases of a powder structure, each with two modulation vectors; atoms in phase 1 only.
+const std::string TwoPhases =
+    "title two modulated phases\nlambda 1.54056 radtype 1 lpfactor 1 monangle 0\npowder\n"
+    "phase first\nndim 5 ncomp 1\ncell 5.43 5.43 5.43 90 90 90\nqi 0.1 0 0\nqi 0 0.2 0\n"
+    "spgroup P1 1 1\nlattice P\nsymmetry x1 x2 x3 x4 x5\nunitsnumb 1\n"
+    "atom Si\natweight 28.0855 atradius 1.17\nf' 0 f\" 0\nformtab -9\n"
+    "6.2915 2.4386 3.0353 32.3337 1.9891 0.6785 1.5410 81.6937 1.1407\n"
+    "phase second\nndim 5 ncomp 1\ncell 4.2 4.3 4.4 90 91 90\nqi 0.3 0 0\nqi 0 0 0.4\n"
+    "spgroup P1 1 1\nlattice P\nsymmetry x1 x2 x3 x4 x5\nunitsnumb 1\n"
+    "atom Si\natweight 28.0855 atradius 1.17\nf' 0 f\" 0\nformtab -9\n"
+    "6.2915 2.4386 3.0353 32.3337 1.9891 0.6785 1.5410 81.6937 1.1407\nend\n";
+
+class PwdOptionsTwoPhases : public PwdOptions {
+ protected:
+  // The structure with its default model and powder parameters written as .m40/.m41.
+  void twophases() {
+    m50test::writebytes("s.m50", TwoPhases);
+    existing();
+    iom50(0, 0);
+    ASSERT_EQ(units.ErrFlag, 0) << console();
+    ASSERT_EQ(metrics.NPhase, 2);
+    ASSERT_EQ(modul.NDimI, 2);
+    baskeys.PowderData = 1;
+    setbasicm40(0);
+    iom40(1, 0);
+    ASSERT_EQ(units.ErrFlag, 0) << console();
+    open();
+  }
+};
+
+TEST_F(PwdOptionsTwoPhases, CellPageOfTheSecondPhase) {
+  twophases();
+  metrics.KPhaseBasic = 2;
+  static std::string title;
+  steps = {[] {
+             title = quest.QuestTitle(kart.KartFirstId - 1);
+             tab("Cell");
+             then();
+           },
+           [] {
+             for (const char* q : {"q11", "q21", "q31", "q12", "q22", "q32"}) EXPECT_EQ(edwstate(q), 1) << q;
+             EXPECT_EQ(edwstate("q1"), 0);
+             EXPECT_FLOAT_EQ(shown("q11"), 0.3f);
+             EXPECT_FLOAT_EQ(shown("q32"), 0.4f);
+             EXPECT_FLOAT_EQ(shown("c"), 4.4f);
+             EXPECT_EQ(edwstate("%m(max)"), 1);
+             EXPECT_EQ(edwstate("%p(max)"), 1);
+             EXPECT_EQ(edwstate("%n(max)"), 0);
+             // No atoms in the phase: no satellite box; no centre of symmetry: the Friedel box.
+             EXPECT_FALSE(hasbox("Use only satellites corresponding to existing modulation waves"));
+             EXPECT_TRUE(hasbox("Skip Friedel pairs"));
+             retype("a", "4.25");
+             clickkey("a");
+             clickkey("gamma");
+             clickkey("q22");
+             retype("%p(max)", "2");
+             key(KeyEnter);
+           }};
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(title, "Powder options for phase : second");
+  EXPECT_EQ(metrics.KPhase, 2);
+  EXPECT_FLOAT_EQ(pwdc.PwdCell(1, 2), 4.25f);
+  EXPECT_FLOAT_EQ(pwdc.PwdCell(1, 1), 5.43f);
+  EXPECT_EQ(pwdc.MaxSat(2, 2), 2);
+  for (int k = 26642; k <= 26647; ++k) EXPECT_EQ(keys.Key(k), k == 26642 || k == 26647 ? 1 : 0) << k;
+  for (int k = 26542; k <= 26547; ++k) EXPECT_EQ(keys.Key(k), 0) << k;
+  EXPECT_EQ(keys.Key(pwdparameterkey(pwdc.IQuPwd, 5, 2)), 1);
+  EXPECT_EQ(keys.Key(pwdparameterkey(pwdc.IQuPwd, 5, 1)), 0);
+  cancelled();
+}
+
+// One modulation vector, atoms, no centre of symmetry: mod31 of the distance tests as a
+// powder structure in P1.
+TEST_F(PwdOptions, SatelliteBoxClosesTheIndexWindows) {
+  {
+    std::istringstream in(bytes(std::string(VORN_TEST_DATA) + "/dist/mod31/mod31.m50"));
+    std::ofstream m50("s.m50");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line == "symmetry -x1 -x2 -x3 -x4") continue;
+      m50 << line << '\n';
+      if (line.rfind("lambda", 0) == 0) m50 << "powder\n";
+    }
+  }
+  fs::copy_file(std::string(VORN_TEST_DATA) + "/dist/mod31/mod31.m40", "s.m40");
+  existing();
+  iom50(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0) << console();
+  iom40only(0, 0);
+  setbasicm41();
+  restorephase(1);
+  save();
+  steps = {[] {
+             tab("Cell");
+             then();
+           },
+           [] {
+             for (const char* q : {"q1", "q2", "q3"}) EXPECT_EQ(edwstate(q), 1) << q;
+             EXPECT_FLOAT_EQ(shown("q3"), 0.37f);
+             EXPECT_EQ(edwstate("%m(max)"), 1);
+             EXPECT_EQ(edwstate("%p(max)"), 0);
+             clickbox("Use only satellites corresponding to existing modulation waves");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("%m(max)"), 4);
+             clickbox("Use only satellites corresponding to existing modulation waves");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("%m(max)"), 1);
+             retype("%m(max)", "3");
+             clickbox("Skip Friedel pairs");
+             then();
+           },
+           [] {
+             // A typed value stays when a box is clicked elsewhere.
+             EXPECT_EQ(text("%m(max)"), "3");
+             key(KeyEnter);
+           }};
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_FALSE(pwdc.SatFrMod(1));
+  EXPECT_TRUE(pwdc.SkipFrDl(1));
+  EXPECT_EQ(pwdc.MaxSat(1, 1), 3);
+  cancelled();
+}
+
+// Copying between phases, straight and through the dialog.
+TEST_F(PwdOptionsTwoPhases, CopyingProfileParameters) {
+  twophases();
+  auto perturb = [] {
+    for (int p = 1; p <= 2; ++p) {
+      restorephase(p);
+      pwdc.ProfFun = 3;
+      pwdc.Strain = 1;
+      pwdc.Asymm = 2;
+      pwdc.NAsymPar = 4;
+      pwdc.PrefOr = 1;
+      pwdc.PrefSum = 1.f;
+      pwdc.Cutoff = 6.f + static_cast<float>(p);
+      savephase();
+      for (int i = 1; i <= 4; ++i) pwdc.GaussPar(i, p) = 10.f * p + i;
+      for (int i = 1; i <= 5; ++i) pwdc.LorentzPar(i, p) = 20.f * p + i;
+      for (int i = 1; i <= 6; ++i) pwdc.PwdCell(i, p) = 100.f * p + i;
+      pwdc.PwdQ(1, 1, p) = 0.77f;
+    }
+    restorephase(1);
+  };
+  perturb();
+  pwdcopypowderpar(0, 2);
+  EXPECT_EQ(metrics.KPhase, 2);
+  EXPECT_EQ(pwdc.ProfFunPhase(2), 1);
+  EXPECT_EQ(pwdc.StrainPhase(2), 0);
+  EXPECT_EQ(pwdc.AsymmPhase(2), 0);
+  EXPECT_EQ(pwdc.NAsymParPhase(2), 0);
+  EXPECT_EQ(pwdc.PrefOrPhase(2), 0);
+  EXPECT_FLOAT_EQ(pwdc.PrefSumPhase(2), 2.f);
+  EXPECT_FLOAT_EQ(pwdc.CutoffPhase(2), 8.f);
+  const float gauss[4] = {0.f, 0.f, 5.f, 0.f};
+  for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(pwdc.GaussPar(i, 2), gauss[i - 1]) << i;
+  const float cell[6] = {4.2f, 4.3f, 4.4f, 90.f, 91.f, 90.f};
+  for (int i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(pwdc.PwdCell(i, 2), cell[i - 1]) << i;
+  EXPECT_FLOAT_EQ(pwdc.PwdQ(1, 1, 2), 0.3f);
+  EXPECT_FLOAT_EQ(pwdc.PwdQ(3, 2, 2), 0.4f);
+  // Phase 1 untouched.
+  EXPECT_EQ(pwdc.ProfFunPhase(1), 3);
+  EXPECT_FLOAT_EQ(pwdc.PwdCell(1, 1), 101.f);
+
+  perturb();
+  pwdcopypowderpar(1, 2);
+  EXPECT_FLOAT_EQ(pwdc.CutoffPhase(2), 7.f);
+  for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(pwdc.GaussPar(i, 2), 10.f + i) << i;
+  for (int i = 1; i <= 5; ++i) EXPECT_FLOAT_EQ(pwdc.LorentzPar(i, 2), 20.f + i) << i;
+  EXPECT_FLOAT_EQ(pwdc.PwdCell(1, 2), 201.f);
+  EXPECT_EQ(pwdc.StrainPhase(2), 1);
+  EXPECT_EQ(pwdc.PrefOrPhase(2), 1);
+  EXPECT_FLOAT_EQ(pwdc.PwdQ(1, 1, 2), 0.77f);
+
+  // The dialog: "=>" off while source and target agree; Esc drops the copies made in it.
+  open();
+  const std::string m41 = bytes("s.m41");
+  pwdc.ProfFunPhase(1) = 3;
+  static int samestate, copystate;
+  samestate = copystate = 0;
+  steps = {[] {
+             copystate = but.ButtonState(findbutton("=>"));
+             // Source: the menu's second line, the second phase.
+             const int a = updownc.UpDownFr;
+             click(updownc.UpDownXMin(a), updownc.UpDownXMax(a), updownc.UpDownYMin(a), updownc.UpDownYMax(a));
+             key(KeyDown);
+             key(KeyEnter);
+             then();
+           },
+           [] {
+             samestate = but.ButtonState(findbutton("=>"));
+             // Source "Default", then the copy.
+             const int a = updownc.UpDownFr;
+             click(updownc.UpDownXMin(a), updownc.UpDownXMax(a), updownc.UpDownYMin(a), updownc.UpDownYMax(a));
+             key(KeyDown);
+             key(KeyDown);
+             key(KeyEnter);
+             pressbutton("=>");
+             then();
+           },
+           [] {
+             EXPECT_EQ(text("Source"), "Default");
+             EXPECT_EQ(text("Target"), "second");
+             EXPECT_EQ(pwdc.GaussPar(3, 2), 5.f);
+             key(KeyEsc);
+           }};
+  nextstep = 0;
+  then();
+  pwdresetpowderpar();
+  EXPECT_EQ(copystate, 1);
+  EXPECT_EQ(samestate, 3);
+  EXPECT_EQ(bytes("s.m41"), m41);
+  // Memory read back from the files.
+  EXPECT_FLOAT_EQ(pwdc.GaussPar(3, 2), 5.f);
+  EXPECT_EQ(pwdc.ProfFunPhase(1), 1);
+  EXPECT_EQ(quest.QuestLast, 0);
+
+  // Ok keeps the copy of phase 1 into phase 2 in the files.
+  restorephase(1);
+  pwdc.Cutoff = 4.5f;
+  savephase();
+  steps = {[] {
+    pressbutton("=>");
+    key(KeyEnter);
+  }};
+  nextstep = 0;
+  then();
+  pwdresetpowderpar();
+  EXPECT_FLOAT_EQ(pwdc.CutoffPhase(2), 4.5f);
+  EXPECT_NE(bytes("s.m41"), m41);
+  open();
+  EXPECT_FLOAT_EQ(pwdc.CutoffPhase(2), 4.5f);
+}
+
+TEST_F(PwdOptions, OnePhaseHasNoCopyDialog) {
+  nacl();
+  key(KeyEsc);
+  const int queued = dllscriptpending();
+  pwdresetpowderpar();
+  EXPECT_EQ(dllscriptpending(), queued);
+  EXPECT_EQ(quest.QuestLast, 0);
+  dllscriptreset();
 }
 
 }  // namespace
