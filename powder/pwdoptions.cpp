@@ -71,7 +71,11 @@ void pwdoptions(int& ich) {
   pwdc.SkipSideFile = 1;
   units.ErrFlag = 0;
   iom40(0, 0);
-  if (units.ErrFlag == 0 && commen.ICommen > 0) comsym(metrics.KPhase, 0);
+  if (units.ErrFlag <= 0 && commen.ICommen > 0) {
+    const int flag = units.ErrFlag;
+    comsym(metrics.KPhase, 0);
+    units.ErrFlag = flag;
+  }
   if (units.ErrFlag == -1) {
     crlbcorrectatomnames(ich);
     if (ich != 0) {
@@ -139,11 +143,13 @@ void pwdoptions(int& ich) {
       else nebylosetren();
       clearevent();
     } else if (type == 1) {
+      // The dialogs a button opens use the event words themselves.
+      const int pressed = event.CheckNumber;
       if (page == s.PageBasic) pwdoptionsbasicbutton();
       else if (page == s.PageProfile) pwdoptionsprofilebutton();
       else if (page == s.PageCorr) pwdoptionscorrbutton();
       else nebylosetren();
-      if (event.CheckNumber > 0) fequestbuttonopen(event.CheckNumber, 1);
+      if (pressed > 0 && kart.KartId == page) fequestbuttonopen(pressed, 1);
       clearevent();
     } else if (type == 2) {
       // The event that moved the focus is acted on when the loop goes on.

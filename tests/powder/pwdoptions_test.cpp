@@ -895,3 +895,34 @@ TEST_F(PwdOptions, OnePhaseHasNoCopyDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PwdOptions, TargetsMenuFillsTheLines) {
+  nacl();
+  steps = {[] {
+             clickbox("alpha1/alpha2 %doublet");
+             then();
+           },
+           [] {
+             pressbutton("%Targets");
+             for (int k = 0; k < 5; ++k) key(KeyDown);  // the sixth anode, Mo
+             key(KeyEnter);
+             then();
+           },
+           [] {
+             EXPECT_NEAR(shown("Wave length #%1"), 0.70926f, 1e-6f);
+             EXPECT_NEAR(shown("Wave length #%2"), 0.713543f, 1e-6f);
+             EXPECT_NEAR(shown("%I(alpha2)/I(alpha1)"), 0.499f, 1e-6f);
+             key(KeyEnter);
+           }};
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(atomy.LamType, 6);
+  EXPECT_NEAR(atomy.LamAve, (0.70926f + 0.499f * 0.713543f) / 1.499f, 1e-6f);
+  // The new line's f' of Na and Cl (the Mo column of atoms.dat).
+  ASSERT_EQ(usedpart(atomy.AtTypeName(1, 1)), "Na");
+  EXPECT_FLOAT_EQ(atomy.FFra(1, 1), 0.0370f);
+  EXPECT_FLOAT_EQ(atomy.FFra(2, 1), 0.1491f);
+}
+
+}  // namespace
