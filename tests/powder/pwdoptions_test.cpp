@@ -22,6 +22,9 @@
 #include "files/m50calls.h"
 #include "files/pwdc.h"
 #include "files/setbasic.h"
+#include "main/componentslots.h"
+#include "powder/installpowder.h"
+#include "refine/pwdhooks.h"
 #include "powder/pwdcopypowderpar.h"
 #include "powder/pwdresetpowderpar.h"
 #include "platform/fieldtext.h"
@@ -599,10 +602,16 @@ TEST_F(PwdOptions, EscAndAnUntouchedOkLeaveTheFiles) {
   pwdc.PrefOr = 1;
   pwdc.PrefSum = 2.f;
   pwdc.PrefPar(1, 1) = 1.1f;
+  pwdc.NSkip = 1;
+  pwdc.SkipLow(1) = 30.f;
+  pwdc.SkipHigh(1) = 31.5f;
   save();
   iom50(1, 0);
   const std::string m40 = bytes("s.m40"), m41 = bytes("s.m41"), m50 = bytes("s.m50");
+  ASSERT_FALSE(fs::exists(skipfrtosidefile()));
   steps = {[] {
+             // The excluded region went to the side file as the dialog read .m41.
+             EXPECT_NE(bytes(skipfrtosidefile()).find("skipfrto"), std::string::npos);
              clickbox("%Neutrons");
              tab("Profile");
              then();
@@ -923,6 +932,33 @@ TEST_F(PwdOptions, TargetsMenuFillsTheLines) {
   ASSERT_EQ(usedpart(atomy.AtTypeName(1, 1)), "Na");
   EXPECT_FLOAT_EQ(atomy.FFra(1, 1), 0.0370f);
   EXPECT_FLOAT_EQ(atomy.FFra(2, 1), 0.1491f);
+}
+
+}  // namespace
+
+namespace {
+
+// The structure editor reaches the dialog through the main program's slot.
+TEST_F(PwdOptions, ReachedThroughTheSlot) {
+  nacl();
+  resetcomponentslots();
+  int ich = 0;
+  callpwdoptions(ich);
+  EXPECT_EQ(ich, 1);
+  EXPECT_NE(console().find("\"pwdoptions\" is not built yet"), std::string::npos);
+  EXPECT_EQ(quest.QuestLast, 0);
+  installpowder();
+  steps = {[] {
+    EXPECT_EQ(kart.KartPages, 6);
+    key(KeyEnter);
+  }};
+  then();
+  ich = 1;
+  callpwdoptions(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(nextstep, 1u);
+  resetcomponentslots();
+  resetpwdhooks();
 }
 
 }  // namespace
