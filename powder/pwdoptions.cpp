@@ -90,7 +90,8 @@ void pwdoptions(int& ich) {
   }
   pwdoptionsstate = PwdOptionsState{};
   PwdOptionsState& s = pwdoptionsstate;
-  s.RadType = atomy.Radiation == 2 ? 2 : 1;
+  // Electrons (3) stay what they are unless a radio is chosen.
+  s.RadType = atomy.Radiation >= 1 && atomy.Radiation <= 3 ? atomy.Radiation : 1;
   s.LpCode = atomy.LpFactor >= 1 && atomy.LpFactor <= 3 ? atomy.LpFactor : 1;
   s.RadStart = atomy.Radiation;
   s.Lam1Start = atomy.KAlpha1;

@@ -90,7 +90,7 @@ void pwdoptionsbasicrefresh() {
     for (int k = 1; k <= 3; ++k) fequestcrwopen(s.PolFirst + k - 1, k == s.LpCode);
   } else {
     for (int k = 1; k <= 3; ++k) fequestcrwclose(s.PolFirst + k - 1);
-    s.LpCode = 3;
+    if (s.RadType == 2) s.LpCode = 3;
   }
   if (s.RadType == 1 && s.LpCode != 3) {
     if (!pwdedwopen(s.MonAngle)) fequestrealedwopen(s.MonAngle, atomy.MonAngle, false, false);
