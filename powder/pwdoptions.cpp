@@ -95,7 +95,6 @@ void pwdoptions(int& ich) {
   s.LpCode = atomy.LpFactor >= 1 && atomy.LpFactor <= 3 ? atomy.LpFactor : 1;
   s.RadStart = atomy.Radiation;
   s.Lam1Start = atomy.KAlpha1;
-  s.KeyBase = 100 * (metrics.KPhase - 1);
   std::string title = "Powder options";
   if (metrics.NPhase > 1) title += " for phase : " + tofield(metrics.PhaseName(metrics.KPhase), 8);
   fekartcreate(-1.f, -1.f, 230.f, 13, title, 0, 0);

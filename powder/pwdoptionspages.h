@@ -17,7 +17,6 @@ inline float pwdedwreal(int i) {
 struct PwdOptionsState {
   // Quests of the pages, in card order.
   int PageBasic = 0, PageCell = 0, PageProfile = 0, PageAsym = 0, PageSample = 0, PageCorr = 0;
-  int KeyBase = 0;  // 100 (KPhase - 1)
   // Basic page.
   int RadFirst = 0, PolFirst = 0, MonAngle = 0, Doublet = 0, Lam1 = 0, Targets = 0, Lam2 = 0, Ratio = 0;
   int WtLeBail = 0;
@@ -35,7 +34,6 @@ struct PwdOptionsState {
   int AsymFirst = 0, AsymEdw = 0, AsymCrw = 0, NTerms = 0;
   int AsymMethod = 0, AsymN = 0;
   bool Headings = false;
-  float HeadX1 = 0.f, HeadX2 = 0.f;
   // Sample page.
   int PrefFirst = 0, PrefEdw = 0, PrefCrw = 0, DirPref = 0, PrefSumBox = 0, AbsFirst = 0, Mir = 0;
   int RoughFirst = 0, RoughEdw = 0, RoughCrw = 0;
