@@ -962,3 +962,29 @@ TEST_F(PwdOptions, ReachedThroughTheSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PwdOptions, ImportedManualBackgroundIsUsed) {
+  nacl();
+  m50test::writebytes("s.gbg", "   1     10.000    190.000\n   2     11.000    175.500\n   3     12.000    160.250\n");
+  steps = {[] {
+             tab("Corrections");
+             then();
+           },
+           [] {
+             EXPECT_EQ(boxstate("Use %manual background"), 4);
+             pressbutton("%Import manual background");
+             key(KeyEnter);  // the file dialog, with the proposed s.gbg
+             then();
+           },
+           [] {
+             EXPECT_EQ(boxstate("Use %manual background"), 2);
+             key(KeyEnter);
+           }};
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(pwdc.NManBckg, 3);
+  EXPECT_EQ(pwdc.ManBckg, 1);
+}
+
+}  // namespace
