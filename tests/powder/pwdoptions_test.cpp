@@ -988,3 +988,40 @@ TEST_F(PwdOptions, ImportedManualBackgroundIsUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model that does not read gives no dialog and a cancel, so that nothing is written.
+TEST_F(PwdOptions, NoDialogAfterAFailedRead) {
+  nacl();
+  std::string m41 = bytes("s.m41");
+  m41.replace(m41.find("proffun 1"), 9, "proffun x");
+  m50test::writebytes("s.m41", m41);
+  key(KeyEnter);
+  const int queued = dllscriptpending();
+  int ich = 0;
+  pwdoptions(ich);
+  EXPECT_NE(ich, 0);
+  EXPECT_GT(units.ErrFlag, 0);
+  EXPECT_EQ(dllscriptpending(), queued);
+  EXPECT_EQ(kart.KartPages, 0);
+  dllscriptreset();
+  console();
+}
+
+// The two radios are X-rays and neutrons: electrons stay electrons through an untouched Ok.
+TEST_F(PwdOptions, ElectronsStayWithoutAChoice) {
+  nacl();
+  atomy.Radiation = 3;
+  const float fp = atomy.FFra(1, 1);
+  steps = {[] {
+    EXPECT_EQ(boxstate("%X-rays"), 1);
+    EXPECT_EQ(boxstate("%Neutrons"), 1);
+    key(KeyEnter);
+  }};
+  EXPECT_EQ(run(), 0) << console();
+  EXPECT_EQ(atomy.Radiation, 3);
+  EXPECT_EQ(atomy.FFra(1, 1), fp);
+}
+
+}  // namespace
