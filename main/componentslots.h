@@ -10,7 +10,7 @@ struct ComponentSlots {
   void (*pwdlebail)(int code) = nullptr;  // Tools -> Powder -> Make LeBail (code 0)
   void (*pwdsavebackground)() = nullptr;
   void (*pwdsimulation)() = nullptr;      // Tools -> Special tools -> Powder simulation
-  void (*pwdresetpowderpar)() = nullptr;  // Tools -> Powder: copying between phases
+  void (*pwdresetpowderpar)() = nullptr;  // Tools -> Powder -> Reset powder parameters
   void (*pwdoptions)(int& ich) = nullptr;  // the structure editor's powder options
   void (*dist)() = nullptr;
   void (*fourier)() = nullptr;
