@@ -18,6 +18,15 @@ void runslot(void (*slot)(int), int code, const char* name) {
   else notbuilt(name);
 }
 
+void callpwdoptions(int& ich) {
+  if (componentslots.pwdoptions != nullptr) {
+    componentslots.pwdoptions(ich);
+    return;
+  }
+  ich = 1;
+  notbuilt("pwdoptions");
+}
+
 void runfourier() { runslot(componentslots.fourier, "fourier"); }
 
 void calleditm50() { runslot(componentslots.editm50, "editm50"); }

@@ -9,6 +9,9 @@ struct ComponentSlots {
   void (*pwdimport)() = nullptr;
   void (*pwdlebail)(int code) = nullptr;  // Tools -> Powder -> Make LeBail (code 0)
   void (*pwdsavebackground)() = nullptr;
+  void (*pwdsimulation)() = nullptr;      // Tools -> Special tools -> Powder simulation
+  void (*pwdresetpowderpar)() = nullptr;  // Tools -> Powder -> Reset powder parameters
+  void (*pwdoptions)(int& ich) = nullptr;  // the structure editor's powder options
   void (*dist)() = nullptr;
   void (*fourier)() = nullptr;
   void (*setcommandsfourier)() = nullptr;  // the "fourier" command dialogs
@@ -35,6 +38,8 @@ void runslot(void (*slot)(), const char* name);
 // The same for an entry that takes a caller code.
 void runslot(void (*slot)(int), int code, const char* name);
 
+// The powder options of the structure editor; ich 1 when the dialog is not built.
+void callpwdoptions(int& ich);
 // Run -> EditM50 and the other calls of the basic-data editor from the main program.
 void calleditm50();
 // Run -> Fourier, and the refinement's call of the Fourier component.

@@ -156,8 +156,9 @@ bool toolscommand(int menu, int item) {
       break;
     }
     case 3: {
-      void (*const f[])() = {nullptr, transtls, maketables, graphmapa, pwdsimulation, crlmakesimstr};
-      if (item >= 1 && item <= 5) f[item]();
+      void (*const f[])() = {nullptr, transtls, maketables, graphmapa, nullptr, crlmakesimstr};
+      if (item == 4) runslot(componentslots.pwdsimulation, "pwdsimulation");
+      else if (item >= 1 && item <= 5) f[item]();
       break;
     }
     case 4:
@@ -172,7 +173,7 @@ bool toolscommand(int menu, int item) {
         runslot(componentslots.pwdlebail, 0, "pwdlebail");
         if (units.ErrFlag == 0 && askyesno({}, "Do you want to start \"Profile viewer\"?", false)) pwdprf(0);
       } else if (item == 3) runslot(componentslots.pwdsavebackground, "pwdsavebackground");
-      else if (item == 4) pwdresetpowderpar();
+      else if (item == 4) runslot(componentslots.pwdresetpowderpar, "pwdresetpowderpar");
       break;
     case 5:
       if (item == 1) createnewphase();

@@ -40,10 +40,8 @@ void goto3d() { notbuilt("goto3d"); }
 void transtls() { notbuilt("transtls"); }
 void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }
-void pwdsimulation() { notbuilt("pwdsimulation"); }
 void crlmakesimstr() { notbuilt("crlmakesimstr"); }
 void pwdprf(int) { notbuilt("pwdprf"); }
-void pwdresetpowderpar() { notbuilt("pwdresetpowderpar"); }
 void createnewphase() { notbuilt("createnewphase"); }
 void deletephase() { notbuilt("deletephase"); }
 void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }

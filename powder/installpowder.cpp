@@ -4,8 +4,11 @@
 #include "powder/pwdabsorption.h"
 #include "powder/pwdimport.h"
 #include "powder/pwdlebail.h"
+#include "powder/pwdoptions.h"
+#include "powder/pwdresetpowderpar.h"
 #include "powder/pwdsavebackground.h"
 #include "powder/pwdsetbackground.h"
+#include "powder/pwdsimulation.h"
 #include "refine/pwdhooks.h"
 
 namespace vorn {
@@ -14,6 +17,9 @@ void installpowder() {
   componentslots.pwdimport = pwdimport;
   componentslots.pwdlebail = pwdlebail;
   componentslots.pwdsavebackground = pwdsavebackground;
+  componentslots.pwdsimulation = pwdsimulation;
+  componentslots.pwdresetpowderpar = pwdresetpowderpar;
+  componentslots.pwdoptions = pwdoptions;
   pwdhooks.pwdsetbackground = pwdsetbackground;
   pwdhooks.pwdgetbackground = pwdgetbackground;
   pwdhooks.pwdabsorption = pwdabsorption;
