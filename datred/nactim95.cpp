@@ -251,7 +251,7 @@ struct Form {
     fequestintfromedw(dim, n);
     setdim(n);
     if (n < 3 || n > 6) {
-      fechybne(-1.f, -1.f, "dimension out of interval <3,6>", "", 0, 2);
+    fechybne(-1.f, -1.f, "dimension out of interval <3,6>", "", 0, 2);
       cursor(dim);
       return;
     }
