@@ -68,7 +68,8 @@ void typeinto(const std::string& label, const std::string& text, void (*next)())
   typednext = next;
   dllscriptcall([] {
     key(KeyEnd);
-    for (int i = 0; i < 60; i++) key(KeyBackspace);
+    const std::size_t n = field(typedlabel).size();
+    for (std::size_t i = 0; i < n; i++) key(KeyBackspace);
     type(typedtext.c_str());
     key(KeyTab);
     if (typednext != nullptr) dllscriptcall(typednext);
