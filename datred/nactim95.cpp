@@ -162,12 +162,13 @@ struct Form {
       fequestedwmake(id, 5.f, 14, 65.f, 14, "%Wave length", "L", 50.f, defsize.EdwYd, 0);
       wave = local(edw.EdwLastMade, edw.EdwFr);
     }
+    // The row of the source is the choice, before the default name is made from it.
+    int row = rowof(m94info.difcode);
+    if (row == 0) row = 7;
+    if (mode == 0) choice = row;
     showname();
     fequestbuttonopen(browse, 1);
     if (mode != 0) return;
-    int row = rowof(m94info.difcode);
-    if (row == 0) row = 7;
-    choice = row;
     for (int i = 0; i < NSources; i++) fequestcrwopen(radio[i], i + 1 == row);
     if (!has(10)) {
       fequestintedwopen(dim, modul.NDim, false);

@@ -475,3 +475,65 @@ TEST_F(Appended, XdsWithoutEndOfHeaderIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Nacti, Cad4PreScanPassesOverLeadingLinesAndAnEmptyFileIsAReadError) {
+  datredtest::writebytes("s.dat", std::string("\n\n\x01\x02\x03\n    5 6 7 8\n123 4567 89\n"));
+  script.source = "%CAD4";
+  firstimport(datredtest::P21cM50);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(zakladd.Cad4Blank, 1);
+  EXPECT_NE(console().find("the header reader of this data source is not built yet"), std::string::npos);
+  EXPECT_FALSE(fs::exists("s.m95"));
+  // Nothing but lines passed over: the file ends before its first data line.
+  TearDown();
+  SetUp();
+  datredtest::writebytes("s.dat", "\n  \n");
+  script.source = "%CAD4";
+  firstimport(datredtest::P21cM50);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(console().find("READING ERROR"), std::string::npos);
+  EXPECT_FALSE(fs::exists("s.m95"));
+}
+
+TEST_F(Appended, PsiScansGoToM96AndLeaveM95) {
+  const std::string m95 = datredtest::readbytes("s.m95");
+  datredtest::writebytes("s.psi", datredtest::readbytes("s.hkl"));
+  zakladd.DataFile = std::string(256, ' ');  // a blank name shows as ".psi"
+  script.name = "s.psi";
+  dllscriptcall([] {
+    script.shownname = field("Fi%le name");
+    formstep3();
+  });
+  nactim95(2);
+  ASSERT_EQ(units.ErrFlag, 0) << console();
+  EXPECT_EQ(script.shownname, ".psi");
+  EXPECT_EQ(datredtest::readbytes("s.m95"), m95);
+  EXPECT_EQ(readm95("s.m96").size(), static_cast<std::size_t>(nref_));
+  EXPECT_EQ(zakladd.PsiExists, 1);
+  resetm94info();
+  iom94(0);
+  EXPECT_EQ(m94info.nref96, nref_);
+  EXPECT_EQ(m94info.nref95, nref_);
+}
+
+TEST_F(Appended, PlainListOfTheStructuresOwnDataUsesTheDefaultOfKumaCcd) {
+  m94info.difcode = 99;
+  iom94(1);
+  datredtest::writebytes("s.hkl", "   1   2   0    150.0      4.0\n   0   0   2     50.0      0.0\n 999   0   0\n");
+  questionanswer = 0;
+  dllscriptcall(appendorrewrite);
+  nactim95(1);
+  ASSERT_EQ(units.ErrFlag, 0) << console();
+  EXPECT_EQ(script.shownname, "s.hkl");
+  const std::vector<Rec> got = readm95("s.m95");
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(nref_ + 1));
+  EXPECT_EQ(got.back().h, 1);
+  EXPECT_EQ(got.back().k, 2);
+  EXPECT_FLOAT_EQ(got.back().ri, 150.f);
+  // The record with sigma 0 is dropped without a word and counted nowhere; 999 ends the list.
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "All 1 measured reflections were properly handled");
+}
+
+}  // namespace
