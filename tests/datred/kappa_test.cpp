@@ -9,6 +9,7 @@
 #include "datred/kumatoeuler.h"
 #include "datred/setting.h"
 #include "datred/uprav.h"
+#include "platform/products.h"
 
 using namespace vorn;
 
@@ -129,6 +130,52 @@ TEST_F(Kappa, SettingOutOfReachOfTheGeometryIsRefused) {
   int ich = 0;
   setting(x, ang, m, ich);
   EXPECT_EQ(ich, 2);
+}
+
+// The setting brings the scattering vector onto y of the goniometer frame, for every azimuth
+// it is turned to, and rpsi gives back the azimuth. Without the tilt beta exactly; with the
+// start-up tilt to its own size (0.05 degrees, 9e-4 rad).
+TEST_F(Kappa, SettingsAtEveryAzimuthPutTheVectorOnY) {
+  std::mt19937 gen(1001);
+  std::normal_distribution<double> nd;
+  std::uniform_real_distribution<double> azimuth(-3.0, 3.0);
+  const double pi = std::acos(-1.0);
+  int used = 0;
+  for (const float beta : {0.f, 0.05f}) {
+    kumaconst.KappaBeta = beta;
+    kumaderive();
+    const double tol = beta == 0.f ? 1e-4 : 2e-3;
+    for (int n = 0; n < 60; n++) {
+      double v[3] = {nd(gen), nd(gen), nd(gen)};
+      const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+      float x[3];
+      for (int i = 0; i < 3; i++) x[i] = static_cast<float>(v[i] / l);
+      float ang[4] = {0.f, 0.3f, 0.f, 0.f}, m[9];
+      int ich = 0;
+      setting(x, ang, m, ich);
+      if (ich != 0) continue;
+      const float offset = kumaconst.PsiOffset;
+      const float psi = static_cast<float>(azimuth(gen));
+      float a[4], r[9];
+      int ierr = 0;
+      anglesfromrotation(a, r, psi - offset, ierr);
+      if (ierr != 0) continue;
+      used++;
+      EXPECT_FLOAT_EQ(a[1], 0.3f);
+      // G = S1(omega - theta) S2(kappa) S1(phi).
+      const float s1[9] = {std::cos(a[3]), -std::sin(a[3]), 0.f, std::sin(a[3]), std::cos(a[3]), 0.f, 0.f, 0.f, 1.f};
+      float g[9], gx[3];
+      multm(r, s1, g, 3, 3, 3);
+      multm(g, x, gx, 3, 3, 1);
+      EXPECT_NEAR(gx[0], 0.f, tol) << n;
+      EXPECT_NEAR(gx[1], 1.f, tol) << n;
+      EXPECT_NEAR(gx[2], 0.f, tol) << n;
+      double back = rpsi(a[0] - a[1], a[2], a[3]) + psi - offset;
+      back = std::remainder(back, 2 * pi);
+      EXPECT_NEAR(back, 0.0, tol) << n;
+    }
+  }
+  EXPECT_GT(used, 100);
 }
 
 }  // namespace
