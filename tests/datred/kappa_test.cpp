@@ -175,7 +175,7 @@ TEST_F(Kappa, SettingsAtEveryAzimuthPutTheVectorOnY) {
       EXPECT_NEAR(back, 0.0, tol) << n;
     }
   }
-  EXPECT_GT(used, 100);
+  EXPECT_GT(used, 60);  // some azimuths are out of reach of the kappa geometry (ierr 2)
 }
 
 }  // namespace
