@@ -268,4 +268,55 @@ TEST_F(Ctiref, IndicesThatCannotBeAssignedAreReportedAndSkipped) {
   EXPECT_EQ(m95refl.Ih95(4), 1);
 }
 
+TEST_F(Ctiref, KumaCcdTransformsIndicesAndSkipsMainReflections) {
+  const double c[6] = {10, 10, 10, 90, 90, 90};
+  cell(c);
+  setlambda(0.71073f);
+  modul.NDim = 4;
+  modul.NDimQ = 16;
+  modul.NDimI = 1;
+  modul.QVec(3, 1, 1, 1) = 0.3f;
+  m94info.difcode = 7;
+  Zakladd& z = zakladd;
+  z.RecFormat = tofield("(4i4,2f8.4,4x,6f8.5)", 80);
+  z.SkipMain = 1;
+  // h and k swapped, the satellite index kept.
+  const int t[4][4] = {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  for (int i = 1; i <= 4; i++)
+    for (int j = 1; j <= 4; j++) z.IndTrans((j - 1) * 4 + i) = t[i - 1][j - 1];
+  open("   1   2   3   0 12.3400  1.0000     0.10000 0.20000 0.30000 0.40000 0.50000 0.60000\n"
+       "   1   2   3   1 12.3400  1.0000     0.10000 0.20000 0.30000 0.40000 0.50000 0.60000\n");
+  ASSERT_EQ(next(), 0);
+  EXPECT_EQ(m95refl.IhRaw95(1), 1);
+  EXPECT_EQ(m95refl.Ih95(1), 2);
+  EXPECT_EQ(m95refl.Ih95(2), 1);
+  EXPECT_EQ(m95refl.Ih95(4), 1);
+  EXPECT_EQ(m95refl.RefNo95, 1);  // the main reflection was passed over without a number
+  EXPECT_FLOAT_EQ(m95refl.Ri95, 123.4f);
+  EXPECT_FLOAT_EQ(m95refl.DirCos95(1, 1), -0.1f);
+  EXPECT_EQ(next(), 2);
+}
+
+TEST_F(Ctiref, HasylabKappaAnglesBecomeEulerAngles) {
+  const double c[6] = {10, 10, 10, 90, 90, 90};
+  cell(c);
+  setlambda(0.71073f);
+  m94info.difcode = 6;
+  Zakladd& z = zakladd;
+  z.KappaData = 1;
+  const double alpha = 50.0 * Rad;
+  z.SinAlpha = static_cast<float>(std::sin(alpha));
+  z.SinAlpha2 = z.SinAlpha * z.SinAlpha;
+  z.CosAlpha = static_cast<float>(std::cos(alpha));
+  z.CosAlpha2 = z.CosAlpha * z.CosAlpha;
+  open("1 0 0 10 1 a b 20 15 60 30\n");
+  ASSERT_EQ(next(), 0);
+  // The usual kappa relations: chi = 2 asin(sin(alpha) sin(kappa/2)), delta = atan(cos(alpha) tan(kappa/2)).
+  const double delta = std::atan(std::cos(alpha) * std::tan(30.0 * Rad)) / Rad;
+  EXPECT_NEAR(m95refl.Ang95(2), 2.0 * std::asin(std::sin(alpha) * std::sin(30.0 * Rad)) / Rad, 1e-4);
+  EXPECT_NEAR(m95refl.Ang95(3), 15.0 + delta, 1e-4);
+  EXPECT_NEAR(m95refl.Ang95(1), -30.0 - delta, 1e-4);
+  EXPECT_FLOAT_EQ(m95refl.Ang95(4), 10.f);
+}
+
 }  // namespace
