@@ -13,6 +13,8 @@
 #include "datred/trpar.h"
 #include "platform/arrays.h"
 #include "platform/modul.h"
+#include "toolkit/dialogs_scratch.h"
+#include "toolkit/listingwindow.h"
 
 using namespace vorn;
 
@@ -99,6 +101,20 @@ TEST_F(Trpar, CellLineAndCopy) {
   kopcltr(a, b, cell, d);
   for (int i = 0; i < 16; i++) EXPECT_EQ(b[i], a[i]);
   for (int i = 0; i < 6; i++) EXPECT_EQ(d[i], cell[i]);
+}
+
+class CellInfo : public dialogtest::DialogTest {};
+
+TEST_F(CellInfo, SecondCellReplacesOnlyTheTransformedLine) {
+  const float first[6] = {10.f, 10.f, 10.f, 90.f, 90.f, 90.f}, second[6] = {20.f, 10.f, 10.f, 90.f, 90.f, 90.f};
+  cellinfo(first);
+  cellinfocont(second);
+  EXPECT_EQ(std::string(felstshownline(1)), "             Original cell parameters - Volume");
+  EXPECT_EQ(std::string(felstshownline(2)), cellinfoline(first));
+  EXPECT_EQ(std::string(felstshownline(4)), "            Transformed cell parameters - Volume");
+  EXPECT_EQ(std::string(felstshownline(5)), cellinfoline(second));
+  EXPECT_NE(cellinfoline(second).find("2000.0"), std::string::npos);
+  felstremove();
 }
 
 }  // namespace
