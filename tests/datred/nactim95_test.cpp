@@ -19,6 +19,7 @@
 #include "platform/dll/dllmessages.h"
 #include "platform/edw.h"
 #include "platform/fileunits.h"
+#include "platform/metrics.h"
 #include "platform/modul.h"
 #include "toolkit/fequestedw.h"
 
@@ -532,6 +533,13 @@ TEST_F(Appended, PlainListOfTheStructuresOwnDataUsesTheDefaultOfKumaCcd) {
   EXPECT_EQ(got.back().h, 1);
   EXPECT_EQ(got.back().k, 2);
   EXPECT_FLOAT_EQ(got.back().ri, 150.f);
+  // The orientation matrix of the structure's own data: the inverse of the orthogonalisation.
+  for (int i = 1; i <= 3; i++)
+    for (int j = 1; j <= 3; j++) {
+      float s = 0.f;
+      for (int k = 1; k <= 3; k++) s += ormat.UB(i, k) * metrics.OrthoMat(k, j, 1, 1);
+      EXPECT_NEAR(s, i == j ? 1.f : 0.f, 1e-5);
+    }
   // The record with sigma 0 is dropped without a word and counted nowhere; 999 ends the list.
   EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "All 1 measured reflections were properly handled");
 }

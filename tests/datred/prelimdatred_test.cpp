@@ -6,6 +6,7 @@
 
 #include "crystal/cabs.h"
 #include "crystal/comp.h"
+#include "datred/codaldr.h"
 #include "datred/nastavm95.h"
 #include "datred/prelimdatred.h"
 #include "files/iom94.h"
@@ -124,6 +125,22 @@ TEST_F(Nastav, CountsRecordsProfileLinesAndTheLastTime) {
 }
 
 class Prelim : public ImportTest {};
+
+TEST_F(Prelim, CodaldrQuitsOnlyOnYes) {
+  for (const char* answer : {"No", "Yes"}) {
+    static std::string a;
+    a = answer;
+    dllscriptreset();
+    // The message first, then the question.
+    dllscriptcall([] {
+      key(KeyEnter);
+      dllscriptcall([] { pressbutton(a); });
+    });
+    units.ErrFlag = 0;
+    codaldr();
+    EXPECT_EQ(units.ErrFlag, a == "Yes" ? 1 : 0) << answer;
+  }
+}
 
 TEST_F(Prelim, M95WithoutM94IsRefused) {
   writerecords("s.m95", {1.f});
