@@ -21,6 +21,8 @@
 #include "platform/fileunits.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
+#include "platform/messages.h"
+#include "toolkit/fechybnebox.h"
 #include "toolkit/fequestedw.h"
 
 using namespace vorn;
@@ -542,6 +544,77 @@ TEST_F(Appended, PlainListOfTheStructuresOwnDataUsesTheDefaultOfKumaCcd) {
     }
   // The record with sigma 0 is dropped without a word and counted nowhere; 999 ends the list.
   EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "All 1 measured reflections were properly handled");
+}
+
+}  // namespace
+
+namespace {
+
+// The warnings of the records beyond reach, answered in the report-handling box.
+class Warned : public Nacti {
+ protected:
+  void SetUp() override {
+    Nacti::SetUp();
+    resetmessagehooks();
+    installfechybnebox();
+  }
+  void TearDown() override {
+    resetmessagehooks();
+    Nacti::TearDown();
+  }
+};
+
+int handling = 0;  // the hot key of the handling chosen at the first warning
+void afterok() {
+  // The first wait after the form is the first warning.
+  key(KeyEsc);
+  dllscriptkey(handling, DllAlt);
+  key(KeyEnter);
+}
+
+TEST_F(Warned, SkipWarningsLeavesTheFarRecordsOutAndBreakKeepsTheRecordsRead) {
+  // Records with sigma > 0 before the first one beyond reach (indices of 25 and more).
+  const std::vector<std::string> lines = datredtest::lines(datredtest::fixture("datred/ipds120.hkl"));
+  int before = 0;
+  for (const std::string& l : lines) {
+    if (std::stoi(l.substr(0, 4)) >= 25) break;
+    before += std::stof(l.substr(20, 8)) > 0.f ? 1 : 0;
+  }
+  ASSERT_GT(before, 0);
+  for (const int hot : {'S', 'B'}) {
+    SCOPED_TRACE(static_cast<char>(hot));
+    if (hot == 'B') {
+      TearDown();
+      SetUp();
+    }
+    copyfixture("ipds120.hkl", "s.hkl");
+    handling = hot;
+    script.source = "%IPDS Stoe";
+    usem50(datredtest::P21cM50);
+    units.M50Lack = 0;
+    dllscriptcall([] {
+      clickbox(script.source);
+      dllscriptcall([] {
+        pressbutton("Ok");
+        dllscriptcall(afterok);
+      });
+    });
+    prelimdatred();
+    if (hot == 'S') {
+      ASSERT_EQ(units.ErrFlag, 0);
+      EXPECT_TRUE(units.IgnoreWarnings);
+      EXPECT_EQ(m94info.nref95, 112);
+      EXPECT_EQ(std::string(usedpart(infow.TextInfo(3))), "          5 skipped");
+    } else {
+      // The break: the records read so far stand, and .m94 counts them.
+      EXPECT_EQ(units.ErrFlag, 1);
+      EXPECT_EQ(readm95("s.m95").size(), static_cast<std::size_t>(before));
+      resetm94info();
+      iom94(0);
+      EXPECT_EQ(m94info.nref95, before);
+    }
+    units.IgnoreWarnings = false;
+  }
 }
 
 }  // namespace
