@@ -618,3 +618,30 @@ TEST_F(Warned, SkipWarningsLeavesTheFarRecordsOutAndBreakKeepsTheRecordsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dimension field keeps to 3..6 by itself; a new dimension opens the vector fields.
+TEST_F(Nacti, DimensionFieldClampsAndOpensTheVectorFields) {
+  usem50(datredtest::P21cM50);
+  setbasicm94();
+  units.ExistM(6) = 1;
+  static int open1 = -1, open3 = -1;
+  dllscriptcall([] {
+    clickbox("%XDS");
+    dllscriptcall([] {
+      typeinto("Target %dimension", "7", [] {
+        open1 = edwstatequest(localedw("1st modulation vector"));
+        open3 = edwstatequest(localedw("3rd modulation vector"));
+        key(KeyEsc);
+      });
+    });
+  });
+  nactim95(0);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(modul.NDim, 6);
+  EXPECT_EQ(open1, 1);
+  EXPECT_EQ(open3, 1);
+}
+
+}  // namespace
