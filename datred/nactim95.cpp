@@ -437,6 +437,85 @@ std::string rightcount(int n) {
   return s.size() < 6 ? std::string(6 - s.size(), ' ') + s : s;
 }
 
+// The record loop and the counts box; false after a read error or a value too wide for its
+// field (reported), broke after a break asked for at a message.
+bool readrecords(bool& broke) {
+  broke = false;
+  std::string progress = "     0 reflections already read";
+  fetxout(-1.f, -1.f, progress);
+  Zakladd& z = zakladd;
+  if (z.NRefOut < 1) z.TimeLast = 0.f;
+  z.TimeShift = 0.f;
+  z.TimeZero = -1.f;
+  z.RefNumber = 0;
+  M95refl& r = m95refl;
+  r.IntFromPrf95 = m94info.difcode == 3 || m94info.difcode == 8 ? 1 : 0;
+  symm.NSymm = 1;
+  int n = 0;
+  const int start = z.NRefOut;
+  r.CorrLp95 = r.CorrAbs95 = 1.f;
+  r.Flag95(1) = r.Flag95(2) = 1;
+  r.TBar95 = 1.f;
+  prfr.NPrfRows = prfr.NPrf = 0;
+  int outcome = 0;
+  bool last = false;
+  for (;;) {
+    n++;
+    for (;;) {
+      ctiref(n, outcome);
+      if (prfr.NPrfRows == 1)
+        for (int i = 1; i <= prfr.NPrf; i++) prfr.PrfCountsEd(i) = prfr.PrfCounts(i);
+      if (outcome == 0 || outcome == 1) last = outcome == 1;
+      if (outcome > 1) break;
+      if (r.Rs95 > 0.f) break;
+    }
+    if (outcome == 2) break;
+    if (outcome == 3) {
+      fetxoutend();
+      fereaderror(DataUnit);
+      return false;
+    }
+    if (outcome == 4) {
+      fetxoutend();
+      broke = true;
+      break;
+    }
+    if (outcome == 5) continue;
+    units.ErrFlag = 0;
+    drputreflectiontom95(Out);
+    if (units.ErrFlag != 0) {
+      // A value too wide for its field: reported with the record it came from.
+      fetxoutend();
+      fereaderror(DataUnit);
+      return false;
+    }
+    z.NRefOut++;
+    if (n % 50 == 0) {
+      progress.replace(0, 6, rightcount(n));
+      fetxoutcont(progress);
+    }
+    if (last) break;
+  }
+  if (!broke) {
+    if (outcome == 2) n--;
+    progress.replace(0, 6, rightcount(n));
+    fetxoutcont(progress);
+    fetxoutend();
+    const int handled = z.NRefOut - start;
+    if (start + n == z.NRefOut) {
+      infow.TextInfo(1) = tofield("All " + std::to_string(n) + " measured reflections were properly handled", 75);
+      infow.NInfo = 1;
+    } else {
+      infow.TextInfo(1) = tofield("From " + rightcount(n) + " measured reflections read", 75);
+      infow.TextInfo(2) = tofield("     " + rightcount(handled) + " sucessefully handled", 75);
+      infow.TextInfo(3) = tofield("     " + rightcount(n - handled) + " skipped", 75);
+      infow.NInfo = 3;
+    }
+    feinfoout(-1.f, -1.f, "INFORMATION");
+  }
+  return true;
+}
+
 // The import's state and its ways out.
 struct Import {
   int mode;
@@ -660,80 +739,10 @@ void nactim95(int mode) {
   }
   for (int k = 1; k <= d && k <= 3; k++)
     for (int i = 1; i <= 3; i++) modul.QVec(i, k, 1, kp) = zakladd.qvec1(i, k);
-  std::string progress = "     0 reflections already read";
-  fetxout(-1.f, -1.f, progress);
-  Zakladd& z = zakladd;
-  if (z.NRefOut < 1) z.TimeLast = 0.f;
-  z.TimeShift = 0.f;
-  z.TimeZero = -1.f;
-  z.RefNumber = 0;
-  M95refl& r = m95refl;
-  r.IntFromPrf95 = m94info.difcode == 3 || m94info.difcode == 8 ? 1 : 0;
-  symm.NSymm = 1;
-  int n = 0;
-  const int start = z.NRefOut;
-  r.CorrLp95 = r.CorrAbs95 = 1.f;
-  r.Flag95(1) = r.Flag95(2) = 1;
-  r.TBar95 = 1.f;
-  prfr.NPrfRows = prfr.NPrf = 0;
-  int outcome = 0;
-  bool last = false;
   bool broke = false;
-  for (;;) {
-    n++;
-    for (;;) {
-      ctiref(n, outcome);
-      if (prfr.NPrfRows == 1)
-        for (int i = 1; i <= prfr.NPrf; i++) prfr.PrfCountsEd(i) = prfr.PrfCounts(i);
-      if (outcome == 0 || outcome == 1) last = outcome == 1;
-      if (outcome > 1) break;
-      if (r.Rs95 > 0.f) break;
-    }
-    if (outcome == 2) break;
-    if (outcome == 3) {
-      fetxoutend();
-      fereaderror(DataUnit);
-      im.cancel();
-      return;
-    }
-    if (outcome == 4) {
-      fetxoutend();
-      broke = true;
-      break;
-    }
-    if (outcome == 5) continue;
-    units.ErrFlag = 0;
-    drputreflectiontom95(Out);
-    if (units.ErrFlag != 0) {
-      // A value too wide for its field: reported with the record it came from.
-      fetxoutend();
-      fereaderror(DataUnit);
-      im.cancel();
-      return;
-    }
-    z.NRefOut++;
-    if (n % 50 == 0) {
-      progress.replace(0, 6, rightcount(n));
-      fetxoutcont(progress);
-    }
-    if (last) break;
-  }
-  if (!broke) {
-    if (outcome == 2) n--;
-    progress.replace(0, 6, rightcount(n));
-    fetxoutcont(progress);
-    fetxoutend();
-    const int handled = z.NRefOut - start;
-    if (start + n == z.NRefOut) {
-      infow.TextInfo(1) = tofield("All " + std::to_string(n) + " measured reflections were properly handled", 75);
-      infow.NInfo = 1;
-    } else {
-      infow.TextInfo(1) = tofield("From " + rightcount(n) + " measured reflections read", 75);
-      infow.TextInfo(2) = tofield("     " + rightcount(handled) + " sucessefully handled", 75);
-      infow.TextInfo(3) = tofield("     " + rightcount(n - handled) + " skipped", 75);
-      infow.NInfo = 3;
-    }
-    feinfoout(-1.f, -1.f, "INFORMATION");
+  if (!readrecords(broke)) {
+    im.cancel();
+    return;
   }
   m94info.corrabs = 0;
   m94info.corrlp = m94info.difcode == 2 || m94info.difcode == 3 || m94info.difcode == 8 ? 0 : 1;
@@ -742,6 +751,7 @@ void nactim95(int mode) {
     im.cancel();
     return;
   }
+  Zakladd& z = zakladd;
   if (mode != 2) {
     m94info.nref95 = z.NRefOut;
     iom94(1);
