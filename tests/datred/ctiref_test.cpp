@@ -168,6 +168,15 @@ TEST_F(Ctiref, XdsAzimuthGivesUnitBeamsAlongTheScatteringVector) {
   int n = 0;
   for (int ich; (ich = next()) == 0; n++) checkbeams(c, 0.9795, "record " + std::to_string(n + 1));
   EXPECT_EQ(n, 143);
+  // Equal indices take the other auxiliary vector; comment lines are passed over.
+  unitclose(DataUnit);
+  open("!a comment\n 1 1 1 10 1 0 0 0 0 0 0 30.\n 1 0 0 10 1 0 0 0 0 0 0 -60.\n!END_OF_DATA\n 2 0 0 10 1 0 0 0 0 0 0 5.\n");
+  ASSERT_EQ(next(), 0);
+  checkbeams(c, 0.9795, "1 1 1");
+  EXPECT_FLOAT_EQ(m95refl.Ang95(1), 30.f);
+  ASSERT_EQ(next(), 0);
+  checkbeams(c, 0.9795, "1 0 0");
+  EXPECT_EQ(next(), 2);
 }
 
 TEST_F(Ctiref, IntegratedRecordsScaleIntensitiesAndTurnTheIncidentCosines) {
