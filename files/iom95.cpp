@@ -1,6 +1,7 @@
 #include "files/iom95.h"
 
 #include <string>
+#include <vector>
 
 #include "crystal/const.h"
 #include "files/bpb.h"
@@ -48,13 +49,22 @@ int readrecord(int unit, bool earlier) {
                             r.TBar95, recarrin(r.DirCos95.data(), 6), r.Lambda95});
 }
 
+// A value too wide for its field is refused rather than written as asterisks.
 bool writerecord(int unit) {
   const M95refl& r = m95refl;
   const int n = indexcount(formc.FormatM95);
-  return unitwrite(unit, formc.FormatM95,
-                   {r.RefNo95, recarr(r.Ih95.data(), n), recarr(r.Ang95.data(), 4), r.Ri95, r.Rs95,
-                    r.Time95, recarr(r.Flag95.data(), 2), r.CorrLp95, r.CorrAbs95, r.TBar95,
-                    recarr(r.DirCos95.data(), 6), r.Lambda95}) == RecOk;
+  std::vector<std::string> lines;
+  if (recwrite(formc.FormatM95,
+               {r.RefNo95, recarr(r.Ih95.data(), n), recarr(r.Ang95.data(), 4), r.Ri95, r.Rs95, r.Time95,
+                recarr(r.Flag95.data(), 2), r.CorrLp95, r.CorrAbs95, r.TBar95, recarr(r.DirCos95.data(), 6),
+                r.Lambda95},
+               lines) != RecOk)
+    return false;
+  for (const std::string& l : lines)
+    if (l.find('*') != std::string::npos) return false;
+  for (const std::string& l : lines)
+    if (unitwriterecord(unit, l) != UnitOk) return false;
+  return true;
 }
 
 // The question of the conversion, with the file name and three lines of explanation.

@@ -10,7 +10,8 @@ void prvnim95(int& ich);
 // The next record and its profile into m95refl and prfr. iend 1 at the end of the file,
 // ierr 1 on a read error.
 void drgetreflectionfromm95(int unit, int& iend, int& ierr);
-// Writes the record of m95refl and prfr; ErrFlag 1 when a line cannot be written.
+// Writes the record of m95refl and prfr; ErrFlag 1 when a line cannot be written or a value
+// is too wide for its field (nothing is written then).
 void drputreflectiontom95(int unit);
 
 }  // namespace vorn

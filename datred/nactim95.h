@@ -1,0 +1,4 @@
+#pragma once
+namespace vorn {
+void nactim95(int mode);
+}
