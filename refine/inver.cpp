@@ -176,6 +176,10 @@ int normalisedinverse(double* a, const double* s, int n) {
   blasthreads(n >= 1000 ? normeq.NThreads : 1);
   int info = 0;
   dpotrf_("U", &n, full.data(), &n, &info);
+  // A value that is not a number passes the library's test of the pivots: the first diagonal
+  // element of the factor it reaches names the minor.
+  for (int j = 0; info == 0 && j < n; ++j)
+    if (!(full[static_cast<size_t>(j) * nn + j] > 0.)) info = j + 1;
   if (info == 0) dpotri_("U", &n, full.data(), &n, &info);
   blasthreads(1);
   if (info != 0) return info;

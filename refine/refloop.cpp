@@ -29,6 +29,7 @@
 #include "platform/symm.h"
 #include "platform/units.h"
 #include "refine/accur.h"
+#include "refine/calcplain.h"
 #include "refine/contr.h"
 #include "refine/listformats.h"
 #include "refine/dsetall.h"
@@ -50,6 +51,7 @@ namespace {
 
 constexpr float Deg = 57.2957795f;
 constexpr int NClearDerivs = 27039;  // overall, powder and first atom places
+constexpr int NOverallPlaces = 500;  // scales and the other overall places, always cleared
 
 int ikey(int slot) { return cmdref.IntValue(slot); }
 float rkey(int slot) { return cmdref.RealValue(slot); }
@@ -149,7 +151,21 @@ struct Pass {
   char flag1 = ' ', flag2 = ' ';
   int randomoverlap = 0;
   std::vector<float> dersave;
+  // Places below the atoms cleared for each reflection beside the overall ones, when only the
+  // refined places are read (clearall: all of them); the rest is cleared once per pass.
+  bool clearall = true;
+  std::vector<int> clearplaces;
 };
+
+void clearderivs(const Pass& ps, std::vector<float>& DA) {
+  const size_t last = std::min<size_t>(NClearDerivs, DA.size() - 1);
+  if (ps.clearall) {
+    std::fill(DA.begin() + 1, DA.begin() + 1 + last, 0.f);
+    return;
+  }
+  std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NOverallPlaces, last), 0.f);
+  for (int p : ps.clearplaces) DA[static_cast<size_t>(p)] = 0.f;
+}
 
 Got readrecord(Pass& ps) {
   Record& r = ps.rec;
@@ -307,8 +323,7 @@ Next structurefactors(Pass& ps, SfWork& w, SfSide& side, bool rowsdone, int& lis
         }
       }
     }
-    if (deriv)
-      std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NClearDerivs, DA.size() - 1), 0.f);
+    if (deriv) clearderivs(ps, DA);
     if (c == 1 && metrics.KPhase == 1) ind.reflclass = -999;
     for (int d = 1; d <= ntw; ++d) {
       refl.itw = d;
@@ -649,6 +664,10 @@ void endofpass(Pass& ps, int& result) {
 }  // namespace
 
 void refloop(int& stopflag, int& listunit, int& result) {
+  struct PassScope {
+    PassScope() { sfpassopen(); }
+    ~PassScope() { sfpassclose(); }
+  } passscope;
   Pass ps;
   ps.nd = modul.NDim;
   ps.ntw = twin.NTwin > 0 ? twin.NTwin : 1;
@@ -690,6 +709,21 @@ void refloop(int& stopflag, int& listunit, int& result) {
     th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
     th.block.reserve(th.blocksize);
     refinedplaces(th.places);
+  }
+  // Without constraints, transformed parameters or printed and tested derivatives only the
+  // refined places are read: the others below the atoms need no clearing per reflection.
+  ps.clearall = ps.closing || derprint != 0 || dertest != 0 || !dsetallidle() || ortho.NOrtho > 0;
+  if (!ps.clearall) {
+    std::vector<int> refined;
+    refinedplaces(refined);
+    for (int p : refined)
+      if (p > NOverallPlaces && p <= NClearDerivs) ps.clearplaces.push_back(p);
+    auto clearonce = [](std::vector<float>& DA) {
+      std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NClearDerivs, DA.size() - 1), 0.f);
+    };
+    clearonce(derivs.DA);
+    if (threaded)
+      for (SfThread& c : copies) clearonce(c.derivs.DA);
   }
   // Pending reflections are committed before anything that must follow them.
   auto flushed = [&] { return flush(ps, th, listunit, result); };
