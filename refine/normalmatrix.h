@@ -23,10 +23,12 @@ struct NormalEq {
   std::vector<double> Tiles;
   bool Fresh = true;
   std::vector<float> Compressed;  // compressed vector of the last observation, 1-based
+  std::vector<int> Places;        // the refined places as the keys stood at the reset
 };
 extern NormalEq normeq;
 
-// Sizes and clears the matrix and right-hand side for order n (from npcom).
+// Sizes and clears the matrix and right-hand side for order n (from npcom) and takes the
+// refined places of the keys as they stand.
 void normeqreset(int n);
 // Adds the buffered observations to the matrix; sumarefine calls it when the buffer is full,
 // every reader of A or b calls it first.

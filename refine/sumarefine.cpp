@@ -91,6 +91,7 @@ void normeqreset(int n) {
   q.Tiles.assign(static_cast<size_t>(q.NTiles) * (q.NTiles + 1) / 2 * q.Tile * q.Tile, 0.);
   q.Fresh = true;
   q.Compressed.assign(static_cast<size_t>(n) + 1, 0.f);
+  refinedplaces(q.Places);
 }
 
 void normeqflush() {
@@ -155,20 +156,17 @@ void refinedplaces(std::vector<int>& places) {
 void sumarefine() {
   NormalEq& q = normeq;
   if (q.N != npcom.NPar) normeqreset(npcom.NPar);
-  const auto& der = derivs.DA;
-  std::vector<float>& c = q.Compressed;
-  int k = 0;
-  eachrefined([&](int p) {
-    if (k < q.N) c[++k] = der[p];
-  });
-  if (k != q.N) {
+  if (static_cast<int>(q.Places.size()) != q.N) {
     // The keys changed after the matrix was set up: the matrix would mix parameters.
     fechybne(-1.f, -1.f, "the number of refined parameters does not agree with the matrix",
              "of the normal equations", 0, 2);
     units.ErrFlag = 1;
     return;
   }
-  sumarefineobs(c.data(), refl.wt, refl.dy);
+  const auto& der = derivs.DA;
+  float* c = q.Compressed.data();
+  for (int k = 0; k < q.N; ++k) c[k + 1] = der[static_cast<size_t>(q.Places[static_cast<size_t>(k)])];
+  sumarefineobs(c, refl.wt, refl.dy);
 }
 
 }  // namespace vorn
