@@ -154,7 +154,7 @@ struct Pass {
   // Places below the atoms cleared for each reflection beside the overall ones, when only the
   // refined places are read (clearall: all of them); the rest is cleared once per pass.
   bool clearall = true;
-  std::vector<int> clearplaces;
+  const std::vector<int>* clearplaces = nullptr;  // held by the pass, not by each copy
 };
 
 void clearderivs(const Pass& ps, std::vector<float>& DA) {
@@ -164,7 +164,7 @@ void clearderivs(const Pass& ps, std::vector<float>& DA) {
     return;
   }
   std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NOverallPlaces, last), 0.f);
-  for (int p : ps.clearplaces) DA[static_cast<size_t>(p)] = 0.f;
+  for (int p : *ps.clearplaces) DA[static_cast<size_t>(p)] = 0.f;
 }
 
 Got readrecord(Pass& ps) {
@@ -713,11 +713,13 @@ void refloop(int& stopflag, int& listunit, int& result) {
   // Without constraints, transformed parameters or printed and tested derivatives only the
   // refined places are read: the others below the atoms need no clearing per reflection.
   ps.clearall = ps.closing || derprint != 0 || dertest != 0 || !dsetallidle() || ortho.NOrtho > 0;
+  std::vector<int> clearplaces;
   if (!ps.clearall) {
     std::vector<int> refined;
     refinedplaces(refined);
     for (int p : refined)
-      if (p > NOverallPlaces && p <= NClearDerivs) ps.clearplaces.push_back(p);
+      if (p > NOverallPlaces && p <= NClearDerivs) clearplaces.push_back(p);
+    ps.clearplaces = &clearplaces;
     auto clearonce = [](std::vector<float>& DA) {
       std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NClearDerivs, DA.size() - 1), 0.f);
     };
