@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "crystal/atomy.h"
@@ -42,6 +41,7 @@
 #include "refine/rfact.h"
 #include "refine/sfcalc.h"
 #include "refine/testder.h"
+#include "refine/threadpool.h"
 #include "toolkit/feflowchart.h"
 #include "toolkit/listing.h"
 
@@ -523,6 +523,43 @@ constexpr int NoGroup = -1;  // refloopbefore did not set the reflection group
 // A reflection read and selected, waiting for its structure factors on a thread and its
 // commit in file order: the pass and reflection state as the reading left it, and what the
 // computation gave.
+// to = from, every field, the per-domain values over the first ntw domains only (the rest is
+// not read): the whole record is 18 KB.
+void copyrefl(Refl& to, const Refl& from, int ntw) {
+  to.ih = from.ih;
+  to.sinthl = from.sinthl;
+  to.sinthlq = from.sinthlq;
+  to.iq = from.iq;
+  to.kdatb = from.kdatb;
+  to.itw = from.itw;
+  to.absent = from.absent;
+  to.notused = from.notused;
+  to.fo = from.fo;
+  to.fc = from.fc;
+  to.ac = from.ac;
+  to.bc = from.bc;
+  to.dy = from.dy;
+  to.dyr = from.dyr;
+  to.wfo2 = from.wfo2;
+  to.wdy2 = from.wdy2;
+  to.wt = from.wt;
+  to.less = from.less;
+  to.f000 = from.f000;
+  to.dircos = from.dircos;
+  for (int d = 1; d <= ntw; ++d) {
+    for (int c = 1; c <= 2; ++c) {
+      to.fcq(d, c) = from.fcq(d, c);
+      to.acq(d, c) = from.acq(d, c);
+      to.bcq(d, c) = from.bcq(d, c);
+    }
+    to.fcq2(d) = from.fcq2(d);
+    to.a0q(d) = from.a0q(d);
+    to.b0q(d) = from.b0q(d);
+  }
+  to.sumvfc2 = from.sumvfc2;
+  to.mpsum = from.mpsum;
+}
+
 struct Pending {
   Pass ps;
   Refl refl;
@@ -541,7 +578,8 @@ struct Pending {
 // number of threads.
 struct Threads {
   std::vector<SfThread>& copies;
-  std::vector<Pending> block;
+  std::vector<Pending>& block;  // kept from pass to pass; the first used are pending
+  size_t used = 0;
   size_t blocksize = 0;
   std::vector<int> places;  // refined places of the derivative vector
 };
@@ -565,13 +603,15 @@ bool threadable(bool deriv) {
 // Computes and commits the pending reflections; false when the pass ended (result set).
 bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
   std::vector<Pending>& block = th.block;
-  if (block.empty()) return true;
-  const int nt = std::min(normeq.NThreads, static_cast<int>(block.size()));
+  const size_t used = th.used;
+  if (used == 0) return true;
+  th.used = 0;
+  const int nt = std::min(normeq.NThreads, static_cast<int>(used));
   const bool deriv = !ps.closing;
   auto work = [&](int t) {
     SfThread& c = th.copies[static_cast<size_t>(t)];
     SfWork w = c.work();
-    for (size_t k = static_cast<size_t>(t); k < block.size(); k += static_cast<size_t>(nt)) {
+    for (size_t k = static_cast<size_t>(t); k < used; k += static_cast<size_t>(nt)) {
       Pending& p = block[k];
       w.refl = &p.refl;
       c.extin.Tbar = p.tbar;
@@ -592,17 +632,16 @@ bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
   if (nt == 1) {
     work(0);
   } else {
-    std::vector<std::thread> pool;
-    for (int t = 0; t < nt; ++t) pool.emplace_back(work, t);
-    for (std::thread& t : pool) t.join();
+    threadpoolrun(nt, work);
   }
   // The record being read when the block is committed early is taken back afterwards.
   const Refl readrefl = refl;
   const float readtbar = extin.Tbar;
   const int nread = npcom.NRefRead;
-  for (Pending& p : block) {
+  for (size_t k = 0; k < used; ++k) {
+    Pending& p = block[k];
     p.ps.headerdone = ps.headerdone;
-    refl = p.refl;
+    copyrefl(refl, p.refl, ps.ntw);
     extin.Tbar = p.tbar;
     extin.Factor = p.factor;
     extin.FactorRoot = p.factorroot;
@@ -616,7 +655,6 @@ bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
         units.ErrFlag = 0;
       }
       result = p.result;
-      block.clear();
       return false;
     }
     if (deriv && p.next == Next::Go)
@@ -624,14 +662,12 @@ bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
     const Next next = commitone(p.ps, p.next, result);
     ps.headerdone = p.ps.headerdone;
     if (next == Next::Stop) {
-      block.clear();
       return false;
     }
   }
   refl = readrefl;
   extin.Tbar = readtbar;
   npcom.NRefRead = nread;
-  block.clear();
   return true;
 }
 
@@ -702,12 +738,12 @@ void refloop(int& stopflag, int& listunit, int& result) {
   const bool threaded = threadable(!ps.closing);
   // The copies stay from pass to pass, so that their buffers are not made anew.
   static std::vector<SfThread> copies;
-  Threads th{copies};
+  static std::vector<Pending> pending;
+  Threads th{copies, pending, 0, 0, {}};
   if (threaded) {
     if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
     for (SfThread& c : copies) c.refresh();
-    th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
-    th.block.reserve(th.blocksize);
+    th.blocksize = 256 * static_cast<size_t>(normeq.NThreads);
     refinedplaces(th.places);
   }
   // Without constraints, transformed parameters or printed and tested derivatives only the
@@ -844,14 +880,19 @@ void refloop(int& stopflag, int& listunit, int& result) {
         refl.sumvfc2 = 0.f;
         settw(refl.ih.data(), ps.rows[0].data(), ps.rec.itw, ps.randomoverlap);
       }
-      th.block.emplace_back();
-      Pending& p = th.block.back();
+      if (th.used == th.block.size()) th.block.emplace_back();
+      Pending& p = th.block[th.used++];
       p.ps = ps;
-      p.refl = refl;
+      copyrefl(p.refl, refl, ps.ntw);
+      p.next = Next::Go;
+      p.result = 0;
+      p.side = SfSide();
+      p.reflclass = 0;
+      p.factor = p.factorroot = 1.f;
       p.tbar = extin.Tbar;
       p.nrefread = npcom.NRefRead;
       p.side.group = NoGroup;
-      if (th.block.size() >= th.blocksize && !flushed()) return;
+      if (th.used >= th.blocksize && !flushed()) return;
       continue;
     }
     SfWork w = serialwork();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "crystal/keys.h"
 #include "platform/units.h"
@@ -15,6 +14,7 @@
 #include "refine/normalmatrix.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
+#include "refine/threadpool.h"
 
 namespace vorn {
 
@@ -49,15 +49,11 @@ void tilepass(NormalEq& q, const double* g, int nobs, double sign) {
   const int ntiles = q.NTiles * (q.NTiles + 1) / 2;
   const double beta = q.Fresh ? 0. : 1.;
   std::atomic<int> next{0};
-  auto worker = [&] {
-    for (int c; (c = next.fetch_add(1)) < ntiles;) tileupdate(q, c, g, nobs, sign, beta);
-  };
   const int nt = std::max(1, std::min(q.NThreads, ntiles));
   blasthreads(1);
-  std::vector<std::thread> pool;
-  for (int t = 1; t < nt; ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& th : pool) th.join();
+  threadpoolrun(nt, [&](int) {
+    for (int c; (c = next.fetch_add(1)) < ntiles;) tileupdate(q, c, g, nobs, sign, beta);
+  });
   q.Fresh = false;
   // The right-hand side in the same fixed order.
   const int one = 1, n = q.N;
