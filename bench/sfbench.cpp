@@ -1,8 +1,9 @@
 // Benchmark of the structure factor and its derivatives on the anchor model of
 // tools/ref/sfbench_cctbx.py (100 anisotropic atoms in P2_1/c, 9544 reflections to 0.7 A):
-// the preparation of each reflection and calc, serial and on two threads, in M terms/s with
-// terms = atoms x group order (4) x reflections as cctbx counts them, beside cctbx's direct
-// summation measured in the same run (or its committed figure when python3-cctbx is missing).
+// the preparation of each reflection and calc inside an open pass, serial and on four threads
+// started together, by wall clock (best and median of five), in M terms/s with terms = atoms x
+// group order (4) x reflections as cctbx counts them, beside cctbx's direct summation measured
+// in the same run (or its committed figure, so labelled, when python3-cctbx is missing).
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/symm.h"
+#include "refine/calcplain.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
 
@@ -47,14 +49,6 @@ int natoms = 0;
 
 double now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// CPU seconds of the calling thread: on a loaded machine the wall clock also counts the
-// time the thread waited for a core.
-double cpunow() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 bool load(const std::string& path) {
@@ -162,36 +156,33 @@ void pass(SfWork& w, int from, int to, std::vector<float>& fc, std::vector<doubl
 }
 
 struct Figures {
-  double seconds;
-  double cpu;  // the largest CPU time of one thread
+  double seconds;  // wall clock, best of five
+  double median;   // and their median
   std::vector<float> fc;
   std::vector<double> grad;
 };
 
-// Best of three passes with nthread threads (0: the serial face of the globals).
+// Five passes with nthread threads (0: the serial face of the globals).
 Figures timed(int nthread, bool derivatives) {
   klicer.LastCycle = derivatives ? 0 : 1;
   const int nref = int(refs.size());
-  Figures best{1e9, 1e9, std::vector<float>(nref), std::vector<double>(10 * natoms)};
+  Figures best{1e9, 0, std::vector<float>(nref), std::vector<double>(10 * natoms)};
+  std::vector<double> walls;
   for (int repeat = 0; repeat < 5; ++repeat) {
     Figures f{0, 0, std::vector<float>(nref), std::vector<double>(10 * natoms, 0.)};
-    std::vector<double> cpu(std::max(nthread, 1), 0.);
     std::vector<SfThread> copies(std::max(nthread, 1));
     std::vector<std::vector<double>> grads(copies.size(), std::vector<double>(10 * natoms, 0.));
+    sfpassopen();
     const double t0 = now();
     if (nthread == 0) {
       SfWork w = serialwork();
-      const double c0 = cpunow();
       pass(w, 0, nref, f.fc, f.grad);
-      cpu[0] = cpunow() - c0;
     } else {
       std::vector<std::thread> threads;
       for (int t = 0; t < nthread; ++t)
         threads.emplace_back([&, t] {
           SfWork w = copies[t].work();
-          const double c0 = cpunow();
           pass(w, nref * t / nthread, nref * (t + 1) / nthread, f.fc, grads[t]);
-          cpu[t] = cpunow() - c0;
         });
       for (auto& th : threads) th.join();
       // The partial sums are added in thread order, so the result does not depend on timing.
@@ -199,9 +190,12 @@ Figures timed(int nthread, bool derivatives) {
         for (size_t k = 0; k < g.size(); ++k) f.grad[k] += g[k];
     }
     f.seconds = now() - t0;
-    f.cpu = *std::max_element(cpu.begin(), cpu.end());
-    if (f.cpu < best.cpu) best = f;
+    sfpassclose();
+    walls.push_back(f.seconds);
+    if (f.seconds < best.seconds) best = f;
   }
+  std::sort(walls.begin(), walls.end());
+  best.median = walls[2];
   return best;
 }
 
@@ -249,8 +243,8 @@ int main() {
     if (fr > 0.01 * fmax) worst = std::max(worst, std::fabs(f1.fc[n] - fr) / fr);
   }
   const Figures d1 = timed(0, true);
-  const Figures f2 = timed(2, false);
-  const Figures d2 = timed(2, true);
+  const Figures f2 = timed(4, false);
+  const Figures d2 = timed(4, true);
   bool same = f2.fc == f1.fc && d2.fc == d1.fc;
   double graddiff = 0, gradmax = 0;
   for (size_t k = 0; k < d1.grad.size(); ++k) {
@@ -267,18 +261,21 @@ int main() {
   }
   std::printf("sfbench: %d atoms, %zu reflections, %.0f terms; |F| against cctbx: worst %.1e relative\n",
               natoms, refs.size(), terms, worst);
-  // The figures are CPU seconds of the busiest thread (wall seconds beside them).
-  std::printf("F alone, 1 thread:            %7.4f s (wall %.4f)  %7.1f M terms/s\n", f1.cpu, f1.seconds,
-              terms / f1.cpu / 1e6);
-  std::printf("F alone, 2 threads:           %7.4f s (wall %.4f)  %7.1f M terms/s  (%.2f x)\n", f2.cpu,
-              f2.seconds, terms / f2.cpu / 1e6, f1.cpu / f2.cpu);
-  std::printf("F and derivatives, 1 thread:  %7.4f s (wall %.4f) per pass\n", d1.cpu, d1.seconds);
-  std::printf("F and derivatives, 2 threads: %7.4f s (wall %.4f) per pass  (%.2f x)\n", d2.cpu, d2.seconds,
-              d1.cpu / d2.cpu);
+  // Wall clock: best and median of five.
+  std::printf("F alone, 1 thread:             best %7.4f s median %7.4f s  %7.1f M terms/s\n", f1.seconds,
+              f1.median, terms / f1.seconds / 1e6);
+  std::printf("F alone, 4 threads:            best %7.4f s median %7.4f s  (%.2f x / %.2f x)\n", f2.seconds,
+              f2.median, f1.seconds / f2.seconds, f1.median / f2.median);
+  std::printf("F and derivatives, 1 thread:   best %7.4f s median %7.4f s per pass\n", d1.seconds, d1.median);
+  std::printf("F and derivatives, 4 threads:  best %7.4f s median %7.4f s per pass  (%.2f x / %.2f x)\n",
+              d2.seconds, d2.median, d1.seconds / d2.seconds, d1.median / d2.median);
   std::printf("threads give the serial Fc: %s; largest gradient difference %.1e of %.1e\n",
               same ? "yes" : "NO", graddiff, gradmax);
-  if (tf > 0)
+  if (tf > 0) {
     std::printf("cctbx direct summation (%s): F %.4f s  %.1f M terms/s; gradients %.4f s per pass\n",
                 source, tf, terms / tf / 1e6, tg);
+    std::printf("against cctbx, 1 thread: F alone %.1f x (median %.1f x); F and derivatives %.1f x (median %.1f x)\n",
+                tf / f1.seconds, tf / f1.median, tg / d1.seconds, tg / d1.median);
+  }
   return same ? 0 : 1;
 }

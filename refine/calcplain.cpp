@@ -67,7 +67,7 @@ __attribute__((always_inline)) inline v4d exp4(v4d x) {
   return p * (v4d)((v4u)(n + bias) << 52);
 }
 
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 void opsums(const Ind& I, int nsymm, int n, const double* x, const double* y, const double* z,
             const float* beta, const double* f, const double* mask, double* suma, double* sumb,
             double* tmax) {
@@ -127,10 +127,14 @@ void siteops(int i, int nsymm, bool implied, int* out) {
   for (int j = 1; j <= nsymm; ++j) out[j - 1] = list[implied ? 2 * j - 2 : j - 1];
 }
 
+unsigned passserial = 0;
+bool passopen = false;
+
 bool samemodel(const PlainSums::ModelCopy& c, int nat, int kp, int nsymm, bool implied, const Ind& I) {
   float h[7];
   modelhead(nat, kp, nsymm, implied, I, h);
   if (c.head.size() != 7 || std::memcmp(h, c.head.data(), sizeof h) != 0) return false;
+  if (passopen && c.pass == passserial) return true;
   const std::vector<float>* copies[3] = {&c.atx, &c.beta, &c.ai};
   for (int k = 0; k < 3; ++k)
     if (std::memcmp(floatfields()[k], copies[k]->data(), sizeof(float) * FloatWidth[k] * nat) != 0) return false;
@@ -197,6 +201,18 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
 
 }  // namespace
 
+void sfpassopen() {
+  ++passserial;
+  if (passserial == 0) ++passserial;
+  passopen = true;
+}
+
+void sfpassrenew() {
+  if (passopen) sfpassopen();
+}
+
+void sfpassclose() { passopen = false; }
+
 void calcplain(SfWork& w, int nat, int kp, PlainSums& s) {
   const bool implied = symm.ICentro == 1;
   const int nsymm = symm.NSymm;
@@ -204,6 +220,7 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s) {
     gather(nat, kp, nsymm, implied, s);
     copymodel(s.copy, nat, kp, nsymm, implied, *w.ind);
   }
+  s.copy.pass = passopen ? passserial : 0;
   // A part left out of the reflection leaves every atom to the full loop.
   const int used = w.ind->partflag(1) != 0 ? static_cast<int>(s.atom.size()) : 0;
   const int n = static_cast<int>(s.x.size());

@@ -20,6 +20,7 @@ struct PlainSums {
   struct ModelCopy {
     std::vector<float> head, atx, beta, ai;
     std::vector<int> words;
+    unsigned pass = 0;  // the open pass it was last compared in, 0 for none
   } copy;
   // The gathered atoms, padded to a multiple of four.
   std::vector<int> atom, type;
@@ -27,6 +28,14 @@ struct PlainSums {
   std::vector<double> x, y, z, f, mask, suma, sumb, tmax;
   std::vector<float> beta, g0, biso;
 };
+
+// A pass leaves the atoms as they are from its start to its end: inside one the sums compare
+// their copy of the atoms once (the sizes and volumes at every reflection), outside at every
+// reflection. Opened and closed by the pass; renewed (when open) by each start of its body,
+// as the derivative test's restart after a shift.
+void sfpassopen();
+void sfpassrenew();
+void sfpassclose();
 
 // The real and imaginary additions to f0 of type t in phase kp at the reflection of w:
 // f', f'' for X-rays (the refined ones of the reflection's data block under "refofanom",

@@ -22,6 +22,7 @@
 #include "platform/smi.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "refine/blas.h"
 #include "refine/equation.h"
 #include "refine/equationcorr.h"
 #include "refine/kdoco.h"
@@ -164,6 +165,36 @@ bool writeequations() {
 
 std::string basefile(const char* ext) { return structurebase() + ext; }
 
+// The packed matrix a of order n replaced by s A^-1 s of its normalised form s a s (Cholesky
+// factorisation and inversion by the library, in full storage). Returns 0, or the order of the
+// leading minor that is not positive definite (a unchanged).
+int normalisedinverse(double* a, const double* s, int n) {
+  const size_t nn = static_cast<size_t>(n);
+  std::vector<double> full(nn * nn);
+  for (size_t i = 0; i < nn; ++i) {
+    const double* row = a + i * (i + 1) / 2;
+    double* col = full.data() + i * nn;
+    for (size_t j = 0; j <= i; ++j) col[j] = row[j] * s[i] * s[j];
+  }
+  // The library's threads pay only for large matrices.
+  blasthreads(n >= 1000 ? normeq.NThreads : 1);
+  int info = 0;
+  dpotrf_("U", &n, full.data(), &n, &info);
+  // A value that is not a number passes the library's test of the pivots: the first diagonal
+  // element of the factor it reaches names the minor.
+  for (int j = 0; info == 0 && j < n; ++j)
+    if (!(full[static_cast<size_t>(j) * nn + j] > 0.)) info = j + 1;
+  if (info == 0) dpotri_("U", &n, full.data(), &n, &info);
+  blasthreads(1);
+  if (info != 0) return info;
+  for (size_t i = 0; i < nn; ++i) {
+    double* row = a + i * (i + 1) / 2;
+    const double* col = full.data() + i * nn;
+    for (size_t j = 0; j <= i; ++j) row[j] = col[j] * s[i] * s[j];
+  }
+  return 0;
+}
+
 }  // namespace
 
 // The reader of the layout writeequations and inversolution write.
@@ -235,7 +266,7 @@ bool inversolution(int lst, bool cov) {
   std::vector<double> x(static_cast<size_t>(n) + 1, 0.);
   refinedplaces(inverc.Places);
   if (n > 0) {
-    std::vector<double> s(static_cast<size_t>(n) + 1, 0.), w(static_cast<size_t>(n) + 1, 0.);
+    std::vector<double> s(static_cast<size_t>(n) + 1, 0.);
     const double lambda = keydynam() == 2 ? cmdref.RealValue(RefMarqLam) : 0.;
     for (int k = 1; k <= n; ++k) {
       double& akk = A(static_cast<long long>(k) * (k + 1) / 2);
@@ -247,14 +278,11 @@ bool inversolution(int lst, bool cov) {
       s[k] = 1. / std::sqrt(akk);
     }
     double* a = &normeq.A[1];
-    znorm(a, &s[1], n);
-    int ising = 0;
-    smi(a, &w[1], n, ising);
+    const int ising = normalisedinverse(a, &s[1], n);
     if (ising != 0) {
       singular(ising, lst);
       return false;
     }
-    znorm(a, &s[1], n);
     for (int k = 1; k <= n; ++k) {
       const double d = A(static_cast<long long>(k) * (k + 1) / 2);
       s[k] = d > 0. ? 1. / std::sqrt(d) : 0.;

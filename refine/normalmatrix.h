@@ -11,15 +11,24 @@ struct NormalEq {
   std::vector<double> b;  // index 0 unused
   int N = 0;              // order of the matrix the arrays are sized for
   int NThreads = 1;       // threads of the pass and the block update; no sum depends on it
-  // Buffered observations: row k of G is the compressed vector of observation k, U the same
-  // times its weight, Dy its residual.
-  int NBuffered = 0;
-  std::vector<double> G, U, Dy;
+  // Buffered observations: column k of Gp holds the compressed vector of observation k times
+  // the root of its weight, Vp the root of the weight times its residual; Gn and Vn the same
+  // for negative weights (root of |w|), subtracted.
+  int NBuffered = 0;      // observations buffered, of both signs
+  int NPos = 0, NNeg = 0;
+  std::vector<double> Gp, Vp, Gn, Vn;
+  // Upper tiles of the sums since the last flush (Tile x Tile each, column-major, tile (I, J)
+  // with I <= J at J(J + 1)/2 + I); Fresh: the tiles hold nothing yet.
+  int Tile = 0, NTiles = 0;
+  std::vector<double> Tiles;
+  bool Fresh = true;
   std::vector<float> Compressed;  // compressed vector of the last observation, 1-based
+  std::vector<int> Places;        // the refined places as the keys stood at the reset
 };
 extern NormalEq normeq;
 
-// Sizes and clears the matrix and right-hand side for order n (from npcom).
+// Sizes and clears the matrix and right-hand side for order n (from npcom) and takes the
+// refined places of the keys as they stand.
 void normeqreset(int n);
 // Adds the buffered observations to the matrix; sumarefine calls it when the buffer is full,
 // every reader of A or b calls it first.

@@ -1,4 +1,5 @@
 #include "refine/refinerun.h"
+#include "refine/refinethreads.h"
 
 #include <algorithm>
 #include <array>
@@ -668,7 +669,7 @@ void refine(int& mode) {
   klicer.ProgressMark = 0;
   npcom.RepeatCycle = 0;
   rfact.NRepeat = 0;
-  normeq.NThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  normeq.NThreads = refinethreads();
   refprelim(mode);
   metrics.UpdateMetricTensors = 0;
   After next = After::Next;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "crystal/atomy.h"
@@ -29,6 +28,7 @@
 #include "platform/symm.h"
 #include "platform/units.h"
 #include "refine/accur.h"
+#include "refine/calcplain.h"
 #include "refine/contr.h"
 #include "refine/listformats.h"
 #include "refine/dsetall.h"
@@ -41,6 +41,7 @@
 #include "refine/rfact.h"
 #include "refine/sfcalc.h"
 #include "refine/testder.h"
+#include "refine/threadpool.h"
 #include "toolkit/feflowchart.h"
 #include "toolkit/listing.h"
 
@@ -50,6 +51,7 @@ namespace {
 
 constexpr float Deg = 57.2957795f;
 constexpr int NClearDerivs = 27039;  // overall, powder and first atom places
+constexpr int NOverallPlaces = 500;  // scales and the other overall places, always cleared
 
 int ikey(int slot) { return cmdref.IntValue(slot); }
 float rkey(int slot) { return cmdref.RealValue(slot); }
@@ -149,7 +151,21 @@ struct Pass {
   char flag1 = ' ', flag2 = ' ';
   int randomoverlap = 0;
   std::vector<float> dersave;
+  // Places below the atoms cleared for each reflection beside the overall ones, when only the
+  // refined places are read (clearall: all of them); the rest is cleared once per pass.
+  bool clearall = true;
+  const std::vector<int>* clearplaces = nullptr;  // held by the pass, not by each copy
 };
+
+void clearderivs(const Pass& ps, std::vector<float>& DA) {
+  const size_t last = std::min<size_t>(NClearDerivs, DA.size() - 1);
+  if (ps.clearall) {
+    std::fill(DA.begin() + 1, DA.begin() + 1 + last, 0.f);
+    return;
+  }
+  std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NOverallPlaces, last), 0.f);
+  for (int p : *ps.clearplaces) DA[static_cast<size_t>(p)] = 0.f;
+}
 
 Got readrecord(Pass& ps) {
   Record& r = ps.rec;
@@ -307,8 +323,7 @@ Next structurefactors(Pass& ps, SfWork& w, SfSide& side, bool rowsdone, int& lis
         }
       }
     }
-    if (deriv)
-      std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NClearDerivs, DA.size() - 1), 0.f);
+    if (deriv) clearderivs(ps, DA);
     if (c == 1 && metrics.KPhase == 1) ind.reflclass = -999;
     for (int d = 1; d <= ntw; ++d) {
       refl.itw = d;
@@ -508,6 +523,43 @@ constexpr int NoGroup = -1;  // refloopbefore did not set the reflection group
 // A reflection read and selected, waiting for its structure factors on a thread and its
 // commit in file order: the pass and reflection state as the reading left it, and what the
 // computation gave.
+// to = from, every field, the per-domain values over the first ntw domains only (the rest is
+// not read): the whole record is 18 KB.
+void copyrefl(Refl& to, const Refl& from, int ntw) {
+  to.ih = from.ih;
+  to.sinthl = from.sinthl;
+  to.sinthlq = from.sinthlq;
+  to.iq = from.iq;
+  to.kdatb = from.kdatb;
+  to.itw = from.itw;
+  to.absent = from.absent;
+  to.notused = from.notused;
+  to.fo = from.fo;
+  to.fc = from.fc;
+  to.ac = from.ac;
+  to.bc = from.bc;
+  to.dy = from.dy;
+  to.dyr = from.dyr;
+  to.wfo2 = from.wfo2;
+  to.wdy2 = from.wdy2;
+  to.wt = from.wt;
+  to.less = from.less;
+  to.f000 = from.f000;
+  to.dircos = from.dircos;
+  for (int d = 1; d <= ntw; ++d) {
+    for (int c = 1; c <= 2; ++c) {
+      to.fcq(d, c) = from.fcq(d, c);
+      to.acq(d, c) = from.acq(d, c);
+      to.bcq(d, c) = from.bcq(d, c);
+    }
+    to.fcq2(d) = from.fcq2(d);
+    to.a0q(d) = from.a0q(d);
+    to.b0q(d) = from.b0q(d);
+  }
+  to.sumvfc2 = from.sumvfc2;
+  to.mpsum = from.mpsum;
+}
+
 struct Pending {
   Pass ps;
   Refl refl;
@@ -526,7 +578,8 @@ struct Pending {
 // number of threads.
 struct Threads {
   std::vector<SfThread>& copies;
-  std::vector<Pending> block;
+  std::vector<Pending>& block;  // kept from pass to pass; the first used are pending
+  size_t used = 0;
   size_t blocksize = 0;
   std::vector<int> places;  // refined places of the derivative vector
 };
@@ -550,13 +603,15 @@ bool threadable(bool deriv) {
 // Computes and commits the pending reflections; false when the pass ended (result set).
 bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
   std::vector<Pending>& block = th.block;
-  if (block.empty()) return true;
-  const int nt = std::min(normeq.NThreads, static_cast<int>(block.size()));
+  const size_t used = th.used;
+  if (used == 0) return true;
+  th.used = 0;
+  const int nt = std::min(normeq.NThreads, static_cast<int>(used));
   const bool deriv = !ps.closing;
   auto work = [&](int t) {
     SfThread& c = th.copies[static_cast<size_t>(t)];
     SfWork w = c.work();
-    for (size_t k = static_cast<size_t>(t); k < block.size(); k += static_cast<size_t>(nt)) {
+    for (size_t k = static_cast<size_t>(t); k < used; k += static_cast<size_t>(nt)) {
       Pending& p = block[k];
       w.refl = &p.refl;
       c.extin.Tbar = p.tbar;
@@ -577,17 +632,16 @@ bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
   if (nt == 1) {
     work(0);
   } else {
-    std::vector<std::thread> pool;
-    for (int t = 0; t < nt; ++t) pool.emplace_back(work, t);
-    for (std::thread& t : pool) t.join();
+    threadpoolrun(nt, work);
   }
   // The record being read when the block is committed early is taken back afterwards.
   const Refl readrefl = refl;
   const float readtbar = extin.Tbar;
   const int nread = npcom.NRefRead;
-  for (Pending& p : block) {
+  for (size_t k = 0; k < used; ++k) {
+    Pending& p = block[k];
     p.ps.headerdone = ps.headerdone;
-    refl = p.refl;
+    copyrefl(refl, p.refl, ps.ntw);
     extin.Tbar = p.tbar;
     extin.Factor = p.factor;
     extin.FactorRoot = p.factorroot;
@@ -601,7 +655,6 @@ bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
         units.ErrFlag = 0;
       }
       result = p.result;
-      block.clear();
       return false;
     }
     if (deriv && p.next == Next::Go)
@@ -609,14 +662,12 @@ bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
     const Next next = commitone(p.ps, p.next, result);
     ps.headerdone = p.ps.headerdone;
     if (next == Next::Stop) {
-      block.clear();
       return false;
     }
   }
   refl = readrefl;
   extin.Tbar = readtbar;
   npcom.NRefRead = nread;
-  block.clear();
   return true;
 }
 
@@ -649,6 +700,10 @@ void endofpass(Pass& ps, int& result) {
 }  // namespace
 
 void refloop(int& stopflag, int& listunit, int& result) {
+  struct PassScope {
+    PassScope() { sfpassopen(); }
+    ~PassScope() { sfpassclose(); }
+  } passscope;
   Pass ps;
   ps.nd = modul.NDim;
   ps.ntw = twin.NTwin > 0 ? twin.NTwin : 1;
@@ -683,13 +738,30 @@ void refloop(int& stopflag, int& listunit, int& result) {
   const bool threaded = threadable(!ps.closing);
   // The copies stay from pass to pass, so that their buffers are not made anew.
   static std::vector<SfThread> copies;
-  Threads th{copies};
+  static std::vector<Pending> pending;
+  Threads th{copies, pending, 0, 0, {}};
   if (threaded) {
     if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
     for (SfThread& c : copies) c.refresh();
-    th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
-    th.block.reserve(th.blocksize);
+    th.blocksize = 256 * static_cast<size_t>(normeq.NThreads);
     refinedplaces(th.places);
+  }
+  // Without constraints, transformed parameters or printed and tested derivatives only the
+  // refined places are read: the others below the atoms need no clearing per reflection.
+  ps.clearall = ps.closing || derprint != 0 || dertest != 0 || !dsetallidle() || ortho.NOrtho > 0;
+  std::vector<int> clearplaces;
+  if (!ps.clearall) {
+    std::vector<int> refined;
+    refinedplaces(refined);
+    for (int p : refined)
+      if (p > NOverallPlaces && p <= NClearDerivs) clearplaces.push_back(p);
+    ps.clearplaces = &clearplaces;
+    auto clearonce = [](std::vector<float>& DA) {
+      std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NClearDerivs, DA.size() - 1), 0.f);
+    };
+    clearonce(derivs.DA);
+    if (threaded)
+      for (SfThread& c : copies) clearonce(c.derivs.DA);
   }
   // Pending reflections are committed before anything that must follow them.
   auto flushed = [&] { return flush(ps, th, listunit, result); };
@@ -808,14 +880,19 @@ void refloop(int& stopflag, int& listunit, int& result) {
         refl.sumvfc2 = 0.f;
         settw(refl.ih.data(), ps.rows[0].data(), ps.rec.itw, ps.randomoverlap);
       }
-      th.block.emplace_back();
-      Pending& p = th.block.back();
+      if (th.used == th.block.size()) th.block.emplace_back();
+      Pending& p = th.block[th.used++];
       p.ps = ps;
-      p.refl = refl;
+      copyrefl(p.refl, refl, ps.ntw);
+      p.next = Next::Go;
+      p.result = 0;
+      p.side = SfSide();
+      p.reflclass = 0;
+      p.factor = p.factorroot = 1.f;
       p.tbar = extin.Tbar;
       p.nrefread = npcom.NRefRead;
       p.side.group = NoGroup;
-      if (th.block.size() >= th.blocksize && !flushed()) return;
+      if (th.used >= th.blocksize && !flushed()) return;
       continue;
     }
     SfWork w = serialwork();

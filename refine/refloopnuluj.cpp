@@ -10,6 +10,7 @@
 #include "platform/units.h"
 #include "platform/records.h"
 #include "refine/calcm2.h"
+#include "refine/calcplain.h"
 #include "refine/nactirefine.h"
 #include "refine/normalmatrix.h"
 #include "refine/refine.h"
@@ -21,6 +22,7 @@
 namespace vorn {
 
 void refloopnuluj(int& nprev) {
+  sfpassrenew();
   std::string counts;
   recwrite("(i5,'/',i5)", {klicer.ICycle, cmdref.IntValue(RefCycles)}, counts);
   std::string text = "Refining procedure - cycle ";

@@ -32,6 +32,7 @@
 #include "refine/eventrefine.h"
 #include "refine/kdoco.h"
 #include "refine/nactirefine.h"
+#include "refine/calcplain.h"
 #include "refine/normalmatrix.h"
 #include "refine/pisder.h"
 #include "refine/prfl.h"
@@ -738,6 +739,10 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
 }  // namespace
 
 void reflooppwd(int& stopflag, int& listunit, int& result) {
+  struct PassScope {
+    PassScope() { sfpassopen(); }
+    ~PassScope() { sfpassclose(); }
+  } passscope;
   if (klicer.PwdFirstPass != 0) contribwarned = false;
   Pass ps;
   ps.deriv = klicer.WithDeriv != 0;

@@ -1,17 +1,20 @@
 // One observation into the normal equations. The vectors are buffered and added in blocks of
-// BlockObs (a rank-k update), chunks of rows of the matrix shared out between threads; every
-// element is summed in the same order whatever the number of threads.
+// BlockObs by the library's rank-k updates into fixed upper tiles of the matrix (dsyrk on the
+// diagonal, dgemm off it); the tiles are shared out between threads, each tile a single call,
+// so every element is the same whatever the number of threads.
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <cmath>
 
 #include "crystal/keys.h"
 #include "platform/units.h"
 #include "platform/messages.h"
+#include "refine/blas.h"
 #include "refine/kdoco.h"
 #include "refine/normalmatrix.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
+#include "refine/threadpool.h"
 
 namespace vorn {
 
@@ -19,137 +22,110 @@ NormalEq normeq;
 
 namespace {
 
-using V4 = double __attribute__((vector_size(32), aligned(8)));
+constexpr int BlockObs = 512;  // observations per block update
+constexpr int MaxTile = 256;
 
-constexpr int BlockObs = 256;  // observations per block update; a multiple of 4
-
-// Rows r0 .. r1 - 1 (0-based) of the packed matrix. Four rows at a time, the columns in
-// tiles that stay in the first-level cache while the buffered observations pass over them
-// four at a time, in ascending order. Ranges start at multiples of four, so every element
-// sees the same sums however the rows are shared out.
-__attribute__((target_clones("arch=x86-64-v3", "default")))
-void blockrows(double* A, double* b, const double* G, const double* U, const double* dy, int n,
-               int nobs, int r0, int r1) {
-  constexpr int Tile = 128;
-  for (int i = r0; i < r1; ++i) {
-    double s = 0.;
-    for (int k = 0; k < nobs; ++k) s += dy[k] * U[static_cast<size_t>(k) * n + i];
-    b[i + 1] += s;
-  }
-  // Column tiles outside the rows, so that the tile of the buffered observations stays in the
-  // second-level cache while all rows pass over it.
-  for (int j0 = 0; j0 < r1; j0 += Tile) {
-    for (int i = r0; i + 4 <= r1; i += 4) {
-      const int jvec = (i + 1) / 4 * 4;
-      if (jvec <= j0) continue;
-      const int j1 = std::min(jvec, j0 + Tile);
-      double* a[4];
-      for (int r = 0; r < 4; ++r) a[r] = A + 1 + static_cast<size_t>(i + r) * (i + r + 1) / 2;
-      for (int k = 0; k < nobs; k += 4) {
-        const double* g0 = G + static_cast<size_t>(k) * n;
-        const double* g1 = g0 + n;
-        const double* g2 = g1 + n;
-        const double* g3 = g2 + n;
-        V4 cv[4][4];
-        for (int r = 0; r < 4; ++r)
-          for (int m = 0; m < 4; ++m) {
-            const double c = U[static_cast<size_t>(k + m) * n + i + r];
-            cv[r][m] = V4{c, c, c, c};
-          }
-        for (int j = j0; j < j1; j += 4) {
-          const V4 x0 = *reinterpret_cast<const V4*>(g0 + j);
-          const V4 x1 = *reinterpret_cast<const V4*>(g1 + j);
-          const V4 x2 = *reinterpret_cast<const V4*>(g2 + j);
-          const V4 x3 = *reinterpret_cast<const V4*>(g3 + j);
-          for (int r = 0; r < 4; ++r) {
-            V4* ar = reinterpret_cast<V4*>(a[r] + j);
-            *ar += (cv[r][0] * x0 + cv[r][1] * x1) + (cv[r][2] * x2 + cv[r][3] * x3);
-          }
-        }
-      }
-    }
-  }
-  // Columns from the vector part's end to the diagonal, one row at a time.
-  for (int i = r0; i < r1; i += 4) {
-    const int rows = std::min(4, r1 - i);
-    double* a[4];
-    for (int r = 0; r < rows; ++r) a[r] = A + 1 + static_cast<size_t>(i + r) * (i + r + 1) / 2;
-    const int jvec = rows == 4 ? (i + 1) / 4 * 4 : 0;
-    for (int r = 0; r < rows; ++r)
-      for (int k = 0; k < nobs; k += 4) {
-        const double* g0 = G + static_cast<size_t>(k) * n;
-        const double* g1 = g0 + n;
-        const double* g2 = g1 + n;
-        const double* g3 = g2 + n;
-        const double* u = U + static_cast<size_t>(k) * n + i + r;
-        const double c0 = u[0], c1 = u[n], c2 = u[2 * n], c3 = u[3 * n];
-        for (int j = jvec; j <= i + r; ++j) a[r][j] += (c0 * g0[j] + c1 * g1[j]) + (c2 * g2[j] + c3 * g3[j]);
-      }
-  }
+double* tile(NormalEq& q, int ti, int tj) {
+  return q.Tiles.data() + (static_cast<size_t>(tj) * (tj + 1) / 2 + ti) * q.Tile * q.Tile;
 }
 
-// Rows go out in chunks, the longest first, to whichever thread is free: the cost per element
-// differs between short and long rows, so equal areas would not end together.
-constexpr int ChunkRows = 64;  // a multiple of 4
+int tilesize(const NormalEq& q, int t) { return std::min(q.Tile, q.N - t * q.Tile); }
 
-void chunkworker(std::atomic<int>* next, int nchunks, int nobs) {
-  NormalEq& q = normeq;
-  for (;;) {
-    const int c = nchunks - 1 - next->fetch_add(1);
-    if (c < 0) return;
-    blockrows(q.A.data(), q.b.data(), q.G.data(), q.U.data(), q.Dy.data(), q.N, nobs, c * ChunkRows,
-              std::min(q.N, (c + 1) * ChunkRows));
-  }
+// Tile number c of the upper triangle (row-tile ti <= column-tile tj) += sign * G G^T.
+void tileupdate(NormalEq& q, int c, const double* g, int nobs, double sign, double beta) {
+  int tj = 0;
+  while ((tj + 1) * (tj + 2) / 2 <= c) ++tj;
+  const int ti = c - tj * (tj + 1) / 2;
+  const int mi = tilesize(q, ti), mj = tilesize(q, tj), ld = q.N, lt = q.Tile;
+  double* t = tile(q, ti, tj);
+  if (ti == tj)
+    dsyrk_("U", "N", &mi, &nobs, &sign, g + static_cast<size_t>(ti) * lt, &ld, &beta, t, &lt);
+  else
+    dgemm_("N", "T", &mi, &mj, &nobs, &sign, g + static_cast<size_t>(ti) * lt, &ld,
+           g + static_cast<size_t>(tj) * lt, &ld, &beta, t, &lt);
+}
+
+void tilepass(NormalEq& q, const double* g, int nobs, double sign) {
+  const int ntiles = q.NTiles * (q.NTiles + 1) / 2;
+  const double beta = q.Fresh ? 0. : 1.;
+  std::atomic<int> next{0};
+  const int nt = std::max(1, std::min(q.NThreads, ntiles));
+  blasthreads(1);
+  threadpoolrun(nt, [&](int) {
+    for (int c; (c = next.fetch_add(1)) < ntiles;) tileupdate(q, c, g, nobs, sign, beta);
+  });
+  q.Fresh = false;
+  // The right-hand side in the same fixed order.
+  const int one = 1, n = q.N;
+  const double unit = 1.;
+  const double* v = g == q.Gp.data() ? q.Vp.data() : q.Vn.data();
+  dgemv_("N", &n, &nobs, &sign, g, &n, v, &one, &unit, q.b.data() + 1, &one);
+}
+
+// The buffered observations into the tiles.
+void blockupdate(NormalEq& q) {
+  if (q.NPos > 0) tilepass(q, q.Gp.data(), q.NPos, 1.);
+  if (q.NNeg > 0) tilepass(q, q.Gn.data(), q.NNeg, -1.);
+  q.NPos = q.NNeg = q.NBuffered = 0;
 }
 
 }  // namespace
 
 void normeqreset(int n) {
-  normeq.N = n;
+  NormalEq& q = normeq;
+  q.N = n;
   const size_t nel = static_cast<size_t>(n) * (n + 1) / 2;
-  normeq.A.assign(nel + 1, 0.);
-  normeq.b.assign(static_cast<size_t>(n) + 1, 0.);
-  normeq.NBuffered = 0;
-  normeq.G.assign(static_cast<size_t>(BlockObs) * n, 0.);
-  normeq.U.assign(static_cast<size_t>(BlockObs) * n, 0.);
-  normeq.Dy.assign(BlockObs, 0.);
-  normeq.Compressed.assign(static_cast<size_t>(n) + 1, 0.f);
+  q.A.assign(nel + 1, 0.);
+  q.b.assign(static_cast<size_t>(n) + 1, 0.);
+  q.NPos = q.NNeg = q.NBuffered = 0;
+  q.Gp.assign(static_cast<size_t>(BlockObs) * n, 0.);
+  q.Vp.assign(BlockObs, 0.);
+  q.Gn.clear();
+  q.Vn.clear();
+  q.Tile = std::min(n, MaxTile);
+  q.NTiles = q.Tile > 0 ? (n + q.Tile - 1) / q.Tile : 0;
+  q.Tiles.assign(static_cast<size_t>(q.NTiles) * (q.NTiles + 1) / 2 * q.Tile * q.Tile, 0.);
+  q.Fresh = true;
+  q.Compressed.assign(static_cast<size_t>(n) + 1, 0.f);
+  refinedplaces(q.Places);
 }
 
 void normeqflush() {
   NormalEq& q = normeq;
-  const int nobs = q.NBuffered, n = q.N;
-  if (nobs == 0 || n == 0) return;
-  // Empty places of the last block add exact zeros.
-  const int padded = (nobs + 3) / 4 * 4;
-  for (int k = nobs; k < padded; ++k) {
-    std::fill_n(q.G.begin() + static_cast<size_t>(k) * n, n, 0.);
-    std::fill_n(q.U.begin() + static_cast<size_t>(k) * n, n, 0.);
-    q.Dy[k] = 0.;
+  if (q.N == 0) return;
+  blockupdate(q);
+  if (q.Fresh) return;
+  // Packed element (i, j), j <= i, is row j, column i of the upper tiles.
+  for (int i = 0; i < q.N; ++i) {
+    const int tj = i / q.Tile, ci = i % q.Tile;
+    double* a = q.A.data() + 1 + static_cast<size_t>(i) * (i + 1) / 2;
+    for (int ti = 0; ti <= tj; ++ti) {
+      const double* col = tile(q, ti, tj) + static_cast<size_t>(ci) * q.Tile;
+      const int rows = ti < tj ? q.Tile : ci + 1;
+      double* ar = a + static_cast<size_t>(ti) * q.Tile;
+      for (int r = 0; r < rows; ++r) ar[r] += col[r];
+    }
   }
-  const int nchunks = (n + ChunkRows - 1) / ChunkRows;
-  const int nt = std::max(1, std::min(q.NThreads, nchunks));
-  std::atomic<int> next{0};
-  std::vector<std::thread> pool;
-  for (int t = 1; t < nt; ++t) pool.emplace_back(chunkworker, &next, nchunks, padded);
-  chunkworker(&next, nchunks, padded);
-  for (auto& th : pool) th.join();
-  q.NBuffered = 0;
+  q.Fresh = true;
 }
 
 void sumarefineobs(const float* g, float wt, float dy) {
   NormalEq& q = normeq;
   if (q.N != npcom.NPar) normeqreset(npcom.NPar);
   const int n = q.N;
-  double* gk = q.G.data() + static_cast<size_t>(q.NBuffered) * n;
-  double* uk = q.U.data() + static_cast<size_t>(q.NBuffered) * n;
-  const double w = wt;
-  for (int i = 0; i < n; ++i) {
-    gk[i] = g[i + 1];
-    uk[i] = w * gk[i];
+  if (n == 0) return;
+  const bool neg = wt < 0.f;
+  if (neg && q.Gn.empty()) {
+    q.Gn.assign(static_cast<size_t>(BlockObs) * n, 0.);
+    q.Vn.assign(BlockObs, 0.);
   }
-  q.Dy[q.NBuffered] = dy;
-  if (++q.NBuffered == BlockObs) normeqflush();
+  int& k = neg ? q.NNeg : q.NPos;
+  double* gk = (neg ? q.Gn : q.Gp).data() + static_cast<size_t>(k) * n;
+  const double r = std::sqrt(std::fabs(static_cast<double>(wt)));
+  for (int i = 0; i < n; ++i) gk[i] = r * g[i + 1];
+  (neg ? q.Vn : q.Vp)[static_cast<size_t>(k)] = r * dy;
+  ++q.NBuffered;
+  if (++k == BlockObs) blockupdate(q);
 }
 
 namespace {
@@ -176,20 +152,17 @@ void refinedplaces(std::vector<int>& places) {
 void sumarefine() {
   NormalEq& q = normeq;
   if (q.N != npcom.NPar) normeqreset(npcom.NPar);
-  const auto& der = derivs.DA;
-  std::vector<float>& c = q.Compressed;
-  int k = 0;
-  eachrefined([&](int p) {
-    if (k < q.N) c[++k] = der[p];
-  });
-  if (k != q.N) {
+  if (static_cast<int>(q.Places.size()) != q.N) {
     // The keys changed after the matrix was set up: the matrix would mix parameters.
     fechybne(-1.f, -1.f, "the number of refined parameters does not agree with the matrix",
              "of the normal equations", 0, 2);
     units.ErrFlag = 1;
     return;
   }
-  sumarefineobs(c.data(), refl.wt, refl.dy);
+  const auto& der = derivs.DA;
+  float* c = q.Compressed.data();
+  for (int k = 0; k < q.N; ++k) c[k + 1] = der[static_cast<size_t>(q.Places[static_cast<size_t>(k)])];
+  sumarefineobs(c, refl.wt, refl.dy);
 }
 
 }  // namespace vorn

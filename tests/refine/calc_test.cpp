@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "refine/calcplain.h"
 #include "sfcalc_model.h"
 
 using namespace vorn;
@@ -95,4 +96,41 @@ TEST(Calc, ClosingPassEqualsTheDerivativePass) {
         EXPECT_NEAR(ab[1][1], ab[0][1], 1e-6 * fmax) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
       }
     }
+}
+
+// Inside a pass the closing sums compare their copy of the atoms once; a renewed or closed pass
+// sees a changed model again. Each step against the full loop of the derivative pass.
+TEST(Calc, PassComparesTheModelOnceAndSeesChangesWhenRenewedOrClosed) {
+  const auto models = sfmodel::loadmodels();
+  const sfmodel::Model& m = models.front();
+  sfmodel::install(m, false);
+  double fmax = 0.;
+  for (const auto& r : m.refl) fmax = std::max(fmax, std::hypot(r.a, r.b));
+  auto agree = [&](const char* step) {
+    for (size_t k = 0; k < m.refl.size() && k < 40; ++k) {
+      sfmodel::prepare(m, m.refl[k].h);
+      float ab[2][2];
+      for (int last = 0; last <= 1; ++last) {
+        klicer.LastCycle = last;
+        refl.sumvfc2 = 0.f;
+        int ipass = 1;
+        calc(ipass);
+        ASSERT_EQ(units.ErrFlag, 0);
+        ab[last][0] = refl.ac;
+        ab[last][1] = refl.bc;
+      }
+      EXPECT_NEAR(ab[1][0], ab[0][0], 1e-6 * fmax) << step << " " << k;
+      EXPECT_NEAR(ab[1][1], ab[0][1], 1e-6 * fmax) << step << " " << k;
+    }
+  };
+  sfpassopen();
+  agree("open pass");
+  cm4.AtX(1, 1) += 0.05f;
+  cm4.Beta(1, 2) *= 1.5f;
+  sfpassrenew();
+  agree("renewed pass");
+  sfpassclose();
+  cm4.AtX(2, 1) -= 0.04f;
+  cm4.Ai(2) *= 0.5f;
+  agree("closed pass");
 }

@@ -319,6 +319,46 @@ TEST_F(InverTest, SingularMatrixNamesTheParameter) {
   EXPECT_NE(listing.find("Singularity - element #11 : y[C2]"), std::string::npos);
 }
 
+// The element named is the order of the first leading minor that is not positive definite:
+// a row equal to the first, or a value that is not a number or infinite (no shifts are made).
+TEST_F(InverTest, FailingMinorNamesTheElement) {
+  struct Case {
+    const char* what;
+    int row, col;  // (row, col) damaged
+    const char* text;
+  };
+  const Case cases[] = {
+      {"row 2 equal to row 1", 2, 0, "Singularity - element #2 : y[C1]"},
+      {"not a number at (5, 3)", 5, 3, "Singularity - element #5 : U22[C1]"},
+      {"infinite at (6, 2)", 6, 2, "Singularity - element #6 : U33[C1]"},
+  };
+  const auto at = [](int a, int b) {
+    const int hi = std::max(a, b), lo = std::min(a, b);
+    return static_cast<size_t>(hi) * (hi - 1) / 2 + lo;
+  };
+  for (const Case& c : cases) {
+    accumulate(Plain);
+    if (c.col > 0) {
+      normeq.A[at(c.row, c.col)] = c.row == 5 ? std::nan("") : HUGE_VAL;
+    } else {
+      const int r = c.row, from = 1;
+      for (int j = 1; j <= RefNPar; ++j)
+        if (j != r) normeq.A[at(r, j)] = normeq.A[at(from, j)];
+      normeq.A[at(r, r)] = normeq.A[at(from, from)];
+      normeq.A[at(r, from)] = normeq.A[at(from, from)];
+    }
+    units.ErrFlag = 0;
+    std::filesystem::remove(path(".l61"));
+    unitclose(ListUnit);
+    unitopen(ListUnit, path(".l61").string(), UnitForm::Formatted, "unknown");
+    EXPECT_FALSE(inversolution(ListUnit, false)) << c.what;
+    EXPECT_EQ(units.ErrFlag, 1) << c.what;
+    unitflushall();
+    EXPECT_NE(readall(path(".l61")).find(c.text), std::string::npos) << c.what;
+  }
+  units.ErrFlag = 0;
+}
+
 TEST_F(InverTest, NotPositiveDefiniteFromTheInversion) {
   // Positive diagonal, but parameters 1 and 2 perfectly correlated: the elimination fails.
   accumulate(Plain);

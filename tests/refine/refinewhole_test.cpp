@@ -301,3 +301,22 @@ TEST(RefineRuns, TwelveCyclesCloseWithTheOverviewsOfTheLastSix) {
 }
 
 }  // namespace
+
+// The 30-atom P2_1/c structure refined from its perturbed start on one, two and four threads:
+// the same .m40 byte for byte.
+TEST(RefineRuns, ThreadCountLeavesTheRefinedModelUnchanged) {
+  std::string m40[3];
+  const char* const counts[3] = {"1", "2", "4"};
+  for (int k = 0; k < 3; ++k) {
+    Installation s;
+    structure(s, "p21c", "start.m40", "cycles 4\nfsquare 1 weight 0\n");
+    setenv("VORN_THREADS", counts[k], 1);
+    const std::string out = s.run("run->refine\n");
+    unsetenv("VORN_THREADS");
+    ASSERT_FALSE(overview(lines(s.file("s.ref"))).empty()) << out;
+    m40[k] = s.file("s.m40");
+  }
+  ASSERT_FALSE(m40[0].empty());
+  EXPECT_EQ(m40[1], m40[0]);
+  EXPECT_EQ(m40[2], m40[0]);
+}

@@ -2,6 +2,7 @@
 // and two threads of the block update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -126,6 +127,66 @@ TEST(Sumarefine, KeysUnequalToTheMatrixStopWithAnError) {
   EXPECT_EQ(normeq.NBuffered, 0);
   EXPECT_NE(out.find("does not agree"), std::string::npos) << out;
   units.ErrFlag = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// 1100 observations of 300 parameters: three blocks of observations, two rows of tiles, and
+// weights of both signs, against numpy; the same matrix with one and three threads.
+TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
+  std::vector<double> diag, rowsum, b;
+  std::vector<std::vector<double>> elements;
+  for (const std::string& line : vorntest::reflines("normal_tiles.txt")) {
+    const std::string tag = line.substr(0, line.find(' '));
+    const std::vector<double> v = vorntest::numbers(line.substr(line.find(' ') + 1));
+    if (tag == "diag") diag = v;
+    if (tag == "rowsum") rowsum = v;
+    if (tag == "b") b = v;
+    if (tag == "e") elements.push_back(v);
+  }
+  const int n = 300, nobs = 1100;
+  ASSERT_EQ(diag.size(), static_cast<size_t>(n));
+  ASSERT_EQ(rowsum.size(), static_cast<size_t>(n));
+  ASSERT_EQ(b.size(), static_cast<size_t>(n));
+  ASSERT_EQ(elements.size(), 10u);
+  std::vector<double> result[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    resetnpcom();
+    npcom.NPar = n;
+    normeqreset(n);
+    normeq.NThreads = pass == 0 ? 1 : 3;
+    unsigned s = 20261216u;
+    auto next = [&] {
+      s = s * 1664525u + 1013904223u;
+      return static_cast<double>(s >> 9) / 4194304. - 1.;
+    };
+    std::vector<float> g(static_cast<size_t>(n) + 1);
+    for (int k = 0; k < nobs; ++k) {
+      for (int i = 1; i <= n; ++i) g[static_cast<size_t>(i)] = static_cast<float>(next());
+      const double w = (1.5 + 0.5 * next()) * (k % 7 == 3 ? -1. : 1.);
+      sumarefineobs(g.data(), static_cast<float>(w), static_cast<float>(next()));
+    }
+    normeqflush();
+    result[pass] = normeq.A;
+    result[pass].insert(result[pass].end(), normeq.b.begin(), normeq.b.end());
+  }
+  EXPECT_EQ(result[0], result[1]);
+  auto at = [&](int i, int j) {
+    const int hi = std::max(i, j), lo = std::min(i, j);
+    return result[0][static_cast<size_t>(hi) * (hi - 1) / 2 + lo];
+  };
+  const double tol = 1e-10;
+  for (int i = 1; i <= n; ++i) {
+    double sum = 0.;
+    for (int j = 1; j <= n; ++j) sum += at(i, j);
+    EXPECT_NEAR(at(i, i), diag[static_cast<size_t>(i) - 1], tol) << i;
+    EXPECT_NEAR(sum, rowsum[static_cast<size_t>(i) - 1], 1e-9) << i;
+    EXPECT_NEAR(normeq.b[static_cast<size_t>(i)], b[static_cast<size_t>(i) - 1], tol) << i;
+  }
+  for (const auto& e : elements)
+    EXPECT_NEAR(at(static_cast<int>(e[0]), static_cast<int>(e[1])), e[2], tol) << e[0] << " " << e[1];
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// The BLAS and LAPACK routines of the normal equations (Fortran interface of OpenBLAS) and
+// the thread count the library may use.
+#pragma once
+
+extern "C" {
+void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha,
+            const double* a, const int* lda, const double* beta, double* c, const int* ldc);
+void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
+            const double* alpha, const double* a, const int* lda, const double* b, const int* ldb,
+            const double* beta, double* c, const int* ldc);
+void dgemv_(const char* trans, const int* m, const int* n, const double* alpha, const double* a,
+            const int* lda, const double* x, const int* incx, const double* beta, double* y,
+            const int* incy);
+void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info);
+void dpotri_(const char* uplo, const int* n, double* a, const int* lda, int* info);
+}
+
+namespace vorn {
+
+// Threads of the library's own calls (at least 1); a call made from a thread of ours runs
+// on that thread alone when this is 1.
+void blasthreads(int n);
+
+}  // namespace vorn

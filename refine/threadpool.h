@@ -1,0 +1,12 @@
+// Worker threads kept for the whole program, so that a pass does not start and join threads
+// for every block of work (a new thread also sets up its thread-local state anew).
+#pragma once
+#include <functional>
+
+namespace vorn {
+
+// Calls job(t) for t = 0 .. n - 1 at the same time, t = 0 on the calling thread, and returns
+// when all have ended. Not to be called from inside a job.
+void threadpoolrun(int n, const std::function<void(int)>& job);
+
+}  // namespace vorn

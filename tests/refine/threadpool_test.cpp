@@ -1,0 +1,43 @@
+// The kept worker threads: every index of a run once, with widths that grow and shrink
+// between runs, and all jobs running at the same time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "refine/threadpool.h"
+
+using namespace vorn;
+
+TEST(ThreadPool, EachIndexOnceWhateverTheWidth) {
+  for (int n : {1, 4, 2, 5, 3, 1, 5}) {
+    for (int repeat = 0; repeat < 20; ++repeat) {
+      std::vector<std::atomic<int>> calls(static_cast<size_t>(n));
+      for (auto& c : calls) c = 0;
+      threadpoolrun(n, [&](int t) { ++calls[static_cast<size_t>(t)]; });
+      for (int t = 0; t < n; ++t) EXPECT_EQ(calls[static_cast<size_t>(t)], 1) << n << " " << t;
+    }
+  }
+}
+
+TEST(ThreadPool, JobsRunTogether) {
+  // Each job waits until all have started: this ends only when they run at the same time.
+  const int n = 4;
+  std::atomic<int> started{0};
+  std::atomic<bool> timedout{false};
+  threadpoolrun(n, [&](int) {
+    ++started;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (started < n)
+      if (std::chrono::steady_clock::now() > until) {
+        timedout = true;
+        return;
+      } else {
+        std::this_thread::yield();
+      }
+  });
+  EXPECT_FALSE(timedout);
+  EXPECT_EQ(started, n);
+}
