@@ -145,7 +145,7 @@ void writecentral(int unit, const DistRecord& central, const std::string& ox, st
     const std::size_t a = m.text.find('#');
     if (a != std::string::npos) {
       const std::size_t b = m.text.find('#', a + 1);
-      code = m.text.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+      if (b != std::string::npos) code = m.text.substr(a + 1, b - a - 1);
     }
     const float d = static_cast<float>(m.key) / 1000.f;
     unitwrite(unit, "('0060 ',a8,2x,a30,3x,a2,5f8.4,2x,a3)",
