@@ -29,7 +29,9 @@
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
+#include "platform/infow.h"
 #include "platform/metrics.h"
+#include "platform/sbw.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
 #include "toolkit/dialogs_scratch.h"
@@ -260,6 +262,190 @@ TEST_F(BondValWalk, WalkGoesOnAfterACentralAtomWithoutNeighbours) {
       sumline(fe(2.) + fe(2.1), 0., ""),
   };
   EXPECT_EQ(out, want);
+}
+
+// Whole runs on the off-screen canvas: the file typed into the file manager, the current
+// structure "cur" with files that must stay as they are.
+class BondValRun : public dialogtest::DialogTest {
+ protected:
+  BondValRun() : DialogTest(2400) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    char tmpl[] = "/tmp/vornbvrunXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    unitcloseall();
+    installem50services();
+    componentslots.readcif = readcif;
+    const fs::path data = fs::path(VORN_SOURCE_DIR) / "source" / "data";
+    fs::create_directories("inst/source/data");
+    for (const auto& f : fs::directory_iterator(data))
+      if (f.path().filename() != "bvparm.cif") fs::create_symlink(f.path(), "inst/source/data" / f.path().filename());
+    fs::copy_file(fixture("bvparm.cif"), "inst/source/data/bvparm.cif");
+    fs::create_directories("tmp");
+    installdir_ = worksp.InstallDir;
+    tmpdir_ = worksp.TmpDir;
+    worksp.InstallDir = tofield((dir_ / "inst").string() + "/", 256);
+    worksp.TmpDir = tofield((dir_ / "tmp").string() + "/", 256);
+    std::ofstream("cur.m40") << "the user's m40\n";
+    std::ofstream("cur.m50") << "the user's m50\n";
+    file.StructureName = tofield("cur", 80);
+    file.StructureNameLen = 3;
+    units.IgnoreErrors = false;
+    units.IgnoreWarnings = true;
+    units.ErrFlag = 0;
+  }
+  void TearDown() override {
+    unitcloseall();
+    resetcomponentslots();
+    worksp.InstallDir = installdir_;
+    worksp.TmpDir = tmpdir_;
+    units.IgnoreWarnings = false;
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    DialogTest::TearDown();
+  }
+  static fs::path fixture(const char* name) { return fs::path(VORN_TEST_DATA) / "dist" / "bvbatch" / name; }
+  // Double click on the first line of the file window (blocks.cif, the only CIF), then Ok.
+  static void choose() {
+    const int g = sbw.SbwFr + 1;
+    const float x = (sbw.SbwXMin(g) + sbw.SbwXMax(g)) / 2;
+    const float y = sbw.SbwYMax(g) - (static_cast<float>(1 - sbw.SbwFirst(g)) + .5f) * sbw.SbwRowYd(g);
+    for (int i = 0; i < 2; ++i) {
+      dllscriptpress(x, y);
+      dllscriptrelease(x, y);
+    }
+    dialogtest::key(KeyEnter);
+    if (cancelling) {
+      dialogtest::key(KeyEsc);  // the progress window's Cancel
+      dialogtest::key(KeyTab);  // Yes to the question, No being preselected
+      dialogtest::key(KeyEnter);
+    }
+  }
+  static inline bool cancelling = false;
+  // Runs the tool on TEXT as blocks.cif; the listing's lines.
+  std::vector<std::string> run(const std::string& text, bool cancel = false) {
+    std::ofstream("blocks.cif", std::ios::binary) << text;
+    cancelling = cancel;
+    dllscriptcall(choose);
+    bondvalbatch();
+    dllscriptreset();
+    cancelling = false;
+    EXPECT_EQ(std::string(usedpart(file.StructureName)), "cur");
+    EXPECT_EQ(file.StructureNameLen, 3);
+    EXPECT_FALSE(units.IgnoreErrors);
+    EXPECT_TRUE(units.IgnoreWarnings);
+    EXPECT_EQ(slurp("cur.m40"), "the user's m40\n");
+    EXPECT_EQ(slurp("cur.m50"), "the user's m50\n");
+    return lines(slurp("ICSD.lst"));
+  }
+  // The lines of each block, by its name in the header.
+  static std::map<std::string, std::vector<std::string>> blocks(const std::vector<std::string>& out) {
+    std::map<std::string, std::vector<std::string>> b;
+    std::string current;
+    for (const std::string& l : out) {
+      if (l.rfind("0000 Summary for ", 0) == 0) current = l.substr(17);
+      else if (!l.empty()) b[current].push_back(l);
+    }
+    return b;
+  }
+  fs::path dir_, old_;
+  std::string installdir_, tmpdir_;
+};
+
+TEST_F(BondValRun, SumsOfTheGemmiBlocks) {
+  const std::vector<std::string> out = run(slurp(fixture("blocks.cif")));
+  std::vector<std::string> headers;
+  for (const std::string& l : out)
+    if (l.rfind("0000", 0) == 0) headers.push_back(l);
+  EXPECT_EQ(headers, (std::vector<std::string>{"0000 Summary for NaCl", "0000 Summary for broken", "0000 Summary for MgO"}));
+  auto b = blocks(out);
+  EXPECT_EQ(b["broken"], std::vector<std::string>{"### Error during creation of CIF file"});
+  int atoms = 0;
+  for (const std::string& l : lines(slurp(fs::path(VORN_TEST_DATA) / "ref" / "bvbatch_gemmi.txt"))) {
+    if (l.empty() || l[0] == '#') continue;
+    const std::vector<std::string> ref = words(l);  // block label wyckoff multiplicity neighbours sum
+    SCOPED_TRACE(l);
+    const std::vector<std::string>& got = b[ref[0]];
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0].substr(0, 5), "0010 ");  // the record file of the import
+    EXPECT_NE(std::find(got.begin(), got.end(), "0045 4"), got.end());
+    auto at = std::find_if(got.begin(), got.end(), [&](const std::string& x) {
+      return x.rfind("0050 " + ref[1] + " ", 0) == 0;
+    });
+    ASSERT_NE(at, got.end());
+    const std::vector<std::string> atom = words(*at);
+    ASSERT_EQ(atom.size(), 9u) << *at;
+    EXPECT_EQ(atom[2], ref[3]);  // multiplicity
+    EXPECT_EQ(atom[3], ref[2]);  // Wyckoff letter
+    EXPECT_EQ(atom[7], "+0");    // the types of the file carry no charge
+    ++at;
+    ASSERT_NE(at, got.end());
+    EXPECT_EQ(*at, "0051");
+    int bonds = 0;
+    while (++at != got.end() && at->rfind("0060", 0) == 0) ++bonds;
+    EXPECT_EQ(bonds, std::stoi(ref[4]));
+    ASSERT_NE(at, got.end());
+    const std::vector<std::string> sum = words(*at);
+    ASSERT_EQ(sum[0], "0061");
+    EXPECT_NEAR(std::stod(sum[1]), std::stod(ref[5]), 1e-3);
+    ++atoms;
+  }
+  EXPECT_EQ(atoms, 4);
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "Bond valence calculation for MgO");
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(2))), "2 items of 3 already finished with 1 errors");
+  // Only the failed block's input is left in the temporary directory.
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator("tmp")) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"broken.cif"});
+}
+
+TEST_F(BondValRun, BlockNamesMakeNoFileOutsideTheTemporaryDirectory) {
+  std::string nacl = slurp(fixture("blocks.cif"));
+  nacl = nacl.substr(nacl.find('\n') + 1, nacl.find("data_broken") - nacl.find('\n') - 1);
+  const std::string name46(50, 'n');
+  const std::vector<std::string> out =
+      run("# lines before the first block\n_cell_length_a 1\ndata_../evil\n" + nacl + "DATA_/evil\n" + nacl +
+          "data_cur\n" + nacl + "data_" + name46 + "\n" + nacl);
+  auto b = blocks(out);
+  for (const std::string& name : {std::string("../evil"), std::string("/evil"), std::string("cur"), name46}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(b.count(name), 1u);
+    EXPECT_EQ(std::count_if(b[name].begin(), b[name].end(), [](const std::string& l) { return l.rfind("0061", 0) == 0; }), 2);
+  }
+  EXPECT_EQ(b.size(), 4u);  // nothing before the first block
+  EXPECT_FALSE(fs::exists(dir_.parent_path() / "evil.cif"));
+  EXPECT_FALSE(fs::exists(dir_ / "evil.cif"));
+  EXPECT_FALSE(fs::exists("/evil.cif"));
+  EXPECT_FALSE(fs::exists("/evil.m40"));
+  EXPECT_FALSE(fs::exists("cur.cif"));
+  EXPECT_TRUE(fs::is_empty("tmp"));
+  // The window shows at most 46 characters of the name.
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "Bond valence calculation for " + name46.substr(0, 46));
+}
+
+TEST_F(BondValRun, FileWithoutBlocksGivesAnEmptyListing) {
+  std::ofstream("ICSD.lst") << "an old listing\n";
+  const std::vector<std::string> out = run("# no block\n_cell_length_a 5\n");
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(fs::exists("ICSD.lst"));
+}
+
+TEST_F(BondValRun, CancelEndsAtTheBlockItWasPressedAt) {
+  const std::vector<std::string> out = run(slurp(fixture("blocks.cif")), true);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), "0000 Summary for NaCl");
+  EXPECT_EQ(units.ErrFlag, 1);
+}
+
+TEST_F(BondValRun, EscInTheFileManagerWritesNothing) {
+  dllscriptcall([] { dialogtest::key(KeyEsc); });
+  bondvalbatch();
+  dllscriptreset();
+  EXPECT_FALSE(fs::exists("ICSD.lst"));
+  EXPECT_EQ(std::string(usedpart(file.StructureName)), "cur");
 }
 
 }  // namespace
