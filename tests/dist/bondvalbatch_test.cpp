@@ -34,6 +34,7 @@
 #include "platform/sbw.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
+#include "runprogram.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;
@@ -446,6 +447,29 @@ TEST_F(BondValRun, EscInTheFileManagerWritesNothing) {
   dllscriptreset();
   EXPECT_FALSE(fs::exists("ICSD.lst"));
   EXPECT_EQ(std::string(usedpart(file.StructureName)), "cur");
+}
+
+}  // namespace
+
+namespace {
+
+// The developer's menu of a batch run reaches the tool; Esc in its file dialog writes nothing.
+TEST(BondValBatchMenu, EscInBatchLeavesEverything) {
+  testrun::Scratch s("vorn_bvbatch_", {"cif.dat", "spgroup.dat", "atoms.dat"});
+  std::ofstream(s.inst / "Vorn2000.ini") << "vorn2000.DelejKontroly: 1\n";
+  const fs::path from = fs::path(VORN_TEST_DATA) / "dist" / "p21c";
+  fs::copy_file(from / "p21c.m40", s.work / "p21c.m40");
+  fs::copy_file(from / "p21c.m50", s.work / "p21c.m50");
+  std::ofstream(s.work / "x.cif") << slurp(fs::path(VORN_TEST_DATA) / "dist" / "bvbatch" / "blocks.cif");
+  std::ofstream(s.work / "cmds.txt") << "Tools->O%ur specialities->C%IF tool\nEsc\n";
+  const int status = testrun::runprogram(s.work, s.inst, {"@cmds.txt", "p21c"}, s.top / "out.txt");
+  const std::string out = slurp(s.top / "out.txt");
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out.find("is not built yet"), std::string::npos) << out;
+  EXPECT_NE(out.find("Select input CIF file"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(s.work / "ICSD.lst"));
+  EXPECT_EQ(slurp(s.work / "p21c.m40"), slurp(from / "p21c.m40"));
+  EXPECT_EQ(slurp(s.work / "p21c.m50"), slurp(from / "p21c.m50"));
 }
 
 }  // namespace
