@@ -427,6 +427,25 @@ TEST_F(BondValRun, BlockNamesMakeNoFileOutsideTheTemporaryDirectory) {
   EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "Bond valence calculation for " + name46.substr(0, 46));
 }
 
+TEST_F(BondValRun, AtomsSharingASiteAreListedAsCoinciding) {
+  std::string nacl = slurp(fixture("blocks.cif"));
+  nacl = nacl.substr(0, nacl.find("data_broken"));
+  const std::string site = "Na1 Na a 4 0 0 0 1 0.01\n";
+  ASSERT_NE(nacl.find(site), std::string::npos);
+  nacl.replace(nacl.find(site), site.size(), "Na1 Na a 4 0 0 0 0.5 0.01\nK1 K a 4 0 0 0 0.5 0.01\n");
+  auto b = blocks(run(nacl));
+  const std::vector<std::string>& got = b["NaCl"];
+  auto after = [&](const std::string& atom) {
+    auto at = std::find_if(got.begin(), got.end(), [&](const std::string& l) { return l.rfind("0050 " + atom + " ", 0) == 0; });
+    return at == got.end() || at + 1 == got.end() ? std::string() : *(at + 1);
+  };
+  EXPECT_EQ(after("Na1"), "0051 K1");
+  EXPECT_EQ(after("K1"), "0051 Na1");
+  // No bond of zero length: the distance field is columns 59 to 66.
+  for (const std::string& l : got)
+    if (l.rfind("0060", 0) == 0) EXPECT_NE(l.substr(58, 8), "  0.0000") << l;
+}
+
 TEST_F(BondValRun, FileWithoutBlocksGivesAnEmptyListing) {
   std::ofstream("ICSD.lst") << "an old listing\n";
   const std::vector<std::string> out = run("# no block\n_cell_length_a 5\n");
