@@ -121,7 +121,8 @@ void writecentral(int unit, const DistRecord& central, const std::string& ox, st
     units.ErrFlag = 1;
     indexx(n, keys.data(), index.data());
     std::vector<Neighbour> nearest;
-    for (int k = 0; k < MaxKept; ++k) nearest.push_back(list[static_cast<std::size_t>(index[static_cast<std::size_t>(k)] - 1)]);
+    for (int k = 0; k < MaxKept; ++k)
+      nearest.push_back(list[static_cast<std::size_t>(index[static_cast<std::size_t>(k)] - 1)]);
     list = nearest;
     n = MaxKept;
     keys.clear();
@@ -341,9 +342,9 @@ void bondvalbatch() {
     file.StructureNameLen = static_cast<int>(base.size());
     infow.NInfo = 2;
     infow.TextInfo(1) = tofield("Bond valence calculation for " + name.substr(0, 46), 75);
-    infow.TextInfo(2) = tofield(std::to_string(done) + " items of " + std::to_string(nblocks) + " already finished with " +
-                                    std::to_string(failed) + " errors",
-                                75);
+    const std::string counts = std::to_string(done) + " items of " + std::to_string(nblocks) +
+                               " already finished with " + std::to_string(failed) + " errors";
+    infow.TextInfo(2) = tofield(counts, 75);
     femsgshow(1, -1.f, 40.f, false);
     header(list, name);
     feflowchartevent(steps, ich);
