@@ -9,6 +9,7 @@
 #include "crystal/comp.h"
 #include "crystal/normcentr.h"
 #include "crystal/qbyx.h"
+#include "dist/bondvalbatch.h"
 #include "dist/distat.h"
 #include "dist/disttorpl.h"
 #include "dist/inm40.h"
@@ -177,6 +178,7 @@ void dist() {
 void installdist() {
   componentslots.dist = dist;
   componentslots.setcommandsdist = setcommandsdist;
+  componentslots.bondvalbatch = bondvalbatch;
 }
 
 }  // namespace vorn

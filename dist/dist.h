@@ -88,7 +88,8 @@ void resetvencd();
 
 // Run -> Dist.
 void dist();
-// Puts the Dist entry into the main program's component slot.
+// Puts the Dist entries (the run, its command dialogs, the batch bond-valence tool) into the
+// main program's component slots.
 void installdist();
 
 }  // namespace vorn

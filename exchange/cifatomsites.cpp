@@ -7,6 +7,7 @@
 #include "crystal/atomnames.h"
 #include "crystal/atomy.h"
 #include "crystal/cabs.h"
+#include "crystal/cifsites.h"
 #include "crystal/cm4.h"
 #include "crystal/formula.h"
 #include "crystal/keys.h"
@@ -106,6 +107,21 @@ bool sites(CifImport& c, int& nat) {
   }
   Loop mult;
   if (!column(c, mult, c.key(33, 1), c.key(44, 1), 1)) return false;
+  // The Wyckoff letter and the multiplicity as the file gives them, for the bond-valence
+  // listing; blank and 0 without the items.
+  Loop wyckoff;
+  if (!column(c, wyckoff, c.key(33, 1), c.key(49, 1), 0)) return false;
+  for (int i = 1; i <= nat; ++i) {
+    cifsites.AtWyckoff(i) = " ";
+    cifsites.AtSiteMult(i) = 0;
+  }
+  for (int r = 0; r < wyckoff.n && r < nat && wyckoff.status == 0; ++r) {
+    const std::string w(usedpart(row(wyckoff.col.svalues, r)));
+    const std::size_t at = w.find_first_not_of(' ');
+    if (at != std::string::npos && w[at] != '?' && w[at] != '.') cifsites.AtWyckoff(r + 1) = w.substr(at, 1);
+  }
+  for (int r = 0; r < mult.n && r < nat && mult.status == 0; ++r)
+    cifsites.AtSiteMult(r + 1) = static_cast<int>(std::lround(mult.col.values[static_cast<std::size_t>(r)]));
   int mismatches = 0;
   for (int r = 0; r < mult.n && r < nat && mult.status == 0; ++r) {
     const float m = std::round(mult.col.values[static_cast<std::size_t>(r)]);

@@ -29,6 +29,7 @@ struct ComponentSlots {
   void (*memexport)(std::string& name) = nullptr;  // the MEM export dialog
   void (*updateciffile)() = nullptr;  // Tools -> specialities, line 10: the CIF item list
   void (*refsummary)() = nullptr;     // Tools -> specialities, line 9: the Fo/Fc summary run
+  void (*bondvalbatch)() = nullptr;   // Tools -> specialities, line 5: the CIF bond-valence tool
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

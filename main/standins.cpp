@@ -51,6 +51,7 @@ void simulace() { notbuilt("simulace"); }
 void specialities(int subline) {
   if (subline == 10) runslot(componentslots.updateciffile, "updateciffile");
   else if (subline == 9) runslot(componentslots.refsummary, "refsummary");
+  else if (subline == 5) runslot(componentslots.bondvalbatch, "bondvalbatch");
   else notbuilt("specialities");
 }
 

@@ -12,6 +12,7 @@
 
 #include "crystal/atomy.h"
 #include "crystal/cabs.h"
+#include "crystal/cifsites.h"
 #include "crystal/cm4.h"
 #include "editm50/em50readanom.h"
 #include "exchange/readcif.h"
@@ -539,6 +540,42 @@ TEST_F(CifImportTest, WavelengthOfNoTube) {
           EXPECT_NEAR(atomy.FFra(t, 1), r.f1, 0.02f) << el;
           EXPECT_NEAR(atomy.FFia(t, 1), r.f2, 0.02f) << el;
         }
+    }
+  }
+}
+
+// The Wyckoff letter and the multiplicity of each site, for the batch bond-valence listing:
+// under the current and the dotted names, "?" and a missing item giving blank and 0.
+TEST_F(CifImportTest, SiteLettersAndMultiplicitiesAreKept) {
+  const struct {
+    std::string sites;
+    std::string letters;
+    int mult[3];
+  } cases[] = {
+      {"loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+       "_atom_site_Wyckoff_symbol\n_atom_site_symmetry_multiplicity\n"
+       "Fe1 0.1 0.2 0.3 e 4\nO1 0 0 0 a 2\nO2 0.2 0.3 0.1 ? 4\n",
+       "ea ", {4, 2, 4}},
+      {"loop_\n_atom_site.label\n_atom_site.fract_x\n_atom_site.fract_y\n_atom_site.fract_z\n"
+       "_atom_site.Wyckoff_symbol\n_atom_site.site_symmetry_multiplicity\n"
+       "Fe1 0.1 0.2 0.3 4e 4.0\nO1 0 0 0 2a 2.0\nO2 0.2 0.3 0.1 4e 4.0\n",
+       "424", {4, 2, 4}},
+      {"loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+       "Fe1 0.1 0.2 0.3\nO1 0 0 0\nO2 0.2 0.3 0.1\n",
+       "   ", {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sites);
+    for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+    writebytes("s.cif", std::string(P21c) + c.sites);
+    units.ErrFlag = 0;
+    messages();
+    readcif(0);
+    ASSERT_EQ(units.ErrFlag, 0) << messages();
+    ASSERT_EQ(cm4.NAtInd, 3);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(cifsites.AtWyckoff(i), std::string(1, c.letters[static_cast<std::size_t>(i - 1)])) << i;
+      EXPECT_EQ(cifsites.AtSiteMult(i), c.mult[i - 1]) << i;
     }
   }
 }
