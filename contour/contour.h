@@ -164,6 +164,7 @@ struct Covar {
 struct Pdf {
   int NItems = 0;
   Arr2<float, 3, ConMaxPdfItems> ItemX;
+  Arr2<float, 64, ConMaxPdfItems> PopNeigh;  // multipole populations in the Cartesian frame
   Arr1<int, ConMaxPdfItems> ItemAtom, ItemSymm, ItemOrder;
   Arr1<float, ConMaxPdfItems> ItemDist, ItemWeight;
   std::vector<int> AtomSelected;  // per model atom
