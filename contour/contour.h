@@ -42,6 +42,7 @@ struct Mapy {
   Arr1<int, 6> Nx, NxCalc;
   Arr1<float, 6> XMin, XMinCalc, XMax, XMaxCalc, Dx, DxCalc;
   Arr1<int, 6> AxisOrder;
+  Arr1<float, 6> SecBoxMin, SecBoxMax;  // the map box in section coordinates
   Arr1<int, 4> SecIndex;
   int NSecBuffered = 0;
   Arr1<float, 6> PeriodStep;

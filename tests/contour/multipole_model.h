@@ -15,6 +15,7 @@
 #include "crystal/normcentr.h"
 #include "crystal/slater.h"
 #include "crystal/symms.h"
+#include "platform/modul.h"
 #include "platform/metrics.h"
 #include "platform/symm.h"
 
@@ -100,7 +101,10 @@ inline void setoperators(const std::vector<std::vector<float>>& ops, int icentro
   for (int k = 1; k <= symm.NSymm; ++k) {
     const auto& o = ops[k - 1];
     for (int i = 1; i <= 3; ++i) {
-      for (int j = 1; j <= 3; ++j) symm.SymmRot3(i, j, k, 1, 1) = o[(i - 1) * 3 + j - 1];
+      for (int j = 1; j <= 3; ++j) {
+        symm.SymmRot3(i, j, k, 1, 1) = o[(i - 1) * 3 + j - 1];
+        symm.SymmRot((j - 1) * modul.NDim + i, k, 1, 1) = o[(i - 1) * 3 + j - 1];
+      }
       symm.SymmTrans(i, k, 1, 1) = o[9 + i - 1];
     }
   }
