@@ -21,8 +21,9 @@ void chdgetneighbours(const float* x, float rmax, Pdf& list) {
     // Into [0, 1) without snapping near the cell edges: a snapped difference would move the
     // image by up to 1e-4 of a cell and make the density jump between neighbouring points.
     float e[3];
+    const float* xi = &atchd.XChd(1, i);
     for (int k = 0; k < 3; ++k) {
-      float d = atchd.XChd(k + 1, i) - x[k];
+      float d = xi[k] - x[k];
       d -= std::nearbyint(d);
       e[k] = d - std::floor(d);
       if (e[k] >= 1.f) e[k] = 0.f;
@@ -31,9 +32,8 @@ void chdgetneighbours(const float* x, float rmax, Pdf& list) {
       for (int t2 = -1; t2 <= 0; ++t2)
         for (int t3 = -1; t3 <= 0; ++t3) {
           const float v[3] = {e[0] + t1, e[1] + t2, e[2] + t3};
-          float q = 0.f;
-          for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b) q += v[a] * g[b * 3 + a] * v[b];
+          const float q = g[0] * v[0] * v[0] + g[4] * v[1] * v[1] + g[8] * v[2] * v[2] +
+                          2.f * (g[3] * v[0] * v[1] + g[6] * v[0] * v[2] + g[7] * v[1] * v[2]);
           const float dist = std::sqrt(std::max(q, 0.f));
           if (!(dist < rs)) continue;
           int slot;
@@ -50,7 +50,9 @@ void chdgetneighbours(const float* x, float rmax, Pdf& list) {
           list.ItemWeight(slot) = symms.SiteMult(a) * cm4.Ai(a);
           const int lm = cm4.MultOrder(a);
           const int npop = lm > 1 ? (lm - 1) * (lm - 1) : 0;
-          for (int k = 1; k <= npop; ++k) list.PopNeigh(k, slot) = atchd.PopChd(k, i);
+          const float* from = &atchd.PopChd(1, i);
+          float* to = &list.PopNeigh(1, slot);
+          for (int k = 0; k < npop; ++k) to[k] = from[k];
           if (list.NItems == ConMaxPdfItems) {
             indexx(ConMaxPdfItems, idist, list.ItemOrder.data());
             rs = static_cast<float>(idist[list.ItemOrder(ConMaxPdfItems) - 1]) / 1000.f;
