@@ -186,3 +186,48 @@ TEST(ChdCalcProperties, FirstElementIsTheDensity) {
   EXPECT_EQ(intprop.ProgInt, 7);
   EXPECT_EQ(props[60], 2.5f);
 }
+
+// Around one spherical atom the path is the radial line, a step of PathStep at a time: a
+// capture sphere of 1e-5 A on the line eight steps down catches it, one moved 3e-5 A off the
+// line does not, and the path ends at the atom.
+TEST(ChdSearchSource, PathOfOneSphericalAtomIsTheRadialMarch) {
+  for (float off : {0.f, 3e-5f}) {
+    resetall();
+    setcell(30.0, 31.0, 32.0, 90.0, 90.0, 90.0);
+    setslatertables(1, 6.f, 0, 3.f, 2);
+    cm4.NAtAll = 2;
+    for (int a = 1; a <= 2; ++a) {
+      cm4.AtType(a) = 1;
+      cm4.Kappa(a) = 1.f;
+      cm4.A0(a) = 2.f;
+      cm4.Phason(a) = 4.f;
+      cm4.Ai(a) = a == 1 ? 1.f : 0.f;  // the second one only marks a place
+      symms.SiteMult(a) = 1.f;
+    }
+    pdf.AtomCutoff = 5.f;
+    intprop.PathStep = 0.05f;
+    intprop.IAtInt = 1;
+    intprop.BetaRad(1) = 0.2f;
+    intprop.BetaRad(2) = 1e-5f;
+    const float atom[3] = {2.f, 2.5f, 3.f};
+    const float dir[3] = {0.48f, 0.6f, 0.64f};  // unit
+    const float start[3] = {atom[0] + 1.2f * dir[0], atom[1] + 1.2f * dir[1], atom[2] + 1.2f * dir[2]};
+    for (int k = 1; k <= 3; ++k) intprop.XCart(k, 1) = atom[k - 1];
+    // a direction across the line: (0.8, -0.6, 0) is normal to dir
+    const float across[3] = {0.8f, -0.6f, 0.f};
+    float mark[3];
+    for (int k = 0; k < 3; ++k)
+      mark[k] = start[k] - 8.f * intprop.PathStep * dir[k] + off * across[k];
+    atchd.NAtChd = 2;
+    const float* oi = &metrics.OrthoMatInv(1, 1, 1, 1);
+    mulvec(oi, mark, &atchd.XChd(1, 1));
+    mulvec(oi, atom, &atchd.XChd(1, 2));
+    atchd.IAtChd(1) = 2;
+    atchd.IAtChd(2) = 1;
+    atchd.ISymChd(1) = atchd.ISymChd(2) = 1;
+    const bool done[1] = {false};
+    int st[1] = {-1};
+    chdsearchsource(start, done, 1, 3, st);
+    EXPECT_EQ(st[0], off == 0.f ? 2 : 1) << off;
+  }
+}
