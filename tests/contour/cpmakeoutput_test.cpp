@@ -7,11 +7,16 @@
 #include <cstring>
 
 #include "contour/cpmakeoutput.h"
+#include "contour/cpnewton.h"
 #include "contour/topolc.h"
 #include "contour_scratch.h"
+#include "crystal/atomy.h"
 #include "crystal/cm4.h"
 #include "platform/metrics.h"
 #include "platform/openfile.h"
+#include "platform/fieldtext.h"
+
+#include <random>
 
 using namespace vorn;
 using contourtest::lines;
@@ -144,4 +149,81 @@ TEST_F(CpListing, KindOneEndsAfterThePoints) {
   EXPECT_EQ(body[1].substr(0, 36), "(3, 3)    0.5000    0.5000    0.5000");
   for (const std::string& l : body) EXPECT_EQ(l.find("CP statistics"), std::string::npos);
   for (const std::string& l : body) EXPECT_EQ(l.find("Checking summ"), std::string::npos);
+}
+
+// One atom in P m -3 m: Newton searches from random starts find the maximum, bond, ring and
+// cage points, and the listing's Morse sum over them is 0.
+TEST_F(CpListing, CubicCellPointsGiveAZeroMorseSum) {
+  use("");
+  namespace fs = std::filesystem;
+  const fs::path from = fs::path(VORN_TEST_DATA) / "contour" / "pm3m";
+  for (const char* ext : {".m40", ".m50"})
+    fs::copy_file(from / (std::string("pm3m") + ext), dir_ / (std::string("pm3m") + ext));
+  units.ErrFlag = 0;
+  vorn::file.StructureName = tofield("pm3m", 80);
+  vorn::file.StructureNameLen = 4;
+  vornreset();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  ASSERT_EQ(cm4.NAtAll, 1);
+  ASSERT_NEAR(metrics.OrthoMat(1, 1, 1, 1), 3.f, 1e-5f);
+  resetcontour();
+  resettopolc();
+  // spherical density 4 pi rho = 4 exp(-1.5 r^2) of Fe1, every image within reach listed
+  const int t = cm4.AtType(1), ph = metrics.KPhase;
+  for (int i = 1; i <= RhoTabPoints; ++i) {
+    const float r = (i - 1) / 30.f, f = std::exp(-1.5f * r * r);
+    atomy.RhoValTab(i, t, ph) = f;
+    atomy.RhoValDerTab(i, 1, t, ph) = -3.f * r * f;
+    atomy.RhoValDerTab(i, 2, t, ph) = (9.f * r * r - 3.f) * f;
+    atomy.RhoCoreTab(i, t, ph) = 0.f;
+  }
+  cm4.Kappa(1) = 1.f;
+  cm4.Phason(1) = 4.f;
+  cm4.A0(1) = 0.f;
+  cm4.MultOrder(1) = 0;
+  pdf.AtomCutoff = 6.f;
+  for (int i = -2, n = 0; i <= 3; ++i)
+    for (int j = -2; j <= 3; ++j)
+      for (int k = -2; k <= 3; ++k) {
+        ++n;
+        pdf.ItemX(1, n) = static_cast<float>(i);
+        pdf.ItemX(2, n) = static_cast<float>(j);
+        pdf.ItemX(3, n) = static_cast<float>(k);
+        pdf.ItemAtom(n) = 1;
+        pdf.ItemSymm(n) = 1;
+        pdf.ItemWeight(n) = 1.f;
+        pdf.ItemOrder(n) = n;
+        pdf.NItems = n;
+      }
+  std::mt19937 gen(2026);
+  std::uniform_real_distribution<float> u(0.f, 1.f);
+  bool have[4] = {};
+  for (int n = 0; n < 30; ++n) {
+    float x[3] = {u(gen), u(gen), u(gen)}, rho, lapl, gnorm, eig[3];
+    int rank, sig, ierr;
+    cpnewton(x, rho, lapl, gnorm, eig, rank, sig, ierr);
+    if (ierr != 0 || rank != 3 || have[(sig + 3) / 2]) continue;
+    have[(sig + 3) / 2] = true;
+    const int i = ++topolc.NCP;
+    char type[8];
+    std::snprintf(type, sizeof type, "(3,%2d)", sig);
+    topolc.TypeCP(i) = type;
+    for (int k = 1; k <= 3; ++k) {
+      topolc.XCP(k, i) = x[k - 1];
+      topolc.EigCP(k, i) = eig[k - 1];
+    }
+    topolc.RhoCP(i) = rho;
+    topolc.GradCP(i) = gnorm;
+  }
+  ASSERT_EQ(topolc.NCP, 4);
+  const std::vector<std::string> body = run(3);
+  ASSERT_GE(body.size(), 8u);
+  // each point moved onto its exact site: the maximum at the origin, the cage at the centre
+  int found = 0;
+  for (const std::string& l : body) {
+    if (l.rfind("(3,-3)    0.0000    0.0000    0.0000", 0) == 0) ++found;
+    if (l.rfind("(3, 3)    0.5000    0.5000    0.5000", 0) == 0) ++found;
+  }
+  EXPECT_EQ(found, 2);
+  EXPECT_EQ(body.back(), "Checking summ :    0.000");
 }
