@@ -42,6 +42,7 @@ struct Mapy {
   Arr1<int, 6> Nx, NxCalc;
   Arr1<float, 6> XMin, XMinCalc, XMax, XMaxCalc, Dx, DxCalc;
   Arr1<int, 6> AxisOrder;
+  Arr1<float, 6> SecBoxMin, SecBoxMax;  // the map box in section coordinates
   Arr1<int, 4> SecIndex;
   int NSecBuffered = 0;
   Arr1<float, 6> PeriodStep;
@@ -164,6 +165,7 @@ struct Covar {
 struct Pdf {
   int NItems = 0;
   Arr2<float, 3, ConMaxPdfItems> ItemX;
+  Arr2<float, 64, ConMaxPdfItems> PopNeigh;  // multipole populations in the Cartesian frame
   Arr1<int, ConMaxPdfItems> ItemAtom, ItemSymm, ItemOrder;
   Arr1<float, ConMaxPdfItems> ItemDist, ItemWeight;
   std::vector<int> AtomSelected;  // per model atom

@@ -7,6 +7,7 @@
 namespace vorn {
 
 constexpr int MaxRad = 500;  // radiations of the basic data
+constexpr int RhoTabPoints = 240;  // points of the radial density tables
 
 struct Atomy {
   // Current phase, each with per-phase copies (suffix Phase).
@@ -49,6 +50,11 @@ struct Atomy {
   Arr2<float, MaxAtType, MaxPhase> SlaterValZeta, AtValence;
   Arr2<int, MaxAtType, MaxPhase> ValModel;  // 0 populations, -1 table of the atom file, -2 one Slater function
   Arr2<float, MaxAtType, MaxPhase> AtNumber;  // X-rays f(0), otherwise the atomic number
+  // Radial densities of the free atom per type and phase, core and valence: 4 pi rho at
+  // r = (i - 1)/30 A, i = 1..240, normalised to one electron, with their first and second
+  // radial derivatives (index 2: 1 first, 2 second).
+  Arr3<float, RhoTabPoints, MaxAtType, MaxPhase> RhoCoreTab, RhoValTab;
+  Arr4<float, RhoTabPoints, 2, MaxAtType, MaxPhase> RhoCoreDerTab, RhoValDerTab;
   Arr3<float, FFPoints, MaxAtType, MaxPhase> FFBasic, FFTable, FFCoreWF, FFValWF, FFCore, FFVal;
   Arr4<float, 4, FFPoints, MaxAtType, MaxPhase> FFCoef;
   // The sin(th)/lambda grids of tables given in steps (A^-1); the second one for hydrogen.
