@@ -313,9 +313,10 @@ Read readreflection(Pass& ps, int& listunit) {
       v[3 * c + 1] = shiftdeg[c];
       v[3 * c + 2] = ycomp[c];
     }
-    // The indices of the largest dimension of the phases, as the record format of the
-    // basic data counts them and the profile viewer reads them.
-    const int ndim = std::clamp(modul.NDimMax, 3, 6);
+    // As many indices as the record format counts: reading the basic data sets that count
+    // to the largest dimension of the phases, which the profile viewer reads.
+    const char count = pwdc.FormatPwd.size() > 1 ? pwdc.FormatPwd[1] : '6';
+    const int ndim = count >= '3' && count <= '6' ? count - '0' : 6;
     unitwrite(pwdc.PrfUnit, pwdc.FormatPwd, {recarr(ih, ndim), fmult, phase, recarr(v, 3 * ps.ncomp)});
   }
   return Read::Ok;
