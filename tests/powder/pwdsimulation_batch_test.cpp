@@ -135,9 +135,10 @@ TEST(PwdSimulationBatch, SimulatedPatternOfSilicon) {
   std::map<Key, std::pair<float, float>> bragg;
   while (std::getline(prf, l) && l != " 999") {
     std::istringstream r(l);
-    int h, k, ll, i4, i5, i6, phase;
+    // Silicon has three indices per record, as the record format of its basic data says.
+    int h, k, ll, phase;
     float m, t1, d1, i1, t2;
-    r >> h >> k >> ll >> i4 >> i5 >> i6 >> m >> phase >> t1 >> d1 >> i1 >> t2;
+    r >> h >> k >> ll >> m >> phase >> t1 >> d1 >> i1 >> t2;
     bragg[key(h, k, ll)] = {t1, t2};
   }
   std::vector<std::pair<float, float>> profile;
