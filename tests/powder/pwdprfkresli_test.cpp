@@ -12,7 +12,9 @@
 #include "files/pwdc.h"
 #include "files/pwdp.h"
 #include "platform/colors.h"
+#include "crystal/comp.h"
 #include "platform/metrics.h"
+#include "platform/modul.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
 #include "powder/powder.h"
@@ -52,6 +54,8 @@ class PrfPicture : public dialogtest::DialogTest {
   }
   void TearDown() override {
     metrics.NPhase = 1;
+    resetmodul();
+    resetcomp();
     DialogTest::TearDown();
   }
   // n points from 10 degrees in steps of 0.01 with observed yo(i) and calculated yc(i).
@@ -171,6 +175,10 @@ TEST_F(PrfPicture, TicksRegionsAndTheClippedPeak) {
       600, [](int) { return 100.f; }, [](int i) { return i >= 295 && i <= 305 ? 1e6f : 100.f; });
   bragg(1, 11.f, 0);  // first line of a doublet
   bragg(2, 11.5f, 1); // its second line
+  bragg(3, 12.5f, 2, 1);  // a satellite of a modulated phase (one vector, one part)
+  modul.NDimPhase(1) = 4;
+  comp.NCompPhase(1) = 1;
+  for (int i = 0; i < 4; ++i) comp.WMatInv(1 + 5 * i, 1, 1) = 1.f;
   pwdc.NSkip = 1;
   pwdc.SkipLow(1) = 14.f;
   pwdc.SkipHigh(1) = 14.f + 0.01f * 249.f + 0.001f;  // 250 points
@@ -183,6 +191,9 @@ TEST_F(PrfPicture, TicksRegionsAndTheClippedPeak) {
   EXPECT_EQ(at(xfull, k.YBraggTop - 1.f), white);
   EXPECT_EQ(at(xhalf, k.YBraggTop - 1.f), white);
   EXPECT_EQ(at(xhalf, k.YBraggBot + 1.f), black);
+  const float xsat = pwdprfth2x(12.5f);
+  EXPECT_EQ(at(xsat, k.YBraggBot + 1.f), rgb(colors.ColorGreen));
+  EXPECT_EQ(at(xsat, k.YBraggTop - 1.f), rgb(colors.ColorGreen));
   // The region: three polygons of at most 98 curve points; a point inside it under the curve.
   EXPECT_EQ(pwdprfexclpolygons(), 3);
   EXPECT_EQ(at(pwdprfth2x(15.f), pwdprfint2y(50.f)), rgb(colors.ColorGray));
