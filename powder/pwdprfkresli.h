@@ -9,15 +9,11 @@ namespace vorn {
 // shown; ymax <= 0 asks for the automatic top; j1, j2: the points shown.
 void pwdprfkresli(int id, int mode, float& th1, float& th2, float& ymax, int& j1, int& j2);
 
-// Number of polygons filled for the excluded regions by the last drawing.
-int pwdprfexclpolygons();
-
-}  // namespace vorn
-
-namespace vorn {
-
 // The 2theta axis of the range th1..th2 on a frame width wide: major step s, n minor steps
 // per major one, d decimals of the labels.
 void pwdprfthaxis(float th1, float th2, float width, float& s, int& n, int& d);
+
+// Number of polygons filled for the excluded regions by the last drawing.
+int pwdprfexclpolygons();
 
 }  // namespace vorn
