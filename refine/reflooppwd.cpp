@@ -56,8 +56,6 @@ constexpr float Deg = 57.2957795f;
 constexpr float Rad = 1.f / Deg;
 constexpr int NClearDerivs = 27039;  // overall and powder places, cleared per reflection
 constexpr const char* PwdReflFormat = "(6i4,2f9.1,3i2,f9.6)";
-// Always six index fields, unused ones 0, as .m90 has them.
-constexpr const char* PrfReflFormat = "(6i4,f5.0,i4,2(2f10.4,e15.6))";
 
 int& ikey(int k) { return cmdref.IntValue(k); }
 float rkey(int k) { return cmdref.RealValue(k); }
@@ -316,7 +314,11 @@ Read readreflection(Pass& ps, int& listunit) {
       v[3 * c + 1] = shiftdeg[c];
       v[3 * c + 2] = ycomp[c];
     }
-    unitwrite(pwdc.PrfUnit, PrfReflFormat, {recarr(ih, 6), fmult, phase, recarr(v, 3 * ps.ncomp)});
+    // As many indices as the record format counts: reading the basic data sets that count
+    // to the largest dimension of the phases, which the profile viewer reads.
+    const char count = pwdc.FormatPwd.size() > 1 ? pwdc.FormatPwd[1] : '6';
+    const int ndim = count >= '3' && count <= '6' ? count - '0' : 6;
+    unitwrite(pwdc.PrfUnit, pwdc.FormatPwd, {recarr(ih, ndim), fmult, phase, recarr(v, 3 * ps.ncomp)});
   }
   return Read::Ok;
 }

@@ -15,6 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "files/pwdc.h"
+#include "files/pwdp.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/modul.h"
+#include "platform/units.h"
+#include "powder/powder.h"
+#include "powder/pwdprfnacti.h"
 #include "runprogram.h"
 
 namespace fs = std::filesystem;
@@ -135,9 +143,10 @@ TEST(PwdSimulationBatch, SimulatedPatternOfSilicon) {
   std::map<Key, std::pair<float, float>> bragg;
   while (std::getline(prf, l) && l != " 999") {
     std::istringstream r(l);
-    int h, k, ll, i4, i5, i6, phase;
+    // Silicon has three indices per record, as the record format of its basic data says.
+    int h, k, ll, phase;
     float m, t1, d1, i1, t2;
-    r >> h >> k >> ll >> i4 >> i5 >> i6 >> m >> phase >> t1 >> d1 >> i1 >> t2;
+    r >> h >> k >> ll >> m >> phase >> t1 >> d1 >> i1 >> t2;
     bragg[key(h, k, ll)] = {t1, t2};
   }
   std::vector<std::pair<float, float>> profile;
@@ -195,6 +204,55 @@ TEST(PwdSimulationBatch, SimulatedPatternOfSilicon) {
     if (!in) outside += y;
   }
   EXPECT_LT(outside, 1e-6 * total);
+
+  // The profile viewer reads the refinement's records back: indices, the written 2theta less
+  // the shift, the shift and the intensity of each line, as the text holds them.
+  struct Written {
+    int h, k, l;
+    double shift, intensity;
+  };
+  std::multimap<long, Written> written;  // by the written 2theta in 1e-4 degrees
+  {
+    std::istringstream in(slurp(s.work / "tmpsim.prf"));
+    std::getline(in, l);
+    while (std::getline(in, l) && l != " 999") {
+      std::istringstream r(l);
+      int h, k, ll, phase;
+      double m, t[2], d[2], i[2];
+      r >> h >> k >> ll >> m >> phase >> t[0] >> d[0] >> i[0] >> t[1] >> d[1] >> i[1];
+      for (int c = 0; c < 2; ++c) written.insert({std::lround(t[c] * 1e4), {h, k, ll, d[c], i[c]}});
+    }
+  }
+  vorn::resetprofkr();
+  vorn::resetpwdp();
+  const std::string name = (s.work / "tmpsim").string();
+  vorn::file.StructureName = vorn::tofield(name, 256);
+  vorn::file.StructureNameLen = static_cast<int>(name.size());
+  vorn::modul.NDimMax = 3;
+  vorn::pwdc.FormatPwd[1] = '3';
+  vorn::units.ErrFlag = 0;
+  vorn::pwdprfnacti(0);
+  EXPECT_EQ(vorn::units.ErrFlag, 0);
+  EXPECT_EQ(vorn::profkr.NExtraLines, 1);
+  ASSERT_EQ(vorn::profkr.NBragg, static_cast<int>(written.size()));
+  EXPECT_EQ(vorn::pwdp.NPnts, static_cast<int>(profile.size()));
+  const vorn::PrfList& b = vorn::prflist;
+  for (int e = 1; e <= vorn::profkr.NBragg; ++e) {
+    const long key = std::lround((static_cast<double>(b.BraggArr(e)) + b.BraggShift(e)) * 1e4);
+    bool found = false;
+    for (auto [it, end] = written.equal_range(key); it != end && !found; ++it) {
+      const Written& w = it->second;
+      found = w.h == b.BraggInd(1, e) && w.k == b.BraggInd(2, e) && w.l == b.BraggInd(3, e) &&
+              std::fabs(w.shift - b.BraggShift(e)) < 1e-5 &&
+              std::fabs(w.intensity - b.BraggInt(e)) <= 1e-5 * std::fabs(w.intensity);
+    }
+    EXPECT_TRUE(found) << e << " at " << b.BraggArr(e);
+    EXPECT_TRUE(b.BraggCode(e) == 0 || b.BraggCode(e) == 1) << e;  // lines of a doublet of phase 1
+  }
+  vorn::resetfile();
+  vorn::resetmodul();
+  vorn::resetpwdc();
+  vorn::resetpwdp();
 }
 
 }  // namespace
