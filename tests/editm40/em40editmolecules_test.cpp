@@ -1,0 +1,195 @@
+// The molecule editor on scripted events: labels, names, point groups, storing the shown
+// position, and the lock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "crystal/genpg.h"
+#include "crystal/shiftkiat.h"
+#include "editm40/em40editmolecules.h"
+#include "em40paredit_scratch.h"
+#include "em40scratch.h"
+#include "main/modkon.h"
+#include "platform/shownerrors.h"
+
+using namespace vorn;
+using namespace dialogtest;
+using em40paredit::arrow;
+using em40paredit::openrows;
+using em40paredit::retyperow;
+using printdialogtest::script;
+
+namespace {
+
+std::vector<std::string> seen;
+
+// The k-th edit window of the dialog (1: molecule, 2: name, 3: position, 4: reference point,
+// 5: point group).
+int window(int k) { return edw.EdwFr + k - 1; }
+
+void retypewindow(int k, const char* text) {
+  const int g = window(k);
+  click(edw.EdwXMin(g), edw.EdwXMax(g), edw.EdwYMin(g), edw.EdwYMax(g));
+  key(KeyEnd);
+  for (int i = 0; i < 20; ++i) key(KeyBackspace);
+  type(text);
+  key(KeyTab);
+}
+
+class MoleculeEditor : public DialogTest {
+ protected:
+  MoleculeEditor() : DialogTest(2000) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    em40test::resetmodel();
+    setmodkon();
+    resetpointgroupssymbols();
+    seen.clear();
+    em40test::cell("8 9 10 90 90 90");
+    em40test::addatom(1, "C1", 2, 0, 0);
+    molecp.NMolec = molecp.NMolecLen = 2;
+    const char* names[2] = {"Ma", "Mb"};
+    int key = 127040;
+    for (int m = 1; m <= 2; ++m) {
+      molecp.MolName(m) = tofield(names[m - 1], 8);
+      molecp.NMolPos(m) = 1;
+      molecp.PointGroup(m) = tofield("1", 8);
+      molecp.MolRefType(m) = 1;
+      const int p = 20 * (m - 1) + 1;
+      molecp.PosParFirst(p) = key;
+      shiftkimol(p, 0, 0, 0, 0, 1);
+      key += molecp.PosParCount(p);
+      molecp.PosAi(p) = 1.f;
+      molecp.PosTrans(1, p) = 0.1f * m;
+      molecp.PosSign(p) = 1;
+    }
+  }
+  void TearDown() override {
+    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
+    DialogTest::TearDown();
+  }
+};
+
+TEST_F(MoleculeEditor, LabelsLineUp) {
+  script({[] {
+    seen = openrows();
+    key(KeyEsc);
+  }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_NE(ich, 0);
+  // The seven rows after the name, position and point-group windows.
+  std::vector<std::string> rows;
+  for (const std::string& s : seen)
+    if (s.find("mol") != std::string::npos || s.find("trans") != std::string::npos || s == "   phi" ||
+        s == "   chi" || s == "   psi")
+      rows.push_back(s);
+  EXPECT_EQ(rows, (std::vector<std::string>{" aimol", "   phi", "   chi", "   psi", "xtrans", "ytrans", "ztrans"}));
+}
+
+// Point groups: a Schoenflies symbol in any case is stored as the table writes it; "D3" keeps
+// the index of its first entry ("321"), which the Hermann-Mauguin list then starts from; an
+// unknown symbol is refused.
+TEST_F(MoleculeEditor, PointGroupLookUp) {
+  script({[] {
+            retypewindow(5, "d2h");
+          },
+          [] {
+            seen.push_back(std::string(usedpart(molecp.PointGroup(1))));
+            retypewindow(5, "xyz");
+          },
+          [] {
+            seen.push_back(shownerrors().line1);
+            seen.push_back(std::string(usedpart(molecp.PointGroup(1))));
+            retypewindow(5, "D3");
+          },
+          [] {
+            seen.push_back(std::string(usedpart(molecp.PointGroup(1))));
+            pressbutton("%Hermann-Mauguin short");
+            key(KeyEnter);  // the list, with the current group selected
+          },
+          [] { key(KeyEnter); }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(seen.size(), 4u) << ::testing::PrintToString(seen);
+  EXPECT_EQ(seen[0], "D2h");
+  EXPECT_NE(seen[1].find("the point group isn't on the list"), std::string::npos) << seen[1];
+  EXPECT_EQ(seen[2], "D2h");
+  EXPECT_EQ(seen[3], "D3");
+  EXPECT_EQ(usedpart(molecp.PointGroup(1)), "321");
+}
+
+// Names: an atom's or another molecule's name and a pattern character are refused, the own
+// name accepted.
+TEST_F(MoleculeEditor, NameChecks) {
+  script({[] {
+            retypewindow(2, "c1");
+          },
+          [] {
+            seen.push_back(shownerrors().line1);
+            retypewindow(2, "mb");
+          },
+          [] {
+            seen.push_back(shownerrors().line1);
+            retypewindow(2, "M*");
+          },
+          [] {
+            seen.push_back(shownerrors().line1);
+            retypewindow(2, "ma");
+          },
+          [] {
+            seen.push_back(std::string(usedpart(molecp.MolName(1))));
+            retypewindow(2, "mc");
+          },
+          [] { key(KeyEnter); }});
+  const long before = shownerrors().count;
+  int ich = -1;
+  em40editmolecules(ich);
+  ASSERT_EQ(seen.size(), 4u) << ::testing::PrintToString(seen);
+  EXPECT_NE(seen[0].find("The name already exists"), std::string::npos) << seen[0];
+  EXPECT_NE(seen[1].find("The name already exists"), std::string::npos) << seen[1];
+  EXPECT_NE(seen[2].find("Unacceptable symbol in the molecule name"), std::string::npos) << seen[2];
+  EXPECT_EQ(seen[3], "Ma");
+  EXPECT_EQ(shownerrors().count - before, 3);
+  EXPECT_EQ(usedpart(molecp.MolName(1)), "Mc");
+  EXPECT_EQ(usedpart(molecp.MolName(2)), "Mb");
+}
+
+// A value typed for the shown position survives choosing another molecule and coming back.
+TEST_F(MoleculeEditor, TypedValueSurvivesSwitchingMolecules) {
+  script({[] {
+            retyperow("xtrans", "0.3");
+            arrow("%Molecule #", 1);
+          },
+          [] {
+            seen.push_back(em40paredit::rowtext("xtrans"));
+            arrow("%Molecule #", -1);
+          },
+          [] {
+            seen.push_back(em40paredit::rowtext("xtrans"));
+            key(KeyEsc);
+          }});
+  int ich = -1;
+  em40editmolecules(ich);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_FLOAT_EQ(std::stof(seen[0]), 0.2f);
+  EXPECT_FLOAT_EQ(std::stof(seen[1]), 0.3f);
+  EXPECT_FLOAT_EQ(molecp.PosTrans(1, 1), 0.3f);
+  EXPECT_FLOAT_EQ(molecp.PosTrans(1, 21), 0.2f);
+}
+
+TEST_F(MoleculeEditor, LockedStructureHasNoOk) {
+  units.StructureLocked = 1;
+  script({[] {
+    seen.push_back(quest.OkButton != 0 ? "ok" : "no ok");
+    key(KeyEsc);
+  }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_EQ(seen, std::vector<std::string>{"no ok"});
+  EXPECT_NE(ich, 0);
+}
+
+}  // namespace
