@@ -2,10 +2,13 @@
 // position, and the lock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "crystal/genpg.h"
+#include "crystal/molecd.h"
+#include "crystal/setpos.h"
 #include "crystal/shiftkiat.h"
 #include "editm40/em40editmolecules.h"
 #include "em40paredit_scratch.h"
@@ -190,6 +193,84 @@ TEST_F(MoleculeEditor, LockedStructureHasNoOk) {
   em40editmolecules(ich);
   EXPECT_EQ(seen, std::vector<std::string>{"no ok"});
   EXPECT_NE(ich, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Cartesian coordinates of the atoms that position p makes of model atoms 501..503.
+std::vector<float> generated(int p) {
+  std::vector<float> out;
+  for (int a = 501; a <= 503; ++a) {
+    float d[3], g[3];
+    for (int c = 1; c <= 3; ++c) d[c - 1] = cm4.AtX(c, a) - molecp.MolRefPoint(c, 1);
+    for (int r = 1; r <= 3; ++r) {
+      g[r - 1] = molecp.MolRefPoint(r, 1) + molecp.PosTrans(r, p);
+      for (int c = 1; c <= 3; ++c) g[r - 1] += molecd.RotMol(r, c, p) * d[c - 1];
+    }
+    for (int r = 1; r <= 3; ++r) {
+      float x = 0.f;
+      for (int c = 1; c <= 3; ++c) x += metrics.OrthoMat(r, c, 1, 1) * g[c - 1];
+      out.push_back(x);
+    }
+  }
+  return out;
+}
+
+// Defining local systems of the model and of the actual molecule re-expresses the angles so
+// that no generated atom moves (beyond the 0.001 degree rounding of the angles).
+TEST_F(MoleculeEditor, LocalSystemKeepsTheAtoms) {
+  em40test::cell("8 9 10 80 95 105");
+  const char* names[3] = {"C11", "C12", "C13"};
+  const float xyz[3][3] = {{0.1f, 0.05f, 0.02f}, {0.25f, 0.1f, 0.0f}, {0.12f, 0.2f, 0.1f}};
+  for (int a = 0; a < 3; ++a) {
+    em40test::addatom(501 + a, names[a], 1, 0, 0);
+    for (int c = 0; c < 3; ++c) cm4.AtX(c + 1, 501 + a) = xyz[a][c];
+  }
+  molecp.NMolAt(1) = molecp.MolNAtAll(1) = 3;
+  molecp.MolPart(1) = 1;
+  molecp.MolRefType(1) = 0;
+  for (int c = 1; c <= 3; ++c) molecp.MolRefPoint(c, 1) = xyz[0][c - 1];
+  molecp.MolRefAtom(1) = tofield("C11", 8);
+  const int p = 1;
+  molecp.PosAngles(1, p) = 12.f;
+  molecp.PosAngles(2, p) = 33.f;
+  molecp.PosAngles(3, p) = -47.f;
+  molecp.PosTrans(2, p) = 0.2f;
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      molecd.PosFrameIn(r, c, p) = metrics.OrthoMat(r, c, 1, 1);
+      molecd.PosFrameOut(r, c, p) = metrics.OrthoMatInv(r, c, 1, 1);
+    }
+  crlsetrotmat(p);
+  const std::vector<float> before = generated(p);
+  molecp.NPosLoc(p) = 2;
+  molecp.PosLocAxes(1, p) = "xy";
+  molecp.PosLocAxes(2, p) = "zx";
+  molecp.PosLocDef(1, 1, p) = tofield("C12", 27);
+  molecp.PosLocDef(2, 1, p) = tofield("C13", 27);
+  molecp.PosLocDef(1, 2, p) = tofield("0.4 0.3 0.1", 27);
+  molecp.PosLocDef(2, 2, p) = tofield("0.1 0.5 0.2", 27);
+  script({[] {
+            pressbutton("%Define local coordinate system");
+            key(KeyEnter);  // the local-system dialog as it stands
+          },
+          [] { key(KeyEnter); }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_EQ(ich, 0);
+  const std::vector<float> after = generated(p);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t k = 0; k < after.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-4f) << k;
+  bool changed = false;
+  const float old[3] = {12.f, 33.f, -47.f};
+  for (int k = 1; k <= 3; ++k) {
+    const float a = molecp.PosAngles(k, p);
+    EXPECT_NEAR(1000.f * a, std::round(1000.f * a), 0.02f) << k;
+    changed = changed || std::fabs(a - old[k - 1]) > 0.01f;
+  }
+  EXPECT_TRUE(changed);
 }
 
 }  // namespace
