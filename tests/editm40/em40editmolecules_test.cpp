@@ -274,3 +274,50 @@ TEST_F(MoleculeEditor, LocalSystemKeepsTheAtoms) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Appl%y site symmetry": a position whose reference point lies next to the mirror of P21/m
+// gets its y translation put on the mirror and its key cleared; a general one stays.
+TEST_F(MoleculeEditor, SiteSymmetryOfAPosition) {
+  em40test::cell("6 7 8 90 101 90");
+  em40test::operators({{1, 0, 0, 0, 1, 0, 0, 0, 1},
+                       {-1, 0, 0, 0, 1, 0, 0, 0, -1},
+                       {-1, 0, 0, 0, -1, 0, 0, 0, -1},
+                       {1, 0, 0, 0, -1, 0, 0, 0, 1}});
+  symm.SymmTrans(2, 2, 1, 1) = 0.5f;
+  symm.SymmTrans(2, 4, 1, 1) = 0.5f;
+  molecp.MolPart(1) = 1;
+  for (int c = 1; c <= 3; ++c) molecp.MolRefPoint(c, 1) = 0.1f * c;
+  const int first = molecp.PosParFirst(1);
+  struct Case {
+    float y;
+    float want;
+    int key;
+  };
+  for (const Case c : {Case{0.050004f, 0.05f, 0}, Case{0.1f, 0.1f, 1}}) {
+    SCOPED_TRACE(c.y);
+    molecp.PosTrans(1, 1) = 0.f;
+    molecp.PosTrans(2, 1) = c.y;
+    molecp.PosTrans(3, 1) = 0.f;
+    for (int r = 1; r <= 3; ++r)
+      for (int k = 1; k <= 3; ++k) {
+        molecd.PosFrameIn(r, k, 1) = metrics.OrthoMat(r, k, 1, 1);
+        molecd.PosFrameOut(r, k, 1) = metrics.OrthoMatInv(r, k, 1, 1);
+      }
+    crlsetrotmat(1);
+    for (int k = 0; k < 7; ++k) keys.Key(first + k) = 1;
+    script({[] {
+      pressbutton("Appl%y site symmetry");
+      key(KeyEnter);
+    }});
+    int ich = -1;
+    em40editmolecules(ich);
+    EXPECT_NEAR(molecp.PosTrans(2, 1), c.want, 1e-6f);
+    EXPECT_EQ(keys.Key(first + 5), c.key);
+    EXPECT_EQ(keys.Key(first + 4), 1);
+    EXPECT_EQ(keys.Key(first + 6), 1);
+  }
+}
+
+}  // namespace
