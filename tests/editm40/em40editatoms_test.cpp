@@ -304,3 +304,47 @@ TEST_F(AtomEditor, LockedAndEmptyRange) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string openwavefields() {
+  std::string s;
+  for (const char* l : {"%Occupancy", "%Position", "ADP %2nd", "ADP %3rd", "ADP %4th", "ADP %5th", "ADP %6th"}) {
+    const int g = em40paredit::numberfield(l);
+    s += g > 0 && edw.EdwState(g) == 1 ? "1" : "0";
+  }
+  return s;
+}
+
+// The wave-count fields follow the ADP order: occupancy and position always, the ADP kinds of
+// orders 2 .. min(order, 6).
+TEST_F(AtomEditor, WaveFieldsFollowTheAdpOrder) {
+  modul.NDim = 4;
+  modul.NDimI = 1;
+  em40test::cell("10 10 10 90 90 90");
+  em40test::addatom(1, "C1", 1, 0, 0, {1, 1, 0, 0, 0, 0, 0});
+  script({[] {
+            seen.push_back(openwavefields());
+            presslabelled("%harmonic");
+          },
+          [] {
+            seen.push_back(openwavefields());
+            presslabelled("%anharmonic");
+          },
+          [] {
+            seen.push_back(openwavefields());
+            em40paredit::arrow("->", 1);
+          },
+          [] {
+            seen.push_back(openwavefields());
+            key(KeyEnter);
+          }});
+  int ich = -1;
+  em40editatoms(1, 1, ich);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1100000", "1110000", "1111000", "1111100"}));
+  EXPECT_EQ(cm4.AdpType(1), 4);
+  EXPECT_EQ(cm4.NWave(1, 1), 1);
+  EXPECT_EQ(cm4.NWave(1, 2), 1);
+}
+
+}  // namespace
