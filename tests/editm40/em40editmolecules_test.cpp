@@ -1,0 +1,323 @@
+// The molecule editor on scripted events: labels, names, point groups, storing the shown
+// position, and the lock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "crystal/genpg.h"
+#include "crystal/molecd.h"
+#include "crystal/setpos.h"
+#include "crystal/shiftkiat.h"
+#include "editm40/em40editmolecules.h"
+#include "em40paredit_scratch.h"
+#include "em40scratch.h"
+#include "main/modkon.h"
+#include "platform/shownerrors.h"
+
+using namespace vorn;
+using namespace dialogtest;
+using em40paredit::arrow;
+using em40paredit::openrows;
+using em40paredit::retyperow;
+using printdialogtest::script;
+
+namespace {
+
+std::vector<std::string> seen;
+
+// The k-th edit window of the dialog (1: molecule, 2: name, 3: position, 4: reference point,
+// 5: point group).
+int window(int k) { return edw.EdwFr + k - 1; }
+
+void retypewindow(int k, const char* text) {
+  const int g = window(k);
+  click(edw.EdwXMin(g), edw.EdwXMax(g), edw.EdwYMin(g), edw.EdwYMax(g));
+  key(KeyEnd);
+  for (int i = 0; i < 20; ++i) key(KeyBackspace);
+  type(text);
+  key(KeyTab);
+}
+
+class MoleculeEditor : public DialogTest {
+ protected:
+  MoleculeEditor() : DialogTest(2000) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    em40test::resetmodel();
+    setmodkon();
+    resetpointgroupssymbols();
+    seen.clear();
+    em40test::cell("8 9 10 90 90 90");
+    em40test::addatom(1, "C1", 2, 0, 0);
+    molecp.NMolec = molecp.NMolecLen = 2;
+    const char* names[2] = {"Ma", "Mb"};
+    int key = 127040;
+    for (int m = 1; m <= 2; ++m) {
+      molecp.MolName(m) = tofield(names[m - 1], 8);
+      molecp.NMolPos(m) = 1;
+      molecp.PointGroup(m) = tofield("1", 8);
+      molecp.MolRefType(m) = 1;
+      const int p = 20 * (m - 1) + 1;
+      molecp.PosParFirst(p) = key;
+      shiftkimol(p, 0, 0, 0, 0, 1);
+      key += molecp.PosParCount(p);
+      molecp.PosAi(p) = 1.f;
+      molecp.PosTrans(1, p) = 0.1f * m;
+      molecp.PosSign(p) = 1;
+    }
+  }
+  void TearDown() override {
+    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
+    DialogTest::TearDown();
+  }
+};
+
+TEST_F(MoleculeEditor, LabelsLineUp) {
+  script({[] {
+    seen = openrows();
+    key(KeyEsc);
+  }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_NE(ich, 0);
+  // The seven rows after the name, position and point-group windows.
+  std::vector<std::string> rows;
+  for (const std::string& s : seen)
+    if (s.find("mol") != std::string::npos || s.find("trans") != std::string::npos || s == "   phi" ||
+        s == "   chi" || s == "   psi")
+      rows.push_back(s);
+  EXPECT_EQ(rows, (std::vector<std::string>{" aimol", "   phi", "   chi", "   psi", "xtrans", "ytrans", "ztrans"}));
+}
+
+// Point groups: a Schoenflies symbol in any case is stored as the table writes it; "D3" keeps
+// the index of its first entry ("321"), which the Hermann-Mauguin list then starts from; an
+// unknown symbol is refused.
+TEST_F(MoleculeEditor, PointGroupLookUp) {
+  script({[] {
+            retypewindow(5, "d2h");
+          },
+          [] {
+            seen.push_back(std::string(usedpart(molecp.PointGroup(1))));
+            retypewindow(5, "xyz");
+          },
+          [] {
+            seen.push_back(shownerrors().line1);
+            seen.push_back(std::string(usedpart(molecp.PointGroup(1))));
+            retypewindow(5, "D3");
+          },
+          [] {
+            seen.push_back(std::string(usedpart(molecp.PointGroup(1))));
+            pressbutton("%Hermann-Mauguin short");
+            key(KeyEnter);  // the list, with the current group selected
+          },
+          [] { key(KeyEnter); }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(seen.size(), 4u) << ::testing::PrintToString(seen);
+  EXPECT_EQ(seen[0], "D2h");
+  EXPECT_NE(seen[1].find("the point group isn't on the list"), std::string::npos) << seen[1];
+  EXPECT_EQ(seen[2], "D2h");
+  EXPECT_EQ(seen[3], "D3");
+  EXPECT_EQ(usedpart(molecp.PointGroup(1)), "321");
+}
+
+// Names: an atom's or another molecule's name and a pattern character are refused, the own
+// name accepted.
+TEST_F(MoleculeEditor, NameChecks) {
+  script({[] {
+            retypewindow(2, "c1");
+          },
+          [] {
+            seen.push_back(shownerrors().line1);
+            retypewindow(2, "mb");
+          },
+          [] {
+            seen.push_back(shownerrors().line1);
+            retypewindow(2, "M*");
+          },
+          [] {
+            seen.push_back(shownerrors().line1);
+            retypewindow(2, "ma");
+          },
+          [] {
+            seen.push_back(std::string(usedpart(molecp.MolName(1))));
+            retypewindow(2, "mc");
+          },
+          [] { key(KeyEnter); }});
+  const long before = shownerrors().count;
+  int ich = -1;
+  em40editmolecules(ich);
+  ASSERT_EQ(seen.size(), 4u) << ::testing::PrintToString(seen);
+  EXPECT_NE(seen[0].find("The name already exists"), std::string::npos) << seen[0];
+  EXPECT_NE(seen[1].find("The name already exists"), std::string::npos) << seen[1];
+  EXPECT_NE(seen[2].find("Unacceptable symbol in the molecule name"), std::string::npos) << seen[2];
+  EXPECT_EQ(seen[3], "Ma");
+  EXPECT_EQ(shownerrors().count - before, 3);
+  EXPECT_EQ(usedpart(molecp.MolName(1)), "Mc");
+  EXPECT_EQ(usedpart(molecp.MolName(2)), "Mb");
+}
+
+// A value typed for the shown position survives choosing another molecule and coming back.
+TEST_F(MoleculeEditor, TypedValueSurvivesSwitchingMolecules) {
+  script({[] {
+            retyperow("xtrans", "0.3");
+            arrow("%Molecule #", 1);
+          },
+          [] {
+            seen.push_back(em40paredit::rowtext("xtrans"));
+            arrow("%Molecule #", -1);
+          },
+          [] {
+            seen.push_back(em40paredit::rowtext("xtrans"));
+            key(KeyEsc);
+          }});
+  int ich = -1;
+  em40editmolecules(ich);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_FLOAT_EQ(std::stof(seen[0]), 0.2f);
+  EXPECT_FLOAT_EQ(std::stof(seen[1]), 0.3f);
+  EXPECT_FLOAT_EQ(molecp.PosTrans(1, 1), 0.3f);
+  EXPECT_FLOAT_EQ(molecp.PosTrans(1, 21), 0.2f);
+}
+
+TEST_F(MoleculeEditor, LockedStructureHasNoOk) {
+  units.StructureLocked = 1;
+  script({[] {
+    seen.push_back(quest.OkButton != 0 ? "ok" : "no ok");
+    key(KeyEsc);
+  }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_EQ(seen, std::vector<std::string>{"no ok"});
+  EXPECT_NE(ich, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Cartesian coordinates of the atoms that position p makes of model atoms 501..503.
+std::vector<float> generated(int p) {
+  std::vector<float> out;
+  for (int a = 501; a <= 503; ++a) {
+    float d[3], g[3];
+    for (int c = 1; c <= 3; ++c) d[c - 1] = cm4.AtX(c, a) - molecp.MolRefPoint(c, 1);
+    for (int r = 1; r <= 3; ++r) {
+      g[r - 1] = molecp.MolRefPoint(r, 1) + molecp.PosTrans(r, p);
+      for (int c = 1; c <= 3; ++c) g[r - 1] += molecd.RotMol(r, c, p) * d[c - 1];
+    }
+    for (int r = 1; r <= 3; ++r) {
+      float x = 0.f;
+      for (int c = 1; c <= 3; ++c) x += metrics.OrthoMat(r, c, 1, 1) * g[c - 1];
+      out.push_back(x);
+    }
+  }
+  return out;
+}
+
+// Defining local systems of the model and of the actual molecule re-expresses the angles so
+// that no generated atom moves (beyond the 0.001 degree rounding of the angles).
+TEST_F(MoleculeEditor, LocalSystemKeepsTheAtoms) {
+  em40test::cell("8 9 10 80 95 105");
+  const char* names[3] = {"C11", "C12", "C13"};
+  const float xyz[3][3] = {{0.1f, 0.05f, 0.02f}, {0.25f, 0.1f, 0.0f}, {0.12f, 0.2f, 0.1f}};
+  for (int a = 0; a < 3; ++a) {
+    em40test::addatom(501 + a, names[a], 1, 0, 0);
+    for (int c = 0; c < 3; ++c) cm4.AtX(c + 1, 501 + a) = xyz[a][c];
+  }
+  molecp.NMolAt(1) = molecp.MolNAtAll(1) = 3;
+  molecp.MolPart(1) = 1;
+  molecp.MolRefType(1) = 0;
+  for (int c = 1; c <= 3; ++c) molecp.MolRefPoint(c, 1) = xyz[0][c - 1];
+  molecp.MolRefAtom(1) = tofield("C11", 8);
+  const int p = 1;
+  molecp.PosAngles(1, p) = 12.f;
+  molecp.PosAngles(2, p) = 33.f;
+  molecp.PosAngles(3, p) = -47.f;
+  molecp.PosTrans(2, p) = 0.2f;
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      molecd.PosFrameIn(r, c, p) = metrics.OrthoMat(r, c, 1, 1);
+      molecd.PosFrameOut(r, c, p) = metrics.OrthoMatInv(r, c, 1, 1);
+    }
+  crlsetrotmat(p);
+  const std::vector<float> before = generated(p);
+  molecp.NPosLoc(p) = 2;
+  molecp.PosLocAxes(1, p) = "xy";
+  molecp.PosLocAxes(2, p) = "zx";
+  molecp.PosLocDef(1, 1, p) = tofield("C12", 27);
+  molecp.PosLocDef(2, 1, p) = tofield("C13", 27);
+  molecp.PosLocDef(1, 2, p) = tofield("0.4 0.3 0.1", 27);
+  molecp.PosLocDef(2, 2, p) = tofield("0.1 0.5 0.2", 27);
+  script({[] {
+            pressbutton("%Define local coordinate system");
+            key(KeyEnter);  // the local-system dialog as it stands
+          },
+          [] { key(KeyEnter); }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_EQ(ich, 0);
+  const std::vector<float> after = generated(p);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t k = 0; k < after.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-4f) << k;
+  bool changed = false;
+  const float old[3] = {12.f, 33.f, -47.f};
+  for (int k = 1; k <= 3; ++k) {
+    const float a = molecp.PosAngles(k, p);
+    EXPECT_NEAR(1000.f * a, std::round(1000.f * a), 0.02f) << k;
+    changed = changed || std::fabs(a - old[k - 1]) > 0.01f;
+  }
+  EXPECT_TRUE(changed);
+}
+
+}  // namespace
+
+namespace {
+
+// "Appl%y site symmetry": a position whose reference point lies next to the mirror of P21/m
+// gets its y translation put on the mirror and its key cleared; a general one stays.
+TEST_F(MoleculeEditor, SiteSymmetryOfAPosition) {
+  em40test::cell("6 7 8 90 101 90");
+  em40test::operators({{1, 0, 0, 0, 1, 0, 0, 0, 1},
+                       {-1, 0, 0, 0, 1, 0, 0, 0, -1},
+                       {-1, 0, 0, 0, -1, 0, 0, 0, -1},
+                       {1, 0, 0, 0, -1, 0, 0, 0, 1}});
+  symm.SymmTrans(2, 2, 1, 1) = 0.5f;
+  symm.SymmTrans(2, 4, 1, 1) = 0.5f;
+  molecp.MolPart(1) = 1;
+  for (int c = 1; c <= 3; ++c) molecp.MolRefPoint(c, 1) = 0.1f * c;
+  const int first = molecp.PosParFirst(1);
+  struct Case {
+    float y;
+    float want;
+    int key;
+  };
+  for (const Case c : {Case{0.050004f, 0.05f, 0}, Case{0.1f, 0.1f, 1}}) {
+    SCOPED_TRACE(c.y);
+    molecp.PosTrans(1, 1) = 0.f;
+    molecp.PosTrans(2, 1) = c.y;
+    molecp.PosTrans(3, 1) = 0.f;
+    for (int r = 1; r <= 3; ++r)
+      for (int k = 1; k <= 3; ++k) {
+        molecd.PosFrameIn(r, k, 1) = metrics.OrthoMat(r, k, 1, 1);
+        molecd.PosFrameOut(r, k, 1) = metrics.OrthoMatInv(r, k, 1, 1);
+      }
+    crlsetrotmat(1);
+    for (int k = 0; k < 7; ++k) keys.Key(first + k) = 1;
+    script({[] {
+      pressbutton("Appl%y site symmetry");
+      key(KeyEnter);
+    }});
+    int ich = -1;
+    em40editmolecules(ich);
+    EXPECT_NEAR(molecp.PosTrans(2, 1), c.want, 1e-6f);
+    EXPECT_EQ(keys.Key(first + 5), c.key);
+    EXPECT_EQ(keys.Key(first + 4), 1);
+    EXPECT_EQ(keys.Key(first + 6), 1);
+  }
+}
+
+}  // namespace
