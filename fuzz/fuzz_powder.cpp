@@ -9,9 +9,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::fuzzstart();
+  fuzz::fuzzreset();
+  fuzz::writebytes("p.dat", data, size);
+  // The pattern reader keeps all it reads in the profile block and the unit it opens.
   for (int format = 1; format <= vorn::PwdNFormats; ++format) {
-    fuzz::fuzzreset();
-    fuzz::writebytes("p.dat", data, size);
+    vorn::resetpwdp();
+    vorn::units.ErrFlag = 0;
     const int unit = vorn::nextlogicnumber();
     vorn::openfile(unit, "p.dat", "formatted", "old");
     if (vorn::units.ErrFlag != 0) return 0;

@@ -4,6 +4,8 @@
 #include "datred/em9importfile.h"
 #include "datred/importreflections.h"
 #include "files/iom50.h"
+#include "files/m94info.h"
+#include "files/m95refl.h"
 #include "files/setbasic.h"
 #include "fuzz/fuzzscratch.h"
 #include "platform/fileunits.h"
@@ -11,15 +13,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string m50 = (fuzz::fuzzstart(), fuzz::seed("fuzz/hang-em9filterpass-inf/s.m50"));
+  fuzz::fuzzreset();
+  fuzz::writebytes("s.m50", m50);
+  fuzz::writebytes("in.hkl", data, size);
+  vorn::iom50(0, 0);
+  // The basic data are read once; each kind starts the blocks of the data reduction again
+  // (the kinds run in one order, so an input always meets the same state).
   for (int kind = vorn::ImpVorn93; kind <= vorn::ImpHklf5; ++kind) {
     if (kind == vorn::ImpDatred) continue;  // .m95 has a target of its own
-    fuzz::fuzzreset();
     vorn::resetem9basic();
     vorn::resetem9ave();
     vorn::resetem9pass();
-    fuzz::writebytes("s.m50", m50);
-    fuzz::writebytes("in.hkl", data, size);
-    vorn::iom50(0, 0);
+    vorn::resetm94info();
+    vorn::resetm95refl();
     vorn::units.ErrFlag = 0;
     vorn::setbasicm94();
     vorn::ImpFile f;

@@ -35,6 +35,8 @@ struct Family {
   std::string target;                        // the file damaged
   int line, token;                           // the value damaged: its line and word, from 0
   std::string commands;
+  // A CIF loop cut in its last row reads the missing items as unknown, as a short last row.
+  bool cutseen = true;
 };
 
 // The structure of the refinement reproducers, whole.
@@ -55,6 +57,13 @@ std::map<std::string, std::string> reflections() {
   for (const char* n : {"s.m40", "s.m50", "s.m91"}) f[n] = fuzzfile(std::string("hang-em9filterpass-inf/") + n);
   f["s.hkl"] = replaced(fuzzfile("hang-em9filterpass-inf/s.hkl"), "    inf", "  50.00");
   return f;
+}
+
+std::map<std::string, std::string> xd() {
+  const fs::path d = fs::path(VORN_TEST_DATA) / "xd";
+  return {{"xd.mas", testrun::slurp(d / "xd.mas")},
+          {"xd.inp", testrun::slurp(d / "xd_v2.inp")},
+          {"xd.hkl", testrun::slurp(d / "xd.hkl")}};
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -84,7 +93,7 @@ struct Damage {
   std::string what, text;
 };
 
-std::vector<Damage> damages(const std::string& good, int l, int token) {
+std::vector<Damage> damages(const std::string& good, int l, int token, bool cutseen) {
   const std::vector<std::string> ls = lines(good);
   const std::string& line = ls.at(static_cast<std::size_t>(l));
   std::size_t begin = 0, end = 0;
@@ -101,11 +110,11 @@ std::vector<Damage> damages(const std::string& good, int l, int token) {
   nul[joined(head).size() + begin] = '\0';
   out.push_back({"NUL", nul});
   // Cut inside the value: the rest of the file is lost.
-  out.push_back({"cut", joined(head) + line.substr(0, begin + (end - begin + 1) / 2)});
+  if (cutseen) out.push_back({"cut", joined(head) + line.substr(0, begin + (end - begin + 1) / 2)});
   return out;
 }
 
-constexpr int NFamilies = 8;
+constexpr int NFamilies = 10;
 
 std::vector<Family> families() {
   const std::string refine = "Run->Refine\n";
@@ -123,6 +132,9 @@ std::vector<Family> families() {
        reflimport + "SHELX on F = on\nReflection file = s.hkl\nOk\n"},
       {"ReflectionFiles SHELX on I", reflections(), "s.hkl", 1, 3,
        reflimport + "SHELX on I = on\nReflection file = s.hkl\nOk\n"},
+      {"Cif coordinate", {{"s.cif", testrun::slurp(fs::path(VORN_TEST_DATA) / "cif/structures/10.cif")}}, "s.cif", 32,
+       2, "File->Import structure from->CIF\n", false},
+      {"Xd cell", xd(), "xd.mas", 4, 1, "File->Import structure from->XD\n"},
   };
 }
 
@@ -138,10 +150,11 @@ TEST_P(DamagedReadersBatch, EndsWithAnErrorNamingItsFileAndChangesNoFile) {
     std::vector<Damage> cases = {{"good", f.files.at(f.target)}, {"CR line ends", f.files.at(f.target)}};
     for (char& c : cases[1].text)
       if (c == '\n') c = '\r';
-    for (const Damage& d : damages(f.files.at(f.target), f.line, f.token)) cases.push_back(d);
+    for (const Damage& d : damages(f.files.at(f.target), f.line, f.token, f.cutseen)) cases.push_back(d);
     for (const Damage& d : cases) {
       SCOPED_TRACE(d.what);
-      const testrun::Scratch scratch("vorn_damagedreaders_", {"atoms.dat", "spgroup.dat"});
+      const testrun::Scratch scratch("vorn_damagedreaders_",
+                                     {"atoms.dat", "spgroup.dat", "cif.dat", "cif_alias.dat", "wavef.dat"});
       for (const auto& [name, bytes] : f.files) std::ofstream(scratch.work / name, std::ios::binary) << bytes;
       std::ofstream(scratch.work / f.target, std::ios::binary | std::ios::trunc) << d.text;
       std::ofstream(scratch.work / "cmds") << f.commands;
@@ -176,7 +189,7 @@ TEST_P(DamagedReadersBatch, EndsWithAnErrorNamingItsFileAndChangesNoFile) {
 
 std::string familyname(const ::testing::TestParamInfo<int>& i) {
   static const char* const names[NFamilies] = {"M40",         "M50",    "M91",    "ShelxInstructions",
-                                               "ShelxReflections", "Kovrex", "ShelxF", "ShelxI"};
+                                               "ShelxReflections", "Kovrex", "ShelxF", "ShelxI", "Cif", "Xd"};
   return names[i.param];
 }
 
