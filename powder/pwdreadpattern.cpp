@@ -248,9 +248,16 @@ bool Reader::header() {
     case Cpi:
       if (!needline() || !numbers(line, x, 1)) return false;
       start_ = x[0];
-      if (!needline() || !numbers(line, x + 2, 1) || !needline() || !numbers(line, x, 1)) return false;
+      // Line 2 holds the end of the scan; a line without it only leaves the count unknown.
+      if (!needline()) return false;
+      {
+        int k = 0, ich = 0;
+        sttoreal(line, k, x + 2, 1, false, ich);
+        if (ich != 0) x[2] = -1.f;
+      }
+      if (!needline() || !numbers(line, x, 1)) return false;
       step_ = x[0];
-      announce(x[2]);
+      if (x[2] >= start_) announce(x[2]);
       for (;;) {
         if (!needline()) return false;
         if (eqigcase(usedpart(line), "scandata")) return true;
