@@ -1,6 +1,7 @@
 #include "crystal/cm4.h"
 
 #include <memory>
+#include <new>
 #include <string>
 
 namespace vorn {
@@ -8,10 +9,12 @@ namespace vorn {
 Cm4 cm4;
 Csm4 csm4;
 
-// Rebuilt in place: the block is too large for a temporary on the stack.
+// Rebuilt in place: the block is too large for a temporary on the stack. Every member has its
+// initialiser, so default-initialisation sets each once (value-initialisation would zero the
+// whole block first, twice the work).
 void resetcm4() {
   std::destroy_at(&cm4);
-  std::construct_at(&cm4);
+  ::new (static_cast<void*>(&cm4)) Cm4;
   cm4.Atom.fill(std::string(8, ' '));
 }
 

@@ -234,6 +234,16 @@ int ImpFormatReader::nextfixed(ImpRecord& r) {
     fereaderror(unit_);
     return ImpReadError;
   }
+  // A SHELX record cut before its s.u. would read it as zero; the closing 0 0 0 may be short.
+  if ((f.ImpKind == ImpShelxF || f.ImpKind == ImpShelxI || f.ImpKind == ImpHklf5) && !RealIndices &&
+      idel(rec) <= 4 * nInd + 8) {
+    bool zero = true;
+    for (int i = 0; i < nInd; ++i) zero = zero && r.ih[i] == 0;
+    if (!zero) {
+      fereaderror(unit_);
+      return ImpReadError;
+    }
+  }
   // These files keep I (or F) divided by 10.
   if (f.ImpKind == ImpShelxF || f.ImpKind == ImpShelxI || f.ImpKind == ImpBruker || f.ImpKind == ImpHklf5) {
     r.ri *= 10.f;

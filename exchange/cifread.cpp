@@ -213,7 +213,8 @@ void getrealesdfromst(std::string& text, float& value, float& su, int& status) {
     return;
   }
   float v = 0.f;
-  if (!realfromword(w, v)) {
+  // A value not finite or beyond 1e18 has no place in the structure's files.
+  if (!realfromword(w, v) || !std::isfinite(v) || std::fabs(v) >= 1e18f) {
     status = -2;
     return;
   }
@@ -234,6 +235,7 @@ void getrealesdfromst(std::string& text, float& value, float& su, int& status) {
     return;
   }
   su = static_cast<float>(u * std::pow(10., exponent - digits));
+  if (!std::isfinite(su) || std::fabs(su) >= 1e18f) status = -2;
 }
 
 void getintfromst(std::string_view text, int& value, int& status) {

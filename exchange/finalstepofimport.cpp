@@ -20,6 +20,7 @@
 #include "files/structurebackup.h"
 #include "platform/existfile.h"
 #include "platform/fieldtext.h"
+#include "platform/fixedstrings.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
 #include "platform/indexpack.h"
@@ -52,19 +53,25 @@ void sigmafloor(float& ri, float& rs) {
   }
 }
 
-// One record of a SHELX reflection file: false at its end (0 0 0, or a record that does not
-// read; the latter is reported with the file and its line).
+// One record of a SHELX reflection file: false at its end (0 0 0 or the end of the file). A
+// record that does not read, ends before its s.u. or holds a value not finite or beyond 1e18
+// is reported with the file and its line (when warn) and sets ErrFlag.
 bool readhkl(int unit, const std::string& name, int& line, int* ih, float& ri, float& rs, bool warn) {
   std::string rec;
   if (unitreadrecord(unit, rec) != UnitOk) return false;
   ++line;
-  if (recread("(3i4,2f8.2)", rec, {recarrin(ih, 3), ri, rs}) != RecOk) {
-    if (warn)
-      fechybne(-1.f, -1.f, "the reflection file " + name + " ends at line " + std::to_string(line),
-               "it cannot be read: " + rec.substr(0, 60), 0, 3);
+  const bool read = recread("(3i4,2f8.2)", rec, {recarrin(ih, 3), ri, rs}) == RecOk;
+  if (read && ih[0] == 0 && ih[1] == 0 && ih[2] == 0) return false;
+  if (!read || idel(rec) <= 20 || !std::isfinite(ri) || !std::isfinite(rs) || std::fabs(ri) >= 1e18f ||
+      std::fabs(rs) >= 1e18f) {
+    if (warn) {
+      fechybne(-1.f, -1.f, "the reflection file " + name + " cannot be read at line " + std::to_string(line),
+               rec.substr(0, 60), 0, 2);
+      units.ErrFlag = 1;
+    }
     return false;
   }
-  return !(ih[0] == 0 && ih[1] == 0 && ih[2] == 0);
+  return true;
 }
 
 void closeunits() {

@@ -69,6 +69,22 @@ struct Ctl {
   }
 };
 
+// The values a record of this slot holds (0 for records without values).
+int valuesof(int slot) {
+  switch (slot) {
+    case 2:
+    case 33: return 6;
+    case 6:
+    case 7: return 4;
+    case 9: return 2;
+    case 31: return 5;
+    case 5:
+    case 8:
+    case 32: return 1;
+    default: return 0;
+  }
+}
+
 bool startswithdu(const std::string& name) {
   return name.size() >= 2 && charmal(name[0]) == 'd' && charmal(name[1]) == 'u';
 }
@@ -83,6 +99,9 @@ bool record(Ctl& c, const std::string& line, int slot, int pos) {
   } else if (slot >= 6 && slot != 10 && slot <= 33 && (slot <= 9 || slot >= 31)) {
     if (recread("(10x,a4,6x,6f10.0)", line, {recstr(name, 4), recarrin(v, 6)}) != RecOk) return c.bad(line);
   }
+  // A record cut before its last value would read the missing ones as zeros.
+  const int first = slot == 2 || slot == 5 ? 10 : 20;
+  if (valuesof(slot) > 0 && idel(line) <= first + 10 * (valuesof(slot) - 1)) return c.bad(line);
   // The values go into fixed fields of the structure files: a value that is not finite or
   // too large for them is refused here.
   for (const float x : v)

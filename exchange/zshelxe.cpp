@@ -136,7 +136,10 @@ struct Reader {
     if (usedpart(word) == "=") dalsishelx(word, line, pos, separate, &lineno);
     return std::string(usedpart(word));
   }
-  bool nextreal(float& v, int separate) { return realfromword(next(separate), v) && idel(word) > 0; }
+  // A value not finite, or beyond 1e18, has no place in the structure's files.
+  bool nextreal(float& v, int separate) {
+    return realfromword(next(separate), v) && idel(word) > 0 && std::isfinite(v) && std::fabs(v) < 1e18f;
+  }
   bool nextint(int& v, int separate) { return intfromword(next(separate), v) && idel(word) > 0; }
 
   void misread() {
@@ -147,6 +150,8 @@ struct Reader {
     fechybne(-1.f, -1.f, "the following line from " + place() + " wasn't correctly interpreted",
              line.substr(0, 60), 0, 2);
     femsgclear(1);
+    // A model read past a line it did not understand is not written.
+    stop = true;
   }
   void limit(const std::string& what) {
     fechybne(-1.f, -1.f, "more than " + what + " in " + place(), line.substr(0, 60), 0, 2);
@@ -450,11 +455,16 @@ void record(Reader& r, int slot) {
   }
 }
 
-// The records up to END or the end of the file; false when the import ends without writing.
+// The records up to END; false when the import ends without writing. A file that ends before
+// its END was cut.
 bool readrecords(Reader& r) {
   for (;;) {
     std::string rec;
-    if (unitreadrecord(InsUnit, rec) != UnitOk) return true;
+    if (unitreadrecord(InsUnit, rec) != UnitOk) {
+      fechybne(-1.f, -1.f, "the file " + r.file + " ends at line " + std::to_string(r.lineno) + " before its END",
+               "", 0, 2);
+      return false;
+    }
     ++r.lineno;
     skrtni09(rec);
     if (rec.size() > 80) rec.resize(80);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "crystal/atomy.h"
@@ -37,6 +38,7 @@
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "toolkit/checkeolonfile.h"
 #include "toolkit/fefilemanager.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
@@ -72,6 +74,9 @@ bool XdImport::open(const std::string& name) {
   file = name;
   record = 0;
   unit = nextlogicnumber();
+  // Line ends of CR alone are converted, as for the other imports.
+  units.ErrFlag = 0;
+  checkeolonfile(name, 0);
   units.ErrFlag = 0;
   openfile(unit, name, "formatted", "old");
   if (units.ErrFlag == 0) return true;
@@ -283,6 +288,17 @@ void xdresetstructure() {
   cm4.NAtInd = cm4.NAtAll = cm4.NAtIndLen = 0;
 }
 
+namespace {
+
+// Values not finite or beyond 1e18 have no place in the structure's files.
+bool usable(const float* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i]) || std::fabs(v[i]) >= 1e18f) return false;
+  return true;
+}
+
+}  // namespace
+
 // The master file up to its end; false when the import ends.
 bool xdmasterfile(XdImport& x) {
   if (!x.open(xdnames.Master)) return false;
@@ -299,7 +315,7 @@ bool xdmasterfile(XdImport& x) {
       float v[6];
       int ich = 0;
       sttoreal(x.line, k, v, 6, false, ich);
-      if (ich != 0) return false;
+      if (ich != 0 || !usable(v, 6)) return x.error("the cell cannot be read");
       for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, kp) = v[i - 1];
       setmet(0);
       if (units.ErrFlag != 0) return false;
@@ -307,7 +323,7 @@ bool xdmasterfile(XdImport& x) {
       float lambda = 0.f;
       int ich = 0;
       sttoreal(x.line, k, &lambda, 1, false, ich);
-      if (ich != 0) return false;
+      if (ich != 0 || !usable(&lambda, 1)) return x.error("the wavelength cannot be read");
       setlambda(lambda);
     } else if (key == "latt") {
       std::string w = wordbefore80(x.line, k);

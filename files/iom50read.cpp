@@ -87,7 +87,10 @@ Step reals(M50Reader& r, float* x, int n) {
   if (n <= 0) return Go;
   int ich = 0;
   sttoreal(r.line, r.k, x, n, false, ich);
-  return ich == 0 ? Go : r.readerror();
+  if (ich != 0) return r.readerror();
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(x[i]) || std::fabs(x[i]) >= 1e18f) return r.readerror();
+  return Go;
 }
 
 Step ints(M50Reader& r, int* v, int n) {

@@ -70,7 +70,9 @@ M50Reader::Step M50Reader::readerror() {
 }
 
 M50Reader::Step M50Reader::unexpectedend() {
-  fechybne(-1.f, -1.f, "wrong data on M50 file", "Unexpected end of file", listing, 2);
+  std::string name, form;
+  unitinquire(unit, name, form);
+  fechybne(-1.f, -1.f, "wrong data on M50 file", "Unexpected end of file " + name, listing, 2);
   units.ErrFlag = 1;
   return Fail;
 }
@@ -93,7 +95,10 @@ bool m50int(const std::string& word, int& value) {
 bool m50real(const std::string& word, float& value) {
   if (word.empty() || word.size() > 15) return false;
   float x = 0.f;
-  if (recread("(f15.0)", std::string(15 - word.size(), ' ') + word, {x}) != RecOk || !std::isfinite(x)) return false;
+  // Beyond 1e18 no value of the basic data is meant, and its fields could not write it back.
+  if (recread("(f15.0)", std::string(15 - word.size(), ' ') + word, {x}) != RecOk || !std::isfinite(x) ||
+      std::fabs(x) >= 1e18f)
+    return false;
   value = x;
   return true;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -472,7 +473,18 @@ bool UnitSource::nextrecord(std::string& record) {
 
 int unitread(int unit, std::string_view format, std::initializer_list<RecIn> items) {
   UnitSource src(unit);
-  return recread(format, src, items);
+  const int rc = recread(format, src, items);
+  if (rc != RecOk) return rc;
+  // No file of the program holds a value that is not finite or beyond 1e18, which no field
+  // of its records can write back: such a field is damage.
+  for (const RecIn& item : items)
+    for (int i = 0; i < item.count; ++i) {
+      const double v = item.kind == RecKind::Float    ? static_cast<const float*>(item.p)[i]
+                       : item.kind == RecKind::Double ? static_cast<const double*>(item.p)[i]
+                                                      : 0.;
+      if (!std::isfinite(v) || std::fabs(v) >= 1e18) return RecBadField;
+    }
+  return RecOk;
 }
 
 int unitwrite(int unit, std::string_view format, std::initializer_list<RecOut> items) {

@@ -87,7 +87,8 @@ class UnitSource final : public RecordSource {
 };
 
 // Reads items under a format from the records of a formatted unit: the result of recread
-// (RecEnd when the file ended, or when a record could not be read at all).
+// (RecEnd when the file ended, or when a record could not be read at all); RecBadField also
+// when a real read is not finite or beyond 1e18.
 int unitread(int unit, std::string_view format, std::initializer_list<RecIn> items);
 // Writes items under a format to a formatted unit: the result of recwrite, or UnitWriteFailed
 // when a record could not be written.

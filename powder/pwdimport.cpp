@@ -8,6 +8,7 @@
 #include "files/pwdm92.h"
 #include "files/pwdp.h"
 #include "files/setbasic.h"
+#include "files/structurebackup.h"
 #include "platform/baskeys.h"
 #include "platform/but.h"
 #include "platform/colors.h"
@@ -98,6 +99,9 @@ void oldresults() {
 void pwdimportfile(std::string_view name, int format) {
   const std::string input(usedpart(name));
   const bool had40 = nonempty(base() + ".m40"), had41 = nonempty(base() + ".m41");
+  // A failed import leaves every file of the structure as it was.
+  StructureBackup kept;
+  kept.keep(base(), {".m40", ".m41", ".m50", ".m90", ".m91", ".m92", ".m94", ".m95", ".prf"});
   units.ErrFlag = 0;
   checkeolonfile(input, 0);
   units.ErrFlag = 0;
@@ -133,7 +137,9 @@ void pwdimportfile(std::string_view name, int format) {
   else if (!had41) setbasicm41();
   units.ErrFlag = 0;
   iom40(1, 0);
-  if (!imported || !basicwritten || units.ErrFlag != 0) units.ErrFlag = 1;
+  if (imported && basicwritten && units.ErrFlag == 0) return;
+  kept.restore();
+  units.ErrFlag = 1;
 }
 
 void pwdimport() {

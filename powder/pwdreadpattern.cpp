@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/numbertext.h"
 #include "platform/records.h"
+#include "platform/structurenames.h"
 #include "toolkit/fetxout.h"
 
 namespace vorn {
@@ -56,6 +57,9 @@ class Reader {
   bool numbers(const std::string& line, float* x, int n);
   bool dataline(const std::string& line);
   bool point(float deg, float count, float su);
+  // Points from start to end by step, as a header announces them (0 when it cannot say).
+  void announce(float end);
+  bool cut();
   bool item(float count, float su) { return point(start_ + static_cast<float>(pwdp.NPnts) * step_, count, su); }
 
   int unit_, format_;
@@ -63,11 +67,15 @@ class Reader {
   Items items_ = Items::Counts;
   bool failed_ = false, abandoned_ = false, done_ = false;
   int expected_ = 0, block_ = 1, inblock_ = 0;  // PSI
+  int announced_ = 0, lines_ = 0;
 };
 
 bool Reader::next(std::string& line) {
   const int rc = unitreadrecord(unit_, line);
-  if (rc == UnitOk) return true;
+  if (rc == UnitOk) {
+    ++lines_;
+    return true;
+  }
   if (rc != UnitEnd) fail();
   return false;
 }
@@ -78,7 +86,35 @@ bool Reader::numbers(const std::string& line, float* x, int n) {
   return ich == 0 || fail();
 }
 
+void Reader::announce(float end) {
+  const double n = (static_cast<double>(end) - start_) / step_;
+  announced_ = std::isfinite(n) && n >= 0. && n < MaxPwdPoints ? static_cast<int>(std::lround(n)) + 1 : 0;
+}
+
+// A file that ends before the points its header announces was cut.
+bool Reader::cut() {
+  std::string name, form, shown;
+  unitinquire(unit_, name, form);
+  fecutname(name, shown, 40, 1);
+  fechybne(-1.f, -1.f, "the file \"" + shown + "\" ends at line " + std::to_string(lines_),
+           "after " + std::to_string(pwdp.NPnts) + " of the " + std::to_string(announced_) +
+               " points its header announces",
+           0, 2);
+  unitclose(unit_);
+  failed_ = true;
+  return false;
+}
+
+// Beyond 1e18 no count, angle or counter is meant, and .m92 could not write it back.
+bool inrange(const float* x, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(x[i]) || std::fabs(x[i]) >= 1e18f) return false;
+  return true;
+}
+
 bool Reader::point(float deg, float count, float su) {
+  const float v[3] = {deg, count, su};
+  if (!inrange(v, 3)) return fail();
   if (pwdp.NPnts >= MaxPwdPoints) {
     fechybne(-1.f, -1.f, "the number of points exceeds the limit", "", 0, 2);
     unitclose(unit_);
@@ -120,6 +156,7 @@ bool Reader::gsasheader(std::string line) {
   if (n < 2) return fail();
   start_ = 0.01f * x[0];
   step_ = 0.01f * x[1];
+  announced_ = ibank[1] > 0 && ibank[1] <= MaxPwdPoints ? ibank[1] : 0;
   kus(line, k, word);
   if (word == "esd") items_ = Items::Esd;
   else if (word.empty() && n == 2) items_ = Items::Pairs;
@@ -182,6 +219,7 @@ bool Reader::header() {
       if (!needline() || !numbers(line, x, 3)) return false;
       start_ = x[0];
       step_ = x[1];
+      announce(x[2]);
       items_ = format_ == OldD1A || format_ == Saclay ? Items::Pairs : Items::Counts;
       return true;
     case Ill:
@@ -202,14 +240,24 @@ bool Reader::header() {
       start_ = x[0];
       step_ = x[1];
       if (step_ == 0.f) return fail();
-      expected_ = static_cast<int>(std::lround((x[2] - x[0]) / step_)) + 1;
+      announce(x[2]);
+      if (announced_ == 0) return fail();
+      expected_ = announced_;
       return true;
     }
     case Cpi:
       if (!needline() || !numbers(line, x, 1)) return false;
       start_ = x[0];
-      if (!needline() || !needline() || !numbers(line, x, 1)) return false;
+      // Line 2 holds the end of the scan; a line without it only leaves the count unknown.
+      if (!needline()) return false;
+      {
+        int k = 0, ich = 0;
+        sttoreal(line, k, x + 2, 1, false, ich);
+        if (ich != 0) x[2] = -1.f;
+      }
+      if (!needline() || !numbers(line, x, 1)) return false;
       step_ = x[0];
+      if (x[2] >= start_) announce(x[2]);
       for (;;) {
         if (!needline()) return false;
         if (eqigcase(usedpart(line), "scandata")) return true;
@@ -269,7 +317,7 @@ bool Reader::dataline(const std::string& line) {
     case Items::Pairs:
       while (k < len) {
         sttoreal(line, k, x, 2, false, ich);
-        if (ich != 0) return fail();
+        if (ich != 0 || !inrange(x, 2)) return fail();
         float count = x[1], su = 0.f;
         if (format_ == Saclay) {
           count = x[0];
@@ -317,6 +365,7 @@ PatternRead Reader::run() {
   if (ok && havefirst) ok = dataline(line);
   while (ok && !done_ && next(line)) ok = dataline(line);
   if (!failed_ && !abandoned_ && format_ == Psi && block_ == 2 && inblock_ > 0) pwdp.NPnts = inblock_;
+  if (!failed_ && !abandoned_ && pwdp.NPnts > 0 && pwdp.NPnts < announced_) cut();
   std::string shown;
   recwrite("(i6)", {pwdp.NPnts}, shown);
   fetxoutcont(shown + " lines already read");

@@ -197,6 +197,30 @@ TEST_F(FileUnits, FormattedItemsGoThroughTheRecordEngine) {
   EXPECT_EQ(readbytes("f.txt"), "  12   1.500  ab\n  1  2\n  3\n");
 }
 
+// A file's reals that are not finite or lie beyond 1e18 are damage, in single and in double
+// precision, whatever the record engine makes of them; their neighbours read as before.
+TEST_F(FileUnits, RealsNotFiniteOrBeyond1e18AreBadFields) {
+  struct Case {
+    const char* field;
+    bool good;
+  };
+  const Case cases[] = {{"   1.5e17", true}, {"  -2.0e17", true}, {"      nan", false}, {"      inf", false},
+                        {"     -Inf", false}, {"    1e308", false}, {"   -1e30", false}, {"   2.0e18", false},
+                        {"    1e+40", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    writebytes("r.txt", std::string("   7") + c.field + "\n" + "   7" + c.field + "\n");
+    ASSERT_EQ(unitopen(10, "r.txt", UnitForm::Formatted, "old"), UnitOk);
+    int i = 0;
+    float f = 0.f;
+    double d = 0.;
+    EXPECT_EQ(unitread(10, "(i4,f9.0)", {i, f}) == RecOk, c.good);
+    EXPECT_EQ(unitread(10, "(i4,f9.0)", {i, d}) == RecOk, c.good);
+    EXPECT_EQ(i, 7);
+    unitclose(10);
+  }
+}
+
 TEST_F(FileUnits, ConsoleUnitsAndBadUnits) {
   EXPECT_TRUE(unitopened(5));
   EXPECT_TRUE(unitopened(6));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "files/pwdp.h"
 #include "files/setbasic.h"
 #include "platform/baskeys.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/existfile.h"
 #include "platform/fileunits.h"
@@ -127,18 +129,18 @@ TEST_F(PwdImport, TwelveLayoutsGiveTheSamePoints) {
 TEST_F(PwdImport, HeaderRules) {
   // GSAS: 4 numbers and STD give counter items of 8 columns; ESD 16 columns with the s.u. kept;
   // only two numbers give free pairs whose second member is the count.
-  ASSERT_EQ(readonly("title\nBANK 1 2000 400 CONST 500.0 2.0 0 0 STD\n 2   100   400\n", 2), PatternRead::Done);
+  ASSERT_EQ(readonly("title\nBANK 1 2 1 CONST 500.0 2.0 0 0 STD\n 2   100   400\n", 2), PatternRead::Done);
   ASSERT_EQ(pwdp.NPnts, 2);
   EXPECT_FLOAT_EQ(pwdp.DegPwd(1), 5.f);
   EXPECT_FLOAT_EQ(pwdp.DegPwd(2), 5.02f);
   EXPECT_FLOAT_EQ(pwdp.YsPwd(1), std::sqrt(50.f));
   EXPECT_FLOAT_EQ(pwdp.YsPwd(2), 20.f);  // a blank counter field counts as one
-  ASSERT_EQ(readonly("title\nBANK 1 2000 400 CONST 500.0 2.0 0 0 ESD\n     100    11.5     400    21.0\n", 2),
+  ASSERT_EQ(readonly("title\nBANK 1 2 1 CONST 500.0 2.0 0 0 ESD\n     100    11.5     400    21.0\n", 2),
             PatternRead::Done);
   ASSERT_EQ(pwdp.NPnts, 2);
   EXPECT_FLOAT_EQ(pwdp.YoPwd(2), 400.f);
   EXPECT_FLOAT_EQ(pwdp.YsPwd(1), 11.5f);
-  ASSERT_EQ(readonly("title\nbank 1 2000 400 const 500.0 2.0\n1 100 1 400 1 90\n", 2), PatternRead::Done);
+  ASSERT_EQ(readonly("title\nbank 1 3 1 const 500.0 2.0\n1 100 1 400 1 90\n", 2), PatternRead::Done);
   ASSERT_EQ(pwdp.NPnts, 3);
   EXPECT_FLOAT_EQ(pwdp.YoPwd(3), 90.f);
   EXPECT_FLOAT_EQ(pwdp.DegPwd(3), 5.04f);
@@ -287,12 +289,122 @@ TEST_F(PwdImport, DamagedAndEmptyFilesLeaveTheOldProfile) {
     EXPECT_NE(shown.find("p.dat"), std::string::npos) << shown;
     EXPECT_EQ(readbytes("s.m92"), "10.0 5. 1.\n999.\n");
   }
-  // A file that cannot be opened: nothing imported, the structure files still made.
+  // A file that cannot be opened: nothing imported, and no structure file made.
   messages();
   pwdimportfile("missing.dat", 12);
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_NE(messages().find("missing.dat"), std::string::npos);
-  EXPECT_TRUE(existfile("s.m40"));
+  EXPECT_FALSE(existfile("s.m40"));
+}
+
+// Every layout damaged at one value of its third data line: an error naming the file and the
+// record or line, and every file of the structure as it was.
+TEST_F(PwdImport, DamagedFilesOfEveryLayoutAreErrorsThatChangeNoFile) {
+  struct Layout {
+    const char* file;
+    int format;
+    int headerlines;
+    bool fixedfields;  // values right-aligned in fixed columns
+    bool cutseen;      // ILL and uxd say nowhere where the points end
+  };
+  const std::vector<Layout> layouts = {
+      {"pattern.mac", 1, 1, false, true},          {"pattern.gda", 2, 2, true, true},
+      {"pattern_riet7.dat", 3, 5, false, true},    {"pattern_fullprof.dat", 4, 1, false, true},
+      {"pattern_ill.dat", 5, 4, true, false},      {"pattern_d1a.dat", 6, 1, false, true},
+      {"pattern_saclay.dat", 7, 1, false, true},   {"pattern_psi.dat", 8, 3, false, true},
+      {"pattern_source.m92", 9, 0, false, true},   {"pattern.cpi", 10, 6, false, true},
+      {"pattern.uxd", 11, 5, false, false},        {"pattern_free.dat", 12, 0, false, true},
+  };
+  const std::vector<std::string> values = {"nan", "inf", "1e308", "-1e30"};
+  // The progress window's closing pause runs on the test clock.
+  clocktest(true, 0);
+  struct Clock {
+    ~Clock() { clocktest(false, 0); }
+  } clock;
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  };
+  auto join = [](const std::vector<std::string>& ls) {
+    std::string out;
+    for (const auto& l : ls) out += l + "\n";
+    return out;
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.file);
+    const std::string good = readbytes(data(l.file));
+    const std::string name = std::string("p") + (std::strrchr(l.file, '.'));
+    // A good import first makes every file of the structure; then an old profile beside them.
+    writebytes(name, good);
+    pwdimportfile(name, l.format);
+    ASSERT_EQ(units.ErrFlag, 0) << messages();
+    writebytes("s.prf", "old profile\n");
+    // Line ends of CR alone read as the good file.
+    std::string cr = good;
+    for (char& c : cr)
+      if (c == '\n') c = '\r';
+    writebytes(name, cr);
+    resetpwdp();
+    pwdimportfile(name, l.format);
+    EXPECT_EQ(units.ErrFlag, 0) << messages();
+    EXPECT_EQ(pwdp.NPnts, 100);
+    writebytes("s.prf", "old profile\n");
+    std::vector<std::string> ls = lines(good);
+    const std::size_t at = static_cast<std::size_t>(l.headerlines + 2);
+    ASSERT_LT(at, ls.size());
+    const std::string line = ls[at];
+    const std::size_t end = line.find_last_not_of(' ') + 1;
+    const std::size_t begin = line.find_last_of(' ', end - 1) + 1;
+    auto withlast = [&](const std::string& v) {
+      std::vector<std::string> d = ls;
+      if (l.fixedfields) d[at].replace(end - v.size(), v.size(), v);
+      else d[at].replace(begin, end - begin, v);
+      return join(d);
+    };
+    struct Damage {
+      std::string what, text;
+    };
+    std::vector<Damage> damages;
+    for (const std::string& v : values) damages.push_back({v, withlast(v)});
+    std::string letter = line.substr(begin, end - begin);
+    letter.back() = 'x';
+    damages.push_back({"letter", withlast(letter)});
+    std::vector<std::string> head(ls.begin(), ls.begin() + static_cast<std::ptrdiff_t>(at));
+    std::string nul = good;
+    nul[join(head).size() + begin] = '\0';
+    damages.push_back({"NUL", nul});
+    if (l.cutseen) {
+      // Cut after the first value of the line: a point short of its fields, or fewer points
+      // than the header announces.
+      head.push_back(line.substr(0, line.find(' ', line.find_first_not_of(' '))));
+      damages.push_back({"cut", join(head)});
+    }
+    damages.push_back({"empty", ""});
+    for (const Damage& d : damages) {
+      SCOPED_TRACE(d.what);
+      std::map<std::string, std::string> before;
+      for (const auto& e : std::filesystem::directory_iterator("."))
+        if (e.path().filename() != name) before[e.path().filename().string()] = readbytes(e.path().string());
+      writebytes(name, d.text);
+      messages();
+      pwdimportfile(name, l.format);
+      const std::string shown = messages();
+      EXPECT_EQ(units.ErrFlag, 1) << shown;
+      EXPECT_NE(shown.find(name), std::string::npos) << shown;
+      // A NUL byte makes the file one that is not text: it is refused as a whole.
+      if (!d.text.empty() && d.what != "NUL") {
+        EXPECT_TRUE(shown.find("Record") != std::string::npos || shown.find("ends at line") != std::string::npos)
+            << shown;
+      }
+      std::map<std::string, std::string> after;
+      for (const auto& e : std::filesystem::directory_iterator("."))
+        if (e.path().filename() != name) after[e.path().filename().string()] = readbytes(e.path().string());
+      EXPECT_TRUE(after == before) << shown;
+    }
+    std::filesystem::remove(name);
+  }
 }
 
 TEST_F(PwdImport, GsasBackgroundAndTheOldResults) {

@@ -9,6 +9,8 @@
 #include "platform/existfile.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
 #include "powder/pwdimport.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"
@@ -25,6 +27,8 @@ class ImportDialog : public DialogTest {
     DialogTest::SetUp();
     file.StructureName = tofield("s", 80);
     file.StructureNameLen = 1;
+    // The basic data written at the end of the import need the installation's atom data.
+    worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
     resetpwdp();
   }
   void TearDown() override {
@@ -58,6 +62,7 @@ TEST_F(ImportDialog, OkImportsTheProposedFile) {
   pwdimport();
   EXPECT_EQ(quest.QuestLast, 0);
   EXPECT_EQ(pwdp.NPnts, 100);
+  EXPECT_EQ(units.ErrFlag, 0) << console();
   EXPECT_TRUE(existfile("s.m92"));
 }
 

@@ -1,0 +1,119 @@
+#include "fuzz/fuzzscratch.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "crystal/atoms.h"
+#include "crystal/basic.h"
+#include "crystal/const.h"
+#include "crystal/keys.h"
+#include "crystal/molec.h"
+#include "crystal/ortho.h"
+#include "crystal/scal.h"
+#include "crystal/twin.h"
+#include "datred/installdatred.h"
+#include "editm40/editm40.h"
+#include "editm50/editm50.h"
+#include "exchange/exchange.h"
+#include "files/label.h"
+#include "files/m94info.h"
+#include "files/m95refl.h"
+#include "files/meze.h"
+#include "files/pwdc.h"
+#include "files/pwdp.h"
+#include "files/prfr.h"
+#include "platform/baskeys.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/infow.h"
+#include "platform/fieldtext.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/title.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+#include "powder/installpowder.h"
+#include "refine/refinerun.h"
+
+using namespace vorn;
+
+namespace fuzz {
+
+void fuzzstart() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  const char* top = getenv("VORN_FUZZ_SCRATCH");
+  std::string tmpl = std::string(top != nullptr ? top : "/tmp") + "/vornfuzzXXXXXX";
+  if (mkdtemp(tmpl.data()) == nullptr) abort();
+  std::filesystem::current_path(tmpl);
+  installem50services();
+  installem40services();
+  installrefine();
+  installpowder();
+  installdatred();
+  installexchange();
+  clocktest(true, 0);
+  consolesetinput("");
+  consolecapturestart();
+}
+
+void fuzzreset() {
+  consolecapturestop();
+  consolecapturestart();
+  unitcloseall();
+  resetunits();
+  resetbaskeys();
+  resetfile();
+  resettitle();
+  resetmetrics();
+  resetmodul();
+  resetsymm();
+  resetcomp();
+  resetcommen();
+  resetatomy();
+  resetcabs();
+  resettwin();
+  resetscal();
+  resetwaves();
+  resetcm4();
+  resetmolecp();
+  resetkeys();
+  resetortho();
+  resetmeze();
+  resetpwdc();
+  resetpwdp();
+  resetformc();
+  resetlabel();
+  resetm94info();
+  resetm95refl();
+  resetprfr();
+  resetinfow();
+  worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
+  worksp.TmpDir = tofield(std::filesystem::current_path().string() + "/", 256);
+  file.StructureName = tofield("s", 80);
+  file.StructureNameLen = 1;
+  baskeys.GraphicsOn = 0;
+  consolesetinput("");
+}
+
+void writebytes(const std::string& name, const std::string& bytes) {
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+void writebytes(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+std::string seed(const std::string& name) {
+  std::ifstream f(std::string(VORN_TEST_DATA) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+}  // namespace fuzz
