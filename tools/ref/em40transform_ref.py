@@ -124,3 +124,8 @@ for R, s in ops:
 
 with open(out, "w") as f:
     f.write("\n".join(lines) + "\n")
+
+# The central atom C1 of tests/data/dist/p21c under operator 2 of P 1 21/c 1 (gemmi).
+with open(out, "a") as f:
+    img = gemmi.Op("-x,y+1/2,-z+1/2").apply_to_xyz([0.11, 0.23, 0.37])
+    f.write("dist_centre " + " ".join("%.9g" % v for v in img) + "\n")
