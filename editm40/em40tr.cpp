@@ -13,7 +13,9 @@
 #include "crystal/trortho.h"
 #include "crystal/waves.h"
 #include "editm40/em40trat.h"
+#include "editm40/em40trmol.h"
 #include "editm40/trma.h"
+#include "platform/fieldtext.h"
 #include "platform/matinv.h"
 #include "platform/messages.h"
 #include "platform/metrics.h"
@@ -85,13 +87,29 @@ void fail(const std::string& a, const std::string& b) {
   units.ErrFlag = 1;
 }
 
-void run(const std::vector<int>& atoms, bool expand, bool positions) {
+int firstmodelatom(int m) {
+  int s = 501;
+  for (int i = 1; i < m; ++i) s += molatoms(i);
+  return s;
+}
+
+// Highest wave of a molecule's positions and of the first three kinds of its model atoms.
+int molwaves(int m) {
+  int w = 0;
+  for (int j = 1; j <= molecp.NMolPos(m); ++j) {
+    const int s = 20 * (m - 1) + j;
+    w = std::max({w, molecp.PosNOcc(s), molecp.PosNPos(s), molecp.PosNTls(s)});
+  }
+  const int first = firstmodelatom(m);
+  for (int i = first; i < first + molecp.NMolAt(m); ++i)
+    for (int kind = 1; kind <= 3; ++kind) w = std::max(w, cm4.NWave(i, kind));
+  return w;
+}
+
+// posflags: one per position of the current phase's molecules, in molecule order.
+void run(const std::vector<int>& atoms, bool expand, const std::vector<bool>& posflags) {
   const int nk = expand ? trma.NTrMat : 1;
   if (nk < 1) return;
-  if (positions) {
-    fail("the transformation of molecule positions is not built yet", "");
-    return;
-  }
   std::vector<int> visit;
   for (int i : atoms) {
     if (!takes(i)) continue;
@@ -99,35 +117,68 @@ void run(const std::vector<int>& atoms, bool expand, bool positions) {
     if (expand && i > 500) continue;
     visit.push_back(i);
   }
+  std::vector<int> mols;
+  for (int m = 1; m <= molecp.NMolec; ++m)
+    if (molecp.MolPhase(m) == metrics.KPhase) mols.push_back(m);
+  auto flagged = [&](int m, int j) {
+    std::size_t c = 0;
+    for (int q : mols) {
+      if (q == m) break;
+      c += static_cast<std::size_t>(molecp.NMolPos(q));
+    }
+    c += static_cast<std::size_t>(j - 1);
+    return c < posflags.size() && posflags[c];
+  };
   // Everything that could stop the run is checked before anything changes.
+  const char* cannot = "The transformation cannot be performed";
   if (modul.NDimI > 0) {
     WaveSetup ws;
     for (int i : visit) {
       if (cm4.AtPart(i) != ws.part) ws.make(cm4.AtPart(i), nk);
       if (!ws.map(maxwaves(i), nk)) {
-        fail("some of modulation waves are not defined", "The transformation cannot be performed");
+        fail("some of modulation waves are not defined", cannot);
+        return;
+      }
+    }
+    ws.part = 0;
+    for (int m : mols) {
+      if (molecp.MolPart(m) != ws.part) ws.make(molecp.MolPart(m), nk);
+      if (!ws.map(molwaves(m), nk)) {
+        fail("some of modulation waves are not defined", cannot);
         return;
       }
     }
   }
+  int defs = 0;
   if (expand) {
     const int added = static_cast<int>(visit.size()) * nk;
     if (cm4.NAtAll + added > MaxAtAll) {
-      fail("the expansion would exceed the limit of " + std::to_string(MaxAtAll) + " atoms",
-           "The transformation cannot be performed");
+      fail("the expansion would exceed the limit of " + std::to_string(MaxAtAll) + " atoms", cannot);
       return;
     }
-    int defs = 0;
     if (modul.NDimI > 0)
       for (int i : visit) defs += cm4.OrthoSel(i) > 0 ? nk : 0;
+    for (int m : mols) {
+      int n = 0;
+      for (int j = 1; j <= molecp.NMolPos(m); ++j)
+        if (flagged(m, j)) {
+          ++n;
+          if (molecp.PosOrthoSel(20 * (m - 1) + j) > 0) defs += nk;
+        }
+      if (molecp.NMolPos(m) + n * nk > MaxMolec) {
+        fail("the expansion would exceed the limit of " + std::to_string(MaxMolec) +
+                 " positions of the molecule " + std::string(usedpart(molecp.MolName(m))), cannot);
+        return;
+      }
+    }
     if (ortho.NOrtho + defs > MaxOrtho) {
       fail("the expansion would exceed the limit of " + std::to_string(MaxOrtho) +
-               " orthogonalisation definitions", "The transformation cannot be performed");
+               " orthogonalisation definitions", cannot);
       return;
     }
   }
 
-  const bool toharmonic = ortho.OrthoSwitch == 0;
+  const bool toharmonic = ortho.OrthoSwitch == 0 && !visit.empty();
   if (toharmonic) trortho(0);
   WaveSetup ws;
   // From the last slot down, so that copies never move an atom still to be visited.
@@ -161,6 +212,37 @@ void run(const std::vector<int>& atoms, bool expand, bool positions) {
       break;
     }
   }
+  // Molecule positions; the last part is forgotten so that the first molecule sets up.
+  ws.part = 0;
+  for (int m : mols) {
+    if (!ok) break;
+    const int n = molecp.NMolPos(m);
+    bool all = n > 0;
+    for (int j = 1; j <= n; ++j) all = all && flagged(m, j);
+    if (modul.NDimI > 0) {
+      if (molecp.MolPart(m) != ws.part) ws.make(molecp.MolPart(m), nk);
+      ws.map(molwaves(m), nk);
+    }
+    // The model atoms are shared by all positions: rephased once, when every position moves
+    // in place.
+    bool rephase = !expand && all;
+    for (int j = 1; j <= n; ++j) {
+      if (!flagged(m, j)) continue;
+      const int s = 20 * (m - 1) + j;
+      if (!expand) {
+        em40trmol(s, s, molecp.MolPart(m), 1, rephase);
+        rephase = false;
+      } else {
+        for (int k = 1; k <= nk; ++k) {
+          const int t = 20 * (m - 1) + molecp.NMolPos(m) + 1;
+          molecp.PosParCount(t) = 0;
+          molecp.PosParFirst(t) = molecp.PosParFirst(t - 1) + molecp.PosParCount(t - 1);
+          em40trmol(s, t, molecp.MolPart(m), k, false);
+          ++molecp.NMolPos(m);
+        }
+      }
+    }
+  }
   if (ok) savephase();
   if (toharmonic) trortho(1);
 }
@@ -172,32 +254,34 @@ std::vector<int> phaseatoms(int i1, int i2) {
   return a;
 }
 
-bool phasepositions() {
+// Every position of the current phase's molecules.
+std::vector<bool> allpositions() {
+  std::size_t n = 0;
   for (int m = 1; m <= molecp.NMolec; ++m)
-    if (molecp.MolPhase(m) == metrics.KPhase && molecp.NMolPos(m) > 0) return true;
-  return false;
+    if (molecp.MolPhase(m) == metrics.KPhase) n += static_cast<std::size_t>(molecp.NMolPos(m));
+  return std::vector<bool>(n, true);
 }
 
 }  // namespace
 
 void em40transatfromto(int i1, int i2, int& ich) {
   ich = 0;
-  run(phaseatoms(i1, i2), false, false);
+  run(phaseatoms(i1, i2), false, {});
 }
 
 void em40expandatfromto(int i1, int i2, int& ich) {
   ich = 0;
-  run(phaseatoms(i1, i2), true, false);
+  run(phaseatoms(i1, i2), true, {});
 }
 
 void em40transall(int& ich) {
   ich = 0;
-  run(phaseatoms(1, cm4.NAtInd), false, phasepositions());
+  run(phaseatoms(1, cm4.NAtInd), false, allpositions());
 }
 
 void em40expandall(int& ich) {
   ich = 0;
-  run(phaseatoms(1, cm4.NAtInd), true, phasepositions());
+  run(phaseatoms(1, cm4.NAtInd), true, allpositions());
 }
 
 }  // namespace vorn
