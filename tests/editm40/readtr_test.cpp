@@ -1,0 +1,180 @@
+// The dialog of the transformation matrices on scripted events.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+#include "editm40/readtr.h"
+#include "editm40/trma.h"
+#include "em40scratch.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "toolkit/dialogs_scratch.h"
+#include "toolkit/quest.h"
+
+using namespace vorn;
+using namespace dialogtest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> seen;
+
+class ReadTr : public DialogTest {
+ protected:
+  ReadTr() : DialogTest(1000) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    em40test::resetmodel();
+    resettrma();
+    seen.clear();
+    char tmpl[] = "/tmp/vornreadtrXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    file.StructureName = tofield("s", 80);
+    file.StructureNameLen = 1;
+  }
+  void TearDown() override {
+    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
+    unitcloseall();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    DialogTest::TearDown();
+  }
+  // n operators: 1 the identity, j > 1 the identity with row 1 scaled by -1 and a shift j/24
+  // along a; the basic-data file holds their texts, of which the first `written`.
+  void structure(int n, int written = -1) {
+    if (written < 0) written = n;
+    std::vector<std::vector<int>> rows;
+    for (int j = 1; j <= n; ++j) rows.push_back({j == 1 ? 1 : -1, 0, 0, 0, 1, 0, 0, 0, 1});
+    em40test::operators(rows);
+    for (int j = 2; j <= n; ++j) symm.SymmTrans(1, j, 1, 1) = static_cast<float>(j) / 24.f;
+    std::ofstream f("s.m50");
+    f << "title operators\ncell 5 5 5 90 90 90\nspgroup P1 1 1\n";
+    for (int j = 1; j <= written; ++j) f << "symmetry " << (j == 1 ? "x" : "-x+" + std::to_string(j) + "/24") << " y z\n";
+    f << "end\n";
+  }
+  fs::path dir_, old_;
+};
+
+void down(int n) {
+  for (int i = 0; i < n; ++i) key(KeyDown);
+}
+
+TEST_F(ReadTr, MinusSymmetryOfTheIdentity) {
+  structure(3);
+  dllscriptcall([] {
+    pressbutton("%-1*Symmetry");
+    dllscriptcall([] {
+      key(KeyEnter);  // operator 1 in the menu
+      dllscriptcall([] { key(KeyEnter); });  // Ok
+    });
+  });
+  int ich = 1;
+  readtr(0, ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(trma.NTrMat, 1);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(trma.TrMat((j - 1) * 3 + i, 1, 1), i == j ? -1.f : 0.f);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(trma.TrShift(i, 1, 1), 0.f);
+  EXPECT_EQ(trma.TrDetSign(1), -1.f);
+}
+
+TEST_F(ReadTr, ThirteenOperatorsOnTwoPages) {
+  structure(13);
+  dllscriptcall([] {
+    pressbutton("%Symmetry");
+    dllscriptcall([] {
+      down(12);  // "---Next---" after the twelve operators of page 1
+      key(KeyEnter);
+      dllscriptcall([] {
+        down(1);  // "---Back---" first, then operator 13
+        key(KeyEnter);
+        dllscriptcall([] { key(KeyEnter); });
+      });
+    });
+  });
+  int ich = 1;
+  readtr(0, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(trma.TrMat(1, 1, 1), -1.f);
+  EXPECT_NEAR(trma.TrShift(1, 1, 1), 13.f / 24.f, 1e-6);
+}
+
+TEST_F(ReadTr, ThirtyOperatorsReachPageThree) {
+  structure(30);
+  dllscriptcall([] {
+    pressbutton("%Symmetry");
+    dllscriptcall([] {
+      down(12);
+      key(KeyEnter);  // page 2: Back, 13..24, Next
+      dllscriptcall([] {
+        down(13);
+        key(KeyEnter);  // page 3: Back, 25..30
+        dllscriptcall([] {
+          down(6);
+          key(KeyEnter);  // operator 30
+          dllscriptcall([] { key(KeyEnter); });
+        });
+      });
+    });
+  });
+  int ich = 1;
+  readtr(0, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_NEAR(trma.TrShift(1, 1, 1), 30.f / 24.f, 1e-6);
+}
+
+TEST_F(ReadTr, SingularMatrixIsRefused) {
+  structure(2);
+  dllscriptcall([] {
+    pressbutton("%Explicit");
+    dllscriptcall([] {
+      // The first row window takes 0 0 0.
+      const int w = findedw("1st row");
+      click(edw.EdwXMin(w), edw.EdwXMax(w), edw.EdwYMin(w), edw.EdwYMax(w));
+      key(KeyEnd);
+      for (int i = 0; i < 30; ++i) key(KeyBackspace);
+      type("0 0 0");
+      key(KeyEnter);
+      dllscriptcall([] {
+        pressbutton("Ok");
+        dllscriptcall([] {
+          key(KeyEnter);  // the error box
+          dllscriptcall([] {
+            seen.push_back(quest.QuestLast > 0 ? "open" : "closed");
+            key(KeyEsc);
+          });
+        });
+      });
+    });
+  });
+  int ich = 0;
+  readtr(0, ich);
+  EXPECT_NE(ich, 0);
+  EXPECT_EQ(seen, std::vector<std::string>{"open"});
+}
+
+TEST_F(ReadTr, ExpansionEndedBeforeAnyMatrix) {
+  structure(2);
+  key(KeyEnter);
+  int ich = 1;
+  readtr(1, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(trma.NTrMat, 0);
+}
+
+TEST_F(ReadTr, TooFewOperatorLinesCancel) {
+  structure(4, 2);
+  int ich = 0;
+  readtr(0, ich);
+  EXPECT_NE(ich, 0);
+}
+
+}  // namespace
