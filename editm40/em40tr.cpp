@@ -12,7 +12,11 @@
 #include "crystal/phaseswitch.h"
 #include "crystal/trortho.h"
 #include "crystal/waves.h"
+#include "editm40/defgroup.h"
+#include "editm40/editm40.h"
 #include "editm40/em40trat.h"
+#include "editm40/readtr.h"
+#include "editm40/setmolname.h"
 #include "editm40/em40trmol.h"
 #include "editm40/trma.h"
 #include "platform/fieldtext.h"
@@ -263,6 +267,36 @@ std::vector<bool> allpositions() {
 }
 
 }  // namespace
+
+void em40tr(int klic, int& ich) {
+  ich = 0;
+  readtr(klic, ich);
+  if (ich != 0) return;
+  const int part = selpart(1);
+  if (part < 0) {
+    ich = 1;
+    return;
+  }
+  std::vector<int> atoms;
+  std::vector<bool> positions;
+  if (part == 0) {
+    int i1 = 0, i2 = 0;
+    defgroup(i1, i2, 0);
+    if (i1 < 1) return;
+    for (int i = i1; i <= i2; ++i)
+      if (zakl.AtomSelected(i) && cm4.AtPhase(i) == metrics.KPhase) atoms.push_back(i);
+  } else if (part == 1) {
+    bool flags[MaxMolPos] = {};
+    defmolgroup(flags, ich);
+    if (ich != 0) return;
+    positions.assign(flags, flags + zakl.NMolPosName);
+  } else {
+    for (int i = cm4.NAtIndFr + 1; i <= cm4.NAtIndFr + cm4.NAtIndLen; ++i) atoms.push_back(i);
+    setmolname();
+    positions.assign(static_cast<std::size_t>(zakl.NMolPosName), true);
+  }
+  run(atoms, klic != 0, positions);
+}
 
 void em40transatfromto(int i1, int i2, int& ich) {
   ich = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editm40/em40tr.h"
 #include "editm40/readtr.h"
 #include "editm40/trma.h"
 #include "em40scratch.h"
@@ -175,6 +176,67 @@ TEST_F(ReadTr, TooFewOperatorLinesCancel) {
   int ich = 0;
   readtr(0, ich);
   EXPECT_NE(ich, 0);
+}
+
+// The editor's commands: the operations, then the atoms (every atom of the atomic part).
+TEST_F(ReadTr, CommandsTransformAndExpandTheChosenAtoms) {
+  structure(2);
+  em40test::cell("5 5 5 90 90 90");
+  for (int i = 1; i <= 2; ++i) {
+    em40test::addatom(i, "O" + std::to_string(i), 1, 0, 0);
+    cm4.AtX(1, i) = 0.1f * i;
+    cm4.AtX(2, i) = 0.2f;
+    cm4.AtX(3, i) = 0.3f;
+  }
+  cm4.NAtIndPart(1) = cm4.NAtCalc = 2;
+  auto script = [] {
+    dllscriptcall([] {
+      pressbutton("%-1*Symmetry");
+      dllscriptcall([] {
+        key(KeyEnter);  // operator 1
+        dllscriptcall([] {
+          key(KeyEnter);  // Ok
+          key('A', DllAlt);
+          key(KeyEnter);
+        });
+      });
+    });
+  };
+  script();
+  int ich = 1;
+  em40tr(0, ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(cm4.NAtInd, 2);
+  EXPECT_NEAR(cm4.AtX(1, 2), -0.2f, 1e-7);
+  EXPECT_NEAR(cm4.AtX(3, 1), -0.3f, 1e-7);
+  // The expansion starts each matrix with "Next matrix".
+  dllscriptcall([] {
+    pressbutton("%Next matrix");
+    dllscriptcall([] {
+      pressbutton("%-1*Symmetry");
+      dllscriptcall([] {
+        key(KeyEnter);
+        dllscriptcall([] {
+          key(KeyEnter);
+          key('A', DllAlt);
+          key(KeyEnter);
+        });
+      });
+    });
+  });
+  em40tr(1, ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(cm4.NAtInd, 4);
+  EXPECT_EQ(usedpart(cm4.Atom(1)), "O1a");
+  EXPECT_EQ(usedpart(cm4.Atom(2)), "O1b");
+  EXPECT_NEAR(cm4.AtX(1, 2), 0.1f, 1e-7);
+  EXPECT_EQ(usedpart(cm4.Atom(4)), "O2b");
+  // Esc in the matrix dialog changes nothing.
+  key(KeyEsc);
+  em40tr(0, ich);
+  EXPECT_NE(ich, 0);
+  EXPECT_EQ(cm4.NAtInd, 4);
 }
 
 }  // namespace
