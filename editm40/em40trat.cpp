@@ -12,6 +12,8 @@
 #include "crystal/setor.h"
 #include "crystal/shiftkiat.h"
 #include "crystal/waves.h"
+#include "editm40/em40ortho.h"
+#include "editm40/em40resizeatomkeys.h"
 #include "editm40/trma.h"
 #include "platform/fieldtext.h"
 #include "platform/metrics.h"
@@ -139,6 +141,7 @@ void em40trat(int isrc, int idst, int isw, int k) {
     const std::string srcname = cm4.Atom(isrc);
     atcopy(isrc, idst);
     cm4.AdpExtra(idst) = cm4.AdpExtra(isrc);
+    for (int kind = 1; kind <= MaxModKind; ++kind) cm4.NWaveOrtho(idst, kind) = cm4.NWaveOrtho(isrc, kind);
     cm4.AtRfree(idst) = cm4.AtRfree(isrc);
     cm4.AtParFirst(idst) = first;
     cm4.AtParCount(idst) = count;
@@ -306,6 +309,29 @@ void em40trat(int isrc, int idst, int isw, int k) {
     ortho.OrthoX40(it) = em40reducex4(q[3]);
     mator(ortho.OrthoX40(it), ortho.OrthoDelta(it), &ortho.OrthoUse(1, it), ortho.OrthoN(it),
           &ortho.OrthoMat(1, 1, it), &ortho.OrthoMatInv(1, 1, it), idst);
+    // The amplitudes refitted over the interval of the image: the crenel, else the saw-tooth.
+    float x40 = 0.f, delta = 0.f;
+    const int no = cm4.NWave(idst, 1), np = cm4.NWave(idst, 2);
+    if (cm4.ModFun(idst, 1) != 0 && no >= 1) {
+      x40 = cm4.OccSin(no, idst);
+      delta = d >= 2 ? cm4.OccCos(no, idst) : cm4.A0(idst);
+    } else if (np >= 1) {
+      x40 = cm4.PosCos(1, np, idst);
+      delta = cm4.PosCos(2, np, idst);
+    }
+    if (delta > 0.f) {
+      int counts[MaxModKind];
+      for (int kind = 1; kind <= MaxModKind; ++kind) counts[kind - 1] = cm4.NWave(idst, kind);
+      for (int kind = 2; kind <= std::min(std::max(adp, 2) + 1, MaxModKind); ++kind) {
+        if (counts[kind - 1] < 1) continue;
+        int ierr = 0;
+        const int want = cm4.NWaveOrtho(idst, kind) > 0 ? cm4.NWaveOrtho(idst, kind) : counts[kind - 1];
+        em40recalcortho(x40, delta, staticval(kind - 1, idst), cm4.WaveSin(kind, 1, idst), cm4.WaveCos(kind, 1, idst),
+                        RankComp[kind - 1], counts[kind - 1], want, cm4.ModFun(idst, kind), &ortho.OrthoUse(1, it), ierr);
+      }
+      if (em40resizeatomkeys(idst, cm4.AdpType(idst), cm4.AdpExtra(idst), cm4.MultOrder(idst), counts))
+        for (int kind = 1; kind <= MaxModKind; ++kind) cm4.NWave(idst, kind) = counts[kind - 1];
+    }
   }
 }
 
