@@ -162,6 +162,51 @@ TEST_F(ReadTr, SingularMatrixIsRefused) {
   EXPECT_EQ(seen, std::vector<std::string>{"open"});
 }
 
+void retyperow1() {
+  const int w = findedw("1st row");
+  click(edw.EdwXMin(w), edw.EdwXMax(w), edw.EdwYMin(w), edw.EdwYMax(w));
+  key(KeyEnd);
+  for (int i = 0; i < 30; ++i) key(KeyBackspace);
+  type("2 0 0");
+}
+
+// Two doubled cells in one expansion: the ADP are from now on written as beta.
+TEST_F(ReadTr, DeterminantTwoSwitchesToBeta) {
+  structure(2);
+  cm4.AdpInB = 0;
+  dllscriptcall([] {
+    pressbutton("%Next matrix");
+    dllscriptcall([] {
+      pressbutton("%Explicit");
+      dllscriptcall([] {
+        retyperow1();
+        dllscriptcall([] {
+          pressbutton("%Next matrix");
+          key(KeyEnter);  // closes the message box
+          dllscriptcall([] {
+            seen.push_back(std::to_string(cm4.AdpInB) + " " + std::to_string(trma.NTrMat));
+            pressbutton("%Explicit");
+            dllscriptcall([] {
+              retyperow1();
+              dllscriptcall([] { pressbutton("Ok"); });
+            });
+          });
+        });
+      });
+    });
+  });
+  int ich = 1;
+  readtr(1, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(seen, std::vector<std::string>{"1 2"});
+  EXPECT_EQ(cm4.AdpInB, 1);
+  ASSERT_EQ(trma.NTrMat, 2);
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_EQ(trma.TrMat(1, k, 1), 2.f) << k;
+    EXPECT_EQ(trma.TrMat(5, k, 1), 1.f) << k;
+  }
+}
+
 TEST_F(ReadTr, ExpansionEndedBeforeAnyMatrix) {
   structure(2);
   key(KeyEnter);
