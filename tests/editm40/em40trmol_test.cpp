@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "crystal/cm4.h"
@@ -159,6 +161,35 @@ TEST_F(MoleculeTransform, ExpansionAddsPositionsBehindTheLast) {
     for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(after[a][c], before[a][c], 1e-5) << a;
     const Xyz want = apply(TwoFold, shift, before[a]);
     for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(after[a + 8][c], want[c], 1e-5) << a;
+  }
+}
+
+std::string bytes(const char* name) {
+  std::ifstream f(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// An internal block of 1/50 maps wave vector 1 onto 50, beyond the waves of the phase:
+// nothing changes, so the written file is the same.
+TEST_F(MoleculeTransform, UnmappedWaveLeavesTheWrittenFile) {
+  iom40only(1, 0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  const std::string before = bytes("s.m40");
+  std::array<int, 16> half = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  trma.NTrMat = 1;
+  setop(1, half, {0.f, 0.f, 0.f, 0.f});
+  trma.TrMat(16, 1, 1) = 0.02f;
+  em40settr(0);
+  for (void (*entry)(int&) : {em40transall, em40expandall}) {
+    int ich = 1;
+    entry(ich);
+    EXPECT_EQ(ich, 0);
+    EXPECT_EQ(units.ErrFlag, 1);
+    EXPECT_NE(messages().find("some of modulation waves are not defined"), std::string::npos);
+    units.ErrFlag = 0;
+    iom40only(1, 0);
+    ASSERT_EQ(units.ErrFlag, 0) << messages();
+    EXPECT_EQ(bytes("s.m40"), before);
   }
 }
 
