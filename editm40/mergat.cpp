@@ -43,7 +43,7 @@ bool askdistance(float& d) {
 
 // Atom j leaves the atomic part; the atoms behind it, later phases included, close the gap.
 void removeatom(int j, int p) {
-  if (cm4.OrthoSel(j) > 0) delor(usedpart(cm4.Atom(j)));
+  delor(usedpart(cm4.Atom(j)));
   const int last = cm4.NAtAll;
   // The key stretch of j goes with it: the records behind move down to close the key vector.
   const int cj = cm4.AtParCount(j);

@@ -73,7 +73,9 @@ TEST_P(Merge, KeepsTheFirstOfEachPairWithTheSummedOccupancy) {
   }
   EXPECT_EQ(cm4.AtParFirst(1), KeyAtomFirst);
   for (int i = 2; i <= cm4.NAtInd; ++i) EXPECT_EQ(cm4.AtParFirst(i), cm4.AtParFirst(i - 1) + cm4.AtParCount(i - 1));
-  if (usedpart(cm4.Atom(cm4.NAtInd)) == c.in.back().name) EXPECT_EQ(keys.Key(cm4.AtParFirst(cm4.NAtInd)), 7);
+  if (usedpart(cm4.Atom(cm4.NAtInd)) == c.in.back().name) {
+    EXPECT_EQ(keys.Key(cm4.AtParFirst(cm4.NAtInd)), 7);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,6 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"parts", {{"O1", 1, 1, .1f, .2f, .3f, .5f}, {"O2", 1, 2, .1f, .2f, .3f, .5f}, {"O3", 1, 2, .1f, .2f, .3f, .25f}},
              {{"O1", .5f}, {"O2", .75f}}}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.what); });
+
+TEST_F(Merge, DeletedAtomTakesItsDefinitionAlong) {
+  build({{"O1", 1, 1, .1f, .2f, .3f, .5f}, {"O2", 1, 1, .1f, .2f, .3f, .5f}});
+  ortho.NOrtho = 1;
+  ortho.OrthoName(1) = tofield("O2", 12);
+  cm4.OrthoSel(2) = 1;
+  int ich = 0;
+  mergat(1, ich);
+  EXPECT_EQ(cm4.NAtInd, 1);
+  EXPECT_EQ(ortho.NOrtho, 0);
+}
 
 // The distance dialog on scripted keys.
 class MergeDialog : public dialogtest::DialogTest {
