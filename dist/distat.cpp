@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "crystal/addspec.h"
 #include "crystal/atomy.h"
+#include "crystal/atsym.h"
 #include "crystal/bondval.h"
 #include "crystal/cm4.h"
 #include "crystal/comp.h"
 #include "crystal/koinc.h"
+#include "crystal/ortho.h"
 #include "crystal/qbyx.h"
 #include "crystal/scode.h"
 #include "crystal/specpos.h"
@@ -21,6 +25,8 @@
 #include "dist/distlisting.h"
 #include "dist/distrecords.h"
 #include "dist/nactidist.h"
+#include "editm40/em40tr.h"
+#include "editm40/trma.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
@@ -51,6 +57,52 @@ float occmult(int i) {
   int n = 1;
   specpos(x, cm4.AtPart(i) >= 1 ? cm4.AtPart(i) : 1, 0.01f, n);
   return static_cast<float>(n) * cm4.Ai(i);
+}
+
+// Atom I replaced by its image under the operator of CentralAtomRef, its record kept in the
+// spare slot behind the last atom; text and code of the operator for the records.
+bool transformcentral(int I, int& spare, std::string& text, std::string& code) {
+  const std::string ref(usedpart(kliced.CentralAtomRef));
+  int ia = 0, isym = 1, icenter = 1, ierr = 0;
+  float t[6] = {};
+  int shift[3] = {};
+  atomsymcode(ref, ia, isym, icenter, t, shift, ierr);
+  if (ierr != 0) {
+    fechybne(-1.f, -1.f, "atom \"" + ref + "\"",
+             ierr == 1 ? "isn't on the file M40" : "has incorrect symmetry part", 0, 2);
+    units.ErrFlag = 1;
+    return false;
+  }
+  spare = cm4.NAtAll + 1;
+  if (spare > MaxAtAll) {
+    fechybne(-1.f, -1.f, "the transformed central atom \"" + ref + "\" has no spare slot",
+             "the atom list already holds the maximum of " + std::to_string(MaxAtAll) + " atoms", 0, 2);
+    units.ErrFlag = 1;
+    spare = 0;
+    return false;
+  }
+  atcopy(I, spare);
+  const int isw = cm4.AtPart(I) >= 1 ? cm4.AtPart(I) : 1;
+  const int n = modul.NDim;
+  const float sg = isym < 0 ? -1.f : 1.f;
+  trma.NTrMat = 1;
+  for (int k = 1; k <= n * n; ++k) trma.TrMat(k, 1, 1) = sg * symm.SymmRot(k, std::abs(isym), isw, metrics.KPhase);
+  for (int k = 1; k <= n; ++k) trma.TrShift(k, 1, 1) = t[k - 1];
+  // The operator is that of the atom's own part, so every part takes it as it is.
+  em40settr(0);
+  int ich = 0;
+  em40transatfromto(I, I, ich);
+  if (units.ErrFlag != 0) {
+    atcopy(spare, I);
+    spare = 0;
+    return false;
+  }
+  std::string triplet, shortcode;
+  scode(std::abs(isym), isym < 0 ? 2 : 1, icenter, t, shift, isw, triplet, shortcode);
+  text = std::string(usedpart(triplet)) + "#" + std::string(usedpart(shortcode));
+  zhusti(text);
+  scodecif(std::abs(isym), isym < 0 ? 2 : 1, icenter, shift, isw, code);
+  return true;
 }
 
 struct Search {
@@ -263,15 +315,19 @@ struct Search {
       disuhl.DMinCentral = type <= MaxAtType ? disuhl.DMinType(type) : 0.f;
       disuhl.DMaxCentral = type <= MaxAtType ? disuhl.DMaxType(type) : 0.f;
       disuhl.ISWCentral = cm4.AtPart(I) >= 1 ? cm4.AtPart(I) : 1;
+      // A single central atom under the operator of the caller's reference: the atom is set
+      // aside in the spare slot, transformed for the central data, and put back after them.
+      std::string symtext = "x,y,z#", symcode = ".";
+      int spare = 0;
+      std::unique_ptr<Ortho> savedortho;
       if (!run && idel(kliced.CentralAtomRef) > 0) {
-        fechybne(-1.f, -1.f, "\"a transformed central atom\" is not built yet", "", 0, 2);
-        units.ErrFlag = 1;
-        break;
+        if (!transformcentral(I, spare, symtext, symcode)) break;
+        savedortho = std::make_unique<Ortho>(ortho);
       }
       const int iswc = disuhl.ISWCentral;
       for (int k = 1; k <= 3; ++k) {
         disuhl.RecLen(k) = metrics.CellRec(k, iswc, kp);
-        disuhl.X0Central(k) = disuhl.X0(k, I);
+        disuhl.X0Central(k) = spare > 0 ? cm4.AtX(k, I) : disuhl.X0(k, I);
         disuhl.XCentral(k) = cm4.AtX(k, I);
         angles.DistSig(k) = csm4.sAtX(k, I);
       }
@@ -287,12 +343,16 @@ struct Search {
       DistRecord c;
       c.Tag = "#1";
       c.Name = cm4.Atom(I);
+      if (spare > 0) {
+        atcopy(spare, I);
+        ortho = *savedortho;
+      }
       c.NInt = 2;
       c.I1 = type;
       c.I2 = iswc;
       c.R = {disuhl.OccMult(I), 0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
-      c.Text = "x,y,z#";
-      c.Code = ".";
+      c.Text = symtext;
+      c.Code = symcode;
       c.Flag = 1;
       if (!record(l61, c)) break;
       if (run) {
