@@ -14,6 +14,7 @@
 #include "files/ormat.h"
 #include "files/zakladd.h"
 #include "import_scratch.h"
+#include "platform/baskeys.h"
 #include "platform/fixedstrings.h"
 #include "platform/openfile.h"
 #include "platform/unitnumbers.h"
@@ -21,6 +22,7 @@
 
 using namespace vorn;
 using importtest::ImportTest;
+using namespace dialogtest;
 
 namespace {
 
@@ -116,6 +118,33 @@ TEST_F(Cad4, ProfileModes) {
     EXPECT_EQ(units.ErrFlag, 0);
     EXPECT_EQ(zakladd.ProfPresent, c.present) << c.m;
     EXPECT_EQ(usedpart(zakladd.ProfFormat), c.format) << c.m;
+  }
+}
+
+TEST_F(Cad4, ProfileAnalysisQuestionOnlyForNegativeR) {
+  // Enter keeps the preselected No; an arrow key flips to Yes; r >= 0 asks nothing and leaves
+  // the keys queued.
+  struct Case {
+    const char* r;
+    bool flip;
+    int usecounts;
+  };
+  for (const Case c : {Case{"-1.000", false, 1}, Case{"-1.000", true, 0}, Case{" 0.000", true, 1}}) {
+    auto lines = fixturelines();
+    for (auto& l : lines)
+      if (l.compare(0, 4, "  22") == 0) l.replace(44, 6, c.r);
+    resetzakladd();
+    units.ErrFlag = 0;
+    open(join(lines), 0);
+    if (c.flip) key(KeyLeft);
+    key(KeyEnter);
+    const int queued = dllscriptpending();
+    cticad();
+    EXPECT_EQ(units.ErrFlag, 0);
+    EXPECT_EQ(zakladd.UseCounts, c.usecounts) << c.r << c.flip;
+    if (c.r[0] == '-') EXPECT_LT(dllscriptpending(), queued);
+    else EXPECT_EQ(dllscriptpending(), queued);
+    dllscriptreset();
   }
 }
 
