@@ -110,6 +110,19 @@ TEST_F(KumaRead, DialogOnlyFromAThousandPeaks) {
   }
 }
 
+TEST_F(KumaRead, MoreThanTwoThousandPeaksAskForNewLimits) {
+  // Ok in the dialog; the message; the dialog again, left by Esc.
+  open(table(2001, 5, true));
+  key(KeyEnter);
+  key(KeyEnter);
+  key(KeyEsc);
+  EXPECT_EQ(drkumatableread(Unit), 1);
+  EXPECT_EQ(drpeaks.NPeak, MaxPeaks);
+  const std::string c = console();
+  EXPECT_NE(c.find("the maximal number of 2000 reflections exceeded"), std::string::npos) << c;
+  EXPECT_NE(c.find("Please change the limits"), std::string::npos) << c;
+}
+
 TEST_F(KumaRead, LimitsInclusiveAndTableWithoutMatrix) {
   // Intensity exactly the upper limit is taken, one above it is not.
   for (const int inten : {1000000, 1000001}) {
