@@ -1,5 +1,6 @@
-// Reading a KUMA peak table into the held list: a table written by another program's rules,
-// the limits dialog only from 1000 peaks, a table without matrix and a damaged record.
+// Reading a KUMA peak table or a Bruker .p4p file into the held list: files written by another
+// program's rules, the limits dialog only from 1000 peaks, the 2000-peak limit, a table
+// without matrix and damaged records.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "diffractometer/drkumatableread.h"
+#include "diffractometer/drp4pread.h"
 #include "diffractometer/drpeaks.h"
 #include "diffractometer/kumatable.h"
 #include "platform/baskeys.h"
@@ -152,6 +154,35 @@ TEST_F(KumaRead, DamagedRecordIsReported) {
   open("peaks\n");
   EXPECT_EQ(drkumatableread(Unit), 1);
   EXPECT_EQ(console().find("READING ERROR"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KumaRead, BrukerFileKeepsTwoThousandPeaks) {
+  std::ifstream f(VORN_TEST_DATA "/diffractometer/peaks.p4p");
+  std::stringstream s;
+  s << f.rdbuf();
+  open(s.str());
+  EXPECT_EQ(drp4pread(Unit), 0);
+  EXPECT_EQ(drpeaks.NPeak, 12);
+  EXPECT_EQ(drpeaks.HaveTableUB, 1);
+  // 2500 peak lines and no matrix rows.
+  std::string t;
+  for (int i = 0; i < 2500; i++)
+    t += "REF05 " + std::to_string(i + 1) + " 1 2 3 4 5 6 7 8 9 " + std::to_string(i) + ".4 11 0.1 0.2 " +
+         std::to_string(0.001 * i) + " 15\n";
+  open(t);
+  EXPECT_EQ(drp4pread(Unit), 0);
+  EXPECT_EQ(drpeaks.NPeak, MaxPeaks);
+  EXPECT_EQ(drpeaks.HaveTableUB, 0);
+  EXPECT_EQ(drpeaks.PeakInt(MaxPeaks), MaxPeaks - 1);
+  EXPECT_NEAR(drpeaks.PeakX(3, MaxPeaks), 0.001 * (MaxPeaks - 1), 1e-6);
+  // An unreadable number is reported with the file.
+  open("ORT1 0.1 0.2 0.3\nREF1K 1 1 2 3 4 5 6 7 8 9 1o 11 12 13 14 15\n");
+  EXPECT_EQ(drp4pread(Unit), 1);
+  EXPECT_NE(console().find("READING ERROR"), std::string::npos);
 }
 
 }  // namespace
