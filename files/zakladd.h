@@ -10,11 +10,12 @@ struct Zakladd {
   float AttFactor = 1.f;
   float SinAlpha = 0.f, SinAlpha2 = 0.f, CosAlpha = 0.f, CosAlpha2 = 0.f;
   int NSkipAfter = 0;
-  int Cad4Blank = 0;
+  int Cad4Blank = 0;  // CAD4 records shifted one column left: a blank goes in front
   float TimeLast = 0.f, TimeShift = 0.f, TimeZero = -1.f;
   int RefNumber = 0;
   float TrMin = 0.f, TrMax = 0.f;
   float ScanA = 0.f, ScanB = 0.f, ScanC = 0.f;
+  float ThetaOmegaRatio = 0.f;  // 2theta/omega scan ratio of CAD4 files
   int PsiExists = 0;
   int mmax = 0;
   Arr1<float, 3> diffsat;
