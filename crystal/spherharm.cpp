@@ -190,4 +190,103 @@ void spherharmn(const float* v, float* y, float* dy, float* d2y, int lmax, int n
   }
 }
 
+// The same functions as spherharmn, summed per order with their weights on the unit sphere
+// first; the sums are then turned into derivatives with respect to v as there.
+void spherharmnsum(const float* v, const float* pop, float* s, int lmax, int nder, int kind) {
+  if (lmax < 0) return;
+  lmax = std::min(lmax, kMaxL);
+  std::fill(s, s + 10 * (lmax + 1), 0.0f);
+  const double r2 = double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2];
+  if (r2 < 0.00001) return;
+  const double r = std::sqrt(r2);
+  const double u[3] = {v[0] / r, v[1] / r, v[2] / r};
+  const double z = u[2];
+
+  double cm[kMaxL + 1], sm[kMaxL + 1];
+  cm[0] = 1.0;
+  sm[0] = 0.0;
+  for (int m = 1; m <= lmax; ++m) {
+    cm[m] = cm[m - 1] * u[0] - sm[m - 1] * u[1];
+    sm[m] = sm[m - 1] * u[0] + cm[m - 1] * u[1];
+  }
+  const float* factor = kind == 2   ? konst.SpHNWaveNorm.data()
+                        : kind == 3 ? konst.SpHNDensNorm.data()
+                                    : nullptr;
+
+  // Per order: value, gradient and Hessian (xx, yy, zz, xy, xz, yz) with respect to u.
+  double acc[kMaxL + 1][10] = {};
+  double qmm = 1.0;  // (2m - 1)!!
+  for (int m = 0; m <= lmax; ++m) {
+    if (m > 0) qmm *= 2 * m - 1;
+    double q[kMaxL + 1], q1[kMaxL + 1], q2[kMaxL + 1];
+    q[m] = qmm;
+    q1[m] = 0.0;
+    q2[m] = 0.0;
+    if (m + 1 <= lmax) {
+      q[m + 1] = (2 * m + 1) * z * qmm;
+      q1[m + 1] = (2 * m + 1) * qmm;
+      q2[m + 1] = 0.0;
+    }
+    for (int l = m + 2; l <= lmax; ++l) {
+      const double a = 2 * l - 1, b = l + m - 1, c = 1.0 / (l - m);
+      q[l] = (a * z * q[l - 1] - b * q[l - 2]) * c;
+      q1[l] = (a * (q[l - 1] + z * q1[l - 1]) - b * q1[l - 2]) * c;
+      q2[l] = (a * (2.0 * q1[l - 1] + z * q2[l - 1]) - b * q2[l - 2]) * c;
+    }
+    const double sign = m % 2 == 1 ? -1.0 : 1.0;
+    const double m1 = m, m2 = double(m) * (m - 1);
+    const double cp = m >= 1 ? cm[m - 1] : 0.0, sp = m >= 1 ? sm[m - 1] : 0.0;
+    const double cpp = m >= 2 ? cm[m - 2] : 0.0, spp = m >= 2 ? sm[m - 2] : 0.0;
+    for (int l = m; l <= lmax; ++l) {
+      // Weights of the cosine and sine function of (l, m) with their signs and norms.
+      const int k = m == 0 ? l * l : l * l + 2 * m - 1;
+      double pc = sign * pop[k], ps = m > 0 ? sign * pop[k + 1] : 0.0;
+      if (factor != nullptr) {
+        pc *= factor[k];
+        if (m > 0) ps *= factor[k + 1];
+      }
+      if (pc == 0.0 && ps == 0.0) continue;
+      double* e = acc[l];
+      const double az = pc * cm[m] + ps * sm[m];
+      e[0] += q[l] * az;
+      if (nder < 1) continue;
+      const double ax = m1 * (pc * cp + ps * sp), ay = m1 * (ps * cp - pc * sp);
+      e[1] += q[l] * ax;
+      e[2] += q[l] * ay;
+      e[3] += q1[l] * az;
+      if (nder < 2) continue;
+      const double axx = m2 * (pc * cpp + ps * spp), axy = m2 * (ps * cpp - pc * spp);
+      e[4] += q[l] * axx;
+      e[5] -= q[l] * axx;
+      e[6] += q2[l] * az;
+      e[7] += q[l] * axy;
+      e[8] += q1[l] * ax;
+      e[9] += q1[l] * ay;
+    }
+  }
+
+  for (int l = 0; l <= lmax; ++l) {
+    const double* e = acc[l];
+    float* out = s + 10 * l;
+    out[0] = static_cast<float>(e[0]);
+    if (nder < 1) continue;
+    const double g[3] = {e[1], e[2], e[3]};
+    const double ug = u[0] * g[0] + u[1] * g[1] + u[2] * g[2];
+    for (int j = 0; j < 3; ++j) out[1 + j] = static_cast<float>((g[j] - u[j] * ug) / r);
+    if (nder < 2) continue;
+    const double h[3][3] = {{e[4], e[7], e[8]}, {e[7], e[5], e[9]}, {e[8], e[9], e[6]}};
+    double w[3];
+    for (int i = 0; i < 3; ++i) w[i] = h[i][0] * u[0] + h[i][1] * u[1] + h[i][2] * u[2];
+    const double uhu = u[0] * w[0] + u[1] * w[1] + u[2] * w[2];
+    static constexpr int pi_[6] = {0, 1, 2, 0, 0, 1}, pj_[6] = {0, 1, 2, 1, 2, 2};
+    for (int c = 0; c < 6; ++c) {
+      const int i = pi_[c], j = pj_[c];
+      const double php = h[i][j] - u[i] * w[j] - w[i] * u[j] + uhu * u[i] * u[j];
+      const double rest =
+          -(u[i] * g[j] + g[i] * u[j]) - (i == j ? ug : 0.0) + 3.0 * ug * u[i] * u[j];
+      out[4 + c] = static_cast<float>((php + rest) / r2);
+    }
+  }
+}
+
 }  // namespace vorn
