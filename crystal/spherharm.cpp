@@ -195,12 +195,16 @@ void spherharmn(const float* v, float* y, float* dy, float* d2y, int lmax, int n
 void spherharmnsum(const float* v, const float* pop, float* s, int lmax, int nder, int kind) {
   if (lmax < 0) return;
   lmax = std::min(lmax, kMaxL);
-  std::fill(s, s + 10 * (lmax + 1), 0.0f);
   const double r2 = double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2];
-  if (r2 < 0.00001) return;
-  const double r = std::sqrt(r2);
-  const double u[3] = {v[0] / r, v[1] / r, v[2] / r};
+  if (r2 < 0.00001) {
+    std::fill(s, s + 10 * (lmax + 1), 0.0f);
+    return;
+  }
+  const double ir = 1.0 / std::sqrt(r2), ir2 = ir * ir;
+  const double u[3] = {v[0] * ir, v[1] * ir, v[2] * ir};
   const double z = u[2];
+  static constexpr double inverse[kMaxL + 1] = {0.0,       1.0,       1.0 / 2.0, 1.0 / 3.0,
+                                                1.0 / 4.0, 1.0 / 5.0, 1.0 / 6.0, 1.0 / 7.0};
 
   double cm[kMaxL + 1], sm[kMaxL + 1];
   cm[0] = 1.0;
@@ -214,7 +218,10 @@ void spherharmnsum(const float* v, const float* pop, float* s, int lmax, int nde
                                     : nullptr;
 
   // Per order: value, gradient and Hessian (xx, yy, zz, xy, xz, yz) with respect to u.
-  double acc[kMaxL + 1][10] = {};
+  const int nv = nder <= 0 ? 1 : (nder == 1 ? 4 : 10);
+  double acc[kMaxL + 1][10];
+  for (int l = 0; l <= lmax; ++l)
+    for (int c = 0; c < nv; ++c) acc[l][c] = 0.0;
   double qmm = 1.0;  // (2m - 1)!!
   for (int m = 0; m <= lmax; ++m) {
     if (m > 0) qmm *= 2 * m - 1;
@@ -228,7 +235,7 @@ void spherharmnsum(const float* v, const float* pop, float* s, int lmax, int nde
       q2[m + 1] = 0.0;
     }
     for (int l = m + 2; l <= lmax; ++l) {
-      const double a = 2 * l - 1, b = l + m - 1, c = 1.0 / (l - m);
+      const double a = 2 * l - 1, b = l + m - 1, c = inverse[l - m];
       q[l] = (a * z * q[l - 1] - b * q[l - 2]) * c;
       q1[l] = (a * (q[l - 1] + z * q1[l - 1]) - b * q1[l - 2]) * c;
       q2[l] = (a * (2.0 * q1[l - 1] + z * q2[l - 1]) - b * q2[l - 2]) * c;
@@ -268,11 +275,12 @@ void spherharmnsum(const float* v, const float* pop, float* s, int lmax, int nde
   for (int l = 0; l <= lmax; ++l) {
     const double* e = acc[l];
     float* out = s + 10 * l;
+    for (int c = nv; c < 10; ++c) out[c] = 0.0f;
     out[0] = static_cast<float>(e[0]);
     if (nder < 1) continue;
     const double g[3] = {e[1], e[2], e[3]};
     const double ug = u[0] * g[0] + u[1] * g[1] + u[2] * g[2];
-    for (int j = 0; j < 3; ++j) out[1 + j] = static_cast<float>((g[j] - u[j] * ug) / r);
+    for (int j = 0; j < 3; ++j) out[1 + j] = static_cast<float>((g[j] - u[j] * ug) * ir);
     if (nder < 2) continue;
     const double h[3][3] = {{e[4], e[7], e[8]}, {e[7], e[5], e[9]}, {e[8], e[9], e[6]}};
     double w[3];
@@ -284,7 +292,7 @@ void spherharmnsum(const float* v, const float* pop, float* s, int lmax, int nde
       const double php = h[i][j] - u[i] * w[j] - w[i] * u[j] + uhu * u[i] * u[j];
       const double rest =
           -(u[i] * g[j] + g[i] * u[j]) - (i == j ? ug : 0.0) + 3.0 * ug * u[i] * u[j];
-      out[4 + c] = static_cast<float>((php + rest) / r2);
+      out[4 + c] = static_cast<float>((php + rest) * ir2);
     }
   }
 }
