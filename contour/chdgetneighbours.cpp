@@ -17,7 +17,12 @@ void chdgetneighbours(const float* x, float rmax, Pdf& list) {
   int idist[ConMaxPdfItems];
   list.NItems = 0;
   float rs = rmax;
-  for (int i = 1; i <= atchd.NAtChd; ++i) {
+  // Above this square no distance can pass the test below; it spares the root of most
+  // candidates and leaves the decisions as they were.
+  auto bound = [](float r) { return r * r * 1.0001f; };
+  float rs2 = bound(rs);
+  const int na = atchd.NAtChd;
+  for (int i = 1; i <= na; ++i) {
     // Into [0, 1) without snapping near the cell edges: a snapped difference would move the
     // image by up to 1e-4 of a cell and make the density jump between neighbouring points.
     float e[3];
@@ -28,36 +33,47 @@ void chdgetneighbours(const float* x, float rmax, Pdf& list) {
       e[k] = d - std::floor(d);
       if (e[k] >= 1.f) e[k] = 0.f;
     }
-    for (int t1 = -1; t1 <= 0; ++t1)
-      for (int t2 = -1; t2 <= 0; ++t2)
-        for (int t3 = -1; t3 <= 0; ++t3) {
-          const float v[3] = {e[0] + t1, e[1] + t2, e[2] + t3};
-          const float q = g[0] * v[0] * v[0] + g[4] * v[1] * v[1] + g[8] * v[2] * v[2] +
-                          2.f * (g[3] * v[0] * v[1] + g[6] * v[0] * v[2] + g[7] * v[1] * v[2]);
-          const float dist = std::sqrt(std::max(q, 0.f));
-          if (!(dist < rs)) continue;
-          int slot;
-          if (list.NItems < ConMaxPdfItems) {
-            slot = ++list.NItems;
-          } else {
-            slot = list.ItemOrder(ConMaxPdfItems);
-          }
-          idist[slot - 1] = static_cast<int>(std::floor(1000.f * dist));
-          const int a = atchd.IAtChd(i);
-          for (int k = 0; k < 3; ++k) list.ItemX(k + 1, slot) = x[k] + v[k];
-          list.ItemAtom(slot) = a;
-          list.ItemSymm(slot) = atchd.ISymChd(i);
-          list.ItemWeight(slot) = symms.SiteMult(a) * cm4.Ai(a);
-          const int lm = cm4.MultOrder(a);
-          const int npop = lm > 1 ? (lm - 1) * (lm - 1) : 0;
-          const float* from = &atchd.PopChd(1, i);
-          float* to = &list.PopNeigh(1, slot);
-          for (int k = 0; k < npop; ++k) to[k] = from[k];
-          if (list.NItems == ConMaxPdfItems) {
-            indexx(ConMaxPdfItems, idist, list.ItemOrder.data());
-            rs = static_cast<float>(idist[list.ItemOrder(ConMaxPdfItems) - 1]) / 1000.f;
-          }
-        }
+    // Shifts {-1, 0}^3, the last index fastest.
+    float qs[8];
+    for (int s = 0; s < 8; ++s) {
+      const float v[3] = {e[0] + static_cast<float>((s >> 2) - 1),
+                          e[1] + static_cast<float>(((s >> 1) & 1) - 1),
+                          e[2] + static_cast<float>((s & 1) - 1)};
+      qs[s] = g[0] * v[0] * v[0] + g[4] * v[1] * v[1] + g[8] * v[2] * v[2] +
+              2.f * (g[3] * v[0] * v[1] + g[6] * v[0] * v[2] + g[7] * v[1] * v[2]);
+    }
+    for (int s = 0; s < 8; ++s) {
+      const float q = qs[s];
+      if (q > rs2) continue;
+      const float dist = std::sqrt(std::max(q, 0.f));
+      if (!(dist < rs)) continue;
+      const float v[3] = {e[0] + static_cast<float>((s >> 2) - 1),
+                          e[1] + static_cast<float>(((s >> 1) & 1) - 1),
+                          e[2] + static_cast<float>((s & 1) - 1)};
+      int slot;
+      if (list.NItems < ConMaxPdfItems) {
+        slot = ++list.NItems;
+      } else {
+        slot = list.ItemOrder(ConMaxPdfItems);
+      }
+      idist[slot - 1] = static_cast<int>(std::floor(1000.f * dist));
+      const int a = atchd.IAtChd(i);
+      float* xs = &list.ItemX(1, slot);
+      for (int k = 0; k < 3; ++k) xs[k] = x[k] + v[k];
+      list.ItemAtom(slot) = a;
+      list.ItemSymm(slot) = atchd.ISymChd(i);
+      list.ItemWeight(slot) = symms.SiteMult(a) * cm4.Ai(a);
+      const int lm = cm4.MultOrder(a);
+      const int npop = lm > 1 ? (lm - 1) * (lm - 1) : 0;
+      const float* from = &atchd.PopChd(1, i);
+      float* to = &list.PopNeigh(1, slot);
+      for (int k = 0; k < npop; ++k) to[k] = from[k];
+      if (list.NItems == ConMaxPdfItems) {
+        indexx(ConMaxPdfItems, idist, list.ItemOrder.data());
+        rs = static_cast<float>(idist[list.ItemOrder(ConMaxPdfItems) - 1]) / 1000.f;
+        rs2 = bound(rs);
+      }
+    }
   }
   for (int i = 1; i <= list.NItems; ++i)
     list.ItemDist(i) = static_cast<float>(idist[i - 1]) / 1000.f;

@@ -249,9 +249,12 @@ TEST(Spherharmnsum, EqualsSumsOfSpherharmn) {
                 }
               }
               const int nv = nder == 0 ? 1 : (nder == 1 ? 4 : 10);
+              // Parts that cancel to 0 (on the axes) keep rounding of the size of the others.
+              double all = 0;
+              for (int c = 0; c < nv; ++c) all = std::fmax(all, size[c]);
               for (int c = 0; c < 10; ++c) {
                 const double expect = c < nv ? ref[c] : 0.0;
-                EXPECT_NEAR(s[10 * l + c], expect, 1e-5 * size[c] + 1e-30)
+                EXPECT_NEAR(s[10 * l + c], expect, 1e-5 * size[c] + 1e-9 * all + 1e-30)
                     << "kind " << kind << " set " << set << " lmax " << lmax << " nder " << nder << " l " << l
                     << " component " << c;
               }
