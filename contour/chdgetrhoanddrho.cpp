@@ -1,6 +1,7 @@
 #include "contour/chdgetrhoanddrho.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "contour/chdgetneighbours.h"
@@ -81,6 +82,18 @@ constexpr double InvFactorial[21] = {
     1.0 / 355687428096000.0, 1.0 / 6402373705728000.0, 1.0 / 121645100408832000.0,
     1.0 / 2432902008176640000.0};
 
+// Functions of odd m, whose signs differ between the two harmonic routines.
+constexpr bool oddm(int k) {
+  int l = 0;
+  while ((l + 1) * (l + 1) <= k) ++l;
+  return ((k - l * l + 1) / 2) % 2 == 1;
+}
+constexpr auto OddM = [] {
+  std::array<bool, 64> t{};
+  for (int k = 0; k < 64; ++k) t[k] = oddm(k);
+  return t;
+}();
+
 float intpower(float x, int n) {
   float p = 1.f;
   for (int k = 0; k < n; ++k) p *= x;
@@ -129,57 +142,66 @@ void multipoledensity(const float* v, int a, const float* pop, float w, int nder
     // The populations follow the structure-factor harmonics; the functions of odd m of the
     // derivative routine have the opposite sign.
     float p[64], s[80];
+    bool used[8] = {};
     bool any = false;
-    for (int l = 0; l <= lmax; ++l)
+    for (int l = 0; l <= lmax; ++l) {
       for (int k = l * l; k < (l + 1) * (l + 1); ++k) {
-        const int m = (k - l * l + 1) / 2;
-        p[k] = m % 2 == 1 ? -pop[k] : pop[k];
-        any = any || p[k] != 0.f;
+        p[k] = OddM[k] ? -pop[k] : pop[k];
+        used[l] = used[l] || p[k] != 0.f;
       }
-    if (any) spherharmnsum(v, p, s, lmax, nder, 3);
-    const float ir = 1.f / r, ir2 = ir * ir;
-    const float* zs = &atomy.ZSlater(1, t, ph);
-    const int* ns = &atomy.NSlater(1, t, ph);
-    float zprev = -1.f, e = 0.f;
-    for (int l = 0; any && l <= lmax; ++l) {
-      const float* sl = &s[10 * l];
-      bool zero = true;
-      for (int i = 0; i < nv; ++i) zero = zero && sl[i] == 0.f;
-      if (zero) continue;
-      const float zeta = kappap * zs[l] / physica.BohrRadius;
-      const int n = ns[l];
-      // N_l = zeta^(n+3)/(n+2)!, R_l = r^n exp(-zeta r) with its radial derivatives.
-      float norm, power;
-      if (n >= 0 && n <= 18) {
-        norm = static_cast<float>(intpower(zeta, n + 3) * InvFactorial[n + 2]);
-        power = intpower(r, n);
-      } else {
-        norm = zeta;
-        for (int k = 1; k <= n + 2; ++k) norm *= zeta / static_cast<float>(k);
-        power = std::pow(r, static_cast<float>(n));
+      any = any || used[l];
+    }
+    if (any) {
+      spherharmnsum(v, p, s, lmax, nder, 3);
+      const float ir = 1.f / r, ir2 = ir * ir;
+      const float* zs = &atomy.ZSlater(1, t, ph);
+      const int* ns = &atomy.NSlater(1, t, ph);
+      const float zscale = kappap / physica.BohrRadius;
+      // Sums over the orders: sa of R_l times the angular parts, sb of R_l'/r times the value,
+      // sc of (R_l'' - R_l'/r)/r^2 times the value, sd of R_l'/r times the gradient.
+      float sa[10] = {}, sb = 0.f, sc = 0.f, sd[3] = {};
+      float zprev = -1.f, e = 0.f;
+      for (int l = 0; l <= lmax; ++l) {
+        if (!used[l]) continue;
+        const float* sl = &s[10 * l];
+        const float zeta = zs[l] * zscale;
+        const int n = ns[l];
+        // N_l = zeta^(n+3)/(n+2)!, R_l = N_l r^n exp(-zeta r) with its radial derivatives.
+        float norm, power;
+        if (n >= 0 && n <= 18) {
+          norm = static_cast<float>(intpower(zeta, n + 3) * InvFactorial[n + 2]);
+          power = intpower(r, n);
+        } else {
+          norm = zeta;
+          for (int k = 1; k <= n + 2; ++k) norm *= zeta / static_cast<float>(k);
+          power = std::pow(r, static_cast<float>(n));
+        }
+        if (zeta != zprev) {
+          e = std::exp(-zeta * r);
+          zprev = zeta;
+        }
+        const float d0 = norm * power * e;
+        for (int i = 0; i < nv; ++i) sa[i] += d0 * sl[i];
+        if (nder < 1) continue;
+        const float gr = static_cast<float>(n) * ir - zeta;
+        const float ra = d0 * gr * ir;
+        sb += ra * sl[0];
+        if (nder < 2) continue;
+        const float d2 = d0 * (gr * gr - static_cast<float>(n) * ir2);
+        sc += (d2 - ra) * ir2 * sl[0];
+        for (int i = 0; i < 3; ++i) sd[i] += ra * sl[1 + i];
       }
-      if (zeta != zprev) {
-        e = std::exp(-zeta * r);
-        zprev = zeta;
-      }
-      const float rn = norm * power * e;
-      const float gr = static_cast<float>(n) * ir - zeta;
-      const float d0 = rn, d1 = rn * gr, d2 = rn * (gr * gr - static_cast<float>(n) * ir2);
-      acc[0] += d0 * sl[0];
-      if (nder < 1) continue;
-      // Radial part Cartesian: gradient a v, Hessian a I + b v v^T.
-      const float ra = d1 * ir, rb = (d2 - ra) * ir2;
-      const float* ga = sl + 1;
-      const float* ha = sl + 4;
-      for (int i = 0; i < 3; ++i) acc[1 + i] += d0 * ga[i] + sl[0] * ra * v[i];
-      if (nder < 2) continue;
-      for (int i = 0; i < 3; ++i)
-        acc[4 + i] += d0 * ha[i] + 2.f * ra * v[i] * ga[i] + sl[0] * (ra + rb * v[i] * v[i]);
-      static constexpr int pi_[3] = {0, 0, 1}, pj_[3] = {1, 2, 2};
-      for (int q = 0; q < 3; ++q) {
-        const int i = pi_[q], j = pj_[q];
-        acc[7 + q] += d0 * ha[3 + q] + ra * (v[i] * ga[j] + v[j] * ga[i]) +
-                      sl[0] * rb * v[i] * v[j];
+      // Product rule with the radial parts made Cartesian (gradient R'/r v, Hessian
+      // R'/r I + (R'' - R'/r)/r^2 v v^T).
+      acc[0] += sa[0];
+      if (nder >= 1)
+        for (int i = 0; i < 3; ++i) acc[1 + i] += sa[1 + i] + sb * v[i];
+      if (nder >= 2) {
+        for (int i = 0; i < 3; ++i)
+          acc[4 + i] += sa[4 + i] + 2.f * v[i] * sd[i] + sb + sc * v[i] * v[i];
+        acc[7] += sa[7] + v[0] * sd[1] + v[1] * sd[0] + sc * v[0] * v[1];
+        acc[8] += sa[8] + v[0] * sd[2] + v[2] * sd[0] + sc * v[0] * v[2];
+        acc[9] += sa[9] + v[1] * sd[2] + v[2] * sd[1] + sc * v[1] * v[2];
       }
     }
   }
