@@ -1,5 +1,6 @@
 #include "contour/chdgetneighbours.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "contour/topolc.h"
@@ -9,6 +10,18 @@
 #include "platform/metrics.h"
 
 namespace vorn {
+
+namespace {
+
+// nearbyint in the default rounding mode without the library call: below 2^23 adding and
+// taking off 2^23 rounds to the nearest integer, ties to even; larger values are integers.
+float nearestint(float d) {
+  if (!(std::fabs(d) < 8388608.f)) return d;
+  const float big = std::copysign(8388608.f, d);
+  return (d + big) - big;
+}
+
+}  // namespace
 
 void chdgetneighbours(const float* x, float rmax, Pdf& list) {
   int part = mapy.MapSubsystem;
@@ -21,6 +34,19 @@ void chdgetneighbours(const float* x, float rmax, Pdf& list) {
   // candidates and leaves the decisions as they were.
   auto bound = [](float r) { return r * r * 1.0001f; };
   float rs2 = bound(rs);
+  // Spacings of the lattice planes, slightly shortened: an image whose fractional offset
+  // along axis k is w lies at least |w| spacing(k) away. 0 (no pruning) for a singular metric.
+  float spacing[3] = {};
+  {
+    const double g00 = g[0], g11 = g[4], g22 = g[8], g01 = g[3], g02 = g[6], g12 = g[7];
+    const double c0 = g11 * g22 - g12 * g12, c1 = g00 * g22 - g02 * g02,
+                 c2 = g00 * g11 - g01 * g01;
+    const double det = g00 * c0 - g01 * (g01 * g22 - g12 * g02) + g02 * (g01 * g12 - g11 * g02);
+    const double cof[3] = {c0, c1, c2};
+    if (det > 0.0 && std::isfinite(det))
+      for (int k = 0; k < 3; ++k)
+        if (cof[k] > 0.0) spacing[k] = static_cast<float>(0.999 * std::sqrt(det / cof[k]));
+  }
   const int na = atchd.NAtChd;
   for (int i = 1; i <= na; ++i) {
     // Into [0, 1) without snapping near the cell edges: a snapped difference would move the
@@ -29,10 +55,13 @@ void chdgetneighbours(const float* x, float rmax, Pdf& list) {
     const float* xi = &atchd.XChd(1, i);
     for (int k = 0; k < 3; ++k) {
       float d = xi[k] - x[k];
-      d -= std::nearbyint(d);
+      d -= nearestint(d);
       e[k] = d - std::floor(d);
       if (e[k] >= 1.f) e[k] = 0.f;
     }
+    bool far = false;
+    for (int k = 0; k < 3; ++k) far = far || std::min(e[k], 1.f - e[k]) * spacing[k] > rs;
+    if (far) continue;
     // Shifts {-1, 0}^3, the last index fastest.
     float qs[8];
     for (int s = 0; s < 8; ++s) {
