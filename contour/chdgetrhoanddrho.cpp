@@ -8,7 +8,6 @@
 #include "crystal/atomy.h"
 #include "crystal/cm4.h"
 #include "crystal/const.h"
-#include "crystal/finter.h"
 #include "crystal/setpopultrans.h"
 #include "crystal/slater.h"
 #include "crystal/spherharm.h"
@@ -25,7 +24,8 @@ constexpr float TabStep = 0.0333333f;  // A, step of the radial tables
 
 int valuecount(int nder) { return nder <= 0 ? 1 : (nder == 1 ? 4 : 10); }
 
-// Nodes and weights of the four-point interpolation of finter at x in the radial tables.
+// Nodes and weights of the four-point interpolation of finter at x in the radial tables
+// (nodes p..p+3 with p the whole part of x/step + 1, the ends repeated).
 struct TabNodes {
   int k[4];
   float w[4];
