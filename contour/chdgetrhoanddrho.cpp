@@ -1,12 +1,13 @@
 #include "contour/chdgetrhoanddrho.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "contour/chdgetneighbours.h"
 #include "crystal/atomy.h"
 #include "crystal/cm4.h"
 #include "crystal/const.h"
-#include "crystal/finter.h"
 #include "crystal/setpopultrans.h"
 #include "crystal/slater.h"
 #include "crystal/spherharm.h"
@@ -23,12 +24,38 @@ constexpr float TabStep = 0.0333333f;  // A, step of the radial tables
 
 int valuecount(int nder) { return nder <= 0 ? 1 : (nder == 1 ? 4 : 10); }
 
-// Radial value and derivatives from a table and its derivative tables at r, scaled.
-void tabulated(const float* tab, const float* der1, const float* der2, float r, int nder,
-               float s0, float s1, float s2, float* f) {
-  f[0] = s0 * finter(r, tab, TabStep, RhoTabPoints);
-  f[1] = nder >= 1 ? s1 * finter(r, der1, TabStep, RhoTabPoints) : 0.f;
-  f[2] = nder >= 2 ? s2 * finter(r, der2, TabStep, RhoTabPoints) : 0.f;
+// Nodes and weights of the four-point interpolation of finter at x in the radial tables
+// (nodes p..p+3 with p the whole part of x/step + 1, the ends repeated).
+struct TabNodes {
+  int k[4];
+  float w[4];
+};
+
+TabNodes tabnodes(float x) {
+  TabNodes n;
+  const float t = x / TabStep + 1.0f;
+  const int p = static_cast<int>(t);
+  const float d = t - static_cast<float>(p);  // nodes at d = 0, 1, 2, 3 from t
+  const float d1 = d - 1.f, d2 = d - 2.f, d3 = d - 3.f;
+  n.w[0] = d1 * d2 * d3 * (-1.f / 6.f);
+  n.w[1] = d * d2 * d3 * 0.5f;
+  n.w[2] = d * d1 * d3 * -0.5f;
+  n.w[3] = d * d1 * d2 * (1.f / 6.f);
+  for (int j = 0; j < 4; ++j) n.k[j] = std::clamp(p + j, 1, RhoTabPoints) - 1;
+  return n;
+}
+
+float tabvalue(const float* f, const TabNodes& n) {
+  return f[n.k[0]] * n.w[0] + f[n.k[1]] * n.w[1] + f[n.k[2]] * n.w[2] + f[n.k[3]] * n.w[3];
+}
+
+// Adds the tabulated radial value and derivatives at x, scaled by s, s kappa, s kappa^2.
+void tabulated(const float* tab, const float* der1, const float* der2, float x, int nder,
+               float s, float kappa, float* f) {
+  const TabNodes n = tabnodes(x);
+  f[0] += s * tabvalue(tab, n);
+  if (nder >= 1) f[1] += s * kappa * tabvalue(der1, n);
+  if (nder >= 2) f[2] += s * kappa * kappa * tabvalue(der2, n);
 }
 
 // Radial value and derivatives f made Cartesian at v. Within 0.001 A of the nucleus the
@@ -45,6 +72,32 @@ void radialcart(const float* v, float r, const float* f, int nder, float* g) {
     return;
   }
   radialder(v[0], v[1], v[2], r, f, nder, g);
+}
+
+// 1/k!, k = 0..20
+constexpr double InvFactorial[21] = {
+    1.0, 1.0, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040, 1.0 / 40320,
+    1.0 / 362880, 1.0 / 3628800, 1.0 / 39916800, 1.0 / 479001600, 1.0 / 6227020800.0,
+    1.0 / 87178291200.0, 1.0 / 1307674368000.0, 1.0 / 20922789888000.0,
+    1.0 / 355687428096000.0, 1.0 / 6402373705728000.0, 1.0 / 121645100408832000.0,
+    1.0 / 2432902008176640000.0};
+
+// Functions of odd m, whose signs differ between the two harmonic routines.
+constexpr bool oddm(int k) {
+  int l = 0;
+  while ((l + 1) * (l + 1) <= k) ++l;
+  return ((k - l * l + 1) / 2) % 2 == 1;
+}
+constexpr auto OddM = [] {
+  std::array<bool, 64> t{};
+  for (int k = 0; k < 64; ++k) t[k] = oddm(k);
+  return t;
+}();
+
+float intpower(float x, int n) {
+  float p = 1.f;
+  for (int k = 0; k < n; ++k) p *= x;
+  return p;
 }
 
 // Cartesian to fractional matrix of composite part 1 of phase 1, and its inverse.
@@ -69,60 +122,87 @@ void multipoledensity(const float* v, int a, const float* pop, float w, int nder
   const float pc = cm4.A0(a), pv = cm4.Phason(a);
   const float fourpi = konst.FourPi;
   float acc[10] = {};
-  float f[3], g[10];
 
   // Core and spherical valence: tables hold 4 pi rho for one electron.
-  tabulated(&atomy.RhoCoreTab(1, t, ph), &atomy.RhoCoreDerTab(1, 1, t, ph),
-            &atomy.RhoCoreDerTab(1, 2, t, ph), r, nder, pc / fourpi, pc / fourpi, pc / fourpi, f);
-  radialcart(v, r, f, nder, g);
-  for (int i = 0; i < nv; ++i) acc[i] += g[i];
-  const float k3 = kappa * kappa * kappa;
-  tabulated(&atomy.RhoValTab(1, t, ph), &atomy.RhoValDerTab(1, 1, t, ph),
-            &atomy.RhoValDerTab(1, 2, t, ph), kappa * r, nder, pv * k3 / fourpi,
-            pv * k3 * kappa / fourpi, pv * k3 * kappa * kappa / fourpi, f);
-  radialcart(v, r, f, nder, g);
-  for (int i = 0; i < nv; ++i) acc[i] += g[i];
+  float f[3] = {};
+  if (pc != 0.f)
+    tabulated(&atomy.RhoCoreTab(1, t, ph), &atomy.RhoCoreDerTab(1, 1, t, ph),
+              &atomy.RhoCoreDerTab(1, 2, t, ph), r, nder, pc / fourpi, 1.f, f);
+  if (pv != 0.f)
+    tabulated(&atomy.RhoValTab(1, t, ph), &atomy.RhoValDerTab(1, 1, t, ph),
+              &atomy.RhoValDerTab(1, 2, t, ph), kappa * r, nder,
+              pv * kappa * kappa * kappa / fourpi, kappa, f);
+  radialcart(v, r, f, nder, acc);
 
-  // Deformation terms N_l R_l(kappa' r) d_lm, orders 0 .. LMult - 2.
-  const int lmax = lmult - 2;
-  if (lmax >= 0) {
-    float y[64], dy[3 * 64], d2y[6 * 64];
-    spherharmn(v, y, dy, d2y, lmax, nder, 3);
+  // Deformation terms N_l R_l(kappa' r) d_lm, orders 0 .. LMult - 2; the harmonics vanish
+  // where |v|^2 < 0.00001, and so do these terms.
+  const int lmax = std::min(lmult - 2, 7);
+  const double r2 = double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2];
+  if (lmax >= 0 && r2 >= 0.00001) {
+    // The populations follow the structure-factor harmonics; the functions of odd m of the
+    // derivative routine have the opposite sign.
+    float p[64], s[80];
+    bool used[8] = {};
+    bool any = false;
     for (int l = 0; l <= lmax; ++l) {
-      const float zeta = kappap * atomy.ZSlater(l + 1, t, ph) / physica.BohrRadius;
-      const int n = atomy.NSlater(l + 1, t, ph);
-      float norm = zeta;  // zeta^(n+3)/(n+2)! as a running product
-      for (int k = 1; k <= n + 2; ++k) norm *= zeta / static_cast<float>(k);
-      float d[3], rr[10];
-      slaterdensityder(r, zeta, n, d);
-      radialcart(v, r, d, nder, rr);
-      float sum[10] = {};
       for (int k = l * l; k < (l + 1) * (l + 1); ++k) {
-        // The populations follow the structure-factor harmonics; the functions of odd m of
-        // the derivative routine have the opposite sign.
-        const int m = (k - l * l + 1) / 2;
-        const float p = m % 2 == 1 ? -pop[k] : pop[k];
-        if (p == 0.f) continue;
-        const float yk = y[k];
-        sum[0] += p * yk;
-        if (nder >= 1) {
-          const float* dk = &dy[3 * k];
-          for (int i = 0; i < 3; ++i) sum[1 + i] += p * (rr[0] * dk[i] + yk * rr[1 + i]);
-          if (nder >= 2) {
-            const float* hk = &d2y[6 * k];
-            for (int i = 0; i < 3; ++i)
-              sum[4 + i] += p * (rr[0] * hk[i] + 2.f * rr[1 + i] * dk[i] + yk * rr[4 + i]);
-            static constexpr int pi_[3] = {0, 0, 1}, pj_[3] = {1, 2, 2};
-            for (int q = 0; q < 3; ++q) {
-              const int i = pi_[q], j = pj_[q];
-              sum[7 + q] += p * (rr[0] * hk[3 + q] + rr[1 + i] * dk[j] + rr[1 + j] * dk[i] +
-                                 yk * rr[7 + q]);
-            }
-          }
-        }
+        p[k] = OddM[k] ? -pop[k] : pop[k];
+        used[l] = used[l] || p[k] != 0.f;
       }
-      acc[0] += norm * rr[0] * sum[0];
-      for (int i = 1; i < nv; ++i) acc[i] += norm * sum[i];
+      any = any || used[l];
+    }
+    if (any) {
+      spherharmnsum(v, p, s, lmax, nder, 3);
+      const float ir = 1.f / r, ir2 = ir * ir;
+      const float* zs = &atomy.ZSlater(1, t, ph);
+      const int* ns = &atomy.NSlater(1, t, ph);
+      const float zscale = kappap / physica.BohrRadius;
+      // Sums over the orders: sa of R_l times the angular parts, sb of R_l'/r times the value,
+      // sc of (R_l'' - R_l'/r)/r^2 times the value, sd of R_l'/r times the gradient.
+      float sa[10] = {}, sb = 0.f, sc = 0.f, sd[3] = {};
+      float zprev = -1.f, e = 0.f;
+      for (int l = 0; l <= lmax; ++l) {
+        if (!used[l]) continue;
+        const float* sl = &s[10 * l];
+        const float zeta = zs[l] * zscale;
+        const int n = ns[l];
+        // N_l = zeta^(n+3)/(n+2)!, R_l = N_l r^n exp(-zeta r) with its radial derivatives.
+        float norm, power;
+        if (n >= 0 && n <= 18) {
+          norm = static_cast<float>(intpower(zeta, n + 3) * InvFactorial[n + 2]);
+          power = intpower(r, n);
+        } else {
+          norm = zeta;
+          for (int k = 1; k <= n + 2; ++k) norm *= zeta / static_cast<float>(k);
+          power = std::pow(r, static_cast<float>(n));
+        }
+        if (zeta != zprev) {
+          e = std::exp(-zeta * r);
+          zprev = zeta;
+        }
+        const float d0 = norm * power * e;
+        for (int i = 0; i < nv; ++i) sa[i] += d0 * sl[i];
+        if (nder < 1) continue;
+        const float gr = static_cast<float>(n) * ir - zeta;
+        const float ra = d0 * gr * ir;
+        sb += ra * sl[0];
+        if (nder < 2) continue;
+        const float d2 = d0 * (gr * gr - static_cast<float>(n) * ir2);
+        sc += (d2 - ra) * ir2 * sl[0];
+        for (int i = 0; i < 3; ++i) sd[i] += ra * sl[1 + i];
+      }
+      // Product rule with the radial parts made Cartesian (gradient R'/r v, Hessian
+      // R'/r I + (R'' - R'/r)/r^2 v v^T).
+      acc[0] += sa[0];
+      if (nder >= 1)
+        for (int i = 0; i < 3; ++i) acc[1 + i] += sa[1 + i] + sb * v[i];
+      if (nder >= 2) {
+        for (int i = 0; i < 3; ++i)
+          acc[4 + i] += sa[4 + i] + 2.f * v[i] * sd[i] + sb + sc * v[i] * v[i];
+        acc[7] += sa[7] + v[0] * sd[1] + v[1] * sd[0] + sc * v[0] * v[1];
+        acc[8] += sa[8] + v[0] * sd[2] + v[2] * sd[0] + sc * v[0] * v[2];
+        acc[9] += sa[9] + v[1] * sd[2] + v[2] * sd[1] + sc * v[1] * v[2];
+      }
     }
   }
   for (int i = 0; i < nv; ++i) val[i] += w * acc[i];

@@ -190,4 +190,129 @@ void spherharmn(const float* v, float* y, float* dy, float* d2y, int lmax, int n
   }
 }
 
+// The same functions as spherharmn, summed per order with their weights on the unit sphere
+// first; the sums are then turned into derivatives with respect to v as there.
+void spherharmnsum(const float* v, const float* pop, float* s, int lmax, int nder, int kind) {
+  if (lmax < 0) return;
+  lmax = std::min(lmax, kMaxL);
+  const double r2 = double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2];
+  if (r2 < 0.00001) {
+    std::fill(s, s + 10 * (lmax + 1), 0.0f);
+    return;
+  }
+  const double ir = 1.0 / std::sqrt(r2), ir2 = ir * ir;
+  const double u[3] = {v[0] * ir, v[1] * ir, v[2] * ir};
+  const double z = u[2];
+  static constexpr double inverse[kMaxL + 1] = {0.0,       1.0,       1.0 / 2.0, 1.0 / 3.0,
+                                                1.0 / 4.0, 1.0 / 5.0, 1.0 / 6.0, 1.0 / 7.0};
+
+  // (x + iy)^m on the unit sphere, with two zero entries in front for the derivatives.
+  double cmv[kMaxL + 3], smv[kMaxL + 3];
+  double* cm = cmv + 2;
+  double* sm = smv + 2;
+  cmv[0] = cmv[1] = smv[0] = smv[1] = 0.0;
+  cm[0] = 1.0;
+  sm[0] = 0.0;
+  for (int m = 1; m <= lmax; ++m) {
+    cm[m] = cm[m - 1] * u[0] - sm[m - 1] * u[1];
+    sm[m] = sm[m - 1] * u[0] + cm[m - 1] * u[1];
+  }
+  const float* factor = kind == 2   ? konst.SpHNWaveNorm.data()
+                        : kind == 3 ? konst.SpHNDensNorm.data()
+                                    : nullptr;
+
+  // Q_lm(z) = d^m P_l/dz^m and its first two derivatives, [m][l].
+  double q[kMaxL + 1][kMaxL + 1], q1[kMaxL + 1][kMaxL + 1], q2[kMaxL + 1][kMaxL + 1];
+  double qmm = 1.0;  // (2m - 1)!!
+  for (int m = 0; m <= lmax; ++m) {
+    if (m > 0) qmm *= 2 * m - 1;
+    double* a0 = q[m];
+    double* a1 = q1[m];
+    double* a2 = q2[m];
+    a0[m] = qmm;
+    a1[m] = 0.0;
+    a2[m] = 0.0;
+    if (m + 1 <= lmax) {
+      a0[m + 1] = (2 * m + 1) * z * qmm;
+      a1[m + 1] = (2 * m + 1) * qmm;
+      a2[m + 1] = 0.0;
+    }
+    for (int l = m + 2; l <= lmax; ++l) {
+      const double a = 2 * l - 1, b = l + m - 1, c = inverse[l - m];
+      a0[l] = (a * z * a0[l - 1] - b * a0[l - 2]) * c;
+      a1[l] = (a * (a0[l - 1] + z * a1[l - 1]) - b * a1[l - 2]) * c;
+      a2[l] = (a * (2.0 * a1[l - 1] + z * a2[l - 1]) - b * a2[l - 2]) * c;
+    }
+  }
+
+  for (int l = 0; l <= lmax; ++l) {
+    // Value, gradient and Hessian with respect to u of the weighted sum.
+    double e0 = 0, gx = 0, gy = 0, gz = 0, hxx = 0, hzz = 0, hxy = 0, hxz = 0, hyz = 0;
+    for (int m = 0; m <= l; ++m) {
+      // Weights of the cosine and sine function of (l, m) with their signs and norms.
+      const int k = m == 0 ? l * l : l * l + 2 * m - 1;
+      double pc = pop[k], ps = m > 0 ? pop[k + 1] : 0.0;
+      if (pc == 0.0 && ps == 0.0) continue;
+      if (factor != nullptr) {
+        pc *= factor[k];
+        if (m > 0) ps *= factor[k + 1];
+      }
+      if (m % 2 == 1) {
+        pc = -pc;
+        ps = -ps;
+      }
+      const double ql = q[m][l];
+      const double az = pc * cm[m] + ps * sm[m];
+      e0 += ql * az;
+      if (nder < 1) continue;
+      // d/du_x (u_x + i u_y)^m = m (.)^(m-1), d/du_y = i m (.)^(m-1).
+      const double m1 = m, m2 = double(m) * (m - 1);
+      const double cp = cm[m - 1], sp = sm[m - 1], cpp = cm[m - 2], spp = sm[m - 2];
+      const double ax = m1 * (pc * cp + ps * sp), ay = m1 * (ps * cp - pc * sp);
+      const double q1l = q1[m][l];
+      gx += ql * ax;
+      gy += ql * ay;
+      gz += q1l * az;
+      if (nder < 2) continue;
+      const double axx = m2 * (pc * cpp + ps * spp), axy = m2 * (ps * cpp - pc * spp);
+      hxx += ql * axx;  // the yy part is -hxx
+      hzz += q2[m][l] * az;
+      hxy += ql * axy;
+      hxz += q1l * ax;
+      hyz += q1l * ay;
+    }
+    float* out = s + 10 * l;
+    out[0] = static_cast<float>(e0);
+    if (nder < 1) {
+      for (int c = 1; c < 10; ++c) out[c] = 0.0f;
+      continue;
+    }
+    // Gradient: the tangential part over r.
+    const double ug = u[0] * gx + u[1] * gy + u[2] * gz;
+    const double tx = gx - u[0] * ug, ty = gy - u[1] * ug, tz = gz - u[2] * ug;
+    out[1] = static_cast<float>(tx * ir);
+    out[2] = static_cast<float>(ty * ir);
+    out[3] = static_cast<float>(tz * ir);
+    if (nder < 2) {
+      for (int c = 4; c < 10; ++c) out[c] = 0.0f;
+      continue;
+    }
+    // d2/dv_i dv_j = [H_ij - u_i b_j - b_i u_j + c u_i u_j - (u.g) delta_ij] / r^2, with
+    // w = H u, b = w + t and c = u.w + u.g: the projection P H P onto the tangent plane
+    // plus the terms of the derivatives of u = v/|v|.
+    const double hyy = -hxx;
+    const double wx = hxx * u[0] + hxy * u[1] + hxz * u[2];
+    const double wy = hxy * u[0] + hyy * u[1] + hyz * u[2];
+    const double wz = hxz * u[0] + hyz * u[1] + hzz * u[2];
+    const double c = u[0] * wx + u[1] * wy + u[2] * wz + ug;
+    const double bx = wx + tx, by = wy + ty, bz = wz + tz;
+    out[4] = static_cast<float>((hxx - 2.0 * u[0] * bx + c * u[0] * u[0] - ug) * ir2);
+    out[5] = static_cast<float>((hyy - 2.0 * u[1] * by + c * u[1] * u[1] - ug) * ir2);
+    out[6] = static_cast<float>((hzz - 2.0 * u[2] * bz + c * u[2] * u[2] - ug) * ir2);
+    out[7] = static_cast<float>((hxy - u[0] * by - bx * u[1] + c * u[0] * u[1]) * ir2);
+    out[8] = static_cast<float>((hxz - u[0] * bz - bx * u[2] + c * u[0] * u[2]) * ir2);
+    out[9] = static_cast<float>((hyz - u[1] * bz - by * u[2] + c * u[1] * u[2]) * ir2);
+  }
+}
+
 }  // namespace vorn

@@ -19,4 +19,12 @@ void spherharm(const float* v, float* y, int lmax, int kind);
 // Everything is 0 when |v|^2 < 0.00001.
 void spherharmn(const float* v, float* y, float* dy, float* d2y, int lmax, int nder, int kind);
 
+// For each order l = 0..lmax the sum over its functions of pop(k) times the functions of
+// spherharmn (same kinds, same signs) at v, with its derivatives with respect to v:
+// s(10, l + 1) holds the value, the gradient (nder >= 1) and the second derivatives xx, yy,
+// zz, xy, xz, yz (nder >= 2); parts not asked for are 0. Faster than summing spherharmn's
+// functions, as the projection from the unit sphere is done once per order.
+// Everything is 0 when |v|^2 < 0.00001.
+void spherharmnsum(const float* v, const float* pop, float* s, int lmax, int nder, int kind);
+
 }  // namespace vorn

@@ -215,3 +215,58 @@ TEST(Spherharmn, NearOriginEverythingIsZero) {
   for (float x : dy) EXPECT_EQ(x, 0.0f);
   for (float x : d2y) EXPECT_EQ(x, 0.0f);
 }
+
+// The per-order sums equal the sums of spherharmn's functions: each function alone (every l,
+// m up to 7) and random weights, for every kind, order limit and derivative order.
+TEST(Spherharmnsum, EqualsSumsOfSpherharmn) {
+  std::mt19937 gen(90517);
+  std::uniform_real_distribution<float> weight(-1.f, 1.f);
+  std::vector<Direction> dirs = directions();
+  const float nearz[3] = {1e-4f, -2e-4f, 0.9f};
+  dirs.push_back({{nearz[0], nearz[1], nearz[2]}, 0, 0});
+  for (const Direction& d : dirs) {
+    float y[64], dy[192], d2y[384];
+    for (int kind : {0, 2, 3}) {
+      spherharmn(d.v, y, dy, d2y, 7, 2, kind);
+      // 64 single functions, then two random sets of weights.
+      for (int set = 0; set < 66; ++set) {
+        float pop[64];
+        for (int k = 0; k < 64; ++k) pop[k] = set < 64 ? (k == set ? 1.f : 0.f) : weight(gen);
+        for (int lmax = set < 64 ? 7 : 0; lmax <= 7; ++lmax)
+          for (int nder = 0; nder <= 2; ++nder) {
+            float s[80];
+            for (float& x : s) x = 9.f;
+            spherharmnsum(d.v, pop, s, lmax, nder, kind);
+            for (int l = 0; l <= lmax; ++l) {
+              double ref[10] = {}, size[10] = {};
+              for (int k = l * l; k < (l + 1) * (l + 1); ++k) {
+                const double part[10] = {y[k],          dy[3 * k],     dy[3 * k + 1], dy[3 * k + 2],
+                                         d2y[6 * k],    d2y[6 * k + 1], d2y[6 * k + 2], d2y[6 * k + 3],
+                                         d2y[6 * k + 4], d2y[6 * k + 5]};
+                for (int c = 0; c < 10; ++c) {
+                  ref[c] += pop[k] * part[c];
+                  size[c] += std::fabs(pop[k] * part[c]);
+                }
+              }
+              const int nv = nder == 0 ? 1 : (nder == 1 ? 4 : 10);
+              // Parts that cancel to 0 (on the axes) keep rounding of the size of the others.
+              double all = 0;
+              for (int c = 0; c < nv; ++c) all = std::fmax(all, size[c]);
+              for (int c = 0; c < 10; ++c) {
+                const double expect = c < nv ? ref[c] : 0.0;
+                EXPECT_NEAR(s[10 * l + c], expect, 1e-5 * size[c] + 1e-9 * all + 1e-30)
+                    << "kind " << kind << " set " << set << " lmax " << lmax << " nder " << nder << " l " << l
+                    << " component " << c;
+              }
+            }
+          }
+      }
+    }
+  }
+  const float tiny[3] = {0.002f, -0.001f, 0.002f};
+  float pop[64], s[80];
+  for (float& p : pop) p = 1.f;
+  for (float& x : s) x = 9.f;
+  spherharmnsum(tiny, pop, s, 7, 2, 3);
+  for (float x : s) EXPECT_EQ(x, 0.0f);
+}
