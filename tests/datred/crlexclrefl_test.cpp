@@ -99,4 +99,45 @@ TEST_F(Exclude, RangeKeptWithOkOrDroppedWithEsc) {
   }
 }
 
+// The range texts typed, then Apply and Ok: the message of each, and .m95 unchanged.
+const char* typedstart = "";
+const char* typedend = "";
+TEST_F(Exclude, BadRangesAreRefusedWithTheirMessage) {
+  struct Case {
+    const char* start;
+    const char* end;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"1 2", "", "incorrect number of integers: \"1 2\""},
+      {"1 x 0", "", "illegal integer number: \"1 x 0\""},
+      {"3", "4 1 0", "both limits must be either indices or record numbers"},
+      {"10", "5", "No action has been made as the region of reflections is empty"},
+      {"30", "", "No action has been made as the region of reflections is empty"},
+      {"7 1 0", "2 1 0", "No action has been made as the region of reflections is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const std::string before = datredtest::readbytes("s.m95");
+    typedstart = c.start;
+    typedend = c.end;
+    dllscriptcall([] {
+      typein("%started at", typedstart);
+      typein("  %ended at", typedend);
+      pressbutton("A%pply");
+      dllscriptcall([] {
+        const int i = quest.OkButton;
+        click(but.ButtonXMin(i), but.ButtonXMax(i), but.ButtonYMin(i), but.ButtonYMax(i));
+      });
+    });
+    units.ErrFlag = 0;
+    crlexclrefl();
+    dllscriptreset();
+    EXPECT_NE(console().find(c.message), std::string::npos);
+    EXPECT_EQ(datredtest::readbytes("s.m95"), before);
+    EXPECT_FALSE(fs::exists("s.z96"));
+    EXPECT_FALSE(fs::exists("s.z97"));
+  }
+}
+
 }  // namespace
