@@ -1,4 +1,4 @@
-// Absorption data of the data reduction: the correction A* of a cylinder.
+// Absorption data of the data reduction: the correction A* of a cylinder and of a sphere.
 #pragma once
 
 namespace vorn {
@@ -6,5 +6,7 @@ namespace vorn {
 // A* = 1/T of a cylinder: row i for mu*r = 0.1 i (i = 0..80), column j for 2theta = 10 j
 // degrees (j = 0..18); 1 at mu*r = 0.
 extern const float AStarCylinder[81][19];
+// A* = 1/T of a sphere: row i for mu*r = 0.1 i (i = 0..100), column j for 2theta = 10 j degrees.
+extern const float AstarSph[101][19];
 
 }  // namespace vorn

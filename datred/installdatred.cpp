@@ -1,5 +1,6 @@
 #include "datred/installdatred.h"
 
+#include "datred/crlexclrefl.h"
 #include "datred/exportm91.h"
 #include "datred/importreflections.h"
 #include "main/componentslots.h"
@@ -7,6 +8,7 @@
 namespace vorn {
 
 void installdatred() {
+  componentslots.crlexclrefl = crlexclrefl;
   componentslots.exportm91 = exportm91;
   componentslots.importreflections = importreflections;
 }

@@ -187,6 +187,26 @@ void prvnim95(int& ich) {
   }
 }
 
+void copym95head(int out, int& ich) {
+  ich = 0;
+  std::string line;
+  if (unitreadrecord(M95, line) == UnitOk && usedpart(line) == "import_report_begin") {
+    bool ok = unitwriterecord(out, line) == UnitOk;
+    while (ok) {
+      if (unitreadrecord(M95, line) != UnitOk) break;
+      ok = unitwriterecord(out, line) == UnitOk;
+      if (usedpart(line) == "import_report_end") break;
+    }
+    if (!ok) {
+      fechybne(-1.f, -1.f, "the import header cannot be copied", "", 0, 2);
+      ich = 1;
+      return;
+    }
+  }
+  unitrewind(M95);
+  prvnim95(ich);
+}
+
 void drgetreflectionfromm95(int unit, int& iend, int& ierr) {
   iend = 0;
   ierr = 0;

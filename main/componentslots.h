@@ -24,6 +24,7 @@ struct ComponentSlots {
   void (*exportm91)() = nullptr;
   void (*editm50)() = nullptr;  // the basic-data editor: Run -> EditM50 and its other callers
   void (*importreflections)() = nullptr;  // File -> Reflection file -> Import
+  void (*crlexclrefl)() = nullptr;  // File -> Reflection file -> Exclude reflections from m95
   void (*makefinalcif)() = nullptr;  // File -> Export structure to -> CIF
   void (*refine)(int mode) = nullptr;  // 0 Run -> Refine, 1 the preparation only
   void (*memexport)(std::string& name) = nullptr;  // the MEM export dialog

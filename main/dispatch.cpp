@@ -73,7 +73,7 @@ bool filecommand(int menu, int item) {
     case 5:
       if (item == 1) {
         if (!importchoice()) return false;
-      } else if (item == 2) crlexclrefl();
+      } else if (item == 2) runslot(componentslots.crlexclrefl, "crlexclrefl");
       else if (item == 3) {
         int flag = 0;
         drsgtest(flag);

@@ -22,7 +22,6 @@ void graphicoutput(int, std::string_view, int, int& ich) {
   ich = 1;
   notbuilt("graphicoutput");
 }
-void crlexclrefl() { notbuilt("crlexclrefl"); }
 void drsgtest(int&) { notbuilt("drsgtest"); }
 void datred() { notbuilt("datred"); }
 void editm40() { notbuilt("editm40"); }

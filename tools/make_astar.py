@@ -1,12 +1,16 @@
 #!/usr/bin/python3
 """Writes datred/abskond.cpp: the absorption correction A* = 1/T of a cylinder for mu*r
-0.0..8.0 (step 0.1) and 2theta 0..180 degrees (step 10), T the transmission averaged over the
-cross-section of the cylinder (the beam path lies in the plane normal to its axis).
+0.0..8.0 (step 0.1) and of a sphere for mu*r 0.0..10.0 (step 0.1), both for 2theta 0..180
+degrees (step 10), T the transmission averaged over the cross-section of the cylinder (the beam
+path lies in the plane normal to its axis) or over the volume of the sphere.
 
 T(mu r, 2theta) = (1/pi) integral over the unit disc of exp(-mu r (l_in + l_out)), l_in the path
 from the entry point to the scattering point along the incident beam, l_out the path from it
 to the exit along the diffracted beam. Polar grid: Gauss-Legendre in the radius, the periodic
 trapezoid rule in the azimuth; doubling both changes no printed digit.
+The sphere is cut into discs normal to the scattering plane, a disc at height z of radius
+rho = sqrt(1 - z^2) transmitting like the unit disc at mu r rho:
+T_sphere(mu r) = (3/4) integral_-1^1 (1 - z^2) T_disc(mu r rho) dz, Gauss-Legendre in z.
 Run: /usr/bin/python3 tools/make_astar.py > datred/abskond.cpp
 """
 import numpy as np
@@ -33,6 +37,35 @@ def transmission(mur, tth_deg, nr=NR, nphi=NPHI):
     return (wr[:, None] * f).sum() * (2.0 * np.pi / nphi) / np.pi
 
 
+NRS, NPHIS, NZS = 120, 360, 64
+
+
+def sphere_column(tth_deg, murs):
+    x, w = np.polynomial.legendre.leggauss(NRS)
+    r = 0.5 * (x + 1.0)
+    wr = 0.5 * w * r
+    phi = 2.0 * np.pi * np.arange(NPHIS) / NPHIS
+    rr, pp = np.meshgrid(r, phi, indexing="ij")
+    px, py = rr * np.cos(pp), rr * np.sin(pp)
+
+    def exitpath(dx, dy):
+        b = px * dx + py * dy
+        return -b + np.sqrt(np.maximum(b * b - (px * px + py * py) + 1.0, 0.0))
+
+    t = np.radians(tth_deg)
+    p = (exitpath(-1.0, 0.0) + exitpath(np.cos(t), np.sin(t))).ravel()
+    wt = (np.repeat(wr[:, None], NPHIS, axis=1) * (2.0 / NPHIS)).ravel()
+    z, wz = np.polynomial.legendre.leggauss(NZS)
+    rho = np.sqrt(1.0 - z * z)
+    return [0.75 * np.sum(wz * (1.0 - z * z) * (np.exp(-np.outer(m * rho, p)) @ wt)) for m in murs]
+
+
+def sphere_table():
+    murs = [0.1 * i for i in range(101)]
+    cols = [sphere_column(10.0 * j, murs) for j in range(19)]
+    return [[1.0 / cols[j][i] for j in range(19)] for i in range(101)]
+
+
 def table():
     return [[1.0 / transmission(0.1 * i, 10.0 * j) for j in range(19)] for i in range(81)]
 
@@ -45,6 +78,12 @@ def main():
     print("namespace vorn {\n")
     print("const float AStarCylinder[81][19] = {")
     for row in tab:
+        cells = ", ".join("%.6g" % v for v in row)
+        print("    {%s}," % cells)
+    print("};\n")
+    print("// A* of a sphere, 101 rows (mu r = 0.0 .. 10.0) by 19 columns (2theta = 0 .. 180 degrees).")
+    print("const float AstarSph[101][19] = {")
+    for row in sphere_table():
         cells = ", ".join("%.6g" % v for v in row)
         print("    {%s}," % cells)
     print("};\n")
