@@ -87,7 +87,9 @@ TEST(Spherharm, LegendreFormAndPolynomialForms) {
           const double ref = std::assoc_legendre(l, m, std::cos(d.theta)) * azimuth(m, type, d.phi);
           const int k = index(l, m, type);
           EXPECT_NEAR(y1[k], ref, 1e-5 * (1.0 + size[l][m])) << "l " << l << " m " << m;
-          if (std::fabs(y0[k]) > 1e-3) EXPECT_GT(y1[k] / y0[k], 0.0f);
+          if (std::fabs(y0[k]) > 1e-3) {
+            EXPECT_GT(y1[k] / y0[k], 0.0f);
+          }
         }
   }
 }

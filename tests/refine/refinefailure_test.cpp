@@ -106,7 +106,9 @@ TEST(RefineFailure, DivergedRefinementLeavesTheStructureAsItWas) {
   EXPECT_EQ(report[3], "The structure files are left as they were before the run.");
   // Nothing of the failed run reaches the summary.
   EXPECT_EQ(s.file("s.smr").find("F(000):"), std::string::npos);
-  if (r.status != 0) EXPECT_EQ(r.status, 1);
+  if (r.status != 0) {
+    EXPECT_EQ(r.status, 1);
+  }
 }
 
 // The silicon pattern of the powder batch tests lifted by 3e8 counts: the first solution puts
@@ -145,7 +147,9 @@ TEST(RefineFailure, PowderValueTooWideForItsFieldLeavesM41AsItWas) {
   ASSERT_EQ(report.size(), 4u) << s.file("s.ref");
   EXPECT_EQ(report[0], "The refinement ended in cycle 0 with an Error:");
   EXPECT_EQ(report[1], "Error - the value is too large to be written to M41");
-  if (r.status != 0) EXPECT_EQ(r.status, 1);
+  if (r.status != 0) {
+    EXPECT_EQ(r.status, 1);
+  }
 }
 
 // The same structure and pattern refine without an Error: the run ends regularly, the
