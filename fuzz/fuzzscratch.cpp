@@ -26,6 +26,7 @@
 #include "files/pwdc.h"
 #include "files/pwdp.h"
 #include "files/prfr.h"
+#include "files/resetstructureblocks.h"
 #include "platform/baskeys.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -66,29 +67,8 @@ void fuzzreset() {
   consolecapturestop();
   consolecapturestart();
   unitcloseall();
-  resetunits();
-  resetbaskeys();
-  resetfile();
-  resettitle();
-  resetmetrics();
-  resetmodul();
-  resetsymm();
-  resetcomp();
-  resetcommen();
-  resetatomy();
-  resetcabs();
-  resettwin();
-  resetscal();
-  resetwaves();
-  resetcm4();
-  resetmolecp();
-  resetkeys();
-  resetortho();
-  resetmeze();
-  resetpwdc();
+  resetstructureblocks();
   resetpwdp();
-  resetformc();
-  resetlabel();
   resetm94info();
   resetm95refl();
   resetprfr();

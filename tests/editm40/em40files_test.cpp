@@ -24,6 +24,7 @@
 #include "files/m50calls.h"
 #include "files/meze.h"
 #include "files/pwdc.h"
+#include "files/resetstructureblocks.h"
 #include "platform/baskeys.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -113,28 +114,7 @@ class EditorFiles : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   static void reset() {
-    resetunits();
-    resetbaskeys();
-    resetfile();
-    resettitle();
-    resetmetrics();
-    resetmodul();
-    resetsymm();
-    resetcomp();
-    resetcommen();
-    resetatomy();
-    resetcabs();
-    resettwin();
-    resetscal();
-    resetwaves();
-    resetcm4();
-    resetmolecp();
-    resetkeys();
-    resetortho();
-    resetmeze();
-    resetpwdc();
-    resetformc();
-    resetlabel();
+    resetstructureblocks();
     resetzakl();
   }
   int readm40() {

@@ -4,6 +4,7 @@
 
 #include "crystal/keys.h"
 #include "crystal/ortho.h"
+#include "files/resetstructureblocks.h"
 #include "platform/fixedstrings.h"
 #include "platform/records.h"
 
@@ -43,28 +44,7 @@ void readtable(float* ff, int nff) {
 }
 
 void resetmodel() {
-  resetunits();
-  resetbaskeys();
-  resetfile();
-  resettitle();
-  resetmetrics();
-  resetmodul();
-  resetsymm();
-  resetcomp();
-  resetcommen();
-  resetatomy();
-  resetcabs();
-  resettwin();
-  resetscal();
-  resetwaves();
-  resetcm4();
-  resetmolecp();
-  resetkeys();
-  resetortho();
-  resetmeze();
-  resetpwdc();
-  resetformc();
-  resetlabel();
+  resetstructureblocks();
 }
 
 void M50Test::SetUp() {
