@@ -426,11 +426,11 @@ TEST_F(AtomEditor, SpecialParameterButtons) {
                            std::to_string(but.ButtonState(findbutton("%Multipole(s)"))));
             pressbutton("A%DP");
           },
-          [] {
+          em40paredit::WhenReady{"%Fix all", [] {
             const std::vector<std::string> rows = openrows();
             seen.push_back(rows.empty() ? "" : rows.front() + " " + std::to_string(rows.size()));
             key(KeyEsc);
-          },
+          }},
           [] { key(KeyEnter); }});
   int ich = -1;
   em40editatoms(1, 2, ich);
