@@ -90,6 +90,12 @@ struct Editor {
   bool refocus = false;  // the cursor was put back into a refused field
 };
 
+// The number field shows atom k of the range (its bounds set again, else it falls back to 0).
+void shownumber(Editor& e, int k) {
+  fequestintedwopen(e.eudnumber, k, false);
+  fequesteudopen(e.eudnumber, 1, e.to - e.from + 1, 1, 0.f, 0.f, 0.f);
+}
+
 bool isopen(int edwi) { return edwi > 0 && edwstatequest(edwi) == 1; }
 
 void makelabels(Editor& e, std::vector<Label>& ls) {
@@ -652,7 +658,7 @@ void handle(Editor& e) {
     if (ich == 0 && chosen >= 1 && e.from + chosen - 1 != e.cur) {
       leave(e);
       e.cur = e.from + chosen - 1;
-      fequestintedwopen(e.eudnumber, chosen, false);
+      shownumber(e, chosen);
     }
   } else if (t == 3 && (n == e.crwdefine || n == e.crwedit)) {
     const int mode = n == e.crwedit ? 1 : 0;
@@ -683,6 +689,9 @@ void handle(Editor& e) {
   } else if (e.multipoles && t == 3 && n >= e.crwmult && n < e.crwmult + 3) {
     e.mult1 = n - e.crwmult + 1;
     if (e.mult1 == 3) {
+      // A new multipole atom gets its default local system now, so that what is typed into
+      // the axis rows is not replaced by the defaults when the definition is applied.
+      if (cm4.MultOrder(i) < 2) zmmult(i, 2);
       e.multshown = -1;
       showmultipole(e);
       e.multshown = e.mult1;
@@ -785,7 +794,7 @@ void em40editatoms(int from, int to, int& ich) {
     if (!e.refocus && (key || (itself && event.EventType == event.CheckType && event.EventNumber == event.CheckNumber)))
       eventdone();
     e.refocus = false;
-    if (e.shown != e.cur) fequestintedwopen(e.eudnumber, e.cur - e.from + 1, false);
+    if (e.shown != e.cur) shownumber(e, e.cur - e.from + 1);
   }
   leave(e);
   if (ich == 0) {

@@ -13,7 +13,9 @@
 #include "em40scratch.h"
 #include "main/modkon.h"
 #include "platform/baskeys.h"
+#include "platform/but.h"
 #include "platform/file.h"
+#include "platform/selw.h"
 #include "platform/shownerrors.h"
 #include "refine/equation.h"
 #include "toolkit/fequestcrw.h"
@@ -345,6 +347,125 @@ TEST_F(AtomEditor, WaveFieldsFollowTheAdpOrder) {
   EXPECT_EQ(cm4.AdpType(1), 4);
   EXPECT_EQ(cm4.NWave(1, 1), 1);
   EXPECT_EQ(cm4.NWave(1, 2), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Retypes the open edit window g (a global index) and leaves it with Tab.
+void retypewindow(int g, const char* text) {
+  click(edw.EdwXMin(g), edw.EdwXMax(g), edw.EdwYMin(g), edw.EdwYMax(g));
+  key(KeyEnd);
+  for (int i = 0; i < 30; ++i) key(KeyBackspace);
+  type(text);
+  key(KeyTab);
+}
+
+// The axis letter (k 0) or definition (k 1) window of axis row a: made after the multipole
+// order field.
+int axiswindow(int a, int k) { return edw.EdwFr + em40c.EudMultOrder - 1 + 1 + 2 * a + k; }
+
+// Multipoles up to an order on an atom without them: the default local system is shown; a
+// wrong axis letter and a definition naming no atom are refused with the old value kept;
+// accepted ones are stored at once and survive applying the definition; Ok sets the switch.
+TEST_F(AtomEditor, MultipoleLocalSystemChecks) {
+  baskeys.MultipoleModel = 1;
+  em40test::cell("10 10 10 90 90 90");
+  em40test::addatom(1, "C1", 2, 0, 0);
+  em40test::addatom(2, "C2", 2, 0, 0);
+  script({[] { presslabelled("o%rder"); },
+          [] {
+            seen.push_back(std::string(usedpart(edw.EdwText(axiswindow(0, 0)))) + " " +
+                           std::string(usedpart(edw.EdwText(axiswindow(1, 1)))));
+            retypewindow(axiswindow(0, 0), "w");
+          },
+          [] {
+            seen.push_back(shownerrors().line1);
+            seen.push_back(std::string(usedpart(edw.EdwText(axiswindow(0, 0)))));
+            retypewindow(axiswindow(0, 0), "Z");
+          },
+          [] {
+            seen.push_back(std::string(usedpart(cm4.AtLocAxes(1))));
+            retypewindow(axiswindow(1, 1), "Qq9");
+          },
+          [] {
+            seen.push_back(shownerrors().line1);
+            seen.push_back(shownerrors().line2.empty() ? "no second line" : "second line");
+            seen.push_back(std::string(usedpart(cm4.AtLocAtoms(2, 1))));
+            retypewindow(axiswindow(1, 1), "C2");
+          },
+          [] { key(KeyEnter); }});
+  int ich = -1;
+  em40editatoms(1, 2, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"x 0 1 0", "Error - the axis symbol is incorrect", "x", "zy",
+                                            "Error - in the definition of local coordinate system", "second line",
+                                            "0 1 0"}));
+  EXPECT_EQ(usedpart(cm4.AtLocAxes(1)), "zy");
+  EXPECT_EQ(usedpart(cm4.AtLocAtoms(2, 1)), "C2");
+  EXPECT_EQ(cm4.MultOrder(1), 2);  // multipoles up to order 0
+  EXPECT_EQ(baskeys.MultipoleModel, 1);
+}
+
+// In the edit mode "A%DP" is enabled for anharmonic atoms only and opens their tensors;
+// "%Multipole(s)" for a kappa or multipole level.
+TEST_F(AtomEditor, SpecialParameterButtons) {
+  baskeys.MultipoleModel = 1;
+  em40test::cell("10 10 10 90 90 90");
+  em40test::addatom(1, "C1", 1, 0, 0);
+  em40test::addatom(2, "C2", 3, 0, 1);
+  script({[] { presslabelled("%Edit mode"); },
+          [] {
+            seen.push_back(std::to_string(but.ButtonState(findbutton("A%DP"))) +
+                           std::to_string(but.ButtonState(findbutton("%Multipole(s)"))));
+            em40paredit::arrow("%#", 1);
+          },
+          [] {
+            seen.push_back(std::to_string(but.ButtonState(findbutton("A%DP"))) +
+                           std::to_string(but.ButtonState(findbutton("%Multipole(s)"))));
+            pressbutton("A%DP");
+          },
+          em40paredit::WhenReady{"%Fix all", [] {
+            const std::vector<std::string> rows = openrows();
+            seen.push_back(rows.empty() ? "" : rows.front() + " " + std::to_string(rows.size()));
+            key(KeyEsc);
+          }},
+          [] { key(KeyEnter); }});
+  int ich = -1;
+  em40editatoms(1, 2, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"33", "11", "C111 10"}));
+}
+
+// "%List" shows the chosen atom after applying the shown one's definition; Esc there keeps it.
+TEST_F(AtomEditor, ListChoosesTheNextAtom) {
+  for (int i = 1; i <= 3; ++i) em40test::addatom(i, "C" + std::to_string(i), 2, 0, 0);
+  script({[] {
+            retypefield("%Name", "c9");
+            pressbutton("%List");
+          },
+          [] {
+            const int g = selw.SelwFr + 2;
+            press(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g));
+            key(KeyEnter);
+          },
+          [] {
+            seen.push_back(fieldtext("%Name"));
+            seen.push_back(fieldtext("%#"));
+            pressbutton("%List");
+          },
+          [] { key(KeyEsc); },
+          [] {
+            seen.push_back(fieldtext("%Name"));
+            seen.push_back(fieldtext("%#"));
+            key(KeyEnter);
+          }});
+  int ich = -1;
+  em40editatoms(1, 3, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"C3", "3", "C3", "3"}));
+  EXPECT_EQ(usedpart(cm4.Atom(1)), "C9");
 }
 
 }  // namespace

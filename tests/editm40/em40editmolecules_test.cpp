@@ -3,17 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+
+#include "crystal/cm4.h"
 #include "crystal/genpg.h"
 #include "crystal/molecd.h"
+#include "crystal/setmol.h"
 #include "crystal/setpos.h"
 #include "crystal/shiftkiat.h"
 #include "editm40/em40editmolecules.h"
 #include "em40paredit_scratch.h"
 #include "em40scratch.h"
+#include "editm40/em40editatoms.h"
+#include "editm50/editm50.h"
+#include "files/iom40.h"
+#include "files/iom50.h"
+#include "files/vornreset.h"
 #include "main/modkon.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/worksp.h"
+#include "toolkit/fequestcrw.h"
 #include "platform/shownerrors.h"
 
 using namespace vorn;
@@ -318,6 +332,260 @@ TEST_F(MoleculeEditor, SiteSymmetryOfAPosition) {
     EXPECT_EQ(keys.Key(first + 4), 1);
     EXPECT_EQ(keys.Key(first + 6), 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The molecule editor on the structure "s": the (3+1) basic data and the molecule fixture
+// (molecule Mol1, positions pos#1 with one wave of each kind and pos#2 without waves), read
+// from a scratch directory.
+class MoleculeEditorOnFile : public DialogTest {
+ protected:
+  MoleculeEditorOnFile() : DialogTest(2000) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    char tmpl[] = "/tmp/vornmoledXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    unitcloseall();
+    installem50services();
+    worksp.InstallDir = tofield(std::string(VORN_TEST_DATA) + "/install/", 256);
+    worksp.TmpDir = tofield(dir_.string() + "/", 256);
+    const fs::path data(VORN_TEST_DATA);
+    fs::copy_file(data / "m50" / "modulated.m50", dir_ / "s.m50");
+    fs::copy_file(data / "m40" / "molecule.m40", dir_ / "s.m40");
+    file.StructureName = tofield("s", 80);
+    file.StructureNameLen = 1;
+    vornreset();
+    units.ErrFlag = 0;
+    iom50(0, 0);
+    ASSERT_EQ(units.ErrFlag, 0);
+    iom40only(0, 0);
+    ASSERT_EQ(units.ErrFlag, 0);
+    ASSERT_EQ(molecp.NMolPos(1), 2);
+    resetpointgroupssymbols();
+    seen.clear();
+  }
+  void TearDown() override {
+    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
+    unitcloseall();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    DialogTest::TearDown();
+  }
+  // Cartesian coordinates of the atoms the positions generate.
+  static std::vector<float> generatedatoms() {
+    setmol(1, 0);
+    std::vector<float> out;
+    for (int i = cm4.NAtInd + 1; i <= cm4.NAtAll; ++i)
+      for (int r = 1; r <= 3; ++r) {
+        float x = 0.f;
+        for (int c = 1; c <= 3; ++c) x += metrics.OrthoMat(r, c, 1, 1) * cm4.AtX(c, i);
+        out.push_back(x);
+      }
+    return out;
+  }
+  fs::path dir_, old_;
+};
+
+std::string buttonstate(const std::string& label) {
+  return std::to_string(but.ButtonState(findbutton(label)));
+}
+
+// The pop-up lists only the kinds with waves: with one wave of each kind the fourth item is
+// "Tensor T"; with the occupancy and position counts set to 0 it is the first. A position
+// without waves has the button disabled. The counts typed reach the position at Ok.
+TEST_F(MoleculeEditorOnFile, ModulationMenuListsTheKindsWithWaves) {
+  ASSERT_EQ(molecp.PosNOcc(1), 1);
+  ASSERT_EQ(molecp.PosNPos(1), 1);
+  ASSERT_EQ(molecp.PosNTls(1), 1);
+  static std::vector<std::string> first, second;
+  first.clear();
+  second.clear();
+  script({[] {
+            seen.push_back(buttonstate("Ed%it modulation parameters"));
+            pressbutton("Ed%it modulation parameters");
+          },
+          [] {
+            for (int k = 0; k < 3; ++k) key(KeyDown);
+            key(KeyEnter);
+          },
+          em40paredit::WhenReady{"%Fix all", [] {
+            first = openrows();
+            key(KeyEsc);
+          }},
+          [] {
+            retypewindow(em40paredit::numberfield("Occ%upancy") - edw.EdwFr + 1, "0");
+            retypewindow(em40paredit::numberfield("Po%sition") - edw.EdwFr + 1, "0");
+            pressbutton("Ed%it modulation parameters");
+          },
+          [] { key(KeyEnter); },
+          em40paredit::WhenReady{"%Fix all", [] {
+            second = openrows();
+            key(KeyEsc);
+          }},
+          [] { arrow("%Position #", 1); },
+          [] {
+            seen.push_back(buttonstate("Ed%it modulation parameters"));
+            key(KeyEnter);
+          }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "3"}));
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first.front().find("T11"), std::string::npos) << ::testing::PrintToString(first);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(molecp.PosNOcc(1), 0);
+  EXPECT_EQ(molecp.PosNPos(1), 0);
+  EXPECT_EQ(molecp.PosNTls(1), 1);
+}
+
+// On a position without waves: crenel raises the occupancy count to 1; saw-tooth then turns
+// crenel off, keeps that count and raises the position count; Ok stores both.
+TEST_F(MoleculeEditorOnFile, CrenelAndSawToothSetTheCounts) {
+  ASSERT_EQ(molecp.PosNOcc(2), 0);
+  ASSERT_EQ(molecp.PosNPos(2), 0);
+  script({[] { arrow("%Position #", 1); },
+          [] {
+            const int g = findbox("Use %crenel");
+            click(cross.CrwXMin(g), cross.CrwXMax(g), cross.CrwYMin(g), cross.CrwYMax(g));
+          },
+          [] {
+            seen.push_back(edw.EdwText(em40paredit::numberfield("Occ%upancy")));
+            const int g = findbox("Use sa%w-tooth");
+            click(cross.CrwXMin(g), cross.CrwXMax(g), cross.CrwYMin(g), cross.CrwYMax(g));
+          },
+          [] {
+            seen.push_back(std::string(usedpart(edw.EdwText(em40paredit::numberfield("Occ%upancy")))) + " " +
+                           std::string(usedpart(edw.EdwText(em40paredit::numberfield("Po%sition")))) + " " +
+                           (crwlogicquest(findbox("Use %crenel") - cross.CrwFr + 1) ? "crenel" : "no crenel"));
+            key(KeyEnter);
+          }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(std::string(usedpart(seen[0])), "1");
+  EXPECT_EQ(seen[1], "1 1 no crenel");
+  EXPECT_EQ(molecp.PosNOcc(2), 1);
+  EXPECT_EQ(molecp.PosNPos(2), 1);
+  EXPECT_EQ(molecp.PosOccFun(2), 0);
+  EXPECT_NE(molecp.PosPosFun(2), 0);
+}
+
+// "Define coordin%ate system" edits the molecule's point-group system: the rows show the
+// file's definitions; the box turned off and Esc keep the switch off with the definitions.
+TEST_F(MoleculeEditorOnFile, PointGroupCoordinateSystem) {
+  ASSERT_EQ(molecp.MolLocFlag(1), 1);
+  const std::string axes = molecp.MolLocAxes(1), def1 = molecp.MolLocDef(1, 1);
+  script({[] { pressbutton("Define coordin%ate system"); },
+          [] {
+            std::string rows;
+            for (int g = edw.EdwFr; g <= edw.EdwMax; ++g)
+              if (edw.EdwState(g) == 1) rows += std::string(usedpart(edw.EdwText(g))) + "|";
+            seen.push_back(rows);
+            const int g = findbox("%Use local system");
+            click(cross.CrwXMin(g), cross.CrwXMax(g), cross.CrwYMin(g), cross.CrwYMax(g));
+          },
+          [] {
+            int open = 0;
+            for (int g = edw.EdwFr; g <= edw.EdwMax; ++g) open += edw.EdwState(g) == 1;
+            seen.push_back(std::to_string(open));
+            key(KeyEsc);
+          },
+          [] { key(KeyEnter); }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].find("0 0 1"), std::string::npos) << seen[0];
+  EXPECT_EQ(seen[1], "0");
+  EXPECT_EQ(molecp.MolLocFlag(1), 0);
+  EXPECT_EQ(molecp.MolLocAxes(1), axes);
+  EXPECT_EQ(molecp.MolLocDef(1, 1), def1);
+}
+
+// Local systems defined on pos#1 of the fixture re-express its angles so that every atom the
+// positions generate stays where it was (within 1e-4 A), the angles rounded to 0.001 degree.
+TEST_F(MoleculeEditorOnFile, LocalSystemKeepsTheGeneratedAtoms) {
+  const std::vector<float> before = generatedatoms();
+  ASSERT_EQ(before.size(), 24u);
+  const int p = 1;
+  molecp.NPosLoc(p) = 2;
+  molecp.PosLocAxes(1, p) = "xy";
+  molecp.PosLocAxes(2, p) = "zx";
+  molecp.PosLocDef(1, 1, p) = tofield("C1", 27);
+  molecp.PosLocDef(2, 1, p) = tofield("C2", 27);
+  molecp.PosLocDef(1, 2, p) = tofield("0.4 0.3 0.1", 27);
+  molecp.PosLocDef(2, 2, p) = tofield("0.1 0.5 0.2", 27);
+  const float old[3] = {molecp.PosAngles(1, p), molecp.PosAngles(2, p), molecp.PosAngles(3, p)};
+  script({[] {
+            pressbutton("%Define local coordinate system");
+            key(KeyEnter);
+          },
+          [] { key(KeyEnter); }});
+  int ich = -1;
+  em40editmolecules(ich);
+  EXPECT_EQ(ich, 0);
+  const std::vector<float> after = generatedatoms();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t k = 0; k < after.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-4f) << k;
+  bool changed = false;
+  for (int k = 1; k <= 3; ++k) {
+    const float a = molecp.PosAngles(k, p);
+    EXPECT_NEAR(1000.f * a, std::round(1000.f * a), 0.02f) << k;
+    changed = changed || std::fabs(a - old[k - 1]) > 0.01f;
+  }
+  EXPECT_TRUE(changed);
+}
+
+}  // namespace
+
+namespace {
+
+std::string wavefieldsopen() {
+  std::string s;
+  for (const char* l : {"%Occupancy", "%Position", "ADP %2nd", "ADP %3rd", "ADP %4th", "ADP %5th", "ADP %6th"}) {
+    const int g = em40paredit::numberfield(l);
+    s += g > 0 && edw.EdwState(g) == 1 ? "1" : "0";
+  }
+  return s;
+}
+
+// The atom editor on the model atoms of the molecule: the third ADP kind reads "%Use TLS" and
+// is chosen for an atom of the molecule's TLS, which shows the harmonic-ADP waves; harmonic
+// and back to TLS are stored.
+TEST_F(MoleculeEditorOnFile, AtomEditorOnTheMoleculeOffersTls) {
+  ASSERT_EQ(cm4.AdpType(501), 0);
+  ASSERT_GT(cm4.AtMolFlag(501), 0);
+  script({[] {
+            const int g = findbox("%Use TLS");
+            seen.push_back(g > 0 && crwlogicquest(g - cross.CrwFr + 1) ? "TLS chosen" : "not chosen");
+            seen.push_back(wavefieldsopen());
+            const int h = findbox("%harmonic");
+            click(cross.CrwXMin(h), cross.CrwXMax(h), cross.CrwYMin(h), cross.CrwYMax(h));
+          },
+          [] { key(KeyEnter); }});
+  int ich = -1;
+  em40editatoms(501, 502, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"TLS chosen", "1110000"}));
+  EXPECT_EQ(cm4.AdpType(501), 2);
+  script({[] {
+            const int g = findbox("%Use TLS");
+            click(cross.CrwXMin(g), cross.CrwXMax(g), cross.CrwYMin(g), cross.CrwYMax(g));
+          },
+          [] { key(KeyEnter); }});
+  em40editatoms(501, 502, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(cm4.AdpType(501), 0);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Looking into the editors' parameter dialogs while they run: the open rows, their labels and
 // values, and presses on the number fields' arrows.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/cross.h"
 #include "platform/edw.h"
 #include "platform/fieldtext.h"
+#include "toolkit/quest.h"
 #include "platform/updownc.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/printdialog_scratch.h"
@@ -57,5 +59,26 @@ inline void retyperow(const std::string& label, const char* text) {
       return;
     }
 }
+
+// A script step that comes back until the dialog opened last is waiting with a button
+// labelled label made (the dialog is complete), then runs then.
+struct WhenReady {
+  std::string label;
+  std::function<void()> then;
+  int left = 5000;
+  void operator()() const {
+    bool ready = vorn::quest.QuestLast >= 2 && vorn::edw.EdwFr == vorn::quest.QuestEdwFr(vorn::quest.QuestLast);
+    bool found = false;
+    for (int i = vorn::but.ButtonFr; ready && i <= vorn::but.ButtonMax; ++i)
+      found = found || vorn::usedpart(vorn::but.ButtonText(i)) == label;
+    if ((ready && found) || left <= 0) {
+      then();
+      return;
+    }
+    WhenReady again = *this;
+    --again.left;
+    printdialogtest::steps.insert(printdialogtest::steps.begin(), again);
+  }
+};
 
 }  // namespace em40paredit
