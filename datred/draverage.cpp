@@ -71,6 +71,18 @@ inline void image(const int* h, const int* r, int nd, int* hp) {
   }
 }
 
+// hp = h . tr; false when a component is not within 0.001 of an integer.
+bool integral(const int* h, const float* tr, int* hp, int nd) {
+  for (int i = 0; i < nd; ++i) {
+    float s = 0.f;
+    for (int j = 0; j < nd; ++j) s += float(h[j]) * tr[j + i * nd];
+    const float r = std::nearbyint(s);
+    if (std::fabs(s - r) > 0.001f) return false;
+    hp[i] = int(r);
+  }
+  return true;
+}
+
 std::string nospaces(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
   return s;
@@ -96,8 +108,7 @@ void mode2() {
   for (int j = 1; j <= n; ++j) {
     int h[6] = {}, ht[6] = {};
     for (int l = 0; l < nd; ++l) h[l] = sgrefl.IhSg(l + 1, j);
-    indtr(h, m94info.trmat.data(), ht, nd);
-    if (ht[0] > 900) continue;  // not integral in the candidate cell
+    if (!integral(h, m94info.trmat.data(), ht, nd)) continue;  // not a lattice point of the candidate cell
     ih.insert(ih.end(), ht, ht + nd);
     ri.push_back(sgrefl.RiSg(j));
     rs.push_back(sgrefl.RsSg(j));

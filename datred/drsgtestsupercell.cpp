@@ -133,7 +133,7 @@ void drsgtestsupercell(float* cell, float* tr) {
   int first = 0;
   for (int i = 0; i <= nc; ++i) {
     const std::string text = i < nc ? drsupercellrow(list[i], v0) : "        continue with the basic cell";
-    fequestcrwmake(id, 5.f + defsize.CrwXd + 3.f, i + 2, 5.f, i + 2, text, "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
+    fequestcrwmake(id, 5.f + defsize.CrwXd + 3.f, i + 2, 5.f, i + 2, text, "L", defsize.CrwXd, defsize.CrwYd, 0, 1);
     if (i == 0) first = cross.CrwLastMade - cross.CrwFr + 1;
   }
   for (int i = 0; i <= nc; ++i) fequestcrwopen(first + i, i == nc);

@@ -197,3 +197,26 @@ TEST_F(LaueStep, RowTablesOfTheStartCells) {
     EXPECT_TRUE(samecell(sgtest.SgCell.data(), c.result)) << c.what << ": " << celltext(sgtest.SgCell.data());
   }
 }
+
+TEST_F(LaueStep, CandidateWhoseAveragingFailsCannotBeChosen) {
+  // One reflection (1200, 0, 0): the cubic images need 2401^3 keys, the others fit.
+  const std::vector<SimSet> sets = readsets();
+  const SimSet* s = nullptr;
+  for (const SimSet& x : sets)
+    if (x.symbol == "P_m_-3_m") s = &x;
+  ASSERT_NE(s, nullptr);
+  std::vector<Measurement> m = measure(*s);
+  m.push_back({{1200, 0, 0}, 50.f, 5.f});
+  fill(m);
+  int ich = -1;
+  drsgtestlaue(s->cell, NoQ, false, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(units.ErrFlag, 0);
+  ASSERT_EQ(infow.NInfo, 14);
+  for (int line = 13; line <= 14; ++line) EXPECT_EQ(rowwords(infow.TextInfo(line)).size(), 1u) << infow.TextInfo(line);
+  EXPECT_EQ(rowwords(infow.TextInfo(12)).size(), 4u);
+  EXPECT_EQ(sgtest.SgCrSystem, 8);
+  EXPECT_EQ(sgtest.SgLaue, 5);
+  EXPECT_NE(consolecapturestop().find("diffraction indices are too large to be averaged"), std::string::npos);
+  consolecapturestart();
+}
