@@ -225,7 +225,8 @@ void mode1() {
     return;
   }
   const XShapeCriteria& crit = xshapecriteria;
-  const int ntotal = std::max(2 * m94info.nref95, 1);
+  // One pass: the records are kept for the grouping.
+  const int ntotal = std::max(m94info.nref95, 1);
   feflowchartopen(-1.f, -1.f, std::max(10, int(std::lround(0.01 * ntotal))), ntotal,
                   "Creating \"eqv\" file for X-shape", " ", " ");
   int ich = 0;

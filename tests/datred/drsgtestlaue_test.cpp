@@ -2,6 +2,7 @@
 // statistics columns against a numpy grouping under gemmi's operators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -219,4 +220,61 @@ TEST_F(LaueStep, CandidateWhoseAveragingFailsCannotBeChosen) {
   EXPECT_EQ(sgtest.SgLaue, 5);
   EXPECT_NE(consolecapturestop().find("diffraction indices are too large to be averaged"), std::string::npos);
   consolecapturestart();
+}
+
+TEST_F(LaueStep, ModulatedTetragonalData) {
+  // P4/mmm main reflections and first-order satellites of q = (0, 0, 0.31): the image of
+  // (h, m) is (h R, R33 m). Every row is consistent; 4/mmm is chosen with q kept.
+  const std::vector<SimSet> sets = readsets();
+  const SimSet* s = nullptr;
+  for (const SimSet& x : sets)
+    if (x.symbol == "P_4/m_m_m") s = &x;
+  ASSERT_NE(s, nullptr);
+  modul.NDim = 4;
+  modul.NDimI = 1;
+  std::vector<Measurement> mains = measure(*s);
+  const int nmain = int(mains.size());
+  m94info.NRefSg = 2 * nmain;
+  for (int j = 1; j <= nmain; ++j) {
+    const Measurement& x = mains[j - 1];
+    for (int t = 0; t < 2; ++t) {
+      const int n = j + t * nmain;
+      for (int l = 1; l <= 3; ++l) sgrefl.IhSg(l, n) = x.h[l - 1];
+      sgrefl.IhSg(4, n) = t;
+      sgrefl.RiSg(n) = t == 0 ? x.ri : 0.5f * x.ri;
+      sgrefl.RsSg(n) = x.rs;
+    }
+  }
+  // The satellites' images carry m R33: flip m where an image of the unique reflection has l
+  // of the opposite sign, found from the unique reflection of each measurement.
+  {
+    int j = 0;
+    for (const auto& r : s->refl) {
+      std::vector<std::array<int, 3>> seen;
+      for (const auto& op : s->ops) {
+        const std::array<int, 3> e = {r[0] * op[0] + r[1] * op[3] + r[2] * op[6],
+                                      r[0] * op[1] + r[1] * op[4] + r[2] * op[7],
+                                      r[0] * op[2] + r[1] * op[5] + r[2] * op[8]};
+        if (std::find(seen.begin(), seen.end(), e) != seen.end()) continue;
+        seen.push_back(e);
+        ++j;
+        sgrefl.IhSg(4, nmain + j) = op[8];
+      }
+    }
+    ASSERT_EQ(j, nmain);
+  }
+  const float q[9] = {0.f, 0.f, 0.31f};
+  int ich = -1;
+  drsgtestlaue(s->cell, q, false, ich);
+  ASSERT_EQ(ich, 0);
+  for (int i = 2; i <= infow.NInfo; ++i) EXPECT_EQ(rowwords(infow.TextInfo(i)).size(), 4u) << infow.TextInfo(i);
+  EXPECT_EQ(sgtest.SgLaue, 5);
+  EXPECT_EQ(sgtest.SgCrSystem, 8);
+  EXPECT_NEAR(sgtest.SgQu(3, 1), 0.31f, 1e-6f);
+  EXPECT_EQ(sgtest.SgQu(1, 1), 0.f);
+  EXPECT_EQ(sgtest.SgQuRat(3), 0.f);
+  // 4/mmm merges the satellites as well as the main reflections.
+  const auto w = rowwords(infow.TextInfo(8));
+  EXPECT_EQ(w.at(0), "4/mmm");
+  EXPECT_NEAR(std::stof(w.at(1).substr(w[1].find('/') + 1)), 2.3f, 1.f);
 }
