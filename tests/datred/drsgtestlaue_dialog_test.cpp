@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <stdlib.h>
 
 #include "datred/drsgtestlaue.h"
 #include "datred/drsgtestsupercell.h"
+#include "platform/drawing.h"
+#include "platform/kit/kit.h"
 #include "platform/arrays.h"
 #include "platform/fieldtext.h"
 #include "sgtest_scratch.h"
@@ -30,6 +33,16 @@ void pressthenenter() {
     if (std::string(usedpart(cross.CrwText(i))).rfind(pending, 0) == 0) g = i;
   EXPECT_GT(g, 0) << pending;
   if (g > 0) click(cross.CrwXMin(g), cross.CrwXMax(g), cross.CrwYMin(g), cross.CrwYMax(g));
+  key(KeyEnter);
+}
+
+// VORN_SHOT=file.png saves the dialog as the script sees it.
+void shotthenenter() {
+  if (getenv("VORN_SHOT")) {
+    igrselect(2, w95.CanvasBitmap);
+    igrsaveimage(getenv("VORN_SHOT"));
+    igrselect(1);
+  }
   key(KeyEnter);
 }
 
@@ -72,7 +85,7 @@ TEST_F(LaueDialog, PreselectedOtherRowAndEsc) {
     const char* label;  // the row pressed, from its text
     int ich, laue, slot;
   } cases[] = {
-      {"Enter takes the preselected m-3m", [] { key(KeyEnter); }, nullptr, 0, 13, 11},
+      {"Enter takes the preselected m-3m", [] { dllscriptcall(shotthenenter); }, nullptr, 0, 13, 11},
       {"the mmm row pressed", [] { dllscriptcall(pressthenenter); }, "Orthorhombic            mmm", 0, 3, 5},
       {"Esc", [] { key(KeyEsc); }, nullptr, 1, 0, 0},
   };
