@@ -96,7 +96,7 @@ TEST_F(CandidateSymmetry, OperatorsEqualGemmiRotations) {
     EXPECT_EQ(rowwords(infow.TextInfo(2)).at(0), laue);
     ++classes;
   }
-  EXPECT_EQ(classes, 12);
+  EXPECT_EQ(classes, 13);
 }
 
 TEST_F(CandidateSymmetry, ModulationVectorCases) {

@@ -61,7 +61,7 @@ TEST_F(LaueStep, SimulatedGroupsGiveTheirLaueClassAndCell) {
     std::string chosen;
     for (int i = 2; i <= infow.NInfo; ++i) chosen += "\n  " + std::string(usedpart(infow.TextInfo(i)));
     ADD_FAILURE() << s.symbol << ": chosen slot " << sgtest.SgCrSystem << " class " << sgtest.SgLaue << " cell "
-                  << celltext(sgtest.SgCell.data()) << ", expected slot " << s.slot << " class " << s.laue
+                  << celltext(sgtest.SgCell.data()) << ", expected slot " << s.slot << " class " << s.laue << " (" << s.cctbxlaue << ")"
                   << chosen;
   }
   std::printf("Laue test: %d of %zu right (%.1f %%)\n", right, sets.size(), 100.0 * right / sets.size());

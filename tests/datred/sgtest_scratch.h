@@ -36,7 +36,7 @@ struct Lcg {
 
 struct SimSet {
   int n = 0;
-  std::string symbol;
+  std::string symbol, cctbxlaue;
   int laue = 0, slot = 0;
   float cell[6] = {};
   std::vector<std::array<int, 9>> ops;    // by rows, h' = h R
@@ -49,7 +49,7 @@ inline std::vector<SimSet> readsets() {
   std::string word;
   while (in >> word) {
     SimSet s;
-    in >> s.n >> s.symbol >> s.laue >> s.slot;
+    in >> s.n >> s.symbol >> s.cctbxlaue >> s.laue >> s.slot;
     for (float& c : s.cell) in >> c;
     int n = 0;
     in >> word >> n;

@@ -2,7 +2,7 @@
 """Reference data of the Laue-class test: simulated data sets of space groups in their
 standard settings (cells that are their own Niggli cells), with cctbx's Laue group.
 
-Per set the file keeps the group, the expected Laue class (1..13 as "-1", "2/m", "mmm", "4/m",
+Per set the file keeps the group, cctbx's Laue group, the expected Laue class (1..13 as "-1", "2/m", "mmm", "4/m",
 "4/mmm", "-3", "-3m1", "-31m", "-3m", "6/m", "6/mmm", "m-3", "m-3m") and crystal-system slot
 (1 triclinic, 3 monoclinic b, 5 orthorhombic, 8 tetragonal c, 9 trigonal, 10 hexagonal,
 11 cubic), the cell, the rotations of cctbx's Laue group (h' = h R, R by rows) and the unique
@@ -19,8 +19,8 @@ For one tetragonal set (c > a) the Rint, #averaged and redundancy columns of the
 2/m (unique axis c), mmm, 4/m and 4/mmm are computed here by a numpy grouping under gemmi's
 point-group operations and written as text.
 
-The rotations of gemmi's P group of each offered Laue class (2/m with unique axis c) in a
-cell of its system go to sgtest_laue_ops.txt. For the supercell search: spglib's primitive
+The rotations of gemmi's P group of each Laue class (2/m with unique axis c; "-3m", which the
+table never offers, in the orientation of -3m1) in a cell of its system go to sgtest_laue_ops.txt. For the supercell search: spglib's primitive
 Niggli cell of a C-centred orthorhombic lattice and its conventional cell, in
 sgtest_supercell.txt.
 
@@ -206,8 +206,8 @@ def main():
         uniq = unique_set(cell, rots, dmin)
         refl = [(h, sg.is_sys_absent(h)) for h in uniq]
         name = laue_name(sg)
-        lines.append("set %d %s %d %d %s" % (n, symbol.replace(" ", "_"), LAUE[name], SLOT[name],
-                                            " ".join("%g" % v for v in cellpar)))
+        lines.append("set %d %s %s %d %d %s" % (n, symbol.replace(" ", "_"), name, LAUE[name], SLOT[name],
+                                               " ".join("%g" % v for v in cellpar)))
         lines.append("ops %d" % len(rots))
         lines.extend(" ".join(str(v) for v in r) for r in rots)
         lines.append("refl %d" % len(refl))
@@ -228,7 +228,7 @@ def laue_ops():
     classes = [("-1", "P -1", TRI), ("2/m", "P 1 1 2/m", (5.5, 7.2, 9.1, 90.0, 90.0, 98.5)),
                ("mmm", "P m m m", ORTHO), ("4/m", "P 4/m", TETRA), ("4/mmm", "P 4/m m m", TETRA),
                ("-3", "P -3", HEX), ("-3m1", "P -3 m 1", HEX), ("-31m", "P -3 1 m", HEX),
-               ("6/m", "P 6/m", HEX), ("6/mmm", "P 6/m m m", HEX), ("m-3", "P m -3", CUBIC),
+               ("-3m", "P -3 m 1", HEX), ("6/m", "P 6/m", HEX), ("6/mmm", "P 6/m m m", HEX), ("m-3", "P m -3", CUBIC),
                ("m-3m", "P m -3 m", CUBIC)]
     out = []
     for laue, name, cell in classes:
