@@ -16,6 +16,7 @@
 #include "files/m94info.h"
 #include "platform/fileunits.h"
 #include "platform/heapsort.h"
+#include "platform/indexpack.h"
 #include "platform/messages.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
@@ -41,29 +42,6 @@ constexpr int PageLines = 55;
 
 std::string cellformat;  // of one cell of the equivalents table, built in mode 0
 
-
-// Multipliers of a packed key for the bounds g; false when one would overflow.
-bool multipliers(const int* g, std::int64_t* m) {
-  m[5] = 1;
-  for (int k = 4; k >= 0; --k) {
-    if (2147483647 / m[k + 1] < 2 * g[k + 1] + 1) return false;
-    m[k] = m[k + 1] * (2 * g[k + 1] + 1);
-  }
-  return 2147483647 / m[0] >= 2 * g[0] + 1;
-}
-
-int packkey(const int* ih, const int* g, const std::int64_t* m, int nd) {
-  std::int64_t key = 0;
-  for (int k = 0; k < nd; ++k) key += m[k] * (g[k] + ih[k]);
-  return static_cast<int>(key);
-}
-
-void unpackkey(int key, const int* g, const std::int64_t* m, int nd, int* ih) {
-  for (int k = 0; k < nd; ++k) {
-    const std::int64_t v = k == 0 ? key / m[0] : (key % m[k - 1]) / m[k];
-    ih[k] = static_cast<int>(v) - g[k];
-  }
-}
 
 void listheader() {
   const int nd = modul.NDim;
@@ -209,8 +187,8 @@ void mode1(int idomain, int iset, int& ierr) {
   const int n = static_cast<int>(ri.size());
   for (int k = 0; k < nd; ++k) em9basic.IndMax(k + 1) = g1[k];
   if (n == 0) return;
-  std::int64_t m1[6], m2[6];
-  if (!multipliers(g1, m1) || !multipliers(g2, m2)) {
+  int d1[6], d2[6];
+  if (!indpackbounds(g1, d1, nd) || !indpackbounds(g2, d2, nd)) {
     fechybne(-1.f, -1.f, "diffraction indices are too large to be sorted and averaged", "", 0, 2);
     ierr = 1;
     return;
@@ -220,18 +198,18 @@ void mode1(int idomain, int iset, int& ierr) {
     const int* ih = &ind[static_cast<std::size_t>(i) * nd];
     int full[6] = {};
     std::copy(ih, ih + nd, full);
-    k1[i] = packkey(full, g1, m1, nd);
+    k1[i] = indpack(full, d1, g1, nd);
     int best = -1;
     for (int j = 1; j <= nsym; ++j) {
       for (int sgn = 1; sgn >= (inversion ? -1 : 1); sgn -= 2) {
         int bad = 0;
         getsymindrespecttwin(full, e, perm, idomain, sgn * j, p.AveCentro, bad);
-        if (bad == 0) best = std::max(best, packkey(e, g2, m2, nd));
+        if (bad == 0) best = std::max(best, indpack(e, d2, g2, nd));
       }
     }
     if (best < 0) {  // no accepted equivalent: the reflection itself
       for (int k = 0; k < nd; ++k) e[k] = full[perm[k] - 1];
-      best = packkey(e, g2, m2, nd);
+      best = indpack(e, d2, g2, nd);
     }
     k2[i] = best;
   }
@@ -265,7 +243,7 @@ void mode1(int idomain, int iset, int& ierr) {
     culled.assign(mem.size(), 0);
     const int nm = static_cast<int>(mem.size());
     int rep[6] = {}, gv[6] = {};
-    unpackkey(k2[mem[0] - 1], g2, m2, nd, gv);
+    indunpack(k2[mem[0] - 1], gv, d2, g2, nd);
     for (int k = 0; k < nd; ++k) rep[perm[k] - 1] = gv[k];
     if (p.AveMultiMode == 2 || p.AveMultiMode == 3) {
       for (int x = 0; x < nm; ++x) {

@@ -11,6 +11,7 @@ struct M94info {
   int nref95 = 0;
   int nref96 = 0;
   int NRef90 = 0;  // reflections written by the last filtering pass of .m95
+  int NRefSg = 0;  // reflections of the space-group test set
   float mi = 0.f;   // 1/mm
   Arr1<float, 36> trmat;  // NDim x NDim by columns
   float radius = 0.f;     // mm

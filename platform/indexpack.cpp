@@ -36,6 +36,16 @@ void indunpack(int ip, int* ih, const int* nd, const int* ioff, int n) {
   ih[0] = m - ioff[0];
 }
 
+bool indpackbounds(const int* m, int* nd, int n) {
+  int prod = 1;
+  for (int l = 0; l < n; ++l) {
+    nd[l] = 2 * m[l] + 1;
+    if (nd[l] > 2147483647 / prod) return false;
+    prod *= nd[l];
+  }
+  return true;
+}
+
 void indtr(const int* ih, const float* tr, int* ihp, int n) {
   for (int i = 0; i < n; ++i) {
     float s = 0.0f;

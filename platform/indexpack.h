@@ -11,6 +11,9 @@ void recunpack(int k, int* ih, const int* ndim, int n);
 // significant; nd(1) is not used.
 int indpack(const int* ih, const int* nd, const int* ioff, int n);
 void indunpack(int ip, int* ih, const int* nd, const int* ioff, int n);
+// nd(l) = 2 m(l) + 1 for the largest absolute indices m(l), the offsets of indpack being m;
+// false when the product of the nd(l) does not fit a 32-bit signed integer.
+bool indpackbounds(const int* m, int* nd, int n);
 
 // ihp = ih (a row vector) times the n x n matrix tr, rounded; ihp(1) = 999 when a component
 // is more than 0.001 from an integer.
