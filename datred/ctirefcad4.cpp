@@ -62,16 +62,20 @@ int profile() {
   int counts[96] = {};
   for (int row = 0; row < 8; row++) {
     std::string line;
+    bool end = false;
     if (z.ProfMode == 1) {
       const int rc = record(line, 3 + row);
-      if (rc == 2) return RefFilled;
-      if (rc != RefFilled) return rc;
+      if (rc == 3) return rc;
+      end = rc == 2;
     } else {
       bool bad = false;
-      if (!nextline(line, bad)) {
-        if (bad) return 3;
-        return RefFilled;
-      }
+      end = !nextline(line, bad);
+      if (bad) return 3;
+    }
+    // The data ended within the profile: the counts read so far stay.
+    if (end) {
+      for (int i = 1; i <= 12 * row; i++) p.PrfCounts(i) = counts[i - 1];
+      return RefFilled;
     }
     if (!profileline(line, z.ProfMode == 1 ? 11 : 1, counts + 12 * row)) return 3;
   }
