@@ -14,6 +14,7 @@
 #include "datred/ctikumaccd.h"
 #include "datred/ctikumapd.h"
 #include "datred/ctimonstrum.h"
+#include "datred/ctip4.h"
 #include "datred/ctiref.h"
 #include "datred/ctirefbranches.h"
 #include "datred/kumaconst.h"
@@ -24,7 +25,9 @@
 #include "platform/dll/dllmessages.h"
 #include "platform/edw.h"
 #include "platform/fileunits.h"
+#include "platform/infow.h"
 #include "platform/modul.h"
+#include "platform/symm.h"
 #include "toolkit/fequestedw.h"
 
 using namespace vorn;
@@ -247,6 +250,25 @@ TEST_F(Records, Cad4ProfilesHalvedOverflowedHexadecimalAndLayoutB) {
   EXPECT_EQ(prfr.PrfCounts(12), 12);
 }
 
+// With modulation the indices come from the angles: chi 0, omega = theta, phi -90 put the
+// scattering vector along x, here 1.3 a* of a cubic cell of 10 A with q = 0.3 a*.
+TEST_F(Records, Cad4SatelliteIndicesFromTheAngles) {
+  cad4(0, 0);
+  modul.NDim = 4;
+  modul.NDimQ = 16;
+  modul.NDimI = 1;
+  modul.QVec(1, 1, 1, 1) = 0.3f;
+  zakladd.mmax = 1;
+  for (int i = 1; i <= 3; i++) zakladd.diffsat(i) = 0.01f;
+  setlambda(1.f);
+  for (int i = 1; i <= 3; i++) ormat.UB(i, i) = 0.1f, ormat.UBI(i, i) = 10.f;
+  const double theta = std::asin(0.13 / 2.0) * 180.0 / std::acos(-1.0);
+  open(rec1(1, 9, 9, 9, "", "2.0", 10, 100, 10) + rec2(theta, -90.0, theta, 0.0, 10));
+  ASSERT_EQ(next(), 1);
+  const int want[4] = {1, 0, 0, 1};
+  for (int i = 1; i <= 4; i++) EXPECT_EQ(m95refl.Ih95(i), want[i - 1]) << i;
+}
+
 // A P4 reflection line (128 columns) and its coded profile.
 std::string p4line(int n, int h, int k, int l, double scale) {
   char s[200];
@@ -286,6 +308,54 @@ TEST_F(Records, P4ProfilesNumberZeroAndTheLineThatEndsAProfile) {
   // A profile over 100 points is refused.
   open(p4line(1, 1, 0, 0, 1.0) + std::string(101, '1') + "\n");
   EXPECT_EQ(next(), 3);
+}
+
+TEST_F(Records, P4AndBrukerKeywordsVectorsAndTheirLimits) {
+  const std::string base = "Cell 5 6 7 90 90 90\nORT1 1 2 3\nort2 4 5 6\nOrt3 1 2 3\nsource mo 0.71073\n";
+  // Two vectors: five dimensions and six indices; two centring vectors; no "data" line.
+  zakladd.DataFile = tofield("scan1.raw", 256);
+  datredtest::writebytes("scan1.p4p", base + "QVEC 0.3 0 0\nqvec 0 0.2 0\nlatvec 0 0 0 0 0 0\n"
+                                            "latvec 0.5 0.5 0 0 0 0\n");
+  ctibrukerccd();
+  ASSERT_EQ(units.ErrFlag, 0) << console();
+  EXPECT_FALSE(unitopened(72));
+  EXPECT_EQ(modul.NDim, 5);
+  EXPECT_EQ(zakladd.NIndRead, 6);
+  EXPECT_EQ(std::string(usedpart(zakladd.RecFormat)), "(6i4,2f8.2,4x,6f8.5)");
+  EXPECT_FLOAT_EQ(zakladd.qvec1(2, 2), 0.2f);
+  EXPECT_EQ(symm.NLattVec, 2);
+  EXPECT_FLOAT_EQ(symm.CentrVec(1, 2, 1, 1), 0.5f);
+  EXPECT_FLOAT_EQ(ormat.UB(1, 3), -3.f);
+  EXPECT_FLOAT_EQ(ormat.UB(2, 1), -4.f);
+  EXPECT_FLOAT_EQ(ormat.UB(3, 3), 3.f);
+  EXPECT_EQ(zakladd.ProfPresent, 0);
+  EXPECT_EQ(zakladd.DirCosOn, 0);
+  // A fourth vector, a missing keyword, keywords out of order.
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  for (const Case& c : {Case{base + "qvec 1 0 0\nqvec 0 1 0\nqvec 0 0 1\nqvec 1 1 1\n",
+                             "the syntactic error in the following line"},
+                        Case{"cell 5 6 7 90 90 90\nort1 1 2 3\nort3 1 2 3\nsource mo 1\n",
+                             "the \"p4p\" file doesn't contain basic information"}}) {
+    datredtest::writebytes("scan1.p4p", c.text);
+    ctibrukerccd();
+    EXPECT_EQ(units.ErrFlag, 1);
+    EXPECT_NE(console().find(c.message), std::string::npos);
+  }
+  // Siemens P4 on unit 71: the zero centring vector, the unit left after "data".
+  open("source x 1.5\nort3 0 0 1\nort2 0 1 0\nort1 1 0 0\ncell 1 1 1 90 90 90\ndata\nafter\n");
+  ctip4();
+  ASSERT_EQ(units.ErrFlag, 0) << console();
+  EXPECT_EQ(modul.NDim, 3);
+  EXPECT_EQ(symm.NLattVec, 1);
+  EXPECT_FLOAT_EQ(atomy.LamAve, 1.5f);
+  EXPECT_FLOAT_EQ(zakladd.AngSense(1), -1.f);
+  EXPECT_EQ(zakladd.ProfPresent, 1);
+  std::string line;
+  ASSERT_EQ(unitreadrecord(DataUnit, line), UnitOk);
+  EXPECT_EQ(line, "after");
 }
 
 TEST_F(Records, KumaPdRecordsBackgroundTimesIndicesAndCounts) {
@@ -411,6 +481,35 @@ TEST_F(Records, KumaCcdVectorOfTheFileFindsItsSatelliteRow) {
   EXPECT_FALSE(first.empty());
 }
 
+std::string header, row;
+TEST_F(Records, KumaCcdDeviatingTransformationAsksAndNoEndsTheImport) {
+  modul.NDim = 5;
+  modul.NDimI = 2;
+  modul.NDimQ = 25;
+  zakladd.qvec1(1, 1) = 0.3f;
+  zakladd.qvec1(2, 2) = 0.2f;
+  zakladd.DataFile = tofield("c.hkl", 256);
+  datredtest::writebytes("c.sum", "   U - MATRIX:\n  0.1 0 0\n  0 0.1 0\n  0 0 0.1\nWAVELENGTH (ANG): A1 0.5\n"
+                                  "Incommensurate integration: q =  0.31 x y  0 x y 0 x y\n");
+  dllscriptcall([] {
+    const float q[3] = {0.3f, 0.f, 0.f}, q2[3] = {0.f, 0.2f, 0.f};
+    fequestrealaedwopen(1, q, 3, false, false);
+    fequestrealaedwopen(2, q2, 3, false, false);
+    pressbutton("Ok");
+    dllscriptcall([] {
+      header = usedpart(infow.TextInfo(1));
+      row = usedpart(infow.TextInfo(6));
+      pressbutton("No");
+    });
+  });
+  ctikumaccd();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(header, "The transformation matrix 4d->5d deviates");
+  // The fourth row: the rest of q after q1, and the first satellite index.
+  EXPECT_EQ(row, "  0.0100  0.0000  0.0000  1.0000  0.0000");
+  EXPECT_FALSE(unitopened(70));
+}
+
 TEST_F(Records, KumaCcdWithoutWaveLengthEndsAFirstImport) {
   zakladd.DataFile = tofield("c.hkl", 256);
   datredtest::writebytes("c.sum", "   UB - MATRIX:\n 0.1 0 0\n 0 0.1 0\n 0 0 0.1\nWAVELENGTH (ANG): B1 0.5\n");
@@ -476,6 +575,33 @@ TEST_F(Monstrum, MatFileRoundTripAndKappaGeometry) {
   ctimonstrum();
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_EQ(datredtest::readbytes("d.mat"), mat);
+}
+
+TEST_F(Monstrum, StandardFieldsFollowTheirNumberAndADamagedMatOpensBlank) {
+  datredtest::writebytes("d.mat", "0.1 0 0\n0 x 0\n");
+  m94info.difcode = 6;
+  zakladd.DataFile = tofield("d.raw", 256);
+  static std::string row1;
+  static int shown[10];
+  dllscriptcall([] {
+    row1 = edwstringquest(findedw("Orientation matrix: %1st row") - edw.EdwFr + 1);
+    const int n = findedw("%Number of standard reflections");
+    click(edw.EdwXMin(n), edw.EdwXMax(n), edw.EdwYMin(n), edw.EdwYMax(n));
+    dllscriptcall([] {
+      key(KeyEnd);
+      key(KeyBackspace);
+      type("3");
+      key(KeyTab);
+      dllscriptcall([] {
+        for (int s = 0; s < 10; s++) shown[s] = edwstatequest(findedw("#" + std::to_string(s + 1)) - edw.EdwFr + 1);
+        key(KeyEsc);
+      });
+    });
+  });
+  ctimonstrum();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_EQ(usedpart(row1), "");
+  for (int s = 0; s < 10; s++) EXPECT_EQ(shown[s] == 1, s < 3) << s;
 }
 
 }  // namespace
