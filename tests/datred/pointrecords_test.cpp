@@ -381,6 +381,11 @@ TEST_F(Records, KumaPdRecordsBackgroundTimesIndicesAndCounts) {
   // 23:59:30 to 00:00:30: one minute, the record in its middle
   EXPECT_NEAR(r.Time95, 1.f / 120.f, 1e-6);
   EXPECT_NEAR(z.TimeLast, 1.f / 60.f, 1e-6);
+  // 2 theta 20 and ScanC 1: the range theta -/+ 0.5 (A + B tan theta) about theta 10
+  const float w = 0.5f * (0.8f + 0.35f * std::tan(10.f * std::acos(-1.f) / 180.f));
+  EXPECT_FLOAT_EQ(r.Ang95(4), 10.f);
+  EXPECT_NEAR(prfr.PrfLimA(1), 10.f - w, 1e-4);
+  EXPECT_NEAR(prfr.PrfLimB(2), 10.f + w, 1e-4);
   ASSERT_EQ(next(), 0);
   EXPECT_EQ(r.RefNo95, 2);
   EXPECT_FLOAT_EQ(r.Ri95, 100.f);
