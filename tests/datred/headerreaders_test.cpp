@@ -180,7 +180,7 @@ std::vector<SourceCase> sourcecases() {
       {"p4", "%Siemens P4", {{"src.p4o", "s.p4o"}}, {}, 4e-4, 1e-3, -1},
       {"bruker", "B%ruker-CCD", {{"src.raw", "s.raw"}, {"src.p4p", "s.p4p"}}, {}, 3e-4, 1e-3, -1},
       {"kumaccd", "%Kuma-CCD", {{"srcccd.hkl", "s.hkl"}, {"srcccd.sum", "s.sum"}}, {}, 3e-4, 1e-3, -1},
-      {"kumapd", "K%uma-PD", {{"src.dca", "s.dca"}}, {}, 0, 1e-3, -1},
+      {"kumapd", "K%uma-PD", {{"src.dca", "s.dca"}}, {}, 3e-4, 1e-3, -1},
       {"d9", "D%9-ILL", {{"src.col", "s.col"}, {"src.ubm", "s.ubm"}}, {ok, yes}, 3e-4, 1e-3, -1},
       {"hasylab", "Hasylab %F1", {{"srchas.raw", "s.raw"}, {"srchas.mat", "s.mat"}}, {ok, yes}, 3e-4, 1e-3, 2},
       {"cad4a", "%CAD4", {{"srca.dat", "s.dat"}}, {yes}, 3e-4, 1e-3, 0},

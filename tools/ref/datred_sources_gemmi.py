@@ -255,23 +255,71 @@ with open(path("datred", "srchas.raw"), "w") as f:
         recs.append((h, it, s))
 refsource("hasylab", np.round(UB, 6), lamh, recs)
 
-# --- Kuma point detector: kappa 0, so the Euler angles are the instrument's and chi is 0;
-# the records are checked for indices, the profile sums, times and ranges.
+# --- Kuma point detector: the kappa angles solved (scipy) so that the program's Euler angles
+# from them (omega, kappa, phi turned about -z, the kappa and phi axes tilted about y by alpha and
+# beta; the Euler angles read off that rotation) meet the diffraction condition.
+from scipy.optimize import least_squares
+
+KALPHA, KBETA = 50.0, 0.0
+
+
+def rotm(axis, deg):
+    """The program's rotation routine: by deg about axis, by -deg about -axis."""
+    return rot(abs(axis), -deg if axis < 0 else deg)
+
+
+def kumarot(angle, incl):
+    return rotm(-2, incl) @ rotm(-3, angle) @ rotm(-2, -incl)
+
+
+def kumatoeuler(om, kap, ph):
+    r = rotm(-3, om) @ kumarot(kap, KALPHA) @ kumarot(ph, KBETA)
+    chi = math.atan2(math.hypot(r[2, 0], r[2, 1]), r[2, 2])
+    phi = math.atan2(-r[2, 0], r[2, 1])
+    cp, sp, cc, sc = math.cos(phi), math.sin(phi), math.cos(chi), math.sin(chi)
+    m11 = r[0, 0] * cp + r[0, 1] * sp
+    m12 = -r[0, 0] * sp + r[0, 1] * cp
+    omega = math.atan2(m12 * cc - r[0, 2] * sc, m11)
+    om_, ch_, ph_ = (math.degrees(v) for v in (omega, chi, phi))
+    om_ = (om_ + 180) % 360 - 180
+    if abs(om_) > 90:
+        om_, ch_, ph_ = om_ + 180, -ch_, ph_ + 180
+    return ph_, ch_, om_
+
+
+def kumaangles(h, lam):
+    x = UB @ np.array(h, float)
+    th = math.asin(lam * np.linalg.norm(x) / 2)
+    sense = (-1, 1, -1, -1)
+    t = 2 * th * sense[3]
+    target = np.array([1 - math.cos(t), -math.sin(t), 0.0])
+
+    def resid(v):
+        ph, ch, om = kumatoeuler(*v)
+        r = rot(3, om * sense[2]) @ rot(1, ch * sense[1]) @ rot(3, ph * sense[0])
+        return lam * r @ x - target
+
+    for start in ([10, 20, 30], [-40, -30, 60], [70, 50, -100], [0, -60, 150]):
+        sol = least_squares(resid, start, xtol=1e-14, ftol=1e-14, gtol=1e-14)
+        if np.abs(sol.fun).max() < 1e-10 and abs(sol.x[1]) < 150:
+            return sol.x[0], 2 * math.degrees(th), sol.x[1], sol.x[2]
+    raise RuntimeError("no kappa setting for %s" % (h,))
+
+
 lam1, lam2 = 0.70930, 0.71359
 lamp = (2 * lam1 + lam2) / 3
 S, A, Bs, C, b = 2.0, 0.8, 0.35, 1.0, 0.5
 recs = []
 with open(path("datred", "src.dca"), "w") as f:
     f.write("KM4 data\np Wave Length WL %.5f %.5f\n" % (lam1, lam2))
-    f.write("j attenuation factor 15.2 alpha 50.0 beta 0.0\n")
+    f.write("j attenuation factor 15.2 alpha %.1f beta %.1f\n" % (KALPHA, KBETA))
     for row in UB * lamp:
         f.write("u %12.8f %12.8f %12.8f\n" % tuple(row))
     f.write("p scan parameters sc s %.2f sc w %.2f %.2f %.3f\n" % (S, A, Bs, C))
     f.write("p mo b %.2f\n" % b)
     t0 = 10 * 3600
     for n, (h, it) in enumerate(zip(HKL, ITARGET)):
-        x = UB @ np.array(h, float)
-        th = math.degrees(math.asin(lamp * np.linalg.norm(x) / 2))
+        om, tth, kap, ph = kumaangles(h, lamp)
         dur = 30 + 5 * n
         st, en = t0, t0 + dur
         t0 = en + 7
@@ -285,7 +333,7 @@ with open(path("datred", "src.dca"), "w") as f:
         f.write("# %d %.4f %.4f %.4f xx %s 1.0 2.0 3.0 %.2f\n" % (n + 1, h[0], h[1], h[2], flag, T))
         f.write("y 1 2 3 %d %d %d 0 %d %d %d 0\n" % (st // 3600, st // 60 % 60, st % 60, en // 3600, en // 60 % 60,
                                                   en % 60))
-        f.write("z %.3f %.3f %.3f %.3f\n" % (11.0 + n, 2 * th, 0.0, 20.0 - n))
+        f.write("z %.4f %.4f %.4f %.4f\n" % (om, tth, kap, ph))
         for k in range(0, 40, 16):
             f.write("s " + " ".join(str(c) for c in counts[k:k + 16]) + "\n")
         f.write("e end of reflection\n")
