@@ -216,7 +216,10 @@ TEST_F(Sources, EachSourceGivesTheIndicesIntensitiesCellAndBeamsOfTheReference) 
       if (c.beamtol > 0) checkbeams(ref.cell, ref.lambda, got[i], c.beamtol, "record " + std::to_string(i + 1));
     }
     if (std::string(c.name) == "kumaccd") {
-      EXPECT_NE(out.find("Your sum file consists of 3 appended data reduction runs."), std::string::npos) << out;
+      const std::string warning = "Your sum file consists of 3 appended data reduction runs.";
+      const std::size_t at = out.find(warning);
+      EXPECT_NE(at, std::string::npos) << out;
+      EXPECT_EQ(out.find(warning, at + 1), std::string::npos) << out;
       EXPECT_FLOAT_EQ(atomy.MonAngle, 12.2f);
     }
   }

@@ -2,6 +2,7 @@
 // P4 number code, the Kuma headers, and the D9/Hasylab parameter files, by hand values.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -553,6 +554,24 @@ TEST_F(Monstrum, D9MatrixIsTurnedIntoTheProgramsAxes) {
   ASSERT_GE(mat.size(), 4u);
   EXPECT_EQ(mat[0], "  1.000000  2.000000  3.000000");
   EXPECT_EQ(mat[3], "  0.84000 0 0");
+}
+
+// The instrument's .ubm counts until an edited .mat is newer; it is never removed.
+TEST_F(Monstrum, D9TakesTheNewerOfUbmAndMat) {
+  const std::string ubm = "wavelength is 0.8400\nfinal orientation [ub] matrix\n---\n1 0 0\n0 1 0\n0 0 1\n";
+  const std::string mat = "  0.100000  0.000000  0.000000\n  0.000000  0.100000  0.000000\n"
+                          "  0.000000  0.000000  0.100000\n  1.20000 0 0\n";
+  for (bool matnewer : {false, true}) {
+    SCOPED_TRACE(matnewer ? ".mat newer" : ".ubm newer");
+    datredtest::writebytes("d.ubm", ubm);
+    datredtest::writebytes("d.mat", mat);
+    const auto now = fs::last_write_time("d.ubm");
+    fs::last_write_time(matnewer ? "d.ubm" : "d.mat", now - std::chrono::hours(1));
+    run(5);
+    ASSERT_EQ(units.ErrFlag, 0) << console();
+    EXPECT_NEAR(atomy.LamAve, matnewer ? 1.2f : 0.84f, 1e-6);
+    EXPECT_TRUE(fs::exists("d.ubm"));
+  }
 }
 
 TEST_F(Monstrum, MatFileRoundTripAndKappaGeometry) {
