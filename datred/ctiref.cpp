@@ -62,6 +62,8 @@ void clearrecord() {
 
 }  // namespace
 
+int ctirefmessage(const float* x, bool transformed) { return indexmessage(x, transformed); }
+
 int ctirefindices(const float* x) {
   M95refl& r = m95refl;
   if (modul.NDim <= 3) {
@@ -158,15 +160,11 @@ void ctiref(int, int& ich) {
   clearrecord();
   float x[3] = {0.f, 0.f, 0.f};
   int rc;
+  bool last = false;
   switch (m94info.difcode) {
-    case 2:
-    case 3:
-    case 8:
-      // Scan-profile sources: their record readers are not in this library yet.
-      fechybne(-1.f, -1.f, "the record reader of this data source is not built yet", "", 0, 2);
-      units.ErrFlag = 1;
-      ich = 4;
-      return;
+    case 2: rc = ctirefcad4(last); break;
+    case 3: rc = ctirefp4(); break;
+    case 8: rc = ctirefkumapd(); break;
     case 4:
     case 9:
     case 10: rc = ctirefintegrated(); break;
@@ -184,6 +182,9 @@ void ctiref(int, int& ich) {
   if (zakladd.ProfPresent != 0) prfr.NPrfRows = 1;
   for (int i = 1; i <= 4; i++) uprav(m95refl.Ang95(i));
   if (zakladd.DirCosOn != 0) ctirefdircos(x);
+  // A CAD4 file ended while the last reflection's record 19 was sought: that reflection is
+  // stored, and the import ends after it.
+  if (last) ich = 1;
 }
 
 }  // namespace vorn

@@ -15,6 +15,9 @@ constexpr int RefFilled = -1;
 // Integer (3+d) indices of three real indices into Ih95; RefFilled or the outcome of the
 // message "couldn't be transformed".
 int ctirefindices(const float* x);
+// The message "couldn't be transformed" (transformed) or "has unreallistic indices" for the
+// real indices x; the outcome 4 or 5.
+int ctirefmessage(const float* x, bool transformed);
 // theta from sin(theta)/lambda of Ih95 (x null) or of the real indices x into Ang95(3) and
 // (4); RefFilled or the outcome of the message "has unreallistic indices".
 int ctirefbragg(const float* x);

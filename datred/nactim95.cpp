@@ -7,8 +7,13 @@
 #include "crystal/atomy.h"
 #include "crystal/cabs.h"
 #include "datred/codaldr.h"
+#include "datred/cticad.h"
+#include "datred/ctikumaccd.h"
+#include "datred/ctikumapd.h"
 #include "datred/ctim91.h"
+#include "datred/ctimonstrum.h"
 #include "datred/ctinoniusccd.h"
+#include "datred/ctip4.h"
 #include "datred/ctiref.h"
 #include "datred/ctixds.h"
 #include "datred/nastavm95.h"
@@ -401,11 +406,6 @@ bool cad4prescan() {
   }
 }
 
-void headernotbuilt() {
-  fechybne(-1.f, -1.f, "the header reader of this data source is not built yet", "", 0, 2);
-  units.ErrFlag = 1;
-}
-
 // The header of the data file by difcode; ErrFlag 1 when it failed.
 void readheader() {
   switch (m94info.difcode) {
@@ -415,17 +415,19 @@ void readheader() {
         units.ErrFlag = 1;
         return;
       }
-      headernotbuilt();
+      cticad();
+      // The records are sought from the top of the file.
+      if (units.ErrFlag == 0) unitrewind(DataUnit);
       return;
-    case 3:
+    case 3: ctip4(); return;
+    case 4: ctiipstoe(); return;
     case 5:
     case 6:
-    case 7:
-    case 8:
-    case 10:
-    case 11: headernotbuilt(); return;
-    case 4: ctiipstoe(); return;
+    case 11: ctimonstrum(); return;
+    case 7: ctikumaccd(); return;
+    case 8: ctikumapd(); return;
     case 9: ctinoniusccd(); return;
+    case 10: ctibrukerccd(); return;
     case 12: ctixds(); return;
     case 99: ctim91(); return;
     default: return;

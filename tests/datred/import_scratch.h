@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "datred/ctirefbranches.h"
 #include "datred/gauss.h"
 #include "datred/kumaconst.h"
 #include "datred_scratch.h"
@@ -38,6 +39,7 @@ inline void resetdatred() {
   vorn::resetormat();
   vorn::resetgauss();
   vorn::resetkumaconst();
+  vorn::resetkumapdreader();
   vorn::resetinfow();
 }
 

@@ -487,7 +487,8 @@ TEST_F(Nacti, Cad4PreScanPassesOverLeadingLinesAndAnEmptyFileIsAReadError) {
   firstimport(datredtest::P21cM50);
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_EQ(zakladd.Cad4Blank, 1);
-  EXPECT_NE(console().find("the header reader of this data source is not built yet"), std::string::npos);
+  // The lines passed over are followed by no header record.
+  EXPECT_NE(console().find("CAD4 - basic information missing"), std::string::npos);
   EXPECT_FALSE(fs::exists("s.m95"));
   // Nothing but lines passed over: the file ends before its first data line.
   TearDown();
