@@ -156,7 +156,11 @@ void em40newhapply(bool formap) {
   }
   nc.Parent = parent;
   kc.KeepAt(1, 1) = parent;
+  // Slot 1 is the working record whether or not the table holds commands.
+  const int nkeep = kc.NKeep;
+  kc.NKeep = std::max(nkeep, 1);
   em40setnewh(1);
+  kc.NKeep = nkeep;
   for (int h = 1; h <= kc.KeepNH(1); ++h) {
     const int s = kc.KeepAt(7 + h, 1);
     if (s < 1) continue;

@@ -1,0 +1,270 @@
+// Adding riding hydrogens through the editor's dialogs on scripted events, on a P2_1
+// structure on files: the placed methyl group, its keep commands, the cancellation, and the
+// placement into composite parts and existing atoms.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "crystal/atoms.h"
+#include "crystal/atomy.h"
+#include "crystal/phaseswitch.h"
+#include "editm40/editm40.h"
+#include "editm40/em40newath.h"
+#include "files/iom40.h"
+#include "files/iom50.h"
+#include "files/m50calls.h"
+#include "files/resetstructureblocks.h"
+#include "platform/baskeys.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/metrics.h"
+#include "platform/units.h"
+#include "refine/refkeepcommand.h"
+#include "refine/refrestraints.h"
+#include "toolkit/dialogs_scratch.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/quest.h"
+
+using namespace vorn;
+using namespace dialogtest;
+
+namespace {
+
+std::string readbytes(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Steps called while a dialog waits; after the last one the script runs dry.
+std::vector<void (*)()>& steps() {
+  static std::vector<void (*)()> s;
+  return s;
+}
+std::size_t stepat = 0;
+int dry = 0;
+void nextstep() {
+  if (stepat < steps().size()) {
+    void (*f)() = steps()[stepat++];
+    f();
+    dllscriptcall(nextstep);
+  } else if (++dry < 5) {
+    key(KeyEsc);
+    dllscriptcall(nextstep);
+  }
+}
+
+int slot(const char* name) {
+  for (int i = 1; i <= cm4.NAtAll; ++i)
+    if (usedpart(cm4.Atom(i)) == std::string_view(name)) return i;
+  return 0;
+}
+
+// Field i given text and left, as the user leaves it.
+void leave(int i, const std::string& text) {
+  fequeststringedwopen(i, text);
+  quest.QuestEdwFocus = edw.EdwFr + i - 1;
+  key(KeyTab);
+}
+
+// The per-atom dialog filled for a methyl group on C3 riding on C2, and applied.
+void methyl() {
+  fequeststringedwopen(keepquest.KeepEdwNeighFirst, "c2");
+  const char* h[3] = {"h3a", "h3b", "h3c"};
+  for (int i = 0; i < 3; ++i) fequeststringedwopen(keepquest.KeepEdwHFirst + i, h[i]);
+  fequestrealedwopen(keepquest.KeepEdwDist, 0.96f, false, false);
+  pressbutton("Appl%y");
+}
+
+class NewHydrogens : public DialogTest {
+ protected:
+  NewHydrogens() : DialogTest(2000) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    char tmpl[] = "/tmp/vornnewhXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    unitcloseall();
+    resetstructureblocks();
+    resetzakl();
+    resetnewhrun();
+    resetkeepc();
+    resetkeepquest();
+    m50calls.setcoreval = nullptr;
+    m50calls.realfromatomfile = nullptr;
+    m50calls.stringfromatomfile = nullptr;
+    for (const char* e : {".m40", ".m50"})
+      std::filesystem::copy_file(std::string(VORN_TEST_DATA) + "/editm40/newh_p21/s" + e, std::string("s") + e);
+    file.StructureName = "s" + std::string(79, ' ');
+    file.StructureNameLen = 1;
+    units.ExistM(3) = 1;
+    units.ErrFlag = 0;
+    iom50(0, 0);
+    ASSERT_EQ(units.ErrFlag, 0);
+    iom40(0, 0);
+    ASSERT_EQ(units.ErrFlag, 0);
+    baskeys.GraphicsOn = true;
+    m40_ = readbytes("s.m40");
+    m50_ = readbytes("s.m50");
+    steps().clear();
+    stepat = 0;
+  }
+  void TearDown() override {
+    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
+    dllscriptreset();
+    unitcloseall();
+    resetm50calls();
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+    DialogTest::TearDown();
+  }
+  // em40newath with the type dialog taken as it is, the atoms matching pattern chosen and these
+  // steps in the per-atom dialogs.
+  int run(const char* pattern, std::vector<void (*)()> s) {
+    key(KeyEnter);  // the type dialog
+    type(pattern);
+    key(KeyEnter);
+    steps() = std::move(s);
+    stepat = 0;
+    dry = 0;
+    dllscriptcall(nextstep);
+    int ich = -1;
+    em40newath(ich);
+    EXPECT_EQ(stepat, steps().size()) << "the dialogs ended before the steps";
+    EXPECT_EQ(quest.QuestLast, 0);
+    dllscriptreset();
+    return ich;
+  }
+  double distance(int a, int b) {
+    double d[3], s = 0;
+    for (int i = 0; i < 3; ++i) d[i] = cm4.AtX(i + 1, b) - cm4.AtX(i + 1, a);
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) s += d[i - 1] * metrics.MetricDir(i, j, 1, 1) * d[j - 1];
+    return std::sqrt(s);
+  }
+  double angle(int a, int c, int b) {
+    double u[3], v[3], uu = 0, vv = 0, uv = 0;
+    for (int i = 0; i < 3; ++i) {
+      u[i] = cm4.AtX(i + 1, a) - cm4.AtX(i + 1, c);
+      v[i] = cm4.AtX(i + 1, b) - cm4.AtX(i + 1, c);
+    }
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        const double g = metrics.MetricDir(i, j, 1, 1);
+        uu += u[i - 1] * g * u[j - 1];
+        vv += v[i - 1] * g * v[j - 1];
+        uv += u[i - 1] * g * v[j - 1];
+      }
+    return std::acos(uv / std::sqrt(uu * vv)) * 180. / M_PI;
+  }
+  std::vector<int> keysof(int i) {
+    return std::vector<int>(&keys.Key(cm4.AtParFirst(i)), &keys.Key(cm4.AtParFirst(i)) + cm4.AtParCount(i));
+  }
+  std::string dir_;
+  std::filesystem::path old_;
+  std::string m40_, m50_;
+};
+
+TEST_F(NewHydrogens, MethylOnC3WithItsKeepCommands) {
+  const std::vector<int> c1 = keysof(1), c3 = keysof(3), n1 = keysof(4);
+  const int ich = run("c3", {[] { leave(keepquest.KeepEudNeigh, "1"); }, methyl});
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(cm4.NAtInd, 7);
+  const int c = slot("C3"), h[3] = {slot("H3a"), slot("H3b"), slot("H3c")};
+  ASSERT_EQ(c, 3);
+  EXPECT_EQ(h[0], 5);  // after the last atom of the part
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_GT(h[k], 0);
+    EXPECT_NEAR(distance(c, h[k]), 0.96, 1e-4) << k;
+    EXPECT_NEAR(angle(h[k], c, h[(k + 1) % 3]), 109.4712, 0.01) << k;
+    EXPECT_NEAR(angle(h[k], c, 2), 109.4712, 0.01) << k;
+    EXPECT_EQ(cm4.AdpType(h[k]), 1);
+    EXPECT_EQ(usedpart(atomy.AtTypeName(cm4.AtType(h[k]), 1)), "H");
+    EXPECT_FLOAT_EQ(cm4.Ai(h[k]), 1.f);
+    for (int key : keysof(h[k])) EXPECT_EQ(key, 0);
+  }
+  // U(H) = 1.2 Ueq(C3), Ueq by cctbx (tools/ref/newh_p21_cctbx.py).
+  std::ifstream ref(std::string(VORN_TEST_DATA) + "/editm40/newh_p21_cctbx.txt");
+  std::string w1, w2;
+  double ueq = 0;
+  ref >> w1 >> w2 >> ueq;
+  ASSERT_GT(ueq, 0);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(cm4.Beta(1, h[k]), 1.2 * ueq, 1e-6);
+  EXPECT_EQ(keysof(1), c1);
+  EXPECT_EQ(keysof(3), c3);
+  EXPECT_EQ(keysof(4), n1);
+  // The switched-off command of C3 became the active one; no copy stays behind.
+  const std::string m50 = readbytes("s.m50");
+  EXPECT_NE(m50.find("keep hydro tetrahed C3 1 3 C2 0.96 H3a H3b H3c\n"), std::string::npos) << m50;
+  EXPECT_NE(m50.find("keep ADP riding C3 1.2 H3a H3b H3c\n"), std::string::npos) << m50;
+  EXPECT_EQ(m50.find("!keep"), std::string::npos) << m50;
+  EXPECT_EQ(m50.find("H3a H3b H3c", m50.find("H3a H3b H3c") + 1), m50.find("keep ADP") + 23) << m50;
+  EXPECT_FALSE(std::filesystem::exists("s.z40"));
+  EXPECT_FALSE(std::filesystem::exists("s.z50"));
+}
+
+TEST_F(NewHydrogens, WithoutTheSwitchNoCommandIsWritten) {
+  newhrun.KeepSwitch = false;
+  EXPECT_EQ(run("c3", {[] { leave(keepquest.KeepEudNeigh, "1"); }, methyl}), 0);
+  EXPECT_EQ(cm4.NAtInd, 7);
+  EXPECT_EQ(readbytes("s.m50"), m50_);
+}
+
+TEST_F(NewHydrogens, QuitAndEscRestoreTheFiles) {
+  // C1 avoided, two hydrogens applied on C2 (neighbours C1 and C3), then the third parent
+  // quit: Yes, or Esc without a question.
+  for (bool esc : {false, true}) {
+    SCOPED_TRACE(esc ? "Esc" : "Quit");
+    static bool escape;
+    static int applied;
+    escape = esc;
+    applied = 0;
+    const int ich = run("c*", {[] { pressbutton("Avoi%d->Go to next"); },
+                               [] { leave(keepquest.KeepEudNeigh, "2"); },
+                               [] {
+                                 fequeststringedwopen(keepquest.KeepEdwNeighFirst, "C1");
+                                 fequeststringedwopen(keepquest.KeepEdwNeighFirst + 1, "C3");
+                                 fequeststringedwopen(keepquest.KeepEdwHFirst, "H2a");
+                                 fequeststringedwopen(keepquest.KeepEdwHFirst + 1, "H2b");
+                                 pressbutton("Appl%y->Go to next");
+                               },
+                               [] {
+                                 applied = cm4.NAtInd;
+                                 if (escape) {
+                                   key(KeyEsc);
+                                 } else {
+                                   pressbutton("%Quit");
+                                   key(KeyTab);  // from No to Yes
+                                   key(KeyEnter);
+                                 }
+                               }});
+    EXPECT_EQ(applied, 6);
+    EXPECT_EQ(ich, 1);
+    EXPECT_EQ(readbytes("s.m40"), m40_);
+    EXPECT_EQ(readbytes("s.m50"), m50_);
+    EXPECT_FALSE(std::filesystem::exists("s.z40"));
+    EXPECT_FALSE(std::filesystem::exists("s.z50"));
+    EXPECT_EQ(cm4.NAtInd, 4);
+    EXPECT_EQ(slot("H2a"), 0);
+  }
+}
+
+TEST_F(NewHydrogens, EmptySelectionEndsWithNothingLeft) {
+  key(KeyEnter);
+  key(KeyEsc);  // the atom selection
+  int ich = -1;
+  em40newath(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_FALSE(std::filesystem::exists("s.z40"));
+  EXPECT_FALSE(std::filesystem::exists("s.z50"));
+  EXPECT_EQ(readbytes("s.m40"), m40_);
+}
+
+}  // namespace
