@@ -70,6 +70,8 @@ std::string trimmed(std::string_view s) {
   return t;
 }
 
+void dropevent() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
+
 void focus(int w) {
   event.EventType = 2;
   event.EventNumber = w;
@@ -100,6 +102,7 @@ bool typedialog() {
     flag = 1;
     if (event.CheckType == 0) break;
     if (event.CheckType == 4 && event.CheckNumber == arrow) {
+      dropevent();
       std::vector<std::string> names;
       for (int t = 1; t <= atomy.NAtFormula; ++t) names.push_back(typename_(t));
       const int n = static_cast<int>(names.size());
@@ -450,6 +453,8 @@ Outcome parentdialog(int slot, int ordinal, int nsel) {
       break;
     }
     const int c = event.CheckNumber;
+    // An answered box or button leaves no event for the resumed wait.
+    if (event.CheckType == 3 || event.CheckType == 1) dropevent();
     if (event.CheckType == 3) {
       int t = 0;
       for (int k = 0; k < 3; ++k)

@@ -24,10 +24,12 @@
 #include "platform/file.h"
 #include "platform/fileunits.h"
 #include "platform/metrics.h"
+#include "platform/shownerrors.h"
 #include "platform/units.h"
 #include "refine/refkeepcommand.h"
 #include "refine/refrestraints.h"
 #include "toolkit/dialogs_scratch.h"
+#include "toolkit/fequestcrw.h"
 #include "toolkit/fequestedw.h"
 #include "toolkit/quest.h"
 
@@ -79,6 +81,38 @@ void methyl() {
   for (int i = 0; i < 3; ++i) fequeststringedwopen(keepquest.KeepEdwHFirst + i, h[i]);
   fequestrealedwopen(keepquest.KeepEdwDist, 0.96f, false, false);
   pressbutton("Appl%y");
+}
+
+
+// What the per-atom dialog shows.
+struct Shown {
+  int type = 0, nh = 0, neighbours = 0, hydrogens = 0;
+  bool anchorbox = false, anchorfields = false, locate = false;
+  float torsion = 0.f;
+  std::string error;
+};
+std::vector<Shown> seen;
+bool isopen(int i) { return i > 0 && edwstatequest(i) == 1; }
+void look() {
+  Shown v;
+  v.type = keepc.KeepType(1);
+  v.nh = keepc.KeepNH(1);
+  for (int i = 0; i < 5; ++i) {
+    v.neighbours += isopen(keepquest.KeepEdwNeighFirst + i) ? 1 : 0;
+    v.hydrogens += isopen(keepquest.KeepEdwHFirst + i) ? 1 : 0;
+  }
+  const int box = crwstatequest(keepquest.KeepCrwAnchor);
+  v.anchorbox = box == 1 || box == 2;
+  v.anchorfields = isopen(keepquest.KeepEdwAnchor) && isopen(keepquest.KeepEdwTors);
+  if (v.anchorfields) fequestrealfromedw(keepquest.KeepEdwTors, v.torsion);
+  const int b = findbutton("Lo%cate position in map");
+  v.locate = b > 0 && but.ButtonState(b) != 4;
+  v.error = shownerrors().line1;
+  seen.push_back(v);
+}
+void clickbox(const char* label) {
+  const int i = findbox(label);
+  if (i > 0) click(cross.CrwXMin(i), cross.CrwXMax(i), cross.CrwYMin(i), cross.CrwYMax(i));
 }
 
 class NewHydrogens : public DialogTest {
@@ -254,6 +288,136 @@ TEST_F(NewHydrogens, QuitAndEscRestoreTheFiles) {
     EXPECT_EQ(cm4.NAtInd, 4);
     EXPECT_EQ(slot("H2a"), 0);
   }
+}
+
+// The counts that a change of geometry brings, the anchor of a rotatable group, the labels of
+// the last parent, the failed name tests and the stand-in of the map location.
+TEST_F(NewHydrogens, GeometryAnchorAndNameTests) {
+  seen.clear();
+  const int ich = run("c*", {
+      [] {
+        look();  // 0: tetrahedral, three neighbours, one hydrogen
+        clickbox("T%rigonal");
+      },
+      [] {
+        look();  // 1: two neighbours, one hydrogen
+        clickbox("A%pical");
+      },
+      [] {
+        look();  // 2
+        leave(keepquest.KeepEudNeigh, "5");
+      },
+      [] { clickbox("T%etraedric"); },
+      [] {
+        look();  // 3: three neighbours, one hydrogen
+        leave(keepquest.KeepEudNeigh, "1");
+      },
+      [] {
+        look();  // 4: a methyl group, the anchor offered
+        clickbox("%Use anchoring  =>");
+      },
+      [] {
+        look();  // 5: anchor fields open, torsion 180
+        clickbox("T%rigonal");
+      },
+      [] {
+        look();  // 6: two hydrogens
+        pressbutton("Avoi%d->Go to next");
+      },
+      [] { pressbutton("Lo%cate position in map"); },
+      [] { key(KeyEnter); },  // the stand-in's error box
+      [] {
+        look();  // 7
+        fequeststringedwopen(keepquest.KeepEdwNeighFirst, "");
+        pressbutton("Appl%y->Go to next");
+      },
+      [] { key(KeyEnter); },
+      [] {
+        look();  // 8
+        fequeststringedwopen(keepquest.KeepEdwNeighFirst, "cx");
+        pressbutton("Appl%y->Go to next");
+      },
+      [] { key(KeyEnter); },
+      [] {
+        look();  // 9
+        fequeststringedwopen(keepquest.KeepEdwNeighFirst, "c1#s2");
+        fequeststringedwopen(keepquest.KeepEdwAnchor, "c3");
+        fequeststringedwopen(keepquest.KeepEdwHFirst, "h?");
+        pressbutton("Appl%y->Go to next");
+      },
+      [] { key(KeyEnter); },
+      [] {
+        look();  // 10
+        pressbutton("Avoi%d->Go to next");
+      },
+      [] {
+        findbutton("Avoi%d");  // the last parent
+        findbutton("Appl%y");
+        pressbutton("%Quit");
+      },
+      [] { key(KeyEnter); },  // No: the dialog stays
+      [] { key(KeyEsc); }});
+  EXPECT_EQ(ich, 1);
+  ASSERT_EQ(seen.size(), 11u);
+  struct Want {
+    int type, nh, neighbours, hydrogens;
+    bool anchorbox, anchorfields, locate;
+  };
+  const Want want[7] = {{11, 1, 3, 1, false, false, false}, {12, 1, 2, 1, false, false, false},
+                        {13, 1, 2, 1, false, false, false}, {11, 1, 3, 1, false, false, false},
+                        {11, 3, 1, 3, true, false, true},   {11, 3, 1, 3, true, true, true},
+                        {12, 2, 1, 2, true, true, true}};
+  for (int k = 0; k < 7; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(seen[k].type, want[k].type);
+    EXPECT_EQ(seen[k].nh, want[k].nh);
+    EXPECT_EQ(seen[k].neighbours, want[k].neighbours);
+    EXPECT_EQ(seen[k].hydrogens, want[k].hydrogens);
+    EXPECT_EQ(seen[k].anchorbox, want[k].anchorbox);
+    EXPECT_EQ(seen[k].anchorfields, want[k].anchorfields);
+    EXPECT_EQ(seen[k].locate, want[k].locate);
+  }
+  EXPECT_FLOAT_EQ(seen[5].torsion, 180.f);
+  EXPECT_EQ(seen[7].error, "Error - \"em40newhlocate\" is not built yet");
+  EXPECT_EQ(seen[8].error, "Error - the neighbor atom has not been specified");
+  EXPECT_EQ(seen[9].error, "Error - atom \"Cx\" not present");
+  EXPECT_EQ(seen[10].error, "Error - the atom name \"H?\" contains unacceptable symbol");
+  EXPECT_EQ(readbytes("s.m40"), m40_);
+  EXPECT_EQ(cm4.NAtInd, 4);
+}
+
+TEST_F(NewHydrogens, TypeDialogTakesKnownTypesOnly) {
+  EXPECT_EQ(em40hydrogentype(), 3);
+  atomy.AtTypeName(3, 1) = "O ";  // no hydrogen type: the least scattering at zero angle
+  atomy.FFBasic(1, 1, 1) = 6.f;
+  atomy.FFBasic(1, 2, 1) = 7.f;
+  atomy.FFBasic(1, 3, 1) = 8.f;
+  EXPECT_EQ(em40hydrogentype(), 1);
+  atomy.AtTypeName(3, 1) = "D ";
+  atomy.Radiation = 2;
+  EXPECT_EQ(em40hydrogentype(), 3);
+  atomy.Radiation = 1;
+  atomy.AtTypeName(3, 1) = "H ";
+  static std::string error;
+  dllscriptcall([] {
+    fequeststringedwopen(1, "xy");
+    key(KeyEnter);
+    dllscriptcall([] {
+      error = shownerrors().line1;
+      key(KeyEnter);  // the error box
+      dllscriptcall([] {
+        fequeststringedwopen(1, "n");
+        key(KeyEnter);
+        key(KeyEsc);  // the atom selection
+      });
+    });
+  });
+  int ich = -1;
+  em40newath(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(error, "Error - The atom type \"Xy\" not defined, try again.");
+  EXPECT_EQ(zakl.HydrogenType, 2);
+  EXPECT_FALSE(std::filesystem::exists("s.z40"));
 }
 
 TEST_F(NewHydrogens, EmptySelectionEndsWithNothingLeft) {
