@@ -58,6 +58,7 @@ void openmolslot(int m, int s) {
   const int last = 500 + c.NAtMol;
   if (s <= last) atsun(s, last, s + copies);
   c.NAtMol += copies;
+  mp.MolSlotLast += copies;
   ++mp.NMolAt(m);
   if (mp.MolNAtAll(m) > n) mp.MolNAtAll(m) += copies;
   c.AtParFirst(s) = c.AtParFirst(s - 1) + c.AtParCount(s - 1);
@@ -82,6 +83,55 @@ int molfirst(int m) {
   int s = 501;
   for (int k = 1; k < m; ++k) s += molatoms(k);
   return s;
+}
+
+// The point-group images of molecule m made anew from its model atoms, with their names
+// ("name/k") and key stretches (all keys 0) right after the model atoms' keys; the records
+// behind the molecule take their keys along.
+void molimages(int m) {
+  Cm4& c = cm4;
+  const int first = molfirst(m), n = molecp.NMolAt(m), total = molatoms(m);
+  if (n < 1 || total <= n) return;
+  molpgimages(m, first);
+  const int copies = total / n;
+  const int e = c.AtParFirst(first + n - 1) + c.AtParCount(first + n - 1);
+  int oldend = e;
+  for (int i = first + n; i < first + total; ++i)
+    if (c.AtParCount(i) > 0) oldend = std::max(oldend, c.AtParFirst(i) + c.AtParCount(i));
+  int need = 0;
+  for (int j = 0; j < n; ++j) need += c.AtParCount(first + j);
+  need *= copies - 1;
+  const int delta = e + need - oldend;
+  const int last = 500 + c.NAtMol;
+  if (delta != 0) {
+    auto move = [&](int i) {
+      if (c.AtParCount(i) <= 0) return;
+      const int f = c.AtParFirst(i), k = c.AtParCount(i);
+      if (delta > 0)
+        for (int q = f + k - 1; q >= f; --q) keys.Key(q + delta) = keys.Key(q);
+      else
+        for (int q = f; q < f + k; ++q) keys.Key(q + delta) = keys.Key(q);
+      c.AtParFirst(i) += delta;
+    };
+    if (delta > 0)
+      for (int i = last; i >= first + total; --i) move(i);
+    else
+      for (int i = first + total; i <= last; ++i) move(i);
+  }
+  int k = e;
+  for (int b = 1; b < copies; ++b) {
+    const std::string suffix = "/" + std::to_string(b);
+    for (int j = 0; j < n; ++j) {
+      const int i = first + b * n + j, a = first + j;
+      const std::string name(usedpart(c.Atom(a)));
+      c.Atom(i) = tofield(name.substr(0, std::min<size_t>(name.size(), 7 - suffix.size())) + suffix, 8);
+      c.AtParFirst(i) = k;
+      c.AtParCount(i) = c.AtParCount(a);
+      for (int q = 0; q < c.AtParCount(i); ++q) keys.Key(k + q) = 0;
+      k += c.AtParCount(i);
+    }
+  }
+  c.KeyMolAtLast = c.AtParFirst(last) + c.AtParCount(last) - 1;
 }
 
 }  // namespace
@@ -151,7 +201,7 @@ void em40newhapply(bool formap) {
     cm4.Atom(s) = tofield(std::string_view(n).substr(0, 8), 8);
     keysoff(s);
     cm4.NAtCalc = cm4.NAtAll;
-    if (nc.Molecule > 0) molpgimages(nc.Molecule, molfirst(nc.Molecule));
+    if (nc.Molecule > 0) molimages(nc.Molecule);
     if (molecp.NMolec > 0) setmol(0, 0);
   }
   nc.Parent = parent;
@@ -187,7 +237,7 @@ void em40newhapply(bool formap) {
     keysoff(s);
   }
   if (nc.Molecule > 0) {
-    molpgimages(nc.Molecule, molfirst(nc.Molecule));
+    molimages(nc.Molecule);
     setmol(0, 0);
   }
   if (!formap) nc.Applied += kc.KeepNH(1);

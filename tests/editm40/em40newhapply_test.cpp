@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "crystal/molec.h"
+#include "crystal/molpgimages.h"
 #include "crystal/phaseswitch.h"
 #include "editm40/em40newath.h"
 #include "em40scratch.h"
@@ -136,6 +138,81 @@ TEST_F(Placement, OccupancyFollowsTheSiteMultiplicities) {
   apical(1, "C3", "H2");
   em40newhapply(false);
   EXPECT_FLOAT_EQ(cm4.Ai(5), 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+// Molecule M (model atoms C1 C2 C3 and two point-group images of them: a two-fold axis along
+// c and a two-fold axis along a through the origin) followed by molecule W (one atom O9).
+class MoleculePlacement : public Placement {
+ protected:
+  void SetUp() override {
+    Placement::SetUp();
+    em40test::cell("10 10 10 90 90 90");
+    metrics.NPhase = 1;
+    molecp.NMolec = molecp.NMolecLen = 2;
+    molecp.MolName(1) = tofield("M", 8);
+    molecp.MolName(2) = tofield("W", 8);
+    molecp.NMolAt(1) = 3;
+    molecp.MolNAtAll(1) = 9;
+    molecp.NMolAt(2) = molecp.MolNAtAll(2) = 1;
+    for (int m = 1; m <= 2; ++m) {
+      molecp.MolPhase(m) = molecp.MolPart(m) = 1;
+      molecp.PointGroup(m) = tofield("1", 8);
+      molecc.MolPgN(m) = 1;
+      for (int k = 1; k <= 3; ++k) molecc.MolPgRot(k, k, 1, m) = 1.f;
+    }
+    molecc.MolPgN(1) = 3;
+    const float d2[3] = {-1.f, -1.f, 1.f}, d3[3] = {1.f, -1.f, -1.f};
+    for (int k = 1; k <= 3; ++k) {
+      molecc.MolPgRot(k, k, 2, 1) = d2[k - 1];
+      molecc.MolPgRot(k, k, 3, 1) = d3[k - 1];
+    }
+    for (int g = 2; g <= 3; ++g) {
+      molecc.PGKeep(g, 1) = 1;
+      for (int k = 1; k <= 6; ++k) molecc.PGAdpMat((k - 1) * 6 + k, g, 1) = 1.f;
+    }
+    const char* names[3] = {"C1", "C2", "C3"};
+    const float x[3][3] = {{0.f, 0.f, 0.f}, {0.15f, 0.f, 0.f}, {0.f, 0.15f, 0.f}};
+    for (int i = 501; i <= 510; ++i) {
+      const int a = (i - 501) % 3;
+      em40test::addatom(i, i == 510 ? "O9" : i <= 503 ? names[a] : std::string(names[a]) + "/" + std::to_string((i - 501) / 3), 1, 0, 0, {},
+                        i <= 503 || i == 510 ? 1 : 0);
+      cm4.Beta(1, i) = 0.03f;
+      if (i <= 503)
+        for (int l = 1; l <= 3; ++l) cm4.AtX(l, i) = x[a][l - 1];
+    }
+    cm4.AtX(1, 510) = 0.5f;
+    molpgimages(1, 501);
+    savephase();
+  }
+};
+
+TEST_F(MoleculePlacement, EveryImageOfTheMoleculeGetsTheHydrogen) {
+  const std::vector<int> o9 = keysof(510), c1 = keysof(501);
+  apical(501, "C2", "H1");
+  EXPECT_EQ(newhcall.Molecule, 1);
+  em40newhapply(false);
+  EXPECT_EQ(molecp.NMolAt(1), 4);
+  EXPECT_EQ(molecp.MolNAtAll(1), 12);
+  EXPECT_EQ(cm4.NAtMol, 13);
+  const char* want[13] = {"C1", "C2", "C3", "H1", "C1/1", "C2/1", "C3/1", "H1/1", "C1/2", "C2/2", "C3/2", "H1/2", "O9"};
+  for (int i = 501; i <= 513; ++i) EXPECT_EQ(usedpart(cm4.Atom(i)), want[i - 501]) << i;
+  // H1 opposite C2 at 1 A, and its images by the two axes.
+  const float h[3][3] = {{-0.1f, 0.f, 0.f}, {0.1f, 0.f, 0.f}, {-0.1f, 0.f, 0.f}};
+  const int at[3] = {504, 508, 512};
+  for (int k = 0; k < 3; ++k)
+    for (int l = 1; l <= 3; ++l) EXPECT_NEAR(cm4.AtX(l, at[k]), h[k][l - 1], 1e-6) << at[k] << " " << l;
+  EXPECT_NEAR(cm4.AtX(2, 506), -0.f, 1e-6);
+  EXPECT_NEAR(cm4.AtX(1, 506), -0.15f, 1e-6);  // C2/1
+  EXPECT_EQ(keysof(501), c1);
+  EXPECT_EQ(keysof(513), o9);
+  for (int i : {504, 505, 508, 512})
+    for (int k : keysof(i)) EXPECT_EQ(k, 0) << i;
+  for (int i = 502; i <= 513; ++i) EXPECT_EQ(cm4.AtParFirst(i), cm4.AtParFirst(i - 1) + cm4.AtParCount(i - 1)) << i;
+  EXPECT_EQ(cm4.AtParCount(508), cm4.AtParCount(504));
 }
 
 }  // namespace
