@@ -237,13 +237,14 @@ void make(const std::string& parent, bool last) {
     form.radio[t] = cross.CrwLastMade;
   }
   constexpr float c1 = 140.f, c2 = 215.f, w = 50.f;
-  auto field = [&](float x, int line, const std::string& label, float width) {
-    fequestedwmake(id, x - 3.f - fetxlengthunder(label), line, x, line, label, "L", width, defsize.EdwYd, 1);
+  // The number fields are read when a group is applied; leaving a name field is a check point.
+  auto field = [&](float x, int line, const std::string& label, float width, int check = 1) {
+    fequestedwmake(id, x - 3.f - fetxlengthunder(label), line, x, line, label, "L", width, defsize.EdwYd, check);
     return edw.EdwLastMade;
   };
   kq = Keepquest{};
-  kq.KeepEdwDist = field(c1, 1, "H di%st.", w);
-  form.factor = field(c2, 1, "%ADP ext. factor", w);
+  kq.KeepEdwDist = field(c1, 1, "H di%st.", w, 0);
+  form.factor = field(c2, 1, "%ADP ext. factor", w, 0);
   fequesteudmake(id, c1 - 3.f - fetxlengthunder("%Neighbor(s)"), 2, c1, 2, "%Neighbor(s)", "L", 12.f, defsize.EdwYd, 1);
   kq.KeepEudNeigh = edw.EdwLastMade;
   fequestlabelmake(id, c2 + w / 2.f, 2, "Hydrogen(s)", "C");
@@ -262,7 +263,7 @@ void make(const std::string& parent, bool last) {
   form.anchorbox = cross.CrwLastMade;
   kq.KeepCrwAnchor = form.anchorbox;
   kq.KeepEdwAnchor = field(c1, 6, "Anch%or", w);
-  kq.KeepEdwTors = field(c2, 6, "Tors.an%gle", w);
+  kq.KeepEdwTors = field(c2, 6, "Tors.an%gle", w, 0);
   fequestbuttonmake(id, c1 - 50.f, 7, 100.f, defsize.ButYd, "Lo%cate position in map");
   form.locate = but.ButtonLastMade;
   fequestbuttonmake(id, c2, 7, w, defsize.ButYd, "Se%lect neighbors");

@@ -386,6 +386,32 @@ TEST_F(NewHydrogens, GeometryAnchorAndNameTests) {
   EXPECT_EQ(cm4.NAtInd, 4);
 }
 
+// Fields left with their values, and the selection button of the focused field: neighbours
+// of C3 within 3 A, nearest first.
+TEST_F(NewHydrogens, SelectionButtonFillsTheNeighbours) {
+  static std::string label, first;
+  static int nn = 0;
+  static std::string typed;
+  const int ich = run("c3", {[] { leave(keepquest.KeepEudNeigh, "3"); },  // unchanged
+                             [] { leave(keepquest.KeepEdwNeighFirst + 1, "n1"); },
+                             [] {
+                               typed = usedpart(keepc.KeepAtName(3, 1));
+                               nn = newhcall.NNeigh;
+                               quest.QuestEdwFocus = edw.EdwFr + keepquest.KeepEdwNeighFirst - 1;
+                               refkeepupdatequest();
+                               label = usedpart(but.ButtonText(but.ButtonFr + keepquest.KeepButtSelect - 1));
+                               pressbutton(label);
+                               key('S', DllAlt);  // every line of the list, then Ok
+                               key(KeyEnter);
+                             },
+                             [] { first = usedpart(edwstringquest(keepquest.KeepEdwNeighFirst)); }});
+  EXPECT_EQ(ich, 1);  // the script ends with Esc
+  EXPECT_EQ(label, "Se%lect neighbors");
+  EXPECT_EQ(nn, 3);
+  EXPECT_EQ(typed, "n1");  // taken as typed when the field is left
+  EXPECT_EQ(first, "C2");
+}
+
 TEST_F(NewHydrogens, TypeDialogTakesKnownTypesOnly) {
   EXPECT_EQ(em40hydrogentype(), 3);
   atomy.AtTypeName(3, 1) = "O ";  // no hydrogen type: the least scattering at zero angle
