@@ -6,15 +6,21 @@
 #include "crystal/atoms.h"
 #include "crystal/atsym.h"
 #include "crystal/basic.h"
+#include "crystal/gammaint.h"
 #include "crystal/ktat.h"
 #include "crystal/molec.h"
 #include "crystal/neighbours.h"
 #include "crystal/okoli.h"
 #include "crystal/phaseswitch.h"
+#include "crystal/qbyx.h"
+#include "editm40/editm40.h"
+#include "editm40/em40newhfit.h"
 #include "platform/fieldtext.h"
 #include "platform/fixedstrings.h"
 #include "platform/geometry.h"
 #include "platform/konst.h"
+#include "platform/modul.h"
+#include "platform/symm.h"
 #include "refine/refrestraints.h"
 
 namespace vorn {
@@ -50,9 +56,12 @@ void cross(const float* u, const float* v, float* w, int isw) {
   }
 }
 
+// Atoms of the hydrogen type that the editor chose (by the names H and D before any choice)
+// are never taken as anchors.
 bool ishydrogen(int ia) {
   if (ia < 1) return false;
   const int t = cm4.AtType(ia);
+  if (zakl.HydrogenType > 0) return t == zakl.HydrogenType;
   const int ph = std::max(1, cm4.AtPhase(ia));
   if (t < 1 || t > MaxAtType) return false;
   const std::string s(usedpart(atomy.AtTypeName(t, ph)));
@@ -67,13 +76,23 @@ void sethydrogens(int ich, const float* xh, int n) {
   }
 }
 
-// The anchor point of case (a); false when the command cannot be placed.
-bool anchor(int ich, const float* x0, const float* x1, float* a, int isw) {
+void fixedpoint(NewhPoint& p, const float* x) {
+  p = NewhPoint{};
+  for (int l = 0; l < 3; ++l) p.x[l] = x[l];
+}
+
+// The anchor of case (a) into pts[2] (and, for "#asitis", the first hydrogen into pts[3]);
+// false when the command cannot be placed.
+bool anchor(int ich, NewhPoint* pts, int& m, bool& asitis, int isw) {
   Keepc& kc = keepc;
+  const float* x0 = pts[0].x;
+  const float* x1 = pts[1].x;
   const std::string text(usedpart(kc.KeepAtName(7, ich)));
-  int ia = 0, err = 0;
+  int err = 0;
+  m = 2;
+  asitis = false;
   if (kc.KeepNNeigh(ich) + kc.KeepNH(ich) > kc.KeepNMax) {
-    em40getxfromatname(text, ia, a, err);
+    em40getxfromatname(text, pts[2], err);
     return err == 0;
   }
   if (eqigcase(text, "#unknown#")) {
@@ -89,9 +108,9 @@ bool anchor(int ich, const float* x0, const float* x1, float* a, int isw) {
         const std::string sym(usedpart(okoli.NeighSymm(o)));
         if (!sym.empty()) t += "#" + sym;
         kc.KeepAtName(7, ich) = tofield(t, 80);
-        em40getxfromatname(t, ia, a, err);
+        em40getxfromatname(t, pts[2], err);
         if (err != 0) return false;
-        if (!ishydrogen(ia)) {
+        if (!ishydrogen(pts[2].ia)) {
           kc.KeepAngle(ich) = 180.f;
           return true;
         }
@@ -115,68 +134,95 @@ bool anchor(int ich, const float* x0, const float* x1, float* a, int isw) {
     std::string code = "#000#";
     code[static_cast<size_t>(axis)] = '1';
     kc.KeepAtName(7, ich) = tofield(code, 80);
+    float a[3];
     for (int l = 0; l < 3; ++l) a[l] = x1[l] + (l == axis - 1 ? 1.f : 0.f);
+    fixedpoint(pts[2], a);
     return true;
   }
   if (text == "#asitis") {
     kc.KeepAngle(ich) = 0.f;
-    float h[3];
-    em40getxfromatname(std::string(usedpart(kc.KeepAtName(8, ich))), ia, h, err);
+    em40getxfromatname(std::string(usedpart(kc.KeepAtName(8, ich))), pts[3], err);
     if (err != 0) return false;
-    for (int l = 0; l < 3; ++l) a[l] = x1[l] + (h[l] - x0[l]);
+    float a[3];
+    for (int l = 0; l < 3; ++l) a[l] = x1[l] + (pts[3].x[l] - x0[l]);
+    fixedpoint(pts[2], a);
+    m = 3;
+    asitis = true;
     return true;
   }
   if (!text.empty() && text[0] == '#') {
+    float a[3];
     for (int l = 0; l < 3; ++l) {
       const char c = l + 1 < static_cast<int>(text.size()) ? text[static_cast<size_t>(l + 1)] : '0';
       a[l] = x1[l] + (c == '0' ? 0.f : 1.f);
     }
+    fixedpoint(pts[2], a);
     return true;
   }
-  em40getxfromatname(text, ia, a, err);
+  em40getxfromatname(text, pts[2], err);
   return err == 0;
 }
 
 void place(int ich) {
   const Keepc& kc = keepc;
-  int ia = 0, err = 0;
-  float x0[3];
-  em40getxfromatname(std::string(usedpart(kc.KeepAtName(1, ich))), ia, x0, err);
-  if (err != 0 || ia < 1) return;
-  restorephase(std::max(1, cm4.AtPhase(ia)));
-  const int isw = std::max(1, cm4.AtPart(ia));
+  NewhPoint pts[7];
+  int err = 0;
+  em40getxfromatname(std::string(usedpart(kc.KeepAtName(1, ich))), pts[0], err);
+  if (err != 0 || pts[0].ia < 1) return;
+  restorephase(std::max(1, cm4.AtPhase(pts[0].ia)));
+  const int isw = std::max(1, cm4.AtPart(pts[0].ia));
   const int type = kc.KeepType(ich), nh = kc.KeepNH(ich), nn = kc.KeepNNeigh(ich);
   keepc.KeepNMax = type == 11 ? 4 : type == 12 ? 3 : 6;
   const float d = kc.KeepDist(ich);
-  float xn[3 * 6], xh[3 * 3];
   auto neighbours = [&](int n) {
     for (int k = 1; k <= n; ++k) {
-      int ib = 0;
-      em40getxfromatname(std::string(usedpart(kc.KeepAtName(1 + k, ich))), ib, xn + 3 * (k - 1), err);
+      em40getxfromatname(std::string(usedpart(kc.KeepAtName(1 + k, ich))), pts[k], err);
       if (err != 0) return false;
     }
     return true;
   };
+  NewhFit fit;
+  fit.nh = nh;
+  fit.d = d;
+  fit.isw = isw;
+  float xh[3 * 3];
+  auto positions = [&](float (*p)[3]) {
+    for (int k = 0; k <= fit.m; ++k)
+      for (int l = 0; l < 3; ++l) p[k][l] = pts[k].x[l];
+  };
+  float p[7][3];
   if ((type == 12 && nh == 2) || (type == 11 && nh == 3)) {
-    if (modul.NDimI >= 1) return;  // the placement of modulated hydrogens is a Fourier fit
     if (!neighbours(1)) return;
-    if (!anchor(ich, x0, xn, xn + 3, isw)) return;
-    // An anchor on the bond line leaves the torsion undefined.
-    float u[3], w[3], c[3];
-    for (int l = 0; l < 3; ++l) {
-      u[l] = x0[l] - xn[l];
-      w[l] = xn[3 + l] - xn[l];
-    }
-    cross(u, w, c, isw);
-    if (!unit(u, isw) || !unit(w, isw) || !unit(c, isw)) return;
-    em40allbutoneh(x0, xn, xh, nh, d, kc.KeepAngle(ich), isw);
-    sethydrogens(ich, xh, nh);
+    if (!anchor(ich, pts, fit.m, fit.asitis, isw)) return;
+    fit.kind = 1;
+    fit.nn = 1;
+    fit.tors = kc.KeepAngle(ich);
+    positions(p);
+    if (!em40newhplace(1, p, 1, nh, d, fit.tors, isw, xh)) return;
+    // Modulated hydrogens of this case get their positions from the fit only.
+    if (modul.NDimI < 1) sethydrogens(ich, xh, nh);
   } else if (type == 13 || nh == 1) {
     if (nn < 1 || nn > 6 || !neighbours(nn)) return;
-    if (em40addapicalh(x0, xn, nn, xh, d, isw)) sethydrogens(ich, xh, 1);
+    fit.kind = 2;
+    fit.nn = fit.m = nn;
+    fit.nh = 1;
+    positions(p);
+    if (!em40newhplace(2, p, nn, 1, d, 0.f, isw, xh)) return;
+    sethydrogens(ich, xh, 1);
   } else if (type == 11 && nh == 2) {
     if (nn < 2 || !neighbours(2)) return;
-    if (em40tetraadd2h(x0, xn, xh, d, isw)) sethydrogens(ich, xh, 2);
+    fit.kind = 3;
+    fit.nn = fit.m = 2;
+    positions(p);
+    if (!em40newhplace(3, p, 2, 2, d, 0.f, isw, xh)) return;
+    sethydrogens(ich, xh, 2);
+  } else {
+    return;
+  }
+  if (modul.NDimI >= 1) {
+    int h[3] = {0, 0, 0};
+    for (int i = 1; i <= fit.nh; ++i) h[i - 1] = kc.KeepAt(7 + i, ich);
+    em40newhfit(fit, pts, h);
   }
 }
 
@@ -237,17 +283,108 @@ bool em40tetraadd2h(const float* x0, const float* xn, float* xh, float d, int is
   return true;
 }
 
+bool em40newhplace(int kind, const float (*p)[3], int nn, int nh, float d, float tors, int isw, float* xh) {
+  if (kind == 1) {
+    // An anchor on the bond line leaves the torsion undefined.
+    float u[3], w[3], c[3];
+    for (int l = 0; l < 3; ++l) {
+      u[l] = p[0][l] - p[1][l];
+      w[l] = p[2][l] - p[1][l];
+    }
+    cross(u, w, c, isw);
+    if (!unit(u, isw) || !unit(w, isw) || !unit(c, isw)) return false;
+    float xn[6];
+    for (int l = 0; l < 3; ++l) {
+      xn[l] = p[1][l];
+      xn[3 + l] = p[2][l];
+    }
+    em40allbutoneh(p[0], xn, xh, nh, d, tors, isw);
+    return true;
+  }
+  float xn[3 * 6];
+  for (int k = 0; k < std::min(nn, 6); ++k)
+    for (int l = 0; l < 3; ++l) xn[3 * k + l] = p[1 + k][l];
+  if (kind == 2) return em40addapicalh(p[0], xn, nn, xh, d, isw);
+  if (kind == 3) return em40tetraadd2h(p[0], xn, xh, d, isw);
+  return false;
+}
+
 void em40getxfromatname(const std::string& name, int& ia, float* x, int& ich) {
-  float dx4[3], tz[3];
-  int isym = 0;
-  ia = 0;
-  atsym(name, ia, x, dx4, tz, isym, ich);
-  if (ich == 0) return;
+  NewhPoint p;
+  em40getxfromatname(name, p, ich);
+  ia = p.ia;
+  for (int l = 0; l < 3; ++l) x[l] = p.x[l];
+}
+
+void em40getxfromatname(const std::string& name, NewhPoint& p, int& ich) {
+  p = NewhPoint{};
+  const int ndi = modul.NDimI;
+  for (int i = 0; i < ndi; ++i) p.gamma[i * ndi + i] = 1.f;
+  int ia = 0;
+  if (ndi < 1) {
+    float dx4[3], tz[3];
+    int isym = 0;
+    atsym(name, ia, p.x, dx4, tz, isym, ich);
+  } else {
+    int isym = 1, icenter = 1, ishift[3];
+    float s[6];
+    atomsymcode(name, ia, isym, icenter, s, ishift, ich);
+    if (ich == 0) {
+      const int isw = std::max(1, cm4.AtPart(ia)), ph = std::max(1, cm4.AtPhase(ia));
+      const int nd = modul.NDim;
+      const float sg = isym < 0 ? -1.f : 1.f;
+      const int op = std::abs(isym);
+      auto rot = [&](int i, int j) { return sg * symm.SymmRot((j - 1) * nd + i, op, isw, ph); };
+      for (int i = 1; i <= 3; ++i) {
+        float v = s[i - 1];
+        for (int j = 1; j <= 3; ++j) v += rot(i, j) * cm4.AtX(j, ia);
+        p.x[i - 1] = v;
+      }
+      getgammaintinv(isym, isw, ph, p.gamma);
+      float qcnt[3], qs[3];
+      qbyx(&cm4.AtX(1, ia), qcnt, isw);
+      qbyx(s, qs, isw);
+      for (int i = 0; i < ndi; ++i) {
+        float v = qcnt[i];
+        for (int j = 0; j < ndi; ++j) v += p.gamma[j * ndi + i] * (qs[j] - s[3 + j]);
+        p.xp[i] = v;
+      }
+      const int nw = std::min(cm4.NWave(ia, 2), MaxWave);
+      const bool saw = cm4.ModFun(ia, 2) == 1;
+      for (int w = 1; w <= nw; ++w) {
+        const float* us = &cm4.PosSin(1, w, ia);
+        const float* uc = &cm4.PosCos(1, w, ia);
+        for (int i = 1; i <= 3; ++i) {
+          float a = 0.f, b = 0.f;
+          for (int j = 1; j <= 3; ++j) {
+            a += rot(i, j) * us[j - 1];
+            b += rot(i, j) * uc[j - 1];
+          }
+          p.ux[3 * (w - 1) + i - 1] = a;
+          // The saw-tooth's centre and width are no vector.
+          p.uy[3 * (w - 1) + i - 1] = saw && w == nw ? uc[i - 1] : b;
+        }
+      }
+    }
+  }
+  if (ich == 0) {
+    p.ia = ia;
+    return;
+  }
   if (molecp.NMolec > 0) {
     const int k = ktat(&cm4.Atom(501), cm4.NAtMol, tofield(std::string_view(name).substr(0, 8), 8));
     if (k > 0) {
-      ia = 500 + k;
-      for (int l = 1; l <= 3; ++l) x[l - 1] = cm4.AtX(l, ia);
+      p.ia = 500 + k;
+      for (int l = 1; l <= 3; ++l) p.x[l - 1] = cm4.AtX(l, p.ia);
+      if (ndi >= 1) {
+        const int nw = std::min(cm4.NWave(p.ia, 2), MaxWave);
+        for (int w = 1; w <= nw; ++w)
+          for (int i = 1; i <= 3; ++i) {
+            p.ux[3 * (w - 1) + i - 1] = cm4.PosSin(i, w, p.ia);
+            p.uy[3 * (w - 1) + i - 1] = cm4.PosCos(i, w, p.ia);
+          }
+        qbyx(&cm4.AtX(1, p.ia), p.xp, std::max(1, cm4.AtPart(p.ia)));
+      }
       ich = 0;
     }
   }
