@@ -1,7 +1,6 @@
 #include "diffractometer/drkumatableread.h"
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "diffractometer/drkumaindexlimits.h"
@@ -15,14 +14,10 @@ namespace vorn {
 
 namespace {
 
-// The count: the first word of the first 80 characters, an integer.
+// The count record of the table.
 bool countrecord(int unit, int& n) {
   std::string rec;
-  if (unitreadrecord(unit, rec) != UnitOk) return false;
-  std::istringstream s(rec.substr(0, 80));
-  std::string w;
-  if (!(s >> w)) return false;
-  return recread("(i20)", w, {n}) == RecOk && w.find_first_not_of("+-0123456789") == std::string::npos;
+  return unitreadrecord(unit, rec) == UnitOk && kumacount(rec, n);
 }
 
 }  // namespace

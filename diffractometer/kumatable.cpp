@@ -9,6 +9,13 @@
 
 namespace vorn {
 
+bool kumacount(const std::string& rec, int& n) {
+  std::istringstream s(rec.substr(0, 80));
+  std::string w;
+  if (!(s >> w)) return false;
+  return recread("(i20)", w, {n}) == RecOk && w.find_first_not_of("+-0123456789") == std::string::npos;
+}
+
 bool kumapeakread(const std::string& rec, float* x4, int& intensity) {
   int flag = 0;
   return recread("(4f21.11,i11,i6)", rec, {recarrin(x4, 4), intensity, flag}) == RecOk;

@@ -4,6 +4,8 @@
 
 namespace vorn {
 
+// The count record: its first word within the first 80 characters, an integer.
+bool kumacount(const std::string& rec, int& n);
 // A peak record: the four reals (lambda times the vector, as stored) and the intensity;
 // false when a field is no number.
 bool kumapeakread(const std::string& rec, float* x4, int& intensity);
