@@ -158,7 +158,7 @@ bool conreadm85() {
   return true;
 }
 
-bool conhitmc() {
+bool conhitmc(int* failed) {
   for (int attempt = 1; attempt <= MaxRedraws; ++attempt) {
     int n = 0;
     bool ok = true;
@@ -172,6 +172,7 @@ bool conhitmc() {
       }
       if (baskeys.MultipoleModel == 0 && !positivedefinite(a)) {
         ok = false;
+        if (failed) *failed = a;
         break;
       }
     }

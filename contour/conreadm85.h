@@ -13,8 +13,9 @@ namespace vorn {
 bool conreadm85();
 // One correlated draw of those parameters (mean + L z), then the constraint equations. A draw
 // that leaves an anisotropic tensor not positive definite is repeated, at most 1000 times;
-// false when every one failed (the model then holds the refined values).
-bool conhitmc();
+// false when every one failed (the model then holds the refined values); failed then names
+// the atom of the last failed draw.
+bool conhitmc(int* failed = nullptr);
 // The refined values back into the model, then the constraint equations.
 void obnova();
 
