@@ -230,7 +230,10 @@ bool modelsection(Run& r, int i3, const float* x46, int status_index, float z) {
       }
       std::fill(r.perturbed.begin(), r.perturbed.end(), 0.f);
     }
-    for (int e = 1; e <= r.A && status == 0; ++e) {
+    for (int pos = 1; pos <= r.A && status == 0; ++pos) {
+      // list positions in order of distance, as the atom list keeps them
+      const int ord = pdf.ItemOrder(pos);
+      const int e = ord >= 1 && ord <= ConMaxPdfItems ? ord : pos;
       const float w = pdf.ItemWeight(e);
       if (w <= 0.f) {
         if (c == 0 && !r.errmap && !advanceby(r, r.P)) return false;
