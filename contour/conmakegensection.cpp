@@ -34,6 +34,9 @@ bool build() {
   double p[3][3];
   for (int k = 0; k < 3; ++k)
     for (int i = 0; i < 3; ++i) p[k][i] = conplane.PlanePoint(i + 1, k + 1);
+  // a point never given is not a plane
+  for (int k = 0; k < 3; ++k)
+    if (p[k][0] < -1000. || p[k][1] < -1000. || p[k][2] < -1000.) return false;
   double e1[3], e2[3], e3[3], n[3];
   for (int i = 0; i < 3; ++i) e1[i] = p[1][i] - p[0][i];
   if (abssum(e1) < 0.0001) return false;
