@@ -34,13 +34,25 @@ namespace {
 
 constexpr int SourceUnit = 81, MapOut = 82, ErrOut = 83;
 
+// Work arrays, kept between calculations so that a new map does not allocate them again.
+struct Buffers {
+  std::vector<float> section, perturbed, gx, gy, gz, variance;
+  std::vector<int> filled;
+};
+Buffers buffers;
+
 struct Run {
   int P = 0, E = 0, A = 0;
   bool model = false, errmap = false, gradient = false, progress = false, interrupt = false;
   int step = 0;  // progress counter
   float error = 100.f;  // Monte-Carlo error of the last section, percent
-  std::vector<float> section, perturbed, gx, gy, gz, variance;
-  std::vector<int> filled;
+  std::vector<float>& section = buffers.section;
+  std::vector<float>& perturbed = buffers.perturbed;
+  std::vector<float>& gx = buffers.gx;
+  std::vector<float>& gy = buffers.gy;
+  std::vector<float>& gz = buffers.gz;
+  std::vector<float>& variance = buffers.variance;
+  std::vector<int>& filled = buffers.filled;
 };
 
 void errorbox(const std::string& a, const std::string& b = " ") {
@@ -264,26 +276,54 @@ bool modelsection(Run& r, int i3, const float* x46, int status_index, float z) {
           return false;
         break;
       }
-      int p = 0;
+      // Only the points of the square around the atom's place in the section can lie within
+      // the cutoff; the others get nothing from it.
+      float loc[3];
+      {
+        float d[3];
+        for (int i = 0; i < 3; ++i) d[i] = pdf.ItemX(i + 1, e) - obrez.SecOrigin(i + 1);
+        for (int i = 1; i <= 3; ++i)
+          loc[i - 1] = obrez.SecToCrystInv(i, 1) * d[0] + obrez.SecToCrystInv(i, 2) * d[1] +
+                       obrez.SecToCrystInv(i, 3) * d[2] + mapy.XMinCalc(i);
+      }
+      const float cut = pdf.AtomCutoff, h = mapy.DxCalc(1);
+      const bool near = std::fabs(loc[2] - z) <= cut + 0.001f && h > 0.f;
+      auto range = [&](int k, int n, int& lo, int& hi) {
+        lo = std::max(1, static_cast<int>(std::floor((loc[k] - cut - mapy.XMinCalc(k + 1)) / h)) + 1);
+        hi = std::min(n, static_cast<int>(std::ceil((loc[k] + cut - mapy.XMinCalc(k + 1)) / h)) + 1);
+      };
+      int lo1 = 1, hi1 = 0, lo2 = 1, hi2 = 0;
+      if (near) {
+        range(0, n1, lo1, hi1);
+        range(1, n2, lo2, hi2);
+      }
       for (int i2 = 1; i2 <= n2; ++i2) {
-        for (int i1 = 1; i1 <= n1; ++i1, ++p) {
-          float x[6];
-          gridpoint(i1, i2, i3, x46, x);
-          if (itemvalue(e, x, o, v)) {
-            if (c == 0) {
-              if (r.gradient) {
-                r.gx[p] += w * v[0];
-                r.gy[p] += w * v[1];
-                r.gz[p] += w * v[2];
-              } else {
-                r.section[p] += w * v[0];
+        int done = 0;
+        if (i2 >= lo2 && i2 <= hi2)
+          for (int i1 = lo1; i1 <= hi1; ++i1) {
+            const int p = (i2 - 1) * n1 + i1 - 1;
+            float x[6];
+            gridpoint(i1, i2, i3, x46, x);
+            if (itemvalue(e, x, o, v)) {
+              if (c == 0) {
+                if (r.gradient) {
+                  r.gx[p] += w * v[0];
+                  r.gy[p] += w * v[1];
+                  r.gz[p] += w * v[2];
+                } else {
+                  r.section[p] += w * v[0];
+                }
+                r.filled[p] = 1;
+              } else if (!r.gradient) {
+                r.perturbed[p] += w * v[0];
               }
-              r.filled[p] = 1;
-            } else if (!r.gradient) {
-              r.perturbed[p] += w * v[0];
             }
+            ++done;
+            if (!r.errmap && !advance(r)) return false;
           }
-          if (!r.errmap && !advance(r)) return false;
+        if (!r.errmap && n1 > done) {
+          r.step += n1 - done - 1;
+          if (!advance(r)) return false;
         }
         if (r.errmap && !interrupted) feeventinterrupt(interrupted);
       }
@@ -372,6 +412,11 @@ bool calculate() {
   r.E = mapy.NxCalc(4) * mapy.NxCalc(5) * mapy.NxCalc(6);
   const M81Header h = workheader(r);
   const std::string base = structurebase();
+  // the work map of the previous calculation may still be shown from unit 81
+  for (const char* ext : {".l81", ".l82"}) {
+    const int u = unitofname(base + ext);
+    if (u > 0) unitclose(u);
+  }
   m81create(MapOut, base + ".l81", h);
   if (units.ErrFlag != 0) return false;
   if (r.errmap) {
@@ -405,8 +450,8 @@ bool calculate() {
   r.section.assign(r.P, 0.f);
   r.filled.assign(r.P, 0);
   if (r.model) {
-    r.variance.assign(r.P, 0.f);
-    r.perturbed.assign(r.P, 0.f);
+    r.variance.assign(r.errmap ? r.P : 0, 0.f);
+    r.perturbed.assign(r.errmap ? r.P : 0, 0.f);
     if (r.gradient) {
       r.gx.assign(r.P, 0.f);
       r.gy.assign(r.P, 0.f);

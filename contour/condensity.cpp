@@ -44,6 +44,12 @@ bool oddm(int k) {
   return ((k - l * l + 1) / 2) % 2 == 1;
 }
 
+float intpower(float x, int n) {
+  float p = 1.f;
+  for (int k = 0; k < n; ++k) p *= x;
+  return n >= 0 ? p : std::pow(x, float(n));
+}
+
 float tab(const float* f, float x) { return finter(x, f, TabStep, RhoTabPoints); }
 
 // Source of a shell by its first population: -1 form factor, -2 one Slater function, else
@@ -241,7 +247,6 @@ void condensity(float r, int item, int mode, float* val, int& ierr) {
   const float* vv = &atomy.RhoValTab(1, t, kp);
   const float* vd = &atomy.RhoValDerTab(1, 1, t, kp);
   const int lmax = it.lmax;
-  float y[64], dy[192], d2y[384];
   const bool harmonics = lmax >= 0;
   if (kind <= 2) {
     float rho = it.pv * k * k * k * tab(vv, kr) / fourpi;
@@ -250,11 +255,17 @@ void condensity(float r, int item, int mode, float* val, int& ierr) {
                          : it.nval * tab(vv, r) / fourpi;
     if (kind == 0) rho += it.pc * tab(cv, r) / fourpi;
     if (harmonics) {
-      spherharmn(v, y, nullptr, nullptr, lmax, 0, 3);
+      float sl[80];
+      spherharmnsum(v, it.pop, sl, lmax, 0, 3);
+      float zprev = -1.f, e = 0.f;
       for (int l = 0; l <= lmax; ++l) {
-        float s = 0.f;
-        for (int q = l * l; q < (l + 1) * (l + 1); ++q) s += it.pop[q] * y[q];
-        if (s != 0.f) rho += it.norm[l] * std::pow(r, float(it.n[l])) * std::exp(-it.zeta[l] * r) * s;
+        const float sv = sl[10 * l];
+        if (sv == 0.f) continue;
+        if (it.zeta[l] != zprev) {
+          zprev = it.zeta[l];
+          e = std::exp(-zprev * r);
+        }
+        rho += it.norm[l] * intpower(r, it.n[l]) * e * sv;
       }
     }
     val[0] = rho;
@@ -282,26 +293,23 @@ void condensity(float r, int item, int mode, float* val, int& ierr) {
   else
     for (int i = 0; i < 3; ++i) acc[i] += g[1 + i];
   if (harmonics && r > 0.0001f) {
-    spherharmn(v, y, dy, d2y, lmax, nder, 3);
+    // per order the sum S of population x function with its derivatives; the product rule
+    // R lap(S) + 2 grad(R).grad(S) + S lap(R), or R grad(S) + S grad(R)
+    float sl[80];
+    spherharmnsum(v, it.pop, sl, lmax, nder, 3);
     for (int l = 0; l <= lmax; ++l) {
+      const float* q = &sl[10 * l];
+      if (q[0] == 0.f && q[1] == 0.f && q[2] == 0.f && q[3] == 0.f) continue;
       float d[3];
       slaterdensityder(r, it.zeta[l], it.n[l], d);
-      for (float& e : d) e *= it.norm[l];
+      for (float& x : d) x *= it.norm[l];
       float gr[10];
       radialder(v[0], v[1], v[2], r, d, nder, gr);
-      for (int q = l * l; q < (l + 1) * (l + 1); ++q) {
-        const float p = it.pop[q];
-        if (p == 0.f) continue;
-        const float* dq = &dy[3 * q];
-        if (lap) {
-          const float* hq = &d2y[6 * q];
-          lapl += p * (gr[0] * (hq[0] + hq[1] + hq[2]) +
-                       2.f * (gr[1] * dq[0] + gr[2] * dq[1] + gr[3] * dq[2]) +
-                       y[q] * (gr[4] + gr[5] + gr[6]));
-        } else {
-          for (int i = 0; i < 3; ++i) acc[i] += p * (gr[0] * dq[i] + y[q] * gr[1 + i]);
-        }
-      }
+      if (lap)
+        lapl += gr[0] * (q[4] + q[5] + q[6]) + 2.f * (gr[1] * q[1] + gr[2] * q[2] + gr[3] * q[3]) +
+                q[0] * (gr[4] + gr[5] + gr[6]);
+      else
+        for (int i = 0; i < 3; ++i) acc[i] += gr[0] * q[1 + i] + q[0] * gr[1 + i];
     }
   }
   if (lap) {
