@@ -33,6 +33,7 @@ struct Item {
   float zeta[8] = {}, norm[8] = {};
   int n[8] = {};
   float pop[64] = {};  // rotated, in the sign convention of spherharmn
+  float popn[64] = {};  // the same times the norms and the (-1)^m of the value sums
   bool hydrogen = false;
 };
 Item it;
@@ -48,6 +49,41 @@ float intpower(float x, int n) {
   float p = 1.f;
   for (int k = 0; k < n; ++k) p *= x;
   return n >= 0 ? p : std::pow(x, float(n));
+}
+
+// Per order the sum of the density-normalised harmonics at the direction of v times pn (the
+// populations with their norms and the signs of spherharmnsum folded in): the values of
+// spherharmnsum without its derivatives.
+void valuesums(const float* v, float r, const float* pn, int lmax, float* s) {
+  if (double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2] < 0.00001) {
+    for (int l = 0; l <= lmax; ++l) s[l] = 0.f;
+    return;
+  }
+  const float ir = 1.f / r, x = v[0] * ir, y = v[1] * ir, z = v[2] * ir;
+  float cm[8], sm[8];
+  cm[0] = 1.f;
+  sm[0] = 0.f;
+  for (int m = 1; m <= lmax; ++m) {
+    cm[m] = cm[m - 1] * x - sm[m - 1] * y;
+    sm[m] = sm[m - 1] * x + cm[m - 1] * y;
+  }
+  float q[8][8];
+  float qmm = 1.f;
+  for (int m = 0; m <= lmax; ++m) {
+    if (m > 0) qmm *= float(2 * m - 1);
+    q[m][m] = qmm;
+    if (m + 1 <= lmax) q[m][m + 1] = float(2 * m + 1) * z * qmm;
+    for (int l = m + 2; l <= lmax; ++l)
+      q[m][l] = (float(2 * l - 1) * z * q[m][l - 1] - float(l + m - 1) * q[m][l - 2]) / float(l - m);
+  }
+  for (int l = 0; l <= lmax; ++l) {
+    float e = pn[l * l] * q[0][l];
+    for (int m = 1; m <= l; ++m) {
+      const int k = l * l + 2 * m - 1;
+      e += q[m][l] * (pn[k] * cm[m] + pn[k + 1] * sm[m]);
+    }
+    s[l] = e;
+  }
 }
 
 float tab(const float* f, float x) { return finter(x, f, TabStep, RhoTabPoints); }
@@ -221,6 +257,11 @@ void condensity(float r, int item, int mode, float* val, int& ierr) {
       }
       for (int k = 0; k < 64; ++k)
         if (oddm(k)) it.pop[k] = -it.pop[k];
+      for (int l = 0; l <= it.lmax; ++l)
+        for (int k = l * l; k < (l + 1) * (l + 1); ++k) {
+          const int m = (k - l * l + 1) / 2;
+          it.popn[k] = it.pop[k] * konst.SpHNDensNorm(k + 1) * (m % 2 == 1 ? -1.f : 1.f);
+        }
     }
     it.nval = atomy.FFBasic(1, t, kp) - atomy.FFCore(1, t, kp);
     it.kappa = cm4.Kappa(a);
@@ -255,11 +296,11 @@ void condensity(float r, int item, int mode, float* val, int& ierr) {
                          : it.nval * tab(vv, r) / fourpi;
     if (kind == 0) rho += it.pc * tab(cv, r) / fourpi;
     if (harmonics) {
-      float sl[80];
-      spherharmnsum(v, it.pop, sl, lmax, 0, 3);
+      float sl[8];
+      valuesums(v, r, it.popn, lmax, sl);
       float zprev = -1.f, e = 0.f;
       for (int l = 0; l <= lmax; ++l) {
-        const float sv = sl[10 * l];
+        const float sv = sl[l];
         if (sv == 0.f) continue;
         if (it.zeta[l] != zprev) {
           zprev = it.zeta[l];
