@@ -353,3 +353,62 @@ TEST_F(CalcGeneral, CrenelAtomIsAbsentOutsideItsInterval) {
     EXPECT_EQ(v[12] > 0.f, status[s] == 0) << s;
   }
 }
+
+TEST_F(CalcGeneral, GradientMapsHoldTheLengthOfTheSummedGradient) {
+  cell(6.f, 7.f, 8.f, 90.f);
+  mptest::setoperators({{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}}, 2);
+  atomy.NAtFormula = 1;
+  cm4.NAtAll = cm4.NAtInd = 2;
+  mptest::setcubictables(1, 3.f, 3.f);
+  for (int l = 1; l <= 8; ++l) {
+    atomy.ZSlater(l, 1, 1) = 3.f;
+    atomy.NSlater(l, 1, 1) = 2;
+  }
+  const float xs[2][3] = {{0.4f, 0.3f, 0.2f}, {0.5f, 0.35f, 0.22f}};
+  pdf.NItems = 2;
+  for (int a = 1; a <= 2; ++a) {
+    cm4.AtType(a) = 1;
+    cm4.AtPart(a) = cm4.AtPhase(a) = 1;
+    cm4.MultOrder(a) = 3;
+    cm4.Kappa(a) = cm4.KappaP(a) = 1.f;
+    cm4.A0(a) = 2.f;
+    cm4.Phason(a) = 3.f;
+    cm4.MultPop(2, a) = 0.2f;  // a dipole
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) cm4.AtLocMat(i, j, a) = metrics.OrthoMat(i, j, 1, 1);
+    for (int i = 1; i <= 3; ++i) pdf.ItemX(i, a) = cm4.AtX(i, a) = xs[a - 1][i - 1];
+    pdf.ItemAtom(a) = a;
+    pdf.ItemSymm(a) = 1;
+    pdf.ItemWeight(a) = a == 1 ? 1.f : 0.5f;
+  }
+  pdf.AtomCutoff = 3.f;
+  section({{0.4f, 0.3f, 0.2f}, {0.5f, 0.3f, 0.2f}, {0.4f, 0.4f, 0.2f}}, 0.25f, {1.f, 1.f, 0.f}, {0.5f, 0.5f, 0.f});
+  zaklc.MapKind = 4;
+  zaklc.ModelMap = 1;
+  // the gradient of kind 6 by differences of the total density map, along e1
+  zaklc.DensityKind = 0;
+  concalcgeneral();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(mapy.TwoSigned, 0);
+  const auto rho = readsection(".l81", 1);
+  zaklc.DensityKind = 6;
+  concalcgeneral();
+  ASSERT_EQ(units.ErrFlag, 0);
+  const auto g6 = readsection(".l81", 1);
+  zaklc.DensityKind = 5;
+  concalcgeneral();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(mapy.TwoSigned, 1);
+  EXPECT_EQ(mapy.SignMode, 0);
+  const auto g5 = readsection(".l81", 1);
+  for (int p = 0; p < 25; ++p) {
+    EXPECT_GE(g6[p], 0.f);
+    EXPECT_NEAR(g5[p], 1000.f / (g6[p] + 1.f), 1e-3f * g5[p]) << p;
+  }
+  // |grad| is at least the slope along e1 (0.25 A steps), which differences estimate
+  for (int i1 = 2; i1 <= 4; ++i1) {
+    const int p = (3 - 1) * 5 + i1 - 1;
+    const float slope = std::fabs(rho[p + 1] - rho[p - 1]) / 0.5f;
+    EXPECT_GE(g6[p] * 1.2f, slope) << i1;
+  }
+}
