@@ -7,6 +7,7 @@
 
 #include "contour/condefatfordencalc.h"
 #include "contour/trpor.h"
+#include "platform/console.h"
 #include "multipole_model.h"
 
 using namespace vorn;
@@ -109,4 +110,29 @@ TEST(ConDefAt, RegionOfAWorkMapAndOfAStoredMap) {
   EXPECT_NEAR(c[0], 0.1f + 0.2f * 1.f, 1e-6f);
   EXPECT_NEAR(c[1], 0.1f + 1.5f / 6.f, 1e-6f);
   EXPECT_NEAR(c[2], 0.1f, 1e-6f);
+}
+
+TEST(ConDefAt, DialogsWithoutGraphics) {
+  pminus1();
+  for (int i = 1; i <= 6; ++i) mapy.AxisOrder(i) = i;
+  for (int i = 1; i <= 3; ++i) mapy.XMin(i) = mapy.XMax(i) = 0.f;
+  pdf.AtomCutoff = 3.f;  // the region: a sphere of 3 A around the origin
+  consolecapturestart();
+  consolesetinput(std::string(10, '\n'));
+  int ich = -1;
+  // nothing chosen: the question to break is answered with its default, Yes
+  condefatfordencalc("", 1, ich);
+  std::string out = consolecapturestop();
+  EXPECT_NE(ich, 0);
+  EXPECT_NE(out.find("No atoms specified to calculate the map"), std::string::npos) << out;
+  // with the atoms of an earlier call chosen, both dialogs are taken as shown
+  const float c[3] = {0.f, 0.f, 0.f};
+  condefatticks(condefatlist(c, 3.f, {1, 1}, 1));
+  consolecapturestart();
+  consolesetinput(std::string(10, '\n'));
+  condefatfordencalc("", 1, ich);
+  consolecapturestop();
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(pdf.NItems, 3);
+  EXPECT_EQ(pdf.NT, 1);
 }
