@@ -40,6 +40,7 @@ struct Buffers {
   std::vector<int> filled;
 };
 Buffers buffers;
+bool interruptopen = false;
 
 struct Run {
   int P = 0, E = 0, A = 0;
@@ -224,7 +225,7 @@ bool modelsection(Run& r, int i3, const float* x46, int status_index, float z) {
                                fixed(0, 5, 0) + ", Error =" + fixed(r.error, 5, 1) + "%";
       if (!r.interrupt) {
         feopeninterrupt(-1.f, -1.f, text);
-        r.interrupt = true;
+        r.interrupt = interruptopen = true;
       } else {
         feoutputinterrupt(text);
       }
@@ -328,6 +329,7 @@ bool modelsection(Run& r, int i3, const float* x46, int status_index, float z) {
         if (r.errmap && !interrupted) feeventinterrupt(interrupted);
       }
     }
+    if (status != 0) break;  // the section is written as it stands
     if (c >= 1) {
       double s1 = 0., s2 = 0.;
       const double cc = c;
@@ -508,6 +510,7 @@ bool calculate() {
   if (r.errmap) {
     m81writeextremes(ErrOut, mapy.NSections, mapy.OtherMax, 0.f);
     if (r.interrupt) fecloseinterrupt();
+    interruptopen = false;
   }
   if (r.progress) feflowchartremove();
   covar.ErrShown = r.errmap ? 1 : 0;
@@ -528,6 +531,9 @@ void concalcgeneral() {
   const bool ok = calculate();
   closeall();
   if (!ok) {
+    if (feflowchartquest() != 0) feflowchartremove();
+    if (interruptopen) fecloseinterrupt();
+    interruptopen = false;
     units.ErrFlag = 1;
     return;
   }
