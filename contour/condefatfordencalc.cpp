@@ -54,8 +54,9 @@ std::string row(int position) {
   return tofield(cm4.Atom(pdf.ItemAtom(slot)), 8) + " | " + dist + " | " + code;
 }
 
-// The dialog of individual images; false after a cancel.
-bool tickdialog(const std::string& title, std::vector<int>& ticks) {
+}  // namespace
+
+bool condefattickdialog(const std::string& title, std::vector<int>& ticks) {
   const int n = pdf.NItems;
   if (n < 1) return true;
   const int id = nextquestid();
@@ -116,8 +117,6 @@ bool tickdialog(const std::string& title, std::vector<int>& ticks) {
   fequestremove(id);
   return ich == 0;
 }
-
-}  // namespace
 
 void resetcondefat() { remembered = Remembered(); }
 
@@ -233,7 +232,7 @@ void condefatfordencalc(std::string_view, int kind, int& ich) {
     }
   }
   std::vector<int> ticks = condefatlist(centre, radius, chosen, kind);
-  if (!tickdialog(title, ticks)) {
+  if (!condefattickdialog(title, ticks)) {
     ich = 1;
     return;
   }

@@ -2,6 +2,7 @@
 // images of the chosen atoms around the map region with their weights, after the choice of
 // atoms and of individual images.
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@ std::vector<int> condefatlist(const float* centre, float radius, const std::vect
 // Unticked positions get weight 0; the count becomes the highest ticked position. The ticks
 // are remembered for the next call.
 void condefatticks(const std::vector<int>& ticks);
+// The dialog of individual images, 15 a page: ticks by list position in and out; false after
+// a cancel.
+bool condefattickdialog(const std::string& title, std::vector<int>& ticks);
 // Both dialogs; ich 0 when the list was made, non-zero after a cancel or giving up.
 void condefatfordencalc(std::string_view text, int kind, int& ich);
 // Forgets the remembered choice (a new structure).
