@@ -412,3 +412,63 @@ TEST_F(CalcGeneral, GradientMapsHoldTheLengthOfTheSummedGradient) {
     EXPECT_GE(g6[p] * 1.2f, slope) << i1;
   }
 }
+
+TEST_F(CalcGeneral, ModulatedMapTakesEachSectionFromItsInternalCoordinate) {
+  cell(6.f, 8.f, 5.f, 90.f);
+  modul.NDim = 4;
+  modul.NDimI = 1;
+  modul.NDimQ = 16;
+  modul.NoModWaves = 0;
+  mptest::setoperators({{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}}, 2);
+  symm.SymmRot(16, 1, 1, 1) = 1.f;
+  auto f = [](double x, double y, double z, double t) {
+    return field(x, y, z) + 2.0 * std::cos(2 * M_PI * (t + 0.5 * x));
+  };
+  // 12 x 16 x 8 x 4 points, whole periods
+  M81Header h;
+  const int n[4] = {12, 16, 8, 4};
+  for (int i = 0; i < 4; ++i) {
+    h.MapPoints[i] = n[i];
+    h.MapStep[i] = 1.f / static_cast<float>(n[i]);
+    h.MapLast[i] = h.MapStep[i] * static_cast<float>(n[i] - 1);
+  }
+  h.SectionPoints = 12 * 16;
+  h.SectionCount = 8 * 4;
+  h.MapType = 5;
+  h.SatellitesPresent = true;
+  h.NoModWaves = false;
+  const std::string name = (dir_ / "map.m81").string();
+  m81create(81, name, h);
+  std::vector<float> s(192);
+  for (int e = 0; e < 4; ++e)
+    for (int k = 0; k < 8; ++k) {
+      for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 12; ++i) s[i + 12 * j] = static_cast<float>(f(i / 12., j / 16., k / 8., e / 4.));
+      ASSERT_TRUE(m81writesection(81, k + 1 + 8 * e, s.data(), 192));
+    }
+  unitclose(81);
+  M81Header r;
+  ASSERT_TRUE(m81open(81, name, r));
+  for (int i = 1; i <= 6; ++i) {
+    mapy.Nx(i) = r.MapPoints[i - 1];
+    mapy.XMin(i) = r.MapFirst[i - 1];
+    mapy.XMax(i) = r.MapLast[i - 1];
+    mapy.Dx(i) = r.MapStep[i - 1];
+  }
+  mapy.NPointsSection = r.SectionPoints;
+  mapy.MapType = r.MapType;
+  zaklc.MapModulated = 1;
+  zaklc.MapKind = 1;
+  zaklc.ModelMap = 0;
+  section({{0.f, 0.f, 0.25f}, {1.f, 0.f, 0.25f}, {0.f, 1.f, 0.25f}}, 0.5f, {5.5f, 7.5f, 0.f}, {0.f, 0.f, 0.f});
+  concalcgeneral();
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(mapy.NSections, 4);
+  for (int e = 0; e < 4; ++e) {
+    const auto v = readsection(".l81", e + 1);
+    for (int j = 0; j < 16; j += 5)
+      for (int i = 0; i < 12; i += 5)
+        EXPECT_NEAR(v[i + 12 * j], static_cast<float>(f(i / 12., j / 16., 0.25, e / 4.)), 1e-5f)
+            << e << " " << i << " " << j;
+  }
+}
