@@ -165,7 +165,7 @@ bool conhitmc(int* failed) {
     for (int a = 1; a <= cm4.NAtInd; ++a) {
       if (!used(a)) continue;
       for (int k = cm4.AtParFirst(a); k < cm4.AtParFirst(a) + cm4.AtParCount(a); ++k) {
-        if (keys.Key(k) != 1) continue;
+        if (keys.Key(k) != 1 || n >= ConMaxCovPar) continue;
         ++n;
         covar.MCDeviate(n) = gasdev();
         store(k, covar.MCParValue(n) + fsum(n));
@@ -190,7 +190,7 @@ void obnova() {
   for (int a = 1; a <= cm4.NAtInd; ++a) {
     if (!used(a)) continue;
     for (int k = cm4.AtParFirst(a); k < cm4.AtParFirst(a) + cm4.AtParCount(a); ++k)
-      if (keys.Key(k) == 1) store(k, covar.MCParValue(++n));
+      if (keys.Key(k) == 1 && n < ConMaxCovPar) store(k, covar.MCParValue(++n));
   }
   applyequations();
 }
