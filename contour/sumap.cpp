@@ -233,6 +233,7 @@ void defsum() {
         fequestedwclose(tow[i - 1]);
         open[i - 1] = false;
       }
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     } else {
       for (int i = 1; i <= j; ++i) {
         if (open[i - 1]) continue;
