@@ -2,6 +2,7 @@
 // the displayed map of the structure "pm1", the records of the component reset.
 #pragma once
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +19,9 @@
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/units.h"
+#include "platform/worksp.h"
+#include "toolkit/dialogs_scratch.h"
+#include "toolkit/quest.h"
 
 namespace contourtest {
 
@@ -121,6 +125,48 @@ class MapOps : public ContourScratch {
     return v;
   }
   bool exists(const std::string& ext) { return fs::exists(dir_ / ("pm1" + ext)); }
+};
+
+// The same on the off-screen canvas with scripted events, for the dialogs.
+class DialogMap : public dialogtest::DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    char tmpl[] = "/tmp/vorndialogmapXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    vorn::worksp.TmpDir = vorn::tofield(dir_.string() + "/", 256);
+    vorn::resetcontour();
+    vorn::resetmodul();
+    vorn::metrics.KPhase = 1;
+    vorn::file.StructureName = vorn::tofield("pm1", 80);
+    vorn::file.StructureNameLen = 3;
+    vorn::units.ErrFlag = 0;
+  }
+  void TearDown() override {
+    while (vorn::quest.QuestLast > 0) vorn::fequestremove(vorn::quest.QuestLast);
+    vorn::unitcloseall();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    DialogTest::TearDown();
+  }
+  // The fixture map as pm1.m81 on unit 81.
+  void use(const std::string& name, int ndim) {
+    vorn::modul.NDim = ndim;
+    vorn::modul.NDimI = ndim - 3;
+    fs::copy_file(fs::path(VORN_TEST_DATA) / "contour" / name, dir_ / "pm1.m81",
+                  fs::copy_options::overwrite_existing);
+    vorn::M81Header h;
+    ASSERT_TRUE(vorn::m81open(81, "pm1.m81", h));
+    headertomapy(h);
+  }
+  std::string openon(int unit) {
+    std::string name, form;
+    return vorn::unitinquire(unit, name, form) ? name : "";
+  }
+  fs::path dir_, old_;
 };
 
 }  // namespace contourtest
