@@ -64,8 +64,13 @@ void rezt(const float* tmin, const float* tmax, const float* tstep) {
   units.ErrFlag = 0;
   reztcount = ReztCount{};
   const int d = std::clamp(modul.NDim - 3, 0, 3);
+  // Only maps of modulated structures have x4 axes to transform.
+  if (d < 1) {
+    units.ErrFlag = 1;
+    return;
+  }
   M81Header src;
-  if (d < 1 || !sourceheader(src)) {
+  if (!sourceheader(src)) {
     fereaderror(81);
     units.ErrFlag = 1;
     return;

@@ -170,3 +170,35 @@ TEST_F(Rezt, TwoVectorsReadFourSectionsPerGroupAndWrap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rezt, GeneralSectionsTakeCrystalPositionsFromTheSectionAxes) {
+  // Ordinary: x4 = t + 0.37 z. General, the section's third axis along crystal y and
+  // q = (0, 0.37, 0): the same x4 at every point, so the same map.
+  const float tmin = 0.f, tmax = 0.5f, tstep = 0.1f;
+  std::vector<std::vector<float>> plain;
+  openfixture("tmap_q037.m81", 4);
+  modulated(0.37f);
+  rezt(&tmin, &tmax, &tstep);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  for (int s = 1; s <= mapy.NSections; ++s) plain.push_back(section(81, s));
+  unitclose(81);
+  openfixture("tmap_q037.m81", 4);
+  modul.QVec(3, 1, 1, 1) = 0.f;
+  modul.QVec(2, 1, 1, 1) = 0.37f;
+  zaklc.GenSect = 1;
+  obrez.SecToCryst.fill(0.f);
+  obrez.SecToCryst(1, 1) = obrez.SecToCryst(2, 3) = obrez.SecToCryst(3, 2) = 1.f;
+  obrez.SecOrigin.fill(0.f);
+  mapy.XMinCalc.fill(0.f);
+  rezt(&tmin, &tmax, &tstep);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  ASSERT_EQ(static_cast<std::size_t>(mapy.NSections), plain.size());
+  for (int s = 1; s <= mapy.NSections; ++s) {
+    const std::vector<float> v = section(81, s);
+    for (std::size_t i = 0; i < v.size(); ++i) ASSERT_FLOAT_EQ(v[i], plain[s - 1][i]) << s << " " << i;
+  }
+}
+
+}  // namespace
