@@ -14,6 +14,7 @@
 #include "platform/but.h"
 #include "platform/edw.h"
 #include "platform/fieldtext.h"
+#include "platform/fixedstrings.h"
 #include "platform/modul.h"
 #include "platform/units.h"
 #include "toolkit/commhc.h"
@@ -133,9 +134,15 @@ TEST_F(ConDialogs, ContourLevels) {
     const std::string out = console();
     EXPECT_EQ(ich, c.ich) << out;
     EXPECT_EQ(mapy.SignMode, c.signafter);
-    if (c.explicitlevels == 1) EXPECT_EQ(conpar.NLevels, c.nlevels);
-    if (c.offset != 0.f) EXPECT_FLOAT_EQ(conpar.CutPos, c.cutpos);
-    if (*c.message) EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    if (c.explicitlevels == 1) {
+      EXPECT_EQ(conpar.NLevels, c.nlevels);
+    }
+    if (c.offset != 0.f) {
+      EXPECT_FLOAT_EQ(conpar.CutPos, c.cutpos);
+    }
+    if (*c.message) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
   }
   // The levels of the first case, and the text kept in its shortest form.
   TearDown();
@@ -151,6 +158,35 @@ TEST_F(ConDialogs, ContourLevels) {
   EXPECT_EQ(std::string(usedpart(defcontourtext())), "-0.5 0 1/2 2");
   EXPECT_EQ(defcontourextremes(-0.5234f, 12.8f), "Extremals of the map(s) : -0.5234 12.8");
   EXPECT_EQ(defcontourextremes(0.f, 1234.5f), "Extremals of the map(s) : 0 1234.5");
+}
+
+TEST_F(ConDialogs, LevelFieldsFollowTheSignsAndTheMode) {
+  std::vector<std::vector<std::string>> seen;
+  static std::vector<std::vector<std::string>>* out = nullptr;
+  out = &seen;
+  auto look = [] {
+    seelabels();
+    out->push_back(labels);
+  };
+  mapy.SignMode = 1;
+  dllscriptcall(look);
+  key('A', DllAlt);
+  dllscriptcall(look);
+  key('E', DllAlt);
+  dllscriptcall(look);
+  key(KeyEsc);
+  int ich = -1;
+  defcontour(ich);
+  EXPECT_EQ(ich, 1);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], (std::vector<std::string>{"%Positive contours", "Po%sitive cutoff"}));
+  EXPECT_EQ(seen[1], (std::vector<std::string>{"%Positive contours", "%Negative contours", "Po%sitive cutoff",
+                                               "Ne%gative cutoff"}));
+  EXPECT_EQ(seen[2], std::vector<std::string>{"Draw contours"});
+  // Esc keeps the sign mode and forgets the text, the mode stays as the dialog left it.
+  EXPECT_EQ(mapy.SignMode, 1);
+  EXPECT_EQ(conpar.ExplicitLevels, 1);
+  EXPECT_EQ(idel(defcontourtext()), 0);
 }
 
 TEST_F(ConDialogs, GoToSection) {
@@ -236,7 +272,9 @@ TEST_F(ConDialogs, Movie) {
     EXPECT_EQ(movie.First(1), c.from3);
     EXPECT_EQ(movie.Last(1), c.to3);
     EXPECT_EQ(std::string(usedpart(movie.FrameFile)), c.radix);
-    if (c.ich == 1 && c.script != cases[3].script) EXPECT_NE(out.find("the file refix not defined."), std::string::npos);
+    if (c.ich == 1 && c.script != cases[3].script) {
+      EXPECT_NE(out.find("the file refix not defined."), std::string::npos);
+    }
   }
 }
 
