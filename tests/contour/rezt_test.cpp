@@ -202,3 +202,22 @@ TEST_F(Rezt, GeneralSectionsTakeCrystalPositionsFromTheSectionAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rezt, UnreadableSourceLeavesNoL82) {
+  openfixture("tmap_q037.m81", 4);
+  modulated(0.37f);
+  unitclose(81);
+  // The header and the first ten sections only.
+  std::filesystem::resize_file(dir_ / "pm1.m81", 11 * 48 * 4);
+  M81Header h;
+  ASSERT_TRUE(m81open(81, "pm1.m81", h));
+  const float tmin = 0.f, tmax = 1.f, tstep = 0.05f;
+  rezt(&tmin, &tmax, &tstep);
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_FALSE(exists(".l82"));
+  EXPECT_NE(messages().find("pm1.m81"), std::string::npos);
+}
+
+}  // namespace
