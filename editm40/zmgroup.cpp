@@ -23,6 +23,7 @@
 #include "platform/metrics.h"
 #include "toolkit/feyesno.h"
 #include "toolkit/feyesnoall.h"
+#include "toolkit/eventdone.h"
 #include "toolkit/femenu.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestcrw.h"
@@ -105,7 +106,10 @@ int runloop(int id, Act act) {
     fequestevent(id, flag, ich);
     flag = 1;
     if (event.CheckType == 0) break;
+    // The check point's own event, or the key that caused it, is used up here.
+    const bool itself = event.EventType == event.CheckType && event.EventNumber == event.CheckNumber;
     act();
+    if (itself || event.EventType == 101) eventdone();
   }
   return ich;
 }
