@@ -70,7 +70,7 @@ std::array<float, 3> lasttyped{};
 bool isrecord(int unit, std::string& rec) { return unitreadrecord(unit, rec) == UnitOk; }
 
 std::string peakname(std::string text) {
-  zhusti(text);
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
   mala(text);
   if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   return text;
@@ -264,7 +264,7 @@ bool infodialog(Info& info, int m) {
   bool refused = false;
   auto checkname = [&]() {
     std::string name(usedpart(edwstringquest(ename)));
-    zhusti(name);
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
     if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     int flag = 0, code = 0;
     if (!name.empty()) atcheck(name, flag, code);
@@ -283,7 +283,7 @@ bool infodialog(Info& info, int m) {
   };
   auto checktype = [&]() {
     std::string t(usedpart(edwstringquest(etype)));
-    zhusti(t);
+    t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
     mala(t);
     if (!t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
     for (int k = 1; k <= atomy.NAtFormula; ++k)
@@ -537,7 +537,11 @@ void newat(int& ich) {
       const int t = cm4.NAtCalc + 1;
       const int savedall = cm4.NAtAll;
       if (t <= MaxAtAll) {
-        atsave(t, 0);
+        const bool used = t <= savedall;
+        if (used) atcopy(t, MaxAtom);
+        const int keyfirst = cm4.AtParFirst(t), keycount = cm4.AtParCount(t);
+        cm4.AtParFirst(t) = KeyAtomFirst;
+        cm4.AtParCount(t) = 0;
         cm4.Atom(t) = tofield("Itself", 8);
         cm4.Ai(t) = 1.f;
         cm4.AtPart(t) = part;
@@ -557,7 +561,14 @@ void newat(int& ich) {
         specat();
         distforoneatom(t, maxdistance, part, 0);
         cm4.NAtAll = savedall;
-        atsave(t, 1);
+        if (used) {
+          atcopy(MaxAtom, t);
+        } else {
+          cm4.Ai(t) = 0.f;
+          cm4.Atom(t) = std::string(8, ' ');
+          cm4.AtParFirst(t) = keyfirst;
+          cm4.AtParCount(t) = keycount;
+        }
         specat();
       } else {
         okoli.NNeigh = 0;
