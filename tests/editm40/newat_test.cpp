@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "editm40/newat.h"
+#include "files/iom40.h"
 #include "crystal/phaseswitch.h"
 #include "em40scratch.h"
 #include "platform/file.h"
@@ -215,6 +217,50 @@ TEST_F(NewAtoms, PeakOnTheTwofoldAxis) {
   EXPECT_NEAR(cm4.AtX(2, 2), 0.3f, 1e-6);
   EXPECT_FLOAT_EQ(cm4.Beta(1, 2), 3.f);
   EXPECT_EQ(em40test::keysof(2), std::vector<int>(10, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewAtoms, TypedPositionDeclinedRestoresTheModel) {
+  em40test::addatom(1, "C1", 1, 0, 0);
+  cm4.AtX(1, 1) = 0.5f;
+  cm4.NAtIndPart(1) = cm4.NAtCalc = 1;
+  savephase();
+  units.ErrFlag = 0;
+  iom40only(1, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  const std::string before = [] {
+    std::ifstream f("s.m40", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }();
+  key(KeyEnter);  // no peak list: coordinates are typed
+  dllscriptcall([] {
+    seen.push_back(std::string(usedpart(quest.QuestTitle(quest.QuestLast))));
+    type("0.25 0.3 0.1");
+    key(KeyEnter);
+    dllscriptcall([] {
+      seen.push_back(std::string(usedpart(selw.SelwText(selw.SelwFr))).substr(27));
+      key(KeyEnter);
+      dllscriptcall([] {
+        type("Cl9");
+        key(KeyEnter);
+        dllscriptcall([] {
+          key(KeyEsc);  // no further coordinates
+          dllscriptcall([] { pressbutton("No"); });
+        });
+      });
+    });
+  });
+  int ich = -1;
+  newat(ich);
+  EXPECT_EQ(ich, 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Coordinates of new atom", " - as typed in"}));
+  EXPECT_EQ(cm4.NAtInd, 1);
+  EXPECT_EQ(usedpart(cm4.Atom(1)), "C1");
+  std::ifstream f("s.m40", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), before);
 }
 
 }  // namespace
