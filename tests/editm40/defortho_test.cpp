@@ -206,3 +206,101 @@ TEST_F(OrthoDefinitions, RegularWavesGoToTheCopyOnly) {
 }
 
 }  // namespace
+
+#include "em40scratch.h"
+#include "platform/but.h"
+#include "platform/cross.h"
+#include "platform/selw.h"
+#include "toolkit/dialogs_scratch.h"
+#include "toolkit/fequestedw.h"
+#include "toolkit/quest.h"
+
+namespace {
+
+using namespace dialogtest;
+
+std::vector<std::string> notes;
+
+class OrthoDialogs : public DialogTest {
+ protected:
+  OrthoDialogs() : DialogTest(2000) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    em40test::resetmodel();
+    em40test::cell("6 7 8 90 90 90");
+    modul.NDim = 4;
+    modul.NDimI = 1;
+    metrics.KPhase = metrics.NPhase = 1;
+    notes.clear();
+  }
+  void TearDown() override {
+    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
+    DialogTest::TearDown();
+  }
+};
+
+std::string buttonstate(const std::string& label) {
+  const int b = findbutton(label);
+  return b > 0 ? std::to_string(but.ButtonState(b)) : "-";
+}
+
+TEST_F(OrthoDialogs, EmptyListOffersNothingToEdit) {
+  em40test::addatom(1, "Fe1", 1, 0, 0, {1, 1, 0, 0, 0, 0, 0});
+  dllscriptcall([] {
+    notes.push_back(buttonstate("%Edit") + buttonstate("%Delete") + buttonstate("%New"));
+    key(KeyEnter);
+  });
+  int ich = -1;
+  defortho(ich);
+  EXPECT_EQ(ich, 0);
+  // Disabled Edit and Delete; no candidate, so no New either.
+  EXPECT_EQ(notes, std::vector<std::string>{"333"});
+  EXPECT_EQ(ortho.NOrtho, 0);
+}
+
+TEST_F(OrthoDialogs, CalculateKeepsItsEpsilonAfterEsc) {
+  em40test::addatom(1, "Fe1", 1, 0, 0, {1, 1, 0, 0, 0, 0, 0});
+  cm4.ModFun(1, 1) = 1;
+  cm4.OccSin(1, 1) = 0.3f;
+  cm4.A0(1) = 0.4f;
+  cm4.NAtIndPart(1) = cm4.NAtCalc = 1;
+  ortho.NOrtho = 1;
+  ortho.OrthoName(1) = tofield("Fe1", 12);
+  ortho.OrthoX40(1) = 0.3f;
+  ortho.OrthoDelta(1) = 0.4f;
+  for (int j = 1; j <= 65; ++j) ortho.OrthoUse(j, 1) = 1;
+  ortho.OrthoLimit(1) = 65.f;
+  ortho.OrthoEps(1) = 2.f;
+  ortho.OrthoSwitch = 0;
+  cm4.OrthoSel(1) = 1;
+  dllscriptcall([] {
+    pressbutton("%Edit");
+    dllscriptcall([] {
+      // An epsilon of 2 shows as 1; the wave labels end in th from the fourth on.
+      notes.push_back(std::string(usedpart(edwstringquest(findedw("%Maximal epsilon") - edw.EdwFr + 1))));
+      notes.push_back(findbox("21th") > 0 ? "21th" : "-");
+      click(edw.EdwXMin(findedw("%Maximal epsilon")), edw.EdwXMax(findedw("%Maximal epsilon")),
+            edw.EdwYMin(findedw("%Maximal epsilon")), edw.EdwYMax(findedw("%Maximal epsilon")));
+      key(KeyEnd);
+      for (int k = 0; k < 12; ++k) key(KeyBackspace);
+      type("0");
+      pressbutton("%Calculate");
+      dllscriptcall([] {
+        notes.push_back(std::string(usedpart(edwstringquest(findedw("%Maximal epsilon") - edw.EdwFr + 1))));
+        key(KeyEsc);
+        dllscriptcall([] { key(KeyEsc); });
+      });
+    });
+  });
+  int ich = -1;
+  defortho(ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0], "1");
+  EXPECT_EQ(notes[1], "21th");
+  EXPECT_EQ(notes[2].substr(0, 4), "0.95");
+  EXPECT_FLOAT_EQ(ortho.OrthoEps(1), 0.95f);
+  EXPECT_LT(ortho.OrthoLimit(1), 65.f);
+}
+
+}  // namespace
