@@ -713,6 +713,9 @@ void newat(int& ich) {
           const int k = first + (c - 1) * (n + 1) + n;
           shiftkiat(k, 1, 0, 0, 0, static_cast<int>(waves.size()), 0, 0, 0, 0, 0, 1);
           for (int e = 0; e < cm4.AtParCount(k); ++e) keys.Key(cm4.AtParFirst(k) + e) = 0;
+          // Named as the reader names the point-group images.
+          const std::string suffix = "/" + std::to_string(c - 1);
+          cm4.Atom(k) = tofield(info.name.substr(0, std::min(info.name.size(), 7 - suffix.size())) + suffix, 8);
         }
         cm4.NAtCalc = cm4.NAtInd;
         savephase();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "crystal/atomy.h"
 #include "crystal/cm4.h"
 #include "crystal/keys.h"
 #include "crystal/molecp.h"
@@ -196,5 +197,83 @@ TEST_F(MoveFromMolecule, EscChangesNothing) {
   EXPECT_EQ(molecp.NMolAt(1), 2);
   same(generated(), before);
 }
+
+}  // namespace
+
+#include "editm40/newat.h"
+#include "editm40/editm40.h"
+#include "platform/edw.h"
+#include "platform/selw.h"
+
+namespace {
+
+// A new atom typed next to a position of the molecule becomes a model atom: every copy gets
+// its slot, and its atom at that position lies where it was typed.
+const char* typedpoint = "";
+const char* typedpart = "";
+
+class NewMoleculeAtom : public MoveFromMolecule, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NewMoleculeAtom, InEveryCopy) {
+  const int position = GetParam();
+  const float point[2][3] = {{0.2f, 0.2f, 0.1f}, {0.45f, 0.6f, 0.3f}};
+  typedpoint = position == 1 ? "0.2 0.2 0.1" : "0.45 0.6 0.3";
+  typedpart = position == 1 ? "Mol1#1" : "Mol1#2";
+  ASSERT_EQ(molatoms(1), 4);
+  const int copies = molatoms(1) / molecp.NMolAt(1);
+  // The fixture's basic data name no atom types.
+  atomy.NAtFormula = atomy.NAtFormulaPhase(1) = 1;
+  atomy.AtTypeName(1, 1) = "C";
+  atomy.AtTypeFull(1, 1) = tofield("C", 7);
+  key(KeyEnter);  // the first dialog: coordinates from the keyboard
+  dllscriptcall([] {
+    key(KeyEnd);
+    for (int k = 0; k < 30; ++k) key(KeyBackspace);
+    type(typedpoint);
+    key(KeyEnter);
+    dllscriptcall([] {
+      // The equivalent nearest to an atom may come preselected; the position as typed is taken.
+      const int g = selw.SelwFr;
+      press(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g));
+      key(KeyEnter);
+      dllscriptcall([] {
+        type("C3");
+        const int g = findedw("%Part of structure");
+        click(edw.EdwXMin(g), edw.EdwXMax(g), edw.EdwYMin(g), edw.EdwYMax(g));
+        key(KeyEnd);
+        for (int k = 0; k < 16; ++k) key(KeyBackspace);
+        type(typedpart);
+        key(KeyEnter);
+        dllscriptcall([] {
+          key(KeyEsc);
+          dllscriptcall([] { key(KeyEnter); });  // accepted
+        });
+      });
+    });
+  });
+  int ich = -1;
+  newat(ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(molecp.NMolAt(1), 3);
+  EXPECT_EQ(molatoms(1), 3 * copies);
+  EXPECT_EQ(usedpart(cm4.Atom(503)), "C3");
+  EXPECT_EQ(usedpart(cm4.Atom(503 + 3)), "C3/1");
+  EXPECT_EQ(cm4.NAtInd, 1);
+  ASSERT_EQ(cm4.NAtAll, 1 + molecp.NMolPos(1) * molatoms(1));
+  // Copy 1, third model atom, at the chosen position.
+  const int g = cm4.NAtInd + (position - 1) * molatoms(1) + 3;
+  EXPECT_EQ(usedpart(cm4.Atom(g)).substr(0, 2), "C3");
+  for (int c = 1; c <= 3; ++c) EXPECT_NEAR(cm4.AtX(c, g), point[position - 1][c - 1], 1e-4) << c;
+  // The structure file takes the new molecule atom and reads back.
+  units.ErrFlag = 0;
+  iom40only(1, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  iom40only(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(molecp.NMolAt(1), 3);
+  for (int c = 1; c <= 3; ++c) EXPECT_NEAR(cm4.AtX(c, g), point[position - 1][c - 1], 1e-4) << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, NewMoleculeAtom, ::testing::Values(1, 2));
 
 }  // namespace
