@@ -277,3 +277,31 @@ TEST_P(NewMoleculeAtom, InEveryCopy) {
 INSTANTIATE_TEST_SUITE_P(Positions, NewMoleculeAtom, ::testing::Values(1, 2));
 
 }  // namespace
+
+#include "editm40/zmgroup.h"
+
+namespace {
+
+// Deleting a model atom removes it from every copy of the molecule.
+TEST_F(MoveFromMolecule, DeletedModelAtomLeavesEveryCopy) {
+  key(KeyEnter);  // nothing of the atomic part
+  type("c1");
+  key(KeyEnter);
+  dllscriptcall([] { pressbutton("Yes"); });
+  int ich = -1;
+  zmdel(ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(molecp.NMolec, 1);
+  EXPECT_EQ(molecp.NMolAt(1), 1);
+  EXPECT_EQ(molatoms(1), 2);
+  EXPECT_EQ(usedpart(cm4.Atom(501)), "C2");
+  EXPECT_EQ(usedpart(cm4.Atom(502)), "C2/1");
+  EXPECT_EQ(cm4.NAtInd, 1);
+  ASSERT_EQ(cm4.NAtAll, 1 + 2 * 2);
+  // The atoms of the positions are made again from what is left.
+  const char* names[4] = {"C2a", "C2/1a", "C2b", "C2/1b"};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(usedpart(cm4.Atom(2 + k)), names[k]) << k;
+  for (int i = 502; i <= 500 + cm4.NAtMol; ++i) EXPECT_EQ(cm4.AtParFirst(i), cm4.AtParFirst(i - 1) + cm4.AtParCount(i - 1));
+}
+
+}  // namespace
