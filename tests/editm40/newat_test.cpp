@@ -264,3 +264,91 @@ TEST_F(NewAtoms, TypedPositionDeclinedRestoresTheModel) {
 }
 
 }  // namespace
+
+#include <algorithm>
+#include <sstream>
+
+#include "crystal/specpos.h"
+
+namespace {
+
+struct Reference {
+  std::vector<std::array<float, 4>> sites;  // x, y, z, order
+  struct Near {
+    std::string atom;
+    float x[3];
+    float d;
+  };
+  std::vector<Near> near;
+};
+
+Reference readreference() {
+  Reference r;
+  std::ifstream f(std::string(VORN_TEST_DATA) + "/editm40/newat_p2m_ref.txt");
+  for (std::string line; std::getline(f, line);) {
+    std::istringstream s(line);
+    std::string kind;
+    s >> kind;
+    if (kind == "site") {
+      std::array<float, 4> v{};
+      s >> v[0] >> v[1] >> v[2] >> v[3];
+      r.sites.push_back(v);
+    } else if (kind == "near") {
+      Reference::Near n;
+      s >> n.atom >> n.x[0] >> n.x[1] >> n.x[2] >> n.d;
+      r.near.push_back(n);
+    }
+  }
+  return r;
+}
+
+std::vector<std::string> lines;
+
+TEST_F(NewAtoms, SiteOrdersAndListedImagesAgreeWithReferences) {
+  Reference ref = readreference();
+  std::sort(ref.near.begin(), ref.near.end(), [](const auto& a, const auto& b) { return a.d < b.d; });
+  ASSERT_EQ(ref.sites.size(), 5u);
+  ASSERT_EQ(ref.near.size(), 5u);
+  for (const auto& s : ref.sites) {
+    float x[3] = {s[0], s[1], s[2]};
+    int m = 0;
+    specpos(x, 1, 0.2f, m);
+    EXPECT_EQ(m, static_cast<int>(s[3])) << s[0] << " " << s[1] << " " << s[2];
+  }
+  em40test::addatom(1, "C1", 1, 0, 0);
+  em40test::addatom(2, "O1", 1, 0, 0);
+  const float c1[3] = {0.3f, 0.35f, 0.1f}, o1[3] = {0.8f, 0.1f, 0.7f};
+  for (int c = 1; c <= 3; ++c) {
+    cm4.AtX(c, 1) = c1[c - 1];
+    cm4.AtX(c, 2) = o1[c - 1];
+  }
+  cm4.NAtIndPart(1) = cm4.NAtCalc = 2;
+  savephase();
+  peakfile("C1\n**********\n    1    1\n"
+           "max1      1  1     1.000000 0.100000 0.350000 0.050000      000  0  0  0\n     5.00\n**********\n");
+  lines.clear();
+  key(KeyEnter);
+  key('A', DllAlt);
+  key(KeyEnter);
+  dllscriptcall([] {
+    for (int i = selw.SelwFr; i <= selw.SelwMax; ++i) lines.push_back(std::string(usedpart(selw.SelwText(i))));
+    key(KeyEsc);
+  });
+  int ich = -1;
+  newat(ich);
+  EXPECT_EQ(ich, 0);
+  ASSERT_EQ(lines.size(), ref.near.size() + 2);
+  // Nearest first, each the image of the peak next to the atom named.
+  for (std::size_t k = 0; k < ref.near.size(); ++k) {
+    const std::string& l = lines[k + 1];
+    float x[3], d = 0.f;
+    std::sscanf(l.c_str(), "%9f%9f%9f%8f", &x[0], &x[1], &x[2], &d);
+    const auto& n = ref.near[k];
+    EXPECT_EQ(l.substr(l.size() - n.atom.size()), n.atom) << l;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(x[c], n.x[c], 1e-5) << l;
+    EXPECT_NEAR(d, n.d, 0.006) << l;
+  }
+  EXPECT_EQ(cm4.NAtInd, 2);
+}
+
+}  // namespace
