@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,56 @@ TEST_F(MoveFromMolecule, DeletedModelAtomLeavesEveryCopy) {
   const char* names[4] = {"C2a", "C2/1a", "C2b", "C2/1b"};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(usedpart(cm4.Atom(2 + k)), names[k]) << k;
   for (int i = 502; i <= 500 + cm4.NAtMol; ++i) EXPECT_EQ(cm4.AtParFirst(i), cm4.AtParFirst(i - 1) + cm4.AtParCount(i - 1));
+}
+
+}  // namespace
+
+#include "editm40/zmki.h"
+
+namespace {
+
+std::string fileof(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Keys typed for Ni1 reach the structure file; the dialogs of a modulated molecule position
+// follow its record.
+TEST_F(MoveFromMolecule, KeysOfAnAtomReachTheFile) {
+  key(KeyDown);
+  key(KeyEnter);  // "%Atomic parameters"
+  key('A', DllAlt);
+  key(KeyEnter);  // Ni1
+  key(KeyEnter);  // nothing of the molecular part
+  dllscriptcall([] {
+    key(KeyEnd);
+    for (int k = 0; k < 12; ++k) key(KeyBackspace);
+    type("1110000001");
+    key(KeyEnter);
+  });
+  int ich = -1;
+  zmki(ich);
+  EXPECT_EQ(ich, 0);
+  units.ErrFlag = 0;
+  iom40only(1, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  const std::string text = fileof("s.m40");
+  const std::size_t at = text.find("Ni1");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t next = text.find('\n', text.find('\n', at) + 1);
+  EXPECT_NE(text.substr(at, next - at).find("1110000001"), std::string::npos) << text.substr(at, next - at);
+
+  const auto g = poskeydialogs(1, 1);
+  std::vector<std::string> titles;
+  int count = 0;
+  for (const auto& d : g) {
+    titles.push_back(d.title);
+    count += d.count;
+  }
+  EXPECT_EQ(count, molecp.PosParCount(1));
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_EQ(titles.front(), "Molecular parameters");
+  EXPECT_EQ(titles.back(), "Phason");
 }
 
 }  // namespace
