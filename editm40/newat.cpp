@@ -261,7 +261,6 @@ bool infodialog(Info& info, int m) {
     apart = updownc.UpDownLastMade;
     fequestupdownopen(apart, 1);
   }
-  bool refused = false;
   auto checkname = [&]() {
     std::string name(usedpart(edwstringquest(ename)));
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
@@ -308,7 +307,6 @@ bool infodialog(Info& info, int m) {
     return false;
   };
   for (;;) {
-    refused = false;
     const int ich = loop(id, [&] {
       const int t = event.CheckType, n = event.CheckNumber;
       if (t == 2 && n == ename) return checkname();
@@ -338,17 +336,13 @@ bool infodialog(Info& info, int m) {
       return false;
     }
     // Ok takes the fields as they stand; a bad one refuses the Ok.
-    if (!checkname() || !checktype() || (mols && !checkpart())) {
-      refused = true;
-      continue;
-    }
+    if (!checkname() || !checktype() || (mols && !checkpart())) continue;
     info.name = std::string(usedpart(edwstringquest(ename)));
     fequestrealfromedw(eb, info.b);
     if (u) info.b *= f;
     fequestrealfromedw(ered, info.reduction);
     break;
   }
-  (void)refused;
   fequestremove(id);
   return true;
 }
@@ -490,7 +484,7 @@ void newat(int& ich) {
   }
   setmolname();
   bool usepeaks = havepeaks;
-  int part = comp.NComp > 1 ? 1 : 1;
+  int part = 1;
   if (!firstdialog(havepeaks, usepeaks, part)) {
     ich = 1;
     return;

@@ -220,7 +220,7 @@ void zmatm(int& ich) {
   }
   trortho(0);
   for (std::size_t q = 0; q < mols.size(); ++q) {
-    const int m = mols[q], s = molfirstslot(m), n = molecp.NMolAt(m);
+    const int m = mols[q], n = molecp.NMolAt(m);
     const int copies = std::max(1, molatoms(m) / std::max(n, 1));
     for (int model : chosen[q])
       for (int c = 1; c <= copies; ++c) {
@@ -236,7 +236,6 @@ void zmatm(int& ich) {
           zmatmrephase(g, d);
         }
       }
-    (void)s;
   }
   // The freed atoms go behind the last atom of their composite part; the last slot of the
   // molecular part, beyond its atoms, holds one aside.
