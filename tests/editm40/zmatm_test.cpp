@@ -357,3 +357,25 @@ TEST_F(MoveFromMolecule, KeysOfAnAtomReachTheFile) {
 }
 
 }  // namespace
+
+#include "main/componentslots.h"
+
+namespace {
+
+// The supercell of the main program reaches the command through its slot.
+TEST_F(MoveFromMolecule, ReachedThroughTheComponentSlot) {
+  resetcomponentslots();
+  int ich = 0;
+  callzmatm(ich);
+  EXPECT_EQ(ich, 1);
+  installem40services();
+  ASSERT_EQ(componentslots.zmatm, &zmatm);
+  key('A', DllAlt);
+  key(KeyEnter);
+  callzmatm(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(molecp.NMolec, 0);
+  resetcomponentslots();
+}
+
+}  // namespace
