@@ -115,7 +115,7 @@ TEST_F(NewAtoms, PeakSectionMaximaOnly) {
   EXPECT_FLOAT_EQ(p[1].rho, 3.25f);
   EXPECT_TRUE(p[1].waves.empty());
   // No maxima behind the mark, or no mark: no peak list.
-  for (const std::string text : {std::string("Fe1\n**********\n    1    1\nmin1  1\n    -2.00\n"), std::string("Fe1\n")}) {
+  for (const std::string& text : {std::string("Fe1\n**********\n    1    1\nmin1  1\n    -2.00\n"), std::string("Fe1\n")}) {
     peakfile(text);
     openfile(units.M40Unit, "s.m40", "formatted", "old");
     EXPECT_FALSE(newatreadpeaks(units.M40Unit, p, part)) << text;
@@ -349,6 +349,62 @@ TEST_F(NewAtoms, SiteOrdersAndListedImagesAgreeWithReferences) {
     EXPECT_NEAR(d, n.d, 0.006) << l;
   }
   EXPECT_EQ(cm4.NAtInd, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// An existing name replaces that atom: position, occupancy and waves; an anisotropic atom
+// gives up the smearing a_p a_q of the first wave, a_j = pi |(A_j, B_j)|.
+TEST_F(NewAtoms, ExistingNameReplacesTheAtom) {
+  modul.NDim = 4;
+  modul.NDimI = 1;
+  savephase();
+  em40test::addatom(1, "C1", 2, 0, 0, {}, 1);
+  const float beta[6] = {0.01f, 0.012f, 0.008f, 0.001f, -0.002f, 0.0005f};
+  for (int k = 1; k <= 6; ++k) cm4.Beta(k, 1) = beta[k - 1];
+  cm4.AtX(1, 1) = 0.5f;
+  cm4.NAtIndPart(1) = cm4.NAtCalc = 1;
+  savephase();
+  peakfile("C1\n**********\n    1    1\n"
+           "max1      1  1     1.000000 0.100000 0.350000 0.050000      000  0  1  0\n     5.00\n"
+           " 0.010000 0.020000 0.030000-0.010000 0.000000 0.005000\n"
+           " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n**********\n");
+  key(KeyEnter);
+  key('A', DllAlt);
+  key(KeyEnter);
+  dllscriptcall([] {
+    press(selw.SelwXMin(selw.SelwFr), selw.SelwXMax(selw.SelwFr), selw.SelwYMin(selw.SelwFr),
+          selw.SelwYMax(selw.SelwFr));
+    key(KeyEnter);
+    dllscriptcall([] {
+      type("C1");
+      key(KeyEnter);
+      dllscriptcall([] {
+        // The question of the replacement, answered Yes.
+        seen.push_back(findbutton("Yes") > 0 ? "asked" : "-");
+        pressbutton("Yes");
+        dllscriptcall([] { key(KeyEnter); });
+      });
+    });
+  });
+  int ich = -1;
+  newat(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(seen, std::vector<std::string>{"asked"});
+  EXPECT_EQ(cm4.NAtInd, 1);
+  EXPECT_FLOAT_EQ(cm4.AtX(1, 1), 0.1f);
+  EXPECT_FLOAT_EQ(cm4.Ai(1), 1.f);
+  ASSERT_EQ(cm4.NWave(1, 2), 1);
+  EXPECT_FLOAT_EQ(cm4.PosCos(3, 1, 1), 0.005f);
+  const double pi = 3.14159265358979;
+  const double a[3] = {pi * std::sqrt(0.0002), pi * 0.02, pi * std::sqrt(0.000925)};
+  const int p[6] = {0, 1, 2, 0, 0, 1}, q[6] = {0, 1, 2, 1, 2, 2};
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(cm4.Beta(k + 1, 1), beta[k] - a[p[k]] * a[q[k]], 1e-6) << k;
+  // The record grew by the six keys of the wave and the phason; the old keys stay.
+  EXPECT_EQ(cm4.AtParCount(1), 17);
+  EXPECT_EQ(keys.Key(cm4.AtParFirst(1)), 1);
 }
 
 }  // namespace
