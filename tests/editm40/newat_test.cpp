@@ -408,3 +408,64 @@ TEST_F(NewAtoms, ExistingNameReplacesTheAtom) {
 }
 
 }  // namespace
+
+namespace {
+
+void pressline(int k) {
+  const int g = selw.SelwFr + k - 1;
+  press(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g));
+}
+
+// Three peaks chosen, the second skipped: the next pass offers the second alone.
+TEST_F(NewAtoms, SkippedPeakIsOfferedAgain) {
+  em40test::addatom(1, "C1", 1, 0, 0);
+  cm4.AtX(1, 1) = 0.5f;
+  cm4.AtX(2, 1) = 0.5f;
+  cm4.AtX(3, 1) = 0.5f;
+  cm4.NAtIndPart(1) = cm4.NAtCalc = 1;
+  savephase();
+  peakfile("C1\n**********\n    1    1\n"
+           "max1      1  1     1.000000 0.100000 0.150000 0.200000      000  0  0  0\n     5.00\n"
+           "max2      1  1     1.000000 0.300000 0.250000 0.800000      000  0  0  0\n     4.00\n"
+           "max3      1  1     1.000000 0.700000 0.150000 0.300000      000  0  0  0\n     3.00\n**********\n");
+  key(KeyEnter);
+  key('A', DllAlt);
+  key(KeyEnter);
+  dllscriptcall([] {  // max1: as read in, named C5
+    pressline(1);
+    key(KeyEnter);
+    dllscriptcall([] {
+      type("C5");
+      key(KeyEnter);
+      dllscriptcall([] {  // max2: skipped
+        pressline(selw.SelwMax - selw.SelwFr + 1);
+        key(KeyEnter);
+        dllscriptcall([] {  // max3: as read in, named C6
+          pressline(1);
+          key(KeyEnter);
+          dllscriptcall([] {
+            type("C6");
+            key(KeyEnter);
+            dllscriptcall([] {  // the next pass
+              seen.push_back(std::string(usedpart(quest.QuestTitle(quest.QuestLast))));
+              for (int i = selw.SelwFr; i <= selw.SelwMax; ++i)
+                if (!usedpart(selw.SelwText(i)).empty()) seen.push_back(std::string(usedpart(selw.SelwText(i))));
+              key(KeyEsc);
+              dllscriptcall([] { key(KeyEnter); });  // both accepted
+            });
+          });
+        });
+      });
+    });
+  });
+  int ich = -1;
+  newat(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Select peaks", "Max2"}));
+  ASSERT_EQ(cm4.NAtInd, 3);
+  EXPECT_EQ(usedpart(cm4.Atom(2)), "C5");
+  EXPECT_EQ(usedpart(cm4.Atom(3)), "C6");
+  EXPECT_FLOAT_EQ(cm4.AtX(1, 3), 0.7f);
+}
+
+}  // namespace
