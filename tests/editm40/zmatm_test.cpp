@@ -379,3 +379,23 @@ TEST_F(MoveFromMolecule, ReachedThroughTheComponentSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Model atoms described by their molecule's TLS: the TLS items are open for a selection in the
+// molecular part, and "in%dividual" gives the atoms their own harmonic ADP.
+TEST_F(MoveFromMolecule, TlsAtomsGetIndividualAdp) {
+  ASSERT_EQ(cm4.AdpType(501), 0);
+  ASSERT_EQ(cm4.AdpType(502), 0);
+  key(KeyEnter);  // nothing of the atomic part
+  key('A', DllAlt);
+  key(KeyEnter);
+  key('d');
+  int ich = -1;
+  zmtf(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(cm4.AdpType(501), 2);
+  EXPECT_EQ(cm4.AdpType(502), 2);
+}
+
+}  // namespace
