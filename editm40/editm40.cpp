@@ -2,6 +2,8 @@
 
 #include "editm40/em40setnewh.h"
 #include "editm40/em40switchbetau.h"
+#include "editm40/zmatm.h"
+#include "main/componentslots.h"
 #include "refine/refsetkeep.h"
 #include "refine/setkeys.h"
 
@@ -16,6 +18,7 @@ void resetem40c() { em40c = Em40c{}; }
 void installem40services() {
   setkeyshooks.switchbetau = em40switchbetau;
   keephooks.em40setnewh = em40setnewh;
+  componentslots.zmatm = zmatm;
 }
 
 }  // namespace vorn

@@ -27,6 +27,15 @@ void callpwdoptions(int& ich) {
   notbuilt("pwdoptions");
 }
 
+void callzmatm(int& ich) {
+  if (componentslots.zmatm != nullptr) {
+    componentslots.zmatm(ich);
+    return;
+  }
+  ich = 1;
+  notbuilt("zmatm");
+}
+
 void runfourier() { runslot(componentslots.fourier, "fourier"); }
 
 void calleditm50() { runslot(componentslots.editm50, "editm50"); }

@@ -31,6 +31,7 @@ struct ComponentSlots {
   void (*updateciffile)() = nullptr;  // Tools -> specialities, line 10: the CIF item list
   void (*refsummary)() = nullptr;     // Tools -> specialities, line 9: the Fo/Fc summary run
   void (*bondvalbatch)() = nullptr;   // Tools -> specialities, line 5: the CIF bond-valence tool
+  void (*zmatm)(int& ich) = nullptr;  // atoms of molecules to the atomic part (the supercell's)
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -50,6 +51,8 @@ void runfourier();
 void callexportm91();
 // Run -> Refine and the other callers of a refinement run.
 void callrefine(int mode);
+// Atoms of molecules made independent atoms; ich 1 when cancelled or not built.
+void callzmatm(int& ich);
 // The MEM export: the dialog again with the file it hands back, until it hands back none.
 void runmemexport();
 

@@ -39,6 +39,7 @@ struct Menu {
   float x = 0, y = 0, w = 0, h = 0;
   int background = 0;
   int sel = 0;  // highlighted item, first - 1 none
+  int start = 0;  // item highlighted when the menu opens; the first when out of range
   std::string hotkeys = std::string(MaxMenuItems, ' ');
 };
 
@@ -192,10 +193,10 @@ int menu(Menu& m, float x, float y, float width, bool fixed) {
   if (!m.flat)
     fedrawframe(m.x, m.y, m.w, m.h, f, colors.ColorGray, colors.ColorWhite, colors.ColorBlack,
                 quest.QuestLast != 0 ? 1 : 0);
-  for (int k = m.first; k <= m.last; ++k) drawitem(m, k, k == m.first);
-  m.sel = m.first;
+  m.sel = item(m, m.start) ? m.start : m.first;
+  for (int k = m.first; k <= m.last; ++k) drawitem(m, k, k == m.sel);
   outline(m);
-  femovemouseto(m.x + m.w / 2, m.y + m.h - 4.f);
+  movepointer(m);
   for (char& c : m.hotkeys) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   event.EventLive = true;
   femouseshape(0);
@@ -261,6 +262,19 @@ int femenunew(float x, float y, const std::vector<std::string>& items, const std
   m.enabled = &enabled;
   m.first = first;
   m.last = last;
+  m.len = len;
+  m.flat = flat != 0;
+  return menu(m, x, y, 0.f, false);
+}
+
+int femenunewat(float x, float y, const std::vector<std::string>& items, const std::vector<int>& enabled, int first,
+                int last, int start, int flat, int len) {
+  Menu m;
+  m.items = &items;
+  m.enabled = &enabled;
+  m.first = first;
+  m.last = last;
+  m.start = start;
   m.len = len;
   m.flat = flat != 0;
   return menu(m, x, y, 0.f, false);

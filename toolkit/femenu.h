@@ -18,5 +18,8 @@ int femenufixlength(float x, float y, float width, const std::vector<std::string
 // in WhiteGray and never close the menu.
 int femenunew(float x, float y, const std::vector<std::string>& items, const std::vector<int>& enabled, int first,
               int last, int spare, int flat, int len);
+// femenunew with item START highlighted when the menu opens.
+int femenunewat(float x, float y, const std::vector<std::string>& items, const std::vector<int>& enabled, int first,
+                int last, int start, int flat, int len);
 
 }  // namespace vorn
