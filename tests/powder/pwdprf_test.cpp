@@ -25,6 +25,7 @@
 #include "files/resetstructureblocks.h"
 #include "platform/baskeys.h"
 #include "platform/but.h"
+#include "platform/tahb.h"
 #include "platform/clock.h"
 #include "platform/colors.h"
 #include "platform/fieldtext.h"
@@ -583,6 +584,36 @@ TEST_F(BraggInfo, ListsTheReflectionsOfTheRowAndCountsTheRest) {
     // The phase column is filled only with two phases.
     EXPECT_EQ(usedpart(infow.TextInfo(2)).size() > 52, c.other > 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A press on the drag bar right of its thumb moves the view a page on; Escape there quits.
+TEST_F(PrfViewer, DragBarPagesTheView) {
+  writeprf(nacl());
+  static float from0, to0, from1, to1;
+  script({[] {
+            from0 = shownfrom();
+            to0 = shownto();
+            const int b = tahb.TahbMax;
+            const float x = 0.5f * (tahb.TahbThumbRect(2, b) + tahb.TahbArr2Rect(1, b));
+            const float y = 0.5f * (tahb.TahbRect(3, b) + tahb.TahbRect(4, b));
+            click(x, x, y, y);
+          },
+          [] {
+            from1 = shownfrom();
+            to1 = shownto();
+            key(KeyEsc);
+          }});
+  pwdprf(0);
+  EXPECT_EQ(units.ErrFlag, 0) << console();
+  // The next page, stopped at the end of the profile.
+  EXPECT_GT(from1, from0 + 1.f);
+  EXPECT_NEAR(to1, 40.f, 0.02f);
+  EXPECT_NEAR(to1 - from1, to0 - from0, 0.02f);
+  EXPECT_TRUE(steps.empty());
 }
 
 }  // namespace
