@@ -12,6 +12,7 @@ struct ComponentSlots {
   void (*pwdsimulation)() = nullptr;      // Tools -> Special tools -> Powder simulation
   void (*pwdresetpowderpar)() = nullptr;  // Tools -> Powder -> Reset powder parameters
   void (*pwdoptions)(int& ich) = nullptr;  // the structure editor's powder options
+  void (*pwdprf)(int mode) = nullptr;      // Tools -> Powder -> Profile viewer, and after Le Bail
   void (*dist)() = nullptr;
   void (*fourier)() = nullptr;
   void (*setcommandsfourier)() = nullptr;  // the "fourier" command dialogs

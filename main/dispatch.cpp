@@ -162,7 +162,7 @@ bool toolscommand(int menu, int item) {
       break;
     }
     case 4:
-      if (item == 1) pwdprf(0);
+      if (item == 1) runslot(componentslots.pwdprf, 0, "pwdprf");
       else if (item == 2) {
         if (commen.ICommen > 0) {
           // Le Bail works on the supercell symmetry of the basic phase.
@@ -171,7 +171,8 @@ bool toolscommand(int menu, int item) {
           comsym(metrics.KPhase, 0);
         }
         runslot(componentslots.pwdlebail, 0, "pwdlebail");
-        if (units.ErrFlag == 0 && askyesno({}, "Do you want to start \"Profile viewer\"?", false)) pwdprf(0);
+        if (units.ErrFlag == 0 && askyesno({}, "Do you want to start \"Profile viewer\"?", false))
+          runslot(componentslots.pwdprf, 0, "pwdprf");
       } else if (item == 3) runslot(componentslots.pwdsavebackground, "pwdsavebackground");
       else if (item == 4) runslot(componentslots.pwdresetpowderpar, "pwdresetpowderpar");
       break;

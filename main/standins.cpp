@@ -40,7 +40,6 @@ void transtls() { notbuilt("transtls"); }
 void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }
 void crlmakesimstr() { notbuilt("crlmakesimstr"); }
-void pwdprf(int) { notbuilt("pwdprf"); }
 void createnewphase() { notbuilt("createnewphase"); }
 void deletephase() { notbuilt("deletephase"); }
 void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }

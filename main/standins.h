@@ -30,7 +30,6 @@ void transtls();
 void maketables();
 void graphmapa();
 void crlmakesimstr();
-void pwdprf(int mode);
 void createnewphase();
 void deletephase();
 void tpcriticalpoints();

@@ -5,6 +5,7 @@
 #include "powder/pwdimport.h"
 #include "powder/pwdlebail.h"
 #include "powder/pwdoptions.h"
+#include "powder/pwdprf.h"
 #include "powder/pwdresetpowderpar.h"
 #include "powder/pwdsavebackground.h"
 #include "powder/pwdsetbackground.h"
@@ -20,6 +21,7 @@ void installpowder() {
   componentslots.pwdsimulation = pwdsimulation;
   componentslots.pwdresetpowderpar = pwdresetpowderpar;
   componentslots.pwdoptions = pwdoptions;
+  componentslots.pwdprf = pwdprf;
   pwdhooks.pwdsetbackground = pwdsetbackground;
   pwdhooks.pwdgetbackground = pwdgetbackground;
   pwdhooks.pwdabsorption = pwdabsorption;

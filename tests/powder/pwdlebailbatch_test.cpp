@@ -92,3 +92,23 @@ TEST_P(LeBailBatch, MakeLeBailOnNaCl) {
 INSTANTIATE_TEST_SUITE_P(Patterns, LeBailBatch, ::testing::Values("nacl_ka1", "nacl_doublet"));
 
 }  // namespace
+
+// The profile viewer from a command file after the decomposition: it returns at once and
+// leaves .m41 as it was.
+TEST(ProfileViewerBatch, ReturnsAndLeavesM41) {
+  testrun::Scratch s("vorn_prfview_", {"spgroup.dat"});
+  for (const std::string ext : {"m40", "m41"}) fs::copy_file(fixture("nacl_pwd." + ext), s.work / ("nacl_pwd." + ext));
+  fs::copy_file(fixture("nacl_ka1.m50"), s.work / "nacl_pwd.m50");
+  fs::copy_file(fixture("nacl_ka1.m92"), s.work / "nacl_pwd.m92");
+  std::ofstream(s.work / "lebail.cmd") << "Tools->Powder->Make LeBail\n";
+  const fs::path log = s.top / "out.txt";
+  ASSERT_EQ(testrun::runprogram(s.work, s.inst, {"@lebail.cmd", "nacl_pwd"}, log), 0) << testrun::slurp(log);
+  ASSERT_TRUE(fs::exists(s.work / "nacl_pwd.prf"));
+  const std::string before = testrun::slurp(s.work / "nacl_pwd.m41");
+  std::ofstream(s.work / "viewer.cmd") << "Tools->Powder->Profile viewer\n";
+  EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@viewer.cmd", "nacl_pwd"}, log), 0) << testrun::slurp(log);
+  const std::string out = testrun::slurp(log);
+  EXPECT_EQ(out.find("not built"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  EXPECT_EQ(testrun::slurp(s.work / "nacl_pwd.m41"), before);
+}
