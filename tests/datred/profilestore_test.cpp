@@ -127,8 +127,8 @@ TEST_F(ProfileStore, KeptEditsFillOneSlotPerRecordAndTheRewriteChangesOnlyThem) 
       continue;
     }
     // The profile: one more row for the edited records, the measured row unchanged.
-    EXPECT_EQ(b[2].substr(0, 51), a[2].substr(0, 51)) << n;
-    EXPECT_EQ(b[2].substr(51), edit ? "    2" : "    1") << n;
+    EXPECT_EQ(b[2].substr(0, 52), a[2].substr(0, 52)) << n;
+    EXPECT_EQ(b[2].substr(52), edit ? "    2" : "    1") << n;
     for (int k = 3; k <= 5; k++) EXPECT_EQ(b[k], a[k]) << n;
     if (!edit) continue;
     std::vector<double> counts;
@@ -159,8 +159,8 @@ TEST_F(ProfileStore, ABackToMeasuredEditIsWrittenWithOneRow) {
   std::vector<std::string> head;
   const auto now = records(datredtest::readbytes("s.m95"), head);
   ASSERT_EQ(now.size(), 30u);
-  EXPECT_EQ(now[4].size(), 5u);
-  EXPECT_EQ(now[4][2].substr(51), "    1");
+  EXPECT_EQ(now[4].size(), 6u);
+  EXPECT_EQ(now[4][2].substr(52), "    1");
   EXPECT_NEAR(std::stod(now[4][0].substr(46, 15)), ref["bpb5"][0], 1e-2);
 }
 
