@@ -25,6 +25,7 @@
 #include "platform/numbertext.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
+#include "toolkit/febottominfo.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestedw.h"
@@ -151,6 +152,7 @@ void prfshow() {
   Worksp& w = worksp;
   fequestabscreate(id, 0.f, 0.f, w.XMaxBasWin, w.YMaxBasWin, " ", 0, colors.ColorLightGray, -1, -1);
   femakegrwin(0.f, 40.f, 14.f, 0.f);
+  febottominfo("#prazdno#");
   femakeacwin(25.f, 10.f, 15.f, 14.f);
   p.PrfTextX(1) = w.XMinAcWin;
   p.PrfTextX(2) = w.XMaxAcWin;

@@ -25,6 +25,7 @@
 #include "toolkit/commhc.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/fequestbutton.h"
+#include "toolkit/fequestedw.h"
 #include "toolkit/graphwindow.h"
 #include "toolkit/quest.h"
 
@@ -251,6 +252,36 @@ TEST_F(PrfShow, CutLaysTheStretchOnTheLineAndResetWritesOneRow) {
   EXPECT_EQ(l[6].substr(0, 7), "  prof0");
   EXPECT_EQ(l[6].substr(52), "    1");
   EXPECT_EQ(l[10].substr(0, 6), "     2");
+}
+
+TEST_F(PrfShow, SaveDrawsIntoThePictureFileAndPrintWithoutAPrinterDoesNothing) {
+  prfr.PrfSuspectOnly = false;
+  worksp.PrintStyle = 0;
+  dllscriptcall([] {
+    endoptions([] {
+      pressbutton("%Print");
+      pressbutton("%Save");
+      dllscriptcall([] {
+        // The picture dialog: the proposed file of the first format.
+        seen.titles.push_back(std::string(usedpart(edwstringquest(1))));
+        key(KeyEnter);
+        dllscriptcall([] {
+          seen.i = buttonstatequest(2) * 10 + buttonstatequest(3);
+          look();
+          pressbutton("%Quit");
+        });
+      });
+    });
+  });
+  prfshow();
+  ASSERT_EQ(seen.titles.size(), 2u);
+  const std::string name = seen.titles[0];
+  EXPECT_EQ(name.substr(0, 2), "s0");
+  EXPECT_TRUE(fs::exists(name));
+  EXPECT_GT(fs::file_size(name), 100u);
+  EXPECT_EQ(seen.i, 11);
+  EXPECT_EQ(commhc.HardCopy, 0);
+  EXPECT_EQ(seen.drawn, std::vector<int>{1});
 }
 
 TEST_F(PrfShow, OneRecordDisablesNextAndBackAndQuitLeavesTheFile) {
