@@ -220,6 +220,8 @@ void cut() {
 void editmode(int irec, int button) {
   const bool live = event.EventLive;
   event.EventLive = true;
+  // Every stroke is shown at once while the mode runs.
+  fereleaseoutput();
   femouseshape(0);
   if (button == 8) movepoints();
   else cut();
@@ -310,7 +312,8 @@ int prfdrawn() { return picture.drawn; }
 void prfforget() { picture = Picture{}; }
 
 void editprofile(int irec, int& action) {
-  if (action >= 0) {
+  // Before the first record (an empty file) there is nothing to load.
+  if (action >= 0 && irec >= 1) {
     const std::string message = loadprofile(irec);
     if ((action == 4 || action == 5) && prfr.PrfSuspectOnly && message.empty()) return;
     picture.message = message;

@@ -228,6 +228,7 @@ void prfshow() {
   fequestremove(id);
   unitclose(M95);
   if (p.NPrfEd > 0) drupdatem95();
+  ioprofilforget();
 }
 
 }  // namespace vorn

@@ -15,15 +15,18 @@
 #include "files/iom95.h"
 #include "files/m95refl.h"
 #include "files/prfr.h"
+#include "platform/baskeys.h"
 #include "platform/but.h"
 #include "platform/colors.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/edw.h"
+#include "platform/inic.h"
 #include "platform/fileunits.h"
 #include "platform/worksp.h"
 #include "profile_scratch.h"
 #include "toolkit/commhc.h"
 #include "toolkit/dialogs_scratch.h"
+#include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestedw.h"
 #include "toolkit/graphwindow.h"
@@ -282,6 +285,28 @@ TEST_F(PrfShow, SaveDrawsIntoThePictureFileAndPrintWithoutAPrinterDoesNothing) {
   EXPECT_EQ(seen.i, 11);
   EXPECT_EQ(commhc.HardCopy, 0);
   EXPECT_EQ(seen.drawn, std::vector<int>{1});
+}
+
+TEST_F(PrfShow, AMissingFileIsNamedAndNothingStaysOpen) {
+  fs::remove("s.m95");
+  prfshow();
+  const std::string c = console();
+  EXPECT_NE(c.find("the file \"s.m95\""), std::string::npos) << c;
+  EXPECT_NE(c.find("cannot be open"), std::string::npos);
+  EXPECT_EQ(nextquestid(), 1);
+  EXPECT_FALSE(unitopened(95));
+  EXPECT_FALSE(fs::exists("s.m95"));
+}
+
+TEST_F(PrfShow, WithoutGraphicsTheBrowserEndsAndWritesNothing) {
+  const std::string before = datredtest::readbytes("s.m95");
+  fegrquit();
+  baskeys.GraphicsOn = false;
+  prfshow();
+  EXPECT_NE(console().find("Profile drawing option: Ok"), std::string::npos);
+  EXPECT_EQ(datredtest::readbytes("s.m95"), before);
+  EXPECT_EQ(nextquestid(), 1);
+  EXPECT_EQ(m95refl.IntFromPrf95, 1);
 }
 
 TEST_F(PrfShow, OneRecordDisablesNextAndBackAndQuitLeavesTheFile) {
