@@ -331,6 +331,9 @@ TEST_F(PrfShow, OneRecordDisablesNextAndBackAndQuitLeavesTheFile) {
   EXPECT_EQ(seen.drawn, (std::vector<int>{1, 1}));
   EXPECT_EQ(seen.next, (std::vector<int>{3, 3}));
   EXPECT_EQ(seen.back, (std::vector<int>{3, 3}));
+  // The I(sigma) texts were erased at the end.
+  EXPECT_TRUE(prfr.PrfIShown(1).empty());
+  EXPECT_TRUE(prfr.PrfIShown(2).empty());
   EXPECT_EQ(datredtest::readbytes("s.m95"), one);
   EXPECT_EQ(fs::last_write_time("s.m95"), mtime);
   EXPECT_FALSE(fs::exists("s.l95"));
