@@ -523,4 +523,38 @@ TEST_F(ModelMapDialogs, MonteCarloParametersOfACurve) {
       EXPECT_EQ(seen[0].edws["Number of iteration steps"], "1000");
     }
   }
+  // Through the curve's error calculation: Esc or no steps compute nothing and forget the
+  // steps, so that the next dialog proposes 1000 again.
+  structure(false);
+  {
+    std::ofstream m85(dir_ / "pm1.m85", std::ios::binary);
+    const int32_t four = 4, none = 0;
+    const float var = 1e-4f;  // the row of the refined scale
+    m85.write(reinterpret_cast<const char*>(&four), 4);
+    m85.write(reinterpret_cast<const char*>(&none), 4);
+    m85.write(reinterpret_cast<const char*>(&four), 4);
+    m85.write(reinterpret_cast<const char*>(&four), 4);
+    m85.write(reinterpret_cast<const char*>(&var), 4);
+    m85.write(reinterpret_cast<const char*>(&four), 4);
+  }
+  Arr2<float, 3, ConMaxCurvePoints> x;
+  Arr2<float, CurveSamples, CurveSegments> den, sig;
+  sig.fill(-2.f);
+  for (const char* last : {"esc", "0"}) {
+    SCOPED_TRACE(last);
+    covar.MCCycles = 30;
+    if (std::string(last) == "esc") {
+      key(KeyEsc);
+    } else {
+      retype("0");
+      key(KeyEnter);
+    }
+    EXPECT_EQ(rezmc(x, 2, den, sig), 1);
+    const std::string out = console();
+    EXPECT_EQ(out.find("the number of iteration steps must be positive") != std::string::npos,
+              std::string(last) == "0")
+        << out;
+    EXPECT_EQ(covar.MCCycles, 0);
+    EXPECT_EQ(sig(1, 1), -2.f);
+  }
 }
