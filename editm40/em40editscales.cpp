@@ -55,16 +55,9 @@ void readpage(const Page& p) {
   if (n > 0) feupdateparamandkeys(p.edw1, p.crw1, &scal.Scale(p.start), &keys.Key(p.start), n);
 }
 
-// A new number of scales; the keys of the fractions behind the scales move with them.
 void setcount(int nsc) {
-  const int old = scal.FracBase, nf = twin.NFractions;
-  if (nsc == old) return;
-  int moved[MaxTwin] = {};
-  for (int i = 2; i <= nf; ++i) moved[i - 1] = keys.Key(old + i - 1);
-  for (int i = 2; i <= nf; ++i) keys.Key(old + i - 1) = 0;
-  for (int i = 2; i <= nf; ++i) keys.Key(nsc + i - 1) = moved[i - 1];
   scal.FracBase = nsc;
-  scal.MaxSc = nf + nsc - 1;
+  scal.MaxSc = twin.NFractions + nsc - 1;
 }
 
 }  // namespace
@@ -102,6 +95,14 @@ void em40editscales(int& ich) {
   fequestbuttonopen(but.ButtonLastMade, 1);
   fequestupdownmake(p.id, Width - 5.f - defsize.UpDownXd, 14, defsize.UpDownXd, defsize.EdwYd, "down");
   p.down = updownc.UpDownLastMade;
+  // The keys of the fractions are set aside while the number of scales may change, so that
+  // they follow the fractions and the slots behind the scales start clear.
+  int fractionkeys[MaxTwin] = {};
+  for (int i = 2; i <= nf; ++i) {
+    int& k = keys.Key(scal.FracBase + i - 1);
+    fractionkeys[i - 1] = k;
+    k = 0;
+  }
   showpage(p, true);
   int flag = 0;
   ich = 0;
@@ -136,10 +137,9 @@ void em40editscales(int& ich) {
       nebylosetren();
     }
   }
-  if (ich == 0) {
-    readpage(p);
-    iom40(1, 0);
-  }
+  if (ich == 0) readpage(p);
+  for (int i = 2; i <= nf; ++i) keys.Key(scal.FracBase + i - 1) = fractionkeys[i - 1];
+  if (ich == 0) iom40(1, 0);
   fequestremove(p.id);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/defsize.h"
 #include "platform/event.h"
 #include "platform/matinv.h"
+#include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/products.h"
 #include "toolkit/eventdone.h"
@@ -91,6 +92,11 @@ void em40paramoptions(int& ich) {
       molecp.MolAxialAngles = newaxial;
     }
     cm4.AdpInB = crwlogicquest(useu) ? 0 : 1;
+    // The phase's own copies, which a phase switch brings back.
+    if (metrics.KPhase >= 1) {
+      molecp.MolAxialAnglesPhase(metrics.KPhase) = molecp.MolAxialAngles;
+      cm4.AdpInBPhase(metrics.KPhase) = cm4.AdpInB;
+    }
   }
   fequestremove(id);
 }

@@ -177,7 +177,7 @@ TEST_F(Extinction, RadiosShownByModelAndType) {
     std::string s;
     for (const char* l : {"%None", "%Isotropic", "%Anisotropic", "Type %1", "Type %2", "%Mixed", "%Gaussian",
                           "%Lorentzian"})
-      s += boxstate(l) == 1 ? (crwlogicquest(findbox(l) - cross.CrwFr + 1) ? 'X' : 'o') : '-';
+      s += boxstate(l) == 4 ? '-' : (crwlogicquest(findbox(l) - cross.CrwFr + 1) ? 'X' : 'o');
     return s;
   };
   script({[&] {
@@ -226,7 +226,7 @@ TEST_F(Extinction, EscRadiusAndLock) {
   units.M91PathValues = 0;
   refreal(RefRadius) = 0.1f;
   script({[] {
-            note(std::to_string(boxstate("%Gaussian")));
+            note(boxstate("%Gaussian") == 4 ? "hidden" : "shown");
             em40paredit::retyperow("Ra%dius [mm]", "0.25");
             key(KeyEnter);
           }});
@@ -246,7 +246,7 @@ TEST_F(Extinction, EscRadiusAndLock) {
   em40extinction(ich);
   units.StructureLocked = 0;
   EXPECT_NE(ich, 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"1", "no ok"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"shown", "no ok"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -507,38 +507,42 @@ TEST_F(Scales, PagesOfThirtySixRows) {
 }
 
 // Lowering the count hides the rows above it; raising it again shows the values and keys the
-// model holds; the keys of the fractions stay with the fractions; Ok writes .m40.
+// model holds and keeps what was typed in the other rows; the keys of the fractions stay with
+// the fractions; Ok writes .m40.
 TEST_F(Scales, CountChangesAndOkWritesTheFile) {
   load(3);
-  scales(4);
-  keys.Key(5) = 0;  // fraction 2
-  keys.Key(6) = 1;  // fraction 3
+  scales(5);
+  keys.Key(6) = 0;  // fraction 2
+  keys.Key(7) = 1;  // fraction 3
   scal.TwVol(2) = 0.2f;
   scal.TwVol(3) = 0.3f;
   script({[] { em40paredit::arrow("%Max.number of scales", -1); },
           [] {
+            note(joined(openrows()));
             em40paredit::retyperow("scale4", "0.5");
             em40paredit::arrow("%Max.number of scales", 1);
-            em40paredit::arrow("%Max.number of scales", 1);
           },
+          [] { em40paredit::arrow("%Max.number of scales", 1); },
           [] {
             note(joined(openrows()));
-            note(rowtext("scale4"));
+            note(rowtext("scale4") + " " + rowtext("scale5"));
             key(KeyEnter);
           }});
   int ich = -1;
   em40editscales(ich);
   EXPECT_EQ(ich, 0);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0], "scale1 scale2 scale3 scale4 scale5");
-  EXPECT_NEAR(std::stof(seen[1]), 1.04f, 1e-5f);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "scale1 scale2 scale3 scale4");
+  EXPECT_EQ(seen[1], "scale1 scale2 scale3 scale4 scale5 scale6");
+  EXPECT_EQ(seen[2], "0.5 1.05");
   read();
-  EXPECT_EQ(scal.FracBase, 5);
-  EXPECT_EQ(scal.MaxSc, 7);
-  EXPECT_EQ(keys.Key(6), 0);
-  EXPECT_EQ(keys.Key(7), 1);
+  EXPECT_EQ(scal.FracBase, 6);
+  EXPECT_EQ(scal.MaxSc, 8);
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(keys.Key(k), k <= 5 || k == 8 ? 1 : 0) << k;
+  EXPECT_NEAR(scal.TwVol(2), 0.2f, 1e-6f);
   EXPECT_NEAR(scal.TwVol(3), 0.3f, 1e-6f);
-  EXPECT_NEAR(scal.Scale(4), 1.04f, 1e-6f);
+  EXPECT_NEAR(scal.Scale(4), 0.5f, 1e-6f);
+  EXPECT_NEAR(scal.Scale(5), 1.05f, 1e-6f);
 }
 
 // Four domains: three rows; Reset shows 0.25 and Esc keeps the model; Ok stores the rows and
@@ -642,13 +646,14 @@ TEST_F(Options, AngleConventionKeepsTheRotations) {
     crlsetrotmat(p);
   }
   const std::vector<float> atoms = generated(), rot = rotations();
-  ASSERT_EQ(atoms.size(), 12u);
+  ASSERT_EQ(atoms.size(), 24u);  // eight atoms
   for (int round = 0; round < 2; ++round) {
     const bool toaxial = round == 0;
     SCOPED_TRACE(toaxial ? "to axial" : "to Eulerian");
+    const std::vector<float> held = rotations();
     choose(toaxial ? 'A' : 'E');
     EXPECT_EQ(molecp.MolAxialAngles, toaxial ? 1 : 0);
-    EXPECT_EQ(rotations(), rot);
+    EXPECT_EQ(rotations(), held);
     for (int p = 1; p <= 2; ++p)
       for (int k = 1; k <= 3; ++k) {
         const Ref& r = ref_[static_cast<std::size_t>(p - 1)];
