@@ -30,7 +30,7 @@ namespace {
 constexpr float Width = 230.f;
 
 // The value windows of one column: the f' window at xe, the f'' window 45 right of it.
-float column(int c) { return c == 0 ? 25.f : 139.f; }
+float column(int c) { return c == 0 ? 25.f : 137.f; }
 
 int& primekey(int t) { return keys.Key(KiAnomFirst + t - 1); }
 int& doublekey(int t) { return keys.Key(KiAnomFirst + 20 + t - 1); }

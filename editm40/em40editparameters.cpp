@@ -58,6 +58,7 @@ void em40editparameters(int menu, int item) {
     opencommandsrefine();
     if (units.ErrFlag != 0) {
       deletecopies();
+      pwdc.SkipSideFile = 0;
       return;
     }
   }

@@ -70,7 +70,7 @@ void em40editscales(int& ich) {
                 em40oklock());
   const char* label = "%Max.number of scales";
   const float xud = Width / 2.f;
-  fequesteudmake(p.id, xud - 3.f, 1, xud, 1, label, "R", 20.f, defsize.EdwYd, 1);
+  fequesteudmake(p.id, xud - 3.f - fetxlengthunder(label), 1, xud, 1, label, "L", 20.f, defsize.EdwYd, 1);
   const int count = edw.EdwLastMade;
   fequestintedwopen(count, scal.FracBase, false);
   fequesteudopen(count, 7 - nf, 500 - nf, 1, 0.f, 0.f, 0.f);

@@ -17,6 +17,7 @@
 #include "refine/nactirefine.h"
 #include "refine/refdialogitems.h"
 #include "toolkit/eventdone.h"
+#include "toolkit/feoutstunder.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestcrw.h"
@@ -159,7 +160,8 @@ void em40extinction(int& ich) {
   for (int b = 0; b < 2; ++b) d.distr[b] = radiobox(d.id, 155.f, b + 1, distributions[b], 0, 3);
   if (units.M91PathValues == 0) {
     const float xe = Width - 35.f;
-    fequestedwmake(d.id, xe - 3.f, 3, xe, 3, "Ra%dius [mm]", "R", 30.f, defsize.EdwYd, 0);
+    const char* label = "Ra%dius [mm]";
+    fequestedwmake(d.id, xe - 3.f - fetxlengthunder(label), 3, xe, 3, label, "L", 30.f, defsize.EdwYd, 0);
     d.radius = edw.EdwLastMade;
     fequestrealedwopen(d.radius, refreal(RefRadius), false, false);
   }
