@@ -1,5 +1,6 @@
 #include "editm40/editm40.h"
 
+#include "editm40/em40editparameters.h"
 #include "editm40/em40setnewh.h"
 #include "editm40/em40switchbetau.h"
 #include "editm40/zmatm.h"
@@ -19,6 +20,7 @@ void installem40services() {
   setkeyshooks.switchbetau = em40switchbetau;
   keephooks.em40setnewh = em40setnewh;
   componentslots.zmatm = zmatm;
+  componentslots.em40editparameters = em40editparameters;
 }
 
 }  // namespace vorn

@@ -36,6 +36,11 @@ void callzmatm(int& ich) {
   notbuilt("zmatm");
 }
 
+void callem40editparameters(int menu, int item) {
+  if (componentslots.em40editparameters != nullptr) componentslots.em40editparameters(menu, item);
+  else notbuilt("em40editparameters");
+}
+
 void runfourier() { runslot(componentslots.fourier, "fourier"); }
 
 void calleditm50() { runslot(componentslots.editm50, "editm50"); }

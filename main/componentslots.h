@@ -33,6 +33,7 @@ struct ComponentSlots {
   void (*refsummary)() = nullptr;     // Tools -> specialities, line 9: the Fo/Fc summary run
   void (*bondvalbatch)() = nullptr;   // Tools -> specialities, line 5: the CIF bond-valence tool
   void (*zmatm)(int& ich) = nullptr;  // atoms of molecules to the atomic part (the supercell's)
+  void (*em40editparameters)(int menu, int item) = nullptr;  // the Parameters pull-down
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -54,6 +55,8 @@ void callexportm91();
 void callrefine(int mode);
 // Atoms of molecules made independent atoms; ich 1 when cancelled or not built.
 void callzmatm(int& ich);
+// Line menu (item: its second level) of the Parameters pull-down.
+void callem40editparameters(int menu, int item);
 // The MEM export: the dialog again with the file it hands back, until it hands back none.
 void runmemexport();
 

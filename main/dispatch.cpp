@@ -245,7 +245,7 @@ bool dispatch(int kind, int menu, int item) {
     case 1: return filecommand(menu, item);
     case 2: return editviewcommand(menu);
     case 3: return runcommand(menu, item);
-    case 4: em40editparameters(menu, item); return true;
+    case 4: callem40editparameters(menu, item); return true;
     case 5: return toolscommand(menu, item);
   }
   return false;

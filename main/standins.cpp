@@ -29,7 +29,6 @@ void contour() { notbuilt("contour"); }
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
 void runsir(int) { notbuilt("runsir"); }
-void em40editparameters(int, int) { notbuilt("em40editparameters"); }
 void celltr() { notbuilt("celltr"); }
 void drchngmodvec() { notbuilt("drchngmodvec"); }
 void originshift() { notbuilt("originshift"); }

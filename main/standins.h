@@ -19,7 +19,6 @@ void contour();
 void calldist();
 void rivavo();
 void runsir(int which);
-void em40editparameters(int line, int subline);
 void celltr();
 void drchngmodvec();
 void originshift();
