@@ -32,6 +32,7 @@ struct ComponentSlots {
   void (*refsummary)() = nullptr;     // Tools -> specialities, line 9: the Fo/Fc summary run
   void (*bondvalbatch)() = nullptr;   // Tools -> specialities, line 5: the CIF bond-valence tool
   void (*zmatm)(int& ich) = nullptr;  // atoms of molecules to the atomic part (the supercell's)
+  void (*drkumaindex)(int source) = nullptr;  // Tools -> specialities, line 8: indexing (source 0)
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
