@@ -50,28 +50,33 @@ void exact(Search& s, int i, int j, int k0, int k1) {
   }
 }
 
-// The largest score of a block in single precision with loose bounds: only blocks that could
-// hold a better triple go through the exact test.
-__attribute__((optimize("O3"))) float blockmax(const Search& s, const float* ci, const float* cj, float cij,
-                                                float lij, int k0, int k1) {
-  const float base = 1.f - cij * cij, two = 2.f * cij;
+// Single-precision screens of a block with loose bounds: only blocks that could hold a better
+// triple go through the exact test. Mode 1 (score 1/W): the smallest W of the triples with
+// W >= wmin and G >= gmin, 3e38 when none. Mode 2 (score G): the largest G with
+// wmin <= W <= wmax, -1 when none.
+__attribute__((optimize("O3", "fast-math"), noinline)) float screen1(const float* __restrict ci, const float* __restrict cj,
+                                               const float* __restrict len, float base, float two, float lij,
+                                               float wmin, float gmin, int k0, int k1) {
+  float m = 3e38f;
+  for (int k = k0; k < k1; k++) {
+    const float x = ci[k], y = cj[k];
+    const float g = base - x * x - y * y + two * x * y;
+    const float w = g * lij * len[k];
+    const float v = (w >= wmin && g >= gmin) ? w : 3e38f;
+    m = v < m ? v : m;
+  }
+  return m;
+}
+__attribute__((optimize("O3", "fast-math"), noinline)) float screen2(const float* __restrict ci, const float* __restrict cj,
+                                               const float* __restrict len, float base, float two, float lij,
+                                               float wmin, float wmax, int k0, int k1) {
   float m = -1.f;
-  if (s.mode == 1) {
-    for (int k = k0; k < k1; k++) {
-      const float x = ci[k], y = cj[k];
-      const float g = base - x * x - y * y + two * x * y;
-      const float w = g * lij * s.len[k];
-      const float v = (w >= s.wminf && g >= s.gminf) ? 1.f / w : -1.f;
-      m = v > m ? v : m;
-    }
-  } else {
-    for (int k = k0; k < k1; k++) {
-      const float x = ci[k], y = cj[k];
-      const float g = base - x * x - y * y + two * x * y;
-      const float w = g * lij * s.len[k];
-      const float v = (w >= s.wminf && w <= s.wmaxf) ? g : -1.f;
-      m = v > m ? v : m;
-    }
+  for (int k = k0; k < k1; k++) {
+    const float x = ci[k], y = cj[k];
+    const float g = base - x * x - y * y + two * x * y;
+    const float w = g * lij * len[k];
+    const float v = (w >= wmin && w <= wmax) ? g : -1.f;
+    m = v > m ? v : m;
   }
   return m;
 }
@@ -107,12 +112,17 @@ bool drkumaoptimaltriplet(int mode, float volmin, float volmax, float angvolmin,
     for (int j = i + 1; j < n - 1; j++) {
       const float* cj = s.cos + static_cast<size_t>(j) * n;
       const float lij = len[static_cast<size_t>(i)] * len[static_cast<size_t>(j)];
+      const float cij = ci[j], base = 1.f - cij * cij, two = 2.f * cij;
       for (int k0 = j + 1; k0 < n; k0 += Block) {
         const int k1 = std::min(n, k0 + Block);
-        const float m = blockmax(s, ci, cj, ci[j], lij, k0, k1);
-        if (m < 0.f) continue;
-        const double trigger = s.mode == 1 ? s.best * (1. - 1e-3) : s.best - 1e-5;
-        if (m >= trigger) exact(s, i, j, k0, k1);
+        if (s.mode == 1) {
+          const float m = screen1(ci, cj, s.len, base, two, lij, s.wminf, s.gminf, k0, k1);
+          // A better V is a smaller W: best V 0 takes any block with a valid triple.
+          if (m < 3e38f && (s.best <= 0. || m <= (1. / s.best) * (1. + 1e-3))) exact(s, i, j, k0, k1);
+        } else {
+          const float m = screen2(ci, cj, s.len, base, two, lij, s.wminf, s.wmaxf, k0, k1);
+          if (m >= 0.f && m >= s.best - 1e-5) exact(s, i, j, k0, k1);
+        }
       }
     }
   }
