@@ -10,11 +10,14 @@
 #include "diffractometer/drkumaindexlimits.h"
 #include "diffractometer/drkumaindexselect.h"
 #include "diffractometer/drkumaindexwindow.h"
+#include "diffractometer/drkumastore.h"
+#include "diffractometer/drkumatransform.h"
 #include "diffractometer/drpeaks.h"
 #include "diffractometer/installdiffractometer.h"
 #include "files/ormat.h"
 #include "main/componentslots.h"
 #include "main/standins.h"
+#include "platform/baskeys.h"
 #include "platform/clock.h"
 #include "platform/edw.h"
 #include "platform/selw.h"
@@ -191,6 +194,96 @@ TEST_F(IndexDialogs, SelectionThenWindow) {
   EXPECT_EQ(drkumaindexstate.NStored, 1);
   EXPECT_EQ(indexed, 6);
   EXPECT_NEAR(1. / (ormat.UB(1, 1) * ormat.UB(2, 2) * ormat.UB(3, 3)), 1. / (0.1 * 0.12 * 0.09), 1e-2);
+  std::remove(drkumaindexstate.WorkFile.c_str());
+}
+
+// "%Matrix" with the rows (0,1,0), (1,0,0), (0,0,-1): a* and b* exchanged, c* inverted.
+TEST_F(IndexDialogs, MatrixSwapsAndInverts) {
+  const float ub[9] = {0.1f, 0.01f, -0.02f, 0.03f, 0.12f, 0.005f, -0.01f, 0.02f, 0.09f};
+  std::copy(ub, ub + 9, ormat.UB.data());
+  std::copy(ub, ub + 9, drkumaindexstate.StepBack);
+  const char* rows[9] = {"0", "1", "0", "1", "0", "0", "0", "0", "-1"};
+  script({[&] {
+    for (int k = 0; k < 9; k++) {
+      const int g = printdialogtest::edwg(k + 1);
+      click(edw.EdwXMin(g), edw.EdwXMax(g), edw.EdwYMin(g), edw.EdwYMax(g));
+      key(KeyEnd);
+      for (int i = 0; i < 12; ++i) key(KeyBackspace);
+      type(rows[k]);
+    }
+    key(KeyEnter);
+  }});
+  float p[9];
+  ASSERT_TRUE(drkumamatrix(p));
+  drkumatransformapply(p);
+  for (int r = 0; r < 3; r++) {
+    EXPECT_FLOAT_EQ(ormat.UB.data()[r], ub[3 + r]);
+    EXPECT_FLOAT_EQ(ormat.UB.data()[3 + r], ub[r]);
+    EXPECT_FLOAT_EQ(ormat.UB.data()[6 + r], -ub[6 + r]);
+  }
+  EXPECT_EQ(drkumaindexstate.CanStepBack, 1);
+}
+
+// Coplanar marked peaks: the triple is " - skipped" and the last-triplet question follows
+// (No preselected); a singular table matrix is announced once.
+TEST_F(IndexDialogs, SkippedTrials) {
+  baskeys.GraphicsOn = false;
+  const float h[4][3] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}};
+  for (const auto& v : h) {
+    const float x[4] = {0.1f * v[0], 0.1f * v[1], 0.1f * v[2], 0.f};
+    drpeakadd(x, 1000, nullptr);
+  }
+  drpeakderived();
+  for (int i = 1; i <= 3; i++) drpeaks.PeakState(i) = 11;
+  console();
+  EXPECT_EQ(drkumaindextrials(), 0);
+  std::string out = console();
+  EXPECT_NE(out.find("Triplet :    1   2   3 - skipped"), std::string::npos) << out;
+  EXPECT_NE(out.find("Do you want to try another selection?"), std::string::npos) << out;
+  drkumaindexstate.UBSource = 1;
+  resetormat();
+  EXPECT_EQ(drkumaindextrials(), 0);
+  out = console();
+  std::size_t n = 0;
+  for (std::size_t at = 0; (at = out.find("Taken from file - skipped", at)) != std::string::npos; at++) n++;
+  EXPECT_EQ(n, 1u) << out;
+  baskeys.GraphicsOn = true;
+}
+
+// Com%pare: lattice #2 chosen on the right, the twinning matrix shown; closing leaves lattice
+// #1's matrix with lattice #1's peak flags.
+TEST_F(IndexDialogs, CompareEndsWithLatticeOne) {
+  const float h[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  for (const auto& v : h) {
+    const float x[4] = {0.1f * v[0], 0.1f * v[1], 0.1f * v[2], 0.f};
+    drpeakadd(x, 1000, nullptr);
+  }
+  drpeakderived();
+  drkumaindexstate.WorkFile = "/tmp/vorn_w1107_cmp_" + std::to_string(getpid()) + ".tmp";
+  std::remove(drkumaindexstate.WorkFile.c_str());
+  for (int i = 1; i <= 3; i++) ormat.UB(i, i) = 0.1f;
+  drkumaindexrefresh();
+  ASSERT_TRUE(drkumastore());
+  ormat.UB(1, 1) = 0.05f;  // a doubled a
+  drpeaks.PeakState(4) = 0;
+  drkumaindexrefresh();
+  ASSERT_TRUE(drkumastore());
+  float shown = 0.f;
+  script({[] {
+            const int g = selw.SelwFr + 3;  // right column, lattice 2
+            click(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g));
+          },
+          [&] {
+            float t[9];
+            drkumacomparematrix(1, 2, t);
+            shown = t[0];
+            drkumarestoreblock(2);  // what the dialog shows leaves lattice 2's flags
+            key(KeyEnter);
+          }});
+  drkumacompare();
+  EXPECT_FLOAT_EQ(shown, 2.f);  // a* of #1 is twice a* of #2
+  EXPECT_FLOAT_EQ(ormat.UB(1, 1), 0.1f);
+  EXPECT_EQ(drpeaks.PeakState(4), 1);
   std::remove(drkumaindexstate.WorkFile.c_str());
 }
 
