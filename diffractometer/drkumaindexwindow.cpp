@@ -261,6 +261,7 @@ int drkumaindexwindow(const std::string& title) {
   const float h = 180.f;
   int id = nextquestid();
   fequestabscreate(id, -1.f, -1.f, 260.f, h, title, 0, colors.ColorLightGray, -1, -1);
+  event.EventReportKeys = true;  // Enter and Esc come to the loop: the window has no Ok or Esc
   auto liney = [&](int i) { return h - 6.f - 7.f * static_cast<float>(i - 1); };
   fequestabslinemake(id, liney(11) - 3.5f);
   // Buttons: three lines at the bottom.
@@ -342,6 +343,7 @@ int drkumaindexwindow(const std::string& title) {
     const int type = event.CheckType, n = event.CheckNumber;
     eventdone();
     if (type == 101 && n == 13) break;
+    if (type >= 101 && type <= 105 && !(type == 101 && n == 3)) continue;  // other keys
     if (type == 1 && n == bback) {
       std::copy(st.StepBack, st.StepBack + 9, ormat.UB.data());
       st.CanStepBack = 0;

@@ -18,6 +18,7 @@ struct Search {
   int n;
   const float* cos;  // n x n of the selected peaks
   const float* len;
+  double slack = 0.;
   double best = 0.;
   int a = -1, b = -1, c = -1;
 };
@@ -54,9 +55,10 @@ void exact(Search& s, int i, int j, int k0, int k1) {
 // triple go through the exact test. Mode 1 (score 1/W): the smallest W of the triples with
 // W >= wmin and G >= gmin, 3e38 when none. Mode 2 (score G): the largest G with
 // wmin <= W <= wmax, -1 when none.
-__attribute__((optimize("O3", "fast-math"), noinline)) float screen1(const float* __restrict ci, const float* __restrict cj,
-                                               const float* __restrict len, float base, float two, float lij,
-                                               float wmin, float gmin, int k0, int k1) {
+// Vectorised under relaxed rules: the screens only choose the blocks of the exact test.
+#define SCREEN __attribute__((optimize("O3", "fast-math"), noinline))
+SCREEN float screen1(const float* __restrict ci, const float* __restrict cj, const float* __restrict len,
+                     float base, float two, float lij, float wmin, float gmin, int k0, int k1) {
   float m = 3e38f;
   for (int k = k0; k < k1; k++) {
     const float x = ci[k], y = cj[k];
@@ -67,9 +69,8 @@ __attribute__((optimize("O3", "fast-math"), noinline)) float screen1(const float
   }
   return m;
 }
-__attribute__((optimize("O3", "fast-math"), noinline)) float screen2(const float* __restrict ci, const float* __restrict cj,
-                                               const float* __restrict len, float base, float two, float lij,
-                                               float wmin, float wmax, int k0, int k1) {
+SCREEN float screen2(const float* __restrict ci, const float* __restrict cj, const float* __restrict len,
+                     float base, float two, float lij, float wmin, float wmax, int k0, int k1) {
   float m = -1.f;
   for (int k = k0; k < k1; k++) {
     const float x = ci[k], y = cj[k];
@@ -101,8 +102,12 @@ bool drkumaoptimaltriplet(int mode, float volmin, float volmax, float angvolmin,
   s.wmin = 1. / double(volmax);
   s.volmin = volmin;
   s.angmin = angvolmin;
-  s.wminf = static_cast<float>(s.wmin * (1. - 1e-4));
-  s.wmaxf = volmin > 0.f ? static_cast<float>(1. / double(volmin) * (1. + 1e-4)) : 3.4e38f;
+  // G of single precision is off by a few units of 1e-7 at most: W by that times the lengths.
+  double lmax = 0.;
+  for (float l : len) lmax = std::max(lmax, double(l));
+  s.slack = 2e-6 * lmax * lmax * lmax;
+  s.wminf = static_cast<float>(s.wmin * (1. - 1e-4) - s.slack);
+  s.wmaxf = volmin > 0.f ? static_cast<float>(1. / double(volmin) * (1. + 1e-4) + s.slack) : 3.4e38f;
   s.gminf = angvolmin - 1e-5f;
   s.n = n;
   s.cos = cos.data();
@@ -118,7 +123,7 @@ bool drkumaoptimaltriplet(int mode, float volmin, float volmax, float angvolmin,
         if (s.mode == 1) {
           const float m = screen1(ci, cj, s.len, base, two, lij, s.wminf, s.gminf, k0, k1);
           // A better V is a smaller W: best V 0 takes any block with a valid triple.
-          if (m < 3e38f && (s.best <= 0. || m <= (1. / s.best) * (1. + 1e-3))) exact(s, i, j, k0, k1);
+          if (m < 3e38f && (s.best <= 0. || m <= (1. / s.best) * (1. + 1e-3) + s.slack)) exact(s, i, j, k0, k1);
         } else {
           const float m = screen2(ci, cj, s.len, base, two, lij, s.wminf, s.wmaxf, k0, k1);
           if (m >= 0.f && m >= s.best - 1e-5) exact(s, i, j, k0, k1);

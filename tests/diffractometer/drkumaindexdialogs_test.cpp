@@ -162,7 +162,7 @@ TEST_F(IndexDialogs, SelectionPages) {
 }
 
 // The road: "%Optimal triplet" with its settings dialog, Ok; then the window of the triplet:
-// "S%tore", "Re%fine", "%Quit" and Yes.
+// "S%tore", "Re%fine", Enter (the quit question) and Yes.
 TEST_F(IndexDialogs, SelectionThenWindow) {
   const float h[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 1, 1}};
   for (const auto& v : h) {
@@ -187,7 +187,7 @@ TEST_F(IndexDialogs, SelectionThenWindow) {
           [] { pressbutton("Re%fine"); },
           [&] {
             indexed = drkumaindexstate.NIndexed;
-            pressbutton("%Quit");
+            key(KeyEnter);  // as "%Quit"
           },
           [] { key(KeyEnter); }});
   EXPECT_EQ(drkumaindextrials(), 0);

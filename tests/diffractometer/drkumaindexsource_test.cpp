@@ -1,6 +1,6 @@
 // The structure's reflections as the indexing tool's source: the export to the structure's
 // ".tab" (vectors of the cell's reciprocal metric, zero matrices), the limits and skips, the
-// one peak of h and -h, and the deletion of the structure's copy of .m50 at the end.
+// one peak of h and -h, the .m91 form, and the deletion of the structure's copy of .m50 at the end.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -138,6 +138,23 @@ TEST_F(Source0, IndexingTakesHOnce) {
   const int h[3] = {1, 2, 3};
   EXPECT_NEAR(drpeaks.PeakLen(1), reclength(h), 1e-6);
   EXPECT_EQ(drpeaks.HaveTableUB, 0);
+}
+
+// Without .m95 the reflections of .m91 in its first format, to a first index above 900.
+TEST_F(Source0, IndexingFromM91) {
+  units.ExistM(7) = 0;
+  units.ExistM(4) = 1;
+  std::ofstream("s.m91") << "   1   2   3    100.0     10.0\n"
+                         << "   0   0   4    900.0     10.0\n"
+                         << "   1   0   0     20.0     10.0\n"
+                         << " 999   0   0      0.0      0.0\n"
+                         << "   2   2   2    500.0     10.0\n";
+  script({[] { key(KeyEnter); }, [] { key(KeyEsc); }});
+  drkumaindex(0);
+  ASSERT_EQ(drpeaks.NPeak, 2);
+  EXPECT_FLOAT_EQ(drpeaks.PeakHkl(1, 1), 1.f);
+  EXPECT_FLOAT_EQ(drpeaks.PeakHkl(3, 2), 4.f);
+  EXPECT_EQ(drpeaks.PeakInt(2), 900);
 }
 
 }  // namespace

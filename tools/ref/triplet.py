@@ -76,7 +76,7 @@ with open(out, "w") as f:
     for v in x:
         f.write("p %.9g %.9g %.9g\n" % tuple(float(t) for t in v))
     for mode, vmin, vmax, amin in [(1, 10, 5000, 0.2), (2, 10, 5000, 0.2), (1, 10, 900, 0.6), (2, 150, 700, 0.2),
-                                   (2, 10, 200, 0.2)]:
+                                   (2, 10, 200, 0.2), (1, 10, 5000, 0.0), (1, 10, 420, 0.0)]:
         arg, best, ties = search(mode, vmin, vmax, amin)
         i, j, k = arg if arg else (0, 0, 0)
         f.write("case %d %g %g %g %d %d %d %.12g %d\n" % (mode, vmin, vmax, amin, i, j, k, best, ties))
