@@ -17,7 +17,7 @@ double seconds(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The search of the Part with the cosines formed per triple.
+// The plain search: the cosines of every triple formed from the vectors.
 bool plain(int n, int mode, double volmin, double volmax, double angvolmin, int* t) {
   const Drpeaks& p = drpeaks;
   auto cosine = [&](int i, int j) {
