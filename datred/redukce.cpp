@@ -1,7 +1,9 @@
 #include "datred/redukce.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/arrays.h"
 #include "platform/konst.h"
@@ -31,6 +33,7 @@ class Reduction {
 
   void run() {
     int prev = -1, last = -2, counter = 0, passes = 0;
+    std::vector<std::array<double, 6>> seen;
     for (;;) {
       if (passes >= 2) {
         if (prev != last) counter = 0;
@@ -42,6 +45,17 @@ class Reduction {
       prev = last;
       last = ended;
       if (ended == 0) break;
+      // Near the boundaries the tolerant steps can go round a cycle of equivalent cells (a
+      // noisy 60/120 degree cell): a state met before ends the reduction, as does a long run.
+      const std::array<double, 6> now = {A, B, C, xi, eta, zeta};
+      bool again = false;
+      for (const auto& s : seen) {
+        bool same = true;
+        for (int k = 0; k < 6 && same; k++) same = eq(s[static_cast<size_t>(k)], now[static_cast<size_t>(k)]);
+        again = again || same;
+      }
+      if (again || passes > 1000) break;
+      seen.push_back(now);
     }
   }
 

@@ -7,6 +7,7 @@
 #include "platform/defsize.h"
 #include "platform/edw.h"
 #include "platform/event.h"
+#include "toolkit/eventdone.h"
 #include "toolkit/feoutstunder.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestcrw.h"
@@ -18,8 +19,8 @@ namespace vorn {
 
 namespace {
 
-int lastedw() { return edw.EdwLastMade - edw.EdwFr + 1; }
-int lastcrw() { return cross.CrwLastMade - cross.CrwFr + 1; }
+int lastedw() { return edw.EdwLastMade; }
+int lastcrw() { return cross.CrwLastMade; }
 
 // An edit field 35 wide after its label at x on line.
 int field(int id, float x, int line, const std::string& label) {
@@ -58,6 +59,7 @@ void drkumaindexlimits(int source, float& sinthlmin, float& sinthlmax, float& lo
     fequestevent(id, flag, ich);
     flag = 1;
     if (event.CheckType == 0) break;
+    eventdone();  // its own check points (the radio buttons) need nothing
   }
   if (ich == 0) {
     fequestrealfromedw(smin, sinthlmin);

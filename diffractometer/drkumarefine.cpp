@@ -161,7 +161,7 @@ void modulationdialog(int& d, float q[3][3], int& maxsat, float& delta) {
   maxsat = 1;
   int id = nextquestid();
   fequestcreate(id, -1.f, -1.f, 150.f, 0, 6, "Define modulation vectors", 0, colors.ColorLightGray, -1, 0);
-  auto last = [] { return edw.EdwLastMade - edw.EdwFr + 1; };
+  auto last = [] { return edw.EdwLastMade; };
   fequesteudmake(id, 5.f, 1, 120.f, 1, "%Number of modulation vectors", "L", 20.f, defsize.EdwYd, 1);
   const int eud = last();
   fequestintedwopen(eud, 0, false);

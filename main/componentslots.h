@@ -34,6 +34,7 @@ struct ComponentSlots {
   void (*bondvalbatch)() = nullptr;   // Tools -> specialities, line 5: the CIF bond-valence tool
   void (*zmatm)(int& ich) = nullptr;  // atoms of molecules to the atomic part (the supercell's)
   void (*em40editparameters)(int menu, int item) = nullptr;  // the Parameters pull-down
+  void (*drkumaindex)(int source) = nullptr;  // Tools -> specialities, line 8: indexing (source 0)
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

@@ -49,6 +49,7 @@ void specialities(int subline) {
   if (subline == 10) runslot(componentslots.updateciffile, "updateciffile");
   else if (subline == 9) runslot(componentslots.refsummary, "refsummary");
   else if (subline == 5) runslot(componentslots.bondvalbatch, "bondvalbatch");
+  else if (subline == 8) runslot(componentslots.drkumaindex, 0, "drkumaindex");
   else notbuilt("specialities");
 }
 

@@ -1,5 +1,6 @@
 // The program's entry point: start-up, then the main loop, which ends through the quit sequence.
 #include "datred/installdatred.h"
+#include "diffractometer/installdiffractometer.h"
 #include "dist/dist.h"
 #include "editm40/editm40.h"
 #include "editm50/editm50.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   vorn::installfourier();
   vorn::installmemexport();
   vorn::installdatred();
+  vorn::installdiffractometer();
   vorn::installexchange();
   vorn::startup(argc, argv);
   vorn::mainloop();

@@ -126,6 +126,36 @@ TEST_F(Redukce, ReducedAndRightAngledCells) {
   }
 }
 
+// A noisy cell near the 60/120 degree boundaries, where the tolerant steps go round a cycle
+// of equivalent cells: the reduction ends, with an integral unimodular T whose metric rule
+// holds and a cell of the same volume.
+TEST_F(Redukce, NoisyBoundaryCellEnds) {
+  const double in[6] = {7.1055522, 10.0475683, 15.8866129, 161.562637, 102.924286, 89.9987183};
+  float cell[6], t[9];
+  for (int i = 0; i < 6; i++) cell[i] = static_cast<float>(in[i]);
+  unitmat(t, 3);
+  redukce(cell, t);
+  double g[9], out[6], gout[9], tt[9];
+  for (int i = 0; i < 6; i++) out[i] = cell[i];
+  metric(in, g);
+  metric(out, gout);
+  for (int i = 0; i < 9; i++) {
+    tt[i] = t[i];
+    EXPECT_EQ(tt[i], std::round(tt[i]));
+  }
+  const double det = tt[0] * (tt[4] * tt[8] - tt[7] * tt[5]) - tt[3] * (tt[1] * tt[8] - tt[7] * tt[2]) +
+                     tt[6] * (tt[1] * tt[5] - tt[4] * tt[2]);
+  EXPECT_EQ(std::fabs(det), 1.);
+  for (int i = 0; i < 3; i++) EXPECT_LT(out[i], 7.2) << i;  // the three short vectors of 7.105 A
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      double v = 0.;
+      for (int k = 0; k < 3; k++)
+        for (int l = 0; l < 3; l++) v += tt[k + 3 * i] * g[k + 3 * l] * tt[l + 3 * j];
+      EXPECT_NEAR(v, gout[i + 3 * j], 1e-3) << i << " " << j;
+    }
+}
+
 TEST_F(Redukce, ModulationVectorsFollowTheBasis) {
   // (5, 3, 4) orthogonal: the new a, b, c are the old b, c, a up to signs, so q = (0.1, 0.2,
   // 0.3) becomes (0.2, 0.3, 0.1) up to signs.
