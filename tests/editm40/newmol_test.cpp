@@ -441,4 +441,36 @@ TEST_F(NewMolecule, SixAtomsOfTheAtomicPartLeaveItWithTheCoincidingOnes) {
   }
 }
 
+
+// A further position of a molecule named in another case; an unknown name changes nothing.
+TEST_F(NewMolecule, NewPositionOfAMoleculeByName) {
+  const Reference ref = reference();
+  std::vector<std::string> placed;
+  for (const char* n : {"M1", "M2", "M3"}) placed.push_back(point(ref.rows.at(std::string("placed ") + n)));
+  ASSERT_EQ(run({frommodel(), modelfields("model.m45", "M1"), enter(), enter(), position({"M1", "M2", "M3"}, placed),
+                 enter(), no()}),
+            0);
+  ASSERT_EQ(molecp.NMolPos(1), 1);
+  auto byname = [](const char* name) {
+    return [name] {
+      const int g = findedw("%Name of the molecule");  // the field of the new-position items
+      if (g > 0) fequeststringedwopen(g - edw.EdwFr + 1, name);
+      key(KeyEnter);
+    };
+  };
+  EXPECT_NE(run({[] { box("New %position"); }, byname("nothing")}), 0);
+  EXPECT_NE(shownerrors().line1.find("The molecule \"nothing\" doesn't exist."), std::string::npos)
+      << shownerrors().line1;
+  EXPECT_EQ(molecp.NMolPos(1), 1);
+  // The second position: the dialog starts empty; the atomic part is searched for coincidences.
+  console();
+  EXPECT_EQ(run({[] { box("New %position"); }, byname("MOL"), position({"M1", "M2", "M3"}, placed), enter(), no()}),
+            0);
+  EXPECT_EQ(molecp.NMolPos(1), 2);
+  EXPECT_EQ(molecp.NMolec, 1);
+  EXPECT_EQ(molecp.NMolAt(1), 5);
+  EXPECT_NE(console().find("coincides with"), std::string::npos);
+  for (int l = 1; l <= 3; ++l) EXPECT_NEAR(molecp.PosTrans(l, 2), molecp.PosTrans(l, 1), 1e-5);
+}
+
 }  // namespace
