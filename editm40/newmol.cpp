@@ -438,6 +438,9 @@ bool fromatomicpart(Call& c) {
     const int t = appendslot(c);
     const int first = cm4.AtParFirst(t);
     atcopy(i, t);
+    // (the record copy leaves these out)
+    cm4.AdpExtra(t) = cm4.AdpExtra(i);
+    for (int k = 1; k <= 3; ++k) cm4.AtX4(k, t) = cm4.AtX4(k, i);
     cm4.AtParFirst(t) = first;
     cm4.AtParCount(t) = 0;
     // A rigid model atom has no multipoles and no anharmonic terms.

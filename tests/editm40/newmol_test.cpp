@@ -18,6 +18,7 @@
 #include "crystal/atoms.h"
 #include "crystal/keys.h"
 #include "crystal/molec.h"
+#include "crystal/waves.h"
 #include "editm40/editm40.h"
 #include "editm40/em40steps.h"
 #include "editm40/newmol.h"
@@ -471,6 +472,58 @@ TEST_F(NewMolecule, NewPositionOfAMoleculeByName) {
   EXPECT_EQ(molecp.NMolAt(1), 5);
   EXPECT_NE(console().find("coincides with"), std::string::npos);
   for (int l = 1; l <= 3; ++l) EXPECT_NEAR(molecp.PosTrans(l, 2), molecp.PosTrans(l, 1), 1e-5);
+}
+
+
+// In a (3+1) structure the model atom's waves are referred to the reference point, given here
+// as three numbers: with x4(ref) - x4(atom) = 1/4 a first harmonic turns by 90 degrees,
+// (S, C) -> (C, -S), a second by 180.
+TEST_F(NewMolecule, WavesReferredToTheReferencePoint) {
+  fs::copy_file(VORN_TEST_DATA "/m50/modulated.m50", "s.m50", fs::copy_options::overwrite_existing);
+  fs::copy_file(VORN_TEST_DATA "/m40/modulated.m40", "s.m40", fs::copy_options::overwrite_existing);
+  reload();
+  ASSERT_EQ(units.ErrFlag, 0);
+  ASSERT_EQ(usedpart(cm4.Atom(2)), "O1");
+  ASSERT_EQ(cm4.NWave(2, 1), 1);
+  ASSERT_EQ(cm4.NWave(2, 2), 2);
+  const float s0 = cm4.OccSin(1, 2), c0 = cm4.OccCos(1, 2);
+  float ps[3][2], pc[3][2];
+  for (int k = 0; k < 3; ++k)
+    for (int w = 0; w < 2; ++w) {
+      ps[k][w] = cm4.PosSin(k + 1, w + 1, 2);
+      pc[k][w] = cm4.PosCos(k + 1, w + 1, 2);
+    }
+  // q = (0, 0, 1/3): the reference point's z gives x4(ref).
+  static std::string ref;
+  char b[80];
+  std::snprintf(b, sizeof b, "%.6f %.6f %.6f", cm4.AtX(1, 2), cm4.AtX(2, 2), 3.f * (cm4.AtX4(1, 2) + 0.25f));
+  ref = b;
+  ASSERT_EQ(run({[] {
+                   field("%Name of the molecule", "omol");
+                   field("%Reference point", ref);
+                   key(KeyEnter);
+                 },
+                 [] {
+                   type("O1");
+                   key(KeyEnter);
+                 },
+                 enter(), no()}),
+            0)
+      << shownerrors().line1;
+  ASSERT_EQ(molecp.NMolAt(1), 1);
+  EXPECT_EQ(usedpart(molecp.MolRefAtom(1)), "");
+  const int t = 501;
+  ASSERT_EQ(usedpart(cm4.Atom(t)), "O1");
+  ASSERT_EQ(waves.KWave(1, 1, 1), 1);
+  ASSERT_EQ(waves.KWave(1, 2, 1), 2);
+  EXPECT_NEAR(cm4.OccSin(1, t), c0, 1e-5);
+  EXPECT_NEAR(cm4.OccCos(1, t), -s0, 1e-5);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(cm4.PosSin(k + 1, 1, t), pc[k][0], 1e-5) << k;
+    EXPECT_NEAR(cm4.PosCos(k + 1, 1, t), -ps[k][0], 1e-5) << k;
+    EXPECT_NEAR(cm4.PosSin(k + 1, 2, t), -ps[k][1], 1e-5) << k;
+    EXPECT_NEAR(cm4.PosCos(k + 1, 2, t), -pc[k][1], 1e-5) << k;
+  }
 }
 
 }  // namespace
