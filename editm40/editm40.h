@@ -10,6 +10,7 @@ namespace vorn {
 // Block `zakl`: the state that the editor's commands share.
 struct Zakl {
   int NUndo = 0;  // recorded steps of this run; 0: the model is the one read at the start
+  std::string StartCopy;  // copy of .m40 as the run found it; empty outside a run
   // Names of the molecule positions of the current phase (12 characters), made by setmolname.
   int NMolPosName = 0;
   Arr1<std::string, MaxMolPos> MolPosName;
@@ -35,6 +36,10 @@ struct Em40c {
 };
 extern Em40c em40c;
 void resetem40c();
+
+// Run -> EditM40: the menu of the structure editor's commands with its undo steps; .m40 is
+// written once at the end, when the user keeps the changes.
+void editm40();
 
 // Fills the slots at start-up.
 void installem40services();

@@ -19,9 +19,10 @@ std::string stepfilename(int k) {
 }
 
 void onestepback() {
-  const bool step = zakl.NUndo > 0;
+  // At step 0 the start copy of a run of the editor, which commands do not write.
+  const bool step = zakl.NUndo > 0 || !zakl.StartCopy.empty();
   if (step) {
-    openfile(units.M40Unit, stepfilename(zakl.NUndo - 1), "formatted", "old");
+    openfile(units.M40Unit, zakl.NUndo > 0 ? stepfilename(zakl.NUndo - 1) : zakl.StartCopy, "formatted", "old");
     if (units.ErrFlag != 0) return;
   }
   iom40only(0, 0);

@@ -6,7 +6,8 @@ namespace vorn {
 
 // Base name + ".l" + k in two digits (".l00", ".l07", ".l12").
 std::string stepfilename(int k);
-// Reads the model again from step file NUndo - 1, or from .m40 when no step has been saved.
+// Reads the model again from step file NUndo - 1, or when no step has been saved from the
+// start copy of the editor's run (zakl.StartCopy), else from .m40.
 // ErrFlag set when the file cannot be opened or read; the model is then as before.
 void onestepback();
 

@@ -43,6 +43,7 @@ void callem40editparameters(int menu, int item) {
 
 void runfourier() { runslot(componentslots.fourier, "fourier"); }
 
+void calleditm40() { runslot(componentslots.editm40, "editm40"); }
 void calleditm50() { runslot(componentslots.editm50, "editm50"); }
 void callexportm91() { runslot(componentslots.exportm91, "exportm91"); }
 

@@ -24,6 +24,7 @@ struct ComponentSlots {
   void (*readcif)(int code) = nullptr;  // also the batch bond-valence tool's import of a block
   void (*exportm91)() = nullptr;
   void (*editm50)() = nullptr;  // the basic-data editor: Run -> EditM50 and its other callers
+  void (*editm40)() = nullptr;  // the structure editor: Run -> EditM40
   void (*importreflections)() = nullptr;  // File -> Reflection file -> Import
   void (*crlexclrefl)() = nullptr;  // File -> Reflection file -> Exclude reflections from m95
   void (*makefinalcif)() = nullptr;  // File -> Export structure to -> CIF
@@ -46,6 +47,8 @@ void runslot(void (*slot)(int), int code, const char* name);
 
 // The powder options of the structure editor; ich 1 when the dialog is not built.
 void callpwdoptions(int& ich);
+// Run -> EditM40.
+void calleditm40();
 // Run -> EditM50 and the other calls of the basic-data editor from the main program.
 void calleditm50();
 // Run -> Fourier, and the refinement's call of the Fourier component.

@@ -123,7 +123,7 @@ bool runcommand(int menu, int item) {
     switch (menu) {
       case 1: datred(); mergesummary("datred"); return true;
       case 2: calleditm50(); return true;
-      case 3: editm40(); return true;
+      case 3: calleditm40(); return true;
       case 4: callrefine(0); mergesummary("refine"); return true;
       case 5: runfourier(); mergesummary("fourier"); return true;
       case 6: contour(); return true;

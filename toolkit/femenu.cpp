@@ -40,6 +40,7 @@ struct Menu {
   int background = 0;
   int sel = 0;  // highlighted item, first - 1 none
   int start = 0;  // item highlighted when the menu opens; the first when out of range
+  bool none = false;  // start is first - 1: no item highlighted
   std::string hotkeys = std::string(MaxMenuItems, ' ');
 };
 
@@ -193,7 +194,7 @@ int menu(Menu& m, float x, float y, float width, bool fixed) {
   if (!m.flat)
     fedrawframe(m.x, m.y, m.w, m.h, f, colors.ColorGray, colors.ColorWhite, colors.ColorBlack,
                 quest.QuestLast != 0 ? 1 : 0);
-  m.sel = item(m, m.start) ? m.start : m.first;
+  m.sel = item(m, m.start) || m.none ? m.start : m.first;
   for (int k = m.first; k <= m.last; ++k) drawitem(m, k, k == m.sel);
   outline(m);
   movepointer(m);
@@ -275,6 +276,7 @@ int femenunewat(float x, float y, const std::vector<std::string>& items, const s
   m.first = first;
   m.last = last;
   m.start = start;
+  m.none = start == first - 1;
   m.len = len;
   m.flat = flat != 0;
   return menu(m, x, y, 0.f, false);

@@ -18,7 +18,8 @@ int femenufixlength(float x, float y, float width, const std::vector<std::string
 // in WhiteGray and never close the menu.
 int femenunew(float x, float y, const std::vector<std::string>& items, const std::vector<int>& enabled, int first,
               int last, int spare, int flat, int len);
-// femenunew with item START highlighted when the menu opens.
+// femenunew with item START highlighted when the menu opens; START = FIRST - 1 highlights none
+// (without graphics the menu then closes at once as cancelled).
 int femenunewat(float x, float y, const std::vector<std::string>& items, const std::vector<int>& enabled, int first,
                 int last, int start, int flat, int len);
 

@@ -215,6 +215,22 @@ TEST_F(Menu, WithoutGraphicsTheHighlightedLineIsTakenAndADryScriptCancels) {
   baskeys.GraphicsOn = true;
 }
 
+// Opened with no line highlighted: without graphics it closes as cancelled; with graphics Enter
+// chooses nothing until the pointer highlights a line.
+TEST_F(Menu, NoHighlightAtTheStart) {
+  const std::vector<int> enabled = {1, 1, 1};
+  baskeys.GraphicsOn = false;
+  EXPECT_EQ(femenunewat(-1.f, -1.f, Three, enabled, 1, 3, 0, 0, 8), 0);
+  EXPECT_EQ(console(), " Menu: cancelled in batch mode\n");
+  baskeys.GraphicsOn = true;
+  key(KeyEnter);  // on no line: the menu stays open
+  dllscriptpointer(140.f, middle(3));
+  key(KeyEnter);
+  EXPECT_EQ(femenunewat(-1.f, -1.f, Three, enabled, 1, 3, 0, 0, 8), 3);
+  key(KeyEnter);  // the dry script then closes it
+  EXPECT_EQ(femenunewat(-1.f, -1.f, Three, enabled, 1, 3, 0, 0, 8), 0);
+}
+
 TEST_F(Menu, DialogContextTabCardAndEditFocusComeBack) {
   int id = dialog();
   fequestedwmake(id, 5.f, 1, 60.f, 1, " ", "L", 50.f, defsize.EdwYd, 0);
