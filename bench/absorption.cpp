@@ -45,7 +45,10 @@ std::vector<Beams> beams() {
       double u[3], n = 0.;
       do {
         n = 0.;
-        for (double& x : u) n += (x = next()) * x;
+        for (double& x : u) {
+          x = next();
+          n += x * x;
+        }
       } while (n > 1. || n < 1e-6);
       for (int i = 0; i < 3; i++) {
         double f = 0.;

@@ -1,8 +1,8 @@
-#pragma GCC diagnostic ignored "-Wpsabi"
 #include "datred/length2.h"
 
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 
 #include "datred/gauss.h"
 #include "files/m94info.h"
@@ -14,61 +14,90 @@ namespace vorn {
 
 namespace {
 
-typedef float v8f __attribute__((vector_size(32)));
-typedef int v8i __attribute__((vector_size(32)));
-
 constexpr float Far = 1e30f;
 constexpr float AMax = 2990.f;  // 0.1 a beyond the end of the exponential: E = 0
 
-// Eight points from p on: the attenuation argument a = 100 mi (T0 + T1) and T0 + T1.
-// rin, rout: 1/|c| of the incidence and exit faces; din, dout: their rows of FaceDist.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void sums(
-    const float* const* din, const float* rin, int nin, const float* const* dout, const float* rout, int nout,
-    const float* w, int npad, float scale, double& s1, double& s2) {
+// The sums over the grid, eight points at a time: T0 and T1 the shortest distances along the
+// beams (rin, rout: 1/|c| of the incidence and exit faces; din, dout: their rows of
+// FaceDist), a = scale (T0 + T1) and E from the two tables. Each of the eight lanes adds its
+// points in double precision; the lanes are summed at the end.
+struct Lists {
+  const float* din[MaxFaces];
+  const float* dout[MaxFaces];
+  float rin[MaxFaces], rout[MaxFaces];
+  int nin = 0, nout = 0;
+};
+
+__attribute__((target("avx2,fma"))) void sumsavx2(const Lists& l, const float* w, int npad, float scale, double& s1,
+                                                  double& s2) {
   const float* e1 = gauss.ExpTab1;
   const float* e2 = gauss.ExpTab2;
-  double a1 = 0., a2 = 0.;
+  __m256d a1lo = _mm256_setzero_pd(), a1hi = a1lo, a2lo = a1lo, a2hi = a1lo;
+  const __m256 far = _mm256_set1_ps(Far), zero = _mm256_setzero_ps(), amax = _mm256_set1_ps(AMax),
+               vscale = _mm256_set1_ps(scale), thousand = _mm256_set1_ps(1000.f), half = _mm256_set1_ps(.5f);
+  const __m256i i999 = _mm256_set1_epi32(999), i1000 = _mm256_set1_epi32(1000);
   for (int p = 0; p < npad; p += 8) {
-    v8f t0 = {Far, Far, Far, Far, Far, Far, Far, Far}, t1 = t0;
-    for (int j = 0; j < nin; j++) {
-      v8f d;
-      __builtin_memcpy(&d, din[j] + p, sizeof d);
-      const v8f v = d * rin[j];
-      t0 = v < t0 ? v : t0;
-    }
-    for (int j = 0; j < nout; j++) {
-      v8f d;
-      __builtin_memcpy(&d, dout[j] + p, sizeof d);
-      const v8f v = d * rout[j];
-      t1 = v < t1 ? v : t1;
-    }
-    const v8f zero = {};
-    t0 = t0 > zero ? t0 : zero;
-    t1 = t1 > zero ? t1 : zero;
-    const v8f t = t0 + t1;
-    v8f a = t * scale;
-    const v8f amax = zero + AMax;
-    a = a < amax ? a : amax;
-    v8i k = __builtin_convertvector(a, v8i);
-    const v8f f = (a - __builtin_convertvector(k, v8f)) * 1000.f + .5f;
-    v8i m = __builtin_convertvector(f, v8i);
-    const v8i over = m > 999;
-    m -= over & 1000;
-    k -= over;  // true lanes are -1
-    float tw[8], we[8];
-    for (int i = 0; i < 8; i++) {
-      const float e = e1[k[i]] * e2[m[i]];
-      we[i] = w[p + i] * e;
-      tw[i] = we[i] * t[i];
-    }
-    for (int i = 0; i < 8; i++) {
-      a2 += we[i];
-      a1 += tw[i];
-    }
+    __m256 t0 = far, t1 = far;
+    for (int j = 0; j < l.nin; j++)
+      t0 = _mm256_min_ps(t0, _mm256_mul_ps(_mm256_loadu_ps(l.din[j] + p), _mm256_set1_ps(l.rin[j])));
+    for (int j = 0; j < l.nout; j++)
+      t1 = _mm256_min_ps(t1, _mm256_mul_ps(_mm256_loadu_ps(l.dout[j] + p), _mm256_set1_ps(l.rout[j])));
+    const __m256 t = _mm256_add_ps(_mm256_max_ps(t0, zero), _mm256_max_ps(t1, zero));
+    const __m256 a = _mm256_min_ps(_mm256_mul_ps(t, vscale), amax);
+    __m256i k = _mm256_cvttps_epi32(a);
+    const __m256 f = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(a, _mm256_cvtepi32_ps(k)), thousand), half);
+    __m256i m = _mm256_cvttps_epi32(f);
+    const __m256i over = _mm256_cmpgt_epi32(m, i999);
+    m = _mm256_sub_epi32(m, _mm256_and_si256(over, i1000));
+    k = _mm256_sub_epi32(k, over);
+    const __m256 e = _mm256_mul_ps(_mm256_i32gather_ps(e1, k, 4), _mm256_i32gather_ps(e2, m, 4));
+    const __m256 we = _mm256_mul_ps(_mm256_loadu_ps(w + p), e), tw = _mm256_mul_ps(we, t);
+    a2lo = _mm256_add_pd(a2lo, _mm256_cvtps_pd(_mm256_castps256_ps128(we)));
+    a2hi = _mm256_add_pd(a2hi, _mm256_cvtps_pd(_mm256_extractf128_ps(we, 1)));
+    a1lo = _mm256_add_pd(a1lo, _mm256_cvtps_pd(_mm256_castps256_ps128(tw)));
+    a1hi = _mm256_add_pd(a1hi, _mm256_cvtps_pd(_mm256_extractf128_ps(tw, 1)));
   }
-  s1 = a1;
-  s2 = a2;
+  double v1[8], v2[8];
+  _mm256_storeu_pd(v1, a1lo);
+  _mm256_storeu_pd(v1 + 4, a1hi);
+  _mm256_storeu_pd(v2, a2lo);
+  _mm256_storeu_pd(v2 + 4, a2hi);
+  s1 = s2 = 0.;
+  for (int i = 0; i < 8; i++) {
+    s1 += v1[i];
+    s2 += v2[i];
+  }
 }
+
+void sumsplain(const Lists& l, const float* w, int npad, float scale, double& s1, double& s2) {
+  const float* e1 = gauss.ExpTab1;
+  const float* e2 = gauss.ExpTab2;
+  double a1[8] = {}, a2[8] = {};
+  for (int p = 0; p < npad; p += 8)
+    for (int i = 0; i < 8; i++) {
+      float t0 = Far, t1 = Far;
+      for (int j = 0; j < l.nin; j++) t0 = std::min(t0, l.din[j][p + i] * l.rin[j]);
+      for (int j = 0; j < l.nout; j++) t1 = std::min(t1, l.dout[j][p + i] * l.rout[j]);
+      const float t = std::max(t0, 0.f) + std::max(t1, 0.f);
+      const float a = std::min(t * scale, AMax);
+      int k = static_cast<int>(a);
+      int m = static_cast<int>((a - static_cast<float>(k)) * 1000.f + .5f);
+      if (m > 999) {
+        m -= 1000;
+        k++;
+      }
+      const float we = w[p + i] * (e1[k] * e2[m]);
+      a2[i] += we;
+      a1[i] += we * t;
+    }
+  s1 = s2 = 0.;
+  for (int i = 0; i < 8; i++) {
+    s1 += a1[i];
+    s2 += a2[i];
+  }
+}
+
+const bool HasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 
 }  // namespace
 
@@ -87,27 +116,25 @@ void fillexptables() {
 
 void length2sums(const float* beamin, const float* beamout, float mi, double& s1, double& s2) {
   const Gauss& gs = gauss;
-  const float* din[MaxFaces];
-  const float* dout[MaxFaces];
-  float rin[MaxFaces], rout[MaxFaces];
-  int nin = 0, nout = 0;
+  Lists l;
   for (int f = 1; f <= plochy.NFaces; f++) {
     const float h1 = plochy.FaceRec(1, f), h2 = plochy.FaceRec(2, f), h3 = plochy.FaceRec(3, f);
     const float c0 = beamin[0] * h1 + beamin[1] * h2 + beamin[2] * h3;
     const float c1 = beamout[0] * h1 + beamout[1] * h2 + beamout[2] * h3;
     const float* row = &gs.FaceDist[static_cast<std::size_t>(f - 1) * gs.NGridPad];
     if (c0 < 0.f) {
-      din[nin] = row;
-      rin[nin++] = -1.f / c0;
+      l.din[l.nin] = row;
+      l.rin[l.nin++] = -1.f / c0;
     }
     if (c1 > 0.f) {
-      dout[nout] = row;
-      rout[nout++] = 1.f / c1;
+      l.dout[l.nout] = row;
+      l.rout[l.nout++] = 1.f / c1;
     }
   }
   s1 = s2 = 0.;
   if (gs.NGridPt <= 0) return;
-  sums(din, rin, nin, dout, rout, nout, gs.GridWeight.data(), gs.NGridPad, 100.f * mi, s1, s2);
+  if (HasAvx2) sumsavx2(l, gs.GridWeight.data(), gs.NGridPad, 100.f * mi, s1, s2);
+  else sumsplain(l, gs.GridWeight.data(), gs.NGridPad, 100.f * mi, s1, s2);
 }
 
 void length2() {
