@@ -115,6 +115,7 @@ void crosssections(const std::vector<float>& opening, bool& changed) {
     fequestevent(id, flag, ich);
     flag = 1;
     if (event.CheckType == 0) break;
+    if (event.CheckType != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     if (event.CheckType == 1 && (event.CheckNumber == bind || event.CheckNumber == ball)) {
       const bool all = event.CheckNumber == ball;
       fequestbuttonoff(event.CheckNumber);
@@ -342,6 +343,9 @@ void abskvse() {
     flag = 1;
     const int type = event.CheckType, n = event.CheckNumber;
     if (type == 0) break;
+    // Presses are taken once; a key that left an edit window leaves the focus where it went.
+    if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    else if (event.EventType == 101 && quest.QuestEdwFocus > 0) activate(quest.QuestEdwFocus - edw.EdwFr + 1);
     if (type == 3 && n >= d.kindradio && n < d.kindradio + 4) {
       d.corrtype = 3;
       for (int k = 0; k < 4; k++)

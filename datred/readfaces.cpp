@@ -63,7 +63,8 @@ void appendface(const float* f) {
   for (int c = 1; c <= 4; c++) p.FaceRec(c, p.NFaces) = f[c - 1];
 }
 
-float roundto(float x, float step) { return static_cast<float>(std::nearbyint(static_cast<double>(x) / step) * step); }
+// To the nearest multiple of 1/per.
+float roundto(float x, double per) { return static_cast<float>(std::nearbyint(x * per) / per); }
 
 std::string lower(std::string s) {
   mala(s);
@@ -86,8 +87,9 @@ struct Editor {
         fequestrealaedwopen(2 * r - 1, &plochy.FaceRec(1, i), 3, false, false);
         fequestrealedwopen(2 * r, plochy.FaceRec(4, i), false, false);
       } else {
-        fequeststringedwopen(2 * r - 1, "");
-        fequeststringedwopen(2 * r, "");
+        const float none[3] = {};
+        fequestrealaedwopen(2 * r - 1, none, 3, true, false);
+        fequestrealedwopen(2 * r, 0.f, true, false);
       }
     }
     arrows();
@@ -155,7 +157,9 @@ struct Editor {
       return;
     }
     if (i > plochy.NFaces + 1) {  // below the first free row
-      fequeststringedwopen(n, "");
+      const float none[3] = {};
+      if (indices) fequestrealaedwopen(n, none, 3, true, false);
+      else fequestrealedwopen(n, 0.f, true, false);
       return;
     }
     float v[3] = {};
@@ -224,6 +228,7 @@ struct Editor {
       fequestevent(sid, flag, ich);
       flag = 1;
       if (event.CheckType == 0) break;
+      if (event.CheckType != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       if (event.CheckType == 1 && event.CheckNumber == browse) {
         femouseshape(3);
         std::string picked = tofield(edwstringquest(w), 256);
@@ -309,8 +314,8 @@ bool readfacefile(std::string_view name) {
       plochy.NFaces = 0;
       return true;
     }
-    for (int c = 0; c < 3; c++) f[c] = roundto(f[c], 0.001f);
-    f[3] = roundto(f[3], 0.0001f);
+    for (int c = 0; c < 3; c++) f[c] = roundto(f[c], 1000.);
+    f[3] = roundto(f[3], 10000.);
     appendface(f);
   }
   unitclose(unit);
@@ -334,6 +339,9 @@ void readfaces(int mode, int& nbefore, int& ich) {
     flag = 1;
     const int type = event.CheckType, n = event.CheckNumber;
     if (type == 0) break;
+    // Presses are taken once; a key that left an edit window leaves the focus where it went.
+    if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    else if (event.EventType == 101 && quest.QuestEdwFocus > 0) e.activate(quest.QuestEdwFocus - edw.EdwFr + 1);
     if (type == 2 && n >= 1 && n <= 2 * Rows) {
       e.edited(n);
     } else if (type == 1 && (n == e.bopp || n == e.bclone)) {
