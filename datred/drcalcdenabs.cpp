@@ -16,6 +16,10 @@ void drcalcdenabs(float& mass, float& density, int& ierr) {
   mass = 0.f;
   m94info.mi = 0.f;
   ierr = 0;
+  if (cabs.NFormula < 1) {  // no formula, or one that did not parse
+    ierr = 1;
+    return;
+  }
   for (int i = 1; i <= cabs.NFormula && i <= 20; i++) {
     const std::string type(usedpart(cabs.FormulaAt(i, kp)));
     float a = 0.f, s = 0.f;
