@@ -330,6 +330,7 @@ void abskvse() {
   const int givenopening = m94info.AtAbsGiven;
   const Cabs cabsopening = cabs;
   const auto gridopening = gauss.NGrid;
+  const float miopening = m94info.mi;
   bool changed = false;
   Dialog d;
   d.make();
@@ -388,6 +389,7 @@ void abskvse() {
     gauss.NGrid = gridopening;
     for (int i = 1; i <= 20; i++) m94info.AtAbs(i) = opening[i - 1];
     m94info.AtAbsGiven = givenopening;
+    m94info.mi = miopening;
     units.ErrFlag = 1;
     return;
   }

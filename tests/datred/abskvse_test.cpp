@@ -140,6 +140,7 @@ TEST_F(AbsorptionDialog, MuAndDensityOfQuartzAgainstXraylib) {
 
 TEST_F(AbsorptionDialog, GridLimitAndEscRestores) {
   const std::string before = datredtest::readbytes("s.m95");
+  m94info.mi = 1.5f;
   run({[] {
          // Without an earlier correction: three kinds, the Gaussian one on.
          EXPECT_TRUE(crwlogicquest(findbox("%Gaussian integration method") - cross.CrwFr + 1));
@@ -157,6 +158,8 @@ TEST_F(AbsorptionDialog, GridLimitAndEscRestores) {
   // Esc: the grid and the formula as they were, .m95 untouched.
   EXPECT_EQ(gauss.NGrid(3), 10);
   EXPECT_EQ(std::string(usedpart(cabs.Formula)), "Si1 O2");
+  EXPECT_EQ(cabs.FormulaCount(2, 1), 2.f);
+  EXPECT_EQ(m94info.mi, 1.5f);
   EXPECT_EQ(datredtest::readbytes("s.m95"), before);
   EXPECT_EQ(datredtest::readbytes("s_datred.tmp"), Fragment);
 }

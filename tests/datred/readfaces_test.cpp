@@ -166,6 +166,23 @@ TEST_F(Faces, RowEditsAndButtons) {
   ASSERT_EQ(plochy.NFaces, 2);
   EXPECT_EQ(face(2), (std::array<float, 4>{0.f, 1.f, 0.f, .1f}));
 
+  // The transformation with the rows (0 1 0), (1 0 0), (0 0 1) swaps h and k; d stays.
+  setfaces({{1, 2, 3, .1f}, {-1, 0, 2, .2f}});
+  EXPECT_EQ(edit(0, {[] {
+                       pressbutton("%Transformation");
+                       then();
+                     },
+                     [] {
+                       // The matrix dialog: row i, column j is window 3 (i - 1) + j.
+                       for (int k : {1, 2, 4, 5}) retype(k, k == 2 || k == 4 ? "1" : "0");
+                       key(KeyEnter);
+                       then();
+                     },
+                     [] { ok(); }}),
+            0);
+  EXPECT_EQ(face(1), (std::array<float, 4>{2.f, 1.f, 3.f, .1f}));
+  EXPECT_EQ(face(2), (std::array<float, 4>{0.f, -1.f, 2.f, .2f}));
+
   // Eight faces: the down arrow is open and shows the empty page of faces 9 to 16.
   std::vector<std::array<float, 4>> eight;
   for (int i = 1; i <= 8; i++) eight.push_back({static_cast<float>(i), 0.f, 0.f, .1f});
