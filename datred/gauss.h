@@ -20,7 +20,7 @@ struct Gauss {
   // The points (x1, x2, x3, weight), axis 1 outermost.
   std::vector<float> GridPt;
   // FaceConst(j) - h_j.p of every face j and point p, face by face; rows padded to a multiple
-  // of 8 with zero distances (the padding has weight 0).
+  // of 16 with zero distances (the padding has weight 0).
   std::vector<float> FaceDist;
   std::vector<float> GridWeight;  // the weights, padded alike
   int NGridPad = 0;  // points per row of FaceDist

@@ -145,7 +145,7 @@ bool grit() {
     }
   }
   // The distances of every point from every face plane, for the path lengths.
-  const int np = gs.NGridPt, pad = (np + 7) / 8 * 8;
+  const int np = gs.NGridPt, pad = (np + 15) / 16 * 16;
   gs.NGridPad = pad;
   gs.FaceDist.assign(static_cast<std::size_t>(pad) * std::max(nf, 1), 0.f);
   gs.GridWeight.assign(pad, 0.f);

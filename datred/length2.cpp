@@ -28,45 +28,60 @@ struct Lists {
   int nin = 0, nout = 0;
 };
 
+// Eight points from p on, added into the four double accumulators.
+__attribute__((target("avx2,fma"))) inline void block(const Lists& l, const float* w, int p, __m256 scale, __m256d* acc) {
+  const __m256 far = _mm256_set1_ps(Far), zero = _mm256_setzero_ps(), amax = _mm256_set1_ps(AMax),
+               thousand = _mm256_set1_ps(1000.f), half = _mm256_set1_ps(.5f);
+  const __m256i i999 = _mm256_set1_epi32(999), i1000 = _mm256_set1_epi32(1000);
+  // Two chains of minima per list, so that the additions of the minima overlap.
+  __m256 t0 = far, t0b = far, t1 = far, t1b = far;
+  int j = 0;
+  for (; j + 1 < l.nin; j += 2) {
+    t0 = _mm256_min_ps(t0, _mm256_mul_ps(_mm256_loadu_ps(l.din[j] + p), _mm256_set1_ps(l.rin[j])));
+    t0b = _mm256_min_ps(t0b, _mm256_mul_ps(_mm256_loadu_ps(l.din[j + 1] + p), _mm256_set1_ps(l.rin[j + 1])));
+  }
+  if (j < l.nin) t0 = _mm256_min_ps(t0, _mm256_mul_ps(_mm256_loadu_ps(l.din[j] + p), _mm256_set1_ps(l.rin[j])));
+  for (j = 0; j + 1 < l.nout; j += 2) {
+    t1 = _mm256_min_ps(t1, _mm256_mul_ps(_mm256_loadu_ps(l.dout[j] + p), _mm256_set1_ps(l.rout[j])));
+    t1b = _mm256_min_ps(t1b, _mm256_mul_ps(_mm256_loadu_ps(l.dout[j + 1] + p), _mm256_set1_ps(l.rout[j + 1])));
+  }
+  if (j < l.nout) t1 = _mm256_min_ps(t1, _mm256_mul_ps(_mm256_loadu_ps(l.dout[j] + p), _mm256_set1_ps(l.rout[j])));
+  t0 = _mm256_min_ps(t0, t0b);
+  t1 = _mm256_min_ps(t1, t1b);
+  const __m256 t = _mm256_add_ps(_mm256_max_ps(t0, zero), _mm256_max_ps(t1, zero));
+  const __m256 a = _mm256_min_ps(_mm256_mul_ps(t, scale), amax);
+  __m256i k = _mm256_cvttps_epi32(a);
+  const __m256 f = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(a, _mm256_cvtepi32_ps(k)), thousand), half);
+  __m256i m = _mm256_cvttps_epi32(f);
+  const __m256i over = _mm256_cmpgt_epi32(m, i999);
+  m = _mm256_sub_epi32(m, _mm256_and_si256(over, i1000));
+  k = _mm256_sub_epi32(k, over);
+  const __m256 e = _mm256_mul_ps(_mm256_i32gather_ps(gauss.ExpTab1, k, 4), _mm256_i32gather_ps(gauss.ExpTab2, m, 4));
+  const __m256 we = _mm256_mul_ps(_mm256_loadu_ps(w + p), e), tw = _mm256_mul_ps(we, t);
+  acc[0] = _mm256_add_pd(acc[0], _mm256_cvtps_pd(_mm256_castps256_ps128(tw)));
+  acc[1] = _mm256_add_pd(acc[1], _mm256_cvtps_pd(_mm256_extractf128_ps(tw, 1)));
+  acc[2] = _mm256_add_pd(acc[2], _mm256_cvtps_pd(_mm256_castps256_ps128(we)));
+  acc[3] = _mm256_add_pd(acc[3], _mm256_cvtps_pd(_mm256_extractf128_ps(we, 1)));
+}
+
 __attribute__((target("avx2,fma"))) void sumsavx2(const Lists& l, const float* w, int npad, float scale, double& s1,
                                                   double& s2) {
-  const float* e1 = gauss.ExpTab1;
-  const float* e2 = gauss.ExpTab2;
-  __m256d a1lo = _mm256_setzero_pd(), a1hi = a1lo, a2lo = a1lo, a2hi = a1lo;
-  const __m256 far = _mm256_set1_ps(Far), zero = _mm256_setzero_ps(), amax = _mm256_set1_ps(AMax),
-               vscale = _mm256_set1_ps(scale), thousand = _mm256_set1_ps(1000.f), half = _mm256_set1_ps(.5f);
-  const __m256i i999 = _mm256_set1_epi32(999), i1000 = _mm256_set1_epi32(1000);
-  for (int p = 0; p < npad; p += 8) {
-    __m256 t0 = far, t1 = far;
-    for (int j = 0; j < l.nin; j++)
-      t0 = _mm256_min_ps(t0, _mm256_mul_ps(_mm256_loadu_ps(l.din[j] + p), _mm256_set1_ps(l.rin[j])));
-    for (int j = 0; j < l.nout; j++)
-      t1 = _mm256_min_ps(t1, _mm256_mul_ps(_mm256_loadu_ps(l.dout[j] + p), _mm256_set1_ps(l.rout[j])));
-    const __m256 t = _mm256_add_ps(_mm256_max_ps(t0, zero), _mm256_max_ps(t1, zero));
-    const __m256 a = _mm256_min_ps(_mm256_mul_ps(t, vscale), amax);
-    __m256i k = _mm256_cvttps_epi32(a);
-    const __m256 f = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(a, _mm256_cvtepi32_ps(k)), thousand), half);
-    __m256i m = _mm256_cvttps_epi32(f);
-    const __m256i over = _mm256_cmpgt_epi32(m, i999);
-    m = _mm256_sub_epi32(m, _mm256_and_si256(over, i1000));
-    k = _mm256_sub_epi32(k, over);
-    const __m256 e = _mm256_mul_ps(_mm256_i32gather_ps(e1, k, 4), _mm256_i32gather_ps(e2, m, 4));
-    const __m256 we = _mm256_mul_ps(_mm256_loadu_ps(w + p), e), tw = _mm256_mul_ps(we, t);
-    a2lo = _mm256_add_pd(a2lo, _mm256_cvtps_pd(_mm256_castps256_ps128(we)));
-    a2hi = _mm256_add_pd(a2hi, _mm256_cvtps_pd(_mm256_extractf128_ps(we, 1)));
-    a1lo = _mm256_add_pd(a1lo, _mm256_cvtps_pd(_mm256_castps256_ps128(tw)));
-    a1hi = _mm256_add_pd(a1hi, _mm256_cvtps_pd(_mm256_extractf128_ps(tw, 1)));
+  __m256d acc[8];
+  for (__m256d& x : acc) x = _mm256_setzero_pd();
+  const __m256 vscale = _mm256_set1_ps(scale);
+  // Two blocks of eight at a time (npad is a multiple of 16).
+  for (int p = 0; p < npad; p += 16) {
+    block(l, w, p, vscale, acc);
+    block(l, w, p + 8, vscale, acc + 4);
   }
-  double v1[8], v2[8];
-  _mm256_storeu_pd(v1, a1lo);
-  _mm256_storeu_pd(v1 + 4, a1hi);
-  _mm256_storeu_pd(v2, a2lo);
-  _mm256_storeu_pd(v2 + 4, a2hi);
+  double v[8][4];
+  for (int i = 0; i < 8; i++) _mm256_storeu_pd(v[i], acc[i]);
   s1 = s2 = 0.;
-  for (int i = 0; i < 8; i++) {
-    s1 += v1[i];
-    s2 += v2[i];
-  }
+  for (int h = 0; h < 2; h++)
+    for (int i = 0; i < 4; i++) {
+      s1 += v[4 * h][i] + v[4 * h + 1][i];
+      s2 += v[4 * h + 2][i] + v[4 * h + 3][i];
+    }
 }
 
 void sumsplain(const Lists& l, const float* w, int npad, float scale, double& s1, double& s2) {
