@@ -331,7 +331,9 @@ TEST_F(Korstlp, ThreeHundredRecordsAgainstNumpy) {
       if (keep) {
         kept += head ? 0 : 1;
         EXPECT_EQ(after[i], before[i]) << i;
-        if (!head) EXPECT_EQ(after[i + 1], before[i + 1]) << i + 1;
+        if (!head) {
+          EXPECT_EQ(after[i + 1], before[i + 1]) << i + 1;
+        }
       }
     }
     EXPECT_EQ(kept, 121 + 13);  // standards (one measurement disabled) and disabled reflections
