@@ -87,6 +87,7 @@ def main():
         cells = ", ".join("%.6g" % v for v in row)
         print("    {%s}," % cells)
     print("};\n")
+    print("float XsecTab[20] = {};\n")
     print("}  // namespace vorn")
 
 

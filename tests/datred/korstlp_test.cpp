@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,70 @@ TEST(DecayFit, FunctionTextsAndDegenerateFits) {
   EXPECT_DOUBLE_EQ(decayvalue(3, s, 5.), 50.);
   EXPECT_DOUBLE_EQ(decayvalue(3, s, 15.), 150.);
   EXPECT_DOUBLE_EQ(decayvalue(3, s, 30.), 600.);
+}
+
+}  // namespace
+
+namespace {
+
+// 300 reflections and 3 standards of 40 measurements (tools/ref/decay300_numpy.py): every
+// model against numpy's fits and Lp; the head, the standards and the disabled records stay
+// as they were, byte for byte.
+TEST_F(Korstlp, ThreeHundredRecordsAgainstNumpy) {
+  const std::string input = datredtest::fixture("decay300.m95");
+  std::map<int, std::vector<double>> ref;
+  std::vector<std::string> want;
+  {
+    std::istringstream in(datredtest::fixture("decay300_ref.txt"));
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.rfind("line ", 0) == 0) {
+        want.push_back(line.substr(7));
+        continue;
+      }
+      std::istringstream s(line);
+      int n = 0;
+      s >> n;
+      for (double v; s >> v;) ref[n].push_back(v);
+    }
+  }
+  ASSERT_EQ(want.size(), 4u);
+  ASSERT_EQ(ref.size(), 287u);
+  const char* const letters[4] = {"l", "e", "s", "n"};
+  const std::vector<std::string> before = datredtest::lines(input);
+  for (int model = 1; model <= 4; model++) {
+    SCOPED_TRACE(model);
+    datredtest::writebytes("s.m95", input);
+    datredtest::writebytes("s_datred.tmp", Fragment);
+    m94info.nref95 = 421;
+    runwith(letters[model - 1], 3);
+    ASSERT_EQ(units.ErrFlag, 0);
+    int checked = 0;
+    for (const M95refl& r : readrecs()) {
+      if (r.RefNo95 <= 0 || r.Flag95(1) < 0) continue;
+      const double w = ref.at(r.RefNo95)[model - 1];
+      EXPECT_NEAR(r.CorrLp95, w, 1e-5 * w) << r.RefNo95;
+      checked++;
+    }
+    EXPECT_EQ(checked, 287);
+    const std::vector<std::string> after = datredtest::lines(datredtest::readbytes("s.m95"));
+    ASSERT_EQ(after.size(), before.size());
+    int kept = 0;
+    for (std::size_t i = 0; i < before.size(); i++) {
+      const bool head = i < 3;
+      const bool keep = head || (before[i].size() > 80 && (std::stoi(before[i].substr(0, 6)) < 0 ||
+                                                          before[i].substr(before[i].size() - 4, 2) == "-1"));
+      if (keep) {
+        kept += head ? 0 : 1;
+        EXPECT_EQ(after[i], before[i]) << i;
+        if (!head) {
+          EXPECT_EQ(after[i + 1], before[i + 1]) << i + 1;
+        }
+      }
+    }
+    EXPECT_EQ(kept, 121 + 13);  // standards (one measurement disabled) and disabled reflections
+    EXPECT_EQ(datredtest::lines(datredtest::readbytes("s_datred.tmp"))[1], want[model - 1]);
+  }
 }
 
 }  // namespace
