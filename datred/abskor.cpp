@@ -9,6 +9,7 @@
 #include "datred/gauss.h"
 #include "datred/grit.h"
 #include "datred/length2.h"
+#include "datred/m95progress.h"
 #include "files/iom95.h"
 #include "files/m94info.h"
 #include "files/m95refl.h"
@@ -23,7 +24,6 @@
 #include "platform/openfile.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
-#include "toolkit/febudebreak.h"
 #include "toolkit/feflowchart.h"
 
 namespace vorn {
@@ -81,24 +81,10 @@ bool pass(int kind, const Row& sph, float mir, int& ich) {
   zakladd.TrMin = 1e20f;
   int count = 0;
   for (;;) {
-    int iend = 0, ierr = 0;
-    drgetreflectionfromm95(M95, iend, ierr);
-    if (iend != 0) break;
-    if (ierr != 0) {
-      feflowchartremove();
-      fereaderror(M95);
-      units.ErrFlag = 1;
-      return false;
-    }
-    int button = 0;
-    feflowchartevent(count, button);
-    if (button != 0) {
-      febudebreak();
-      if (units.ErrFlag != 0) {
-        feflowchartremove();
-        return false;
-      }
-    }
+    const M95Step step = m95progressstep(M95, count);
+    if (step == M95Step::End) break;
+    if (step == M95Step::Interrupted) feflowchartremove();
+    if (step != M95Step::Record) return false;
     float astar = 1.f;
     if (kind == 1 || kind == 2) {
       int k = 0;

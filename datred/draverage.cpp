@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "datred/datred.h"
+#include "datred/m95progress.h"
 #include "files/iom95.h"
 #include "files/m94info.h"
 #include "files/m95refl.h"
@@ -30,7 +31,6 @@
 #include "platform/symm.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
-#include "toolkit/febudebreak.h"
 #include "toolkit/feflowchart.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestedw.h"
@@ -245,24 +245,11 @@ void mode1() {
   float imax = 0.f;
   int step = 0;
   for (;;) {
-    int iend = 0, ierr = 0;
-    drgetreflectionfromm95(M95, iend, ierr);
-    if (iend != 0) break;
-    if (ierr != 0) {
-      feflowchartremove();
-      fereaderror(M95);
-      units.ErrFlag = 1;
+    const M95Step next = m95progressstep(M95, step);
+    if (next == M95Step::End) break;
+    if (next != M95Step::Record) {
       closeifopened(M95);
       return;
-    }
-    int button = 0;
-    feflowchartevent(step, button);
-    if (button != 0) {
-      febudebreak();
-      if (units.ErrFlag != 0) {
-        closeifopened(M95);
-        return;
-      }
     }
     if (m95refl.RefNo95 < 1 || m95refl.Flag95(1) < 0) continue;
     EqvRefl r{};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "crystal/atomy.h"
+#include "datred/m95progress.h"
 #include "files/iom94.h"
 #include "files/iom95.h"
 #include "files/m94info.h"
@@ -28,7 +29,6 @@
 #include "platform/worksp.h"
 #include "toolkit/axes.h"
 #include "toolkit/febottominfo.h"
-#include "toolkit/febudebreak.h"
 #include "toolkit/feflowchart.h"
 #include "toolkit/femenu.h"
 #include "toolkit/graphwindow.h"
@@ -77,21 +77,9 @@ bool collect(std::vector<DecayStandard>& stds, int nstep) {
   bool warned = false;
   int count = 0;
   for (;;) {
-    int iend = 0, ierr = 0;
-    drgetreflectionfromm95(M95, iend, ierr);
-    if (iend != 0) break;
-    if (ierr != 0) {
-      feflowchartremove();
-      fereaderror(M95);
-      units.ErrFlag = 1;
-      return false;
-    }
-    int button = 0;
-    feflowchartevent(count, button);
-    if (button != 0) {
-      febudebreak();
-      if (units.ErrFlag != 0) return false;
-    }
+    const M95Step step = m95progressstep(M95, count);
+    if (step == M95Step::End) break;
+    if (step != M95Step::Record) return false;
     if (m95refl.Flag95(1) < 0 || m95refl.RefNo95 >= 0) continue;
     auto it = std::find_if(stds.begin(), stds.end(), [&](const DecayStandard& s) { return sameindices(s, ndim); });
     if (it == stds.end()) {
@@ -229,21 +217,9 @@ bool correct(int model, std::vector<DecayStandard>& stds, int nstep, double& d) 
   const double cm = atomy.CosMon, c2m = atomy.CosMon2;
   int count = 0;
   for (;;) {
-    int iend = 0, ierr = 0;
-    drgetreflectionfromm95(M95, iend, ierr);
-    if (iend != 0) break;
-    if (ierr != 0) {
-      feflowchartremove();
-      fereaderror(M95);
-      units.ErrFlag = 1;
-      return false;
-    }
-    int button = 0;
-    feflowchartevent(count, button);
-    if (button != 0) {
-      febudebreak();
-      if (units.ErrFlag != 0) return false;
-    }
+    const M95Step step = m95progressstep(M95, count);
+    if (step == M95Step::End) break;
+    if (step != M95Step::Record) return false;
     if (m95refl.RefNo95 > 0 && m95refl.Flag95(1) >= 0) {
       double f = 1.;
       if (model != 4) {
