@@ -369,6 +369,7 @@ class MoleculeEditorOnFile : public DialogTest {
     iom40only(0, 0);
     ASSERT_EQ(units.ErrFlag, 0);
     ASSERT_EQ(molecp.NMolPos(1), 2);
+    setmodkon();
     resetpointgroupssymbols();
     seen.clear();
   }
