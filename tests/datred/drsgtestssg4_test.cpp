@@ -87,6 +87,7 @@ TEST_F(SuperspaceStep, PreferredCandidateOfMonoclinicData) {
     ASSERT_EQ(ich, 0);
     const auto c = candidates();
     ASSERT_GE(c.size(), 2u);
+    EXPECT_EQ(c, (std::vector<std::string>{"P2/m(a0g)00", "P2/m(a0g)0s"}));
     for (const std::string& x : c) EXPECT_EQ(x.size(), std::string("P2/m(a0g)").size() + 2) << x;
     for (int i = 1; i <= infow.NInfo; ++i) {
       const std::string l(usedpart(infow.TextInfo(i)));
@@ -109,10 +110,12 @@ TEST_F(SuperspaceStep, StringLengthsByPointGroup) {
     int pg, crsystem;
     float q[3];
     std::size_t chars;
+    std::vector<std::string> expected;  // the tabulated groups of the point group and q
   } cases[] = {
-      {"R-3m(00g)", 20, 5, {0.f, 0.f, 0.27f}, 2},
-      {"P6/mmm(00g)", 27, 6, {0.f, 0.f, 0.27f}, 4},
-      {"Pmmm(00g)", 8, 3, {0.f, 0.f, 0.27f}, 3},
+      {"R-3m(00g)", 20, 5, {0.f, 0.f, 0.27f}, 2, {"R-3m(00g)00", "R-3m(00g)0s"}},
+      {"P6/mmm(00g)", 27, 6, {0.f, 0.f, 0.27f}, 4,
+       {"P6/mmm(00g)0000", "P6/mmm(00g)s0s0", "P6/mmm(00g)s00s", "P6/mmm(00g)00ss"}},
+      {"Pmmm(00g)", 8, 3, {0.f, 0.f, 0.27f}, 3, {"Pmmm(00g)000", "Pmmm(00g)s00", "Pmmm(00g)0s0", "Pmmm(00g)ss0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);
@@ -122,6 +125,7 @@ TEST_F(SuperspaceStep, StringLengthsByPointGroup) {
     ASSERT_EQ(ich, 0);
     const auto cand = candidates();
     EXPECT_GE(cand.size(), 2u);
+    EXPECT_EQ(cand, c.expected);
     for (const std::string& x : cand) EXPECT_EQ(x.size(), std::string(c.symbol).size() + c.chars) << x;
   }
 }

@@ -7,7 +7,7 @@ and unique axis b, their absences written by hand:
   P2/m(a0g)00  nothing absent;
   none         main reflections only (no satellites measured).
 
-Intensities as in sgtest_cctbx.py (the same generator, Wilson I of mean 1000, sig =
+Intensities as in sgtest_cctbx.py (the same generator, Wilson I of mean 3000, sig =
 sqrt(I + 100), an absent reflection sig 10 and |I| < 0.9 sig), rounded to 0.1.
 Writes tests/data/datred/sgtest_ssg.txt: per set "set name n", then n lines h k l m I sig.
 Run:  /usr/bin/python3 tools/ref/sgtest_ssg.py
@@ -44,9 +44,7 @@ def simulate(name, seed, absent, satellites=True):
                         s = 10.0
                         i = 0.9 * s * (2.0 * g.u() - 1.0)
                     else:
-                        i = -1000.0 * math.log(1.0 - g.u())
-                        if m != 0:
-                            i *= 0.3
+                        i = -3000.0 * math.log(1.0 - g.u())
                         s = math.sqrt(i + 100.0)
                     lines.append("%d %d %d %d %.1f %.1f" % (h, k, l, m, round1(i), round1(s)))
     return ["set %s %d" % (name, len(lines))] + lines
