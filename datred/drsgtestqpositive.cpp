@@ -103,7 +103,8 @@ void drsgteststandard(int& changed, char& lattice) {
       cen = 1;
     }
   } else if (sys >= 2 && sys <= 4) {
-    symm.CrSystem = 2;
+    // The monoclinic code of symm carries the unique axis: 10 x 2 + 2.
+    symm.CrSystem = 22;
     symm.CrSystemAxis = 2;
     int ich = 0;
     if (cen == 3) {

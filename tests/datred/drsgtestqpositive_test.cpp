@@ -158,7 +158,7 @@ TEST_F(StandardSetting, MonoclinicShearAgainstNumpy) {
       EXPECT_GE(sgtest.SgCell(5), 90.f);
       EXPECT_NEAR(sgtest.SgCell(5) - 90.f, centring == 4 ? bestc : best, 2e-3f);
       EXPECT_NEAR(sgtest.SgCell(2), b, 1e-4f);
-      EXPECT_EQ(symm.CrSystem, 2);
+      EXPECT_EQ(symm.CrSystem, 22);
       EXPECT_EQ(symm.CrSystemAxis, 2);
     }
     ++n;

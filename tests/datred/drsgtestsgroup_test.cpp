@@ -245,6 +245,8 @@ TEST_F(SpaceGroupStep, RecordFilters) {
        {"Cmce", "Cmme", "Ccce", "Cmcm", "Cmc21"}, {"Cmca", "Cmma", "Ccca"}, 0},
       {"orthorhombic A: the e symbols", 5, 3, 2, {5.3f, 7.9f, 11.7f, 90.f, 90.f, 90.f},
        {"Aem2", "Aea2", "Amm2"}, {"Abm2", "Aba2"}, 0},
+      {"orthorhombic P: more than 100 accepted", 5, 3, 1, {5.3f, 7.9f, 11.7f, 90.f, 90.f, 90.f},
+       {"P222", "P21ma", "Pbnm", "Pmmm"}, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -265,7 +267,10 @@ TEST_F(SpaceGroupStep, RecordFilters) {
     if (c.count > 0) EXPECT_EQ(offered.size(), c.count);
     // Without reflections every group forbids nothing: 0/0 and score 0 for all.
     for (const std::string& l : drsgtestsgrouppass()) EXPECT_EQ(words(l)[1], "0/0") << l;
-    EXPECT_EQ(drsgtestsgroupranked().size(), drsgtestsgrouppass().size());
+    EXPECT_EQ(drsgtestsgroupranked().size(), std::min<std::size_t>(drsgtestsgrouppass().size(), 100));
+    // Equal scores: the later accepted first.
+    if (drsgtestsgrouppass().size() <= 100)
+      EXPECT_EQ(drsgtestsgroupranked().front(), drsgtestsgrouppass().back());
   }
 }
 

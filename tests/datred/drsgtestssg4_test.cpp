@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+
+#include "datred/drsgtestsgroup.h"
 
 #include "sgtest_steps.h"
 
@@ -63,7 +66,7 @@ class SuperspaceStep : public SgSteps {
     unitmat(sgtest.SgTrMat.data(), 4);
     sgtest.SgSymbol = tofield(symbol, 60);
     sgtest.SgPointGroup = pg;
-    symm.CrSystem = crsystem;
+    symm.CrSystem = crsystem == 2 ? 22 : crsystem;
     symm.CrSystemAxis = crsystem == 2 ? 2 : 0;
     m94info.NRefSg = 0;
   }
@@ -128,4 +131,35 @@ TEST_F(SuperspaceStep, StringLengthsByPointGroup) {
     EXPECT_EQ(cand, c.expected);
     for (const std::string& x : cand) EXPECT_EQ(x.size(), std::string(c.symbol).size() + c.chars) << x;
   }
+}
+
+// The space-group step in (3+1) dimensions: main reflections only, each candidate completed
+// by drgensymfor4d, the bracket of q appended; the superspace step then finds 0s.
+TEST_F(SuperspaceStep, AfterTheSpaceGroupStep) {
+  const float q[3] = {0.31f, 0.f, 0.23f};
+  const auto sets = ssgsets();
+  prepare("", 0, 0, q);
+  fill4(sets[0]);
+  sgtest.SgCrSystem = 3;
+  sgtest.SgLaue = 2;
+  sgtest.SgCentring = 1;
+  const float cell[6] = {5.5f, 7.2f, 9.1f, 90.f, 98.5f, 90.f};
+  for (int i = 0; i < 6; ++i) sgtest.SgCell(i + 1) = cell[i];
+  for (int j = 1; j <= 3; ++j) sgtest.SgQu(j, 1) = q[j - 1];
+  int changed = 0, ich = -1;
+  drsgtestsgroup(changed, ich);
+  ASSERT_EQ(ich, 0);
+  EXPECT_EQ(std::string(usedpart(sgtest.SgQSymbol)), "(a0g)");
+  // Only P2, Pm and P2/m forbid none of the main reflections; P2/m was accepted last.
+  EXPECT_EQ(words(sgtest.SgSymbol)[0], "P2/m(a0g)");
+  EXPECT_EQ(sgtest.SgNumber, 10);
+  EXPECT_EQ(sgtest.SgPointGroup, 5);
+  EXPECT_EQ(sgtest.SgCrSystemCode, 22);
+  std::set<std::string> zero;
+  for (const std::string& l : drsgtestsgroupranked())
+    if (words(l)[1] == "0/0") zero.insert(words(l)[0]);
+  EXPECT_EQ(zero, (std::set<std::string>{"P2", "Pm", "P2/m"}));
+  drsgtestssg4(ich);
+  ASSERT_EQ(ich, 0);
+  EXPECT_EQ(words(sgtest.SgSymbol)[0], "P2/m(a0g)0s");
 }
