@@ -84,7 +84,7 @@ void individual(std::vector<Chosen>& sel, const std::vector<std::array<float, 6>
   const int nd = modul.NDim, p = 4 * nd + 2;
   const int n = int(sel.size()), rows = std::min(n, 8);
   int id = nextquestid();
-  fequestcreate(id, -1.f, -1.f, 400.f, 0, rows + 3, "Select individual centring vectors", 0,
+  fequestcreate(id, -1.f, -1.f, 240.f, 0, rows + 3, "Select individual centring vectors", 0,
                 colors.ColorLightGray, 0, 0);
   std::string header = " Vector";
   header.resize(4 * nd + 17 + 13, ' ');
@@ -95,19 +95,19 @@ void individual(std::vector<Chosen>& sel, const std::vector<std::array<float, 6>
   std::vector<int> box(rows);
   for (int r = 0; r < rows; ++r) {
     fequestcrwmake(id, xl, r + 2, xb, r + 2, " ", "L", defsize.CheckXd, defsize.CheckYd, 0, 0);
-    box[r] = cross.CrwLastMade - cross.CrwFr + 1;
+    box[r] = cross.CrwLastMade;
   }
   int up = 0, down = 0;
   if (n > 8) {
-    fequestupdownmake(id, 370.f, 2, 15.f, 10.f, "up");
-    up = updownc.UpDownLastMade - updownc.UpDownFr + 1;
-    fequestupdownmake(id, 370.f, rows + 1, 15.f, 10.f, "down");
-    down = updownc.UpDownLastMade - updownc.UpDownFr + 1;
+    fequestupdownmake(id, 220.f, 2, 15.f, 10.f, "up");
+    up = updownc.UpDownLastMade;
+    fequestupdownmake(id, 220.f, rows + 1, 15.f, 10.f, "down");
+    down = updownc.UpDownLastMade;
   }
-  fequestbuttonmake(id, 80.f, rows + 3, 80.f, defsize.ButYd, "%Refresh");
-  const int bref = but.ButtonLastMade - but.ButtonFr + 1;
-  fequestbuttonmake(id, 220.f, rows + 3, 80.f, defsize.ButYd, "%Select all");
-  const int ball = but.ButtonLastMade - but.ButtonFr + 1;
+  fequestbuttonmake(id, 30.f, rows + 3, 80.f, defsize.ButYd, "%Refresh");
+  const int bref = but.ButtonLastMade;
+  fequestbuttonmake(id, 140.f, rows + 3, 80.f, defsize.ButYd, "%Select all");
+  const int ball = but.ButtonLastMade;
   fequestbuttonopen(bref, 1);
   fequestbuttonopen(ball, 1);
   int first = 0;
@@ -146,8 +146,10 @@ void individual(std::vector<Chosen>& sel, const std::vector<std::array<float, 6>
     flag = 1;
     readback();
     if (event.CheckType == 0) break;
+    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     if (event.CheckType == 1 && (event.CheckNumber == bref || event.CheckNumber == ball)) {
       for (Chosen& c : sel) c.on = event.CheckNumber == ball;
+      fequestbuttonoff(event.CheckNumber);
       page();
     } else if (event.CheckType == 4 && event.CheckNumber == up && first > 0) {
       first -= 8;
@@ -293,19 +295,19 @@ void drsgtestcentr(int& ich) {
   if (baskeys.GraphicsOn) {
     const int nl = int(rows.size()) + 1 + (xproposed ? 2 : 0);
     int id = nextquestid();
-    fequestcreate(id, -1.f, -1.f, 300.f, 0, nl, "Select cell centering", 0, colors.ColorLightGray, 0, 0);
+    fequestcreate(id, -1.f, -1.f, 220.f, 0, nl, "Select cell centering", 0, colors.ColorLightGray, 0, 0);
     const float xl = 10.f + defsize.CrwXd;
     fequestlabelmake(id, xl, 1, "Centering       obs/all       ave(I/sig(I))", "L");
     std::vector<int> box(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
       fequestcrwmake(id, xl, int(r) + 2, 5.f, int(r) + 2, rows[r].text, "L", defsize.CrwXd, defsize.CrwYd, 0, 1);
-      box[r] = cross.CrwLastMade - cross.CrwFr + 1;
+      box[r] = cross.CrwLastMade;
       fequestcrwopen(box[r], int(r) == def);
     }
     int bx = 0;
     if (xproposed) {
-      fequestbuttonmake(id, 80.f, int(rows.size()) + 3, 140.f, defsize.ButYd, "%Show/modify X centering");
-      bx = but.ButtonLastMade - but.ButtonFr + 1;
+      fequestbuttonmake(id, 40.f, int(rows.size()) + 3, 140.f, defsize.ButYd, "%Show/modify X centering");
+      bx = but.ButtonLastMade;
       fequestbuttonopen(bx, 1);
     }
     int flag = 0;
@@ -313,8 +315,12 @@ void drsgtestcentr(int& ich) {
       fequestevent(id, flag, ich);
       flag = 1;
       if (event.CheckType == 0) break;
+      // Presses are handled here and must not be taken again.
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       if (event.CheckType == 1 && bx > 0 && event.CheckNumber == bx) {
         individual(sel, vec, stat);
+        fequestbuttonoff(bx);
+        event.EventType = event.EventNumber = event.EventNumberAbs = 0;
         continue;
       }
       nebylosetren();

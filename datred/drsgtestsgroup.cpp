@@ -406,20 +406,20 @@ void drsgtestsgroup(int& changed, int& ich) {
   if (baskeys.GraphicsOn) {
     const int n = int(ranked.size()), rows = std::min(n, 12);
     int id = nextquestid();
-    fequestcreate(id, -1.f, -1.f, 260.f, 0, rows + 1, "Select space group", 0, colors.ColorLightGray, 0, 0);
+    fequestcreate(id, -1.f, -1.f, 220.f, 0, rows + 1, "Select space group", 0, colors.ColorLightGray, 0, 0);
     const float xl = 10.f + defsize.CrwXd;
     fequestlabelmake(id, xl, 1, Title, "L");
     std::vector<int> box(rows);
     for (int r = 0; r < rows; ++r) {
       fequestcrwmake(id, xl, r + 2, 5.f, r + 2, ranked[r].line, "L", defsize.CrwXd, defsize.CrwYd, 0, 1);
-      box[r] = cross.CrwLastMade - cross.CrwFr + 1;
+      box[r] = cross.CrwLastMade;
     }
     int up = 0, down = 0;
     if (n > 12) {
-      fequestupdownmake(id, 240.f, 2, 15.f, 10.f, "up");
-      up = updownc.UpDownLastMade - updownc.UpDownFr + 1;
-      fequestupdownmake(id, 240.f, rows + 1, 15.f, 10.f, "down");
-      down = updownc.UpDownLastMade - updownc.UpDownFr + 1;
+      fequestupdownmake(id, 200.f, 2, 15.f, 10.f, "up");
+      up = updownc.UpDownLastMade;
+      fequestupdownmake(id, 200.f, rows + 1, 15.f, 10.f, "down");
+      down = updownc.UpDownLastMade;
     }
     int first = 0;
     auto page = [&] {
@@ -440,6 +440,8 @@ void drsgtestsgroup(int& changed, int& ich) {
       fequestevent(id, flag, ich);
       flag = 1;
       if (event.CheckType == 0) break;
+      // Presses are handled here and must not be taken again.
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       if (event.CheckType == 4 && event.CheckNumber == up && first > 0) {
         first -= 12;
         page();

@@ -139,13 +139,13 @@ void drsgtestssg4(int& ich) {
   if (baskeys.GraphicsOn) {
     const int n = int(lines.size());
     int id = nextquestid();
-    fequestcreate(id, -1.f, -1.f, 300.f, 0, n + 1, "Select superspace group", 0, colors.ColorLightGray, 0, 0);
+    fequestcreate(id, -1.f, -1.f, 240.f, 0, n + 1, "Select superspace group", 0, colors.ColorLightGray, 0, 0);
     const float xl = 10.f + defsize.CrwXd;
     fequestlabelmake(id, xl, 1, "Superspace group    obs/all    ave(I/sig(I))", "L");
     std::vector<int> box(n);
     for (int r = 0; r < n; ++r) {
       fequestcrwmake(id, xl, r + 2, 5.f, r + 2, lines[r], "L", defsize.CrwXd, defsize.CrwYd, 0, 1);
-      box[r] = cross.CrwLastMade - cross.CrwFr + 1;
+      box[r] = cross.CrwLastMade;
       fequestcrwopen(box[r], r == preferred);
     }
     int flag = 0, jch = 0;
@@ -153,6 +153,8 @@ void drsgtestssg4(int& ich) {
       fequestevent(id, flag, jch);
       flag = 1;
       if (event.CheckType == 0) break;
+      // Presses are handled here and must not be taken again.
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       nebylosetren();
     }
     chosen = -1;
