@@ -1,6 +1,7 @@
 #include "datred/drsgtestsgroup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>

@@ -310,3 +310,38 @@ TEST_F(SpaceGroupStep, NothingBelowTheLimitRaisesIt) {
     for (const std::string& l : drsgtestsgroupranked()) EXPECT_LT(std::stod(words(l)[2]), raised) << l;
   }
 }
+
+// X centring: each P record generated with the chosen vectors and named by its tabulated
+// symbol, a repeat left out; the chosen one keeps the number of the group so named.
+TEST_F(SpaceGroupStep, XCandidatesNamedOnce) {
+  fresh();
+  sgtest.SgCrSystem = 5;
+  sgtest.SgLaue = 3;
+  sgtest.SgCentring = 9;
+  const float cell[6] = {5.3f, 7.9f, 11.7f, 90.f, 90.f, 90.f};
+  for (int i = 0; i < 6; ++i) sgtest.SgCell(i + 1) = cell[i];
+  unitmat(sgtest.SgTrMat.data(), 3);
+  symm.NLattVec = 2;
+  const float c[3] = {0.5f, 0.5f, 0.f};
+  for (int j = 0; j < 3; ++j) symm.CentrVec(j + 1, 2, 1, 1) = c[j];
+  m94info.NRefSg = 0;
+  int changed = 0, ich = -1;
+  drsgtestsgroup(changed, ich);
+  ASSERT_EQ(ich, 0);
+  std::set<std::string> names;
+  for (const std::string& l : drsgtestsgrouppass()) {
+    const std::string s = words(l)[0];
+    EXPECT_EQ(names.count(s), 0u) << s;
+    names.insert(s);
+    EXPECT_EQ(s[0], 'C') << l;
+  }
+  EXPECT_EQ(names.count("C222"), 1u);
+  EXPECT_EQ(names.count("Cmmm"), 1u);
+  EXPECT_EQ(names.count("Cmcm"), 1u);
+  const std::string chosen = words(sgtest.SgSymbol)[0];
+  EXPECT_EQ(chosen, words(drsgtestsgroupranked()[0])[0]);
+  EXPECT_GE(sgtest.SgNumber, 20);
+  EXPECT_LE(sgtest.SgNumber, 68);
+  EXPECT_GE(sgtest.SgPointGroup, 6);
+  EXPECT_LE(sgtest.SgPointGroup, 8);
+}
