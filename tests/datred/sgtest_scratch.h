@@ -43,11 +43,12 @@ struct SimSet {
   std::vector<std::array<int, 4>> refl;   // h, k, l, absent
 };
 
-inline std::vector<SimSet> readsets() {
-  std::ifstream in(std::string(VORN_TEST_DATA) + "/datred/sgtest_sets.txt");
+inline std::vector<SimSet> readsets(const std::string& name = "sgtest_sets.txt") {
+  std::ifstream in(std::string(VORN_TEST_DATA) + "/datred/" + name);
   std::vector<SimSet> sets;
   std::string word;
   while (in >> word) {
+    if (word != "set") break;
     SimSet s;
     in >> s.n >> s.symbol >> s.cctbxlaue >> s.laue >> s.slot;
     for (float& c : s.cell) in >> c;
