@@ -33,7 +33,6 @@ void em40editparameters(int, int) { notbuilt("em40editparameters"); }
 void celltr() { notbuilt("celltr"); }
 void drchngmodvec() { notbuilt("drchngmodvec"); }
 void originshift() { notbuilt("originshift"); }
-void gotosubgroup() { notbuilt("gotosubgroup"); }
 void trsuper() { notbuilt("trsuper"); }
 void goto3d() { notbuilt("goto3d"); }
 void transtls() { notbuilt("transtls"); }
@@ -41,8 +40,6 @@ void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }
 void crlmakesimstr() { notbuilt("crlmakesimstr"); }
 void pwdprf(int) { notbuilt("pwdprf"); }
-void createnewphase() { notbuilt("createnewphase"); }
-void deletephase() { notbuilt("deletephase"); }
 void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
 void tpintegration() { notbuilt("tpintegration"); }
 void viewerprep() { notbuilt("viewerprep"); }
