@@ -182,6 +182,9 @@ void installdist() {
   componentslots.bondvalbatch = bondvalbatch;
   componentslots.opencommandsdist = opencommandsdist;
   componentslots.rewritecommandsdist = rewritecommandsdist;
+  componentslots.distselectall = [] {
+    for (int i = 1; i <= MaxAtAll; ++i) kliced.CentralFlag(i) = kliced.NeighbourFlag(i) = 1;
+  };
 }
 
 }  // namespace vorn

@@ -24,6 +24,7 @@ void installem40services() {
   setkeyshooks.switchbetau = em40switchbetau;
   keephooks.em40setnewh = em40setnewh;
   componentslots.zmatm = zmatm;
+  componentslots.zmatmall = zmatmall;
   componentslots.em40settrop = em40settrop;
   componentslots.em40settr = em40settr;
   componentslots.em40transall = em40transall;

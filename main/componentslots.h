@@ -31,7 +31,8 @@ struct ComponentSlots {
   void (*updateciffile)() = nullptr;  // Tools -> specialities, line 10: the CIF item list
   void (*refsummary)() = nullptr;     // Tools -> specialities, line 9: the Fo/Fc summary run
   void (*bondvalbatch)() = nullptr;   // Tools -> specialities, line 5: the CIF bond-valence tool
-  void (*zmatm)(int& ich) = nullptr;  // atoms of molecules to the atomic part (the supercell's)
+  void (*zmatm)(int& ich) = nullptr;  // atoms of molecules to the atomic part
+  void (*zmatmall)(int& ich) = nullptr;  // the same for every atom of every molecule (the supercell's)
   // The structure editor's transformations for the structure-wide tools: operation k of part 1
   // set (the store then holds k), the derived fields, the transformation or expansion of the
   // current phase, the merging of coinciding atoms, the molecule-position names and the moves
@@ -48,6 +49,7 @@ struct ComponentSlots {
   void (*rewritecommandsrefine)(int ich) = nullptr;
   void (*opencommandsdist)() = nullptr;
   void (*rewritecommandsdist)(int ask) = nullptr;
+  void (*distselectall)() = nullptr;  // every atom a central and a neighbour atom
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

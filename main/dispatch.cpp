@@ -19,6 +19,7 @@
 #include "main/recoverfiles.h"
 #include "main/standins.h"
 #include "main/structurecommands.h"
+#include "main/trsuper.h"
 #include "platform/baskeys.h"
 #include "platform/existfile.h"
 #include "platform/fesystem.h"

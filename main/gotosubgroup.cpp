@@ -26,6 +26,7 @@
 #include "platform/symm.h"
 #include "platform/units.h"
 #include "platform/updownc.h"
+#include "platform/wholefiles.h"
 #include "platform/colors.h"
 #include "toolkit/febutton.h"
 #include "toolkit/fequest.h"
@@ -526,6 +527,10 @@ void gotosubgroup() {
     }
   }
   fequestremove(d.id);
+  // The symmetry in memory was worked on: the next pass reads the files again.
+  deletefile(usedpart(units.M40CopyName));
+  deletefile(usedpart(units.M41CopyName));
+  deletefile(usedpart(units.M50CopyName));
   if (!ok) {
     if (!s.centringon) subgroupcentring(s, true);
     deletepomfiles();

@@ -33,7 +33,6 @@ void em40editparameters(int, int) { notbuilt("em40editparameters"); }
 void celltr() { notbuilt("celltr"); }
 void drchngmodvec() { notbuilt("drchngmodvec"); }
 void originshift() { notbuilt("originshift"); }
-void trsuper() { notbuilt("trsuper"); }
 void goto3d() { notbuilt("goto3d"); }
 void transtls() { notbuilt("transtls"); }
 void maketables() { notbuilt("maketables"); }

@@ -23,7 +23,6 @@ void em40editparameters(int line, int subline);
 void celltr();
 void drchngmodvec();
 void originshift();
-void trsuper();
 void goto3d();
 void transtls();
 void maketables();
