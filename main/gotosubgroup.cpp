@@ -193,10 +193,9 @@ bool subgroupclosed() {
   const int before = symm.NSymm;
   const Saved saved = savestored(symm.NSymm);
   int ierr = 0;
-  const bool ignored = units.IgnoreErrors;
-  units.IgnoreErrors = true;
+  setignoreeto(true);
   completesym(0, ierr);
-  units.IgnoreErrors = ignored;
+  resetignoree();
   const bool closed = ierr == 0 && symm.NSymm == before;
   restorestored(saved);
   return closed;
@@ -276,6 +275,8 @@ void subgroupcentring(SubgroupList& s, bool on) {
   const bool listedall = s.l == static_cast<int>(s.ops.size());
   if (!on) {
     const int c = symm.NLattVec;
+    // Reduced without the centring that the list now spells out.
+    symm.NLattVec = 1;
     std::vector<SubgroupOp> out;
     for (const SubgroupOp& o : s.ops)
       for (int v = 1; v <= c; ++v) {
@@ -320,7 +321,11 @@ void subgroupcomplete(SubgroupList& s) {
   int ierr = 0;
   completesym(1, ierr);
   std::string grp;
+  setignoreeto(true);
+  // The crystal system of the group is no guide to that of the subgroup.
+  symm.CrSystem = symm.CrSystemAxis = 0;
   findsmbsg(grp, 0, 1);
+  resetignoree();
   grp = std::string(usedpart(grp));
   if (n == 4 && !grp.empty() && grp[0] != '?') grp = grp.substr(0, grp.find('('));
   s.symbol = grp.empty() ? std::string("?") : grp;
@@ -481,12 +486,14 @@ void gotosubgroup() {
       s.completed = false;
       s.symbol.clear();
       clearresult(d, resultline);
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     } else if (type == 3 && (abs == d.inversion || abs == d.centring)) {
       if (abs == d.inversion) subgroupinversion(s, crwlogicquest(d.inversion));
       else subgroupcentring(s, crwlogicquest(d.centring));
       d.page = 1;
       clearresult(d, resultline);
       showpage(d, s);
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     } else if (type == 4 && d.up > 0 && (abs == d.up || abs == d.down)) {
       d.page = std::clamp(d.page + (abs == d.down ? 1 : -1), 1, pages(s));
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
@@ -522,6 +529,7 @@ void gotosubgroup() {
       }
       fechybne(-1.f, -1.f, "you must first complete the subset", "", 0, 2);
       febuttonoff(quest.OkButton);
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     } else {
       nebylosetren();
     }

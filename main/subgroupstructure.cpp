@@ -11,6 +11,7 @@
 #include "crystal/completesym.h"
 #include "crystal/comp.h"
 #include "crystal/copysymmoperator.h"
+#include "crystal/findsmbsg.h"
 #include "crystal/keys.h"
 #include "crystal/phaseswitch.h"
 #include "crystal/scal.h"
@@ -45,6 +46,7 @@
 #include "platform/units.h"
 #include "platform/updownc.h"
 #include "platform/usagerecord.h"
+#include "toolkit/febutton.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestcrw.h"
 #include "toolkit/fequestedw.h"
@@ -212,6 +214,8 @@ bool outputdialog(std::string& name, bool offertwin, bool& twinned) {
           continue;
         }
         fechybne(-1.f, -1.f, "you must define the name of structure", "", 0, 2);
+        febuttonoff(quest.OkButton);
+        event.EventType = event.EventNumber = event.EventNumberAbs = 0;
         continue;
       }
       nebylosetren();
@@ -373,6 +377,17 @@ void subgroupstructure(SubgroupList& s) {
   symm.ICentro = icentro;
   cabs.NUnits *= index;
   reducesymmetry(1);
+  // The number, crystal system and origin shift of the new group; the symbol stays the one
+  // the dialog showed.
+  {
+    std::string grp;
+    setignoreeto(true);
+    symm.CrSystem = symm.CrSystemAxis = 0;
+    findsmbsg(grp, 0, 1);
+    resetignoree();
+    symm.GroupSymbol = tofield(sym, GroupSymbolLen);
+    if (!sym.empty() && sym[0] != '?') symm.LatticeSymbol = tofield(sym.substr(0, 1), LatticeSymbolLen);
+  }
   callsetmolname();
   savephase();
   callem40settr(1);

@@ -106,6 +106,7 @@ bool namedialog(std::string& name) {
       }
       fechybne(-1.f, -1.f, "The empty string isn't acceptable, try again", "", 0, 2);
       febuttonoff(quest.OkButton);
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       continue;
     }
     nebylosetren();
@@ -171,7 +172,7 @@ bool readcopy(Copy& c, std::vector<std::string>* lines) {
   if (unitreadrecord(WorkUnit, rec) != UnitOk) return false;
   if (lines) lines->push_back(std::string(usedpart(rec)));
   std::string name;
-  if (recread(rec, "(a8,2i3,4x,4f9.6)", {RecIn(RecKind::Str, &name, 1, 8), c.type, c.order, c.occ, c.x[0], c.x[1], c.x[2]}) != RecOk)
+  if (recread("(a8,2i3,4x,4f9.6)", rec, {RecIn(RecKind::Str, &name, 1, 8), c.type, c.order, c.occ, c.x[0], c.x[1], c.x[2]}) != RecOk)
     return false;
   c.name = std::string(usedpart(name));
   c.tensors.assign(static_cast<std::size_t>(tensorcount(std::max(c.order, 2))), 0.f);
@@ -182,7 +183,7 @@ bool readcopy(Copy& c, std::vector<std::string>* lines) {
       const int m = std::min(6, n - f);
       if (unitreadrecord(WorkUnit, rec) != UnitOk) return false;
       if (lines) lines->push_back(std::string(usedpart(rec)));
-      if (recread(rec, "(6f9.6)", {RecIn(RecKind::Float, c.tensors.data() + at + f, m)}) != RecOk) return false;
+      if (recread("(6f9.6)", rec, {RecIn(RecKind::Float, c.tensors.data() + at + f, m)}) != RecOk) return false;
     }
     at += static_cast<std::size_t>(n);
   }
@@ -468,7 +469,7 @@ std::string supercellname(const std::string& name, int maxlen, int copy) {
 void trsuper() {
   const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
   const std::string work = base + "_m40.tmp";
-  auto cleanup = [&](bool) {
+  auto cleanup = [&] {
     closeifopened(WorkUnit);
     deletefile(work);
     // The model in memory is transformed: the next pass reads the files again.
@@ -484,7 +485,7 @@ void trsuper() {
   }
   std::string name;
   if (!namedialog(name)) {
-    cleanup(false);
+    cleanup();
     return;
   }
   const int kp = metrics.KPhase;
@@ -495,23 +496,24 @@ void trsuper() {
     if (componentslots.zmatmall != nullptr) componentslots.zmatmall(ich);
     else callzmatm(ich);
     if (ich != 0 || units.ErrFlag != 0) {
-      cleanup(true);
+      cleanup();
       return;
     }
   }
   openfile(WorkUnit, work, "formatted", "unknown");
   if (units.ErrFlag != 0) {
-    cleanup(true);
+    cleanup();
     return;
   }
-  const int nc1 = nk(1) * nk(2) * nk(3);
+  const int mult[3] = {nk(1), nk(2), nk(3)};
+  const int nc1 = mult[0] * mult[1] * mult[2];
   int digits = 1;
   for (int v = nc1; v >= 10; v /= 10) ++digits;
   const float f = 1.f / static_cast<float>(nc1);
   trortho(0);
   comsym(kp, 0);
   if (units.ErrFlag != 0) {
-    cleanup(true);
+    cleanup();
     return;
   }
   {
@@ -520,7 +522,7 @@ void trsuper() {
     comexp(sinphi.data(), cosphi.data());
   }
   if (units.ErrFlag != 0) {
-    cleanup(true);
+    cleanup();
     return;
   }
   int longest = 0;
@@ -531,19 +533,19 @@ void trsuper() {
     if (cm4.AtPhase(i) != kp || cm4.Ai(i) == 0.f) continue;
     if (!expandatom(i, maxlen)) {
       fechybne(-1.f, -1.f, "the file \"" + work + "\" could not be written", "", 0, 2);
-      cleanup(true);
+      cleanup();
       return;
     }
   }
   // Reflections.
   if (baskeys.PowderData == 0) {
     if (existfile(base + ".m91") && !reflections(base, name)) {
-      cleanup(true);
+      cleanup();
       return;
     }
   } else {
     if (existfile(base + ".m92") && !copyinto(base + ".m92", name + ".m92")) {
-      cleanup(true);
+      cleanup();
       return;
     }
     if (pwdc.Strain == 2) {
@@ -562,15 +564,14 @@ void trsuper() {
   supersgtosupercellsg(ierr);
   if (ierr != 0) {
     for (const char* ext : {".m40", ".m50", ".m91"}) deletefile(name + ext);
-    cleanup(true);
+    cleanup();
     return;
   }
   const float rho = static_cast<float>(latbefore) / static_cast<float>(std::max(symm.NLattVec, 1));
   for (int k = 1; k <= 3; ++k) {
-    metrics.CellDir(k, 1, kp) *= static_cast<float>(nk(k));
-    if (baskeys.PowderData != 0) pwdc.PwdCell(k, kp) *= static_cast<float>(nk(k));
+    metrics.CellDir(k, 1, kp) *= static_cast<float>(mult[k - 1]);
+    if (baskeys.PowderData != 0) pwdc.PwdCell(k, kp) *= static_cast<float>(mult[k - 1]);
   }
-  const int mult[3] = {nk(1), nk(2), nk(3)};
   modul.NDim = 3;
   modul.NDimQ = 9;
   modul.NDimI = 0;
@@ -588,7 +589,7 @@ void trsuper() {
         twin.RTw(i, j, t) *= static_cast<float>(mult[j - 1]) / static_cast<float>(mult[i - 1]);
   savephase();
   if (existfile(base + ".l51") && !copyinto(base + ".l51", name + ".l51")) {
-    cleanup(true);
+    cleanup();
     return;
   }
   {
@@ -601,7 +602,7 @@ void trsuper() {
     file.StructureName = saved;
     file.StructureNameLen = savedlen;
     if (units.ErrFlag != 0) {
-      cleanup(true);
+      cleanup();
       return;
     }
   }
@@ -643,7 +644,7 @@ void trsuper() {
     }
     ++placed;
     if (!placeatom(placed, c)) {
-      cleanup(true);
+      cleanup();
       return;
     }
     for (int q = 1; q <= 3; ++q) xs.push_back(cm4.AtX(q, placed));
@@ -678,11 +679,11 @@ void trsuper() {
     file.StructureName = saved;
     file.StructureNameLen = savedlen;
     if (units.ErrFlag != 0) {
-      cleanup(false);
+      cleanup();
       return;
     }
   }
-  cleanup(false);
+  cleanup();
   continuewithnewstructure(name);
 }
 

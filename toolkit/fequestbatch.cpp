@@ -161,6 +161,11 @@ QuestBatchStep fequestbatchstep(int id) {
     const int s = cross.CrwState(g);
     if ((s == 1 || s == 2) && batchlabelmatches(label, cross.CrwText(g))) return setcrw(id, g, record, value);
   }
+  // An edit window without a label goes by the dialog's title.
+  if (batchlabelmatches(label, title(id)))
+    for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g)
+      if (edw.EdwState(g) == 1 && usedpart(withouthotkey(usedpart(edw.EdwLabel(g)))).empty())
+        return setedw(id, g, record, value);
   // A list of selection lines goes by the dialog's title.
   if (anyselw() && batchlabelmatches(label, title(id))) return setselw(id, record, value);
   batchwarning(record, "matches nothing open", "\"" + title(id) + "\" has no item \"" + label + "\"");

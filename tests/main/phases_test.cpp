@@ -23,6 +23,7 @@
 #include "platform/metrics.h"
 #include "platform/symm.h"
 #include "platform/units.h"
+#include "platform/worksp.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -50,6 +51,8 @@ class Phases : public ::testing::Test {
       fs::copy_file(fs::path(VORN_TEST_DATA) / "main/three" / (std::string("three") + ext), dir_ / (std::string("three") + ext));
     unitcloseall();
     resetstructureblocks();
+    worksp.InstallDir = std::string(VORN_SOURCE_DIR) + "/";
+    worksp.InstallDir.resize(256, ' ');
     resetcomponentslots();
     editorcalls = 0;
     componentslots.editm50 = [] { ++editorcalls; };

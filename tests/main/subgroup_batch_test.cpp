@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -24,6 +25,30 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// An operator in one spelling: the terms of each component sorted ("1/2+y" as "y+1/2").
+std::string canonical(const std::string& op) {
+  std::string out;
+  std::istringstream in(op);
+  for (std::string c; std::getline(in, c, ',');) {
+    std::vector<std::string> terms;
+    std::string t;
+    for (char ch : c) {
+      if ((ch == '+' || ch == '-') && !t.empty()) {
+        terms.push_back(t);
+        t.clear();
+      }
+      t += ch;
+    }
+    terms.push_back(t);
+    for (std::string& w : terms)
+      if (w[0] != '-' && w[0] != '+') w = "+" + w;
+    std::sort(terms.begin(), terms.end());
+    if (!out.empty()) out += ",";
+    for (const std::string& w : terms) out += w;
+  }
+  return out;
+}
+
 // The operators of the "symmetry" records, blanks replaced by commas.
 std::set<std::string> operators(const std::string& m50) {
   std::set<std::string> ops;
@@ -32,7 +57,7 @@ std::set<std::string> operators(const std::string& m50) {
     std::istringstream in(l.substr(9));
     std::string w, op;
     while (in >> w) op += (op.empty() ? "" : ",") + w;
-    ops.insert(op);
+    ops.insert(canonical(op));
   }
   return ops;
 }
@@ -46,7 +71,7 @@ std::pair<std::set<std::string>, std::string> reference(int k) {
   std::istringstream in(l.substr(0, bar));
   for (std::string op; std::getline(in, op, ';');) {
     op.erase(std::remove(op.begin(), op.end(), ' '), op.end());
-    ops.insert(op);
+    ops.insert(canonical(op));
   }
   return {ops, l.substr(bar + 3)};
 }
@@ -67,7 +92,7 @@ std::vector<Atom> atoms(const std::string& m40) {
   return out;
 }
 
-struct Run {
+struct BatchRun {
   testrun::Scratch s{"vorn_subgroup_", {"spgroup.dat"}};
   std::string out;
   int status = 0;
@@ -82,10 +107,10 @@ struct Run {
 };
 
 TEST(SubgroupBatch, P21cToP21WithTwinningByTheInversion) {
-  Run r;
+  BatchRun r;
   r.start("p21c", "Tools->Transformations->Go to subgroup structure\n"
                   "Inversion center = off\n"
-                  "Define subgroup = -x y+1/2 -z+1/2\n"
+                  "Define subgroup = -x 1/2+y 1/2-z\n"
                   "Complete subgroup\n"
                   "Ok\n"
                   "Yes\n"
@@ -115,8 +140,9 @@ TEST(SubgroupBatch, P21cToP21WithTwinningByTheInversion) {
   // A general atom gives two, the atom on the inversion centre stays one.
   const std::vector<Atom> a = atoms(testrun::slurp(r.s.work / "sub.m40"));
   ASSERT_EQ(a.size(), 3u) << testrun::slurp(r.s.work / "sub.m40");
-  EXPECT_EQ(a[0].name, "Fe1");
-  EXPECT_FLOAT_EQ(a[0].occ, 0.5f);
+  // Fe1 and its image merge: the site has lost its inversion, the occupancy doubles.
+  EXPECT_EQ(a[0].name.rfind("Fe1", 0), 0u) << a[0].name;
+  EXPECT_FLOAT_EQ(a[0].occ, 1.f);
   int o = 0;
   for (const Atom& at : a)
     if (at.name.rfind("O1", 0) == 0) {
@@ -131,14 +157,14 @@ TEST(SubgroupBatch, P21cToP21WithTwinningByTheInversion) {
 }
 
 TEST(SubgroupBatch, LosingTheCentringOffersNoTwinAndDoublesZ) {
-  Run r;
+  BatchRun r;
   r.start("c2m", "Tools->Transformations->Go to subgroup structure\n"
                  "Centring = off\n"
                  "Define subgroup = -x y -z\n"
                  "Complete subgroup\n"
                  "Ok\n"
                  "Yes\n"
-                 "Select one representative of the 2nd coset = x+1/2 y+1/2 z\n"
+                 "Select one representative of the 2nd coset = 1/2+x 1/2+y z\n"
                  "Ok\n"
                  "Name of structure = sub\n"
                  "Ok\n"
@@ -152,7 +178,7 @@ TEST(SubgroupBatch, LosingTheCentringOffersNoTwinAndDoublesZ) {
   std::set<std::string> stored = operators(sub50);
   // The inversion is implied ("centro") and not stored.
   EXPECT_NE(sub50.find("\ncentro"), std::string::npos) << sub50;
-  EXPECT_EQ(stored, (std::set<std::string>{"x,y,z", "-x,y,-z"})) << sub50;
+  EXPECT_EQ(stored, (std::set<std::string>{canonical("x,y,z"), canonical("-x,y,-z")})) << sub50;
   for (const std::string& op : stored) EXPECT_EQ(ops.count(op), 1u) << op;
   EXPECT_NE(sub50.find("unitsnumb 4"), std::string::npos) << sub50;
   EXPECT_EQ(sub50.find("twin"), std::string::npos) << sub50;
@@ -161,7 +187,7 @@ TEST(SubgroupBatch, LosingTheCentringOffersNoTwinAndDoublesZ) {
 }
 
 TEST(SubgroupBatch, UnclosedOperatorsAreRefusedWithoutDialog) {
-  Run r;
+  BatchRun r;
   r.start("p21c", "Tools->Transformations->Go to subgroup structure\n");
   // A 4-fold axis without its square.
   std::string m50 = testrun::slurp(r.s.work / "p21c.m50");
