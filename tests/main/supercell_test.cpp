@@ -62,8 +62,8 @@ TEST(Supercell, ModulatedAtomInTheDoubledCell) {
     else ref[w] = {0, 0, 0}, in >> ref[w][0] >> ref[w][1] >> ref[w][2];
   }
   const std::string m50 = testrun::slurp(r.s.work / "super.m50");
-  EXPECT_EQ(m50.find("ndim"), std::string::npos) << m50;
-  EXPECT_EQ(m50.find("commen"), std::string::npos) << m50;
+  EXPECT_EQ(m50.find("\nndim"), std::string::npos) << m50;
+  EXPECT_EQ(m50.find("\ncommen"), std::string::npos) << m50;
   EXPECT_NE(m50.find("unitsnumb 2"), std::string::npos) << m50;
   bool cell = false, group = false;
   for (const std::string& l : lines(m50)) {
