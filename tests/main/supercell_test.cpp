@@ -45,7 +45,7 @@ const char* const Commands =
     "Ok\n"
     "No\n";
 
-TEST(Supercell, ModulatedAtomInTheDoubledCell) {
+TEST(SupercellStructure, ModulatedAtomInTheDoubledCell) {
   BatchRun r;
   fs::copy(fs::path(VORN_TEST_DATA) / "main/com", r.s.work, fs::copy_options::recursive);
   std::map<std::string, std::string> before;
@@ -129,7 +129,7 @@ void gridstructure(const fs::path& work, int n) {
   }
 }
 
-TEST(Supercell, FiveHundredAtomsAndOneMore) {
+TEST(SupercellStructure, FiveHundredAtomsAndOneMore) {
   for (int n : {250, 251}) {
     SCOPED_TRACE(n);
     BatchRun r;
@@ -153,7 +153,7 @@ TEST(Supercell, FiveHundredAtomsAndOneMore) {
   }
 }
 
-TEST(Supercell, IndicesAndNames) {
+TEST(SupercellStructure, IndicesAndNames) {
   vorn::metrics.KPhase = 1;
   vorn::modul.NDim = 4;
   vorn::modul.NDimI = 1;
