@@ -26,6 +26,7 @@
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/units.h"
+#include "platform/wholefiles.h"
 #include "toolkit/femenu.h"
 #include "toolkit/feyesno.h"
 
@@ -194,6 +195,9 @@ void createnewphase() {
   scal.Scale(1) /= 0.99f;
   twin.NFractions = std::max(twin.NTwin, np);
   calleditm50();
+  // What the editor did not save is read again from the files at the next pass.
+  deletefile(usedpart(units.M40CopyName));
+  deletefile(usedpart(units.M50CopyName));
 }
 
 void deletephase() {
