@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "crystal/atomy.h"
 #include "crystal/cabs.h"
 #include "crystal/completesym.h"
 #include "crystal/comp.h"
@@ -14,12 +15,16 @@
 #include "crystal/findsmbsg.h"
 #include "crystal/keys.h"
 #include "crystal/phaseswitch.h"
+#include "crystal/reflindices.h"
 #include "crystal/scal.h"
 #include "crystal/twin.h"
 #include "files/iom40.h"
 #include "files/iom50.h"
 #include "files/iom94.h"
+#include "files/iom95.h"
 #include "files/m94info.h"
+#include "files/m95refl.h"
+#include "files/prfr.h"
 #include "files/setbasic.h"
 #include "main/componentslots.h"
 #include "main/gotosubgroup.h"
@@ -37,6 +42,8 @@
 #include "platform/fecopyfile.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/openfile.h"
 #include "platform/fixedstrings.h"
 #include "platform/infow.h"
 #include "platform/messages.h"
@@ -251,6 +258,64 @@ bool copyinto(const std::string& source, const std::string& target) {
   return true;
 }
 
+// base.m91 as the reduced reflections of name.m95 (angles 0, 0, theta, theta); the number
+// of reflections, -1 after a failure.
+int convertm91(const std::string& base, const std::string& name) {
+  const int nd = modul.NDim;
+  openfile(91, base + ".m91", "formatted", "old");
+  if (units.ErrFlag != 0) return -1;
+  const std::string target = name + ".m95", tmp = target + ".tmp";
+  openfile(95, tmp, "formatted", "unknown");
+  if (units.ErrFlag != 0) {
+    unitclose(91);
+    return -1;
+  }
+  const float lambda = atomy.LamAve > 0.f ? atomy.LamAve : atomy.Lambda(1);
+  const std::string format = "(" + std::to_string(nd) + "i4,2f9.1,3i2,8f8.4,e15.6)";
+  int n = 0;
+  bool ok = true;
+  prfr.NPrf = 0;
+  for (;;) {
+    int ih[6] = {0, 0, 0, 0, 0, 0}, codes[3] = {0, 0, 0};
+    float ri = 0.f, rs = 0.f;
+    if (unitread(91, format, {RecIn(RecKind::Int, ih, nd), ri, rs, RecIn(RecKind::Int, codes, 3)}) != RecOk) break;
+    if (ih[0] > 900) break;
+    resetm95refl();
+    m95refl.RefNo95 = ++n;
+    for (int k = 1; k <= nd; ++k) m95refl.Ih95(k) = ih[k - 1];
+    float h[6], sinthl = 0.f, sinthlq = 0.f;
+    fromindsinthl(ih, h, sinthl, sinthlq, 1, 0);
+    const float theta = std::asin(std::min(1.f, sinthl * lambda)) * 180.f / static_cast<float>(M_PI);
+    m95refl.Ang95(1) = m95refl.Ang95(2) = 0.f;
+    m95refl.Ang95(3) = m95refl.Ang95(4) = theta;
+    m95refl.Ri95 = ri;
+    m95refl.Rs95 = rs;
+    m95refl.Time95 = 1.f;
+    m95refl.Flag95(1) = codes[0];
+    m95refl.Flag95(2) = codes[2];
+    m95refl.CorrLp95 = m95refl.CorrAbs95 = 1.f;
+    m95refl.TBar95 = 0.f;
+    m95refl.Lambda95 = 0.f;
+    units.ErrFlag = 0;
+    drputreflectiontom95(95);
+    if (units.ErrFlag != 0) {
+      ok = false;
+      break;
+    }
+  }
+  unitclose(91);
+  ok = unitclose(95) == UnitOk && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tmp, target, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(tmp, ec);
+    fechybne(-1.f, -1.f, "the file \"" + target + "\" could not be written", "", 0, 2);
+    units.ErrFlag = 1;
+    return -1;
+  }
+  return n;
+}
+
 // The structure name switched for the time of a write.
 struct NameSwitch {
   std::string name;
@@ -420,27 +485,33 @@ void subgroupstructure(SubgroupList& s) {
     if (units.ErrFlag != 0) return;
   }
   if (baskeys.PowderData == 0) {
-    const bool m95 = existfile(base + ".m95");
+    const bool m95 = existfile(base + ".m95"), m91 = existfile(base + ".m91");
     if (existfile(base + ".m94")) {
       iom94(0);
       if (!copyinto(base + ".m94", name + ".m94")) return;
     }
+    int nref = m94info.nref95;
     if (m95) {
       if (!copyinto(base + ".m95", name + ".m95")) return;
+    } else if (m91) {
+      fechybne(-1.f, -1.f, "Input unaveraged reflection file M95 doesn't exist",
+               "The reflection file M91 will be used instead", 0, 3);
+      nref = convertm91(base, name);
+      if (nref < 0) return;
+    }
+    if (m95 || m91) {
       infow.NInfo = 2;
       infow.TextInfo(1) = "The program will now make final export of reflections";
       infow.TextInfo(2) = "taking into account the new symmetry and twinning.";
       feinfoout(-1.f, -1.f, "INFORMATION");
       NameSwitch sw(name);
+      m94info.nref95 = nref;
       iom50(0, 0);
       if (!existfile(name + ".m94")) {
         setbasicm94();
         iom94(1);
       }
       callexportm91();
-    } else if (existfile(base + ".m91")) {
-      fechybne(-1.f, -1.f, "Input unaveraged reflection file M95 doesn't exist",
-               "The reflections of M91 are not transferred to the new structure.", 0, 3);
     }
   } else if (existfile(base + ".m92")) {
     if (!copyinto(base + ".m92", name + ".m92")) return;

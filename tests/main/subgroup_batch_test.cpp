@@ -186,6 +186,38 @@ TEST(SubgroupBatch, LosingTheCentringOffersNoTwinAndDoublesZ) {
   EXPECT_EQ(atoms(testrun::slurp(r.s.work / "sub.m40")).size(), 2u) << testrun::slurp(r.s.work / "sub.m40");
 }
 
+TEST(SubgroupBatch, ReflectionsOfM91GoThroughM95) {
+  BatchRun r;
+  r.start("p21c", "Tools->Transformations->Go to subgroup structure\n"
+                  "Inversion center = off\n"
+                  "Define subgroup = -x 1/2+y 1/2-z\n"
+                  "Complete subgroup\n"
+                  "Ok\n"
+                  "Yes\n"
+                  "Select one representative of the 2nd coset = -x -y -z\n"
+                  "Ok\n"
+                  "Name of structure = sub\n"
+                  "Ok\n"
+                  "No\n");
+  std::ofstream(r.s.work / "p21c.m91") << "   1   0   0    120.0      2.0 1 0 1  0.0000\n"
+                                          "   0   2   1     80.5      1.5 1 0 1  0.0000\n"
+                                          " 901   0   0      1.0      1.0 1 0 1  0.0000\n";
+  const std::string m91 = testrun::slurp(r.s.work / "p21c.m91");
+  r.go("p21c");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Input unaveraged reflection file M95 doesn't exist"), std::string::npos) << r.out;
+  const std::vector<std::string> m95 = lines(testrun::slurp(r.s.work / "sub.m95"));
+  // Two reflections of two lines each; the record at 901 ends the conversion.
+  ASSERT_EQ(m95.size(), 4u) << testrun::slurp(r.s.work / "sub.m95");
+  EXPECT_EQ(m95[0].substr(0, 18), "     1   1   0   0");
+  // theta of 100: sin(theta) = lambda / (2 a sin(beta)), by hand 2.963 degrees.
+  EXPECT_NEAR(std::stod(m95[0].substr(32, 7)), 2.96, 0.006) << m95[0];
+  EXPECT_NEAR(std::stod(m95[0].substr(39, 7)), 2.96, 0.006) << m95[0];
+  EXPECT_EQ(m95[2].substr(0, 18), "     2   0   2   1");
+  EXPECT_FALSE(testrun::slurp(r.s.work / "sub.m91").empty());
+  EXPECT_EQ(testrun::slurp(r.s.work / "p21c.m91"), m91);
+}
+
 TEST(SubgroupBatch, UnclosedOperatorsAreRefusedWithoutDialog) {
   BatchRun r;
   r.start("p21c", "Tools->Transformations->Go to subgroup structure\n");
