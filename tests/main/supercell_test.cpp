@@ -110,6 +110,36 @@ TEST(SupercellStructure, ModulatedAtomInTheDoubledCell) {
   EXPECT_FALSE(fs::exists(r.s.work / "com_m40.tmp"));
 }
 
+TEST(SupercellStructure, AtomsOfMoleculesAreExpandedToo) {
+  BatchRun r;
+  fs::copy(fs::path(VORN_TEST_DATA) / "main/com", r.s.work, fs::copy_options::recursive);
+  std::string m40 = testrun::slurp(r.s.work / "com.m40");
+  m40.replace(0, 21, "    1    1    0    0\n    1    1\n");
+  const std::size_t su = m40.find("O1                 0.000000");
+  m40.insert(su,
+             "Mol1      0 1               0.100000 0.200000 0.300000\n"
+             "O9        1  1     1.000000 0.100000 0.200000 0.300000\n"
+             " 0.010000 0.000000 0.000000 0.000000 0.000000 0.000000      0001100000\n"
+             "pos#1     1  0     1.000000                                 000  0  0  0\n"
+             "    0.000    0.000    0.000 0.000000 0.000000 0.000000      0000111\n");
+  std::ofstream(r.s.work / "com.m40") << m40;
+  r.go(Commands);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("atoms of molecule(s) will be first"), std::string::npos) << r.out;
+  const std::string out40 = testrun::slurp(r.s.work / "super.m40");
+  // The model atom, made independent (named O9a by the editor), in both subcells: x = (n + 0.1) / 2.
+  std::vector<double> x;
+  for (const std::string& l : lines(out40))
+    if (l.rfind("O9a-", 0) == 0 && l.substr(9, 9).find_first_not_of(' ') != std::string::npos) {
+      x.push_back(std::stod(l.substr(27, 9)));
+      EXPECT_NEAR(std::stod(l.substr(36, 9)), 0.2, 1e-6) << l;
+    }
+  ASSERT_EQ(x.size(), 2u) << out40;
+  EXPECT_NEAR(x[0], 0.05, 1e-6);
+  EXPECT_NEAR(x[1], 0.55, 1e-6);
+  EXPECT_NE(out40.find("\nO1-1 "), std::string::npos) << out40;
+}
+
 // A (3+1) P1 structure of n independent atoms on a grid, no waves.
 void gridstructure(const fs::path& work, int n) {
   std::string m50 = testrun::slurp(fs::path(VORN_TEST_DATA) / "main/com/com.m50");
