@@ -14,6 +14,7 @@
 #include "dist/disttorpl.h"
 #include "dist/inm40.h"
 #include "dist/nactidist.h"
+#include "dist/opencommandsdist.h"
 #include "dist/pisat.h"
 #include "dist/setcommandsdist.h"
 #include "files/iom50.h"
@@ -179,6 +180,11 @@ void installdist() {
   componentslots.dist = dist;
   componentslots.setcommandsdist = setcommandsdist;
   componentslots.bondvalbatch = bondvalbatch;
+  componentslots.opencommandsdist = opencommandsdist;
+  componentslots.rewritecommandsdist = rewritecommandsdist;
+  componentslots.distselectall = [] {
+    for (int i = 1; i <= MaxAtAll; ++i) kliced.CentralFlag(i) = kliced.NeighbourFlag(i) = 1;
+  };
 }
 
 }  // namespace vorn

@@ -8,6 +8,7 @@
 #include "crystal/molecp.h"
 #include "crystal/ortho.h"
 #include "crystal/phaseswitch.h"
+#include "editm40/atsave.h"
 #include "editm40/defgroup.h"
 #include "editm40/defortho.h"
 #include "editm40/em40editparameters.h"
@@ -21,6 +22,7 @@
 #include "editm40/newat.h"
 #include "editm40/newmol.h"
 #include "editm40/setmolname.h"
+#include "editm40/trma.h"
 #include "editm40/zmatm.h"
 #include "editm40/zmgroup.h"
 #include "editm40/zmki.h"
@@ -148,6 +150,14 @@ void installem40services() {
   componentslots.zmatm = zmatm;
   componentslots.em40editparameters = em40editparameters;
   componentslots.editm40 = editm40;
+  componentslots.zmatmall = zmatmall;
+  componentslots.em40settrop = em40settrop;
+  componentslots.em40settr = em40settr;
+  componentslots.em40transall = em40transall;
+  componentslots.em40expandall = em40expandall;
+  componentslots.mergat = mergat;
+  componentslots.setmolname = setmolname;
+  componentslots.molsun = molsun;
 }
 
 }  // namespace vorn

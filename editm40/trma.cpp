@@ -14,6 +14,13 @@ Trma trma;
 
 void resettrma() { trma = Trma(); }
 
+void em40settrop(int k, const float* rot, const float* shift) {
+  const int n = modul.NDim;
+  for (int i = 1; i <= n * n; ++i) trma.TrMat(i, k, 1) = rot[i - 1];
+  for (int i = 1; i <= n; ++i) trma.TrShift(i, k, 1) = shift[i - 1];
+  trma.NTrMat = k;
+}
+
 void em40settr(int mode) {
   const int n = modul.NDim;
   const int kph = metrics.KPhase;

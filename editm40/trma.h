@@ -28,6 +28,9 @@ struct Trma {
 extern Trma trma;
 void resettrma();
 
+// Operation k of part 1 given (NDim x NDim by columns and NDim components); the store then
+// holds operations 1..k.
+void em40settrop(int k, const float* rot, const float* shift);
 // Fills parts 2..NComp and every derived field of operations 1..NTrMat from TrMat and TrShift
 // of part 1: mode 0 copies them, otherwise W(p) T W(p)^-1 and W(p) t.
 void em40settr(int mode);

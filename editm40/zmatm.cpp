@@ -126,6 +126,9 @@ void relayoutkeys() {
   }
 }
 
+// The chosen model atoms of the molecules mols made independent atoms.
+void zmatmapply(const std::vector<int>& mols, const std::vector<std::vector<int>>& chosen, int& ich);
+
 }  // namespace
 
 void zmatmrephase(int i, const float* d) {
@@ -209,6 +212,31 @@ void zmatm(int& ich) {
       if (sel[static_cast<std::size_t>(a)]) k.push_back(s + a);
     chosen.push_back(k);
   }
+  zmatmapply(mols, chosen, ich);
+}
+
+void zmatmall(int& ich) {
+  ich = 0;
+  const int m1 = molecp.NMolecFr + 1, m2 = molecp.NMolecFr + molecp.NMolecLen;
+  if (m2 < m1) {
+    ich = 1;
+    return;
+  }
+  std::vector<int> mols;
+  std::vector<std::vector<int>> chosen;
+  for (int m = m1; m <= m2; ++m) {
+    mols.push_back(m);
+    const int s = molfirstslot(m);
+    std::vector<int> k;
+    for (int a = 0; a < molecp.NMolAt(m); ++a) k.push_back(s + a);
+    chosen.push_back(k);
+  }
+  zmatmapply(mols, chosen, ich);
+}
+
+namespace {
+
+void zmatmapply(const std::vector<int>& mols, const std::vector<std::vector<int>>& chosen, int& ich) {
   int count = cm4.NAtInd;
   for (std::size_t q = 0; q < mols.size(); ++q)
     count += static_cast<int>(chosen[q].size()) * molecp.NMolPos(mols[q]) *
@@ -289,5 +317,7 @@ void zmatm(int& ich) {
   mergat(1, merged);
   setor(0, 0);
 }
+
+}  // namespace
 
 }  // namespace vorn

@@ -9,5 +9,7 @@ namespace vorn {
 void zmatmrephase(int i, const float* d);
 // ich 1 when a choice was cancelled (the model as it was), else 0.
 void zmatm(int& ich);
+// The same without the choices: every model atom of every molecule of the phase.
+void zmatmall(int& ich);
 
 }  // namespace vorn

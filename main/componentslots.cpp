@@ -41,6 +41,41 @@ void callem40editparameters(int menu, int item) {
   else notbuilt("em40editparameters");
 }
 
+namespace {
+
+// ich 1 and the not-built error for an empty slot with an answer code.
+template <class F, class... A>
+void callich(F* slot, const char* name, int& ich, A... args) {
+  if (slot != nullptr) {
+    slot(args..., ich);
+    return;
+  }
+  ich = 1;
+  notbuilt(name);
+}
+
+}  // namespace
+
+void callem40settrop(int k, const float* rot, const float* shift) {
+  if (componentslots.em40settrop != nullptr) componentslots.em40settrop(k, rot, shift);
+  else notbuilt("em40settr");
+}
+void callem40settr(int mode) { runslot(componentslots.em40settr, mode, "em40settr"); }
+void callem40expandall(int& ich) { callich(componentslots.em40expandall, "em40expandall", ich); }
+void callem40transall(int& ich) { callich(componentslots.em40transall, "em40transall", ich); }
+void callmergat(int klic, int& ich) { callich(componentslots.mergat, "mergat", ich, klic); }
+void callsetmolname() { runslot(componentslots.setmolname, "setmolname"); }
+void callmolsun(int first, int last, int target) {
+  if (componentslots.molsun != nullptr) componentslots.molsun(first, last, target);
+  else notbuilt("molsun");
+}
+void callopencommandsrefine() { runslot(componentslots.opencommandsrefine, "opencommandsrefine"); }
+void callrewritecommandsrefine(int ich) {
+  runslot(componentslots.rewritecommandsrefine, ich, "rewritecommandsrefine");
+}
+void callopencommandsdist() { runslot(componentslots.opencommandsdist, "opencommandsdist"); }
+void callrewritecommandsdist(int ask) { runslot(componentslots.rewritecommandsdist, ask, "rewritecommandsdist"); }
+
 void runfourier() { runslot(componentslots.fourier, "fourier"); }
 
 void calleditm40() { runslot(componentslots.editm40, "editm40"); }

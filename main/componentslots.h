@@ -33,7 +33,25 @@ struct ComponentSlots {
   void (*updateciffile)() = nullptr;  // Tools -> specialities, line 10: the CIF item list
   void (*refsummary)() = nullptr;     // Tools -> specialities, line 9: the Fo/Fc summary run
   void (*bondvalbatch)() = nullptr;   // Tools -> specialities, line 5: the CIF bond-valence tool
-  void (*zmatm)(int& ich) = nullptr;  // atoms of molecules to the atomic part (the supercell's)
+  void (*zmatm)(int& ich) = nullptr;  // atoms of molecules to the atomic part
+  void (*zmatmall)(int& ich) = nullptr;  // the same for every atom of every molecule (the supercell's)
+  // The structure editor's transformations for the structure-wide tools: operation k of part 1
+  // set (the store then holds k), the derived fields, the transformation or expansion of the
+  // current phase, the merging of coinciding atoms, the molecule-position names and the moves
+  // of molecule records.
+  void (*em40settrop)(int k, const float* rot, const float* shift) = nullptr;
+  void (*em40settr)(int mode) = nullptr;
+  void (*em40transall)(int& ich) = nullptr;
+  void (*em40expandall)(int& ich) = nullptr;
+  void (*mergat)(int klic, int& ich) = nullptr;
+  void (*setmolname)() = nullptr;
+  void (*molsun)(int first, int last, int target) = nullptr;
+  // The "refine" and "dist" blocks loaded for editing and written back.
+  void (*opencommandsrefine)() = nullptr;
+  void (*rewritecommandsrefine)(int ich) = nullptr;
+  void (*opencommandsdist)() = nullptr;
+  void (*rewritecommandsdist)(int ask) = nullptr;
+  void (*distselectall)() = nullptr;  // every atom a central and a neighbour atom
   void (*em40editparameters)(int menu, int item) = nullptr;  // the Parameters pull-down
   void (*drkumaindex)(int source) = nullptr;  // Tools -> specialities, line 8: indexing (source 0)
 };
@@ -61,6 +79,20 @@ void callrefine(int mode);
 void callzmatm(int& ich);
 // Line menu (item: its second level) of the Parameters pull-down.
 void callem40editparameters(int menu, int item);
+// The structure editor's services of the transformations; each sets ErrFlag and tells that it
+// is not built when its slot is empty (callem40settrop, callem40expand and callmergat then
+// leave ich 1).
+void callem40settrop(int k, const float* rot, const float* shift);
+void callem40settr(int mode);
+void callem40expandall(int& ich);
+void callem40transall(int& ich);
+void callmergat(int klic, int& ich);
+void callsetmolname();
+void callmolsun(int first, int last, int target);
+void callopencommandsrefine();
+void callrewritecommandsrefine(int ich);
+void callopencommandsdist();
+void callrewritecommandsdist(int ask);
 // The MEM export: the dialog again with the file it hands back, until it hands back none.
 void runmemexport();
 

@@ -31,15 +31,11 @@ void runsir(int) { notbuilt("runsir"); }
 void celltr() { notbuilt("celltr"); }
 void drchngmodvec() { notbuilt("drchngmodvec"); }
 void originshift() { notbuilt("originshift"); }
-void gotosubgroup() { notbuilt("gotosubgroup"); }
-void trsuper() { notbuilt("trsuper"); }
 void goto3d() { notbuilt("goto3d"); }
 void transtls() { notbuilt("transtls"); }
 void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }
 void crlmakesimstr() { notbuilt("crlmakesimstr"); }
-void createnewphase() { notbuilt("createnewphase"); }
-void deletephase() { notbuilt("deletephase"); }
 void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
 void tpintegration() { notbuilt("tpintegration"); }
 void viewerprep() { notbuilt("viewerprep"); }

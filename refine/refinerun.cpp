@@ -53,6 +53,7 @@
 #include "refine/loopdistang.h"
 #include "refine/nactirefine.h"
 #include "refine/normalmatrix.h"
+#include "refine/opencommandsrefine.h"
 #include "refine/pwdhooks.h"
 #include "refine/refine.h"
 #include "refine/refloop.h"
@@ -739,6 +740,8 @@ void refineslot(int mode) {
 void installrefine() {
   componentslots.refine = refineslot;
   componentslots.refsummary = refsummary;
+  componentslots.opencommandsrefine = opencommandsrefine;
+  componentslots.rewritecommandsrefine = rewritecommandsrefine;
 }
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/batchrecords.h"
+#include "platform/but.h"
 #include "platform/cross.h"
 #include "platform/edw.h"
 #include "platform/event.h"
@@ -140,6 +141,16 @@ QuestBatchStep fequestbatchstep(int id) {
   if (batchlabelmatches(record, "Ok")) return QuestBatchStep::Enter;
   if (batchlabelmatches(record, "Esc")) return QuestBatchStep::Esc;
   std::string label, value;
+  // A record naming a push button of the dialog presses it.
+  if (record.find('=') == std::string::npos)
+    for (int g = but.ButtonFr; g <= but.ButtonMax && g <= MaxButtons; ++g) {
+      const int st = but.ButtonState(g);
+      if ((st != 1 && st != 2) || g == quest.OkButton || g == quest.EscButton) continue;
+      if (!batchlabelmatches(record, but.ButtonText(g))) continue;
+      batchnote(title(id) + ": " + withouthotkey(usedpart(but.ButtonText(g))) + " pressed");
+      setevent(1, g - but.ButtonFr + 1, g);
+      return QuestBatchStep::Event;
+    }
   if (!batchassignment(record, label, value)) {
     batchwarning(record, "matches nothing open", "\"" + title(id) + "\" takes \"label = value\", \"Ok\" or \"Esc\"");
     return QuestBatchStep::Next;
@@ -150,6 +161,11 @@ QuestBatchStep fequestbatchstep(int id) {
     const int s = cross.CrwState(g);
     if ((s == 1 || s == 2) && batchlabelmatches(label, cross.CrwText(g))) return setcrw(id, g, record, value);
   }
+  // An edit window without a label goes by the dialog's title.
+  if (batchlabelmatches(label, title(id)))
+    for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g)
+      if (edw.EdwState(g) == 1 && usedpart(withouthotkey(usedpart(edw.EdwLabel(g)))).empty())
+        return setedw(id, g, record, value);
   // A list of selection lines goes by the dialog's title.
   if (anyselw() && batchlabelmatches(label, title(id))) return setselw(id, record, value);
   batchwarning(record, "matches nothing open", "\"" + title(id) + "\" has no item \"" + label + "\"");
