@@ -159,15 +159,25 @@ int generalpass(Run& r, int i3, const float* x46, int& heldblock) {
       mape.FirstSecHeld = start;
       mape.LastSecHeld = end;
       mape.NSecHeld = end - start + 1;
+      ExmapFrame frame;
+      exmapframe(frame);
+      float o[3], a1[3], a2[3], a3[3];
+      for (int i = 1; i <= 3; ++i) {
+        o[i - 1] = obrez.SecOrigin(i);
+        a1[i - 1] = obrez.SecAxis(i, 1);
+        a2[i - 1] = obrez.SecAxis(i, 2);
+        a3[i - 1] = obrez.SecAxis(i, 3);
+      }
       int p = 0;
+      float x[6];
+      for (int k = 0; k < 3; ++k) x[3 + k] = x46[k];
       for (int i2 = 1; i2 <= n2; ++i2)
         for (int i1 = 1; i1 <= n1; ++i1) {
           ++p;
           if (r.filled[p - 1]) continue;
-          float x[6];
-          gridpoint(i1, i2, i3, x46, x);
+          for (int i = 0; i < 3; ++i) x[i] = o[i] + (i1 - 1) * a1[i] + (i2 - 1) * a2[i] + (i3 - 1) * a3[i];
           int found = 0;
-          exmap(x, p, found, ts);
+          exmap(frame, x, p, found, ts);
           if (found) {
             r.filled[p - 1] = 1;
             --left;
@@ -392,7 +402,8 @@ bool calculate() {
     if (mapy.PeriodStep(3) > 0.f) q = mapy.Nx(3) + 1;
     mapy.NSecBuffered = q;
     const int h = std::min(ConMaxHeldWords / psrc, q);
-    conwork.Held.assign(static_cast<size_t>(h) * psrc, 0.f);
+    // every section is read into it before it is used: no clearing
+    conwork.Held.resize(static_cast<size_t>(h) * psrc);
   } else {
     r.A = pdf.NItems;
     const int nt = std::max(pdf.NT, 1);
