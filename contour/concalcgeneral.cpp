@@ -84,13 +84,22 @@ bool advanceby(Run& r, long long n) {
   return true;
 }
 
-// Crystal coordinates of grid point (i1, i2) of section i3, with the extra coordinates x46.
-void gridpoint(int i1, int i2, int i3, const float* x46, float* x) {
-  for (int i = 1; i <= 3; ++i)
-    x[i - 1] = obrez.SecOrigin(i) + (i1 - 1) * obrez.SecAxis(i, 1) + (i2 - 1) * obrez.SecAxis(i, 2) +
-               (i3 - 1) * obrez.SecAxis(i, 3);
-  for (int k = 0; k < 3; ++k) x[3 + k] = x46[k];
-}
+// Crystal coordinates of the grid points of the section, the section's vectors taken once.
+struct SectionGrid {
+  float o[3], a1[3], a2[3], a3[3];
+  SectionGrid() {
+    for (int i = 1; i <= 3; ++i) {
+      o[i - 1] = obrez.SecOrigin(i);
+      a1[i - 1] = obrez.SecAxis(i, 1);
+      a2[i - 1] = obrez.SecAxis(i, 2);
+      a3[i - 1] = obrez.SecAxis(i, 3);
+    }
+  }
+  // point (i1, i2) of section i3 into x(1..3)
+  void point(int i1, int i2, int i3, float* x) const {
+    for (int i = 0; i < 3; ++i) x[i] = o[i] + (i1 - 1) * a1[i] + (i2 - 1) * a2[i] + (i3 - 1) * a3[i];
+  }
+};
 
 M81Header workheader(const Run& r) {
   M81Header h;
@@ -161,13 +170,7 @@ int generalpass(Run& r, int i3, const float* x46, int& heldblock) {
       mape.NSecHeld = end - start + 1;
       ExmapFrame frame;
       exmapframe(frame);
-      float o[3], a1[3], a2[3], a3[3];
-      for (int i = 1; i <= 3; ++i) {
-        o[i - 1] = obrez.SecOrigin(i);
-        a1[i - 1] = obrez.SecAxis(i, 1);
-        a2[i - 1] = obrez.SecAxis(i, 2);
-        a3[i - 1] = obrez.SecAxis(i, 3);
-      }
+      const SectionGrid grid;
       int p = 0;
       float x[6];
       for (int k = 0; k < 3; ++k) x[3 + k] = x46[k];
@@ -175,7 +178,7 @@ int generalpass(Run& r, int i3, const float* x46, int& heldblock) {
         for (int i1 = 1; i1 <= n1; ++i1) {
           ++p;
           if (r.filled[p - 1]) continue;
-          for (int i = 0; i < 3; ++i) x[i] = o[i] + (i1 - 1) * a1[i] + (i2 - 1) * a2[i] + (i3 - 1) * a3[i];
+          grid.point(i1, i2, i3, x);
           int found = 0;
           exmap(frame, x, p, found, ts);
           if (found) {
@@ -308,13 +311,15 @@ bool modelsection(Run& r, int i3, const float* x46, int status_index, float z) {
         range(0, n1, lo1, hi1);
         range(1, n2, lo2, hi2);
       }
+      const SectionGrid grid;
+      float x[6];
+      for (int k = 0; k < 3; ++k) x[3 + k] = x46[k];
       for (int i2 = 1; i2 <= n2; ++i2) {
         int done = 0;
         if (i2 >= lo2 && i2 <= hi2)
           for (int i1 = lo1; i1 <= hi1; ++i1) {
             const int p = (i2 - 1) * n1 + i1 - 1;
-            float x[6];
-            gridpoint(i1, i2, i3, x46, x);
+            grid.point(i1, i2, i3, x);
             if (itemvalue(e, x, o, v)) {
               if (c == 0) {
                 if (r.gradient) {

@@ -73,8 +73,12 @@ void valuesums(const float* v, float r, const float* pn, int lmax, float* s) {
     if (m > 0) qmm *= float(2 * m - 1);
     q[m][m] = qmm;
     if (m + 1 <= lmax) q[m][m + 1] = float(2 * m + 1) * z * qmm;
-    for (int l = m + 2; l <= lmax; ++l)
-      q[m][l] = (float(2 * l - 1) * z * q[m][l - 1] - float(l + m - 1) * q[m][l - 2]) / float(l - m);
+    for (int l = m + 2; l <= lmax; ++l) {
+      const float a = float(2 * l - 1) * z * q[m][l - 1] - float(l + m - 1) * q[m][l - 2];
+      // halving and quartering are exact as products
+      const int d = l - m;
+      q[m][l] = d == 2 ? a * 0.5f : d == 4 ? a * 0.25f : a / float(d);
+    }
   }
   for (int l = 0; l <= lmax; ++l) {
     float e = pn[l * l] * q[0][l];
