@@ -84,20 +84,24 @@ bool advanceby(Run& r, long long n) {
   return true;
 }
 
-// Crystal coordinates of the grid points of the section, the section's vectors taken once.
+// Crystal coordinates of the grid points of the section: origin + (i1 - 1) a1 + (i2 - 1) a2 +
+// (i3 - 1) a3, summed in that order, the first sum taken once per column.
 struct SectionGrid {
-  float o[3], a1[3], a2[3], a3[3];
-  SectionGrid() {
+  std::vector<float> column;  // origin + (i1 - 1) a1, by i1
+  float a2[3], a3[3];
+  explicit SectionGrid(int n1) : column(static_cast<size_t>(std::max(n1, 0)) * 3) {
+    for (int i1 = 1; i1 <= n1; ++i1)
+      for (int i = 1; i <= 3; ++i)
+        column[static_cast<size_t>(i1 - 1) * 3 + i - 1] = obrez.SecOrigin(i) + (i1 - 1) * obrez.SecAxis(i, 1);
     for (int i = 1; i <= 3; ++i) {
-      o[i - 1] = obrez.SecOrigin(i);
-      a1[i - 1] = obrez.SecAxis(i, 1);
       a2[i - 1] = obrez.SecAxis(i, 2);
       a3[i - 1] = obrez.SecAxis(i, 3);
     }
   }
   // point (i1, i2) of section i3 into x(1..3)
   void point(int i1, int i2, int i3, float* x) const {
-    for (int i = 0; i < 3; ++i) x[i] = o[i] + (i1 - 1) * a1[i] + (i2 - 1) * a2[i] + (i3 - 1) * a3[i];
+    const float* c = &column[static_cast<size_t>(i1 - 1) * 3];
+    for (int i = 0; i < 3; ++i) x[i] = c[i] + (i2 - 1) * a2[i] + (i3 - 1) * a3[i];
   }
 };
 
@@ -170,7 +174,7 @@ int generalpass(Run& r, int i3, const float* x46, int& heldblock) {
       mape.NSecHeld = end - start + 1;
       ExmapFrame frame;
       exmapframe(frame);
-      const SectionGrid grid;
+      const SectionGrid grid(n1);
       int p = 0;
       float x[6];
       for (int k = 0; k < 3; ++k) x[3 + k] = x46[k];
@@ -311,7 +315,7 @@ bool modelsection(Run& r, int i3, const float* x46, int status_index, float z) {
         range(0, n1, lo1, hi1);
         range(1, n2, lo2, hi2);
       }
-      const SectionGrid grid;
+      const SectionGrid grid(n1);
       float x[6];
       for (int k = 0; k < 3; ++k) x[3 + k] = x46[k];
       for (int i2 = 1; i2 <= n2; ++i2) {
