@@ -101,7 +101,10 @@ struct SectionGrid {
   // point (i1, i2) of section i3 into x(1..3)
   void point(int i1, int i2, int i3, float* x) const {
     const float* c = &column[static_cast<size_t>(i1 - 1) * 3];
-    for (int i = 0; i < 3; ++i) x[i] = c[i] + (i2 - 1) * a2[i] + (i3 - 1) * a3[i];
+    const float j2 = static_cast<float>(i2 - 1), j3 = static_cast<float>(i3 - 1);
+    x[0] = c[0] + j2 * a2[0] + j3 * a3[0];
+    x[1] = c[1] + j2 * a2[1] + j3 * a3[1];
+    x[2] = c[2] + j2 * a2[2] + j3 * a3[2];
   }
 };
 
@@ -201,10 +204,10 @@ int generalpass(Run& r, int i3, const float* x46, int& heldblock) {
 // Value of the prepared item at grid point x (density kinds: Cartesian difference in scr).
 bool itemvalue(int item, const float* x, const float* o, float* v) {
   if (zaklc.MapKind == 4) {
-    float d[3];
-    for (int i = 0; i < 3; ++i) d[i] = x[i] - pdf.ItemX(i + 1, item);
-    float c[3];
-    for (int i = 0; i < 3; ++i) c[i] = o[i] * d[0] + o[i + 3] * d[1] + o[i + 6] * d[2];
+    const float d[3] = {x[0] - pdf.ItemX(1, item), x[1] - pdf.ItemX(2, item),
+                        x[2] - pdf.ItemX(3, item)};
+    const float c[3] = {o[0] * d[0] + o[3] * d[1] + o[6] * d[2], o[1] * d[0] + o[4] * d[1] + o[7] * d[2],
+                        o[2] * d[0] + o[5] * d[1] + o[8] * d[2]};
     const float rr = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
     if (rr > pdf.AtomCutoff) return false;
     for (int i = 1; i <= 3; ++i) scr.ScrPoint(i) = c[i - 1];

@@ -192,7 +192,8 @@ void exmap(const ExmapFrame& f, const float* p, int index, int& found, const flo
       for (int c = 0; c < f.nlatt; ++c) {
         const float* cv = &f.centr[static_cast<size_t>(c) * 3];
         const float w0 = v0 + cv[0], w1 = v1 + cv[1], w2 = v2 + cv[2];
-        float m[3] = {((0.f + q[0] * w0) + q[3] * w1) + q[6] * w2, ((0.f + q[1] * w0) + q[4] * w1) + q[7] * w2,
+        float m[3] = {((0.f + q[0] * w0) + q[3] * w1) + q[6] * w2,
+                      ((0.f + q[1] * w0) + q[4] * w1) + q[7] * w2,
                       ((0.f + q[2] * w0) + q[5] * w1) + q[8] * w2};
         bool accepted = true;
         for (int i = 0; i < 3; ++i) {
