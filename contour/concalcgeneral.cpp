@@ -472,8 +472,9 @@ bool calculate() {
     feflowchartopen(-1.f, -1.f, every, ntotal, std::string(titles[std::clamp(zaklc.MapKind, 1, 4)]) + "\n\n",
                     "", "");
   }
-  r.section.assign(r.P, 0.f);
-  r.filled.assign(r.P, 0);
+  // cleared section by section
+  r.section.resize(r.P);
+  r.filled.resize(r.P);
   if (r.model) {
     r.variance.assign(r.errmap ? r.P : 0, 0.f);
     r.perturbed.assign(r.errmap ? r.P : 0, 0.f);
@@ -483,7 +484,7 @@ bool calculate() {
       r.gz.assign(r.P, 0.f);
     }
   }
-  if (!r.model) conwork.Section.assign(r.P, 0.f);
+  if (!r.model) conwork.Section.resize(r.P);
   conwork.SectionStatus.assign(static_cast<size_t>(std::max(1, mapy.NxCalc(3) * r.E)), 0);
   int heldblock = -1;
   for (int e = 1; e <= r.E; ++e) {
