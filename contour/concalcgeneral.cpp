@@ -84,13 +84,29 @@ bool advanceby(Run& r, long long n) {
   return true;
 }
 
-// Crystal coordinates of grid point (i1, i2) of section i3, with the extra coordinates x46.
-void gridpoint(int i1, int i2, int i3, const float* x46, float* x) {
-  for (int i = 1; i <= 3; ++i)
-    x[i - 1] = obrez.SecOrigin(i) + (i1 - 1) * obrez.SecAxis(i, 1) + (i2 - 1) * obrez.SecAxis(i, 2) +
-               (i3 - 1) * obrez.SecAxis(i, 3);
-  for (int k = 0; k < 3; ++k) x[3 + k] = x46[k];
-}
+// Crystal coordinates of the grid points of the section: origin + (i1 - 1) a1 + (i2 - 1) a2 +
+// (i3 - 1) a3, summed in that order, the first sum taken once per column.
+struct SectionGrid {
+  std::vector<float> column;  // origin + (i1 - 1) a1, by i1
+  float a2[3], a3[3];
+  explicit SectionGrid(int n1) : column(static_cast<size_t>(std::max(n1, 0)) * 3) {
+    for (int i1 = 1; i1 <= n1; ++i1)
+      for (int i = 1; i <= 3; ++i)
+        column[static_cast<size_t>(i1 - 1) * 3 + i - 1] = obrez.SecOrigin(i) + (i1 - 1) * obrez.SecAxis(i, 1);
+    for (int i = 1; i <= 3; ++i) {
+      a2[i - 1] = obrez.SecAxis(i, 2);
+      a3[i - 1] = obrez.SecAxis(i, 3);
+    }
+  }
+  // point (i1, i2) of section i3 into x(1..3)
+  void point(int i1, int i2, int i3, float* x) const {
+    const float* c = &column[static_cast<size_t>(i1 - 1) * 3];
+    const float j2 = static_cast<float>(i2 - 1), j3 = static_cast<float>(i3 - 1);
+    x[0] = c[0] + j2 * a2[0] + j3 * a3[0];
+    x[1] = c[1] + j2 * a2[1] + j3 * a3[1];
+    x[2] = c[2] + j2 * a2[2] + j3 * a3[2];
+  }
+};
 
 M81Header workheader(const Run& r) {
   M81Header h;
@@ -159,15 +175,19 @@ int generalpass(Run& r, int i3, const float* x46, int& heldblock) {
       mape.FirstSecHeld = start;
       mape.LastSecHeld = end;
       mape.NSecHeld = end - start + 1;
+      ExmapFrame frame;
+      exmapframe(frame);
+      const SectionGrid grid(n1);
       int p = 0;
+      float x[6];
+      for (int k = 0; k < 3; ++k) x[3 + k] = x46[k];
       for (int i2 = 1; i2 <= n2; ++i2)
         for (int i1 = 1; i1 <= n1; ++i1) {
           ++p;
           if (r.filled[p - 1]) continue;
-          float x[6];
-          gridpoint(i1, i2, i3, x46, x);
+          grid.point(i1, i2, i3, x);
           int found = 0;
-          exmap(x, p, found, ts);
+          exmap(frame, x, p, found, ts);
           if (found) {
             r.filled[p - 1] = 1;
             --left;
@@ -184,10 +204,10 @@ int generalpass(Run& r, int i3, const float* x46, int& heldblock) {
 // Value of the prepared item at grid point x (density kinds: Cartesian difference in scr).
 bool itemvalue(int item, const float* x, const float* o, float* v) {
   if (zaklc.MapKind == 4) {
-    float d[3];
-    for (int i = 0; i < 3; ++i) d[i] = x[i] - pdf.ItemX(i + 1, item);
-    float c[3];
-    for (int i = 0; i < 3; ++i) c[i] = o[i] * d[0] + o[i + 3] * d[1] + o[i + 6] * d[2];
+    const float d[3] = {x[0] - pdf.ItemX(1, item), x[1] - pdf.ItemX(2, item),
+                        x[2] - pdf.ItemX(3, item)};
+    const float c[3] = {o[0] * d[0] + o[3] * d[1] + o[6] * d[2], o[1] * d[0] + o[4] * d[1] + o[7] * d[2],
+                        o[2] * d[0] + o[5] * d[1] + o[8] * d[2]};
     const float rr = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
     if (rr > pdf.AtomCutoff) return false;
     for (int i = 1; i <= 3; ++i) scr.ScrPoint(i) = c[i - 1];
@@ -298,13 +318,15 @@ bool modelsection(Run& r, int i3, const float* x46, int status_index, float z) {
         range(0, n1, lo1, hi1);
         range(1, n2, lo2, hi2);
       }
+      const SectionGrid grid(n1);
+      float x[6];
+      for (int k = 0; k < 3; ++k) x[3 + k] = x46[k];
       for (int i2 = 1; i2 <= n2; ++i2) {
         int done = 0;
         if (i2 >= lo2 && i2 <= hi2)
           for (int i1 = lo1; i1 <= hi1; ++i1) {
             const int p = (i2 - 1) * n1 + i1 - 1;
-            float x[6];
-            gridpoint(i1, i2, i3, x46, x);
+            grid.point(i1, i2, i3, x);
             if (itemvalue(e, x, o, v)) {
               if (c == 0) {
                 if (r.gradient) {
@@ -392,7 +414,8 @@ bool calculate() {
     if (mapy.PeriodStep(3) > 0.f) q = mapy.Nx(3) + 1;
     mapy.NSecBuffered = q;
     const int h = std::min(ConMaxHeldWords / psrc, q);
-    conwork.Held.assign(static_cast<size_t>(h) * psrc, 0.f);
+    // every section is read into it before it is used: no clearing
+    conwork.Held.resize(static_cast<size_t>(h) * psrc);
   } else {
     r.A = pdf.NItems;
     const int nt = std::max(pdf.NT, 1);
@@ -449,8 +472,9 @@ bool calculate() {
     feflowchartopen(-1.f, -1.f, every, ntotal, std::string(titles[std::clamp(zaklc.MapKind, 1, 4)]) + "\n\n",
                     "", "");
   }
-  r.section.assign(r.P, 0.f);
-  r.filled.assign(r.P, 0);
+  // cleared section by section
+  r.section.resize(r.P);
+  r.filled.resize(r.P);
   if (r.model) {
     r.variance.assign(r.errmap ? r.P : 0, 0.f);
     r.perturbed.assign(r.errmap ? r.P : 0, 0.f);
@@ -460,7 +484,7 @@ bool calculate() {
       r.gz.assign(r.P, 0.f);
     }
   }
-  if (!r.model) conwork.Section.assign(r.P, 0.f);
+  if (!r.model) conwork.Section.resize(r.P);
   conwork.SectionStatus.assign(static_cast<size_t>(std::max(1, mapy.NxCalc(3) * r.E)), 0);
   int heldblock = -1;
   for (int e = 1; e <= r.E; ++e) {

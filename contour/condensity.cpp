@@ -46,6 +46,15 @@ bool oddm(int k) {
 }
 
 float intpower(float x, int n) {
+  // the usual powers written out, the products in the order of the loop
+  switch (n) {
+    case 0: return 1.f;
+    case 1: return x;
+    case 2: return x * x;
+    case 3: return (x * x) * x;
+    case 4: return ((x * x) * x) * x;
+    default: break;
+  }
   float p = 1.f;
   for (int k = 0; k < n; ++k) p *= x;
   return n >= 0 ? p : std::pow(x, float(n));
@@ -54,36 +63,54 @@ float intpower(float x, int n) {
 // Per order the sum of the density-normalised harmonics at the direction of v times pn (the
 // populations with their norms and the signs of spherharmnsum folded in): the values of
 // spherharmnsum without its derivatives.
-void valuesums(const float* v, float r, const float* pn, int lmax, float* s) {
+[[gnu::always_inline]] inline void valuesumsof(const float* v, float r, const float* pn, const int lmax,
+                                               float* s) {
   if (double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2] < 0.00001) {
     for (int l = 0; l <= lmax; ++l) s[l] = 0.f;
     return;
   }
   const float ir = 1.f / r, x = v[0] * ir, y = v[1] * ir, z = v[2] * ir;
-  float cm[8], sm[8];
+  float cm[8] = {}, sm[8] = {};
   cm[0] = 1.f;
   sm[0] = 0.f;
+  #pragma GCC unroll 8
   for (int m = 1; m <= lmax; ++m) {
     cm[m] = cm[m - 1] * x - sm[m - 1] * y;
     sm[m] = sm[m - 1] * x + cm[m - 1] * y;
   }
-  float q[8][8];
+  float q[8][8] = {};
   float qmm = 1.f;
+  #pragma GCC unroll 8
   for (int m = 0; m <= lmax; ++m) {
     if (m > 0) qmm *= float(2 * m - 1);
     q[m][m] = qmm;
     if (m + 1 <= lmax) q[m][m + 1] = float(2 * m + 1) * z * qmm;
-    for (int l = m + 2; l <= lmax; ++l)
-      q[m][l] = (float(2 * l - 1) * z * q[m][l - 1] - float(l + m - 1) * q[m][l - 2]) / float(l - m);
+    #pragma GCC unroll 8
+    for (int l = m + 2; l <= lmax; ++l) {
+      const float a = float(2 * l - 1) * z * q[m][l - 1] - float(l + m - 1) * q[m][l - 2];
+      // halving and quartering are exact as products
+      const int d = l - m;
+      q[m][l] = d == 2 ? a * 0.5f : d == 4 ? a * 0.25f : a / float(d);
+    }
   }
+  #pragma GCC unroll 8
   for (int l = 0; l <= lmax; ++l) {
     float e = pn[l * l] * q[0][l];
+    #pragma GCC unroll 8
     for (int m = 1; m <= l; ++m) {
       const int k = l * l + 2 * m - 1;
       e += q[m][l] * (pn[k] * cm[m] + pn[k + 1] * sm[m]);
     }
     s[l] = e;
   }
+}
+
+// With the hexadecapole order, the usual one, the loops are unrolled.
+void valuesums(const float* v, float r, const float* pn, int lmax, float* s) {
+  if (lmax == 4)
+    valuesumsof(v, r, pn, 4, s);
+  else
+    valuesumsof(v, r, pn, std::clamp(lmax, 0, 7), s);  // the orders the arrays hold
 }
 
 float tab(const float* f, float x) { return finter(x, f, TabStep, RhoTabPoints); }

@@ -167,7 +167,11 @@ float pdfat(const float* x, float t, int item, int mode, int& ierr) {
     for (int j = 0; j < 6; ++j) s += rt[j * 6 + i] * b[2][j];
     br[i] = s;
   }
-  for (int k = 3; k <= kmax; ++k) {
+  // the unit operator leaves the tensors as they are
+  bool unit = true;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) unit = unit && r[j * 3 + i] == (i == j ? 1.f : 0.f);
+  for (int k = 3; k <= kmax && !unit; ++k) {
     const int n = NComp[k];
     float out[28];
     srotc(r, k, rt);

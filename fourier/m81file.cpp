@@ -104,12 +104,19 @@ bool m81open(int unit, std::string_view name, M81Header& h) {
   return true;
 }
 
+// The words of the file are little-endian: on such a host the values go as they stand.
+constexpr bool NativeWords = std::endian::native == std::endian::little;
+
 bool m81writesection(int unit, int s, const float* values, int n) {
+  if constexpr (NativeWords)
+    return unitwritedirect(unit, s + 1, values, static_cast<std::size_t>(n) * 4) == UnitOk;
   const auto b = realbytes(values, n);
   return unitwritedirect(unit, s + 1, b.data(), b.size()) == UnitOk;
 }
 
 bool m81readsection(int unit, int s, float* values, int n) {
+  if constexpr (NativeWords)
+    return unitreaddirect(unit, s + 1, values, static_cast<std::size_t>(n) * 4) == UnitOk;
   std::vector<unsigned char> b(static_cast<std::size_t>(n) * 4);
   if (unitreaddirect(unit, s + 1, b.data(), b.size()) != UnitOk) return false;
   for (int i = 0; i < n; ++i) values[i] = getreal(&b[static_cast<std::size_t>(i) * 4]);

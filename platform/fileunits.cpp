@@ -404,11 +404,22 @@ int unitwritedirect(int unit, int recno, const void* data, std::size_t n) {
   Unit* u = bound(unit);
   if (!u || u->access != UnitAccess::Direct) return UnitNotOpen;
   if (recno < 1 || n > u->reclen || u->readonly) return UnitError;
-  std::string rec(u->reclen, '\0');
-  if (n > 0) std::memcpy(rec.data(), data, n);
   off_t at = static_cast<off_t>(recno - 1) * static_cast<off_t>(u->reclen);
-  if (!writeall(u->fd, rec.data(), rec.size(), at)) return UnitError;
-  off_t after = at + static_cast<off_t>(rec.size());
+  if (n == u->reclen) {
+    // a full record needs no padded copy
+    if (!writeall(u->fd, static_cast<const char*>(data), n, at)) return UnitError;
+  } else {
+    // the data, then the record padded with zeros from a small block (long records are not
+    // copied whole)
+    static const std::string zeros(16384, '\0');
+    if (n > 0 && !writeall(u->fd, static_cast<const char*>(data), n, at)) return UnitError;
+    for (std::size_t done = n; done < u->reclen;) {
+      const std::size_t k = std::min(zeros.size(), u->reclen - done);
+      if (!writeall(u->fd, zeros.data(), k, at + static_cast<off_t>(done))) return UnitError;
+      done += k;
+    }
+  }
+  off_t after = at + static_cast<off_t>(u->reclen);
   if (after > u->end) u->end = u->physend = after;
   return UnitOk;
 }
