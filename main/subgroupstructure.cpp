@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "files/prfr.h"
 #include "files/setbasic.h"
 #include "main/componentslots.h"
+#include "main/copyinto.h"
 #include "main/gotosubgroup.h"
 #include "main/question.h"
 #include "main/structurecommands.h"
@@ -238,26 +238,6 @@ bool outputdialog(std::string& name, bool offertwin, bool& twinned) {
   }
 }
 
-// source copied to target through a copy renamed into place; false when it failed.
-bool copyinto(const std::string& source, const std::string& target) {
-  const std::string tmp = target + ".tmp";
-  fecopyfile(source, tmp);
-  std::error_code ec;
-  if (!std::filesystem::exists(tmp, ec)) {
-    fechybne(-1.f, -1.f, "the file \"" + target + "\" could not be written", "", 0, 2);
-    units.ErrFlag = 1;
-    return false;
-  }
-  std::filesystem::rename(tmp, target, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    fechybne(-1.f, -1.f, "the file \"" + target + "\" could not be written", "", 0, 2);
-    units.ErrFlag = 1;
-    return false;
-  }
-  return true;
-}
-
 // base.m91 as the reduced reflections of name.m95 (angles 0, 0, theta, theta); the number
 // of reflections, -1 after a failure.
 int convertm91(const std::string& base, const std::string& name) {
@@ -305,14 +285,7 @@ int convertm91(const std::string& base, const std::string& name) {
   }
   unitclose(91);
   ok = unitclose(95) == UnitOk && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, target, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    fechybne(-1.f, -1.f, "the file \"" + target + "\" could not be written", "", 0, 2);
-    units.ErrFlag = 1;
-    return -1;
-  }
+  if (!renameintoplace(tmp, target, ok)) return -1;
   return n;
 }
 

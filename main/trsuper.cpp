@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "files/iom50.h"
 #include "files/pwdc.h"
 #include "main/componentslots.h"
+#include "main/copyinto.h"
 #include "main/question.h"
 #include "main/structurecommands.h"
 #include "platform/anhk.h"
@@ -282,20 +282,6 @@ bool expandatom(int i, int maxlen) {
   return true;
 }
 
-bool copyinto(const std::string& source, const std::string& target) {
-  const std::string tmp = target + ".tmp";
-  fecopyfile(source, tmp);
-  std::error_code ec;
-  if (std::filesystem::exists(tmp, ec)) std::filesystem::rename(tmp, target, ec);
-  if (ec || !std::filesystem::exists(target)) {
-    std::filesystem::remove(tmp, ec);
-    fechybne(-1.f, -1.f, "the file \"" + target + "\" could not be written", "", 0, 2);
-    units.ErrFlag = 1;
-    return false;
-  }
-  return true;
-}
-
 // The reflections of base.m91 into name.m91 with supercell indices.
 bool reflections(const std::string& base, const std::string& name) {
   const int nd = modul.NDim;
@@ -341,14 +327,7 @@ bool reflections(const std::string& base, const std::string& name) {
   if (ok) ok = unitwriterecord(99, " 999") == UnitOk;
   unitclose(91);
   ok = unitclose(99) == UnitOk && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, target, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    fechybne(-1.f, -1.f, "the file \"" + target + "\" could not be written", "", 0, 2);
-    units.ErrFlag = 1;
-    return false;
-  }
+  if (!renameintoplace(tmp, target, ok)) return false;
   if (!bad.empty()) {
     infow.NInfo = static_cast<int>(bad.size());
     for (int k = 0; k < infow.NInfo; ++k) infow.TextInfo(k + 1) = bad[static_cast<std::size_t>(k)];
