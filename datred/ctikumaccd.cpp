@@ -130,7 +130,7 @@ bool vectorsdialog() {
   for (int k = 1; k <= n; k++) {
     fequestedwmake(id, 5.f, k, 130.f, k, "%" + std::to_string(k) + nty(k) + " modulation vector", "L", 150.f,
                    defsize.EdwYd, 0);
-    const int local = edw.EdwLastMade - edw.EdwFr + 1;
+    const int local = edw.EdwLastMade;
     if (k == 1) first = local;
     fequestrealaedwopen(local, z.qvec1.data() + 3 * (k - 1), 3, k > 1, false);
   }

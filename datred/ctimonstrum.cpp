@@ -188,26 +188,26 @@ struct Dialog {
     for (int i = 0; i < 3; i++) {
       fequestedwmake(id, 5.f, i + 1, 100.f, i + 1, "Orientation matrix: %" + std::to_string(i + 1) + nty(i + 1) + " row",
                      "L", 100.f, defsize.EdwYd, 0);
-      rows[i] = edw.EdwLastMade - edw.EdwFr + 1;
+      rows[i] = edw.EdwLastMade;
       fequestrealaedwopen(rows[i], b.ub[i], 3, !b.present, false);
     }
     fequestedwmake(id, 5.f, 4, 100.f, 4, "%Wave length:", "L", 50.f, defsize.EdwYd, 0);
-    wave = edw.EdwLastMade - edw.EdwFr + 1;
+    wave = edw.EdwLastMade;
     fequestrealedwopen(wave, b.lambda, !b.present, false);
     if (hasylab) {
       fequestcrwmake(id, 5.f, 5, 80.f, 5, "%Kappa geometry used", "L", defsize.CrwXd, defsize.CrwYd, 0, 0);
-      kappa = cross.CrwLastMade - cross.CrwFr + 1;
+      kappa = cross.CrwLastMade;
       fequestcrwopen(kappa, z.KappaData != 0);
     }
     fequesteudmake(id, 95.f, 5, 180.f, 5, "%Number of standard reflections", "L", 15.f, defsize.EdwYd, 1);
-    nstd = edw.EdwLastMade - edw.EdwFr + 1;
+    nstd = edw.EdwLastMade;
     count = z.NStd;
     fequestintedwopen(nstd, count, false);
     fequesteudopen(nstd, 0, MaxStd, 1, 0.f, 0.f, 0.f);
     for (int s = 0; s < MaxStd; s++) {
       const float x = 5.f + Width / 3.f * static_cast<float>(s % 3);
       fequestedwmake(id, x, 6 + s / 3, x + 15.f, 6 + s / 3, "#" + std::to_string(s + 1), "L", 50.f, defsize.EdwYd, 0);
-      std[s] = edw.EdwLastMade - edw.EdwFr + 1;
+      std[s] = edw.EdwLastMade;
     }
     showstandards();
   }

@@ -185,7 +185,7 @@ bool criteriadialog() {
   for (int i = 0; i < 3; ++i) {
     const float xe = 5.f + fetxlength(std::string(lengths[i], 'X')) + 7.f;
     fequestedwmake(id, 5.f, i + 1, xe, i + 1, labels[i], "L", widths[i], defsize.EdwYd, 0);
-    if (i == 0) first = edw.EdwLastMade - edw.EdwFr + 1;
+    if (i == 0) first = edw.EdwLastMade;
     if (i < 2) fequestlabelmake(id, xe + (i == 0 ? 22.f : 23.f), i + 1, tails[i], "L");
   }
   fequestrealedwopen(first, c.IsigMin, false, false);

@@ -234,7 +234,7 @@ void drsgtestlaue(const float* cell, const float* q, bool searchsupercell, int& 
         const std::string text(usedpart(infow.TextInfo(infow.NInfo)));
         if (r.choosable) {
           fequestcrwmake(id, xlabel, line, 5.f, line, text, "L", defsize.CrwXd, defsize.CrwYd, 0, 1);
-          r.button = cross.CrwLastMade - cross.CrwFr + 1;
+          r.button = cross.CrwLastMade;
           fequestcrwopen(r.button, false);
         } else {
           fequestlabelmake(id, xlabel, line, text, "L");

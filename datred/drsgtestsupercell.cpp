@@ -134,7 +134,7 @@ void drsgtestsupercell(float* cell, float* tr) {
   for (int i = 0; i <= nc; ++i) {
     const std::string text = i < nc ? drsupercellrow(list[i], v0) : "        continue with the basic cell";
     fequestcrwmake(id, 5.f + defsize.CrwXd + 3.f, i + 2, 5.f, i + 2, text, "L", defsize.CrwXd, defsize.CrwYd, 0, 1);
-    if (i == 0) first = cross.CrwLastMade - cross.CrwFr + 1;
+    if (i == 0) first = cross.CrwLastMade;
   }
   for (int i = 0; i <= nc; ++i) fequestcrwopen(first + i, i == nc);
   int ich = 0, flag = 0;

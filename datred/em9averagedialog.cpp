@@ -71,13 +71,13 @@ void em9averagedialog(bool centrobox, bool& centroticked, int& ich) {
       const float xb = xr + 25.f * i;
       fequestcrwmake(id, xb + defsize.CrwXd + 3.f, line, xb, line, hkl[i], "L", defsize.CrwXd, defsize.CrwYd, 1,
                      line - 1);
-      if (i == 0) (line == 2 ? d.slow : d.fast) = cross.CrwLastMade - cross.CrwFr + 1;
+      if (i == 0) (line == 2 ? d.slow : d.fast) = cross.CrwLastMade;
     }
   }
   fequestlinemake(id, 4);
   const float xc = 5.f, xcl = xc + defsize.CheckXd + 3.f;
   fequestcrwmake(id, xcl, 5, xc, 5, "%Full print", "L", defsize.CheckXd, defsize.CheckYd, 1, 0);
-  d.full = cross.CrwLastMade - cross.CrwFr + 1;
+  d.full = cross.CrwLastMade;
   fequestcrwmake(id, xcl + 70.f, 5, xc + 70.f, 5, "Apply c%ulling", "L", defsize.CheckXd, defsize.CheckYd, 1, 0);
   d.cull = d.full + 1;
   if (centrobox) {
@@ -89,7 +89,7 @@ void em9averagedialog(bool centrobox, bool& centroticked, int& ich) {
   const float xe = 5.f + fetxlength(level) + 5.f, we = 40.f;
   fequestlabelmake(id, 5.f, 6, level, "L");
   fequestedwmake(id, xe + we + 3.f, 6, xe, 6, "*sig(I(ave)) will be %printed", "L", we, defsize.EdwYd, 0);
-  d.printw = edw.EdwLastMade - edw.EdwFr + 1;
+  d.printw = edw.EdwLastMade;
   fequestlabelmake(id, 5.f, 7, level, "L");
   fequestedwmake(id, xe + we + 3.f, 7, xe, 7, "*sig(I(ave)) will be %culled", "L", we, defsize.EdwYd, 0);
   d.cullw = d.printw + 1;
@@ -99,7 +99,7 @@ void em9averagedialog(bool centrobox, bool& centroticked, int& ich) {
   for (int i = 0; i < 3; ++i) {
     fequestcrwmake(id, xc + defsize.CrwXd + 3.f, 10 + i, xc, 10 + i, sigmas[i], "L", defsize.CrwXd, defsize.CrwYd, 0,
                    3);
-    if (i == 0) d.sigma = cross.CrwLastMade - cross.CrwFr + 1;
+    if (i == 0) d.sigma = cross.CrwLastMade;
   }
   const bool multi = m94info.difcode == KumaPointDetector;
   if (multi) {
@@ -109,7 +109,7 @@ void em9averagedialog(bool centrobox, bool& centroticked, int& ich) {
     for (int i = 0; i < 3; ++i) {
       fequestcrwmake(id, xm + defsize.CrwXd + 3.f, 10 + i, xm, 10 + i, uses[i], "L", defsize.CrwXd, defsize.CrwYd, 0,
                      4);
-      if (i == 0) d.multi = cross.CrwLastMade - cross.CrwFr + 1;
+      if (i == 0) d.multi = cross.CrwLastMade;
     }
   }
 

@@ -87,9 +87,9 @@ void nastavm95(std::string_view title, int& nref, int& ich) {
   int id = nextquestid();
   fequestcreate(id, -1.f, -1.f, 200.f, 2, 0, text, 0, colors.ColorLightGray, 0, 0);
   fequestcrwmake(id, 60.f, 1, 56.f, 2, "%Append", "C", defsize.CrwXd, defsize.CrwYd, 0, 1);
-  const int append = cross.CrwLastMade - cross.CrwFr + 1;
+  const int append = cross.CrwLastMade;
   fequestcrwmake(id, 140.f, 1, 136.f, 2, "%Rewrite", "C", defsize.CrwXd, defsize.CrwYd, 0, 1);
-  const int rewrite = cross.CrwLastMade - cross.CrwFr + 1;
+  const int rewrite = cross.CrwLastMade;
   fequestcrwopen(append, true);
   fequestcrwopen(rewrite, false);
   int flag = 0, qich = 0;

@@ -12,6 +12,7 @@
 #include "datred_scratch.h"
 #include "files/m94info.h"
 #include "platform/cross.h"
+#include "platform/defsize.h"
 #include "platform/edw.h"
 #include "platform/fileunits.h"
 #include "platform/symm.h"
@@ -214,4 +215,22 @@ TEST_F(AverageDialog, ModeZeroEscRestoresTheLevelsAndOkSetsTheOrder) {
   EXPECT_NE(text.find("Center of symmetry will be applied even if the space group is acentric"), std::string::npos);
   EXPECT_NE(text.find("Reflections |I-I(ave)|> 20.0*sig(I(ave)) will be culled"), std::string::npos) << text;
   std::filesystem::remove_all(tmpl);
+}
+
+// Opened over another dialog that has edit windows and boxes of its own, the dialog finds its
+// items by their numbers within it: full print and culling act as on their own.
+TEST_F(AverageDialog, OverAnotherDialogTheItemsAreItsOwn) {
+  const int parent = dialog(5);
+  for (int i = 1; i <= 3; ++i) {
+    fequestedwmake(parent, 5.f, i, 60.f, i, "x", "L", 30.f, defsize.EdwYd, 0);
+    fequestcrwmake(parent, 100.f, i, 95.f, i, "b", "L", defsize.CrwXd, defsize.CrwYd, 0, 0);
+  }
+  key('F', DllAlt);
+  key('U', DllAlt);
+  key(KeyEnter);
+  run();
+  EXPECT_EQ(ich, 0);
+  EXPECT_FLOAT_EQ(em9avepar.AvePrintLevel, -1.f);
+  EXPECT_FLOAT_EQ(em9avepar.AveCullLevel, 20.f);
+  fequestremove(parent);
 }
