@@ -319,13 +319,10 @@ bool opening(Call& c) {
   return ich == 0;
 }
 
-// A text field dialog for a name; false on Esc.
-bool correctname(const std::string& title, std::string& name) {
-  int id = nextquestid();
-  fequestcreate(id, -1.f, -1.f, 120.f, 0, 1, title, 0, colors.ColorLightGray, 0, 0);
-  fequestedwmake(id, 5.f, 1, 10.f, 1, " ", "L", 100.f, defsize.EdwYd, 0);
-  const int e = edw.EdwLastMade;
-  fequeststringedwopen(e, name);
+// Runs dialog id whose edit window e holds text, takes the text back at Ok and removes the
+// dialog; false on Esc.
+bool takestring(int id, int e, std::string& text) {
+  fequeststringedwopen(e, text);
   int ich = 0, flag = 0;
   for (;;) {
     fequestevent(id, flag, ich);
@@ -333,9 +330,17 @@ bool correctname(const std::string& title, std::string& name) {
     if (event.CheckType == 0) break;
     nebylosetren();
   }
-  if (ich == 0) name = std::string(usedpart(edwstringquest(e)));
+  if (ich == 0) text = std::string(usedpart(edwstringquest(e)));
   fequestremove(id);
   return ich == 0;
+}
+
+// A text field dialog for a name; false on Esc.
+bool correctname(const std::string& title, std::string& name) {
+  int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, 120.f, 0, 1, title, 0, colors.ColorLightGray, 0, 0);
+  fequestedwmake(id, 5.f, 1, 10.f, 1, " ", "L", 100.f, defsize.EdwYd, 0);
+  return takestring(id, edw.EdwLastMade, name);
 }
 
 // A new model atom of molecule c.m in the slot behind its atoms, the keys of the slot made.
@@ -529,18 +534,7 @@ bool referencepoint(Call& c) {
       fequestlabelmake(id, 75.f, 1, "Atom defining the reference point", "C");
       fequestlabelmake(id, 75.f, 2, "must be part of the molecule !!!", "C");
       fequestedwmake(id, 5.f, 4, 60.f, 4, "Please correct it", "L", 80.f, defsize.EdwYd, 0);
-      const int e = edw.EdwLastMade;
-      fequeststringedwopen(e, text);
-      int ich = 0, flag = 0;
-      for (;;) {
-        fequestevent(id, flag, ich);
-        flag = 1;
-        if (event.CheckType == 0) break;
-        nebylosetren();
-      }
-      if (ich == 0) text = std::string(usedpart(edwstringquest(e)));
-      fequestremove(id);
-      if (ich != 0) return false;
+      if (!takestring(id, edw.EdwLastMade, text)) return false;
     }
   } else {
     double sum[3] = {0., 0., 0.}, w = 0.;
