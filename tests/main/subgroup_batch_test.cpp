@@ -106,19 +106,22 @@ struct BatchRun {
   }
 };
 
+// P2_1/c to P2_1 without the inversion, the inversion as the representative, twinned, as "sub".
+const char* const ToP21 = "Tools->Transformations->Go to subgroup structure\n"
+                          "Inversion center = off\n"
+                          "Define subgroup = -x 1/2+y 1/2-z\n"
+                          "Complete subgroup\n"
+                          "Ok\n"
+                          "Yes\n"
+                          "Select one representative of the 2nd coset = -x -y -z\n"
+                          "Ok\n"
+                          "Name of structure = sub\n"
+                          "Ok\n"
+                          "No\n";
+
 TEST(SubgroupBatch, P21cToP21WithTwinningByTheInversion) {
   BatchRun r;
-  r.start("p21c", "Tools->Transformations->Go to subgroup structure\n"
-                  "Inversion center = off\n"
-                  "Define subgroup = -x 1/2+y 1/2-z\n"
-                  "Complete subgroup\n"
-                  "Ok\n"
-                  "Yes\n"
-                  "Select one representative of the 2nd coset = -x -y -z\n"
-                  "Ok\n"
-                  "Name of structure = sub\n"
-                  "Ok\n"
-                  "No\n");
+  r.start("p21c", ToP21);
   const std::string m50 = testrun::slurp(r.s.work / "p21c.m50"), m40 = testrun::slurp(r.s.work / "p21c.m40");
   r.go("p21c");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -188,17 +191,7 @@ TEST(SubgroupBatch, LosingTheCentringOffersNoTwinAndDoublesZ) {
 
 TEST(SubgroupBatch, ReflectionsOfM91GoThroughM95) {
   BatchRun r;
-  r.start("p21c", "Tools->Transformations->Go to subgroup structure\n"
-                  "Inversion center = off\n"
-                  "Define subgroup = -x 1/2+y 1/2-z\n"
-                  "Complete subgroup\n"
-                  "Ok\n"
-                  "Yes\n"
-                  "Select one representative of the 2nd coset = -x -y -z\n"
-                  "Ok\n"
-                  "Name of structure = sub\n"
-                  "Ok\n"
-                  "No\n");
+  r.start("p21c", ToP21);
   std::ofstream(r.s.work / "p21c.m91") << "   1   0   0    120.0      2.0 1 0 1  0.0000\n"
                                           "   0   2   1     80.5      1.5 1 0 1  0.0000\n"
                                           " 901   0   0      1.0      1.0 1 0 1  0.0000\n";
