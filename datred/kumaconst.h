@@ -14,6 +14,17 @@ struct Kumaconst {
   float KapCoefA = 0.f, KapCoefB = 0.f;
   float SinB = 0.f, CosB = 0.f;
   Arr1<float, 4> RefSetting;  // relative omega, theta, kappa, phi of the last setting (rad)
+  // Motor limits (steps) of omega, 2theta, kappa; phi has none.
+  Arr1<int, 4> LowLimit, HighLimit;
+  Arr1<float, 37> PhiCalib;  // motor angle (deg) at nominal phi 0, 10, ..., 360
+  // The collision band of the kappa block in the (kappa, omega) step plane.
+  float CollSlope = 0.f;
+  int CollKappa = 0, CollLow = 0, CollHigh = 0;
+  // Scan: omega width ScanA + ScanB tan(theta) degrees, 2theta width ScanRatio times it.
+  float ScanRatio = 0.f, ScanA = 0.f, ScanB = 0.f, DispRatio = 0.f;
+  int ScanMode = 0, ScanPoints = 0;  // 0 continuous, 1 steps, 2 steps shifted by half a step
+  float ScanThetaMin = 0.f;          // rad
+  Arr1<int, 4> HalfTurn;             // 180 degrees in steps of each axis
 };
 extern Kumaconst kumaconst;
 

@@ -48,6 +48,33 @@ void setrotmatkuma(float angle, float incl, int mode, float* m) {
   multm(ab, c, m, 3, 3, 3);
 }
 
+void setrotkuma(float omega, float kappa, float phi, float* r) {
+  const Kumaconst& k = kumaconst;
+  const float deg = 180.f / Pi;
+  float ro[9], rk[9], rp[9], a[9];
+  setrotmatkuma(omega * deg, k.KappaBeta, 1, ro);
+  setrotmatkuma(kappa * deg, k.KappaAlpha, 2, rk);
+  setrotmatkuma(phi * deg, k.KappaBeta, 2, rp);
+  multm(ro, rk, a, 3, 3, 3);
+  multm(a, rp, r, 3, 3, 3);
+}
+
+void storematrix(float* m, float angle, int code) {
+  for (int i = 0; i < 9; i++) m[i] = i % 4 == 0 ? 1.f : 0.f;
+  if (code == 1) {
+    s1(angle, m);
+  } else if (code == 2) {
+    s2(angle, m);
+  } else if (code == 4) {
+    // S4(t) = Ry(-t), the turn about the scattering vector on y.
+    const float c = std::cos(angle), s = std::sin(angle);
+    m[0] = c;
+    m[2] = s;
+    m[6] = -s;
+    m[8] = c;
+  }
+}
+
 void rotationalmatrix(float* r, float kappa, float omega) {
   float a[9], b[9];
   s1(omega, a);
@@ -66,20 +93,8 @@ float angkuma(float y, float x) {
   return y >= 0.f ? Pi / 2.f : -Pi / 2.f;
 }
 
-void anglesfromrotation(float* ang, float* r, float psi, int& ierr) {
+void anglesfromtmatrix(const float* t, float* ang, int& ierr) {
   const Kumaconst& k = kumaconst;
-  ierr = 0;
-  const float p = k.PsiOffset + psi;
-  for (int i = 0; i < 4; i++) ang[i] = k.RefSetting(i + 1);
-  rotationalmatrix(r, ang[2], ang[0]);
-  if (p == 0.f) {
-    ang[0] += ang[1];
-    return;
-  }
-  // S4(p) = Ry(-p).
-  float s4[9] = {std::cos(p), 0.f, std::sin(p), 0.f, 1.f, 0.f, -std::sin(p), 0.f, std::cos(p)};
-  float t[9];
-  multm(s4, r, t, 3, 3, 3);
   auto T = [&](int i, int j) { return t[(i - 1) + 3 * (j - 1)]; };
   const float ck = (T(3, 3) - k.CosAB * k.CosA) / (k.SinAB * k.SinA);
   if (std::fabs(ck) > 1.f) {
@@ -102,6 +117,23 @@ void anglesfromrotation(float* ang, float* r, float psi, int& ierr) {
   ang[3] += ph1;
   while (ang[3] > Pi) ang[3] -= 2.f * Pi;
   while (ang[3] < -Pi) ang[3] += 2.f * Pi;
+}
+
+void anglesfromrotation(float* ang, float* r, float psi, int& ierr) {
+  const Kumaconst& k = kumaconst;
+  ierr = 0;
+  const float p = k.PsiOffset + psi;
+  for (int i = 0; i < 4; i++) ang[i] = k.RefSetting(i + 1);
+  rotationalmatrix(r, ang[2], ang[0]);
+  if (p == 0.f) {
+    ang[0] += ang[1];
+    return;
+  }
+  float s4[9], t[9];
+  storematrix(s4, p, 4);
+  multm(s4, r, t, 3, 3, 3);
+  anglesfromtmatrix(t, ang, ierr);
+  if (ierr != 0) return;
   rotationalmatrix(r, ang[2], ang[0]);
   ang[0] += ang[1];
 }

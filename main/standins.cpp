@@ -5,6 +5,7 @@
 #include "main/componentslots.h"
 #include "platform/messages.h"
 #include "platform/units.h"
+#include "toolkit/listing.h"
 
 namespace vorn {
 
@@ -45,6 +46,10 @@ void specialities(int subline) {
   else if (subline == 9) runslot(componentslots.refsummary, "refsummary");
   else if (subline == 5) runslot(componentslots.bondvalbatch, "bondvalbatch");
   else if (subline == 8) runslot(componentslots.drkumaindex, 0, "drkumaindex");
+  else if (subline == 1) {
+    rewritetitle("KUMA");
+    runslot(componentslots.kuma, "kuma");
+  }
   else notbuilt("specialities");
 }
 
