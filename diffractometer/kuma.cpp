@@ -29,7 +29,6 @@
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
-#include "platform/heapsort.h"
 #include "platform/infow.h"
 #include "platform/messages.h"
 #include "platform/metrics.h"
@@ -171,9 +170,8 @@ float theta(const float* h) {
 }  // namespace
 
 bool kumachoose(int item, const int* ih, const float* h, KumaChoice& c) {
-  float ang[4] = {}, r[9], x1[3], x2[3] = {}, hh[3] = {h[0], h[1], h[2]};
+  float ang[4] = {}, r[9], x2[3] = {}, hh[3] = {h[0], h[1], h[2]};
   int ierr = 0;
-  multm(ormat.UB.data(), hh, x1, 3, 3, 1);
   anglesfromhkl(hh, 0.f, ang, r, ierr);
   float psi0 = 0.f, besta = -99999.f, bestapsi = 0.f;
   int limit = 36;
@@ -186,17 +184,22 @@ bool kumachoose(int item, const int* ih, const float* h, KumaChoice& c) {
       for (int i = 0; i < 3; i++) v[i] += modul.QVec(i + 1, 1, 1, metrics.KPhase);
     if (std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]) <= 0.001f) v[0] = 1.f;
     multm(ormat.UB.data(), v, x2, 3, 3, 1);
-    float d[3], dot = 0.f, l1 = 0.f, l2 = 0.f;
+    // In double: near 0 and 180 degrees the arccosine magnifies the rounding of the cosine.
+    double dot = 0.0, l1 = 0.0, l2 = 0.0;
     for (int i = 0; i < 3; i++) {
-      d[i] = x2[i] - x1[i];
-      dot += x1[i] * d[i];
-      l1 += x1[i] * x1[i];
-      l2 += d[i] * d[i];
+      double x = 0.0, y = 0.0;
+      for (int j = 0; j < 3; j++) {
+        x += static_cast<double>(ormat.UB(i + 1, j + 1)) * hh[j];
+        y += static_cast<double>(ormat.UB(i + 1, j + 1)) * v[j];
+      }
+      dot += x * (y - x);
+      l1 += x * x;
+      l2 += (y - x) * (y - x);
     }
-    const float len = std::sqrt(l1) * std::sqrt(l2);
-    const float cs = len > 0.f ? dot / len : -1.f;
-    c.a = std::fabs(cs) < 1.f ? std::acos(cs) * Deg : (cs >= 1.f ? 0.f : 180.f);
-    if (l2 == 0.f) c.a = 180.f;
+    const double len = std::sqrt(l1 * l2);
+    const double cs = len > 0.0 ? dot / len : -1.0;
+    c.a = static_cast<float>(std::fabs(cs) < 1.0 ? std::acos(cs) * 180.0 / std::acos(-1.0) : (cs >= 1.0 ? 0.0 : 180.0));
+    if (l2 == 0.0) c.a = 180.f;
     c.dtheta = theta(v) - theta(h);
     float rot[9], y[3];
     setrotkuma(ang[0] - ang[1], ang[2], ang[3], rot);
@@ -260,6 +263,18 @@ bool kumachoose(int item, const int* ih, const float* h, KumaChoice& c) {
   return bestcount < limit;
 }
 
+int kumakey(float a) { return static_cast<int>(std::lround(static_cast<double>(a) * 10000.0)); }
+
+std::vector<int> kumapassorder(const std::vector<int>& keys) {
+  std::vector<int> order;
+  order.reserve(keys.size());
+  // First the reflections whose phi axis keeps at least 70 degrees from the gas stream.
+  for (int pass = 0; pass < 2; pass++)
+    for (std::size_t i = 0; i < keys.size(); i++)
+      if ((std::abs(keys[i]) >= 700000) == (pass == 0)) order.push_back(static_cast<int>(i));
+  return order;
+}
+
 namespace {
 
 // The list of item 1, 2 or 3 written into the copy open on unit; false after a failure
@@ -296,7 +311,7 @@ bool generate(int item, int unit) {
         dropped(ih, ndim);
         continue;
       }
-      e.key = static_cast<int>(std::lround(e.c.a * 10000.0));
+      e.key = kumakey(e.c.a);
     }
     if (n >= KumaMaxRefl) {
       fechybne(-1.f, -1.f, "more than " + std::to_string(KumaMaxRefl) + " reflections were accepted",
@@ -324,11 +339,12 @@ bool generate(int item, int unit) {
       ok = ok && write(e, {e.c.psi * Deg, e.c.dtheta, e.c.a});
     }
   } else {
-    // First the reflections whose phi axis keeps at least 70 degrees from the gas stream.
-    for (int pass = 0; pass < 2; pass++)
-      for (const Entry& e : list)
-        if ((std::abs(e.key) >= 700000) == (pass == 0))
-          ok = ok && write(e, {e.c.psi * Deg, static_cast<float>(e.key) / 10000.f});
+    std::vector<int> keys(list.size());
+    for (std::size_t i = 0; i < list.size(); i++) keys[i] = list[i].key;
+    for (int i : kumapassorder(keys)) {
+      const Entry& e = list[static_cast<std::size_t>(i)];
+      ok = ok && write(e, {e.c.psi * Deg, static_cast<float>(e.key) / 10000.f});
+    }
   }
   if (!ok) {
     fechybne(-1.f, -1.f, "the reflection list cannot be written", "", 0, 2);

@@ -2,6 +2,7 @@
 // and the way to the indexing and the refinement of a peak table.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "diffractometer/kumachain.h"
 
@@ -24,6 +25,12 @@ struct KumaChoice {
 // integer indices ih and real indices h (UB of ormat, vectors of the current phase). False
 // when no tried azimuth gives a reachable, collision-free scan.
 bool kumachoose(int item, const int* ih, const float* h, KumaChoice& c);
+
+// The key of the angle a (deg) between the phi axis and the cooler's gas stream: nint(a 10^4).
+int kumakey(float a);
+// The order of the cooler list: first the reflections whose key is at least 700000 in
+// absolute value (70 degrees), then the others, each in the order of generation.
+std::vector<int> kumapassorder(const std::vector<int>& keys);
 
 // The name last typed in the file question.
 extern std::string kumafilename;

@@ -7,11 +7,12 @@
    T = S1(omega) S2(kappa) S1(phi), S1(t) = Rz(-t), both by rows, from numpy products of the
    basic rotations (alpha 50.385, beta 0.05 degrees).
 2. tests/data/diffractometer/kuma/: a (3+1)-dimensional orthorhombic structure (mod.m50,
-   mod.m94) and its three-dimensional twin (plain.m50, plain.m94) with an orientation matrix
+   mod.m94), its three-dimensional twin (plain.m50, plain.m94) and the same with chromium
+   radiation (long.m50, long.m94), with an orientation matrix
    UB = R B (R a fixed random rotation, B from the cctbx cell), and
    tests/data/ref/km4_kuma.txt: for every (h, k, l, m) with theta below 12.5 degrees the angle
    A between x1 = UB (h + m q) and x2 - x1 (x2 = UB v, v = h + q for a main reflection, h for a
-   satellite; numpy), and theta(v) - theta(h + m q) from the cctbx reciprocal metric, degrees.
+   satellite, (1, 0, 0) for the satellites of the origin; numpy), and theta(v) - theta(h + m q) from the cctbx reciprocal metric, degrees.
 
 Run:  /usr/bin/python3 tools/ref/km4.py
 """
@@ -67,9 +68,11 @@ G = np.array(uc.reciprocal_metrical_matrix())  # g11 g22 g33 g12 g13 g23
 Gs = np.array([[G[0], G[3], G[4]], [G[3], G[1], G[5]], [G[4], G[5], G[2]]])
 
 d = os.path.join(ROOT, "tests/data/diffractometer/kuma")
-for name, ndim in (("mod", 4), ("plain", 3)):
+# "long" is "plain" with chromium radiation, whose high-angle reflections lie beyond the
+# detector's limit of 2theta = 165 degrees.
+for name, ndim, lam in (("mod", 4, 0.71073), ("plain", 3, 0.71073), ("long", 3, 2.291)):
     with open(os.path.join(d, name + ".m50"), "w") as f:
-        f.write("title km4 test\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\n")
+        f.write("title km4 test\nlambda %s radtype 1 lpfactor 1 monangle 0\n" % lam)
         f.write("cell 5.0 6.0 7.0 90 90 90\n")
         if ndim == 4:
             f.write("ndim 4 ncomp 1\nqi 0 0 0.3127\nqr 0 0 0\nspgroup P222(00g)000 16 3\n")
@@ -81,7 +84,7 @@ for name, ndim in (("mod", 4), ("plain", 3)):
         f.write("unitsnumb 1\nend\n")
     with open(os.path.join(d, name + ".m94"), "w") as f:
         f.write("# data reduction of the km4 test crystal\n")
-        f.write("ndim %d\nradtype 1 lambda 0.71073\ncell1 5.0 6.0 7.0 90 90 90\n" % ndim)
+        f.write("ndim %d\nradtype 1 lambda %s\ncell1 5.0 6.0 7.0 90 90 90\n" % (ndim, lam))
         if ndim == 4:
             f.write("qvec1 0 0 0.3127\n")
         f.write("ormat\n")
@@ -101,12 +104,14 @@ with open(os.path.join(ROOT, "tests/data/ref/km4_kuma.txt"), "w") as f:
         for k in range(-4, 5):
             for l in range(-5, 6):
                 for m in (-1, 0, 1):
-                    if h == k == l == 0:
+                    if h == k == l == m == 0:
                         continue
                     hr = np.array([h, k, l], float) + m * Q
                     if theta(hr) > 12.5:
                         continue
                     v = np.array([h, k, l], float) + (Q if m == 0 else 0)
+                    if np.abs(v).sum() <= 0.001:  # the satellite of the origin: the tool takes (1, 0, 0)
+                        v = np.array([1.0, 0.0, 0.0])
                     x1, x2 = UB @ hr, UB @ v
                     dd = x2 - x1
                     c = x1 @ dd / (np.linalg.norm(x1) * np.linalg.norm(dd))
