@@ -30,6 +30,8 @@
 #include "files/ormat.h"
 #include "files/resetstructureblocks.h"
 #include "main/componentslots.h"
+#include "platform/baskeys.h"
+#include "platform/batchrecords.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
@@ -480,6 +482,41 @@ TEST_F(KumaTool, CellRefinementReturnsToTheMenu) {
   kuma();
   EXPECT_FALSE(fs::exists("km4.hkl"));
   dllscriptreset();
+}
+
+// A list longer than the work lists stops with the limit named; the old file stays.
+TEST_F(KumaTool, TooManyReflectionsLeaveTheFileAlone) {
+  {
+    std::ofstream f("s.m50");
+    f << "title big cell\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 50 50 50 90 90 90\n"
+         "spgroup P1 1 1\nlattice P\nsymmetry x y z\nunitsnumb 1\nend\n";
+  }
+  file.StructureName = "s" + std::string(79, ' ');
+  file.StructureNameLen = 1;
+  units.ExistM(3) = 1;
+  GenerQuestSettings& g = generquestsettings;
+  g.first = false;
+  g.unit = 3;  // sin(theta)/lambda up to 0.45: 4/3 pi (2 0.45)^3 125000 = 381700 reflections
+  g.thmin = 0.f;
+  g.thmax = std::asin(0.45f * 0.71073f) * 180.f / static_cast<float>(std::acos(-1.0));
+  g.region = 1;
+  const std::string old = "old list\n";
+  { std::ofstream("km4.hkl", std::ios::binary) << old; }
+  // Without graphics, so that no progress window polls the (empty) event script; the menu
+  // takes its first item.
+  baskeys.GraphicsOn = false;
+  batchcommandstart("Tools->Specialities->KUMA procedures");
+  for (const char* r : {"Ok", "Rewrite", "Ok"}) batchaddrecord(r);
+  kuma();
+  baskeys.GraphicsOn = true;
+  resetbatchrecords();
+  const std::string out = console();
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(out.find("more than 275000 reflections were accepted"), std::string::npos) << out.substr(0, 3000);
+  EXPECT_EQ(bytes("km4.hkl"), old);
+  EXPECT_FALSE(fs::exists("s.l99"));
+  // The generated list itself was longer.
+  EXPECT_GT(generated(3).size(), 275000u);
 }
 
 TEST_F(KumaTool, CancelAsksForTheFileAgain) {
