@@ -168,6 +168,14 @@ class KumaTool : public DialogTest {
     for (int i = 1; i < item; i++) key(KeyDown);
     key(KeyEnter);
   }
+  // The item on the default file name and the preset generation; the console's text.
+  std::string runitem(int item) {
+    choose(item);
+    key(KeyEnter);
+    key(KeyEnter);
+    kuma();
+    return console();
+  }
   // The integer indices of the generated list.
   static std::vector<std::vector<int>> generated(int n) {
     std::vector<std::vector<int>> v;
@@ -204,11 +212,7 @@ TEST_F(KumaTool, InstallFillsTheSlot) {
 
 TEST_F(KumaTool, PsiZeroWritesTheIndicesOfTheList) {
   structure("mod", false);
-  choose(1);
-  key(KeyEnter);  // km4.hkl
-  key(KeyEnter);  // the generation dialog
-  kuma();
-  const std::string out = console();
+  const std::string out = runitem(1);
   ASSERT_EQ(units.ErrFlag, 0) << out;
   const std::vector<std::string> ls = lines("km4.hkl");
   ASSERT_FALSE(ls.empty());
@@ -238,11 +242,7 @@ TEST_F(KumaTool, PsiZeroWritesTheIndicesOfTheList) {
 
 TEST_F(KumaTool, OptimalWithoutModulationHasNoNeighbour) {
   structure("plain");
-  choose(2);
-  key(KeyEnter);
-  key(KeyEnter);
-  kuma();
-  const std::string out = console();
+  const std::string out = runitem(2);
   ASSERT_EQ(units.ErrFlag, 0) << out;
   const auto recs = records(lines("km4.hkl"));
   ASSERT_GT(recs.size(), 20u);
@@ -256,11 +256,7 @@ TEST_F(KumaTool, OptimalWithoutModulationHasNoNeighbour) {
 
 TEST_F(KumaTool, OptimalWithAVectorAgreesWithTheReference) {
   structure("mod");
-  choose(2);
-  key(KeyEnter);
-  key(KeyEnter);
-  kuma();
-  const std::string out = console();
+  const std::string out = runitem(2);
   ASSERT_EQ(units.ErrFlag, 0) << out;
   const auto ref = reference();
   const auto recs = records(lines("km4.hkl"));
@@ -296,11 +292,7 @@ TEST_F(KumaTool, OptimalWithAVectorAgreesWithTheReference) {
 
 TEST_F(KumaTool, CoolerListKeepsThePhiAxisAway) {
   structure("plain");
-  choose(3);
-  key(KeyEnter);
-  key(KeyEnter);
-  kuma();
-  const std::string out = console();
+  const std::string out = runitem(3);
   ASSERT_EQ(units.ErrFlag, 0) << out;
   const auto recs = records(lines("km4.hkl"));
   ASSERT_GT(recs.size(), 20u);
@@ -398,11 +390,7 @@ TEST_F(KumaTool, UnreachableReflectionsAreDropped) {
     structure("long");
     generquestsettings.thmin = 79.f;
     generquestsettings.thmax = 86.f;
-    choose(item);
-    key(KeyEnter);
-    key(KeyEnter);
-    kuma();
-    const std::string out = console();
+    const std::string out = runitem(item);
     ASSERT_EQ(units.ErrFlag, 0) << out;
     const auto gen = generated(3);
     std::size_t beyond = 0;
