@@ -14,6 +14,7 @@
 #include "crystal/phaseswitch.h"
 #include "crystal/setmet.h"
 #include "crystal/copysymmoperator.h"
+#include "datred/centringimages.h"
 #include "datred/reindexm91.h"
 #include "datred/trpar.h"
 #include "editm40/em40tr.h"
@@ -96,26 +97,12 @@ bool transformoperators(const float* r, const float* ri) {
   return true;
 }
 
-bool listed(const float* v, int m, int n) {
-  const int kp = metrics.KPhase;
-  for (int j = 1; j <= m; ++j)
-    if (eqrv(v, &symm.CentrVec(1, j, 1, kp), n, 0.001f)) return true;
-  return false;
-}
-
 // The centring vectors in the new cell; returns the ratio of the old count to the new one.
 float transformcentring(const float* ri, const float* r3i, float det3) {
   const int nd = modul.NDim, kp = metrics.KPhase;
   const int nold = symm.NLattVec;
-  int m = 0;
-  for (int i = 1; i <= nold; ++i) {
-    float c[6], cn[6];
-    multm(ri, &symm.CentrVec(1, i, 1, kp), c, nd, nd, 1);
-    od0do1(c, cn, nd);
-    if (listed(cn, m, nd)) continue;
-    ++m;
-    copyvek(cn, &symm.CentrVec(1, m, 1, kp), nd);
-  }
+  int m = nold;
+  centringimages(ri, m);
   if (det3 > 1.5f) {
     const int k = static_cast<int>(std::lround(det3)) - 1;
     for (int v3 = -k; v3 <= k; ++v3)
@@ -124,9 +111,7 @@ float transformcentring(const float* ri, const float* r3i, float det3) {
           float v[3] = {float(v1), float(v2), float(v3)}, t[6] = {};
           times(r3i, v);
           od0do1(v, t, 3);
-          if (listed(t, m, 3) || m >= MaxLattVec) continue;
-          ++m;
-          copyvek(t, &symm.CentrVec(1, m, 1, kp), nd);
+          addcentring(t, 3, m);
         }
   }
   int ierr = 0;

@@ -10,6 +10,7 @@
 #include "crystal/findsmbsg.h"
 #include "crystal/normcentr.h"
 #include "crystal/phaseswitch.h"
+#include "datred/centringimages.h"
 #include "datred/reindexm91.h"
 #include "editm40/em40tr.h"
 #include "editm40/trma.h"
@@ -135,24 +136,11 @@ void newvectors(int d, const float* g, const float* c, float* q) {
     }
 }
 
-bool listed(const float* v, int m, int n) {
-  for (int j = 1; j <= m; ++j)
-    if (eqrv(v, &symm.CentrVec(1, j, 1, metrics.KPhase), n, 0.001f)) return true;
-  return false;
-}
-
 // Centring vectors W c, and the new ones that a finer superspace lattice brings.
 void newcentring(const float* w, float rdet) {
   const int nd = modul.NDim, d = modul.NDimI, kp = metrics.KPhase;
-  int m = 0;
-  for (int i = 1; i <= symm.NLattVec; ++i) {
-    float c[6], cn[6];
-    multm(w, &symm.CentrVec(1, i, 1, kp), c, nd, nd, 1);
-    od0do1(c, cn, nd);
-    if (listed(cn, m, nd)) continue;
-    ++m;
-    copyvek(cn, &symm.CentrVec(1, m, 1, kp), nd);
-  }
+  int m = symm.NLattVec;
+  centringimages(w, m);
   const int n = static_cast<int>(std::lround(rdet)) - 1;
   if (n > 0) {
     int v[3] = {-n, -n, -n};
@@ -161,10 +149,7 @@ void newcentring(const float* w, float rdet) {
       for (int j = 0; j < d; ++j) x[3 + j] = static_cast<float>(v[j]);
       multm(w, x, t, nd, nd, 1);
       od0do1(t, tn, nd);
-      if (!listed(tn, m, nd) && m < MaxLattVec) {
-        ++m;
-        copyvek(tn, &symm.CentrVec(1, m, 1, kp), nd);
-      }
+      addcentring(tn, nd, m);
       int k = 0;
       while (k < d && ++v[k] > n) v[k++] = -n;
       if (k == d) break;

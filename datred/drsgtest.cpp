@@ -13,6 +13,7 @@
 #include "crystal/molec.h"
 #include "crystal/normcentr.h"
 #include "crystal/phaseswitch.h"
+#include "datred/centringimages.h"
 #include "datred/datred.h"
 #include "datred/drsgtestcentr.h"
 #include "datred/drsgtestlaue.h"
@@ -246,20 +247,8 @@ void transformback(const Start& s) {
     multm(m, &symm.SymmTrans(1, i, 1, kp), t, nd, nd, 1);
     od0do1(t, &symm.SymmTrans(1, i, 1, kp), nd);
   }
-  auto listed = [&](const float* v, int count) {
-    for (int j = 1; j <= count; ++j)
-      if (eqrv(v, &symm.CentrVec(1, j, 1, kp), nd, 0.001f)) return true;
-    return false;
-  };
-  int nv = 0;
-  for (int i = 1; i <= symm.NLattVec; ++i) {
-    float c[6], cn[6];
-    multm(m, &symm.CentrVec(1, i, 1, kp), c, nd, nd, 1);
-    od0do1(c, cn, nd);
-    if (listed(cn, nv)) continue;
-    ++nv;
-    copyvek(cn, &symm.CentrVec(1, nv, 1, kp), nd);
-  }
+  int nv = symm.NLattVec;
+  centringimages(m, nv);
   if (det > 1.5f) {
     const int n = static_cast<int>(std::lround(det)) - 1;
     for (int i = -n; i <= n; ++i)
@@ -268,7 +257,7 @@ void transformback(const Start& s) {
           float v[3] = {float(k), float(j), float(i)}, w[3], t[6] = {};
           multm(b, v, w, 3, 3, 1);
           od0do1(w, t, 3);
-          if (!listed(t, nv) && nv < MaxLattVec) copyvek(t, &symm.CentrVec(1, ++nv, 1, kp), nd);
+          addcentring(t, 3, nv);
         }
   }
   int ierr = 0;

@@ -16,6 +16,7 @@
 #include "files/m94info.h"
 #include "files/zakladd.h"
 #include "import_scratch.h"
+#include "p21a_data.h"
 #include "platform/baskeys.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/fileunits.h"
@@ -60,10 +61,7 @@ TEST(DatredMenu, EnablingOfTheItems) {
   worksp.XShapeCommand = std::string(80, ' ');
 }
 
-const char* const P21a =
-    "title P21/a\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 7.2 9.3 11.1 90 104 90\n"
-    "spgroup P21/a 14 2\nlattice P\nsymmetry x y z\nsymmetry -x+1/2 y+1/2 -z\nsymmetry -x -y -z\n"
-    "symmetry x+1/2 -y+1/2 z\nend\n";
+using p21atest::P21a;
 
 class Datred : public importtest::ImportTest {
  protected:
@@ -76,23 +74,7 @@ class Datred : public importtest::ImportTest {
     units.ExistM(3) = 1;
     iom50(0, 0);
     // A P 1 21/a 1 data set as .m91, and .m95 and .m94 made from it.
-    ASSERT_EQ(unitopen(91, "s.m91", UnitForm::Formatted, "unknown"), UnitOk);
-    for (int h = -5; h <= 5; ++h)
-      for (int k = 0; k <= 5; ++k)
-        for (int l = -6; l <= 6; ++l) {
-          if (h == 0 && k == 0 && l == 0) continue;
-          const bool absent = (k == 0 && h % 2 != 0) || (h == 0 && l == 0 && k % 2 != 0);
-          const unsigned key = unsigned(std::abs(h) * 1009 + k * 131 + std::abs(l) * 17 + (h * l >= 0 ? 7 : 0));
-          ReflRecord r;
-          r.ih[0] = h;
-          r.ih[1] = k;
-          r.ih[2] = l;
-          r.ri = absent ? float(key % 7) - 3.f : 200.f + float((key * 2654435761u) % 5000u);
-          r.rs = std::sqrt(std::fabs(r.ri) + 100.f);
-          ASSERT_TRUE(writereflrecord(91, r, ReflFieldsAll));
-        }
-    writereflend(91);
-    unitclose(91);
+    p21atest::writem91(5, 5, 6);
     units.ExistM(4) = 1;
     ASSERT_TRUE(drm95fromm91());
     units.ExistM(6) = 1;

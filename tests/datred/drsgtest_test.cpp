@@ -23,6 +23,7 @@
 #include "files/m95refl.h"
 #include "files/zakladd.h"
 #include "import_scratch.h"
+#include "p21a_data.h"
 #include "platform/cross.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/comparisons.h"
@@ -36,10 +37,7 @@ using namespace dialogtest;
 
 namespace {
 
-const char* const P21a =
-    "title P21/a\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 7.2 9.3 11.1 90 104 90\n"
-    "spgroup P21/a 14 2\nlattice P\nsymmetry x y z\nsymmetry -x+1/2 y+1/2 -z\nsymmetry -x -y -z\n"
-    "symmetry x+1/2 -y+1/2 z\nend\n";
+using p21atest::P21a;
 
 const char* const Pbnm =
     "title Pbnm\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 5.3 7.9 11.7 90 90 90\n"
@@ -63,27 +61,7 @@ void writepbnm() {
   unitclose(91);
 }
 
-// A 2/m data set with the absences of P 1 21/a 1 (h0l: h odd; 0k0: k odd).
-void writem91() {
-  ASSERT_EQ(unitopen(91, "s.m91", UnitForm::Formatted, "unknown"), UnitOk);
-  for (int h = -6; h <= 6; ++h)
-    for (int k = 0; k <= 6; ++k)
-      for (int l = -8; l <= 8; ++l) {
-        if (h == 0 && k == 0 && l == 0) continue;
-        const bool absent = (k == 0 && h % 2 != 0) || (h == 0 && l == 0 && k % 2 != 0);
-        const unsigned key = unsigned(std::abs(h) * 1009 + k * 131 + std::abs(l) * 17 + (h * l >= 0 ? 7 : 0));
-        const float ri = absent ? float(key % 7) - 3.f : 200.f + float((key * 2654435761u) % 5000u);
-        ReflRecord r;
-        r.ih[0] = h;
-        r.ih[1] = k;
-        r.ih[2] = l;
-        r.ri = ri;
-        r.rs = std::sqrt(std::fabs(ri) + 100.f);
-        ASSERT_TRUE(writereflrecord(91, r, ReflFieldsAll));
-      }
-  writereflend(91);
-  unitclose(91);
-}
+void writem91() { p21atest::writem91(6, 6, 8); }
 
 using Op = std::tuple<std::array<int, 9>, std::array<int, 3>>;
 
