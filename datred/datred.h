@@ -1,6 +1,8 @@
-// Shared block `sgtest`: the state of the space-group test, and its reflection set.
+// The Datred component: its menu of data-reduction tools; and the shared block `sgtest`, the
+// state of the space-group test, with its reflection set.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/array1.h"
 
@@ -37,5 +39,11 @@ struct SgRefl {
   Arr1<float, MaxRefSg> RiSg, RsSg;
 };
 extern SgRefl sgrefl;
+
+// The Datred menu for the current structure; at its end the offer to make .m91 or to complete
+// .m50 when the reflections changed.
+void datred();
+// The items of the menu that may be chosen (12 flags, item 1 first).
+std::vector<int> datredenabled();
 
 }  // namespace vorn

@@ -55,6 +55,11 @@ struct ComponentSlots {
   void (*em40editparameters)(int menu, int item) = nullptr;  // the Parameters pull-down
   void (*drkumaindex)(int source) = nullptr;  // Tools -> specialities, line 8: indexing (source 0)
   void (*kuma)() = nullptr;  // Tools -> specialities, line 1: the KUMA tools
+  void (*datred)() = nullptr;                 // Run -> Datred
+  void (*drsgtest)(int& status) = nullptr;    // File -> Reflection file -> Space group test
+  void (*celltr)() = nullptr;                 // Tools -> Transformations: cell
+  void (*drchngmodvec)() = nullptr;           // Tools -> Transformations: modulation vectors
+  void (*simulace)() = nullptr;               // the precession simulation, also from Datred
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

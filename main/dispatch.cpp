@@ -79,7 +79,8 @@ bool filecommand(int menu, int item) {
       } else if (item == 2) runslot(componentslots.crlexclrefl, "crlexclrefl");
       else if (item == 3) {
         int flag = 0;
-        drsgtest(flag);
+        if (componentslots.drsgtest != nullptr) componentslots.drsgtest(flag);
+        else notbuilt("drsgtest");
         if (flag != 0) {
           if (units.M50Lack <= 100 && units.ExistM(3) != 0) {
             if (askyesno({}, "Do you want to create refinement reflection file (m91)?", true)) callexportm91();
@@ -124,7 +125,7 @@ bool runcommand(int menu, int item) {
                                          "Contour", "Dist", "Rivavo"};
     if (menu >= 1 && menu <= 8) rewritetitle(titles[menu]);
     switch (menu) {
-      case 1: datred(); mergesummary("datred"); return true;
+      case 1: runslot(componentslots.datred, "datred"); mergesummary("datred"); return true;
       case 2: calleditm50(); return true;
       case 3: calleditm40(); return true;
       case 4: callrefine(0); mergesummary("refine"); return true;
@@ -154,8 +155,10 @@ bool toolscommand(int menu, int item) {
   switch (menu) {
     case 1: recoverfiles(); break;
     case 2: {
-      void (*const f[])() = {nullptr, celltr, drchngmodvec, originshift, gotosubgroup, trsuper, goto3d};
-      if (item >= 1 && item <= 6) f[item]();
+      void (*const f[])() = {nullptr, nullptr, nullptr, originshift, gotosubgroup, trsuper, goto3d};
+      if (item == 1) runslot(componentslots.celltr, "celltr");
+      else if (item == 2) runslot(componentslots.drchngmodvec, "drchngmodvec");
+      else if (item >= 3 && item <= 6) f[item]();
       break;
     }
     case 3: {
@@ -197,7 +200,7 @@ bool toolscommand(int menu, int item) {
       else if (item == 2) tpintegration();
       break;
     case 7: viewerprep(); break;
-    case 8: simulace(); break;
+    case 8: runslot(componentslots.simulace, "simulace"); break;
     case 9: runmemexport(); break;
     case 10: fepreferences(); break;
     case 11: fesettings(); break;

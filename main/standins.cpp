@@ -23,14 +23,10 @@ void graphicoutput(int, std::string_view, int, int& ich) {
   ich = 1;
   notbuilt("graphicoutput");
 }
-void drsgtest(int&) { notbuilt("drsgtest"); }
-void datred() { notbuilt("datred"); }
 void contour() { notbuilt("contour"); }
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
 void runsir(int) { notbuilt("runsir"); }
-void celltr() { notbuilt("celltr"); }
-void drchngmodvec() { notbuilt("drchngmodvec"); }
 void originshift() { notbuilt("originshift"); }
 void goto3d() { notbuilt("goto3d"); }
 void transtls() { notbuilt("transtls"); }
@@ -40,7 +36,6 @@ void crlmakesimstr() { notbuilt("crlmakesimstr"); }
 void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
 void tpintegration() { notbuilt("tpintegration"); }
 void viewerprep() { notbuilt("viewerprep"); }
-void simulace() { notbuilt("simulace"); }
 void specialities(int subline) {
   if (subline == 10) runslot(componentslots.updateciffile, "updateciffile");
   else if (subline == 9) runslot(componentslots.refsummary, "refsummary");

@@ -11,15 +11,11 @@ void notbuilt(std::string_view name);
 void trm4050(int format, std::string& name, std::string_view text, int& ich);
 void drexport(int mode, std::string_view name);
 void graphicoutput(int mode, std::string_view name, int flag, int& ich);
-void drsgtest(int& flag);
-void datred();
 void contour();
 // Run -> Dist through its slot.
 void calldist();
 void rivavo();
 void runsir(int which);
-void celltr();
-void drchngmodvec();
 void originshift();
 void goto3d();
 void transtls();
@@ -29,7 +25,6 @@ void crlmakesimstr();
 void tpcriticalpoints();
 void tpintegration();
 void viewerprep();
-void simulace();
 void specialities(int subline);
 
 }  // namespace vorn
