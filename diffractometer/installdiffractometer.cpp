@@ -1,10 +1,18 @@
 #include "diffractometer/installdiffractometer.h"
 
+#include "diffractometer/cad4.h"
+#include "diffractometer/drbruker.h"
 #include "diffractometer/drkumaindex.h"
+#include "diffractometer/drtestdiffractometer.h"
 #include "main/componentslots.h"
 
 namespace vorn {
 
-void installdiffractometer() { componentslots.drkumaindex = drkumaindex; }
+void installdiffractometer() {
+  componentslots.drkumaindex = drkumaindex;
+  componentslots.drbruker = drbruker;
+  componentslots.cad4 = cad4;
+  componentslots.drtestdiffractometer = drtestdiffractometer;
+}
 
 }  // namespace vorn

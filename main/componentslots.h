@@ -54,6 +54,9 @@ struct ComponentSlots {
   void (*distselectall)() = nullptr;  // every atom a central and a neighbour atom
   void (*em40editparameters)(int menu, int item) = nullptr;  // the Parameters pull-down
   void (*drkumaindex)(int source) = nullptr;  // Tools -> specialities, line 8: indexing (source 0)
+  void (*drbruker)() = nullptr;              // Tools -> specialities, line 2: the Bruker tools
+  void (*cad4)() = nullptr;                  // Tools -> specialities, line 3: CAD4 reflection lists
+  void (*drtestdiffractometer)() = nullptr;  // Tools -> specialities, line 6: the axis-convention test
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

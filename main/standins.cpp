@@ -5,6 +5,7 @@
 #include "main/componentslots.h"
 #include "platform/messages.h"
 #include "platform/units.h"
+#include "toolkit/listing.h"
 
 namespace vorn {
 
@@ -45,6 +46,11 @@ void specialities(int subline) {
   else if (subline == 9) runslot(componentslots.refsummary, "refsummary");
   else if (subline == 5) runslot(componentslots.bondvalbatch, "bondvalbatch");
   else if (subline == 8) runslot(componentslots.drkumaindex, 0, "drkumaindex");
+  else if (subline == 2) runslot(componentslots.drbruker, "drbruker");
+  else if (subline == 3) {
+    rewritetitle("CAD4");
+    runslot(componentslots.cad4, "cad4");
+  } else if (subline == 6) runslot(componentslots.drtestdiffractometer, "drtestdiffractometer");
   else notbuilt("specialities");
 }
 
