@@ -388,7 +388,7 @@ void drtestdiffractometer() {
       fequestbuttonoff(number);
       continue;
     }
-    nebylosetren();
+    if (type < 100) nebylosetren();  // keys come here after a question box asked for them
   }
   event.EventReportKeys = keys;
   fequestremove(b.id);
