@@ -374,7 +374,9 @@ void runtool(std::string& structure) {
   Zakladd& z = zakladd;
   std::string name = structure.empty() ? "" : structure + ".dat";
   if (!askfile(name)) return;
-  const std::size_t dot = name.find('.');
+  // The name up to its first "." (one in a directory part does not count).
+  const std::size_t slash = name.find_last_of('/');
+  const std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
   const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
   file.StructureName = tofield(base, 80);
   file.StructureNameLen = idel(file.StructureName);

@@ -179,10 +179,12 @@ class Cad4Tool : public DialogTest {
     file.StructureName = tofield("mystructure", 80);
     file.StructureNameLen = 11;
     units.ErrFlag = 0;
+    units.M50CopyName = std::string(256, ' ');
   }
   void TearDown() override {
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
     unitcloseall();
+    units.M50CopyName = std::string(256, ' ');
     clocktest(false);
     fs::remove_all(dir_);
     DialogTest::TearDown();
@@ -260,7 +262,13 @@ TEST_F(Cad4Tool, CountsEqualCctbx) {
 TEST_F(Cad4Tool, AnglesAndPsiEqualTheReference) {
   const Reference& ref = reference();
   const fs::path f = copy("cad4_tric");
+  const fs::path snapshot = dir_ / "m50copy";
+  std::ofstream(snapshot) << "x\n";
+  units.M50CopyName = tofield(snapshot.string(), 256);
   const std::string out = run(f, "15", "P", "70");
+  EXPECT_FALSE(fs::exists(snapshot));
+  EXPECT_FALSE(fs::exists(dir_ / "cad4_tric.rfc.tmp"));
+  EXPECT_EQ(usedpart(file.StructureName), "mystructure");
   const auto rfc = readlines(dir_ / "cad4_tric.rfc");
   const auto rfa = readlines(dir_ / "cad4_tric.rfa");
   ASSERT_EQ(rfa.size(), ref.tric.size());
@@ -363,7 +371,8 @@ TEST_F(Cad4Tool, ShiftedFileGivesTheSameList) {
   const auto plain = readlines(dir_ / "cad4_tric.rfc");
   ASSERT_FALSE(plain.empty());
   EXPECT_EQ(zakladd.Cad4Blank, 0);
-  const fs::path g = dir_ / "shifted.dat";
+  fs::create_directory(dir_ / "v1.2");  // a "." in the directory does not cut the name
+  const fs::path g = dir_ / "v1.2" / "shifted.dat";
   {
     std::ofstream o(g);
     o << "\f\n";  // a form feed alone decides nothing
@@ -371,7 +380,7 @@ TEST_F(Cad4Tool, ShiftedFileGivesTheSameList) {
   }
   run(g, "15", "P", "30");
   EXPECT_EQ(zakladd.Cad4Blank, 1);
-  EXPECT_EQ(readlines(dir_ / "shifted.rfc"), plain);
+  EXPECT_EQ(readlines(dir_ / "v1.2" / "shifted.rfc"), plain);
 }
 
 // A missing name keeps the dialog with "the file doesn't exist"; Esc then ends the tool with no
