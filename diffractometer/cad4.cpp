@@ -355,7 +355,9 @@ struct Outputs {
   bool open(const std::string& b) {
     base = b;
     for (int i = 0; i < 3; i++) {
-      openfile(unit[i], m40copyname(base + ext[i]), i < 2 ? "formatted" : "unformatted", "unknown");
+      const std::string copy = m40copyname(base + ext[i]);
+      deletefile(copy);  // a copy left by an earlier run starts afresh
+      openfile(unit[i], copy, i < 2 ? "formatted" : "unformatted", "unknown");
       if (units.ErrFlag != 0) return false;
     }
     return true;

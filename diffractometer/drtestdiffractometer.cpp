@@ -92,6 +92,11 @@ void drintupdate(int mode, const float* L, int filefield, int rowfield, int sens
   } else {
     const std::string name(usedpart(edwstringquest(filefield)));
     atomy.LamAve = lambda;
+    if (name.empty()) {
+      fechybne(-1.f, -1.f, "the file with the orientation matrix has not been specified", "", 0, 2);
+      units.ErrFlag = 1;
+      return;
+    }
     if (!drintreadmatrix(name.c_str(), given)) return;
   }
   bool senses[4];

@@ -22,6 +22,7 @@
 #include "platform/fileunits.h"
 #include "platform/messages.h"
 #include "platform/metrics.h"
+#include "platform/shownerrors.h"
 #include "platform/units.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/fequestedw.h"
@@ -263,13 +264,16 @@ TEST_F(AxisDialogs, GridExplicitRowsAndConversions) {
   EXPECT_EQ(quest.QuestLast, 0);
 }
 
-// A matrix file with a letter: READING ERROR, no conversion dialog, the first dialog goes on;
+// No file named: an Error. A matrix file with a letter: READING ERROR, no conversion dialog, the first dialog goes on;
 // the same file mended opens the conversion.
 TEST_F(AxisDialogs, DamagedMatrixFile) {
   const fs::path f = dir_ / "ub.txt";
   std::ofstream(f) << "0.155548 0.018738 -0.020012\n-0.043343 0.08x156 -0.094149\n-0.069552 0.116714 0.062507\n";
-  std::string after, opened;
-  script({[&] {
+  std::string after, opened, empty;
+  const long before = shownerrors().count;
+  script({[&] { pressbutton("(hkl)->Euler"); },
+          [&] {
+            empty = title();
             retype(edw.EdwFr, f.string());
             pressbutton("(hkl)->Euler");
           },
@@ -293,6 +297,9 @@ TEST_F(AxisDialogs, DamagedMatrixFile) {
   const std::string c = console();
   EXPECT_NE(c.find("READING ERROR"), std::string::npos) << c;
   EXPECT_NE(c.find("ub.txt"), std::string::npos) << c;
+  EXPECT_EQ(empty, "Interactive import");
+  EXPECT_EQ(shownerrors().count - before, 1);
+  EXPECT_EQ(shownerrors().line1, "Error - the file with the orientation matrix has not been specified");
   EXPECT_EQ(after, "Interactive import");
   EXPECT_EQ(opened, "(hkl)->Euler");
   EXPECT_NEAR(ormat.UBGiven(2, 2), 0.088156f, 1e-7f);
