@@ -1,7 +1,10 @@
 #include "diffractometer/installdiffractometer.h"
 
+#include "diffractometer/cad4.h"
+#include "diffractometer/drbruker.h"
 #include "diffractometer/drkumaindex.h"
 #include "diffractometer/kuma.h"
+#include "diffractometer/drtestdiffractometer.h"
 #include "main/componentslots.h"
 
 namespace vorn {
@@ -9,6 +12,9 @@ namespace vorn {
 void installdiffractometer() {
   componentslots.drkumaindex = drkumaindex;
   componentslots.kuma = kuma;
+  componentslots.drbruker = drbruker;
+  componentslots.cad4 = cad4;
+  componentslots.drtestdiffractometer = drtestdiffractometer;
 }
 
 }  // namespace vorn

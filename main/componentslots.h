@@ -60,6 +60,9 @@ struct ComponentSlots {
   void (*celltr)() = nullptr;                 // Tools -> Transformations: cell
   void (*drchngmodvec)() = nullptr;           // Tools -> Transformations: modulation vectors
   void (*simulace)() = nullptr;               // the precession simulation, also from Datred
+  void (*drbruker)() = nullptr;              // Tools -> specialities, line 2: the Bruker tools
+  void (*cad4)() = nullptr;                  // Tools -> specialities, line 3: CAD4 reflection lists
+  void (*drtestdiffractometer)() = nullptr;  // Tools -> specialities, line 6: the axis-convention test
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

@@ -45,6 +45,11 @@ void specialities(int subline) {
     rewritetitle("KUMA");
     runslot(componentslots.kuma, "kuma");
   }
+  else if (subline == 2) runslot(componentslots.drbruker, "drbruker");
+  else if (subline == 3) {
+    rewritetitle("CAD4");
+    runslot(componentslots.cad4, "cad4");
+  } else if (subline == 6) runslot(componentslots.drtestdiffractometer, "drtestdiffractometer");
   else notbuilt("specialities");
 }
 
