@@ -54,6 +54,8 @@ struct ComponentSlots {
   void (*distselectall)() = nullptr;  // every atom a central and a neighbour atom
   void (*em40editparameters)(int menu, int item) = nullptr;  // the Parameters pull-down
   void (*drkumaindex)(int source) = nullptr;  // Tools -> specialities, line 8: indexing (source 0)
+  void (*simulace)() = nullptr;  // Tools -> Reciprocal space viewer: the precession photographs
+  void (*latticeview)(int mode) = nullptr;  // Tools -> specialities, line 4: the layer viewer (mode 1)
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

@@ -5,6 +5,7 @@
 #include "main/componentslots.h"
 #include "platform/messages.h"
 #include "platform/units.h"
+#include "toolkit/listing.h"
 
 namespace vorn {
 
@@ -39,12 +40,15 @@ void crlmakesimstr() { notbuilt("crlmakesimstr"); }
 void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
 void tpintegration() { notbuilt("tpintegration"); }
 void viewerprep() { notbuilt("viewerprep"); }
-void simulace() { notbuilt("simulace"); }
 void specialities(int subline) {
   if (subline == 10) runslot(componentslots.updateciffile, "updateciffile");
   else if (subline == 9) runslot(componentslots.refsummary, "refsummary");
   else if (subline == 5) runslot(componentslots.bondvalbatch, "bondvalbatch");
   else if (subline == 8) runslot(componentslots.drkumaindex, 0, "drkumaindex");
+  else if (subline == 4) {
+    rewritetitle("Simulace");
+    runslot(componentslots.latticeview, 1, "latticeview");
+  }
   else notbuilt("specialities");
 }
 

@@ -29,7 +29,6 @@ void crlmakesimstr();
 void tpcriticalpoints();
 void tpintegration();
 void viewerprep();
-void simulace();
 void specialities(int subline);
 
 }  // namespace vorn
