@@ -80,13 +80,7 @@ float outermost() {
 std::string bottominfotext() {
   const Preces& p = preces;
   std::string s;
-  char b[16];
-  for (int i = 1; i <= 3; ++i) {
-    std::snprintf(b, sizeof b, "%4d", p.ViewDir(i));
-    s += b;
-  }
-  zdrcnicisla(s, 3);
-  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  for (int i = 1; i <= 3; ++i) s += (i > 1 ? " " : "") + std::to_string(p.ViewDir(i));
   s += "  level:" + std::to_string(p.Level);
   const int kind = static_cast<int>(p.ValueKind);
   s += "  value:";
@@ -232,9 +226,12 @@ void latticeview(int mode) {
       continue;
     }
     if (type == 2 && n == c.level) {
-      clearevent();
+      // A press that made the window check itself goes on after it; any other event would
+      // only move on and check a window again.
+      if (event.EventType != 1) clearevent();
       int level = p.Level;
       fequestintfromedw(c.level, level);
+      if (level == p.Level) continue;
       p.Level = level;
       if (std::abs(level) > 99) {
         levelrefused();

@@ -9,7 +9,6 @@
 #include "diffractometer/veclen.h"
 #include "platform/colors.h"
 #include "platform/drawing.h"
-#include "platform/numbertext.h"
 #include "platform/worksp.h"
 
 namespace vorn {
@@ -121,7 +120,6 @@ void legend() {
     const Arr1<float, 3>& v = k == 0 ? p.VecA : p.VecB;
     std::string s;
     for (int i = 1; i <= 3; ++i) s += (i > 1 ? " " : "") + std::to_string(static_cast<int>(std::lround(v(i))));
-    zdrcnicisla(s, 3);
     feoutst(0, xc, y0 + 20.f - 10.f * k, s, "C", colors.ColorBlack);
   }
 }

@@ -21,6 +21,18 @@ constexpr float SmallestRadius = 0.5f;
 
 }  // namespace
 
+void spotdisc(float x, float y, float r, int colour) {
+  constexpr int Sides = 48;
+  float xs[Sides], ys[Sides];
+  for (int i = 0; i < Sides; ++i) {
+    const float t = 2.f * 3.14159265f * i / Sides;
+    xs[i] = x + r * std::cos(t);
+    ys[i] = y + r * std::sin(t);
+  }
+  fefillpolygon(xs, ys, Sides, 1, 0, 0, colour);
+  fecircle(x, y, r, colour);
+}
+
 bool spotlook(float a, float sigma, int band, int& colour, float& radius) {
   const Preces& p = preces;
   const float v = std::fabs(a);
@@ -100,7 +112,7 @@ void latticeviewspots() {
     const float y = p.OriginY + p.StepB * v * std::sin(g);
     if (!(x > p.AreaXMin && x < p.AreaXMax && y > p.AreaYMin && y < p.AreaYMax)) continue;
     if (r.value > 0.f) {
-      fecircle(x, y, radius, colour);
+      spotdisc(x, y, radius, colour);
     } else {
       // A square of the circle's area.
       const float h = 0.5f * std::sqrt(3.14159265f) * radius;

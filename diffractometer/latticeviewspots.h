@@ -9,4 +9,7 @@ void latticeviewspots();
 // is a White dot of radius SpotUnit/16.
 bool spotlook(float a, float sigma, int band, int& colour, float& radius);
 
+// A filled circle (the kit's circle is an outline).
+void spotdisc(float x, float y, float r, int colour);
+
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include "crystal/const.h"
 #include "datred/m95progress.h"
 #include "datred/preces.h"
+#include "diffractometer/latticeviewspots.h"
 #include "diffractometer/layerlist.h"
 #include "diffractometer/readvalue.h"
 #include "files/iom95.h"
@@ -331,10 +332,10 @@ void sit(int level, int nrefl) {
     }
     float px, py;
     topixel(x, y, px, py);
-    fecircle(px, py, radius, colour);
+    spotdisc(px, py, radius, colour);
     if (level == 0) {
       topixel(-x, -y, px, py);
-      fecircle(px, py, radius, colour);
+      spotdisc(px, py, radius, colour);
     }
   }
 }
