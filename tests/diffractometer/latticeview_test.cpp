@@ -19,7 +19,6 @@
 #include "platform/shownerrors.h"
 #include "platform/worksp.h"
 #include "toolkit/febottominfo.h"
-#include "toolkit/feflowchart.h"
 #include "toolkit/graphwindow.h"
 
 using namespace vorn;
@@ -82,34 +81,6 @@ class LatticeView : public LayerTest {
     usem50(PmmmM50);
   }
 };
-
-// Runs STEP once a button labelled LABEL is on the screen (a progress window before it may
-// take the scripted call early).
-void (*pending)() = nullptr;
-const char* awaited = "";
-int tries = 0;
-void await() {
-  for (int i = but.ButtonFr; i <= but.ButtonMax; ++i)
-    if (usedpart(but.ButtonText(i)) == awaited) {
-      pending();
-      return;
-    }
-  // The progress window takes every queued call at once; a pointer move ends its look.
-  if (feflowchartquest() != 0) dllscriptpointer(1.f, 1.f);
-  if (++tries > 500) {
-    std::string l;
-    for (int i = but.ButtonFr; i <= but.ButtonMax; ++i) l += "[" + std::string(usedpart(but.ButtonText(i))) + "]";
-    ADD_FAILURE() << "no button " << awaited << " in " << quest.QuestActive << " " << but.ButtonFr << " " << but.ButtonMax << l;
-    return;
-  }
-  dllscriptcall(await);
-}
-void when(const char* label, void (*step)()) {
-  awaited = label;
-  tries = 0;
-  pending = step;
-  dllscriptcall(await);
-}
 
 struct Seen {
   float scale = 0.f;

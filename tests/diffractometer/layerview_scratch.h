@@ -26,9 +26,38 @@
 #include "platform/fileunits.h"
 #include "platform/units.h"
 #include "toolkit/dialogs_scratch.h"
+#include "toolkit/feflowchart.h"
+#include "platform/but.h"
+#include "platform/dll/dllmessages.h"
 #include "toolkit/quest.h"
 
 namespace layertest {
+
+// Runs STEP once a button labelled LABEL is on the screen (a progress window before it may
+// take the scripted call early).
+inline void (*pending)() = nullptr;
+inline const char* awaited = "";
+inline int tries = 0;
+inline void await() {
+  for (int i = vorn::but.ButtonFr; i <= vorn::but.ButtonMax; ++i)
+    if (vorn::usedpart(vorn::but.ButtonText(i)) == awaited) {
+      pending();
+      return;
+    }
+  // The progress window takes every queued call at once; a pointer move ends its look.
+  if (vorn::feflowchartquest() != 0) vorn::dllscriptpointer(1.f, 1.f);
+  if (++tries > 500) {
+    ADD_FAILURE() << "no button " << awaited << " in dialog " << vorn::quest.QuestActive;
+    return;
+  }
+  vorn::dllscriptcall(await);
+}
+inline void when(const char* label, void (*step)()) {
+  awaited = label;
+  tries = 0;
+  pending = step;
+  vorn::dllscriptcall(await);
+}
 
 namespace fs = std::filesystem;
 
