@@ -83,18 +83,8 @@ void family(float dx, float dy) {
 // The screen direction of an in-plane vector w = u VecA + v VecB.
 void screendirection(const Arr1<float, 3>& w, float& dx, float& dy) {
   const Preces& p = preces;
-  const float* a = p.VecA.data();
-  const float* b = p.VecB.data();
-  static const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
   float u = 0.f, v = 0.f;
-  for (const auto& ij : pairs) {
-    const int i = ij[0], j = ij[1];
-    const float det = a[i] * b[j] - a[j] * b[i];
-    if (det == 0.f) continue;
-    u = (w.data()[i] * b[j] - w.data()[j] * b[i]) / det;
-    v = (a[i] * w.data()[j] - a[j] * w.data()[i]) / det;
-    break;
-  }
+  layercoordinates(w.data(), u, v);
   const float g = p.GridAngle(1);
   dx = p.StepA * u + p.StepB * v * std::cos(g);
   dy = p.StepB * v * std::sin(g);
@@ -185,7 +175,7 @@ void latticeviewgrid() {
   legend();
 }
 
-void drawlattice() {
+void layerarea() {
   Preces& p = preces;
   const Worksp& w = worksp;
   p.AreaXMin = w.XMinGrWin;
@@ -194,6 +184,26 @@ void drawlattice() {
   p.AreaYMin = w.YMinGrWin;
   p.AreaYMax = w.YMaxGrWin;
   p.AreaYCen = w.YCenGrWin;
+}
+
+void layercoordinates(const float* d, float& u, float& v) {
+  const float* a = preces.VecA.data();
+  const float* b = preces.VecB.data();
+  static const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  u = v = 0.f;
+  for (const auto& ij : pairs) {
+    const int i = ij[0], j = ij[1];
+    const float det = a[i] * b[j] - a[j] * b[i];
+    if (det == 0.f) continue;
+    u = (d[i] * b[j] - d[j] * b[i]) / det;
+    v = (a[i] * d[j] - a[j] * d[i]) / det;
+    return;
+  }
+}
+
+void drawlattice() {
+  Preces& p = preces;
+  layerarea();
   const Arr1<int, 3>& v = p.LayerDivisors;
   int j = 1;
   while (j < 3 && v(j) == 0) ++j;

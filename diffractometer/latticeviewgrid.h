@@ -14,5 +14,10 @@ void latticeviewgrid();
 void drawlattice();
 // The in-plane vectors alone (no drawing).
 void layervectors();
+// The drawing area copied from the graph window.
+void layerarea();
+// u and v of the in-plane vector d = u VecA + v VecB, from the first pair of components whose
+// determinant is not zero.
+void layercoordinates(const float* d, float& u, float& v);
 
 }  // namespace vorn

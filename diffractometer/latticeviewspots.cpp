@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "datred/preces.h"
+#include "diffractometer/latticeviewgrid.h"
 #include "diffractometer/layerlist.h"
 #include "diffractometer/veclen.h"
 #include "platform/colors.h"
 #include "platform/drawing.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
-#include "platform/worksp.h"
 
 namespace vorn {
 
@@ -57,15 +57,9 @@ bool spotlook(float a, float sigma, int band, int& colour, float& radius) {
 
 void latticeviewspots() {
   Preces& p = preces;
-  const Worksp& w = worksp;
   p.SpotUnit = 3.f;
   fedeferoutput();
-  p.AreaXMin = w.XMinGrWin;
-  p.AreaXMax = w.XMaxGrWin;
-  p.AreaXCen = w.XCenGrWin;
-  p.AreaYMin = w.YMinGrWin;
-  p.AreaYMax = w.YMaxGrWin;
-  p.AreaYCen = w.YCenGrWin;
+  layerarea();
   const int nd = std::clamp(modul.NDim, 3, 6), ni = nd - 3;
   const bool sat = nd > 3 && p.ShowSat != 0;
   float qp[3][3] = {};
@@ -75,8 +69,6 @@ void latticeviewspots() {
       for (int i = 1; i <= 3; ++i) q[i - 1] = modul.QVec(i, j, 1, metrics.KPhase);
       prumet(q, p.ViewDir.data(), qp[j - 1]);
     }
-  const float* a = p.VecA.data();
-  const float* b = p.VecB.data();
   const float g = p.GridAngle(1);
   const int last = p.ShowEquivalents != 0 ? p.NReflEq : p.NRefl;
   for (int n = 1; n <= last; ++n) {
@@ -99,15 +91,7 @@ void latticeviewspots() {
     float radius = 0.f;
     spotlook(r.value, r.sigma, band, colour, radius);
     float u = 0.f, v = 0.f;
-    static const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
-    for (const auto& ij : pairs) {
-      const int i = ij[0], j = ij[1];
-      const float det = a[i] * b[j] - a[j] * b[i];
-      if (det == 0.f) continue;
-      u = (d[i] * b[j] - d[j] * b[i]) / det;
-      v = (a[i] * d[j] - a[j] * d[i]) / det;
-      break;
-    }
+    layercoordinates(d, u, v);
     const float x = p.OriginX + p.StepA * u + p.StepB * v * std::cos(g);
     const float y = p.OriginY + p.StepB * v * std::sin(g);
     if (!(x > p.AreaXMin && x < p.AreaXMax && y > p.AreaYMin && y < p.AreaYMax)) continue;

@@ -7,6 +7,7 @@
 #include "crystal/const.h"
 #include "datred/m95progress.h"
 #include "datred/preces.h"
+#include "datred/prfshow.h"
 #include "diffractometer/latticeviewspots.h"
 #include "diffractometer/layerlist.h"
 #include "diffractometer/readvalue.h"
@@ -239,24 +240,7 @@ void resetsimulace() {
 }
 
 void gotol(int& level, int lower, int upper, int& ich) {
-  int id = nextquestid();
-  ich = 1;
-  if (id == 0) return;
-  fequestcreate(id, -1.f, -1.f, 120.f, 0, 1, "Next section to be drawn", 0, colors.ColorLightGray, 0, 0);
-  fequesteudmake(id, 5.f, 1, 40.f, 1, " ", "L", 40.f, defsize.EdwYd, 0);
-  const int field = edw.EdwLastMade;
-  fequestintedwopen(field, level, false);
-  fequesteudopen(field, lower, upper, 1, 0.f, 0.f, 0.f);
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == 0) break;
-    nebylosetren();
-  }
-  if (ich == 0) fequestintfromedw(field, level);
-  else ich = 1;
-  fequestremove(id);
+  gotonumber("Next section to be drawn", level, lower, upper, ich);
 }
 
 void osnova(int) {
