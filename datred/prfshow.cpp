@@ -74,11 +74,13 @@ int findindices(const int* ih, int n) {
 
 }  // namespace
 
-void gotoref(int& irec, int nmin, int nmax, int& ich) {
+void gotoref(int& irec, int nmin, int nmax, int& ich) { gotonumber("Next reflection to be drawn", irec, nmin, nmax, ich); }
+
+void gotonumber(std::string_view title, int& irec, int nmin, int nmax, int& ich) {
   int id = nextquestid();
   ich = 1;
   if (id == 0) return;
-  fequestcreate(id, -1.f, -1.f, 120.f, 0, 1, "Next reflection to be drawn", 0, colors.ColorLightGray, 0, 0);
+  fequestcreate(id, -1.f, -1.f, 120.f, 0, 1, title, 0, colors.ColorLightGray, 0, 0);
   fequesteudmake(id, 5.f, 1, 40.f, 1, " ", "L", 40.f, defsize.EdwYd, 0);
   const int field = edw.EdwLastMade;
   fequestintedwopen(field, irec, false);

@@ -59,10 +59,11 @@ struct ComponentSlots {
   void (*drsgtest)(int& status) = nullptr;    // File -> Reflection file -> Space group test
   void (*celltr)() = nullptr;                 // Tools -> Transformations: cell
   void (*drchngmodvec)() = nullptr;           // Tools -> Transformations: modulation vectors
-  void (*simulace)() = nullptr;               // the precession simulation, also from Datred
   void (*drbruker)() = nullptr;              // Tools -> specialities, line 2: the Bruker tools
   void (*cad4)() = nullptr;                  // Tools -> specialities, line 3: CAD4 reflection lists
   void (*drtestdiffractometer)() = nullptr;  // Tools -> specialities, line 6: the axis-convention test
+  void (*simulace)() = nullptr;  // Tools -> Reciprocal space viewer: the precession photographs
+  void (*latticeview)(int mode) = nullptr;  // Tools -> specialities, line 4: the layer viewer (mode 1)
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

@@ -8,6 +8,7 @@
 #include "crystal/comsym.h"
 #include "crystal/phaseswitch.h"
 #include "files/iom50.h"
+#include "files/iom94.h"
 #include "files/updatesummary.h"
 #include "main/componentslots.h"
 #include "main/createnewphase.h"
@@ -151,6 +152,19 @@ bool runcommand(int menu, int item) {
   }
 }
 
+// The reciprocal-space viewer needs reduced reflections (with their data-reduction data) or
+// calculated structure factors.
+void reciprocalviewer() {
+  if (existfile(base() + ".m94") && existfile(base() + ".m95")) {
+    iom94(0);
+    runslot(componentslots.simulace, "simulace");
+  } else if (existfile(base() + ".m80")) {
+    runslot(componentslots.simulace, "simulace");
+  } else {
+    fechybne(-1.f, -1.f, "the reflection file m95 doesn't exist", "", 0, 2);
+  }
+}
+
 bool toolscommand(int menu, int item) {
   switch (menu) {
     case 1: recoverfiles(); break;
@@ -200,7 +214,7 @@ bool toolscommand(int menu, int item) {
       else if (item == 2) tpintegration();
       break;
     case 7: viewerprep(); break;
-    case 8: runslot(componentslots.simulace, "simulace"); break;
+    case 8: reciprocalviewer(); break;
     case 9: runmemexport(); break;
     case 10: fepreferences(); break;
     case 11: fesettings(); break;
