@@ -24,7 +24,6 @@ void graphicoutput(int, std::string_view, int, int& ich) {
 }
 void drsgtest(int&) { notbuilt("drsgtest"); }
 void datred() { notbuilt("datred"); }
-void contour() { notbuilt("contour"); }
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
 void runsir(int) { notbuilt("runsir"); }

@@ -13,7 +13,6 @@ void drexport(int mode, std::string_view name);
 void graphicoutput(int mode, std::string_view name, int flag, int& ich);
 void drsgtest(int& flag);
 void datred();
-void contour();
 // Run -> Dist through its slot.
 void calldist();
 void rivavo();

@@ -1,0 +1,345 @@
+// The Contour viewer on the off-screen canvas with scripted events: the button column and its
+// states, new maps and steps, the overlays, the exports and the movie.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "contour/conexport.h"
+#include "contour/conmovie.h"
+#include "contour/conprelim.h"
+#include "contour/conrightbuttons.h"
+#include "contour/contour.h"
+#include "contour/getcoord.h"
+#include "contour/installcontour.h"
+#include "contour/kreslimapu.h"
+#include "contour/settr.h"
+#include "contour/trpor.h"
+#include "crystal/cm4.h"
+#include "editm50/editm50.h"
+#include "files/vornreset.h"
+#include "fourier/m81file.h"
+#include "platform/but.h"
+#include "platform/colors.h"
+#include "platform/event.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/infow.h"
+#include "platform/metrics.h"
+#include "platform/modul.h"
+#include "platform/openfile.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+#include "toolkit/commhc.h"
+#include "toolkit/dialogs_scratch.h"
+#include "toolkit/fequestbutton.h"
+#include "toolkit/graphwindow.h"
+#include "toolkit/quest.h"
+
+namespace fs = std::filesystem;
+using namespace dialogtest;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> linesof(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream s(text);
+  for (std::string l; std::getline(s, l);) out.push_back(l);
+  return out;
+}
+
+// What the scripted calls saw.
+std::vector<int> states;
+std::string header;
+std::vector<std::string> popupitems;
+std::vector<int> popupon;
+std::function<void()> later;
+
+void takestates() {
+  states.clear();
+  for (int k = 1; k <= 19; ++k) states.push_back(vorn::conquest.Present(k) ? vorn::buttonstatequest(k) : 0);
+}
+void takeheader() { header = vorn::conheadertext(); }
+void takepopup() { vorn::conpopupitems(popupitems, popupon); }
+void runlater() {
+  if (later) later();
+}
+
+class Viewer : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    char tmpl[] = "/tmp/vornviewerXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    vorn::unitcloseall();
+    vorn::installem50services();
+    vorn::worksp.InstallDir = vorn::tofield(std::string(VORN_TEST_DATA) + "/install/", 256);
+    vorn::worksp.TmpDir = vorn::tofield(dir_.string() + "/", 256);
+    states.clear();
+    header.clear();
+    popupitems.clear();
+    later = nullptr;
+  }
+  void TearDown() override {
+    while (vorn::quest.QuestLast > 0) vorn::fequestremove(vorn::quest.QuestLast);
+    vorn::unitcloseall();
+    vorn::zmcmlt(1);
+    vorn::commhc.HardCopy = 0;
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    DialogTest::TearDown();
+  }
+  // The structure of tests/data (folder/name) as "v", read as before a command.
+  void structure(const std::string& folder, const std::string& name) {
+    const fs::path from = fs::path(VORN_TEST_DATA) / folder;
+    fs::copy_file(from / (name + ".m50"), dir_ / "v.m50", fs::copy_options::overwrite_existing);
+    fs::copy_file(from / (name + ".m40"), dir_ / "v.m40", fs::copy_options::overwrite_existing);
+    vorn::units.ErrFlag = 0;
+    vorn::file.StructureName = vorn::tofield("v", 80);
+    vorn::file.StructureNameLen = 1;
+    vorn::vornreset();
+    vorn::units.ErrFlag = 0;
+    vorn::resetcontour();
+    vorn::resetconprelim();
+    vorn::metrics.KPhase = 1;
+    const char* names[5] = {"Black", "White", "Gray", "LightGray", "Red"};
+    for (int i = 1; i <= 5; ++i) vorn::colors.ColorNames(i) = vorn::tofield(names[i - 1], 15);
+    vorn::colors.NColorNames = 5;
+    console();
+  }
+  // A map v.m81 with n points per axis: section 1 constant (nothing to trace, so its drawing
+  // reads no event), the others a ramp over the section with many levels.
+  void map(const std::vector<int>& n, const std::string& name = "v.m81") {
+    vorn::M81Header h;
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      h.MapPoints[i] = n[i];
+      h.MapStep[i] = 1.f / static_cast<float>(n[i]);
+      h.MapLast[i] = h.MapStep[i] * static_cast<float>(n[i] - 1);
+    }
+    h.SectionPoints = n[0] * n[1];
+    h.SectionCount = 1;
+    for (std::size_t i = 2; i < n.size(); ++i) h.SectionCount *= n[i];
+    h.MapType = 4;
+    const int saved = vorn::units.ErrFlag;
+    vorn::m81create(60, name, h);
+    ASSERT_EQ(vorn::units.ErrFlag, 0);
+    vorn::units.ErrFlag = saved;
+    std::vector<float> v(h.SectionPoints);
+    for (int s = 1; s <= h.SectionCount; ++s) {
+      for (int p = 0; p < h.SectionPoints; ++p)
+        v[p] = s == 1 ? 0.37f : float(p % n[0] + p / n[0]) * 10.f + 0.01f * float(s);
+      ASSERT_TRUE(vorn::m81writesection(60, s, v.data(), h.SectionPoints));
+    }
+    ASSERT_TRUE(vorn::m81writeextremes(60, h.SectionCount, float(n[0] + n[1] - 2) * 10.f + 1.f, 0.f));
+    vorn::unitclose(60);
+  }
+  // The preparation and a Fourier map shown as New map shows it, without the column.
+  void showm81() {
+    vorn::conprelim();
+    ASSERT_EQ(vorn::units.ErrFlag, 0);
+    vorn::femakegrwin(0.f, 40.f, 14.f, 14.f);
+    vorn::femakeacwin(20.f, 10.f, 10.f, 10.f);
+    vorn::zaklc.MapKind = 0;
+    vorn::zaklc.GenSect = vorn::zaklc.ModelMap = 0;
+    vorn::nactim81();
+    ASSERT_EQ(vorn::units.ErrFlag, 0);
+    for (int k = 1; k <= 4; ++k) {
+      vorn::mapy.SumFrom(k) = vorn::mapy.SecIndex(k) = 1;
+      vorn::mapy.SumTo(k) = vorn::mapy.Nx(k + 2);
+    }
+    vorn::mapy.CurSection = vorn::mapy.DrawnSection = -1;
+    vorn::trpor();
+    vorn::settr();
+    vorn::kreslimapu(0);
+    ASSERT_EQ(vorn::units.ErrFlag, 0);
+  }
+  fs::path dir_, old_;
+};
+
+TEST_F(Viewer, BeforeTheFirstMapOnlyQuitNewMapAndOptions) {
+  structure("dist/mod31", "mod31");
+  map({9, 9, 3, 4});
+  const std::string before = slurp(dir_ / "v.m81");
+  vorn::dllscriptcall(takestates);
+  vorn::contour();
+  EXPECT_EQ(vorn::units.ErrFlag, 0) << console();
+  ASSERT_EQ(states.size(), 19u);
+  for (int k = 1; k <= 19; ++k) {
+    // x4-length needs an internal axis in the picture; t-map is there for (3+1) maps.
+    const int expected = k == vorn::ConLength ? 0 : (k == 1 || k == 4 || k == 19) ? 1 : 3;
+    EXPECT_EQ(states[k - 1], expected) << vorn::conbuttonlabel(k);
+  }
+  EXPECT_EQ(slurp(dir_ / "v.m81"), before);
+  for (const char* f : {"v.l81", "v.l82", "v_map.bmp"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
+  EXPECT_FALSE(vorn::unitopened(81));
+  EXPECT_EQ(vorn::quest.QuestLast, 0);
+}
+
+TEST_F(Viewer, NewMapThenThreeStepsShowTheFourthSection) {
+  structure("dist/mod31", "mod31");
+  map({9, 9, 3, 4});
+  later = [] {
+    pressbutton("New %map");
+    type("8");
+    vorn::dllscriptcall(takestates);
+    // The second and third press come while the section before is being drawn.
+    for (int i = 0; i < 3; ++i) pressbutton("M%+");
+    vorn::dllscriptcall(takeheader);
+  };
+  vorn::dllscriptcall(runlater);
+  vorn::contour();
+  const std::string out = console();
+  EXPECT_EQ(header, "Fourier maps regular section : 4 of 12") << out;
+  EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  ASSERT_EQ(states.size(), 19u);
+  // With the map shown: M- has nothing before the first section.
+  EXPECT_EQ(states[vorn::ConMinus - 1], 3);
+  EXPECT_EQ(states[vorn::ConPlus - 1], 1);
+  EXPECT_EQ(states[vorn::ConPrint - 1], 1);
+  EXPECT_EQ(states[vorn::ConTMap - 1], 1);
+  // No drawatom commands, no error map.
+  EXPECT_EQ(states[vorn::ConAtoms - 1], 3);
+  EXPECT_EQ(states[vorn::ConErr - 1], 3);
+  for (const char* f : {"v.l81", "v.l82", "v_map.bmp"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
+}
+
+TEST_F(Viewer, RightClickMenuListsElevenButtons) {
+  structure("contour/pm1", "pm1");
+  map({9, 9, 3});
+  later = [] {
+    pressbutton("New %map");
+    type("8");
+    vorn::dllscriptcall(takepopup);
+  };
+  vorn::dllscriptcall(runlater);
+  vorn::contour();
+  const std::vector<std::string> expected = {"%Contours", "Atoms e%dit", "At%oms ON", "%x4-length",
+                                             "Cur%ves",   "S%um ON",     "Sea%rch",   "Search %all",
+                                             "%t-map ON", "%Err ON",     "Optio%ns"};
+  EXPECT_EQ(popupitems, expected) << console();
+  ASSERT_EQ(popupon.size(), 11u);
+  // Absent without modulation: x4-length and t-map.
+  EXPECT_EQ(popupon[3], 0);
+  EXPECT_EQ(popupon[8], 0);
+  EXPECT_EQ(popupon[0], 1);
+  EXPECT_EQ(popupon[10], 1);
+}
+
+TEST_F(Viewer, ErrSwitchSwapsTheExtremesTwice) {
+  structure("contour/pm1", "pm1");
+  map({9, 9, 3});
+  map({9, 9, 3}, "v.l81");
+  map({9, 9, 3}, "v.l82");
+  showm81();
+  vorn::unitclose(81);
+  int nrec = 0;
+  vorn::openmaps(81, "v.l81", nrec, 0);
+  vorn::zaklc.MapKind = 3;
+  vorn::mapy.MapMin = -1.f;
+  vorn::mapy.MapMax = 100.f;
+  vorn::mapy.OtherMin = 0.f;
+  vorn::mapy.OtherMax = 2.f;
+  vorn::conpar.ExplicitLevels = 0;
+  vorn::conpar.ExplicitLevelsOther = 1;
+  ASSERT_TRUE(vorn::conaction(vorn::ConErr));
+  EXPECT_EQ(vorn::covar.ErrShown, 1);
+  EXPECT_FLOAT_EQ(vorn::mapy.MapMax, 2.f);
+  EXPECT_EQ(vorn::conpar.ExplicitLevels, 1);
+  EXPECT_EQ(vorn::mapy.SignMode, 1);
+  EXPECT_STREQ(vorn::conbuttonlabel(vorn::ConErr), "%Err OFF");
+  std::string name, form;
+  vorn::unitinquire(81, name, form);
+  EXPECT_EQ(name, "v.l82");
+  ASSERT_TRUE(vorn::conaction(vorn::ConErr));
+  EXPECT_EQ(vorn::covar.ErrShown, 0);
+  EXPECT_FLOAT_EQ(vorn::mapy.MapMin, -1.f);
+  EXPECT_FLOAT_EQ(vorn::mapy.MapMax, 100.f);
+  EXPECT_FLOAT_EQ(vorn::mapy.OtherMax, 2.f);
+  EXPECT_EQ(vorn::conpar.ExplicitLevels, 0);
+  EXPECT_STREQ(vorn::conbuttonlabel(vorn::ConErr), "%Err ON");
+  // An error map that cannot be opened: the shown map stays.
+  fs::remove(dir_ / "v.l82");
+  key(vorn::KeyEnter);
+  ASSERT_TRUE(vorn::conaction(vorn::ConErr));
+  EXPECT_EQ(vorn::covar.ErrShown, 0);
+  EXPECT_FLOAT_EQ(vorn::mapy.MapMax, 100.f);
+  ASSERT_TRUE(vorn::unitinquire(81, name, form));
+  EXPECT_EQ(name, "v.l81");
+}
+
+TEST_F(Viewer, SumOnAndOffRestartAtTheFirstSection) {
+  structure("dist/mod31", "mod31");
+  map({9, 9, 3, 4});
+  showm81();
+  ASSERT_TRUE(vorn::conaction(vorn::ConPlus));
+  ASSERT_TRUE(vorn::conaction(vorn::ConPlus));
+  EXPECT_EQ(vorn::mapy.CurSection, 3);
+  key('4', vorn::DllAlt);
+  key(vorn::KeyEnter);
+  ASSERT_TRUE(vorn::conaction(vorn::ConSum));
+  ASSERT_EQ(vorn::mapy.SumOn, 1) << console();
+  EXPECT_STREQ(vorn::conbuttonlabel(vorn::ConSum), "S%um OFF");
+  EXPECT_EQ(vorn::mapy.CurSection, 1);
+  EXPECT_TRUE(fs::exists(dir_ / "v.l83"));
+  ASSERT_TRUE(vorn::conaction(vorn::ConPlus));
+  ASSERT_TRUE(vorn::conaction(vorn::ConSum));
+  EXPECT_EQ(vorn::mapy.SumOn, 0);
+  EXPECT_EQ(vorn::mapy.MapUnit, 81);
+  EXPECT_FALSE(fs::exists(dir_ / "v.l83"));
+  EXPECT_EQ(vorn::mapy.CurSection, 1);
+  for (int k = 1; k <= 2; ++k) EXPECT_EQ(vorn::mapy.SecIndexDrawn(k), 1);
+  EXPECT_STREQ(vorn::conbuttonlabel(vorn::ConSum), "S%um ON");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Viewer, PointerPositionInMapAndCrystal) {
+  structure("contour/pm1", "pm1");
+  map({9, 9, 3});
+  showm81();
+  struct Case {
+    float x, y, sx, sy;
+  } cases[] = {{0.3f, 0.5f, 0.3f, 0.5f}, {0.f, 0.875f, 0.f, 0.875f}, {1.4f, -0.2f, 8.f / 9.f, 0.f}};
+  for (const Case& c : cases) {
+    const float xf[3] = {c.x, c.y, 0.f};
+    float p[3];
+    vorn::fexf2x(xf, p);
+    vorn::event.XPos = p[0];
+    vorn::event.YPos = p[1];
+    float xp[3], xs[3], xc[3];
+    vorn::getcoord(xp, xs, xc);
+    EXPECT_NEAR(xs[0], c.sx, 1e-4f) << c.x;
+    EXPECT_NEAR(xs[1], c.sy, 1e-4f) << c.y;
+    EXPECT_FLOAT_EQ(xs[2], vorn::mapy.XSec(1));
+    // The crystal axes are the map axes of this map.
+    EXPECT_NEAR(xc[0], c.sx, 1e-4f);
+    EXPECT_NEAR(xc[1], c.sy, 1e-4f);
+    EXPECT_NEAR(xc[2], vorn::mapy.XSec(1), 1e-5f);
+    // The picture position moved inside the map.
+    const float back[3] = {c.sx, c.sy, 0.f};
+    float q[3];
+    vorn::fexf2x(back, q);
+    EXPECT_NEAR(xp[0], vorn::fex2xo(q[0]), 1e-3f);
+    EXPECT_NEAR(xp[1], vorn::fey2yo(q[1]), 1e-3f);
+  }
+}
+
+}  // namespace
