@@ -54,11 +54,11 @@ bool putvalues(const float* v, int n) {
 }
 
 bool putpoints(const float* v, int n1, int n2, int section) {
-  std::vector<std::string> out;
+  std::string line;
   for (int j = 0; j < n2; ++j)
     for (int i = 0; i < n1; ++i) {
-      recwrite("(3(i4,','),e20.10)", {i, j, section, v[static_cast<std::size_t>(j) * n1 + i]}, out);
-      if (!put(out.front())) return false;
+      recwrite("(3(i4,','),e20.10)", {i, j, section, v[static_cast<std::size_t>(j) * n1 + i]}, line);
+      if (!put(line)) return false;
     }
   return true;
 }

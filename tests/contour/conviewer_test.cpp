@@ -41,25 +41,13 @@
 #include "toolkit/fequestbutton.h"
 #include "toolkit/graphwindow.h"
 #include "toolkit/quest.h"
+#include "viewer_scratch.h"
 
 namespace fs = std::filesystem;
 using namespace dialogtest;
+using namespace viewertest;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> linesof(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream s(text);
-  for (std::string l; std::getline(s, l);) out.push_back(l);
-  return out;
-}
 
 // What the scripted calls saw.
 std::vector<int> states;
@@ -78,101 +66,18 @@ void runlater() {
   if (later) later();
 }
 
-class Viewer : public DialogTest {
+class ViewerRun : public Viewer {
  protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornviewerXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    vorn::unitcloseall();
-    vorn::installem50services();
-    vorn::worksp.InstallDir = vorn::tofield(std::string(VORN_TEST_DATA) + "/install/", 256);
-    vorn::worksp.TmpDir = vorn::tofield(dir_.string() + "/", 256);
+    Viewer::SetUp();
     states.clear();
     header.clear();
     popupitems.clear();
     later = nullptr;
   }
-  void TearDown() override {
-    while (vorn::quest.QuestLast > 0) vorn::fequestremove(vorn::quest.QuestLast);
-    vorn::unitcloseall();
-    vorn::zmcmlt(1);
-    vorn::commhc.HardCopy = 0;
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
-  }
-  // The structure of tests/data (folder/name) as "v", read as before a command.
-  void structure(const std::string& folder, const std::string& name) {
-    const fs::path from = fs::path(VORN_TEST_DATA) / folder;
-    fs::copy_file(from / (name + ".m50"), dir_ / "v.m50", fs::copy_options::overwrite_existing);
-    fs::copy_file(from / (name + ".m40"), dir_ / "v.m40", fs::copy_options::overwrite_existing);
-    vorn::units.ErrFlag = 0;
-    vorn::file.StructureName = vorn::tofield("v", 80);
-    vorn::file.StructureNameLen = 1;
-    vorn::vornreset();
-    vorn::units.ErrFlag = 0;
-    vorn::resetcontour();
-    vorn::resetconprelim();
-    vorn::metrics.KPhase = 1;
-    const char* names[5] = {"Black", "White", "Gray", "LightGray", "Red"};
-    for (int i = 1; i <= 5; ++i) vorn::colors.ColorNames(i) = vorn::tofield(names[i - 1], 15);
-    vorn::colors.NColorNames = 5;
-    console();
-  }
-  // A map v.m81 with n points per axis: section 1 constant (nothing to trace, so its drawing
-  // reads no event), the others a ramp over the section with many levels.
-  void map(const std::vector<int>& n, const std::string& name = "v.m81") {
-    vorn::M81Header h;
-    for (std::size_t i = 0; i < n.size(); ++i) {
-      h.MapPoints[i] = n[i];
-      h.MapStep[i] = 1.f / static_cast<float>(n[i]);
-      h.MapLast[i] = h.MapStep[i] * static_cast<float>(n[i] - 1);
-    }
-    h.SectionPoints = n[0] * n[1];
-    h.SectionCount = 1;
-    for (std::size_t i = 2; i < n.size(); ++i) h.SectionCount *= n[i];
-    h.MapType = 4;
-    const int saved = vorn::units.ErrFlag;
-    vorn::m81create(60, name, h);
-    ASSERT_EQ(vorn::units.ErrFlag, 0);
-    vorn::units.ErrFlag = saved;
-    std::vector<float> v(h.SectionPoints);
-    for (int s = 1; s <= h.SectionCount; ++s) {
-      for (int p = 0; p < h.SectionPoints; ++p)
-        v[p] = s == 1 ? 0.37f : float(p % n[0] + p / n[0]) * 10.f + 0.01f * float(s);
-      ASSERT_TRUE(vorn::m81writesection(60, s, v.data(), h.SectionPoints));
-    }
-    ASSERT_TRUE(vorn::m81writeextremes(60, h.SectionCount, float(n[0] + n[1] - 2) * 10.f + 1.f, 0.f));
-    vorn::unitclose(60);
-  }
-  // The preparation and a Fourier map shown as New map shows it, without the column.
-  void showm81() {
-    vorn::conprelim();
-    ASSERT_EQ(vorn::units.ErrFlag, 0);
-    vorn::femakegrwin(0.f, 40.f, 14.f, 14.f);
-    vorn::femakeacwin(20.f, 10.f, 10.f, 10.f);
-    vorn::zaklc.MapKind = 0;
-    vorn::zaklc.GenSect = vorn::zaklc.ModelMap = 0;
-    vorn::nactim81();
-    ASSERT_EQ(vorn::units.ErrFlag, 0);
-    for (int k = 1; k <= 4; ++k) {
-      vorn::mapy.SumFrom(k) = vorn::mapy.SecIndex(k) = 1;
-      vorn::mapy.SumTo(k) = vorn::mapy.Nx(k + 2);
-    }
-    vorn::mapy.CurSection = vorn::mapy.DrawnSection = -1;
-    vorn::trpor();
-    vorn::settr();
-    vorn::kreslimapu(0);
-    ASSERT_EQ(vorn::units.ErrFlag, 0);
-  }
-  fs::path dir_, old_;
 };
 
-TEST_F(Viewer, BeforeTheFirstMapOnlyQuitNewMapAndOptions) {
+TEST_F(ViewerRun, BeforeTheFirstMapOnlyQuitNewMapAndOptions) {
   structure("dist/mod31", "mod31");
   map({9, 9, 3, 4});
   const std::string before = slurp(dir_ / "v.m81");
@@ -191,7 +96,7 @@ TEST_F(Viewer, BeforeTheFirstMapOnlyQuitNewMapAndOptions) {
   EXPECT_EQ(vorn::quest.QuestLast, 0);
 }
 
-TEST_F(Viewer, NewMapThenThreeStepsShowTheFourthSection) {
+TEST_F(ViewerRun, NewMapThenThreeStepsShowTheFourthSection) {
   structure("dist/mod31", "mod31");
   map({9, 9, 3, 4});
   later = [] {
@@ -219,7 +124,7 @@ TEST_F(Viewer, NewMapThenThreeStepsShowTheFourthSection) {
   for (const char* f : {"v.l81", "v.l82", "v_map.bmp"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
 }
 
-TEST_F(Viewer, RightClickMenuListsElevenButtons) {
+TEST_F(ViewerRun, RightClickMenuListsElevenButtons) {
   structure("contour/pm1", "pm1");
   map({9, 9, 3});
   later = [] {
@@ -241,7 +146,7 @@ TEST_F(Viewer, RightClickMenuListsElevenButtons) {
   EXPECT_EQ(popupon[10], 1);
 }
 
-TEST_F(Viewer, ErrSwitchSwapsTheExtremesTwice) {
+TEST_F(ViewerRun, ErrSwitchSwapsTheExtremesTwice) {
   structure("contour/pm1", "pm1");
   map({9, 9, 3});
   map({9, 9, 3}, "v.l81");
@@ -283,7 +188,7 @@ TEST_F(Viewer, ErrSwitchSwapsTheExtremesTwice) {
   EXPECT_EQ(name, "v.l81");
 }
 
-TEST_F(Viewer, SumOnAndOffRestartAtTheFirstSection) {
+TEST_F(ViewerRun, SumOnAndOffRestartAtTheFirstSection) {
   structure("dist/mod31", "mod31");
   map({9, 9, 3, 4});
   showm81();
@@ -311,7 +216,7 @@ TEST_F(Viewer, SumOnAndOffRestartAtTheFirstSection) {
 
 namespace {
 
-TEST_F(Viewer, PointerPositionInMapAndCrystal) {
+TEST_F(ViewerRun, PointerPositionInMapAndCrystal) {
   structure("contour/pm1", "pm1");
   map({9, 9, 3});
   showm81();
