@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/condrawatoms.h"
 #include "contour/conexport.h"
 #include "contour/conmovie.h"
 #include "contour/conprelim.h"
@@ -19,6 +20,7 @@
 #include "contour/getcoord.h"
 #include "contour/installcontour.h"
 #include "contour/kreslimapu.h"
+#include "contour/nacticontour.h"
 #include "contour/settr.h"
 #include "contour/trpor.h"
 #include "crystal/cm4.h"
@@ -41,6 +43,7 @@
 #include "toolkit/fequestbutton.h"
 #include "toolkit/graphwindow.h"
 #include "toolkit/quest.h"
+#include "toolkit/widgets_scratch.h"
 #include "viewer_scratch.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +248,46 @@ TEST_F(ViewerRun, PointerPositionInMapAndCrystal) {
     EXPECT_NEAR(xp[0], vorn::fex2xo(q[0]), 1e-3f);
     EXPECT_NEAR(xp[1], vorn::fey2yo(q[1]), 1e-3f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewerRun, AtomsOverTheSavedPicture) {
+  structure("contour/pm1", "pm1");
+  map({9, 9, 3});
+  showm81();
+  const widgettest::Canvas before = widgettest::snap();
+  int n = 1;
+  vorn::drawatc.NDrawAtom = 1;
+  vorn::conreaddrawatstring("drawatom Fe1 Red", n, 80);
+  vorn::drawatc.NDrawAtom = n;
+  ASSERT_TRUE(vorn::conaction(vorn::ConAtoms));
+  EXPECT_EQ(vorn::mapy.AtomsShown, 1);
+  EXPECT_STREQ(vorn::conbuttonlabel(vorn::ConAtoms), "At%oms OFF");
+  // Fe1 at the origin, on the first section: its circle where the picture puts (0, 0).
+  vorn::AtomScene scene;
+  vorn::conatomscene(vorn::mapy.XSec.data(), scene);
+  const float origin[3] = {0.f, 0.f, 0.f};
+  float p[3];
+  vorn::fexf2x(origin, p);
+  ASSERT_FALSE(scene.circles.empty());
+  bool near = false;
+  for (const auto& c : scene.circles)
+    near = near || (std::abs(c.x - p[0]) <= 1.5f * vorn::worksp.PixelWidth &&
+                    std::abs(c.y - p[1]) <= 1.5f * vorn::worksp.PixelHeight);
+  EXPECT_TRUE(near);
+  const widgettest::Canvas with = widgettest::snap();
+  const std::uint32_t red = toolkittest::rgb(vorn::colors.ColorRed);
+  EXPECT_GT(with.count(p[0] - 3.f, p[0] + 3.f, p[1] - 3.f, p[1] + 3.f, red), 0);
+  EXPECT_EQ(before.count(p[0] - 3.f, p[0] + 3.f, p[1] - 3.f, p[1] + 3.f, red), 0);
+  // Off: the saved picture back, pixel for pixel.
+  ASSERT_TRUE(vorn::conaction(vorn::ConAtoms));
+  EXPECT_EQ(vorn::mapy.AtomsShown, 0);
+  EXPECT_STREQ(vorn::conbuttonlabel(vorn::ConAtoms), "At%oms ON");
+  const widgettest::Canvas after = widgettest::snap();
+  EXPECT_EQ(after.px, before.px);
 }
 
 }  // namespace
