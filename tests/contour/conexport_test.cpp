@@ -140,6 +140,23 @@ TEST_F(Export, DragonSectionWithTheListedAtoms) {
   expectvalues(numbers(l, 7, 7 + 529), record(2));
 }
 
+TEST_F(Export, DragonOfAllSectionsWithoutAtomsAfterACancel) {
+  vorn::pdf.NItems = 1;
+  vorn::pdf.ItemAtom(1) = 1;
+  vorn::pdf.ItemWeight(1) = 1.f;
+  // Esc in the choice of atoms.
+  key(vorn::KeyEsc);
+  const std::vector<std::string> l = exported(100 + vorn::ConOutDragon, "all.drg");
+  ASSERT_GE(l.size(), 6u);
+  EXPECT_EQ(vorn::pdf.NItems, 0);
+  for (const std::string& line : l) EXPECT_NE(line.substr(0, 5), "atom ") << line;
+  EXPECT_EQ(l[1], "cell 5.1 6.2 7.3 81 95 102");
+  EXPECT_EQ(l[2], "trsym yes");
+  EXPECT_EQ(l[4], "bounds 0 0.9846 0 0.9846 0 0.6667");
+  EXPECT_EQ(l[5], "grid 65 65 3");
+  EXPECT_EQ(l.size(), 6u + 3u * 529u);
+}
+
 TEST_F(Export, ReadErrorOrCancelLeavesNoFile) {
   // The map cut after its first section.
   vorn::unitclose(81);

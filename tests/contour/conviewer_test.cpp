@@ -21,6 +21,8 @@
 #include "contour/installcontour.h"
 #include "contour/kreslimapu.h"
 #include "contour/nacticontour.h"
+#include "contour/pdfat.h"
+#include "platform/anhk.h"
 #include "contour/settr.h"
 #include "contour/trpor.h"
 #include "crystal/cm4.h"
@@ -97,6 +99,24 @@ TEST_F(ViewerRun, BeforeTheFirstMapOnlyQuitNewMapAndOptions) {
   for (const char* f : {"v.l81", "v.l82", "v_map.bmp"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
   EXPECT_FALSE(vorn::unitopened(81));
   EXPECT_EQ(vorn::quest.QuestLast, 0);
+}
+
+TEST_F(ViewerRun, AnharmonicTableSameAfterFailedAndSuccessfulRuns) {
+  structure("contour/pm1", "pm1");
+  std::vector<int> counts;
+  for (int i = 1; i <= 74; ++i) counts.push_back(vorn::anhk.CombCount(i));
+  for (int n1 : {2, 9}) {
+    map({n1, 9, 3});
+    vorn::contour();
+    EXPECT_EQ(vorn::units.ErrFlag, n1 == 2 ? 1 : 0) << n1;
+    for (int i = 1; i <= 74; ++i) {
+      EXPECT_EQ(vorn::anhk.CombCount(i), counts[i - 1]);
+      // The factors of the p.d.f. are the plain multiplicities again.
+      if (n1 != 2) EXPECT_EQ(vorn::pdfanh.CombFactor(i), static_cast<float>(counts[i - 1]));
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "v_map.bmp"));
+    console();
+  }
 }
 
 TEST_F(ViewerRun, NewMapThenThreeStepsShowTheFourthSection) {
