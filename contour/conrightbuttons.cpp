@@ -214,6 +214,7 @@ std::string tmapsource;
 // false: the viewer ends as after Quit.
 bool newmap() {
   resetlabels();
+  mapy.AtomsShown = 0;
   if (mapy.GenSectDefined <= 0) {
     drawatc.NDrawAtom = 0;
     static const char* const items[6] = {"Fourier map(s) from m%81 file", "Fourier map(s) %general section", "%p.d.f.",

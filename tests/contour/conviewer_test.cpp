@@ -311,3 +311,55 @@ TEST_F(ViewerRun, AtomsOverTheSavedPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewerRun, GeneralSectionThroughThreeAtomsShowsThemOnThePlane) {
+  structure("contour/pm1", "pm1");
+  map({9, 9, 9});
+  showm81();
+  int n = 1;
+  for (const char* atom : {"Fe1", "O1", "O2"}) {
+    vorn::drawatc.NDrawAtom = n;
+    vorn::conreaddrawatstring(std::string("drawatom ") + atom + " Red", n, 80);
+    ++n;
+  }
+  vorn::drawatc.NDrawAtom = 3;
+  // The plane as a line picked in the picture leaves it: no dialog, the map computed at once.
+  const float atoms[3][3] = {{0.f, 0.f, 0.f}, {0.25f, 0.125f, 0.375f}, {0.1f, 0.3f, 0.2f}};
+  for (int k = 1; k <= 3; ++k) {
+    vorn::conplane.PlanePointKind(k) = 2;
+    for (int i = 1; i <= 3; ++i) vorn::conplane.PlanePoint(i, k) = atoms[k - 1][i - 1];
+  }
+  vorn::conplane.PlaneStep = 0.1f;
+  for (int k = 1; k <= 2; ++k) {
+    vorn::conplane.PlaneScope(k) = 8.f;
+    vorn::conplane.PlaneShift(k) = 4.f;
+  }
+  vorn::conplane.PlaneScope(3) = vorn::conplane.PlaneShift(3) = 0.f;
+  vorn::mapy.GenSectDefined = 1;
+  vorn::zaklc.MapKind = 1;
+  ASSERT_TRUE(vorn::conaction(vorn::ConNewMap));
+  ASSERT_EQ(vorn::zaklc.MapKind, 1) << console();
+  EXPECT_EQ(vorn::mapy.MapShown, 1);
+  EXPECT_EQ(vorn::mapy.Nx(1), 81);
+  EXPECT_EQ(vorn::mapy.Nx(3), 1);
+  ASSERT_TRUE(vorn::conaction(vorn::ConAtoms));
+  vorn::AtomScene scene;
+  vorn::conatomscene(vorn::mapy.XSec.data(), scene);
+  for (const auto& a : atoms) {
+    float s[3];
+    vorn::prevod(0, a, s);
+    EXPECT_NEAR(s[2], vorn::mapy.XSec(1), 1e-3f);
+    const float xf[3] = {s[0], s[1], 0.f};
+    float p[3];
+    vorn::fexf2x(xf, p);
+    bool near = false;
+    for (const auto& c : scene.circles)
+      near = near || (std::abs(c.x - p[0]) <= 1.5f * vorn::worksp.PixelWidth &&
+                      std::abs(c.y - p[1]) <= 1.5f * vorn::worksp.PixelHeight);
+    EXPECT_TRUE(near) << a[0] << " " << a[1] << " " << a[2];
+  }
+}
+
+}  // namespace
