@@ -623,6 +623,9 @@ void conrightbuttons() {
   fequestremove(id);
   conquest.Dialog = 0;
   unitclose(mapy.MapUnit);
+  // The map under a sum or a t-map as well.
+  unitclose(81);
+  unitclose(82);
   event.EventReportMouse = savedmouse;
   femakegrwin(0.f, 0.f, 14.f, 0.f);
 }
