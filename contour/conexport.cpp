@@ -9,6 +9,7 @@
 #include "contour/conrightbuttons.h"
 #include "contour/contour.h"
 #include "contour/trpor.h"
+#include "crystal/atomnames.h"
 #include "crystal/atomy.h"
 #include "crystal/cm4.h"
 #include "fourier/m81file.h"
@@ -93,8 +94,10 @@ bool dragonheader(float z1, float z2, int nsec) {
     const std::size_t hash = code.find('#');
     if (hash != std::string::npos) label += code.substr(hash);
     const int type = cm4.AtType(a);
-    const std::string element =
-        type >= 1 && type <= MaxAtType ? std::string(usedpart(atomy.AtTypeName(type, metrics.KPhase))) : "";
+    // The element symbol, two characters, from the type's full name.
+    std::string element(2, ' ');
+    if (type >= 1 && type <= MaxAtType) getpureattype(atomy.AtTypeFull(type, metrics.KPhase), element);
+    element = std::string(usedpart(element));
     float x[3] = {pdf.ItemX(1, i), pdf.ItemX(2, i), pdf.ItemX(3, i)};
     std::string coords;
     if (kind == 0) {

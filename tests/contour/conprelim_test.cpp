@@ -91,11 +91,13 @@ TEST_F(ConPrelim, MissingOrForeignMapOffersModelMaps) {
     const char* what;
     int n1, phasepart;
     bool write;
-  } cases[] = {{"no .m81", 5, 1, false}, {"a map of phase 2", 5, 11, true}, {"a damaged .m81", 5, 1, true}};
+  } cases[] = {{"no .m81", 5, 1, false}, {"a map of phase 2", 5, 11, true}, {"a damaged .m81", 5, 1, true},
+               {"an empty .m81", 5, 1, true}};
   for (const Case& c : cases) {
     fs::remove(dir_ / "pm1.m81");
     if (c.write) writemap("pm1.m81", c.n1, 4, 2, 4, c.phasepart);
     if (std::string(c.what) == "a damaged .m81") std::ofstream(dir_ / "pm1.m81", std::ios::binary) << "short";
+    if (std::string(c.what) == "an empty .m81") std::ofstream(dir_ / "pm1.m81", std::ios::binary).close();
     vorn::conprelim();
     EXPECT_EQ(vorn::units.ErrFlag, 0) << c.what << messages();
     EXPECT_EQ(vorn::zaklc.MapKindMin, 2) << c.what;
