@@ -112,7 +112,9 @@ TEST_F(ViewerRun, AnharmonicTableSameAfterFailedAndSuccessfulRuns) {
     for (int i = 1; i <= 74; ++i) {
       EXPECT_EQ(vorn::anhk.CombCount(i), counts[i - 1]);
       // The factors of the p.d.f. are the plain multiplicities again.
-      if (n1 != 2) EXPECT_EQ(vorn::pdfanh.CombFactor(i), static_cast<float>(counts[i - 1]));
+      if (n1 != 2) {
+        EXPECT_EQ(vorn::pdfanh.CombFactor(i), static_cast<float>(counts[i - 1]));
+      }
     }
     EXPECT_FALSE(fs::exists(dir_ / "v_map.bmp"));
     console();
