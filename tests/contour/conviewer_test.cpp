@@ -149,6 +149,30 @@ TEST_F(ViewerRun, NewMapThenThreeStepsShowTheFourthSection) {
   for (const char* f : {"v.l81", "v.l82", "v_map.bmp"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
 }
 
+TEST_F(ViewerRun, CancelledNewMapShowsNoMap) {
+  structure("contour/pm1", "pm1");
+  map({9, 9, 3});
+  later = [] {
+    pressbutton("New %map");
+    type("p");
+    // Esc in the p.d.f. dialog.
+    key(vorn::KeyEsc);
+    vorn::dllscriptcall([] {
+      header = std::to_string(vorn::zaklc.MapKind) + " " + std::to_string(vorn::mapy.MapShown);
+      takestates();
+    });
+  };
+  vorn::dllscriptcall(runlater);
+  vorn::contour();
+  EXPECT_EQ(header, "99 0") << console();
+  ASSERT_EQ(states.size(), 19u);
+  for (int k = 1; k <= 19; ++k) {
+    const int expected = k == vorn::ConLength || k == vorn::ConTMap ? 0 : (k == 1 || k == 4 || k == 19) ? 1 : 3;
+    EXPECT_EQ(states[k - 1], expected) << vorn::conbuttonlabel(k);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "v.l81"));
+}
+
 TEST_F(ViewerRun, RightClickMenuListsElevenButtons) {
   structure("contour/pm1", "pm1");
   map({9, 9, 3});
