@@ -28,48 +28,28 @@
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/graphwindow.h"
 #include "toolkit/quest.h"
+#include "mapops_scratch.h"
 
 namespace viewertest {
 
 namespace fs = std::filesystem;
 using namespace dialogtest;
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string slurp(const fs::path& p) { return contourtest::readtext(p); }
+inline std::vector<std::string> linesof(const std::string& text) { return contourtest::lines(text); }
 
-inline std::vector<std::string> linesof(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream s(text);
-  for (std::string l; std::getline(s, l);) out.push_back(l);
-  return out;
-}
-
-class Viewer : public DialogTest {
+class Viewer : public contourtest::DialogMap {
  protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornviewerXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    DialogMap::SetUp();
     vorn::unitcloseall();
     vorn::installem50services();
     vorn::worksp.InstallDir = vorn::tofield(std::string(VORN_TEST_DATA) + "/install/", 256);
-    vorn::worksp.TmpDir = vorn::tofield(dir_.string() + "/", 256);
   }
   void TearDown() override {
-    while (vorn::quest.QuestLast > 0) vorn::fequestremove(vorn::quest.QuestLast);
-    vorn::unitcloseall();
     vorn::zmcmlt(1);
     vorn::commhc.HardCopy = 0;
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
+    DialogMap::TearDown();
   }
   // The structure of tests/data (folder/name) as "v", read as before a command.
   void structure(const std::string& folder, const std::string& name) {
@@ -135,7 +115,6 @@ class Viewer : public DialogTest {
     vorn::kreslimapu(0);
     ASSERT_EQ(vorn::units.ErrFlag, 0);
   }
-  fs::path dir_, old_;
 };
 
 }  // namespace viewertest
