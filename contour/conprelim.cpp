@@ -47,19 +47,9 @@ bool headerintomapy(int unit) {
   unsigned char b[M81HeaderWords * 4];
   M81Header h;
   if (unitreaddirect(unit, 1, b, sizeof b) != UnitOk || !m81headerfromwords(b, h)) return false;
-  for (int i = 1; i <= 6; ++i) {
-    mapy.Nx(i) = h.MapPoints[i - 1];
-    mapy.XMin(i) = h.MapFirst[i - 1];
-    mapy.XMax(i) = h.MapLast[i - 1];
-    mapy.Dx(i) = h.MapStep[i - 1];
-    mapy.AxisOrder(i) = h.MapAxis[i - 1];
-  }
-  mapy.NPointsSection = h.SectionPoints;
-  mapy.NSections = h.SectionCount;
-  mapy.MapType = h.MapType;
+  conheadertomapy(h);
+  for (int i = 1; i <= 6; ++i) mapy.AxisOrder(i) = h.MapAxis[i - 1];
   mapy.MapSubsystem = h.PhasePart;
-  zaklc.MapModulated = h.SatellitesPresent ? 1 : 0;
-  modul.NoModWaves = h.NoModWaves ? 1 : 0;
   return true;
 }
 
@@ -79,6 +69,21 @@ void axislabels() {
 }
 
 }  // namespace
+
+void conheadertomapy(const M81Header& h) {
+  for (int i = 1; i <= 6; ++i) {
+    mapy.Nx(i) = h.MapPoints[i - 1];
+    mapy.XMin(i) = h.MapFirst[i - 1];
+    mapy.XMax(i) = h.MapLast[i - 1];
+    mapy.Dx(i) = h.MapStep[i - 1];
+  }
+  mapy.NPointsSection = h.SectionPoints;
+  mapy.NSections = h.SectionCount;
+  mapy.MapType = h.MapType;
+  mapy.MapSubsystem = h.PhasePart % 10;
+  zaklc.MapModulated = h.SatellitesPresent ? 1 : 0;
+  modul.NoModWaves = h.NoModWaves ? 1 : 0;
+}
 
 void resetconprelim() { firstrun = true; }
 

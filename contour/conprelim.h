@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "fourier/m81file.h"
+
 namespace vorn {
 
 // ErrFlag 0 when the viewer may start; otherwise set after a reported failure. Leaves
@@ -22,6 +24,9 @@ bool zmcmltscaled();
 // The header of the map file on unit into mapy (record 1, then the extremes of the last
 // record): false, after the read error has been reported for the unit, when either fails.
 bool conreadmapheader(int unit);
+// The grid, sizes, type and flags of a map header into mapy, zaklc and modul; MapSubsystem
+// the composite part (the phase cut off). The axis order is left alone.
+void conheadertomapy(const M81Header& h);
 // Forgets that Contour has run (the axis lengths are set again by the next run).
 void resetconprelim();
 
