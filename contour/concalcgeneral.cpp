@@ -8,6 +8,7 @@
 
 #include "contour/condensity.h"
 #include "contour/conreadm85.h"
+#include "contour/conprelim.h"
 #include "contour/contour.h"
 #include "contour/extmap.h"
 #include "contour/pdfat.h"
@@ -126,20 +127,6 @@ M81Header workheader(const Run& r) {
   return h;
 }
 
-void readheaderintomapy(const M81Header& h) {
-  for (int i = 1; i <= 6; ++i) {
-    mapy.Nx(i) = h.MapPoints[i - 1];
-    mapy.XMin(i) = h.MapFirst[i - 1];
-    mapy.XMax(i) = h.MapLast[i - 1];
-    mapy.Dx(i) = h.MapStep[i - 1];
-  }
-  mapy.NPointsSection = h.SectionPoints;
-  mapy.NSections = h.SectionCount;
-  mapy.MapType = h.MapType;
-  mapy.MapSubsystem = h.PhasePart % 10;
-  zaklc.MapModulated = h.SatellitesPresent ? 1 : 0;
-  modul.NoModWaves = h.NoModWaves ? 1 : 0;
-}
 
 // Passes over the source map's extra-dimension points until the section is filled.
 // 0 filled, 1 failure (reported), 2 points left that no image covers.
@@ -567,7 +554,7 @@ void concalcgeneral() {
     units.ErrFlag = 1;
     return;
   }
-  readheaderintomapy(h);
+  conheadertomapy(h);
   mapy.MapUnit = SourceUnit;
 }
 

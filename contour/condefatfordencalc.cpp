@@ -162,9 +162,9 @@ void condefatregion(float* centre, float& radius) {
   radius = static_cast<float>(std::sqrt(r2)) + pdf.AtomCutoff;
 }
 
-std::vector<int> condefatlist(const float* centre, float radius, const std::vector<int>& chosen, int kind) {
+std::vector<int> condefatlist(const float* centre, float radius, const std::vector<int>& chosen, int kind, int box) {
   pdf.AtomSelected = chosen;
-  okolic(centre, radius, 0, 1);
+  okolic(centre, radius, box, 1);
   const int sub = std::clamp(mapy.MapSubsystem, 1, MaxComp);
   pdf.AtomUsed.assign(static_cast<size_t>(std::max(cm4.NAtAll, 0)), 0);
   for (int i = 1; i <= pdf.NItems; ++i) {
@@ -197,13 +197,8 @@ void condefatticks(const std::vector<int>& ticks) {
   remembered.ticks = ticks;
 }
 
-void condefatfordencalc(std::string_view, int kind, int& ich) {
+bool condefatchoose(std::vector<int>& chosen, int& ich) {
   ich = 0;
-  if (comp.NComp <= 1) mapy.MapSubsystem = 1;
-  const std::string title = kind == 0 ? "j.p.d.f." : kind == 1 ? "charge density" : kind == 2 ? "*.ent" : "topological analysis";
-  float centre[3], radius = 0.f;
-  condefatregion(centre, radius);
-  if (modul.NDimI <= 0) pdf.NT = 1;
   const int n = cm4.NAtAll;
   std::vector<std::string> names(static_cast<size_t>(std::max(n, 1)));
   std::vector<int> types(static_cast<size_t>(std::max(n, 1)), 0);
@@ -213,24 +208,38 @@ void condefatfordencalc(std::string_view, int kind, int& ich) {
     types[a - 1] = cm4.AtType(a);
     sel[a - 1] = a <= static_cast<int>(remembered.chosen.size()) && remembered.chosen[a - 1] != 0;
   }
-  std::vector<int> chosen;
   for (;;) {
     selatoms("Select atoms for distance check", names.data(), sel, types.data(), n, 0, ich);
-    if (ich != 0) return;
+    if (ich != 0) return false;
     chosen.assign(static_cast<size_t>(n), 0);
     bool any = false;
     for (int a = 1; a <= n; ++a) {
       chosen[a - 1] = sel[a - 1] ? 1 : 0;
       any = any || sel[a - 1];
     }
-    if (any) break;
+    if (any) return true;
     infow.NInfo = 1;
     infow.TextInfo(1) = tofield("No atoms specified to calculate the map", 75);
     if (feyeno(-1.f, -1.f, "Do you really want to break the action?", 1, -1)) {
       ich = 1;
-      return;
+      return false;
     }
   }
+}
+
+bool condefatunchanged(const std::vector<int>& chosen, int kind) {
+  return kind == remembered.kind && chosen == remembered.chosen;
+}
+
+void condefatfordencalc(std::string_view, int kind, int& ich) {
+  ich = 0;
+  if (comp.NComp <= 1) mapy.MapSubsystem = 1;
+  const std::string title = kind == 0 ? "j.p.d.f." : kind == 1 ? "charge density" : kind == 2 ? "*.ent" : "topological analysis";
+  float centre[3], radius = 0.f;
+  condefatregion(centre, radius);
+  if (modul.NDimI <= 0) pdf.NT = 1;
+  std::vector<int> chosen;
+  if (!condefatchoose(chosen, ich)) return;
   std::vector<int> ticks = condefatlist(centre, radius, chosen, kind);
   if (!condefattickdialog(title, ticks)) {
     ich = 1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "contour/conprelim.h"
 #include "contour/contour.h"
 #include "fourier/m81file.h"
 #include "platform/fileunits.h"
@@ -74,18 +75,7 @@ void rereadheader() {
   unsigned char bytes[M81HeaderWords * 4];
   if (unitreaddirect(mapy.MapUnit, 1, bytes, sizeof bytes) != UnitOk) return;
   if (!m81headerfromwords(bytes, h)) return;
-  for (int i = 1; i <= 6; ++i) {
-    mapy.Nx(i) = h.MapPoints[i - 1];
-    mapy.XMin(i) = h.MapFirst[i - 1];
-    mapy.XMax(i) = h.MapLast[i - 1];
-    mapy.Dx(i) = h.MapStep[i - 1];
-  }
-  mapy.NPointsSection = h.SectionPoints;
-  mapy.NSections = h.SectionCount;
-  mapy.MapType = h.MapType;
-  mapy.MapSubsystem = h.PhasePart % 10;
-  zaklc.MapModulated = h.SatellitesPresent ? 1 : 0;
-  modul.NoModWaves = h.NoModWaves ? 1 : 0;
+  conheadertomapy(h);
 }
 
 }  // namespace

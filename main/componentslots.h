@@ -64,6 +64,7 @@ struct ComponentSlots {
   void (*drtestdiffractometer)() = nullptr;  // Tools -> specialities, line 6: the axis-convention test
   void (*simulace)() = nullptr;  // Tools -> Reciprocal space viewer: the precession photographs
   void (*latticeview)(int mode) = nullptr;  // Tools -> specialities, line 4: the layer viewer (mode 1)
+  void (*contour)() = nullptr;  // Run -> Contour
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

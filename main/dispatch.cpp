@@ -131,7 +131,7 @@ bool runcommand(int menu, int item) {
       case 3: calleditm40(); return true;
       case 4: callrefine(0); mergesummary("refine"); return true;
       case 5: runfourier(); mergesummary("fourier"); return true;
-      case 6: contour(); return true;
+      case 6: runslot(componentslots.contour, "contour"); return true;
       case 7: calldist(); mergesummary("dist"); return true;
       case 8: rivavo(); return true;
       case 9: {

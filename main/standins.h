@@ -11,7 +11,6 @@ void notbuilt(std::string_view name);
 void trm4050(int format, std::string& name, std::string_view text, int& ich);
 void drexport(int mode, std::string_view name);
 void graphicoutput(int mode, std::string_view name, int flag, int& ich);
-void contour();
 // Run -> Dist through its slot.
 void calldist();
 void rivavo();

@@ -1,4 +1,5 @@
 // The program's entry point: start-up, then the main loop, which ends through the quit sequence.
+#include "contour/installcontour.h"
 #include "datred/installdatred.h"
 #include "diffractometer/installdiffractometer.h"
 #include "dist/dist.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   vorn::installpowder();
   vorn::installdist();
   vorn::installfourier();
+  vorn::installcontour();
   vorn::installmemexport();
   vorn::installdatred();
   vorn::installdiffractometer();

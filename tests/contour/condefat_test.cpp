@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contour/condefatfordencalc.h"
+#include "contour/condefatfordragon.h"
 #include "contour/trpor.h"
 #include "platform/console.h"
 #include "multipole_model.h"
@@ -135,4 +136,39 @@ TEST(ConDefAt, DialogsWithoutGraphics) {
   EXPECT_EQ(ich, 0);
   EXPECT_EQ(pdf.NItems, 3);
   EXPECT_EQ(pdf.NT, 1);
+}
+
+TEST(ConDefAt, DragonKeepsAnUnchangedChoice) {
+  pminus1();
+  for (int i = 1; i <= 6; ++i) mapy.AxisOrder(i) = i;
+  for (int i = 1; i <= 3; ++i) mapy.XMin(i) = mapy.XMax(i) = 0.f;
+  pdf.AtomCutoff = 3.f;
+  zaklc.GenSect = 0;
+  mapy.MapSubsystem = 1;
+  // The atoms chosen last for a charge-density map: another kind, so both dialogs run.
+  const float c[3] = {0.f, 0.f, 0.f};
+  condefatticks(condefatlist(c, 3.f, {1, 1}, 1));
+  auto dragon = [](int& ich) {
+    consolecapturestart();
+    consolesetinput(std::string(10, '\n'));
+    condefatfordragon(4, ich);
+    return consolecapturestop();
+  };
+  int ich = -1;
+  std::string out = dragon(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_NE(out.find("Select individual atoms for Dragon"), std::string::npos) << out;
+  ASSERT_EQ(pdf.NItems, 3);
+  // The same atoms again: the list stays as it is and only the first dialog runs.
+  pdf.ItemWeight(pdf.ItemOrder(2)) = 0.25f;
+  out = dragon(ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(out.find("Select individual atoms for Dragon"), std::string::npos) << out;
+  EXPECT_NE(out.find("Select atoms for distance check"), std::string::npos) << out;
+  EXPECT_EQ(pdf.NItems, 3);
+  EXPECT_FLOAT_EQ(pdf.ItemWeight(pdf.ItemOrder(2)), 0.25f);
+  EXPECT_EQ(mapy.MapSubsystem, 1);
+  // A model map afterwards counts as changed (one memory for both ways in).
+  EXPECT_FALSE(condefatunchanged({1, 1}, 1));
+  EXPECT_TRUE(condefatunchanged({1, 1}, 4));
 }

@@ -1,0 +1,12 @@
+// Routines of the viewer that are not built yet: each reports so, sets ErrFlag and counts as
+// a cancel.
+#pragma once
+
+namespace vorn {
+
+void pcurves(int mode);
+void conwritekeys();
+void condrawatomsedit();
+void makeent();
+
+}  // namespace vorn
