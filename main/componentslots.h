@@ -2,6 +2,7 @@
 // at start-up. An empty slot answers that its component is not built yet.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -54,6 +55,10 @@ struct ComponentSlots {
   void (*distselectall)() = nullptr;  // every atom a central and a neighbour atom
   void (*em40editparameters)(int menu, int item) = nullptr;  // the Parameters pull-down
   void (*drkumaindex)(int source) = nullptr;  // Tools -> specialities, line 8: indexing (source 0)
+  // The structure solution by the outside program in ProgDir (blank: the current directory).
+  void (*runsir)(std::string_view ProgDir, std::string_view ProgName) = nullptr;
+  // The export of the structure to outside formats.
+  void (*trm4050)(int format, std::string& name, std::string_view text, int& ich) = nullptr;
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -93,6 +98,11 @@ void callopencommandsrefine();
 void callrewritecommandsrefine(int ich);
 void callopencommandsdist();
 void callrewritecommandsdist(int ask);
+// Run, line 10 (which 1) or 11 (2): the solution program of the settings for the data.
+void runsir(int which);
+// The export to outside formats: format 0 asks, name blank asks (and comes back without its
+// extension); ich non-zero when the user cancelled.
+void trm4050(int format, std::string& name, std::string_view text, int& ich);
 // The MEM export: the dialog again with the file it hands back, until it hands back none.
 void runmemexport();
 

@@ -13,10 +13,6 @@ void notbuilt(std::string_view name) {
   units.ErrFlag = 1;
 }
 
-void trm4050(int, std::string&, std::string_view, int& ich) {
-  ich = 1;
-  notbuilt("trm4050");
-}
 void drexport(int, std::string_view) { notbuilt("drexport"); }
 void graphicoutput(int, std::string_view, int, int& ich) {
   ich = 1;
@@ -27,7 +23,6 @@ void datred() { notbuilt("datred"); }
 void contour() { notbuilt("contour"); }
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
-void runsir(int) { notbuilt("runsir"); }
 void celltr() { notbuilt("celltr"); }
 void drchngmodvec() { notbuilt("drchngmodvec"); }
 void originshift() { notbuilt("originshift"); }
