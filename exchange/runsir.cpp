@@ -154,9 +154,9 @@ void xyzatom(int n, int type, const std::string& symbol, std::string_view line, 
   for (int i = 2; i <= 6; ++i) cm4.Beta(i, n) = 0.f;
 }
 
-// The EXPO list: the header up to its "type" line, then one atom a line. Returns the number of
-// atoms, -1 when the list has no header line, -2 when it holds too many atoms (reported).
-int readxyz(int unit, const std::string& name) {
+}  // namespace
+
+int sirreadxyz(int unit, const std::string& name) {
   openfile(unit, name, "formatted", "unknown");
   if (units.ErrFlag != 0) return -1;
   const int kp = metrics.KPhase;
@@ -195,6 +195,8 @@ int readxyz(int unit, const std::string& name) {
   cm4.NAtIndPart(1) = n;
   return n;
 }
+
+namespace {
 
 // The solution's atoms brought back to the structure's setting, types found by name prefix.
 void backtransform(const SirSetting& set) {
@@ -288,7 +290,7 @@ void runsir(std::string_view ProgDir, std::string_view ProgName) {
   if (expolist) {
     if (existfile(name + ".xyz") && feyesno(-1.f, -1.f, "Do you want to accept the solution?", 1)) {
       accepted = true;
-      natoms = readxyz(job, name + ".xyz");
+      natoms = sirreadxyz(job, name + ".xyz");
     }
   } else if ((existfile(name + ".ins") || existfile(name + ".res")) &&
              feyesno(-1.f, -1.f, "Do you want to accept the solution?", 1)) {

@@ -34,6 +34,10 @@ bool sirreflections(int jobunit, const std::string& hklname, const SirSetting& s
 // The powder intensities of the Le Bail decomposition as the program's rfl file, with the job
 // lines that name it.
 bool sirpowderreflections(int jobunit, const std::string& rflname, const SirSetting& set);
+// The EXPO result list into the model (on unit): the header up to its "type" line, then one
+// atom a line. Returns the number of atoms, -1 when the list has no header line, -2 when it
+// holds too many atoms (reported).
+int sirreadxyz(int unit, const std::string& name);
 // "%continue" and "%end".
 void sirjobend(int unit);
 // The main reflections that can be combined with satellites.
