@@ -81,7 +81,7 @@ std::string operatortext(int k, bool minus) {
   for (int i = 0; i < 3; ++i) {
     std::string t = texts[i];
     zhusti(t);
-    line += (i > 0 ? "," : "") + t;
+    line += (i > 0 ? "," : "") + std::string(usedpart(t));
   }
   return line;
 }
