@@ -135,6 +135,13 @@ class Atoms {
     return cm4.AtPhase(j) == metrics.KPhase ? j : 0;
   }
   bool fromfile() const { return file_; }
+  // f(j, i) for every atom written: its number j in the list and its slot i.
+  template <class F>
+  void each(F f) {
+    rewind();
+    for (int j = 1; j <= count(); ++j)
+      if (const int i = next(j); i != 0) f(j, i);
+  }
   std::vector<std::string> names;
   std::vector<int> types;
 
@@ -158,10 +165,7 @@ void xtal(Atoms& at) {
                                   static_cast<int>(std::lround(cabs.NUnits * cabs.FormulaCount(t, kp)))}));
   put("addatm");
   const float b2u = konst.EightPiSq;
-  at.rewind();
-  for (int j = 1; j <= at.count(); ++j) {
-    const int i = at.next(j);
-    if (i == 0) continue;
+  at.each([&](int, int i) {
     const bool f = at.fromfile();
     float x[3] = {cm4.AtX(1, i), cm4.AtX(2, i), cm4.AtX(3, i)};
     int m = 1;
@@ -182,7 +186,7 @@ void xtal(Atoms& at) {
       put(fmt("('uij   ',a8,6f10.6)", {name8(i), recarr(u, 6)}));
       put(fmt("('suij  ',a8,6f10.6)", {name8(i), recarr(s, 6)}));
     }
-  }
+  });
   put("atable");
   put("finish");
 }
@@ -220,12 +224,9 @@ void cvis(Atoms& at) {
   }
   put("}");
   put("ATOMS {");
-  at.rewind();
-  for (int j = 1; j <= at.count(); ++j) {
-    const int i = at.next(j);
-    if (i == 0) continue;
+  at.each([&](int, int i) {
     put(fmt("(a2,' ''',a8,'''',3f10.6,' 1.000 2.000')", {element(i), name8(i), recarr(&cm4.AtX(1, i), 3)}));
-  }
+  });
   put("}");
   put("END");
 }
@@ -241,12 +242,9 @@ void crystalmaker(Atoms& at) {
   put("VIEW 0 0 1");
   put("XYZR 0.0 1.0 0.0 1.0 0.0 1.0");
   put("END");
-  at.rewind();
-  for (int j = 1; j <= at.count(); ++j) {
-    const int i = at.next(j);
-    if (i == 0) continue;
+  at.each([&](int, int i) {
     put(fmt("(a2,3x,a8,3x,3f10.5)", {element(i), name8(i), recarr(&cm4.AtX(1, i), 3)}));
-  }
+  });
 }
 
 void molview(Atoms& at) {
@@ -256,12 +254,9 @@ void molview(Atoms& at) {
   put("Nobond");
   for (int t = 1; t <= atomy.NAtFormula; ++t)
     put("Define  " + tofield(atomy.AtTypeName(t, metrics.KPhase), 2) + "  1.5  0.0  Red");
-  at.rewind();
-  for (int j = 1; j <= at.count(); ++j) {
-    const int i = at.next(j);
-    if (i == 0) continue;
+  at.each([&](int j, int i) {
     put(fmt("('Atom  ',i4,3x,a8,3f10.5)", {j, name8(i), recarr(&cm4.AtX(1, i), 3)}));
-  }
+  });
   put(fmt("('Spacegroup ',i3,'   = ',a11)", {symm.SpaceGroupNumber, tofield(symm.GroupSymbol, 11)}));
   put("=Duplicate 2 2 2");
   put("=Translate -1 -1 -1");
@@ -328,21 +323,18 @@ bool shelx(Atoms& at) {
     }
   }
   const float b2u = konst.EightPiSq;
-  at.rewind();
-  for (int j = 1; j <= n; ++j) {
-    const int i = at.next(j);
-    if (i == 0) continue;
+  at.each([&](int j, int i) {
     const std::string nm = tofield(newnames[static_cast<std::size_t>(j - 1)], 4);
     const float occ = 10.f + cm4.Ai(i);
     if (cm4.AdpType(i) <= 1) {
       put(fmt("(a4,i4,5f10.5)", {nm, cm4.AtType(i), recarr(&cm4.AtX(1, i), 3), occ, cm4.Beta(1, i) / b2u}));
-      continue;
+      return;
     }
     float u[6];
     for (int k = 1; k <= 6; ++k) u[k - 1] = cm4.Beta(k, i) / metrics.UToBetaFactor(k, 1, kp);
     put(fmt("(a4,i4,6f10.5,' =')", {nm, cm4.AtType(i), recarr(&cm4.AtX(1, i), 3), occ, u[0], u[1]}));
     put(fmt("(f14.5,3f10.5)", {u[2], u[5], u[4], u[3]}));
-  }
+  });
   put("END");
   return true;
 }
@@ -353,10 +345,7 @@ void hrtem(Atoms& at, std::string_view title) {
   put(usedpart(title));
   put(fmt("(1x,i2,6f8.4)", {10, 0.1f * c[i1 - 1], 0.1f * c[i2 - 1], 0.1f * c[2], c[i1 + 2], c[i2 + 2], c[5]}));
   const float b2u = konst.EightPiSq;
-  at.rewind();
-  for (int j = 1; j <= at.count(); ++j) {
-    const int i = at.next(j);
-    if (i == 0) continue;
+  at.each([&](int, int i) {
     float u = cm4.Beta(1, i) / b2u;
     if (cm4.AdpType(i) >= 2) {
       float beq = 0.f, sbeq = 0.f;
@@ -364,7 +353,7 @@ void hrtem(Atoms& at, std::string_view title) {
       u = beq / b2u;
     }
     put(fmt("(1x,a2,8f8.4)", {element(i), cm4.AtX(i1, i), cm4.AtX(i2, i), cm4.AtX(3, i), cm4.Ai(i), u}));
-  }
+  });
 }
 
 }  // namespace

@@ -245,3 +245,52 @@ TEST(SirBatch, OldResultFilesStayAndAreNotTakenForTheSolution) {
 }
 
 }  // namespace
+
+namespace {
+
+// The powder program: the Le Bail intensities in its indices and its atom list taken back.
+TEST(SirBatch, PowderProgramGetsLeBailIntensitiesAndGivesAtoms) {
+  const testrun::Scratch scratch("vorn_sirpowder_", {"atoms.dat", "spgroup.dat"});
+  const fs::path lebail = fs::path(VORN_TEST_DATA) / "powder" / "lebail";
+  const fs::path& work = scratch.work;
+  const fs::path prog = scratch.top / "prog";
+  for (const char* e : {".m50", ".m92"}) fs::copy_file(lebail / (std::string("nacl_ka1") + e), work / (std::string("s") + e));
+  for (const char* e : {".m40", ".m41"}) fs::copy_file(lebail / (std::string("nacl_pwd") + e), work / (std::string("s") + e));
+  fs::create_directories(prog);
+  fs::copy_file(SirData / "sirstub", prog / "sirstub");
+  std::ofstream(prog / "solution.xyz") << "powder program result\n\nType   x      y      z     mult  occ   U\n"
+                                          "cl 0.5 0.5 0.5 1 0.95 0.012\nNa 0 0 0 1 1 0.010\n"
+                                          "K 0.25 0.25 0.25 1 1 0.01\nNA 0.5 0 0 1 0.5 0.011\n";
+  std::ofstream(scratch.inst / "Vorn2000.ini") << "Vorn2000.ExpoCommand: " << (prog / "sirstub").string() << "\n";
+  // A first decomposition puts the hand-written basic data into the layout the decomposition
+  // of the run writes them in.
+  const fs::path log = scratch.top / "out.txt";
+  std::ofstream(work / "cmds") << "Tools->Powder->Make LeBail\nNo\n";
+  ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
+  const auto before = structurefiles(work);
+  std::ofstream(work / "cmds") << "Run->Solution\nYes\n";
+  const int status = testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log);
+  const std::string output = slurp(log);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(slurp(prog / "seen" / "s.exp"),
+            "%structure s\n%init\n%job Solution of s\n%data\n  cell 5.64 5.64 5.64 90 90 90\n  space Fm-3m\n"
+            "  cont Na 4 Cl 4\n  wave 1.54056\n  ref2 s.rfl\n%continue\n%end\n")
+      << output;
+  std::istringstream rfl(slurp(prog / "seen" / "s.rfl"));
+  int n = 0;
+  for (std::string line; std::getline(rfl, line); ++n) EXPECT_EQ(line.size(), 42u) << line;
+  EXPECT_GT(n, 3);
+  EXPECT_LE(n, 1000);
+  const auto after = structurefiles(work);
+  const std::string& m40 = after.at("s.m40");
+  EXPECT_NE(m40.find("Cl1       2  1     0.950000 0.500000 0.500000 0.500000"), std::string::npos) << m40;
+  EXPECT_NE(m40.find("Na1       1  1     1.000000 0.000000 0.000000 0.000000"), std::string::npos) << m40;
+  EXPECT_NE(m40.find("Na2       1  1     0.500000 0.500000 0.000000 0.000000"), std::string::npos) << m40;
+  EXPECT_EQ(m40.find("K1"), std::string::npos) << m40;
+  EXPECT_EQ(after.at("s.m50"), before.at("s.m50"));
+  EXPECT_EQ(after.at("s.m92"), before.at("s.m92"));
+  EXPECT_EQ(after.count("s.rfl"), 0u);
+  EXPECT_TRUE(structurefiles(prog).empty());
+}
+
+}  // namespace

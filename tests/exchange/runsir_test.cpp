@@ -58,12 +58,6 @@ TEST(SirAxes, ChangesOfAxes) {
 
 class SirInput : public ImportTest {
  protected:
-  // A structure imported from a small instruction file.
-  void structure(const std::string& ins) {
-    writebytes("s.ins", ins);
-    zshelxe(1);
-    ASSERT_EQ(units.ErrFlag, 0) << messages();
-  }
   // The records of the reflection file written for the program.
   std::vector<std::string> reflections(bool combine) {
     const int job = 71;
@@ -156,7 +150,7 @@ TEST_F(SirInput, SettingLookupRules) {
 }
 
 TEST_F(SirInput, TwinDomainsTakeTheirShareOut) {
-  structure("TITL twin\nCELL 0.71073 5 6 7 90 90 90\nLATT -1\nSFAC C\nUNIT 4\nFVAR 1.0\n"
+  importins("TITL twin\nCELL 0.71073 5 6 7 90 90 90\nLATT -1\nSFAC C\nUNIT 4\nFVAR 1.0\n"
             "C1 1 0.1 0.2 0.3 11.0 0.02\nEND\n");
   twin.NTwin = 2;
   twin.KPhaseTwin(2) = 1;
@@ -197,7 +191,7 @@ TEST_F(SirInput, SatellitesCombineWithTheirMainReflections) {
 }
 
 TEST_F(SirInput, JobLinesOfTheCellAndItsContents) {
-  structure("TITL job\nCELL 0.71073 5.43 10.2 7.75 90 98.25 90\nLATT 1\nSYMM -X,Y+1/2,-Z+1/2\n"
+  importins("TITL job\nCELL 0.71073 5.43 10.2 7.75 90 98.25 90\nLATT 1\nSYMM -X,Y+1/2,-Z+1/2\n"
             "SFAC Fe O\nUNIT 4 6\nFVAR 1.0\nFe1 1 0.1 0.2 0.3 11.0 0.02\nEND\n");
   const int job = 71;
   openfile(job, "job.sir", "formatted", "unknown");
@@ -212,7 +206,7 @@ TEST_F(SirInput, JobLinesOfTheCellAndItsContents) {
 }
 
 TEST_F(SirInput, AtomListOfThePowderProgram) {
-  structure("TITL xyz\nCELL 1.5406 5 6 7 90 90 90\nLATT -1\nSFAC Fe O\nUNIT 4 4\nFVAR 1.0\n"
+  importins("TITL xyz\nCELL 1.5406 5 6 7 90 90 90\nLATT -1\nSFAC Fe O\nUNIT 4 4\nFVAR 1.0\n"
             "Fe1 1 0.1 0.2 0.3 11.0 0.02\nEND\n");
   writebytes("s.xyz", "Result of the powder program\nO 0.1 0.1 0.1 1 1 0.01\n\n  TYPE  x  y  z\n"
                       "fe 0.10 0.20 0.30 1.0 0.5 0.010\n"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "crystal/cabs.h"
 #include "crystal/cm4.h"
 #include "exchange/trm4050.h"
 #include "exchange/zshelxe.h"
@@ -17,6 +18,7 @@
 #include "platform/file.h"
 #include "platform/fileunits.h"
 #include "platform/metrics.h"
+#include "platform/openfile.h"
 #include "platform/symm.h"
 #include "platform/units.h"
 
@@ -44,11 +46,6 @@ const char* const Centred =
 
 class Export : public ImportTest {
  protected:
-  void structure(const std::string& ins) {
-    writebytes("s.ins", ins);
-    zshelxe(1);
-    ASSERT_EQ(units.ErrFlag, 0) << messages();
-  }
   // The file written in format f under the name out; ich the call's answer.
   std::string exported(int f, const std::string& out, int& ich, const std::string& title = " ") {
     std::string name = out;
@@ -70,7 +67,7 @@ TEST_F(Export, GoldenFilesOfACentrosymmetricAndACentredStructure) {
     const char* name;
   };
   for (const Case c : {Case{Centro, "centro"}, Case{Centred, "centred"}}) {
-    structure(c.ins);
+    importins(c.ins);
     const char* ext[] = {"", ".xti", ".zt", ".cm", ".m", ".ins", "", "", ".cel"};
     for (int f : {1, 2, 3, 4, 5, 8}) {
       SCOPED_TRACE(std::string(c.name) + ext[f]);
@@ -83,7 +80,7 @@ TEST_F(Export, GoldenFilesOfACentrosymmetricAndACentredStructure) {
 }
 
 TEST_F(Export, ShelxLatticeNumbers) {
-  structure(Centro);
+  importins(Centro);
   struct Case {
     char lattice;
     int centro;
@@ -106,7 +103,7 @@ TEST_F(Export, ShelxTitleLinesAndNamePairs) {
   const char* names[] = {"Fe1", "O1", "O2", "O3", "Oxygen44", "O5", "O6", "O7", "O8"};
   for (int i = 0; i < 9; ++i)
     atoms += std::string(names[i]) + (i == 0 ? " 1" : " 2") + " 0.1 0.2 0." + std::to_string(i + 1) + " 11.0 0.01\n";
-  structure("TITL names\nCELL 0.71073 10 10 10 90 90 90\nLATT -1\nSFAC Fe O\nUNIT 1 8\nFVAR 1.0\n" + atoms + "END\n");
+  importins("TITL names\nCELL 0.71073 10 10 10 90 90 90\nLATT -1\nSFAC Fe O\nUNIT 1 8\nFVAR 1.0\n" + atoms + "END\n");
   const std::string long45(45, 'n');
   file.StructureName = tofield(long45, 80);
   file.StructureNameLen = 45;
@@ -127,7 +124,7 @@ TEST_F(Export, ShelxTitleLinesAndNamePairs) {
 }
 
 TEST_F(Export, HrtemPutsTheLongerAxisFirst) {
-  structure(Centred);
+  importins(Centred);
   int ich = 0;
   const std::string text = exported(8, "out", ich, "title");
   std::istringstream in(text);
@@ -140,7 +137,7 @@ TEST_F(Export, HrtemPutsTheLongerAxisFirst) {
 }
 
 TEST_F(Export, NamesAndAnswers) {
-  structure(Centro);
+  importins(Centro);
   // A format outside 1..8 does nothing.
   std::string name = "none";
   int ich = 5;
@@ -166,6 +163,53 @@ TEST_F(Export, NamesAndAnswers) {
   trm4050(3, name, " ", ich);
   EXPECT_TRUE(importtest::exists("viaslot.cm"));
   componentslots.trm4050 = nullptr;
+}
+
+TEST_F(Export, AtomsOfTheTemporaryStructure) {
+  importins(Centro);
+  csm4.sAtX(1, 1) = 0.5f;  // an s.u. of the model that the temporary structure does not have
+  const std::string tmp =
+      "    2    0    0    0\n 1.500000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n 0.000000\n"
+      " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+      " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+      "Fe7       1  1     1.000000 0.110000 0.220000 0.330000\n"
+      " 1.200000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
+      "O9        2  2     0.500000 0.250000 0.125000 0.375000\n"
+      " 0.011000 0.013000 0.015000 0.002000-0.003000 0.004000\n";
+  writebytes("#tmp#.m40", tmp);
+  openfile(units.M40Unit, "#tmp#.m40", "formatted", "old");
+  const std::string xtal = exported(-1);
+  EXPECT_FALSE(unitopened(units.M40Unit));
+  EXPECT_NE(xtal.find("atom Fe7    0.11000  0.22000  0.33000 $1 1.000  0.00000  0.00000  0.00000 $1 0.000\n"),
+            std::string::npos)
+      << xtal;
+  EXPECT_NE(xtal.find("atom O9     0.25000  0.12500  0.37500 $1 0.500"), std::string::npos) << xtal;
+  EXPECT_EQ(xtal.find("Fe1"), std::string::npos) << xtal;
+  openfile(units.M40Unit, "#tmp#.m40", "formatted", "old");
+  const std::string shelx = exported(-5);
+  EXPECT_NE(shelx.find("\nFVAR 1.5\n"), std::string::npos) << shelx;
+  EXPECT_NE(shelx.find("\nFe7    1   0.11000   0.22000   0.33000  11.00000   0.01520\n"), std::string::npos) << shelx;
+  // The structure copy moves the temporary structure's files.
+  writebytes("#tmp#.m50", "title tmp\n");
+  std::string name = "copy";
+  int ich = 1;
+  exchange::trm4050(6, name, " ", ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(readbytes("copy.m40"), tmp);
+  EXPECT_EQ(readbytes("copy.m50"), "title tmp\n");
+  EXPECT_FALSE(importtest::exists("#tmp#.m40"));
+}
+
+TEST_F(Export, ShelxUnitOfManyTypesContinues) {
+  importins(Centro);
+  cabs.NFormula = 17;
+  for (int t = 1; t <= 17; ++t) {
+    cabs.FormulaAt(t, 1) = tofield("C", 2);
+    cabs.FormulaCount(t, 1) = static_cast<float>(t);
+  }
+  const std::string text = exported(5);
+  EXPECT_NE(text.find("\nUNIT 4 8 12 16 20 24 28 32 36 40 44 48 52 56 60 =\n 64 68\nFVAR"), std::string::npos)
+      << text;
 }
 
 // The thirty random structures of tools/ref/shelx_fixtures.py: their export is the committed
