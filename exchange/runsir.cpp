@@ -268,6 +268,7 @@ void runsir(std::string_view ProgDir, std::string_view ProgName) {
   // 5.-8. the program in its directory
   if (fechdir(dir) != 0) {
     fechdir(structdir);
+    fechybne(-1.f, -1.f, "the directory \"" + dir + "\" of the program cannot be used", "", 0, 2);
     return fail(job);
   }
   if (warning) {
@@ -284,7 +285,7 @@ void runsir(std::string_view ProgDir, std::string_view ProgName) {
   fesystemwords({dir.empty() ? prog : "./" + prog, name}, true);
   units.ErrFlag = 0;
   // 9. the result
-  bool accepted = false;
+  bool accepted = false, imported = true;
   int natoms = 0;
   std::string solution;  // the imported .m40 kept until the structure's files are back
   if (expolist) {
@@ -299,9 +300,11 @@ void runsir(std::string_view ProgDir, std::string_view ProgName) {
     deletefile(name + ".hkl");
     units.ErrFlag = 0;
     zshelxe(1);
-    if (units.ErrFlag == 0 && existfile(name + ".m40")) {
+    imported = units.ErrFlag == 0 && existfile(name + ".m40");
+    if (imported) {
       natoms = cm4.NAtInd;
       solution = aside(name + ".m40");
+      imported = !solution.empty();
     }
   }
   // 10.-11. clean-up and back to the structure
@@ -317,7 +320,7 @@ void runsir(std::string_view ProgDir, std::string_view ProgName) {
       // The import left its own basic data and atoms in memory.
       iom50(0, 0);
       iom40(0, 0);
-      if (natoms == -2) units.ErrFlag = 1;
+      if (natoms == -2 || !imported) units.ErrFlag = 1;
     }
     return;
   }
@@ -325,6 +328,15 @@ void runsir(std::string_view ProgDir, std::string_view ProgName) {
   const std::string m40 = name + ".m40", m41 = name + ".m41";
   const bool had40 = existfile(m40), had41 = existfile(m41);
   const std::string old40 = had40 ? aside(m40) : "", old41 = had41 ? aside(m41) : "";
+  if ((had40 && old40.empty()) || (had41 && old41.empty())) {
+    fechybne(-1.f, -1.f, "the structure's files cannot be kept aside, the solution is not taken", "", 0, 2);
+    for (const std::string& f : {solution, old40, old41})
+      if (!f.empty()) deletefile(f);
+    iom50(0, 0);
+    iom40(0, 0);
+    units.ErrFlag = 1;
+    return;
+  }
   if (expolist) iom40(1, 0);
   else copyfile(solution, m40);
   if (units.ErrFlag == 0) iom50(0, 0);

@@ -205,6 +205,39 @@ TEST_F(SirInput, JobLinesOfTheCellAndItsContents) {
             "  space P21/c\n  cont Fe 4 O 6\n%continue\n%end\n");
 }
 
+// Runs that end before the program starts leave no file of theirs and the structure as it was.
+TEST_F(SirInput, RunsEndingBeforeTheStartLeaveNothing) {
+  importins("TITL early\nCELL 0.71073 5.43 10.2 7.75 90 98.25 90\nLATT 1\nSYMM -X,Y+1/2,-Z+1/2\n"
+            "SFAC Fe O\nUNIT 4 6\nFVAR 1.0\nFe1 1 0.1 0.2 0.3 11.0 0.02\nEND\n");
+  writebytes("s.m91", "   1   0   0    100.0      3.0 1 0 1\n 999\n");
+  std::filesystem::create_directories("prog");
+  const std::string m40 = readbytes("s.m40");
+  const auto cwd = std::filesystem::current_path();
+  struct Case {
+    const char* what;
+    std::string prog;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a control character in the program's name", "sir\tstub", "holds a character that cannot be used"},
+      {"no record of the group", "sirstub", "SIR97 requires the standard setting of space group"},
+      {"no space-group table", "sirstub", "spgroup.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "no record of the group") importtest::installwithoutgroup("P21/c");
+    if (std::string(c.what) == "no space-group table") std::filesystem::remove("inst/source/data/spgroup.dat");
+    messages();
+    runsir("prog/", c.prog);
+    EXPECT_EQ(units.ErrFlag, 1);
+    EXPECT_NE(messages().find(c.message), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty("prog"));
+    EXPECT_EQ(std::filesystem::current_path(), cwd);
+    EXPECT_EQ(readbytes("s.m40"), m40);
+    units.ErrFlag = 0;
+  }
+}
+
 TEST_F(SirInput, AtomListOfThePowderProgram) {
   importins("TITL xyz\nCELL 1.5406 5 6 7 90 90 90\nLATT -1\nSFAC Fe O\nUNIT 4 4\nFVAR 1.0\n"
             "Fe1 1 0.1 0.2 0.3 11.0 0.02\nEND\n");

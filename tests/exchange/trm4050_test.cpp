@@ -200,6 +200,15 @@ TEST_F(Export, AtomsOfTheTemporaryStructure) {
   EXPECT_FALSE(importtest::exists("#tmp#.m40"));
 }
 
+TEST_F(Export, CifOfTheBasicWriter) {
+  importins(Centro);
+  const std::string cif = exported(7);
+  EXPECT_NE(cif.find("data_"), std::string::npos) << cif;
+  EXPECT_NE(cif.find("Fe1"), std::string::npos) << cif;
+  EXPECT_NE(cif.find("98.25"), std::string::npos) << cif;
+  EXPECT_FALSE(unitopened(55));
+}
+
 TEST_F(Export, ShelxUnitOfManyTypesContinues) {
   importins(Centro);
   cabs.NFormula = 17;
