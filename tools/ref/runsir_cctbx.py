@@ -21,11 +21,15 @@ import os
 import random
 from fractions import Fraction
 
+import sys
+
 import gemmi
 from cctbx import sgtbx, uctbx
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sir_settings_gemmi as settings  # noqa: E402  the table's records, Hall fields, axis texts
+
 top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-table = os.path.join(top, "source", "data", "spgroup.dat")
 
 # case: record symbol, unique-axis code, cell in the structure's setting
 CASES = [
@@ -38,40 +42,11 @@ CASES = [
 ]
 
 
-def records():
-    out = []
-    with open(table) as f:
-        for line in f.read().splitlines():
-            if line.startswith("#"):
-                continue
-            rec = line.ljust(122)
-            out.append((rec[10:18].strip(), rec[19:59].strip(), rec[60:80].strip()))
-    return out
-
-
-def hall_of(field):
-    base, _, shift = field.partition("#")
-    lat = 2 if base.startswith("-") else 1
-    text = base[:lat] + " " + base[lat:].replace(";", " ")
-    if not shift:
-        return text
-    p = [-Fraction(x).limit_denominator(24) for x in shift.split(",")]
-    comps = [axis + ("" if x == 0 else ("+" if x > 0 else "-") + str(abs(x))) for axis, x in zip("xyz", p)]
-    return text + " (" + ",".join(comps) + ")"
-
-
 def lookup(symbol, axis):
-    for n, (sym, hall, std) in enumerate(records(), 1):
+    for n, (_, sym, hall, std) in enumerate(settings.records(), 1):
         if std and sym.lower() == symbol.lower() and (axis == 0 or axis == n % 3 + 1):
             return hall, std
     raise SystemExit("no record " + symbol)
-
-
-def axes(text):
-    t = [[0] * 3 for _ in range(3)]
-    for i, item in enumerate(text.split(",")):
-        t[i]["abc".index(item.lstrip("-"))] = -1 if item.startswith("-") else 1
-    return t
 
 
 def frac(v):
@@ -133,13 +108,13 @@ def main():
     for case, symbol, axis, cell in CASES:
         hall, std = lookup(symbol, axis)
         stdsym, _, change = std.partition("#")
-        t = axes(change) if change else [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
+        t = settings.axes(change) if change else [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
         shift = [Fraction(0)] * 3
         if "#" in hall:
             shift = [Fraction(x).limit_denominator(24) for x in hall.partition("#")[2].split(",")]
         s = [-x for x in shift]
         group = sgtbx.space_group()
-        for op in gemmi.symops_from_hall(hall_of(hall)):
+        for op in gemmi.symops_from_hall(settings.hall_of(hall)):
             group.expand_smx(sgtbx.rt_mx(op.triplet()))
         cb = cbop(t, s)
         refsym = {"Ccce": "Ccca"}.get(stdsym, stdsym)

@@ -77,59 +77,69 @@ def gemmi_ops(group_ops):
     return ops
 
 
-records = []
-with open(table) as f:
-    for line in f.read().splitlines():
-        if line.startswith("#"):
+def records():
+    """The group records of the table: number, short symbol, Hall field, standard-setting field."""
+    out = []
+    with open(table) as f:
+        for line in f.read().splitlines():
+            if line.startswith("#"):
+                continue
+            rec = line.ljust(122)
+            out.append((int(rec[0:3]), rec[10:18].strip(), rec[19:59].strip(), rec[60:80].strip()))
+    return out
+
+
+def main():
+    records_ = records()
+    lines = []
+    for n, (number, symbol, hall, standard) in enumerate(records_, 1):
+        axis = n % 3 + 1 if 3 <= number <= 15 else 0
+        taken = 0
+        for m, (_, sym2, _, std2) in enumerate(records_, 1):
+            if std2 and sym2.lower() == symbol.lower() and (axis == 0 or axis == m % 3 + 1):
+                taken = m
+                break
+        if taken == 0:
+            lines.append("%d 0 none" % n)
             continue
-        rec = line.ljust(122)
-        records.append((int(rec[0:3]), rec[10:18].strip(), rec[19:59].strip(), rec[60:80].strip()))
-
-lines = []
-for n, (number, symbol, hall, standard) in enumerate(records, 1):
-    axis = n % 3 + 1 if 3 <= number <= 15 else 0
-    taken = 0
-    for m, (_, sym2, _, std2) in enumerate(records, 1):
-        if std2 and sym2.lower() == symbol.lower() and (axis == 0 or axis == m % 3 + 1):
-            taken = m
-            break
-    if taken == 0:
-        lines.append("%d 0 none" % n)
-        continue
-    number, symbol, hall, standard = records[taken - 1]
-    stdsym, _, change = standard.partition("#")
-    t = axes(change) if change else [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
-    centro = hall.startswith("-")
-    shift = [Fraction(0)] * 3
-    if centro and "#" in hall:
-        shift = [Fraction(x).limit_denominator(24) for x in hall.partition("#")[2].split(",")]
-    s = [-x for x in shift]
-    verdict = "ok"
-    if t is None:
-        verdict = "malformed"
-        t = [[0] * 3 for _ in range(3)]
-    else:
-        # The programs put the origin of a centrosymmetric group at a centre of symmetry:
-        # origin choice 2 where the tables give two.
-        std = (centro and gemmi.find_spacegroup_by_name(stdsym + ":2")) or gemmi.find_spacegroup_by_name(stdsym)
-        if std is None:
-            verdict = "unknown_standard"
+        number, symbol, hall, standard = records_[taken - 1]
+        stdsym, _, change = standard.partition("#")
+        t = axes(change) if change else [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
+        centro = hall.startswith("-")
+        shift = [Fraction(0)] * 3
+        if centro and "#" in hall:
+            shift = [Fraction(x).limit_denominator(24) for x in hall.partition("#")[2].split(",")]
+        s = [-x for x in shift]
+        verdict = "ok"
+        if t is None:
+            verdict = "malformed"
+            t = [[0] * 3 for _ in range(3)]
         else:
-            want = opset(gemmi_ops(gemmi.symops_from_hall(hall_of(hall))))
-            ti = inverse(t)
-            got = []
-            for r1, t1 in gemmi_ops(std.operations()):
-                r = mat(mat(t, r1), ti)
-                tt = [sum(t[i][k] * t1[k] for k in range(3)) + s[i] - sum(r[i][k] * s[k] for k in range(3))
-                      for i in range(3)]
-                got.append((r, tt))
-            if opset(got) != want:
-                verdict = "not_the_group"
-    lines.append("%d %d %s %s %s" % (n, taken, " ".join(str(t[i][j]) for i in range(3) for j in range(3)),
-                                     " ".join(str(float(x)) for x in s), verdict))
+            # The programs put the origin of a centrosymmetric group at a centre of symmetry:
+            # origin choice 2 where the tables give two.
+            std = (centro and gemmi.find_spacegroup_by_name(stdsym + ":2")) or gemmi.find_spacegroup_by_name(stdsym)
+            if std is None:
+                verdict = "unknown_standard"
+            else:
+                want = opset(gemmi_ops(gemmi.symops_from_hall(hall_of(hall))))
+                ti = inverse(t)
+                got = []
+                for r1, t1 in gemmi_ops(std.operations()):
+                    r = mat(mat(t, r1), ti)
+                    tt = [sum(t[i][k] * t1[k] for k in range(3)) + s[i] - sum(r[i][k] * s[k] for k in range(3))
+                          for i in range(3)]
+                    got.append((r, tt))
+                if opset(got) != want:
+                    verdict = "not_the_group"
+        lines.append("%d %d %s %s %s" % (n, taken, " ".join(str(t[i][j]) for i in range(3) for j in range(3)),
+                                         " ".join(str(float(x)) for x in s), verdict))
 
-with open(out, "w") as f:
-    f.write("# record taken T(1,1) T(1,2) .. T(3,3) s1 s2 s3 verdict; gemmi %s\n" % gemmi.__version__)
-    f.write("\n".join(lines) + "\n")
-bad = sum(1 for l in lines if not l.endswith(" ok"))
-print("records", len(lines), "not ok", bad)
+    with open(out, "w") as f:
+        f.write("# record taken T(1,1) T(1,2) .. T(3,3) s1 s2 s3 verdict; gemmi %s\n" % gemmi.__version__)
+        f.write("\n".join(lines) + "\n")
+    bad = sum(1 for l in lines if not l.endswith(" ok"))
+    print("records", len(lines), "not ok", bad)
+
+
+if __name__ == "__main__":
+    main()
