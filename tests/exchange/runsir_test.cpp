@@ -1,6 +1,7 @@
 // The input of the structure-solution programs and the reading of their atom lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,9 @@
 #include "exchange/runsir.h"
 #include "exchange/zshelxe.h"
 #include "import_scratch.h"
+#include "main/componentslots.h"
+#include "platform/grc.h"
+#include "platform/worksp.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/metrics.h"
@@ -236,6 +240,37 @@ TEST_F(SirInput, RunsEndingBeforeTheStartLeaveNothing) {
     EXPECT_EQ(readbytes("s.m40"), m40);
     units.ErrFlag = 0;
   }
+}
+
+// Run line 11 through main's slot: the second program of the settings, with its warning.
+TEST_F(SirInput, SecondProgramIsWarnedAbout) {
+  importins("TITL second\nCELL 0.71073 5.43 10.2 7.75 90 98.25 90\nLATT 1\nSYMM -X,Y+1/2,-Z+1/2\n"
+            "SFAC Fe O\nUNIT 4 6\nFVAR 1.0\nFe1 1 0.1 0.2 0.3 11.0 0.02\nEND\n");
+  writebytes("s.m91", "   1   0   0    100.0      3.0 1 0 1\n 999\n");
+  std::filesystem::create_directories("prog");
+  std::filesystem::copy_file(std::string(VORN_TEST_DATA) + "/sir/sirstub", "prog/sirstub");
+  const std::string prog = (std::filesystem::current_path() / "prog").string() + "/";
+  worksp.Sir2002Dir = tofield(prog, 256);
+  worksp.Sir2002Name = tofield("sirstub", 15);
+  componentslots.runsir = runsir;
+  messages();
+  runsir(2);
+  componentslots.runsir = nullptr;
+  const std::string shown = messages();
+  EXPECT_EQ(units.ErrFlag, 0) << shown;
+  EXPECT_NE(shown.find("IMPORTANT WARNING"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("The program SIR2002 doesn't save automatically the result"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("it yourself. The only accepted format is the SHELX format."), std::string::npos) << shown;
+  EXPECT_EQ(grc.EventTimeOut, 0);
+  // It got its job; no result, no question, nothing of the run left.
+  EXPECT_NE(readbytes("prog/seen/s.sir").find("  refl s.hkl\n"), std::string::npos);
+  EXPECT_EQ(shown.find("accept the solution"), std::string::npos) << shown;
+  std::vector<std::string> left;
+  for (const auto& f : std::filesystem::directory_iterator("prog")) left.push_back(f.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"seen", "sirstub"}));
+  worksp.Sir2002Dir = std::string(256, ' ');
+  worksp.Sir2002Name = std::string(15, ' ');
 }
 
 TEST_F(SirInput, AtomListOfThePowderProgram) {
