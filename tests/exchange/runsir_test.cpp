@@ -15,6 +15,7 @@
 #include "crystal/twin.h"
 #include "exchange/runsir.h"
 #include "exchange/zshelxe.h"
+#include "files/iom50.h"
 #include "import_scratch.h"
 #include "main/componentslots.h"
 #include "platform/grc.h"
@@ -192,6 +193,29 @@ TEST_F(SirInput, SatellitesCombineWithTheirMainReflections) {
   ASSERT_EQ(plain.size(), 3u);
   EXPECT_EQ(plain[0], "   1   0   0     100.0       3.0");
   EXPECT_EQ(plain[1], "   0   1   0      50.0       2.0");
+}
+
+// With two modulation vectors nothing is combined and nothing asked: the satellites stay out.
+TEST_F(SirInput, TwoVectorsNeverCombine) {
+  writebytes("s.m50", "title two vectors\nlambda 0.71073\ncell 5 6 7 90 90 90\nndim 5 ncomp 1\n"
+                      "qi 0 0 0.3\nqi 0.2 0 0\nspgroup P1 1 1\nlattice P\nsymmetry x1 x2 x3 x4 x5\n"
+                      "unitsnumb 1\nend\n");
+  units.ExistM(3) = 1;
+  iom50(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  ASSERT_EQ(modul.NDimI, 2);
+  writebytes("s.m91", "   1   0   0   0   0    100.0      3.0 1 0 1\n"
+                      "   1   0   0   1   0     10.0      1.0 1 0 1\n"
+                      "   0   1   0   0  -1     10.0      1.0 1 0 1\n"
+                      "   0   0   1   0   0     20.0      1.0 1 0 1\n 999\n");
+  std::filesystem::create_directories("prog");
+  std::filesystem::copy_file(std::string(VORN_TEST_DATA) + "/sir/sirstub", "prog/sirstub");
+  messages();
+  runsir("prog/", "sirstub");
+  const std::string shown = messages();
+  EXPECT_EQ(units.ErrFlag, 0) << shown;
+  EXPECT_EQ(shown.find("combine"), std::string::npos) << shown;
+  EXPECT_EQ(readbytes("prog/seen/s.hkl"), "   1   0   0     100.0       3.0\n   0   0   1      20.0       1.0\n");
 }
 
 TEST_F(SirInput, JobLinesOfTheCellAndItsContents) {
