@@ -2,6 +2,8 @@
 
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
+#include "exchange/runsir.h"
+#include "exchange/trm4050.h"
 #include "exchange/updateciffile.h"
 #include "exchange/xdimport.h"
 #include "exchange/zkovrex.h"
@@ -17,6 +19,8 @@ void installexchange() {
   componentslots.makefinalcif = makefinalcif;
   componentslots.updateciffile = updateciffile;
   componentslots.zxd = zxd;
+  componentslots.runsir = runsir;
+  componentslots.trm4050 = exchange::trm4050;
 }
 
 }  // namespace vorn

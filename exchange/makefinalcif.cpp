@@ -697,6 +697,8 @@ void anisoheader() {
   loopheader({{8, 1}, {10, 1}, {11, 1}, {14, 1}, {16, 1}, {12, 1}, {13, 1}, {15, 1}});
 }
 
+}  // namespace
+
 // The file on M40Unit at its first atom record: rewound and its first five lines passed over.
 void firstfileatom() {
   unitrewind(units.M40Unit);
@@ -735,6 +737,8 @@ bool readfileatom(int s) {
   }
   return true;
 }
+
+namespace {
 
 // The atom loops of the basic CIF read from the structure-parameter file that the caller
 // keeps open: no s.u., no merging; the loops end at the end of the file.

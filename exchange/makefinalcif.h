@@ -30,6 +30,12 @@ std::string fofcname(const std::string& output);
 std::string cifmissingcomponents(int unit, bool powder);
 // Formula of the current phase in Hill order, in single quotes ('C12 H10 O2').
 std::string ciformula();
+// The temporary structure's file on M40Unit at its first atom record: rewound and its first
+// five lines passed over.
+void firstfileatom();
+// Its next atom into the model's slot s, without s.u.; false at the end of the file or at a
+// record that cannot be read.
+bool readfileatom(int s);
 // s.u. of the cell volume of the current phase from the cell s.u.
 float cifvolumesu();
 

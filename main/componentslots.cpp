@@ -1,6 +1,8 @@
 #include "main/componentslots.h"
 
 #include "main/standins.h"
+#include "platform/baskeys.h"
+#include "platform/worksp.h"
 
 namespace vorn {
 
@@ -83,6 +85,25 @@ void calleditm50() { runslot(componentslots.editm50, "editm50"); }
 void callexportm91() { runslot(componentslots.exportm91, "exportm91"); }
 
 void callrefine(int mode) { runslot(componentslots.refine, mode, "refine"); }
+void runsir(int which) {
+  if (componentslots.runsir == nullptr) {
+    notbuilt("runsir");
+    return;
+  }
+  const bool powder = baskeys.PowderData != 0;
+  if (which == 1) componentslots.runsir(powder ? worksp.ExpoDir : worksp.Sir97Dir, powder ? worksp.ExpoName : worksp.Sir97Name);
+  else componentslots.runsir(powder ? worksp.Expo2004Dir : worksp.Sir2002Dir, powder ? worksp.Expo2004Name : worksp.Sir2002Name);
+}
+
+void trm4050(int format, std::string& name, std::string_view text, int& ich) {
+  if (componentslots.trm4050 != nullptr) {
+    componentslots.trm4050(format, name, text, ich);
+    return;
+  }
+  ich = 1;
+  notbuilt("trm4050");
+}
+
 void runmemexport() {
   if (componentslots.memexport == nullptr) {
     notbuilt("memexport");

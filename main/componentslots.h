@@ -2,6 +2,7 @@
 // at start-up. An empty slot answers that its component is not built yet.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -65,6 +66,10 @@ struct ComponentSlots {
   void (*simulace)() = nullptr;  // Tools -> Reciprocal space viewer: the precession photographs
   void (*latticeview)(int mode) = nullptr;  // Tools -> specialities, line 4: the layer viewer (mode 1)
   void (*contour)() = nullptr;  // Run -> Contour
+  // The structure solution by the outside program in ProgDir (blank: the current directory).
+  void (*runsir)(std::string_view ProgDir, std::string_view ProgName) = nullptr;
+  // The export of the structure to outside formats.
+  void (*trm4050)(int format, std::string& name, std::string_view text, int& ich) = nullptr;
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -104,6 +109,11 @@ void callopencommandsrefine();
 void callrewritecommandsrefine(int ich);
 void callopencommandsdist();
 void callrewritecommandsdist(int ask);
+// Run, line 10 (which 1) or 11 (2): the solution program of the settings for the data.
+void runsir(int which);
+// The export to outside formats: format 0 asks, name blank asks (and comes back without its
+// extension); ich non-zero when the user cancelled.
+void trm4050(int format, std::string& name, std::string_view text, int& ich);
 // The MEM export: the dialog again with the file it hands back, until it hands back none.
 void runmemexport();
 

@@ -14,10 +14,6 @@ void notbuilt(std::string_view name) {
   units.ErrFlag = 1;
 }
 
-void trm4050(int, std::string&, std::string_view, int& ich) {
-  ich = 1;
-  notbuilt("trm4050");
-}
 void drexport(int, std::string_view) { notbuilt("drexport"); }
 void graphicoutput(int, std::string_view, int, int& ich) {
   ich = 1;
@@ -25,7 +21,6 @@ void graphicoutput(int, std::string_view, int, int& ich) {
 }
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
-void runsir(int) { notbuilt("runsir"); }
 void originshift() { notbuilt("originshift"); }
 void goto3d() { notbuilt("goto3d"); }
 void transtls() { notbuilt("transtls"); }

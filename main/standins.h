@@ -8,13 +8,11 @@ namespace vorn {
 // The Error "<name> is not built yet", ErrFlag set.
 void notbuilt(std::string_view name);
 
-void trm4050(int format, std::string& name, std::string_view text, int& ich);
 void drexport(int mode, std::string_view name);
 void graphicoutput(int mode, std::string_view name, int flag, int& ich);
 // Run -> Dist through its slot.
 void calldist();
 void rivavo();
-void runsir(int which);
 void originshift();
 void goto3d();
 void transtls();

@@ -10,6 +10,7 @@
 #include "crystal/const.h"
 #include "crystal/molec.h"
 #include "editm50/editm50.h"
+#include "exchange/zshelxe.h"
 #include "files/iom40.h"
 #include "files/m50_scratch.h"
 #include "files/iom50.h"
@@ -88,6 +89,12 @@ std::string ImportTest::messages() {
   std::string m = consolecapturestop();
   consolecapturestart();
   return m;
+}
+
+void ImportTest::importins(const std::string& ins) {
+  writebytes("s.ins", ins);
+  zshelxe(1);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
 }
 
 std::string ImportTest::readback() {

@@ -24,6 +24,8 @@ class ImportTest : public ::testing::Test {
   std::string messages();
   // Resets the model and reads s.m50 and s.m40 back; returns the console text.
   std::string readback();
+  // The model of this instruction file as s.ins, imported with caller code 1.
+  void importins(const std::string& ins);
   std::filesystem::path dir_, old_;
   // The temporary folder as it was: fixtures point it into the scratch directory, which
   // TearDown removes.
