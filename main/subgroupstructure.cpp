@@ -85,8 +85,9 @@ bool samerot(const SubgroupOp& a, const SubgroupOp& b, int n) {
   return true;
 }
 
-// Coset numbers of operators 1..l by rotations: 1 for the subgroup, 2.. for the others.
-int cosets(SubgroupList& s) {
+}  // namespace
+
+int subgroupcosets(SubgroupList& s) {
   const int n = modul.NDim;
   for (int i = 0; i < s.l; ++i) s.ops[static_cast<std::size_t>(i)].coset = s.ops[static_cast<std::size_t>(i)].sel ? 1 : 0;
   int c = 1;
@@ -119,8 +120,7 @@ int cosets(SubgroupList& s) {
   return c;
 }
 
-// The representative of coset c chosen in its dialog; -1 on Esc.
-int representative(const SubgroupList& s, int c, float width) {
+int subgrouprepresentative(const SubgroupList& s, int c, float width) {
   std::vector<int> members;
   for (int pos = 0; pos < s.l; ++pos) {
     const int i = s.order[static_cast<std::size_t>(pos)];
@@ -194,6 +194,8 @@ int representative(const SubgroupList& s, int c, float width) {
   fequestremove(id);
   return chosen;
 }
+
+namespace {
 
 // The output name and the twin choice; false on Esc.
 bool outputdialog(std::string& name, bool offertwin, bool& twinned) {
@@ -326,7 +328,7 @@ void subgroupstructure(SubgroupList& s) {
   }
   // With the inversion box off every operator of the subgroup is listed: flag 2.
   const int icentro = s.icentro == 1 && s.inversionon ? 1 : 2;
-  cosets(s);
+  subgroupcosets(s);
   bool offertwin = false;
   if (baskeys.PowderData == 0)
     for (int c = 2; c <= index && !offertwin; ++c) {
@@ -342,7 +344,7 @@ void subgroupstructure(SubgroupList& s) {
   std::vector<int> reps(static_cast<std::size_t>(index + 1), -1);
   const float width = fetxlength(std::string(62, '0')) + 10.f;
   for (int c = 2; c <= index; ++c) {
-    reps[static_cast<std::size_t>(c)] = representative(s, c, width);
+    reps[static_cast<std::size_t>(c)] = subgrouprepresentative(s, c, width);
     if (reps[static_cast<std::size_t>(c)] < 0) return;
   }
   std::string name;
