@@ -14,6 +14,7 @@
 #include "main/feview.h"
 #include "main/gotosubgroup.h"
 #include "main/main.h"
+#include "main/originshift.h"
 #include "main/question.h"
 #include "main/quit.h"
 #include "main/recoverfiles.h"
