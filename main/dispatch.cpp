@@ -12,6 +12,7 @@
 #include "main/componentslots.h"
 #include "main/createnewphase.h"
 #include "main/feview.h"
+#include "main/goto3d.h"
 #include "main/gotosubgroup.h"
 #include "main/main.h"
 #include "main/originshift.h"

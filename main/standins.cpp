@@ -30,7 +30,6 @@ void rivavo() { notbuilt("rivavo"); }
 void runsir(int) { notbuilt("runsir"); }
 void celltr() { notbuilt("celltr"); }
 void drchngmodvec() { notbuilt("drchngmodvec"); }
-void goto3d() { notbuilt("goto3d"); }
 void transtls() { notbuilt("transtls"); }
 void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }

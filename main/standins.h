@@ -20,7 +20,6 @@ void rivavo();
 void runsir(int which);
 void celltr();
 void drchngmodvec();
-void goto3d();
 void transtls();
 void maketables();
 void graphmapa();

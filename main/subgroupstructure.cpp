@@ -28,6 +28,7 @@
 #include "main/componentslots.h"
 #include "main/copyinto.h"
 #include "main/gotosubgroup.h"
+#include "main/outputstructure.h"
 #include "main/question.h"
 #include "main/structurecommands.h"
 #include "platform/baskeys.h"
@@ -197,48 +198,6 @@ int subgrouprepresentative(const SubgroupList& s, int c, float width) {
 
 namespace {
 
-// The output name and the twin choice; false on Esc.
-bool outputdialog(std::string& name, bool offertwin, bool& twinned) {
-  for (;;) {
-    const int id = nextquestid();
-    fequestcreate(id, -1.f, -1.f, 170.f, 0, offertwin ? 2 : 1, "Specify the ouput structure", 1,
-                  colors.ColorLightGray, 0, 0);
-    const float xe = 5.f + fetxlength("Name of structure") + 10.f;
-    fequestedwmake(id, 5.f, 1, xe, 1, "Name of %structure", "L", 170.f - xe - 5.f, defsize.EdwYd, 0);
-    const int e = edw.EdwLastMade;
-    fequeststringedwopen(e, name);
-    int box = 0;
-    if (offertwin) {
-      fequestcrwmake(id, 5.f, 2, xe, 2, "Make as %twinned structure", "L", defsize.CrwXd, defsize.CrwYd, 0, 0);
-      box = cross.CrwLastMade;
-      fequestcrwopen(box, twinned);
-    }
-    int ich = 0, slot = id;
-    for (int flag = 0;; flag = 1) {
-      fequestevent(slot, flag, ich);
-      if (event.CheckType == 0) break;
-      if (event.CheckType == 1 && event.CheckNumberAbs == quest.OkButton) {
-        if (!usedpart(edwstringquest(e)).empty()) {
-          quest.QuestCheck(slot) = 0;
-          continue;
-        }
-        fechybne(-1.f, -1.f, "you must define the name of structure", "", 0, 2);
-        febuttonoff(quest.OkButton);
-        event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-        continue;
-      }
-      nebylosetren();
-    }
-    if (ich == 0) {
-      name = std::string(usedpart(edwstringquest(e)));
-      if (box > 0) twinned = crwlogicquest(box);
-    }
-    fequestremove(id);
-    if (ich != 0) return false;
-    if (!structureexists(name)) return true;
-    if (askyesno({}, "The structure \"" + name + "\" already exists, rewrite it?", false)) return true;
-  }
-}
 
 // base.m91 as the reduced reflections of name.m95 (angles 0, 0, theta, theta); the number
 // of reflections, -1 after a failure.
@@ -291,19 +250,6 @@ int convertm91(const std::string& base, const std::string& name) {
   return n;
 }
 
-// The structure name switched for the time of a write.
-struct NameSwitch {
-  std::string name;
-  int len;
-  explicit NameSwitch(const std::string& to) : name(file.StructureName), len(file.StructureNameLen) {
-    file.StructureName = tofield(to, 80);
-    file.StructureNameLen = static_cast<int>(to.size());
-  }
-  ~NameSwitch() {
-    file.StructureName = name;
-    file.StructureNameLen = len;
-  }
-};
 
 }  // namespace
 
@@ -349,7 +295,7 @@ void subgroupstructure(SubgroupList& s) {
   }
   std::string name;
   bool twinned = offertwin;
-  if (!outputdialog(name, offertwin, twinned)) {
+  if (!outputstructuredialog(name, 170.f, offertwin, twinned)) {
     deletepomfiles();
     return;
   }
