@@ -22,6 +22,7 @@
 #include "main/standins.h"
 #include "main/structurecommands.h"
 #include "main/trsuper.h"
+#include "main/viewerprep.h"
 #include "platform/baskeys.h"
 #include "platform/existfile.h"
 #include "platform/fesystem.h"

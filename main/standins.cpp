@@ -36,7 +36,6 @@ void graphmapa() { notbuilt("graphmapa"); }
 void crlmakesimstr() { notbuilt("crlmakesimstr"); }
 void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
 void tpintegration() { notbuilt("tpintegration"); }
-void viewerprep() { notbuilt("viewerprep"); }
 void simulace() { notbuilt("simulace"); }
 void specialities(int subline) {
   if (subline == 10) runslot(componentslots.updateciffile, "updateciffile");

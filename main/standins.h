@@ -26,7 +26,6 @@ void graphmapa();
 void crlmakesimstr();
 void tpcriticalpoints();
 void tpintegration();
-void viewerprep();
 void simulace();
 void specialities(int subline);
 
