@@ -11,6 +11,7 @@
 #include "files/updatesummary.h"
 #include "main/componentslots.h"
 #include "main/createnewphase.h"
+#include "main/crlmakesimstr.h"
 #include "main/feview.h"
 #include "main/goto3d.h"
 #include "main/gotosubgroup.h"

@@ -10,6 +10,7 @@
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/messages.h"
+#include "platform/nactic.h"
 #include "platform/usagerecord.h"
 #include "toolkit/febutton.h"
 #include "toolkit/fequest.h"
@@ -19,6 +20,14 @@
 #include "toolkit/quest.h"
 
 namespace vorn {
+
+void setcommandkeyword(const char* name, bool real, float value) {
+  for (int k = 1; k <= nactic.NKeys && k <= MaxKeySlots; ++k)
+    if (usedpart(nactic.KeyName(k)) == name) {
+      if (real) nactic.KeyValue(k).r = value;
+      else nactic.KeyValue(k).i = static_cast<int>(value);
+    }
+}
 
 NameSwitch::NameSwitch(const std::string& to) : name(file.StructureName), len(file.StructureNameLen) {
   file.StructureName = tofield(to, 80);

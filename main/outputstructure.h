@@ -10,6 +10,10 @@ namespace vorn {
 // after its question (No shows the dialog again). False on Esc.
 bool outputstructuredialog(std::string& name, float width, bool offertwin, bool& twinned);
 
+// A keyword of the command block loaded last (opencommands...) set to value, an integer
+// one rounded down.
+void setcommandkeyword(const char* name, bool real, float value);
+
 // The structure name switched for the time of a write.
 struct NameSwitch {
   std::string name;

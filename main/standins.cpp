@@ -33,7 +33,6 @@ void drchngmodvec() { notbuilt("drchngmodvec"); }
 void transtls() { notbuilt("transtls"); }
 void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }
-void crlmakesimstr() { notbuilt("crlmakesimstr"); }
 void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
 void tpintegration() { notbuilt("tpintegration"); }
 void simulace() { notbuilt("simulace"); }

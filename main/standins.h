@@ -23,7 +23,6 @@ void drchngmodvec();
 void transtls();
 void maketables();
 void graphmapa();
-void crlmakesimstr();
 void tpcriticalpoints();
 void tpintegration();
 void simulace();

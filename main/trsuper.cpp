@@ -31,6 +31,7 @@
 #include "files/pwdc.h"
 #include "main/componentslots.h"
 #include "main/copyinto.h"
+#include "main/outputstructure.h"
 #include "main/question.h"
 #include "main/structurecommands.h"
 #include "platform/anhk.h"
@@ -440,27 +441,19 @@ void writetmpm40(int ncopies) {
   unitclose(u);
 }
 
-void setkeyword(const char* name, bool real, float value) {
-  for (int k = 1; k <= nactic.NKeys && k <= MaxKeySlots; ++k)
-    if (usedpart(nactic.KeyName(k)) == name) {
-      if (real) nactic.KeyValue(k).r = value;
-      else nactic.KeyValue(k).i = static_cast<int>(value);
-    }
-}
-
 // The command blocks of the new structure, under its name.
 void commandblocks(const std::string& name) {
   callopencommandsrefine();
   if (units.ErrFlag == 0) {
     for (const char* kw : {"restric", "equation", "fixed", "dontuse", "scale", "distfix", "anglefix", "torsfix", "keep"})
       deletefile(name + "_" + kw + ".tmp");
-    setkeyword("selsat", false, -2.f);
-    setkeyword("selcomp", false, 0.f);
-    setkeyword("method", false, 1.f);
-    setkeyword("grid", false, 32.f);
-    setkeyword("overlap", false, 0.f);
-    setkeyword("diff", true, 0.00001f);
-    setkeyword("overdiff", true, -0.01f);
+    setcommandkeyword("selsat", false, -2.f);
+    setcommandkeyword("selcomp", false, 0.f);
+    setcommandkeyword("method", false, 1.f);
+    setcommandkeyword("grid", false, 32.f);
+    setcommandkeyword("overlap", false, 0.f);
+    setcommandkeyword("diff", true, 0.00001f);
+    setcommandkeyword("overdiff", true, -0.01f);
     callrewritecommandsrefine(1);
   }
   units.ErrFlag = 0;
