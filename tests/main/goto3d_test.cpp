@@ -126,4 +126,18 @@ TEST(BasicStructure, CentringRepeatsAreDropped) {
   resetstructureblocks();
 }
 
+// A powder structure keeps its pattern: .m92 is copied as it is.
+TEST(BasicStructure, PowderPatternCopied) {
+  BatchRun r;
+  fs::copy(fs::path(VORN_TEST_DATA) / "main/compwd", r.s.work, fs::copy_options::recursive);
+  std::ofstream(r.s.work / "run.cmd") << Commands;
+  r.status = testrun::runprogram(r.s.work, r.s.inst, {"@run.cmd", "compwd"}, r.s.top / "out.txt");
+  r.out = testrun::slurp(r.s.top / "out.txt");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(testrun::slurp(r.s.work / "avg3.m92"), testrun::slurp(r.s.work / "compwd.m92"));
+  EXPECT_FALSE(fs::exists(r.s.work / "avg3.m91"));
+  EXPECT_TRUE(fs::exists(r.s.work / "avg3.m41"));
+  EXPECT_EQ(testrun::slurp(r.s.work / "avg3.m50").find("\nndim"), std::string::npos);
+}
+
 }  // namespace

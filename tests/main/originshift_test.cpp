@@ -14,6 +14,16 @@
 
 #include "crystal/copysymmoperator.h"
 #include "crystal/ctisym.h"
+#include "crystal/em50services.h"
+#include "editm50/editm50.h"
+#include "files/iom40.h"
+#include "files/iom50.h"
+#include "main/componentslots.h"
+#include "platform/batchrecords.h"
+#include "platform/console.h"
+#include "platform/file.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
 #include "files/resetstructureblocks.h"
 #include "main/originshift.h"
 #include "platform/fieldtext.h"
@@ -192,6 +202,54 @@ TEST(OriginShiftBatch, P21cMovedByAQuarter) {
     if (l.rfind("symmetry ", 0) == 0) ops.insert(std::string(usedpart(l.substr(9))));
   EXPECT_EQ(ops, (std::set<std::string>{"x y z", "1/2-x 1/2+y 1/2-z", "1/2-x -y -z", "x 1/2-y 1/2+z"})) << m50;
   EXPECT_NE(m50.find("sgshift"), std::string::npos) << m50;
+}
+
+// A failed transformation of the atoms writes neither file.
+TEST(OriginShiftBatch, FailedAtomTransformationWritesNothing) {
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/vornshiftXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl, old = fs::current_path();
+  fs::copy(fs::path(VORN_TEST_DATA) / "main/p21c", dir, fs::copy_options::recursive);
+  fs::current_path(dir);
+  resetstructureblocks();
+  worksp.InstallDir = std::string(VORN_SOURCE_DIR) + "/";
+  worksp.InstallDir.resize(256, ' ');
+  installem50services();
+  file.StructureName = tofield("p21c", 80);
+  file.StructureNameLen = 4;
+  units.ExistM(3) = 1;
+  iom50(0, 0);
+  iom40(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0);
+  const std::string m40 = testrun::slurp("p21c.m40"), m50 = testrun::slurp("p21c.m50");
+  componentslots.em40settrop = [](int, const float*, const float*) {};
+  componentslots.em40settr = [](int) {};
+  static int called = 0;
+  called = 0;
+  componentslots.em40transall = [](int& ich) {
+    ++called;
+    ich = 1;
+  };
+  consolecapturestart();
+  resetbatchrecords();
+  batchcommandstart("Tools->Transformations->Origin shift transform");
+  batchaddrecord("Define the shift vector = 0.25 0 0");
+  batchaddrecord("Ok");
+  originshift();
+  consolecapturestop();
+  resetbatchrecords();
+  componentslots.em40settrop = nullptr;
+  componentslots.em40settr = nullptr;
+  componentslots.em40transall = nullptr;
+  EXPECT_EQ(testrun::slurp("p21c.m40"), m40);
+  EXPECT_EQ(testrun::slurp("p21c.m50"), m50);
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(symm.NSymm, 2);
+  fs::current_path(old);
+  fs::remove_all(dir);
+  resetstructureblocks();
+  resetem50services();
 }
 
 }  // namespace

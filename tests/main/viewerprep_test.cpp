@@ -18,6 +18,7 @@
 #include "main/viewerprep.h"
 #include "platform/batchrecords.h"
 #include "platform/console.h"
+#include "platform/control.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/metrics.h"
@@ -129,6 +130,22 @@ TEST_F(Peaks, FarPeaksArePreselectedAndBecomeIsotropicAtoms) {
   std::ifstream in("p21c.m40");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("max1     "), std::string::npos) << text;
+}
+
+// The whole command in memory: the peaks go into the picture's model, the file comes back as
+// it was, and the work files and the output flag are cleared.
+TEST_F(Peaks, ViewerOutputPutsTheFileBack) {
+  load(false, true);
+  const std::string before = testrun::slurp("p21c.m40");
+  batchcommandstart("Tools->Graphic viewer");
+  batchaddrecord("Yes");
+  viewerprep();
+  units.ErrFlag = 0;
+  EXPECT_EQ(cm4.NAtAll, 4);
+  EXPECT_EQ(testrun::slurp("p21c.m40"), before);
+  EXPECT_FALSE(fs::exists("p21c.l40"));
+  EXPECT_FALSE(fs::exists("p21c_tmp.cif"));
+  EXPECT_EQ(control.ViewerOutput, 0);
 }
 
 TEST_F(Peaks, OnlyMinimaAskNothing) {
