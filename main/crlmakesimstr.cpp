@@ -238,7 +238,7 @@ void crlmakesimstr() {
   callrefine(0);
   if (units.ErrFlag != 0 || !existfile(base + ".m83")) {
     units.ErrFlag = 0;
-    fechybne(-1.f, -1.f, "the calculation of the simulated structure did not end, no reflections were simulated", "",
+    fechybne(-1.f, -1.f, "the calculation of the simulated structure did not end,", "no reflections were simulated",
              0, 2);
     return;
   }

@@ -230,13 +230,9 @@ void goto3d() {
   deletefile(usedpart(units.M40CopyName));
   deletefile(usedpart(units.M41CopyName));
   deletefile(usedpart(units.M50CopyName));
-  if (existfile(base + ".l51") && !copyinto(base + ".l51", name + ".l51")) return;
+  if (!newbasicdata(base, name)) return;
   {
     NameSwitch sw(name);
-    iom50(1, 0);
-    if (units.ErrFlag != 0) return;
-    iom50(0, 0);
-    if (units.ErrFlag != 0) return;
     if (m94) {
       iom94(1);
       if (units.ErrFlag != 0) return;

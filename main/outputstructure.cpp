@@ -1,5 +1,7 @@
 #include "main/outputstructure.h"
 
+#include "files/iom50.h"
+#include "main/copyinto.h"
 #include "main/question.h"
 #include "platform/colors.h"
 #include "platform/cross.h"
@@ -7,10 +9,12 @@
 #include "platform/drawing.h"
 #include "platform/edw.h"
 #include "platform/event.h"
+#include "platform/existfile.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/messages.h"
 #include "platform/nactic.h"
+#include "platform/units.h"
 #include "platform/usagerecord.h"
 #include "toolkit/febutton.h"
 #include "toolkit/fequest.h"
@@ -27,6 +31,14 @@ void setcommandkeyword(const char* name, bool real, float value) {
       if (real) nactic.KeyValue(k).r = value;
       else nactic.KeyValue(k).i = static_cast<int>(value);
     }
+}
+
+bool newbasicdata(const std::string& base, const std::string& name) {
+  if (existfile(base + ".l51") && !copyinto(base + ".l51", name + ".l51")) return false;
+  NameSwitch sw(name);
+  iom50(1, 0);
+  if (units.ErrFlag == 0) iom50(0, 0);
+  return units.ErrFlag == 0;
 }
 
 NameSwitch::NameSwitch(const std::string& to) : name(file.StructureName), len(file.StructureNameLen) {

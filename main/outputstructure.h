@@ -14,6 +14,11 @@ bool outputstructuredialog(std::string& name, float width, bool offertwin, bool&
 // one rounded down.
 void setcommandkeyword(const char* name, bool real, float value);
 
+// The side file base.l51 (when there is one) copied to name.l51, then name.m50 written from the
+// model and read back, so that metrics, symmetry and form factors follow the new file; false
+// after a failure (reported).
+bool newbasicdata(const std::string& base, const std::string& name);
+
 // The structure name switched for the time of a write.
 struct NameSwitch {
   std::string name;

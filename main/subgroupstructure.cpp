@@ -390,14 +390,7 @@ void subgroupstructure(SubgroupList& s) {
   twin.NFractions = std::max(twin.NTwin, metrics.NPhase);
   // The files of the new structure.
   const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
-  if (existfile(base + ".l51") && !copyinto(base + ".l51", name + ".l51")) return;
-  {
-    NameSwitch sw(name);
-    iom50(1, 0);
-    if (units.ErrFlag != 0) return;
-    iom50(0, 0);
-    if (units.ErrFlag != 0) return;
-  }
+  if (!newbasicdata(base, name)) return;
   callmergat(1, ich);
   for (int k = KeyAtomFirst; k < KeyAtomFirst + 140000 && k <= MaxKeys; ++k) keys.Key(k) = 0;
   {

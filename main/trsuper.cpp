@@ -607,23 +607,9 @@ void trsuper() {
       for (int j = 1; j <= 3; ++j)
         twin.RTw(i, j, t) *= static_cast<float>(mult[j - 1]) / static_cast<float>(mult[i - 1]);
   savephase();
-  if (existfile(base + ".l51") && !copyinto(base + ".l51", name + ".l51")) {
+  if (!newbasicdata(base, name)) {
     cleanup();
     return;
-  }
-  {
-    const std::string saved = file.StructureName;
-    const int savedlen = file.StructureNameLen;
-    file.StructureName = tofield(name, 80);
-    file.StructureNameLen = static_cast<int>(name.size());
-    iom50(1, 0);
-    if (units.ErrFlag == 0) iom50(0, 0);
-    file.StructureName = saved;
-    file.StructureNameLen = savedlen;
-    if (units.ErrFlag != 0) {
-      cleanup();
-      return;
-    }
   }
   for (int k = 1; k <= std::min(scal.FracBase, scal.MaxSc); ++k) scal.Scale(k) *= f;
   // Merging.
@@ -689,14 +675,11 @@ void trsuper() {
     cm4.NAtMolFr = 500;
     ortho.NOrtho = 0;
     savephase();
-    const std::string saved = file.StructureName;
-    const int savedlen = file.StructureNameLen;
-    file.StructureName = tofield(name, 80);
-    file.StructureNameLen = static_cast<int>(name.size());
-    iom40(1, 0);
-    if (units.ErrFlag == 0) commandblocks(name);
-    file.StructureName = saved;
-    file.StructureNameLen = savedlen;
+    {
+      NameSwitch sw(name);
+      iom40(1, 0);
+      if (units.ErrFlag == 0) commandblocks(name);
+    }
     if (units.ErrFlag != 0) {
       cleanup();
       return;

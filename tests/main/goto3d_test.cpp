@@ -9,35 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "crystal/copysymmoperator.h"
-#include "crystal/ctisym.h"
 #include "files/resetstructureblocks.h"
 #include "main/goto3d.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/symm.h"
-#include "runprogram.h"
+#include "toolrun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using toolrun::lines;
 
-struct BatchRun {
-  testrun::Scratch s{"vorn_goto3d_", {"spgroup.dat"}};
-  std::string out;
-  int status = 0;
-  void go(const std::string& commands) {
-    std::ofstream(s.work / "run.cmd") << commands;
-    status = testrun::runprogram(s.work, s.inst, {"@run.cmd", "avg"}, s.top / "out.txt");
-    out = testrun::slurp(s.top / "out.txt");
-  }
+struct BatchRun : toolrun::Run {
+  BatchRun() : Run("vorn_goto3d_") {}
 };
 
 const char* const Commands = "Tools->Transformations->Go to basic-3d structure\n"
@@ -47,11 +33,11 @@ const char* const Commands = "Tools->Transformations->Go to basic-3d structure\n
 
 TEST(BasicStructure, MainReflectionsAndTheAverageAtom) {
   BatchRun r;
-  fs::copy(fs::path(VORN_TEST_DATA) / "main/avg", r.s.work, fs::copy_options::recursive);
+  r.start("avg");
   std::map<std::string, std::string> before;
   for (const char* ext : {".m40", ".m50", ".m91", ".m94", ".m95"})
     before[ext] = testrun::slurp(r.s.work / (std::string("avg") + ext));
-  r.go(Commands);
+  r.go("avg", Commands);
   ASSERT_EQ(r.status, 0) << r.out;
   // .m95: records 1 and 4 (h4 = 0), their numbers kept, three indices.
   const std::vector<std::string> m95 = lines(testrun::slurp(r.s.work / "avg3.m95"));
@@ -83,13 +69,13 @@ TEST(BasicStructure, MainReflectionsAndTheAverageAtom) {
 // structure is made, not even the start of its .m95.
 TEST(BasicStructure, DamagedReducedReflectionsWriteNothing) {
   BatchRun r;
-  fs::copy(fs::path(VORN_TEST_DATA) / "main/avg", r.s.work, fs::copy_options::recursive);
+  r.start("avg");
   std::string m95 = testrun::slurp(r.s.work / "avg.m95");
   const std::size_t third = m95.find("     3   2   1   0  -2");
   ASSERT_NE(third, std::string::npos);
   m95.replace(third + 24, 5, "xx.50");
   std::ofstream(r.s.work / "avg.m95") << m95;
-  r.go(Commands);
+  r.go("avg", Commands);
   EXPECT_EQ(r.status, 1) << r.out;
   for (const char* ext : {".m95", ".m95.tmp", ".m91", ".m50", ".m40", ".m94"})
     EXPECT_FALSE(fs::exists(r.s.work / (std::string("avg3") + ext))) << ext;
@@ -104,18 +90,7 @@ TEST(BasicStructure, CentringRepeatsAreDropped) {
   modul.NDimQ = 16;
   modul.NDimI = 1;
   metrics.KPhase = 1;
-  symm.NSymm = 2;
-  symm.ICentro = 2;
-  const char* ops[2] = {"x1 x2 x3 x4", "-x1 x2 -x3 -x4"};
-  for (int j = 1; j <= 2; ++j) {
-    std::string t = ops[j - 1], texts[6];
-    ctisym(t, &symm.SymmRot(1, j, 1, 1), &symm.SymmTrans(1, j, 1, 1), texts, 0);
-    copysymmoperator(j, j, 1);
-  }
-  const float vec[4][4] = {{0, 0, 0, 0}, {0, 0, 0, 0.5f}, {0.5f, 0.5f, 0, 0}, {0.5f, 0.5f, 0, 0.5f}};
-  symm.NLattVec = 4;
-  for (int v = 0; v < 4; ++v)
-    for (int k = 0; k < 4; ++k) symm.CentrVec(k + 1, v + 1, 1, 1) = vec[v][k];
+  toolrun::storegroup({"x1 x2 x3 x4", "-x1 x2 -x3 -x4"}, 2, {{0, 0, 0, 0.5f}, {0.5f, 0.5f, 0, 0}, {0.5f, 0.5f, 0, 0.5f}});
   goto3dmodel();
   EXPECT_EQ(modul.NDim, 3);
   EXPECT_EQ(symm.NLattVec, 2);
@@ -129,10 +104,8 @@ TEST(BasicStructure, CentringRepeatsAreDropped) {
 // A powder structure keeps its pattern: .m92 is copied as it is.
 TEST(BasicStructure, PowderPatternCopied) {
   BatchRun r;
-  fs::copy(fs::path(VORN_TEST_DATA) / "main/compwd", r.s.work, fs::copy_options::recursive);
-  std::ofstream(r.s.work / "run.cmd") << Commands;
-  r.status = testrun::runprogram(r.s.work, r.s.inst, {"@run.cmd", "compwd"}, r.s.top / "out.txt");
-  r.out = testrun::slurp(r.s.top / "out.txt");
+  r.start("compwd");
+  r.go("compwd", Commands);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(testrun::slurp(r.s.work / "avg3.m92"), testrun::slurp(r.s.work / "compwd.m92"));
   EXPECT_FALSE(fs::exists(r.s.work / "avg3.m91"));

@@ -12,8 +12,6 @@
 #include <tuple>
 #include <vector>
 
-#include "crystal/copysymmoperator.h"
-#include "crystal/ctisym.h"
 #include "crystal/em50services.h"
 #include "editm50/editm50.h"
 #include "files/iom40.h"
@@ -30,7 +28,7 @@
 #include "platform/metrics.h"
 #include "platform/modul.h"
 #include "platform/symm.h"
-#include "runprogram.h"
+#include "toolrun.h"
 
 using namespace vorn;
 
@@ -46,16 +44,7 @@ class OriginShift : public ::testing::Test {
   }
   void TearDown() override { resetstructureblocks(); }
   static void group(const std::vector<std::string>& ops, int icentro, const std::vector<std::vector<float>>& centring) {
-    symm.NSymm = static_cast<int>(ops.size());
-    symm.ICentro = icentro;
-    for (int j = 1; j <= symm.NSymm; ++j) {
-      std::string t = ops[static_cast<std::size_t>(j - 1)], texts[6];
-      ctisym(t, &symm.SymmRot(1, j, 1, 1), &symm.SymmTrans(1, j, 1, 1), texts, 0);
-      copysymmoperator(j, j, 1);
-    }
-    symm.NLattVec = 1 + static_cast<int>(centring.size());
-    for (std::size_t v = 0; v < centring.size(); ++v)
-      for (int k = 1; k <= 3; ++k) symm.CentrVec(k, static_cast<int>(v) + 2, 1, 1) = centring[v][static_cast<std::size_t>(k - 1)];
+    toolrun::storegroup(ops, icentro, centring);
   }
   static std::string text(int i) {
     std::string s;
@@ -184,15 +173,13 @@ TEST_F(OriginShift, OrbitsFollowTheAtoms) {
 // written in both files.
 TEST(OriginShiftBatch, P21cMovedByAQuarter) {
   namespace fs = std::filesystem;
-  testrun::Scratch sc{"vorn_originshift_", {"spgroup.dat"}};
-  fs::copy(fs::path(VORN_TEST_DATA) / "main/p21c", sc.work, fs::copy_options::recursive);
-  std::ofstream(sc.work / "run.cmd") << "Tools->Transformations->Origin shift transform\n"
-                                        "Define the shift vector = 0.25 0 0\n"
-                                        "Ok\n";
-  const int status = testrun::runprogram(sc.work, sc.inst, {"@run.cmd", "p21c"}, sc.top / "out.txt");
-  const std::string out = testrun::slurp(sc.top / "out.txt");
-  ASSERT_EQ(status, 0) << out;
-  const std::string m40 = testrun::slurp(sc.work / "p21c.m40"), m50 = testrun::slurp(sc.work / "p21c.m50");
+  toolrun::Run r("vorn_originshift_");
+  r.start("p21c");
+  r.go("p21c", "Tools->Transformations->Origin shift transform\n"
+               "Define the shift vector = 0.25 0 0\n"
+               "Ok\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string m40 = r.read("p21c.m40"), m50 = r.read("p21c.m50");
   EXPECT_NE(m40.find("Fe1       1  2     0.500000 0.250000 0.000000 0.000000"), std::string::npos) << m40;
   EXPECT_NE(m40.find("O1        2  1     1.000000 0.350000 0.200000 0.300000"), std::string::npos) << m40;
   EXPECT_EQ(m50.find("\ncentro"), std::string::npos) << m50;

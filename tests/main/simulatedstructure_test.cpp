@@ -12,32 +12,16 @@
 #include <vector>
 
 #include "main/crlmakesimstr.h"
-#include "runprogram.h"
+#include "toolrun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using toolrun::lines;
 
-struct SimRun {
-  testrun::Scratch s{"vorn_simul_", {"spgroup.dat"}};
-  std::string out;
-  int status = 0;
-  void start(const char* fixture) {
-    fs::copy(fs::path(VORN_TEST_DATA) / "main" / fixture, s.work, fs::copy_options::recursive);
-  }
-  void go(const char* name, const std::string& commands) {
-    std::ofstream(s.work / "run.cmd") << commands;
-    status = testrun::runprogram(s.work, s.inst, {"@run.cmd", name}, s.top / "out.txt");
-    out = testrun::slurp(s.top / "out.txt");
-  }
-  std::string read(const std::string& f) { return testrun::slurp(s.work / f); }
+struct SimRun : toolrun::Run {
+  SimRun() : Run("vorn_simul_") {}
 };
 
 const char* const Indices = "Tools->Special tools->Make simulated structure\n"
@@ -192,6 +176,18 @@ TEST(SimulatedStructure, RefusedNamesAndEmptyModel) {
                "Esc\n");
   EXPECT_NE(r.out.find("the simulated structure needs a name of its own"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(r.s.work / "p21c.m83"));
+}
+
+// Esc in the reflection-generation dialog stops the calculation: the tool ends before any
+// listing is read and writes no reflections.
+TEST(SimulatedStructure, CancelledCalculationEndsIt) {
+  SimRun r;
+  r.start("p21c");
+  r.go("p21c", std::string(Generate) + "Esc\n");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("no reflections were simulated"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(r.s.work / "sim.m91"));
+  EXPECT_FALSE(fs::exists(r.s.work / "sim.m90"));
 }
 
 TEST(SimulatedStructureLimits, FewStrongReflections) {

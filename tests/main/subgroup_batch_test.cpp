@@ -12,18 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "runprogram.h"
+#include "toolrun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using toolrun::lines;
 
 // An operator in one spelling: the terms of each component sorted ("1/2+y" as "y+1/2").
 std::string canonical(const std::string& op) {
@@ -92,18 +87,14 @@ std::vector<Atom> atoms(const std::string& m40) {
   return out;
 }
 
-struct BatchRun {
-  testrun::Scratch s{"vorn_subgroup_", {"spgroup.dat"}};
-  std::string out;
-  int status = 0;
-  void start(const char* fixture, const std::string& commands) {
-    fs::copy(fs::path(VORN_TEST_DATA) / "main" / fixture, s.work, fs::copy_options::recursive);
-    std::ofstream(s.work / "run.cmd") << commands;
+struct BatchRun : toolrun::Run {
+  BatchRun() : Run("vorn_subgroup_") {}
+  std::string commands;
+  void start(const char* fixture, const std::string& c) {
+    Run::start(fixture);
+    commands = c;
   }
-  void go(const char* name) {
-    status = testrun::runprogram(s.work, s.inst, {"@run.cmd", name}, s.top / "out.txt");
-    out = testrun::slurp(s.top / "out.txt");
-  }
+  void go(const char* name) { Run::go(name, commands); }
 };
 
 // P2_1/c to P2_1 without the inversion, the inversion as the representative, twinned, as "sub".

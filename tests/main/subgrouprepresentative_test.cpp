@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "crystal/copysymmoperator.h"
-#include "crystal/ctisym.h"
 #include "crystal/em50services.h"
 #include "crystal/setmet.h"
 #include "editm50/editm50.h"
@@ -20,6 +18,7 @@
 #include "platform/worksp.h"
 #include "toolkit/printdialog_scratch.h"
 #include "toolkit/quest.h"
+#include "toolrun.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -53,14 +52,7 @@ TEST_F(SubgroupPages, RepresentativeFromTheSecondPage) {
   const float cell[6] = {5.f, 5.f, 7.f, 90.f, 90.f, 120.f};
   for (int k = 1; k <= 6; ++k) metrics.CellDir(k, 1, 1) = cell[k - 1];
   setmet(0);
-  symm.NSymm = static_cast<int>(ops.size());
-  symm.ICentro = 1;
-  symm.NLattVec = 1;
-  for (int j = 1; j <= symm.NSymm; ++j) {
-    std::string t = ops[static_cast<std::size_t>(j - 1)], texts[6];
-    ctisym(t, &symm.SymmRot(1, j, 1, 1), &symm.SymmTrans(1, j, 1, 1), texts, 0);
-    copysymmoperator(j, j, 1);
-  }
+  toolrun::storegroup(ops, 1, {});
   SubgroupList s;
   subgroupstart(s);
   subgroupinversion(s, false);

@@ -15,28 +15,18 @@
 #include "main/trsuper.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
-#include "runprogram.h"
+#include "toolrun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using toolrun::lines;
 
-struct BatchRun {
-  testrun::Scratch s{"vorn_supercell_", {"spgroup.dat"}};
-  std::string out;
-  int status = 0;
-  void go(const std::string& commands) {
-    std::ofstream(s.work / "run.cmd") << commands;
-    status = testrun::runprogram(s.work, s.inst, {"@run.cmd", "com"}, s.top / "out.txt");
-    out = testrun::slurp(s.top / "out.txt");
-  }
+struct BatchRun : toolrun::Run {
+  BatchRun() : Run("vorn_supercell_") {}
+  void go(const std::string& commands) { Run::go("com", commands); }
+  using Run::go;
 };
 
 // The atom records of an .m40 (s.u. records left out): name -> occupancy, x, y, z, and the line
@@ -247,10 +237,8 @@ TEST(SupercellStructure, IndicesAndNames) {
 // file stays (without the part's tensor matrix U33 would come out 9/25 of itself).
 TEST(SupercellStructure, CompositePartsThroughTheirOwnAxes) {
   BatchRun r;
-  fs::copy(fs::path(VORN_TEST_DATA) / "main/comp2c", r.s.work, fs::copy_options::recursive);
-  std::ofstream(r.s.work / "run.cmd") << Commands;
-  r.status = testrun::runprogram(r.s.work, r.s.inst, {"@run.cmd", "comp2c"}, r.s.top / "out.txt");
-  r.out = testrun::slurp(r.s.top / "out.txt");
+  r.start("comp2c");
+  r.go("comp2c", Commands);
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string m40 = testrun::slurp(r.s.work / "super.m40"), m50 = testrun::slurp(r.s.work / "super.m50");
   EXPECT_EQ(m50.find("wmatrix"), std::string::npos) << m50;
@@ -291,10 +279,8 @@ TEST(SupercellStructure, CompositePartsThroughTheirOwnAxes) {
 // delta/0.3 u, the fourth (delta 0.5) is outside; S2 the step of the same wave: +u inside, -u outside.
 TEST(SupercellStructure, CrenelAndSawToothCopies) {
   BatchRun r;
-  fs::copy(fs::path(VORN_TEST_DATA) / "main/special", r.s.work, fs::copy_options::recursive);
-  std::ofstream(r.s.work / "run.cmd") << Commands;
-  r.status = testrun::runprogram(r.s.work, r.s.inst, {"@run.cmd", "special"}, r.s.top / "out.txt");
-  r.out = testrun::slurp(r.s.top / "out.txt");
+  r.start("special");
+  r.go("special", Commands);
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string m40 = testrun::slurp(r.s.work / "super.m40");
   const std::map<std::string, NewAtom> got = atomsof(m40);
@@ -323,10 +309,8 @@ TEST(SupercellStructure, CrenelAndSawToothCopies) {
 // N = (2, 1, 1): 2 to the number of 1s in it, by hand.
 TEST(SupercellStructure, PowderPatternAndStrain) {
   BatchRun r;
-  fs::copy(fs::path(VORN_TEST_DATA) / "main/compwd", r.s.work, fs::copy_options::recursive);
-  std::ofstream(r.s.work / "run.cmd") << Commands;
-  r.status = testrun::runprogram(r.s.work, r.s.inst, {"@run.cmd", "compwd"}, r.s.top / "out.txt");
-  r.out = testrun::slurp(r.s.top / "out.txt");
+  r.start("compwd");
+  r.go("compwd", Commands);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(testrun::slurp(r.s.work / "super.m92"), testrun::slurp(r.s.work / "compwd.m92"));
   EXPECT_FALSE(fs::exists(r.s.work / "super.m91"));

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "crystal/cm4.h"
-#include "crystal/copysymmoperator.h"
-#include "crystal/ctisym.h"
 #include "crystal/em50services.h"
 #include "crystal/keys.h"
 #include "editm50/editm50.h"
@@ -26,7 +24,7 @@
 #include "platform/symm.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
-#include "runprogram.h"
+#include "toolrun.h"
 
 namespace fs = std::filesystem;
 using namespace vorn;
@@ -171,12 +169,7 @@ TEST(StandardSetting, InversionKeptOrWrittenOut) {
     modul.NDim = 3;
     modul.NDimQ = 9;
     metrics.KPhase = 1;
-    symm.NSymm = 1;
-    symm.ICentro = 1;
-    symm.NLattVec = 1;
-    std::string t = "x y z", texts[6];
-    ctisym(t, &symm.SymmRot(1, 1, 1, 1), &symm.SymmTrans(1, 1, 1, 1), texts, 0);
-    copysymmoperator(1, 1, 1);
+    toolrun::storegroup({"x y z"}, 1, {});
     symm.OriginShift(1, 1) = c.s;
     cm4.NAtAll = cm4.NAtCalc = 1;
     cm4.AtPhase(1) = 1;
@@ -194,23 +187,19 @@ TEST(StandardSetting, InversionKeptOrWrittenOut) {
   resetstructureblocks();
 }
 
-struct ViewerRun {
-  testrun::Scratch s{"vorn_viewer_", {"spgroup.dat"}};
-  std::string out;
-  int status = 0;
-  void go(const std::string& commands) {
+// With a drawing program named, so that the menu line is on.
+struct ViewerRun : toolrun::Run {
+  ViewerRun() : Run("vorn_viewer_") {
     std::ofstream(s.inst / "Vorn2000.ini") << "vorn2000.GraphicCommand: viewer\n";
-    std::ofstream(s.work / "run.cmd") << commands;
-    status = testrun::runprogram(s.work, s.inst, {"@run.cmd", "p21c"}, s.top / "out.txt");
-    out = testrun::slurp(s.top / "out.txt");
+    start("p21c");
   }
+  void go(const std::string& commands) { Run::go("p21c", commands); }
 };
 
 // With the names in order the tool goes on to the output (its writer is not built here and
 // says so); afterwards .m40 is as it was and no work file is left.
 TEST(GraphicViewer, FilesAsBefore) {
   ViewerRun r;
-  fs::copy(fs::path(VORN_TEST_DATA) / "main/p21c", r.s.work, fs::copy_options::recursive);
   const std::string m40 = testrun::slurp(r.s.work / "p21c.m40");
   r.go("Tools->Graphic viewer\n");
   EXPECT_NE(r.out.find("trm4050"), std::string::npos) << r.out;
@@ -223,7 +212,6 @@ TEST(GraphicViewer, FilesAsBefore) {
 // A name that does not fit asks; "Return" ends the command at once.
 TEST(GraphicViewer, ReturnEndsAtOnce) {
   ViewerRun r;
-  fs::copy(fs::path(VORN_TEST_DATA) / "main/p21c", r.s.work, fs::copy_options::recursive);
   std::string m40 = testrun::slurp(r.s.work / "p21c.m40");
   m40.replace(m40.find("O1        2"), 11, "Ox        2");
   m40.replace(m40.find("\nO1       "), 10, "\nOx       ");
