@@ -107,6 +107,21 @@ TEST_F(OriginShift, InversionWrittenOutAndFoundAgain) {
   EXPECT_EQ(text(2), "-x 1/2+y 1/2-z");
 }
 
+// In superspace every component of the shift counts, the internal one too.
+TEST_F(OriginShift, InternalComponentShifted) {
+  modul.NDim = 4;
+  modul.NDimQ = 16;
+  modul.NDimI = 1;
+  group({"x1 x2 x3 x4"}, 1, {});
+  const float p[4] = {0.f, 0.f, 0.f, 0.25f};
+  originshiftoperators(p);
+  ASSERT_EQ(symm.NSymm, 2);
+  EXPECT_EQ(symm.ICentro, 2);
+  for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(symm.SymmTrans(k, 2, 1, 1), 0.f);
+  EXPECT_FLOAT_EQ(symm.SymmTrans(4, 2, 1, 1), 0.5f);
+  EXPECT_FLOAT_EQ(symm.OriginShift(4, 1), -0.25f);
+}
+
 TEST_F(OriginShift, OrbitsFollowTheAtoms) {
   std::ifstream in(std::filesystem::path(VORN_TEST_DATA) / "main/originshift_ref.txt");
   ASSERT_TRUE(in);
