@@ -51,6 +51,12 @@ void subgroupcentring(SubgroupList& s, bool on);
 // The selection closed into a group: the symbol, origin and index; added operators selected.
 // The stored symmetry is left as it was.
 void subgroupcomplete(SubgroupList& s);
+// Coset numbers of operators 1..l by rotations: 1 for the subgroup, 2.. for the others; the
+// number of cosets.
+int subgroupcosets(SubgroupList& s);
+// The member of coset c chosen in its dialog ("Select one representative of the ..."), pages
+// of 8; -1 on Esc.
+int subgrouprepresentative(const SubgroupList& s, int c, float width);
 // The second half: cosets, representatives, the output dialog and the new structure.
 void subgroupstructure(SubgroupList& s);
 

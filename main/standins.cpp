@@ -21,15 +21,11 @@ void graphicoutput(int, std::string_view, int, int& ich) {
 }
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
-void originshift() { notbuilt("originshift"); }
-void goto3d() { notbuilt("goto3d"); }
 void transtls() { notbuilt("transtls"); }
 void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }
-void crlmakesimstr() { notbuilt("crlmakesimstr"); }
 void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
 void tpintegration() { notbuilt("tpintegration"); }
-void viewerprep() { notbuilt("viewerprep"); }
 void specialities(int subline) {
   if (subline == 1) {
     rewritetitle("KUMA");

@@ -13,15 +13,11 @@ void graphicoutput(int mode, std::string_view name, int flag, int& ich);
 // Run -> Dist through its slot.
 void calldist();
 void rivavo();
-void originshift();
-void goto3d();
 void transtls();
 void maketables();
 void graphmapa();
-void crlmakesimstr();
 void tpcriticalpoints();
 void tpintegration();
-void viewerprep();
 void specialities(int subline);
 
 }  // namespace vorn

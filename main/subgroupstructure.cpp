@@ -28,6 +28,7 @@
 #include "main/componentslots.h"
 #include "main/copyinto.h"
 #include "main/gotosubgroup.h"
+#include "main/outputstructure.h"
 #include "main/question.h"
 #include "main/structurecommands.h"
 #include "platform/baskeys.h"
@@ -85,8 +86,9 @@ bool samerot(const SubgroupOp& a, const SubgroupOp& b, int n) {
   return true;
 }
 
-// Coset numbers of operators 1..l by rotations: 1 for the subgroup, 2.. for the others.
-int cosets(SubgroupList& s) {
+}  // namespace
+
+int subgroupcosets(SubgroupList& s) {
   const int n = modul.NDim;
   for (int i = 0; i < s.l; ++i) s.ops[static_cast<std::size_t>(i)].coset = s.ops[static_cast<std::size_t>(i)].sel ? 1 : 0;
   int c = 1;
@@ -119,8 +121,7 @@ int cosets(SubgroupList& s) {
   return c;
 }
 
-// The representative of coset c chosen in its dialog; -1 on Esc.
-int representative(const SubgroupList& s, int c, float width) {
+int subgrouprepresentative(const SubgroupList& s, int c, float width) {
   std::vector<int> members;
   for (int pos = 0; pos < s.l; ++pos) {
     const int i = s.order[static_cast<std::size_t>(pos)];
@@ -195,48 +196,8 @@ int representative(const SubgroupList& s, int c, float width) {
   return chosen;
 }
 
-// The output name and the twin choice; false on Esc.
-bool outputdialog(std::string& name, bool offertwin, bool& twinned) {
-  for (;;) {
-    const int id = nextquestid();
-    fequestcreate(id, -1.f, -1.f, 170.f, 0, offertwin ? 2 : 1, "Specify the ouput structure", 1,
-                  colors.ColorLightGray, 0, 0);
-    const float xe = 5.f + fetxlength("Name of structure") + 10.f;
-    fequestedwmake(id, 5.f, 1, xe, 1, "Name of %structure", "L", 170.f - xe - 5.f, defsize.EdwYd, 0);
-    const int e = edw.EdwLastMade;
-    fequeststringedwopen(e, name);
-    int box = 0;
-    if (offertwin) {
-      fequestcrwmake(id, 5.f, 2, xe, 2, "Make as %twinned structure", "L", defsize.CrwXd, defsize.CrwYd, 0, 0);
-      box = cross.CrwLastMade;
-      fequestcrwopen(box, twinned);
-    }
-    int ich = 0, slot = id;
-    for (int flag = 0;; flag = 1) {
-      fequestevent(slot, flag, ich);
-      if (event.CheckType == 0) break;
-      if (event.CheckType == 1 && event.CheckNumberAbs == quest.OkButton) {
-        if (!usedpart(edwstringquest(e)).empty()) {
-          quest.QuestCheck(slot) = 0;
-          continue;
-        }
-        fechybne(-1.f, -1.f, "you must define the name of structure", "", 0, 2);
-        febuttonoff(quest.OkButton);
-        event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-        continue;
-      }
-      nebylosetren();
-    }
-    if (ich == 0) {
-      name = std::string(usedpart(edwstringquest(e)));
-      if (box > 0) twinned = crwlogicquest(box);
-    }
-    fequestremove(id);
-    if (ich != 0) return false;
-    if (!structureexists(name)) return true;
-    if (askyesno({}, "The structure \"" + name + "\" already exists, rewrite it?", false)) return true;
-  }
-}
+namespace {
+
 
 // base.m91 as the reduced reflections of name.m95 (angles 0, 0, theta, theta); the number
 // of reflections, -1 after a failure.
@@ -289,19 +250,6 @@ int convertm91(const std::string& base, const std::string& name) {
   return n;
 }
 
-// The structure name switched for the time of a write.
-struct NameSwitch {
-  std::string name;
-  int len;
-  explicit NameSwitch(const std::string& to) : name(file.StructureName), len(file.StructureNameLen) {
-    file.StructureName = tofield(to, 80);
-    file.StructureNameLen = static_cast<int>(to.size());
-  }
-  ~NameSwitch() {
-    file.StructureName = name;
-    file.StructureNameLen = len;
-  }
-};
 
 }  // namespace
 
@@ -326,7 +274,7 @@ void subgroupstructure(SubgroupList& s) {
   }
   // With the inversion box off every operator of the subgroup is listed: flag 2.
   const int icentro = s.icentro == 1 && s.inversionon ? 1 : 2;
-  cosets(s);
+  subgroupcosets(s);
   bool offertwin = false;
   if (baskeys.PowderData == 0)
     for (int c = 2; c <= index && !offertwin; ++c) {
@@ -342,12 +290,12 @@ void subgroupstructure(SubgroupList& s) {
   std::vector<int> reps(static_cast<std::size_t>(index + 1), -1);
   const float width = fetxlength(std::string(62, '0')) + 10.f;
   for (int c = 2; c <= index; ++c) {
-    reps[static_cast<std::size_t>(c)] = representative(s, c, width);
+    reps[static_cast<std::size_t>(c)] = subgrouprepresentative(s, c, width);
     if (reps[static_cast<std::size_t>(c)] < 0) return;
   }
   std::string name;
   bool twinned = offertwin;
-  if (!outputdialog(name, offertwin, twinned)) {
+  if (!outputstructuredialog(name, 170.f, offertwin, twinned)) {
     deletepomfiles();
     return;
   }
@@ -442,14 +390,7 @@ void subgroupstructure(SubgroupList& s) {
   twin.NFractions = std::max(twin.NTwin, metrics.NPhase);
   // The files of the new structure.
   const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
-  if (existfile(base + ".l51") && !copyinto(base + ".l51", name + ".l51")) return;
-  {
-    NameSwitch sw(name);
-    iom50(1, 0);
-    if (units.ErrFlag != 0) return;
-    iom50(0, 0);
-    if (units.ErrFlag != 0) return;
-  }
+  if (!newbasicdata(base, name)) return;
   callmergat(1, ich);
   for (int k = KeyAtomFirst; k < KeyAtomFirst + 140000 && k <= MaxKeys; ++k) keys.Key(k) = 0;
   {

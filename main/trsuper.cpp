@@ -31,6 +31,7 @@
 #include "files/pwdc.h"
 #include "main/componentslots.h"
 #include "main/copyinto.h"
+#include "main/outputstructure.h"
 #include "main/question.h"
 #include "main/structurecommands.h"
 #include "platform/anhk.h"
@@ -72,7 +73,10 @@ namespace {
 constexpr int WorkUnit = 44;
 constexpr int MaxNewAtoms = 500;
 
-int nk(int k) { return std::max(1, commen.NCommen(k, 1, metrics.KPhase)); }
+// Subcells along axis k of composite part p.
+int nk(int k, int p = 1) { return std::max(1, commen.NCommen(k, p, metrics.KPhase)); }
+
+int subcells(int p) { return nk(1, p) * nk(2, p) * nk(3, p); }
 
 // The name dialog; false on Esc or a declined rewrite.
 bool namedialog(std::string& name) {
@@ -190,25 +194,42 @@ bool readcopy(Copy& c, std::vector<std::string>* lines) {
   return true;
 }
 
-// The copies of atom i in every subcell; false after a failed write.
+// The tensor matrices of composite part p (ranks 2 ... order): they carry the part's tensors
+// into the frame of part 1 (x1 = Z^-1 xp, so T1 = Z^-1 Tp Z^-T).
+std::vector<std::vector<float>> partmatrices(int p, int order) {
+  std::vector<std::vector<float>> m(7);
+  const float* zi = &comp.ZMatInv(1, 1, p, metrics.KPhase);
+  m[2].resize(36);
+  srotb(zi, zi, m[2].data());
+  for (int r = 3; r <= order; ++r) {
+    m[static_cast<std::size_t>(r)].resize(static_cast<std::size_t>(components(r) * components(r)));
+    srotc(zi, r, m[static_cast<std::size_t>(r)].data());
+  }
+  return m;
+}
+
+// The copies of atom i in every subcell of its part; false after a failed write.
 bool expandatom(int i, int maxlen) {
-  const int kp = metrics.KPhase, ndi = modul.NDimI;
+  const int kp = metrics.KPhase, ndi = modul.NDimI, nd = modul.NDim;
+  const int p = std::clamp(cm4.AtPart(i), 1, std::max(comp.NComp, 1));
   const int order = std::max(cm4.AdpType(i), 1);
   int nwmax = 0;
   for (int k = 1; k <= std::min(order + 1, MaxModKind); ++k) nwmax = std::max(nwmax, cm4.NWave(i, k));
   const int npos = cm4.NWave(i, 2), nocc = cm4.NWave(i, 1);
   const bool crenel = cm4.ModFun(i, 1) != 0, posspecial = cm4.ModFun(i, 2) >= 1;
+  std::vector<std::vector<float>> tmat;
+  if (p > 1 && order >= 2) tmat = partmatrices(p, order);
   int copy = 0;
-  for (int n3 = 0; n3 < nk(3); ++n3)
-    for (int n2 = 0; n2 < nk(2); ++n2)
-      for (int n1 = 0; n1 < nk(1); ++n1) {
+  for (int n3 = 0; n3 < nk(3, p); ++n3)
+    for (int n2 = 0; n2 < nk(2, p); ++n2)
+      for (int n1 = 0; n1 < nk(1, p); ++n1) {
         ++copy;
         const float n[3] = {static_cast<float>(n1), static_cast<float>(n2), static_cast<float>(n3)};
         float x[3], t[3] = {0.f, 0.f, 0.f};
         for (int k = 0; k < 3; ++k) x[k] = n[k] + cm4.AtX(k + 1, i);
         for (int j = 1; j <= ndi; ++j) {
-          t[j - 1] = commen.TZero(j, 1, kp);
-          for (int k = 1; k <= 3; ++k) t[j - 1] += modul.QVec(k, j, 1, kp) * x[k - 1];
+          t[j - 1] = commen.TZero(j, p, kp);
+          for (int k = 1; k <= 3; ++k) t[j - 1] += modul.QVec(k, j, p, kp) * x[k - 1];
         }
         std::vector<float> sw(static_cast<std::size_t>(nwmax + 1)), cw(static_cast<std::size_t>(nwmax + 1));
         for (int w = 1; w <= nwmax; ++w) {
@@ -256,18 +277,44 @@ bool expandatom(int i, int maxlen) {
         c.type = cm4.AtType(i);
         c.order = order;
         c.occ = cm4.Ai(i) * (g + s);
+        if (p > 1) {
+          // (X, t') of the part onto the common basis.
+          float v[6] = {x[0], x[1], x[2], 0.f, 0.f, 0.f}, y[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+          for (int j = 1; j <= ndi; ++j) {
+            v[2 + j] = commen.TZero(j, p, kp);
+            for (int k = 1; k <= 3; ++k) v[2 + j] += modul.QVec(k, j, p, kp) * x[k - 1];
+          }
+          const float* wi = &comp.WMatInv(1, p, kp);
+          for (int r = 0; r < nd; ++r)
+            for (int q = 0; q < nd; ++q) y[r] += wi[q * nd + r] * v[q];
+          for (int k = 0; k < 3; ++k) x[k] = y[k];
+        }
         for (int k = 0; k < 3; ++k) c.x[k] = x[k] / static_cast<float>(nk(k + 1));
         c.tensors.assign(static_cast<std::size_t>(tensorcount(std::max(order, 2))), 0.f);
         std::size_t at = 0;
         for (int r = 2; r <= std::max(order, 2); ++r) {
           const int nc = r == 2 ? 6 : components(r);
           const float* base = tensorof(r, i);
+          std::vector<float> tv(static_cast<std::size_t>(nc));
           for (int e = 0; e < nc; ++e) {
             float v = base[e];
-            if (order >= 2) {
+            if (order >= 2)
               for (int w = 1; w <= cm4.NWave(i, r + 1); ++w)
                 v += sw[static_cast<std::size_t>(w)] * cm4.WaveSin(r + 1, w, i)[e] +
                      cw[static_cast<std::size_t>(w)] * cm4.WaveCos(r + 1, w, i)[e];
+            tv[static_cast<std::size_t>(e)] = v;
+          }
+          if (!tmat.empty()) {
+            const std::vector<float>& m = tmat[static_cast<std::size_t>(r)];
+            std::vector<float> tt(static_cast<std::size_t>(nc), 0.f);
+            for (int a = 0; a < nc; ++a)
+              for (int b = 0; b < nc; ++b)
+                tt[static_cast<std::size_t>(a)] += m[static_cast<std::size_t>(b * nc + a)] * tv[static_cast<std::size_t>(b)];
+            tv = tt;
+          }
+          for (int e = 0; e < nc; ++e) {
+            float v = tv[static_cast<std::size_t>(e)];
+            if (order >= 2) {
               int ind[6] = {0, 0, 0, 0, 0, 0};
               if (r == 2) indext(e + 1, ind[0], ind[1]);
               else indexc(e + 1, r, ind);
@@ -394,27 +441,19 @@ void writetmpm40(int ncopies) {
   unitclose(u);
 }
 
-void setkeyword(const char* name, bool real, float value) {
-  for (int k = 1; k <= nactic.NKeys && k <= MaxKeySlots; ++k)
-    if (usedpart(nactic.KeyName(k)) == name) {
-      if (real) nactic.KeyValue(k).r = value;
-      else nactic.KeyValue(k).i = static_cast<int>(value);
-    }
-}
-
 // The command blocks of the new structure, under its name.
 void commandblocks(const std::string& name) {
   callopencommandsrefine();
   if (units.ErrFlag == 0) {
     for (const char* kw : {"restric", "equation", "fixed", "dontuse", "scale", "distfix", "anglefix", "torsfix", "keep"})
       deletefile(name + "_" + kw + ".tmp");
-    setkeyword("selsat", false, -2.f);
-    setkeyword("selcomp", false, 0.f);
-    setkeyword("method", false, 1.f);
-    setkeyword("grid", false, 32.f);
-    setkeyword("overlap", false, 0.f);
-    setkeyword("diff", true, 0.00001f);
-    setkeyword("overdiff", true, -0.01f);
+    setcommandkeyword("selsat", false, -2.f);
+    setcommandkeyword("selcomp", false, 0.f);
+    setcommandkeyword("method", false, 1.f);
+    setcommandkeyword("grid", false, 32.f);
+    setcommandkeyword("overlap", false, 0.f);
+    setcommandkeyword("diff", true, 0.00001f);
+    setcommandkeyword("overdiff", true, -0.01f);
     callrewritecommandsrefine(1);
   }
   units.ErrFlag = 0;
@@ -457,9 +496,8 @@ void trsuper() {
     deletefile(usedpart(units.M50CopyName));
     units.ErrFlag = 0;
   };
-  if (metrics.NPhase > 1 || comp.NComp > 1) {
-    fechybne(-1.f, -1.f, "the supercell transformation takes a structure of one phase",
-             "and one composite part.", 0, 2);
+  if (metrics.NPhase > 1) {
+    fechybne(-1.f, -1.f, "the supercell transformation takes a structure of one phase", "", 0, 2);
     return;
   }
   std::string name;
@@ -485,9 +523,11 @@ void trsuper() {
     return;
   }
   const int mult[3] = {nk(1), nk(2), nk(3)};
-  const int nc1 = mult[0] * mult[1] * mult[2];
+  const int nc1 = subcells(1);
+  int nmax = nc1;
+  for (int p = 2; p <= comp.NComp; ++p) nmax = std::max(nmax, subcells(p));
   int digits = 1;
-  for (int v = nc1; v >= 10; v /= 10) ++digits;
+  for (int v = nmax; v >= 10; v /= 10) ++digits;
   const float f = 1.f / static_cast<float>(nc1);
   trortho(0);
   comsym(kp, 0);
@@ -567,23 +607,9 @@ void trsuper() {
       for (int j = 1; j <= 3; ++j)
         twin.RTw(i, j, t) *= static_cast<float>(mult[j - 1]) / static_cast<float>(mult[i - 1]);
   savephase();
-  if (existfile(base + ".l51") && !copyinto(base + ".l51", name + ".l51")) {
+  if (!newbasicdata(base, name)) {
     cleanup();
     return;
-  }
-  {
-    const std::string saved = file.StructureName;
-    const int savedlen = file.StructureNameLen;
-    file.StructureName = tofield(name, 80);
-    file.StructureNameLen = static_cast<int>(name.size());
-    iom50(1, 0);
-    if (units.ErrFlag == 0) iom50(0, 0);
-    file.StructureName = saved;
-    file.StructureNameLen = savedlen;
-    if (units.ErrFlag != 0) {
-      cleanup();
-      return;
-    }
   }
   for (int k = 1; k <= std::min(scal.FracBase, scal.MaxSc); ++k) scal.Scale(k) *= f;
   // Merging.
@@ -649,14 +675,11 @@ void trsuper() {
     cm4.NAtMolFr = 500;
     ortho.NOrtho = 0;
     savephase();
-    const std::string saved = file.StructureName;
-    const int savedlen = file.StructureNameLen;
-    file.StructureName = tofield(name, 80);
-    file.StructureNameLen = static_cast<int>(name.size());
-    iom40(1, 0);
-    if (units.ErrFlag == 0) commandblocks(name);
-    file.StructureName = saved;
-    file.StructureNameLen = savedlen;
+    {
+      NameSwitch sw(name);
+      iom40(1, 0);
+      if (units.ErrFlag == 0) commandblocks(name);
+    }
     if (units.ErrFlag != 0) {
       cleanup();
       return;

@@ -12,18 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "runprogram.h"
+#include "toolrun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using toolrun::lines;
 
 // An operator in one spelling: the terms of each component sorted ("1/2+y" as "y+1/2").
 std::string canonical(const std::string& op) {
@@ -92,18 +87,14 @@ std::vector<Atom> atoms(const std::string& m40) {
   return out;
 }
 
-struct BatchRun {
-  testrun::Scratch s{"vorn_subgroup_", {"spgroup.dat"}};
-  std::string out;
-  int status = 0;
-  void start(const char* fixture, const std::string& commands) {
-    fs::copy(fs::path(VORN_TEST_DATA) / "main" / fixture, s.work, fs::copy_options::recursive);
-    std::ofstream(s.work / "run.cmd") << commands;
+struct BatchRun : toolrun::Run {
+  BatchRun() : Run("vorn_subgroup_") {}
+  std::string commands;
+  void start(const char* fixture, const std::string& c) {
+    Run::start(fixture);
+    commands = c;
   }
-  void go(const char* name) {
-    status = testrun::runprogram(s.work, s.inst, {"@run.cmd", name}, s.top / "out.txt");
-    out = testrun::slurp(s.top / "out.txt");
-  }
+  void go(const char* name) { Run::go(name, commands); }
 };
 
 // P2_1/c to P2_1 without the inversion, the inversion as the representative, twinned, as "sub".
@@ -225,6 +216,85 @@ TEST(SubgroupBatch, UnclosedOperatorsAreRefusedWithoutDialog) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("the set of symmetry operators is not complete or does not"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Define subgroup"), std::string::npos) << r.out;
+}
+
+// P-3 to P-1, index 3: two cosets of the threefold rotations, each taken by its preselected
+// first member, and three twin domains. The general atom gives three atoms, the images of
+// (0.1, 0.2, 0.3) under the threefold axis up to the inversion that P-1 keeps, by hand; Fe1 on
+// the -3 site (occupancy 1/6) stays one atom on the -1 site with 3 x 1/6.
+TEST(SubgroupBatch, IndexThreeWithTwoCosetsToChoose) {
+  BatchRun r;
+  r.start("p3i", "Tools->Transformations->Go to subgroup structure\n"
+                 "Define subgroup = x y z\n"
+                 "Complete subgroup\n"
+                 "Ok\n"
+                 "Yes\n"
+                 "Ok\n"
+                 "Ok\n"
+                 "Name of structure = sub\n"
+                 "Ok\n"
+                 "No\n");
+  r.go("p3i");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Select one representative of the 2nd coset"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Select one representative of the 3rd coset"), std::string::npos) << r.out;
+  const std::string sub50 = testrun::slurp(r.s.work / "sub.m50");
+  EXPECT_EQ(operators(sub50), (std::set<std::string>{canonical("x,y,z")})) << sub50;
+  EXPECT_NE(sub50.find("\ncentro"), std::string::npos) << sub50;
+  EXPECT_NE(sub50.find("unitsnumb 6"), std::string::npos) << sub50;
+  // Three domains, the second and third threefold rotations: integral, trace 0, determinant 1.
+  const std::size_t tw = sub50.find("twin 3");
+  ASSERT_NE(tw, std::string::npos) << sub50;
+  std::istringstream mat(sub50.substr(sub50.find('\n', tw) + 1));
+  for (int d = 2; d <= 3; ++d) {
+    std::vector<float> t(9);
+    for (float& v : t) mat >> v;
+    EXPECT_FLOAT_EQ(t[0] + t[4] + t[8], 0.f) << d;
+    const float det = t[0] * (t[4] * t[8] - t[5] * t[7]) - t[1] * (t[3] * t[8] - t[5] * t[6]) +
+                      t[2] * (t[3] * t[7] - t[4] * t[6]);
+    EXPECT_FLOAT_EQ(det, 1.f) << d;
+    for (float v : t) EXPECT_FLOAT_EQ(v, std::round(v)) << d;
+  }
+  const std::vector<Atom> a = atoms(testrun::slurp(r.s.work / "sub.m40"));
+  ASSERT_EQ(a.size(), 4u) << testrun::slurp(r.s.work / "sub.m40");
+  EXPECT_EQ(a[0].name.rfind("Fe1", 0), 0u) << a[0].name;
+  EXPECT_NEAR(a[0].occ, 0.5f, 1e-5f);
+  const float want[3][3] = {{0.1f, 0.2f, 0.3f}, {-0.2f, -0.1f, 0.3f}, {0.1f, -0.1f, 0.3f}};
+  auto near = [](float u, float v) { const float d = u - v; return std::fabs(d - std::round(d)) < 1e-5f; };
+  for (const auto& w : want) {
+    int hits = 0;
+    for (const Atom& at : a)
+      for (float sign : {1.f, -1.f})
+        hits += near(at.x, sign * w[0]) && near(at.y, sign * w[1]) && near(at.z, sign * w[2]);
+    EXPECT_EQ(hits, 1) << w[0] << " " << w[1] << " " << w[2];
+  }
+}
+
+// An existing .m95 (here one that the conversion of an .m91 made) is copied as it is, and the
+// refinement reflections are exported from it.
+TEST(SubgroupBatch, ReflectionsOfM95AreCopied) {
+  BatchRun r;
+  r.start("p21c", ToP21);
+  std::ofstream(r.s.work / "p21c.m91") << "   1   0   0    120.0      2.0 1 0 1  0.0000\n"
+                                          "   0   2   1     80.5      1.5 1 0 1  0.0000\n";
+  r.go("p21c");
+  ASSERT_EQ(r.status, 0) << r.out;
+  fs::rename(r.s.work / "sub.m95", r.s.work / "p21c.m95");
+  fs::rename(r.s.work / "sub.m94", r.s.work / "p21c.m94");
+  fs::remove(r.s.work / "p21c.m91");
+  for (const char* ext : {".m40", ".m50", ".m91", ".l51"}) fs::remove(r.s.work / (std::string("sub") + ext));
+  const std::string m95 = testrun::slurp(r.s.work / "p21c.m95"), m94 = testrun::slurp(r.s.work / "p21c.m94");
+  r.go("p21c");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("Input unaveraged reflection file M95 doesn't exist"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("The program will now make final export of reflections"), std::string::npos) << r.out;
+  EXPECT_EQ(testrun::slurp(r.s.work / "sub.m95"), m95);
+  EXPECT_EQ(testrun::slurp(r.s.work / "sub.m94"), m94);
+  EXPECT_EQ(testrun::slurp(r.s.work / "p21c.m95"), m95);
+  const std::vector<std::string> m91 = lines(testrun::slurp(r.s.work / "sub.m91"));
+  int refl = 0;
+  for (const std::string& l : m91) refl += l.size() > 12 && l.substr(0, 4) != " 999";
+  EXPECT_GE(refl, 2) << testrun::slurp(r.s.work / "sub.m91");
 }
 
 }  // namespace

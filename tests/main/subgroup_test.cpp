@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "crystal/copysymmoperator.h"
-#include "crystal/ctisym.h"
 #include "crystal/em50services.h"
 #include "crystal/setmet.h"
 #include "editm50/editm50.h"
@@ -22,6 +20,7 @@
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/worksp.h"
+#include "toolrun.h"
 
 using namespace vorn;
 
@@ -51,16 +50,7 @@ class Subgroup : public ::testing::Test {
     modul.NDimI = 0;
     for (int k = 1; k <= 6; ++k) metrics.CellDir(k, 1, 1) = cell[static_cast<std::size_t>(k - 1)];
     setmet(0);
-    symm.NSymm = static_cast<int>(ops.size());
-    symm.ICentro = icentro;
-    for (int j = 1; j <= symm.NSymm; ++j) {
-      std::string t = ops[static_cast<std::size_t>(j - 1)], texts[6];
-      ctisym(t, &symm.SymmRot(1, j, 1, 1), &symm.SymmTrans(1, j, 1, 1), texts, 0);
-      copysymmoperator(j, j, 1);
-    }
-    symm.NLattVec = 1 + static_cast<int>(centring.size());
-    for (std::size_t v = 0; v < centring.size(); ++v)
-      for (int k = 1; k <= 3; ++k) symm.CentrVec(k, static_cast<int>(v) + 2, 1, 1) = centring[v][static_cast<std::size_t>(k - 1)];
+    toolrun::storegroup(ops, icentro, centring);
   }
   // The working operator whose line begins with text.
   static int find(const SubgroupList& s, const std::string& text) {

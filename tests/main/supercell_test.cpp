@@ -15,29 +15,43 @@
 #include "main/trsuper.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
-#include "runprogram.h"
+#include "toolrun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
+using toolrun::lines;
+
+struct BatchRun : toolrun::Run {
+  BatchRun() : Run("vorn_supercell_") {}
+  void go(const std::string& commands) { Run::go("com", commands); }
+  using Run::go;
+};
+
+// The atom records of an .m40 (s.u. records left out): name -> occupancy, x, y, z, and the line
+// that follows (the harmonic tensor).
+struct NewAtom {
+  double occ, x[3];
+  std::string next;
+};
+std::map<std::string, NewAtom> atomsof(const std::string& m40) {
+  std::map<std::string, NewAtom> out;
+  const std::vector<std::string> l = lines(m40);
+  for (std::size_t i = 0; i + 1 < l.size(); ++i) {
+    if (l[i].size() < 54 || l[i][0] == ' ' || l[i].substr(9, 9).find_first_not_of(' ') == std::string::npos) continue;
+    NewAtom a{std::stod(l[i].substr(18, 9)), {}, l[i + 1]};
+    for (int k = 0; k < 3; ++k) a.x[k] = std::stod(l[i].substr(27 + 9 * static_cast<std::size_t>(k), 9));
+    out[l[i].substr(0, l[i].find(' '))] = a;
+  }
   return out;
 }
 
-struct BatchRun {
-  testrun::Scratch s{"vorn_supercell_", {"spgroup.dat"}};
-  std::string out;
-  int status = 0;
-  void go(const std::string& commands) {
-    std::ofstream(s.work / "run.cmd") << commands;
-    status = testrun::runprogram(s.work, s.inst, {"@run.cmd", "com"}, s.top / "out.txt");
-    out = testrun::slurp(s.top / "out.txt");
-  }
-};
+// The distance of two fractional coordinates modulo 1.
+double mod1(double a, double b) {
+  const double d = a - b;
+  return std::fabs(d - std::round(d));
+}
 
 const char* const Commands =
     "Tools->Transformations->Go to supercell structure\n"
@@ -215,6 +229,112 @@ TEST(SupercellStructure, IndicesAndNames) {
   EXPECT_EQ(vorn::supercellname("O1", 6, 7), "O1-7");
   EXPECT_EQ(vorn::supercellname("Oxygen12", 6, 3), "Oxygen-3");
   EXPECT_EQ(vorn::supercellname("Oxygen12", 5, 12), "Oxyge-12");
+}
+
+// Two composite parts: part 2 (c2 = 5, c2* = q) has 3 subcells in the supercell of 15, part 1
+// five; each copy is placed through its own part's axes (numpy via Cartesian space,
+// tools/ref/supercell_composite_ref.py); a part-2 tensor reaches the supercell's axes, so its U on
+// file stays (without the part's tensor matrix U33 would come out 9/25 of itself).
+TEST(SupercellStructure, CompositePartsThroughTheirOwnAxes) {
+  BatchRun r;
+  r.start("comp2c");
+  r.go("comp2c", Commands);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string m40 = testrun::slurp(r.s.work / "super.m40"), m50 = testrun::slurp(r.s.work / "super.m50");
+  EXPECT_EQ(m50.find("wmatrix"), std::string::npos) << m50;
+  EXPECT_NE(m50.find("cell 5 5 15 "), std::string::npos) << m50;
+  const std::map<std::string, NewAtom> got = atomsof(m40);
+  std::size_t n = 0;
+  std::vector<double> beta;
+  for (const std::string& l : lines(testrun::slurp(fs::path(VORN_TEST_DATA) / "main/supercell_composite_ref.txt"))) {
+    std::istringstream in(l);
+    std::string w;
+    in >> w;
+    std::vector<double> v;
+    for (double d; in >> d;) v.push_back(d);
+    if (w == "adp") {
+      beta = v;
+      continue;
+    }
+    ++n;
+    ASSERT_TRUE(got.count(w)) << w << "\n" << m40;
+    for (int k = 0; k < 3; ++k) EXPECT_LT(mod1(got.at(w).x[k], v[static_cast<std::size_t>(k)]), 2e-6) << w << " " << k;
+  }
+  EXPECT_EQ(got.size(), n) << m40;
+  ASSERT_EQ(beta.size(), 6u);
+  for (const char* name : {"O1-1", "O1-2", "O1-3"}) {
+    std::istringstream in(got.at(name).next);
+    for (std::size_t k = 0; k < 6; ++k) {
+      double v = 0;
+      in >> v;
+      EXPECT_NEAR(v, beta[k], 2e-6) << name << " " << k;
+    }
+  }
+}
+
+// Special functions along q = a*/4 in four subcells, by hand (t = (n + x1)/4):
+// Ca1, crenel centre 0.9 width 0.3: t = 0.025 and 0.775 lie within it, so copies 1 and 4 only;
+// Ca2, centre 0.3 width 0.55: t = 0.025 lies 0.275 below the centre, on the edge, and counts;
+// S1, saw-tooth u = (0.04, 0, 0) centre 0.4 width 0.6: delta = -0.25, 0, 0.25 move x1 by
+// delta/0.3 u, the fourth (delta 0.5) is outside; S2 the step of the same wave: +u inside, -u outside.
+TEST(SupercellStructure, CrenelAndSawToothCopies) {
+  BatchRun r;
+  r.start("special");
+  r.go("special", Commands);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string m40 = testrun::slurp(r.s.work / "super.m40");
+  const std::map<std::string, NewAtom> got = atomsof(m40);
+  const struct {
+    const char* name;
+    double occ, x1, x2, x3;
+  } want[] = {{"Ca1-1", 1, 0.025, 0.2, 0.3},          {"Ca1-4", 1, 0.775, 0.2, 0.3},
+              {"Ca2-1", 0.5, 0.025, 0.7, 0.8},        {"Ca2-2", 0.5, 0.275, 0.7, 0.8},
+              {"Ca2-3", 0.5, 0.525, 0.7, 0.8},        {"S1-1", 1, 0.5666667 / 4, 0.5, 0.5},
+              {"S1-2", 1, 0.4, 0.5, 0.5},             {"S1-3", 1, 2.6333333 / 4, 0.5, 0.5},
+              {"S2-1", 1, 0.16, 0.1, 0.9},            {"S2-2", 1, 0.41, 0.1, 0.9},
+              {"S2-3", 1, 0.66, 0.1, 0.9},            {"S2-4", 1, 0.89, 0.1, 0.9}};
+  for (const auto& w : want) {
+    ASSERT_TRUE(got.count(w.name)) << w.name << "\n" << m40;
+    const NewAtom& a = got.at(w.name);
+    EXPECT_NEAR(a.occ, w.occ, 1e-6) << w.name;
+    EXPECT_LT(mod1(a.x[0], w.x1), 2e-6) << w.name;
+    EXPECT_LT(mod1(a.x[1], w.x2), 2e-6) << w.name;
+    EXPECT_LT(mod1(a.x[2], w.x3), 2e-6) << w.name;
+  }
+  EXPECT_EQ(got.size(), std::size(want)) << m40;
+}
+
+// A powder structure: the pattern is copied as it is, the powder cell doubles along a and the
+// strain coefficient of the quadruple (a, b, c, d) is divided by N(a) N(b) N(c) N(d) with
+// N = (2, 1, 1): 2 to the number of 1s in it, by hand.
+TEST(SupercellStructure, PowderPatternAndStrain) {
+  BatchRun r;
+  r.start("compwd");
+  r.go("compwd", Commands);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(testrun::slurp(r.s.work / "super.m92"), testrun::slurp(r.s.work / "compwd.m92"));
+  EXPECT_FALSE(fs::exists(r.s.work / "super.m91"));
+  const std::vector<std::string> m41 = lines(testrun::slurp(r.s.work / "super.m41"));
+  std::vector<double> strain, cell;
+  for (std::size_t i = 0; i + 1 < m41.size(); ++i) {
+    if (m41[i].rfind("# Cell parameters", 0) == 0) {
+      std::istringstream in(m41[i + 1].substr(0, 54));
+      for (double v; in >> v;) cell.push_back(v);
+    }
+    if (m41[i].rfind("# Strain parameters", 0) == 0)
+      for (std::size_t k = i + 1; k <= i + 3 && k < m41.size(); ++k)
+        for (std::size_t f = 0; f + 9 <= std::min<std::size_t>(m41[k].size(), 54); f += 9) {
+          const std::string field = m41[k].substr(f, 9);
+          if (field.find_first_not_of(' ') != std::string::npos) strain.push_back(std::stod(field));
+        }
+  }
+  ASSERT_GE(cell.size(), 3u) << testrun::slurp(r.s.work / "super.m41");
+  EXPECT_NEAR(cell[0], 8.2, 1e-5);
+  EXPECT_NEAR(cell[1], 5.2, 1e-5);
+  ASSERT_EQ(strain.size(), 15u) << testrun::slurp(r.s.work / "super.m41");
+  const int ones[15] = {4, 3, 3, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+  for (int k = 0; k < 15; ++k) EXPECT_NEAR(strain[static_cast<std::size_t>(k)], (k + 1) / std::pow(2.0, ones[k]), 1e-5) << k;
+  EXPECT_EQ(testrun::slurp(r.s.work / "compwd.m41"), testrun::slurp(fs::path(VORN_TEST_DATA) / "main/compwd/compwd.m41"));
 }
 
 }  // namespace
