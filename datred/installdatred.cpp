@@ -1,6 +1,7 @@
 #include "datred/installdatred.h"
 
 #include "datred/crlexclrefl.h"
+#include "datred/drexport.h"
 #include "datred/exportm91.h"
 #include "datred/importreflections.h"
 #include "main/componentslots.h"
@@ -9,6 +10,7 @@ namespace vorn {
 
 void installdatred() {
   componentslots.crlexclrefl = crlexclrefl;
+  componentslots.drexport = drexport;
   componentslots.exportm91 = exportm91;
   componentslots.importreflections = importreflections;
 }

@@ -54,6 +54,7 @@ struct ComponentSlots {
   void (*distselectall)() = nullptr;  // every atom a central and a neighbour atom
   void (*em40editparameters)(int menu, int item) = nullptr;  // the Parameters pull-down
   void (*drkumaindex)(int source) = nullptr;  // Tools -> specialities, line 8: indexing (source 0)
+  void (*drexport)(int mode, std::string_view name) = nullptr;  // File -> Export structure to -> SHELX (mode -1)
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

@@ -17,7 +17,6 @@ void trm4050(int, std::string&, std::string_view, int& ich) {
   ich = 1;
   notbuilt("trm4050");
 }
-void drexport(int, std::string_view) { notbuilt("drexport"); }
 void graphicoutput(int, std::string_view, int, int& ich) {
   ich = 1;
   notbuilt("graphicoutput");

@@ -9,7 +9,6 @@ namespace vorn {
 void notbuilt(std::string_view name);
 
 void trm4050(int format, std::string& name, std::string_view text, int& ich);
-void drexport(int mode, std::string_view name);
 void graphicoutput(int mode, std::string_view name, int flag, int& ich);
 void drsgtest(int& flag);
 void datred();
