@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "crystal/const.h"
 #include "datred/m95progress.h"
 #include "datred/reflrecord.h"
 #include "files/iom94.h"

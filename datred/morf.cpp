@@ -41,4 +41,14 @@ void morfillplanes() {
   }
 }
 
+bool morsamefaces(int n, const Arr2<float, 4, MaxFaces>& faces, float indextol) {
+  if (n != plochy.NFaces) return false;
+  for (int f = 1; f <= n; f++) {
+    if (std::fabs(faces(4, f) - plochy.FaceRec(4, f)) > 0.0001f) return false;
+    for (int c = 1; c <= 3; c++)
+      if (std::fabs(faces(c, f) - plochy.FaceRec(c, f)) >= indextol) return false;
+  }
+  return true;
+}
+
 }  // namespace vorn

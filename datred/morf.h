@@ -1,6 +1,7 @@
 // Shared block `morf`: the convex polyhedron bounded by the crystal faces (vertices, edges and
 // the edges of every face) and the view state of the crystal-shape viewer.
 #pragma once
+#include "files/plochy.h"
 #include "platform/array1.h"
 
 namespace vorn {
@@ -41,5 +42,8 @@ void resetmorf();
 void mortransvec(int mode, float* v);
 // FacePlane(f) = (mortransvec(1, h k l), d) for every face of plochy.
 void morfillplanes();
+// True when the n faces hold the faces of plochy: the same count, each d within 0.0001 and
+// each index closer than indextol.
+bool morsamefaces(int n, const Arr2<float, 4, MaxFaces>& faces, float indextol);
 
 }  // namespace vorn

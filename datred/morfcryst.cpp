@@ -58,7 +58,6 @@ struct Viewer {
   Arr1<float, 3> direction;
   bool reciprocal = false;
 
-  int local(int last, int first) const { return last - first + 1; }
 
   void letterlabels(bool make) {
     for (int i = 0; i < 3; i++) {
@@ -71,7 +70,7 @@ struct Viewer {
 
   int button(float x, float y, float w, std::string_view label) {
     fequestabsbuttonmake(id, x, y - 0.5f * defsize.ButYd, w, defsize.ButYd, label);
-    const int i = local(but.ButtonLastMade, but.ButtonFr);
+    const int i = but.ButtonLastMade;
     fequestbuttonopen(i, 1);
     return i;
   }
@@ -82,7 +81,7 @@ struct Viewer {
   int box(float xb, float y, float xl, std::string_view label, int group, bool on) {
     const float xd = group == 0 ? defsize.CheckXd : defsize.CrwXd, yd = group == 0 ? defsize.CheckYd : defsize.CrwYd;
     fequestabscrwmake(id, xl, y, xb, y - 0.5f * yd, label, "L", xd, yd, 1, group);
-    const int i = local(cross.CrwLastMade, cross.CrwFr);
+    const int i = cross.CrwLastMade;
     fequestcrwopen(i, on);
     return i;
   }
@@ -127,7 +126,7 @@ struct Viewer {
     const float dw = fetxlength("xxxxxxxxx") + 10.f * CaretWidth;
     fequestabsedwmake(id, xc - 0.5f * dw, ybot - 12.f, xc - 0.5f * dw, ybot - 12.f - 0.5f * defsize.EdwYd, "", "L",
                       dw, defsize.EdwYd, 0);
-    display = local(edw.EdwLastMade, edw.EdwFr);
+    display = edw.EdwLastMade;
     fequeststringedwopen(display, " ");
     const float bw = fetxlength(drawn("%Reset")) + 5.f;
     reset = button(xc - 5.f - bw, ybot - 24.f, bw, "%Reset");
@@ -195,7 +194,7 @@ struct Viewer {
     for (int f = 1; f <= nf; f++) {
       fequestselwmake(sid, 5.f + 40.f * static_cast<float>((f - 1) % 5), (f - 1) / 5 + 1, morfaceindices(f), 35.f,
                       defsize.SelwYd, 0, 0);
-      const int i = local(selw.SelwLastMade, selw.SelwFr);
+      const int i = selw.SelwLastMade;
       if (f == 1) first = i;
       fequestselwopen(i, f == 1);
     }
@@ -220,13 +219,13 @@ struct Viewer {
     if (sid == 0) return false;
     fequestcreate(sid, -1.f, -1.f, 120.f, 0, 3, "View along direction", 0, colors.ColorLightGray, 0, 0);
     fequestedwmake(sid, 5.f, 1, 5.f, 1, "", "L", 100.f, defsize.EdwYd, 1);
-    const int w = local(edw.EdwLastMade, edw.EdwFr);
+    const int w = edw.EdwLastMade;
     float start[3];
     for (int i = 0; i < 3; i++)
       start[i] = morf.HighlightedFace > 0 ? plochy.FaceRec(i + 1, morf.HighlightedFace) : direction(i + 1);
     fequestrealaedwopen(w, start, 3, false, false);
     fequestcrwmake(sid, 25.f, 2, 10.f, 2, "direct space", "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
-    const int direct = local(cross.CrwLastMade, cross.CrwFr);
+    const int direct = cross.CrwLastMade;
     fequestcrwopen(direct, !reciprocal);
     fequestcrwmake(sid, 25.f, 3, 10.f, 3, "reciprocal space", "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
     fequestcrwopen(direct + 1, reciprocal);
@@ -243,11 +242,11 @@ struct Viewer {
       if (type == 0) break;
       if (type == 2 && n == w) {
         float x[3];
-        if (null(x)) {
-          fechybne(-1.f, -1.f, "null vector, try again", "", 0, 2);
-          event.EventType = 2;
-          event.EventNumber = w;
-          event.EventNumberAbs = edw.EdwFr + w - 1;
+        if (null(x)) fechybne(-1.f, -1.f, "null vector, try again", "", 0, 2);
+        // A script that has run dry would raise the same check point for ever.
+        if (fenomoreevents()) {
+          ich = 1;
+          break;
         }
       } else if (type == 3) {
         eventclear();
@@ -385,16 +384,6 @@ struct Viewer {
   }
 };
 
-bool samefaces(int n, const Arr2<float, 4, MaxFaces>& faces) {
-  if (n != plochy.NFaces) return false;
-  for (int f = 1; f <= n; f++) {
-    if (std::fabs(faces(4, f) - plochy.FaceRec(4, f)) > 0.0001f) return false;
-    for (int c = 1; c <= 3; c++)
-      if (std::fabs(faces(c, f) - plochy.FaceRec(c, f)) >= 0.001f) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void morvymacknibuttony(int first, int last, int on) {
@@ -448,7 +437,7 @@ void morfcryst() {
     v.loop();
   }
   event.EventLive = live;
-  if (!samefaces(nbackup, backup)) {
+  if (!morsamefaces(nbackup, backup, 0.001f)) {
     if (feyesno(-1.f, -1.f, "Do you want to save faces to m94?", 0)) {
       iom94(1);
     } else {

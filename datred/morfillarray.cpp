@@ -137,10 +137,10 @@ void repair(std::vector<int>& bad, int& iesc) {
     const int line = b + 3;
     fequestlabelmake(id, 5.f, line, morfaceindices(bad[b]), "L");
     fequestcrwmake(id, 50.f, line, 50.f, line, "", "L", defsize.CheckXd, defsize.CheckYd, 0, 0);
-    box[b] = cross.CrwLastMade - cross.CrwFr + 1;
+    box[b] = cross.CrwLastMade;
     fequestcrwopen(box[b], false);
     fequestedwmake(id, 80.f, line, 95.f, line, "", "L", 40.f, defsize.EdwYd, 0);
-    window[b] = edw.EdwLastMade - edw.EdwFr + 1;
+    window[b] = edw.EdwLastMade;
     fequestrealedwopen(window[b], getmaxd(bad[b]), false, false);
   }
   int flag = 0, ich = 0;

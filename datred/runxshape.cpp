@@ -11,6 +11,7 @@
 #include "crystal/ctisym.h"
 #include "crystal/formula.h"
 #include "datred/draverage.h"
+#include "datred/morf.h"
 #include "datred/drexport.h"
 #include "files/iom94.h"
 #include "files/plochy.h"
@@ -32,7 +33,6 @@
 #include "platform/inic.h"
 #include "platform/messages.h"
 #include "platform/metrics.h"
-#include "platform/modul.h"
 #include "platform/numbertext.h"
 #include "platform/openfile.h"
 #include "platform/records.h"
@@ -184,16 +184,6 @@ bool readback(const std::string& crs, int& n, Arr2<float, 4, MaxFaces>& faces) {
   return true;
 }
 
-bool unchanged(int n, const Arr2<float, 4, MaxFaces>& faces) {
-  if (n != plochy.NFaces) return false;
-  for (int f = 1; f <= n; f++) {
-    if (std::fabs(faces(4, f) - plochy.FaceRec(4, f)) > 0.0001f) return false;
-    for (int c = 1; c <= 3; c++)
-      if (std::fabs(faces(c, f) - plochy.FaceRec(c, f)) >= 0.5f) return false;
-  }
-  return true;
-}
-
 void activate(int n) {
   event.EventType = 2;
   event.EventNumber = n;
@@ -209,10 +199,10 @@ void drreadcontents(int& ich) {
   if (id == 0) return;
   fequestcreate(id, -1.f, -1.f, 160.f, 0, 2, "Cell contents", 0, colors.ColorLightGray, 0, 0);
   fequestedwmake(id, 5.f, 1, 60.f, 1, "%Formula", "L", 95.f, defsize.EdwYd, 1);
-  const int wformula = edw.EdwLastMade - edw.EdwFr + 1;
+  const int wformula = edw.EdwLastMade;
   fequeststringedwopen(wformula, usedpart(cabs.Formula));
   fequestedwmake(id, 5.f, 2, 60.f, 2, "Formula %units", "L", 20.f, defsize.EdwYd, 0);
-  const int wunits = edw.EdwLastMade - edw.EdwFr + 1;
+  const int wunits = edw.EdwLastMade;
   fequestintedwopen(wunits, cabs.NUnits, false);
   int flag = 0;
   for (;;) {
@@ -357,7 +347,7 @@ void runxshape() {
     int n = 0;
     Arr2<float, 4, MaxFaces> faces;
     if (readback(crs, n, faces)) {
-      if (unchanged(n, faces)) {
+      if (morsamefaces(n, faces, 0.5f)) {
         infow.TextInfo(1) = tofield("The shape was not changed, using the old one", 75);
         infow.NInfo = 1;
         feinfoout(-1.f, -1.f, "INFORMATION");

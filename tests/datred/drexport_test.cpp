@@ -28,12 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string slurp(const fs::path& p) { return datredtest::readbytes(p.string()); }
 std::string fixture(const std::string& name) { return slurp(fs::path(VORN_TEST_DATA) / "datred" / name); }
 
 class Export : public sgtesttest::SgTest {

@@ -280,10 +280,14 @@ TEST_F(Polyhedron, RepairDialog) {
   f = Cube;
   f.push_back({0, 1, 1, 9.f});
   setfaces(f);
-  steps = {[] { key(KeyEsc); }};
+  steps = {[&] {
+    title = quest.QuestTitle(quest.QuestLast);
+    key(KeyEsc);
+  }};
   nextstep = 0;
   then();
   EXPECT_EQ(build(), std::make_pair(1, 1));
+  EXPECT_EQ(usedpart(title), "Too large d for the following face");
   EXPECT_EQ(plochy.NFaces, 7);
   EXPECT_EQ(plochy.FaceRec(4, 7), 9.f);
   // Fewer than three faces: every face is listed.

@@ -48,14 +48,14 @@ void clickbox(const std::string& label) {
   const int g = findbox(label);
   click(cross.CrwXMin(g), cross.CrwXMax(g), cross.CrwYMin(g), cross.CrwYMax(g));
 }
-// The six rotation buttons a-, a+, .. c+ (global indices): the first "-" and "+" buttons made.
-int rotation(int k) {
+// The k-th button labelled "-" or "+" (global index): 1 to 6 turn a-, a+, .. c+; 7 and 8 scale.
+int plusminus(int k) {
   int n = 0;
   for (int i = but.ButtonFr; i <= but.ButtonMax; i++) {
     const std::string t(usedpart(but.ButtonText(i)));
     if ((t == "-" || t == "+") && ++n == k) return i;
   }
-  ADD_FAILURE() << "no rotation button " << k;
+  ADD_FAILURE() << "no button - or + number " << k;
   return 0;
 }
 // The angle of the turn about z that the view matrix holds, in degrees.
@@ -100,21 +100,21 @@ TEST_F(Viewer, StepsAndContinuousTurning) {
   std::vector<float> angle;
   view({[&] {
           // In steps: the turn goes on while the button is held, one degree a pass.
-          pressonly(rotation(6));
+          pressonly(plusminus(6));
           dllscriptpaint();
           dllscriptpaint();
           then();
         },
         [&] {
           angle.push_back(zturn());
-          releaseat(rotation(6));
+          releaseat(plusminus(6));
           dllscriptpaint();
           then();
         },
         [&] {
           angle.push_back(zturn());
           clickbox("continuously");
-          clickbutton(rotation(6));
+          clickbutton(plusminus(6));
           dllscriptpaint();
           dllscriptpaint();
           then();
@@ -142,7 +142,7 @@ TEST_F(Viewer, ResetForgetsTheRotation) {
   float turned = 0.f;
   view({[&] {
           clickbox("continuously");
-          clickbutton(rotation(2));  // a-: about the a axis
+          clickbutton(plusminus(2));  // a+: about the a axis
           dllscriptpaint();
           then();
         },
@@ -212,6 +212,56 @@ TEST_F(Viewer, HighlightedFace) {
   EXPECT_EQ(labels, (std::vector<std::string>{"Clear 0 1 0", "%Highlight face", "Clear 0 0 1", "  0  0  1",
                                               "%Highlight face"}));
   EXPECT_EQ(twos, 4);
+}
+
+TEST_F(Viewer, ViewAlongAndScale) {
+  std::vector<float> scales;
+  float towards = 0.f;
+  view({[&] {
+          clickbutton(findbutton("%Highlight face"));
+          then();
+        },
+        [&] {
+          const int g = selw.SelwFr + 2;  // (0 1 0)
+          click(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g));
+          clickbutton(quest.OkButton);
+          then();
+        },
+        [&] {
+          clickbutton(findbutton("%View along"));
+          then();
+        },
+        [&] {
+          // The dialog holds the highlighted face's indices; in reciprocal space the face is
+          // turned towards the viewer.
+          clickbox("reciprocal space");
+          clickbutton(quest.OkButton);
+          then();
+        },
+        [&] {
+          towards = morf.ViewMatrix(3, 2);
+          for (int k = 0; k < 3; k++) clickbutton(plusminus(8));  // "+" under Scale
+          then();
+        },
+        [&] {
+          scales.push_back(morf.ViewScale);
+          clickbutton(findbutton("%Default scale"));
+          then();
+        },
+        [&] {
+          scales.push_back(morf.ViewScale);
+          for (int k = 0; k < 105; k++) clickbutton(plusminus(7));  // "-" under Scale
+          then();
+        },
+        [&] {
+          scales.push_back(morf.ViewScale);
+          clickbutton(findbutton("%Exit"));
+        }});
+  EXPECT_NEAR(towards, 1.f, 1e-5f);
+  ASSERT_EQ(scales.size(), 3u);
+  EXPECT_NEAR(scales[0], 1.03f, 1e-5f);
+  EXPECT_EQ(scales[1], 1.f);
+  EXPECT_NEAR(scales[2], 0.01f, 1e-6f);
 }
 
 TEST_F(Viewer, SaveQuestionOnlyAfterAChange) {

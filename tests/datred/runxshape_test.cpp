@@ -35,12 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string slurp(const fs::path& p) { return datredtest::readbytes(p.string()); }
 
 // A component of an operator (such as "1/2-x" or "-y+1/2") into its row and translation.
 bool component(const std::string& t, float* row, float& tr) {
@@ -226,7 +221,10 @@ TEST_F(XShape, ShapeKeptAndFilesLeftAlone) {
     bool asked;
   };
   for (const Case& c : {Case{"s/^FACE 1 0 0 0.1$/FACE 1.3 0 0 0.10005/", false}, Case{"/^FACE 0 0 -1/d", true},
-                        Case{"s/^END$/FACE 1 1 1 0.3\\nEND/", true}, Case{"s/^FACE 0 0 1 0.2$/FACE 0 0 1 x/", true}}) {
+                        Case{"s/^END$/FACE 1 1 1 0.3\\nEND/", true}, Case{"s/^FACE 0 0 1 0.2$/FACE 0 0 1 x/", true},
+                        // Other ways of writing the same faces.
+                        Case{"s/^FACE/face/;s/$/\\r/", false},
+                        Case{"s/^FACE 0 1 0 0.15$/FACE   0.000 1.00 0 .15/", false}}) {
     SCOPED_TRACE(c.sed);
     standin(c.sed);
     runxshape();  // "No" is the question's default
@@ -239,6 +237,13 @@ TEST_F(XShape, ShapeKeptAndFilesLeftAlone) {
     EXPECT_FALSE(fs::exists("s.crs"));
     EXPECT_FALSE(fs::exists("s.eqv"));
   }
+  // An emptied crystal file cannot be read back: reported, the faces stay.
+  standin("d");
+  runxshape();
+  EXPECT_NE(console().find("s.crs"), std::string::npos);
+  EXPECT_EQ(plochy.NFaces, 6);
+  EXPECT_EQ(slurp("s.m94"), m94);
+  EXPECT_FALSE(fs::exists("s.crs"));
   // No program: the crystal file read back is the one written.
   worksp.XShapeCommand = std::string(80, ' ');
   runxshape();
