@@ -5,6 +5,7 @@
 #include "datred/datred.h"
 #include "datred/drchngmodvec.h"
 #include "datred/drsgtest.h"
+#include "datred/drexport.h"
 #include "datred/exportm91.h"
 #include "datred/importreflections.h"
 #include "main/componentslots.h"
@@ -13,6 +14,7 @@ namespace vorn {
 
 void installdatred() {
   componentslots.crlexclrefl = crlexclrefl;
+  componentslots.drexport = drexport;
   componentslots.exportm91 = exportm91;
   componentslots.importreflections = importreflections;
   componentslots.datred = datred;

@@ -70,6 +70,7 @@ struct ComponentSlots {
   void (*runsir)(std::string_view ProgDir, std::string_view ProgName) = nullptr;
   // The export of the structure to outside formats.
   void (*trm4050)(int format, std::string& name, std::string_view text, int& ich) = nullptr;
+  void (*drexport)(int mode, std::string_view name) = nullptr;  // File -> Export structure to -> SHELX (mode -1)
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

@@ -66,7 +66,10 @@ bool filecommand(int menu, int item) {
         } else {
           name = tofield(base(), 256);
         }
-        if (units.ExistM(4) != 0 || units.ExistM(7) != 0) drexport(-1, name);
+        if (units.ExistM(4) != 0 || units.ExistM(7) != 0) {
+          if (componentslots.drexport != nullptr) componentslots.drexport(-1, name);
+          else notbuilt("drexport");
+        }
       } else if (item == 2) {
         runslot(componentslots.makefinalcif, "makefinalcif");
       } else if (item == 3) {

@@ -14,7 +14,6 @@ void notbuilt(std::string_view name) {
   units.ErrFlag = 1;
 }
 
-void drexport(int, std::string_view) { notbuilt("drexport"); }
 void graphicoutput(int, std::string_view, int, int& ich) {
   ich = 1;
   notbuilt("graphicoutput");
