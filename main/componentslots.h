@@ -55,6 +55,8 @@ struct ComponentSlots {
   void (*em40editparameters)(int menu, int item) = nullptr;  // the Parameters pull-down
   void (*drkumaindex)(int source) = nullptr;  // Tools -> specialities, line 8: indexing (source 0)
   void (*contour)() = nullptr;  // Run -> Contour
+  void (*tpcriticalpoints)() = nullptr;  // Tools -> Topological analysis -> Find critical points
+  void (*tpintegration)() = nullptr;     // Tools -> Topological analysis -> Basin integration
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

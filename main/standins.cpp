@@ -35,8 +35,6 @@ void transtls() { notbuilt("transtls"); }
 void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }
 void crlmakesimstr() { notbuilt("crlmakesimstr"); }
-void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
-void tpintegration() { notbuilt("tpintegration"); }
 void viewerprep() { notbuilt("viewerprep"); }
 void simulace() { notbuilt("simulace"); }
 void specialities(int subline) {

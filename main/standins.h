@@ -25,8 +25,6 @@ void transtls();
 void maketables();
 void graphmapa();
 void crlmakesimstr();
-void tpcriticalpoints();
-void tpintegration();
 void viewerprep();
 void simulace();
 void specialities(int subline);

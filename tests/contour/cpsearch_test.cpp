@@ -10,6 +10,7 @@
 
 #include "contour/cpsearchbond.h"
 #include "contour/cpsearchfrompoint.h"
+#include "contour/cpsearchinmap.h"
 #include "contour_scratch.h"
 #include "files/vornreset.h"
 #include "multipole_model.h"
@@ -212,4 +213,83 @@ TEST_F(CpBonds, CubicBondsGiveOnePoint) {
   const std::string bare = contourtest::readtext(dir_ / "pm3m.cp");
   EXPECT_NE(bare.find("Distances to neighbour atoms"), std::string::npos) << bare;
   EXPECT_EQ(bare.find("(3,-1)"), std::string::npos) << bare;
+}
+
+// The box search over the cell of the cubic atom: the inverse-gradient map, its peaks, the
+// Newton search from each and the atom as a maximum; the Morse sum of the cell is zero. The
+// map analysed again gives the same listing, and .m40 is as before.
+TEST_F(CpBonds, BoxSearchOverTheCell) {
+  namespace fs = std::filesystem;
+  const fs::path from = fs::path(VORN_TEST_DATA) / "contour" / "pm3m";
+  for (const char* ext : {".m40", ".m50"})
+    fs::copy_file(from / (std::string("pm3m") + ext), dir_ / (std::string("pm3m") + ext));
+  units.ErrFlag = 0;
+  vorn::file.StructureName = tofield("pm3m", 80);
+  vorn::file.StructureNameLen = 4;
+  vornreset();
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  resetcontour();
+  resettopolc();
+  const int t = cm4.AtType(1), ph = metrics.KPhase;
+  for (int i = 1; i <= RhoTabPoints; ++i) {
+    const float r = (i - 1) / 30.f, f = std::exp(-Alpha * r * r);
+    atomy.RhoValTab(i, t, ph) = f;
+    atomy.RhoValDerTab(i, 1, t, ph) = -2.f * Alpha * r * f;
+    atomy.RhoValDerTab(i, 2, t, ph) = (4.f * Alpha * Alpha * r * r - 2.f * Alpha) * f;
+    atomy.RhoCoreTab(i, t, ph) = 0.f;
+  }
+  cm4.Kappa(1) = 1.f;
+  cm4.Phason(1) = Pv;
+  cm4.A0(1) = 0.f;
+  cm4.MultOrder(1) = 0;
+  pdf.AtomCutoff = 4.f;
+  int n = 0;
+  for (int i = -2; i <= 3; ++i)
+    for (int j = -2; j <= 3; ++j)
+      for (int k = -2; k <= 3; ++k) {
+        ++n;
+        pdf.ItemX(1, n) = static_cast<float>(i);
+        pdf.ItemX(2, n) = static_cast<float>(j);
+        pdf.ItemX(3, n) = static_cast<float>(k);
+        pdf.ItemAtom(n) = 1;
+        pdf.ItemSymm(n) = 1;
+        pdf.ItemWeight(n) = 1.f;
+        pdf.ItemOrder(n) = n;
+      }
+  pdf.NItems = n;
+  for (int i = 1; i <= 3; ++i) {
+    // the cell with a border of one step, so that points on its faces are peaks
+    mapy.XMin(i) = -1.f / 12.f;
+    mapy.XMax(i) = 13.f / 12.f;
+    mapy.Dx(i) = 1.f / 12.f;
+    mapy.AxisOrder(i) = i;
+  }
+  const std::string m40 = contourtest::readtext(dir_ / "pm3m.m40");
+  cpsearchinmap(0, 0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(contourtest::readtext(dir_ / "pm3m.m40"), m40);
+  EXPECT_TRUE(fs::exists(dir_ / "pm3m.z81"));
+  const std::string cp = contourtest::readtext(dir_ / "pm3m.cp");
+  EXPECT_NE(cp.find("Checking summ :    0.000"), std::string::npos) << cp;
+  int kinds[4] = {};
+  for (int i = 1; i <= topolc.NCP; ++i)
+    for (int s = 0; s < 4; ++s)
+      if (topolc.TypeCP(i) == (std::string[]){"(3,-3)", "(3,-1)", "(3, 1)", "(3, 3)"}[s]) ++kinds[s];
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(kinds[s], 1) << s << "\n" << cp;
+
+  // again from the map on disk
+  const auto body = [](const std::string& text) {
+    std::string b;
+    for (const std::string& l : contourtest::lines(text))
+      if (l.find("page =") == std::string::npos && l.find("structure :") == std::string::npos) b += l + "\n";
+    return b;
+  };
+  resettopolc();
+  pdf.NItems = 0;
+  ASSERT_TRUE(cpopenoldmap()) << messages();
+  EXPECT_EQ(pdf.NItems, n);
+  cpsearchinmap(0, 1);
+  EXPECT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(body(contourtest::readtext(dir_ / "pm3m.cp")), body(cp));
+  EXPECT_EQ(contourtest::readtext(dir_ / "pm3m.m40"), m40);
 }
