@@ -4,6 +4,7 @@
 #include "contour/conrightbuttons.h"
 #include "contour/contour.h"
 #include "contour/tpcriticalpoints.h"
+#include "contour/tpintegration.h"
 #include "crystal/trortho.h"
 #include "main/componentslots.h"
 #include "platform/fieldtext.h"
@@ -30,6 +31,7 @@ void contour() {
 void installcontour() {
   componentslots.contour = contour;
   componentslots.tpcriticalpoints = tpcriticalpoints;
+  componentslots.tpintegration = tpintegration;
 }
 
 }  // namespace vorn
