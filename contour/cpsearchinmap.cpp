@@ -8,6 +8,7 @@
 
 #include "contour/concalcgeneral.h"
 #include "contour/condensity.h"
+#include "contour/conprelim.h"
 #include "contour/contour.h"
 #include "contour/cpmakeoutput.h"
 #include "contour/cpsearchfrompoint.h"
@@ -270,17 +271,11 @@ bool cpopenoldmap() {
     units.ErrFlag = 1;
     return false;
   }
-  for (int i = 1; i <= 6; ++i) {
-    mapy.Nx(i) = h.MapPoints[i - 1];
-    mapy.XMin(i) = h.MapFirst[i - 1];
-    mapy.XMax(i) = h.MapLast[i - 1];
-    mapy.Dx(i) = h.MapStep[i - 1];
-    mapy.AxisOrder(i) = h.MapAxis[i - 1];
+  if (!conreadmapheader(unit)) {
+    unitclose(unit);
+    return false;
   }
-  mapy.NPointsSection = h.SectionPoints;
-  mapy.NSections = h.SectionCount;
-  mapy.MapType = h.MapType;
-  mapy.MapSubsystem = h.PhasePart % 10;
+  mapy.MapSubsystem %= 10;
   const int nz = h.SectionCount;
   int na = 0;
   float word = 0.f;
