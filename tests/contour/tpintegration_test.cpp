@@ -125,7 +125,8 @@ TEST_F(Basins, GeneratedAtoms) {
   EXPECT_TRUE(inverse);
 }
 
-// "S%et" with O* changes the O atoms only; Esc restores the radii the program started with.
+// "S%et" with O* changes the O atoms only, "%Set" the atoms of the type shown (not with a blank
+// "to"); Esc restores the radii the program started with.
 TEST_F(Basins, CaptureRadiiDialog) {
   structure(nullptr, false, "");
   const int n = cm4.NAtAll;
@@ -144,6 +145,28 @@ TEST_F(Basins, CaptureRadiiDialog) {
   EXPECT_FLOAT_EQ(intprop.CapRad(1), 0.8f);  // Fe1
   EXPECT_FLOAT_EQ(intprop.CapRad(2), 1.1f);
   EXPECT_FLOAT_EQ(intprop.CapRad(3), 1.1f);
+  // "%Set" by type: the type window starts with Fe; a blank "to" changes nothing
+  key('Y', DllAlt);
+  key(KeyTab);
+  key(KeyEnd);
+  for (int i = 0; i < 10; ++i) key(KeyBackspace);
+  key('S', DllAlt);
+  key(KeyEnter);
+  tpcaptureradii(n, saved);
+  EXPECT_FLOAT_EQ(intprop.CapRad(1), 0.8f);
+  EXPECT_FLOAT_EQ(intprop.CapRad(2), 1.1f);
+  key('Y', DllAlt);
+  key(KeyTab);
+  key(KeyEnd);
+  for (int i = 0; i < 10; ++i) key(KeyBackspace);
+  type("0.5");
+  key('S', DllAlt);
+  key(KeyEnter);
+  tpcaptureradii(n, saved);
+  EXPECT_FLOAT_EQ(intprop.CapRad(1), 0.5f);
+  EXPECT_FLOAT_EQ(intprop.CapRad(2), 1.1f);
+  EXPECT_FLOAT_EQ(intprop.CapRad(3), 1.1f);
+  // changes of earlier openings go too
   key('N', DllAlt);
   type("Fe*");
   key('E', DllAlt);
