@@ -206,7 +206,9 @@ bool condefatchoose(std::vector<int>& chosen, int& ich) {
   for (int a = 1; a <= n && a <= 2000; ++a) {
     names[a - 1] = cm4.Atom(a);
     types[a - 1] = cm4.AtType(a);
-    sel[a - 1] = a <= static_cast<int>(remembered.chosen.size()) && remembered.chosen[a - 1] != 0;
+    // Before a first choice the atom flags of pdf stand (all set by the preparations).
+    const std::vector<int>& start = remembered.chosen.empty() ? pdf.AtomSelected : remembered.chosen;
+    sel[a - 1] = a <= static_cast<int>(start.size()) && start[a - 1] != 0;
   }
   for (;;) {
     selatoms("Select atoms for distance check", names.data(), sel, types.data(), n, 0, ich);

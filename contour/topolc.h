@@ -10,7 +10,7 @@ namespace vorn {
 
 constexpr int MaxCP = 500;     // critical points of the list
 constexpr int MaxIntAt = 500;  // atoms of the basin integration
-constexpr int MaxAtChd = 500;  // symmetry-generated multipole atoms
+constexpr int MaxAtChd = 5000;  // symmetry-generated multipole atoms
 
 struct Topolc {
   int MaxIterCP = 40;

@@ -71,6 +71,8 @@ struct ComponentSlots {
   // The export of the structure to outside formats.
   void (*trm4050)(int format, std::string& name, std::string_view text, int& ich) = nullptr;
   void (*drexport)(int mode, std::string_view name) = nullptr;  // File -> Export structure to -> SHELX (mode -1)
+  void (*tpcriticalpoints)() = nullptr;  // Tools -> Topological analysis -> Find critical points
+  void (*tpintegration)() = nullptr;     // Tools -> Topological analysis -> Basin integration
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();

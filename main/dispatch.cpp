@@ -217,8 +217,8 @@ bool toolscommand(int menu, int item) {
       }
       break;
     case 6:
-      if (item == 1) tpcriticalpoints();
-      else if (item == 2) tpintegration();
+      if (item == 1) runslot(componentslots.tpcriticalpoints, "tpcriticalpoints");
+      else if (item == 2) runslot(componentslots.tpintegration, "tpintegration");
       break;
     case 7: viewerprep(); break;
     case 8: reciprocalviewer(); break;

@@ -23,8 +23,6 @@ void rivavo() { notbuilt("rivavo"); }
 void transtls() { notbuilt("transtls"); }
 void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }
-void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }
-void tpintegration() { notbuilt("tpintegration"); }
 void specialities(int subline) {
   if (subline == 1) {
     rewritetitle("KUMA");

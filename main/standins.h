@@ -15,8 +15,6 @@ void rivavo();
 void transtls();
 void maketables();
 void graphmapa();
-void tpcriticalpoints();
-void tpintegration();
 void specialities(int subline);
 
 }  // namespace vorn

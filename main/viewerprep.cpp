@@ -17,6 +17,7 @@
 #include "crystal/shiftkiat.h"
 #include "files/iom40.h"
 #include "files/selatoms.h"
+#include "main/componentslots.h"
 #include "main/standins.h"
 #include "platform/baskeys.h"
 #include "platform/batchrecords.h"

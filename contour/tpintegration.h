@@ -1,0 +1,12 @@
+// The basin integration program: atoms, grid and capture radii, and per atom the number of
+// electrons in its basin, listed in .inb.
+#pragma once
+#include <vector>
+
+namespace vorn {
+
+void tpintegration();
+// The dialog of the capture radii (CapRad of the atoms 1..n); Esc puts back saved.
+void tpcaptureradii(int n, const std::vector<float>& saved);
+
+}  // namespace vorn
