@@ -16,6 +16,7 @@
 #include "contour/conmovie.h"
 #include "contour/conoptions.h"
 #include "contour/conprelim.h"
+#include "contour/condrawatomsedit.h"
 #include "contour/constandins.h"
 #include "contour/contour.h"
 #include "contour/ctipdf.h"

@@ -3,6 +3,8 @@
 #include "contour/conprelim.h"
 #include "contour/conrightbuttons.h"
 #include "contour/contour.h"
+#include "contour/conwritekeys.h"
+#include "files/writekeys.h"
 #include "crystal/trortho.h"
 #include "main/componentslots.h"
 #include "platform/fieldtext.h"
@@ -26,6 +28,9 @@ void contour() {
   units.ErrFlag = failed;
 }
 
-void installcontour() { componentslots.contour = contour; }
+void installcontour() {
+  componentslots.contour = contour;
+  writekeyscalls.contoursave = conwritekeyssave;
+}
 
 }  // namespace vorn
