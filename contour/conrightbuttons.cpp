@@ -17,6 +17,7 @@
 #include "contour/conoptions.h"
 #include "contour/conprelim.h"
 #include "contour/condrawatomsedit.h"
+#include "contour/makeent.h"
 #include "contour/constandins.h"
 #include "contour/contour.h"
 #include "contour/ctipdf.h"

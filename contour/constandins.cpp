@@ -5,6 +5,5 @@
 namespace vorn {
 
 void pcurves(int) { notbuilt("pcurves"); }
-void makeent() { notbuilt("makeent"); }
 
 }  // namespace vorn

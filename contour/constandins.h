@@ -5,6 +5,5 @@
 namespace vorn {
 
 void pcurves(int mode);
-void makeent();
 
 }  // namespace vorn
