@@ -335,4 +335,29 @@ TEST_F(BlockWriter, OldBlockWithoutEndAndNoCommands) {
   EXPECT_EQ(block(".m50"), expected);
 }
 
+TEST_F(BlockWriter, FileWithoutTheBlockGetsANewOne) {
+  start("");
+  // The command file without any contour block.
+  Lines kept;
+  bool in = false;
+  for (const std::string& l : linesof(slurp(dir_ / "v.l51"))) {
+    if (l.rfind("contour", 0) == 0) in = true;
+    if (!in) kept.push_back(l);
+    if (in && l == "end") in = false;
+  }
+  {
+    std::ofstream out(dir_ / "v.l51", std::ios::binary);
+    for (const std::string& l : kept) out << l << "\n";
+  }
+  ASSERT_TRUE(block(".l51").empty());
+  drawatc.NDrawAtom = 0;
+  drawatom(1, "O2", 0, 2.f);
+  key(KeyEnter);
+  conwritekeys();
+  EXPECT_EQ(units.ErrFlag, 0) << console();
+  const Lines expected = {"contour", "", "drawatom O2 Default 2", "end"};
+  EXPECT_EQ(block(".l51"), expected);
+  EXPECT_EQ(block(".m50"), expected);
+}
+
 }  // namespace
