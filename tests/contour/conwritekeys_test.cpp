@@ -360,4 +360,21 @@ TEST_F(BlockWriter, FileWithoutTheBlockGetsANewOne) {
   EXPECT_EQ(block(".m50"), expected);
 }
 
+TEST_F(BlockWriter, EleventhPlaneNameIsRefused) {
+  start(ThreePlanes);
+  const std::string old = slurp(dir_ / "v.l51");
+  for (int i = 4; i <= ConMaxPlanes; ++i) conplane.PlaneName(++conplane.NPlanes) = tofield("Q" + std::to_string(i), 20);
+  currentplane(0);
+  dllscriptcall(seedialog);
+  key(KeyEnter);  // "save it as" under the offered name
+  key(KeyEnter);  // the error box
+  conwritekeys();
+  EXPECT_EQ(fieldtext, "Plane#11");
+  EXPECT_NE(console().find("limited to 10"), std::string::npos);
+  EXPECT_EQ(slurp(dir_ / "v.l51"), old);
+  EXPECT_EQ(conplane.NPlanes, ConMaxPlanes);
+  EXPECT_EQ(mapy.PlaneInUse, 0);
+  EXPECT_EQ(mapy.KeysWritten, 0);
+}
+
 }  // namespace
