@@ -16,6 +16,8 @@
 #include "contour/conmovie.h"
 #include "contour/conoptions.h"
 #include "contour/conprelim.h"
+#include "contour/condrawatomsedit.h"
+#include "contour/makeent.h"
 #include "contour/constandins.h"
 #include "contour/contour.h"
 #include "contour/ctipdf.h"

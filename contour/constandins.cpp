@@ -5,8 +5,5 @@
 namespace vorn {
 
 void pcurves(int) { notbuilt("pcurves"); }
-void conwritekeys() { notbuilt("conwritekeys"); }
-void condrawatomsedit() { notbuilt("condrawatomsedit"); }
-void makeent() { notbuilt("makeent"); }
 
 }  // namespace vorn

@@ -5,8 +5,5 @@
 namespace vorn {
 
 void pcurves(int mode);
-void conwritekeys();
-void condrawatomsedit();
-void makeent();
 
 }  // namespace vorn

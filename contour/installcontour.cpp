@@ -5,6 +5,8 @@
 #include "contour/contour.h"
 #include "contour/tpcriticalpoints.h"
 #include "contour/tpintegration.h"
+#include "contour/conwritekeys.h"
+#include "files/writekeys.h"
 #include "crystal/trortho.h"
 #include "main/componentslots.h"
 #include "platform/fieldtext.h"
@@ -32,6 +34,7 @@ void installcontour() {
   componentslots.contour = contour;
   componentslots.tpcriticalpoints = tpcriticalpoints;
   componentslots.tpintegration = tpintegration;
+  writekeyscalls.contoursave = conwritekeyssave;
 }
 
 }  // namespace vorn

@@ -142,10 +142,14 @@ void writekeys(std::string_view name) {
     }
     put(rec);
   }
+  std::string head(usedpart(name));
+  if (!eqigcase(name, "refine") && metrics.NPhase > 1)
+    head += " " + std::string(usedpart(metrics.PhaseName(metrics.KPhase)));
   if (pending.contour) {
-    // The contour component writes the rest of its block itself.
-    if (found) put(rec);
+    // The contour component writes the rest of its block itself; a new block gets its head.
+    put(found ? rec : head);
     put("");
+    if (!found) writechangedkeywords();
     return;
   }
   // The old block is passed over; the new one takes its place.
@@ -156,9 +160,6 @@ void writekeys(std::string_view name) {
     }
     if (firstwordisend(rec)) break;
   }
-  std::string head(usedpart(name));
-  if (!eqigcase(name, "refine") && metrics.NPhase > 1)
-    head += " " + std::string(usedpart(metrics.PhaseName(metrics.KPhase)));
   put(head);
   put(usedpart(title.BlockTitle));
   writechangedkeywords();
