@@ -3,6 +3,7 @@
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
 #include "exchange/runsir.h"
+#include "exchange/transtls.h"
 #include "exchange/trm4050.h"
 #include "exchange/updateciffile.h"
 #include "exchange/xdimport.h"
@@ -21,6 +22,7 @@ void installexchange() {
   componentslots.zxd = zxd;
   componentslots.runsir = runsir;
   componentslots.trm4050 = exchange::trm4050;
+  componentslots.transtls = exchange::transtls;
 }
 
 }  // namespace vorn

@@ -115,4 +115,6 @@ void runmemexport() {
   } while (name.find_first_not_of(' ') != std::string::npos);
 }
 
+void transtls() { runslot(componentslots.transtls, "transtls"); }
+
 }  // namespace vorn

@@ -59,6 +59,7 @@ struct ComponentSlots {
   void (*runsir)(std::string_view ProgDir, std::string_view ProgName) = nullptr;
   // The export of the structure to outside formats.
   void (*trm4050)(int format, std::string& name, std::string_view text, int& ich) = nullptr;
+  void (*transtls)() = nullptr;  // Tools -> Special tools -> Transform TLS
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -105,5 +106,7 @@ void runsir(int which);
 void trm4050(int format, std::string& name, std::string_view text, int& ich);
 // The MEM export: the dialog again with the file it hands back, until it hands back none.
 void runmemexport();
+// Tools -> Special tools -> Transform TLS.
+void transtls();
 
 }  // namespace vorn
