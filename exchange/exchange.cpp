@@ -1,6 +1,7 @@
 #include "exchange/exchange.h"
 
 #include "exchange/makefinalcif.h"
+#include "exchange/maketables.h"
 #include "exchange/readcif.h"
 #include "exchange/runsir.h"
 #include "exchange/transtls.h"
@@ -23,6 +24,7 @@ void installexchange() {
   componentslots.runsir = runsir;
   componentslots.trm4050 = exchange::trm4050;
   componentslots.transtls = exchange::transtls;
+  componentslots.maketables = exchange::maketables;
 }
 
 }  // namespace vorn

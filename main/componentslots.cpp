@@ -116,5 +116,6 @@ void runmemexport() {
 }
 
 void transtls() { runslot(componentslots.transtls, "transtls"); }
+void maketables() { runslot(componentslots.maketables, "maketables"); }
 
 }  // namespace vorn

@@ -60,6 +60,7 @@ struct ComponentSlots {
   // The export of the structure to outside formats.
   void (*trm4050)(int format, std::string& name, std::string_view text, int& ich) = nullptr;
   void (*transtls)() = nullptr;  // Tools -> Special tools -> Transform TLS
+  void (*maketables)() = nullptr;  // Tools -> Special tools -> Tables for publication
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -108,5 +109,7 @@ void trm4050(int format, std::string& name, std::string_view text, int& ich);
 void runmemexport();
 // Tools -> Special tools -> Transform TLS.
 void transtls();
+// Tools -> Special tools -> Tables for publication.
+void maketables();
 
 }  // namespace vorn

@@ -27,7 +27,6 @@ void celltr() { notbuilt("celltr"); }
 void drchngmodvec() { notbuilt("drchngmodvec"); }
 void originshift() { notbuilt("originshift"); }
 void goto3d() { notbuilt("goto3d"); }
-void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }
 void crlmakesimstr() { notbuilt("crlmakesimstr"); }
 void tpcriticalpoints() { notbuilt("tpcriticalpoints"); }

@@ -20,7 +20,6 @@ void celltr();
 void drchngmodvec();
 void originshift();
 void goto3d();
-void maketables();
 void graphmapa();
 void crlmakesimstr();
 void tpcriticalpoints();
