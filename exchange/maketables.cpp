@@ -84,7 +84,7 @@ bool writefile(const std::string& name, const std::vector<std::string>& rows) {
   if (units.ErrFlag != 0) return false;
   bool ok = true;
   for (const std::string& r : rows) {
-    std::string line = r.substr(0, 256);
+    std::string line = r;
     line.erase(line.find_last_not_of(' ') + 1);
     if (unitwriterecord(unit, line) != UnitOk) ok = false;
   }
@@ -188,7 +188,7 @@ void atomrows(int i, int k, std::vector<std::string>& rows, const std::string& m
       row += ";" + cell(u, su, 6);
     }
   }
-  rows.push_back(row.substr(0, 256));
+  rows.push_back(row);
   const bool orthogonal = cm4.OrthoSel(i) > 0 && k != 1;
   int count = 0;
   for (int w = 1; w <= cm4.NWave(i, k); ++w) {
@@ -199,7 +199,7 @@ void atomrows(int i, int k, std::vector<std::string>& rows, const std::string& m
       const float* a = amplitude(k, w, i, sine);
       const float* sa = suamplitude(k, w, i, sine);
       for (int l = 1; l <= n; ++l) wave += ";" + cell(a[l - 1] / factor(k, l, part), sa[l - 1] / factor(k, l, part), d);
-      rows.push_back((wave + ";").substr(0, 256));
+      rows.push_back(wave + ";");
     }
   }
 }

@@ -18,7 +18,8 @@ bool maketablesdistances(const std::string& base);
 // The molecular tables; false (nothing written) when the structure has no molecule.
 bool maketablesmolecules(const std::string& base);
 
-// Shared by the tables.
+// Shared by the tables. Rows are written whole: a row of 28 coefficients with their s.u.
+// is longer than the 256 characters of a line of the listing files.
 namespace tables {
 
 // The value cell: roundesd with the largest number of decimals, the leading-blank switch.

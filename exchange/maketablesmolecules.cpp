@@ -23,7 +23,7 @@ void mainandwaves(const std::string& label, int c, bool orthogonal, const float*
                   const std::vector<const float*>& scos, bool harmonic, std::vector<std::string>& rows) {
   std::string row = label;
   for (int l = 0; l < n; ++l) row += ";" + cell(v[l], sv[l], dec[l]);
-  rows.push_back(row.substr(0, 256));
+  rows.push_back(row);
   int count = 0;
   for (int w = 1; w <= nwaves; ++w) {
     for (const bool sine : {true, false}) {
@@ -32,7 +32,7 @@ void mainandwaves(const std::string& label, int c, bool orthogonal, const float*
       const float* a = (sine ? sin : cos)[w - 1];
       const float* sa = (sine ? ssin : scos)[w - 1];
       for (int l = 0; l < n; ++l) wave += ";" + cell(a[l], sa[l], 4);
-      rows.push_back((wave + ";").substr(0, 256));
+      rows.push_back(wave + ";");
     }
   }
 }

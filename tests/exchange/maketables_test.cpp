@@ -13,6 +13,7 @@
 #include "import_scratch.h"
 #include "platform/control.h"
 #include "platform/fileunits.h"
+#include "platform/metrics.h"
 #include "platform/symm.h"
 #include "platform/units.h"
 
@@ -185,6 +186,38 @@ TEST_F(Tables, MolecularTables) {
   EXPECT_EQ(readbytes("s.tbm"), readbytes(Data + "tables/tls.tbm"));
   EXPECT_EQ(readbytes("s.tba"), readbytes(Data + "tables/tls.tba"));
   EXPECT_NE(messages().find("Tables of molecular parameters saved to: s.tbm"), std::string::npos);
+}
+
+// ADP order 6: tables 4 to 7 under their anharmonic headers, one row each.
+TEST_F(Tables, AnharmonicOrderSix) {
+  importins(Centred);
+  readback();
+  cm4.AdpType(2) = 6;
+  for (int l = 1; l <= 10; ++l) cm4.C3(l, 2) = 0.0001f * l;
+  for (int l = 1; l <= 28; ++l) cm4.F6(l, 2) = -0.000001f * l;
+  csm4.sF6(28, 2) = 0.0000012f;
+  exchange::maketables();
+  const std::string tba = readbytes("s.tba");
+  EXPECT_NE(tba.find("\n\nADP anharmonic parameters of 3rd order\nN1; 0.0001; 0.0002; 0.0003;"), std::string::npos) << tba;
+  for (const char* h : {"4th order\nN1; 0;", "5th order\nN1; 0;", "6th order\nN1;-0.000001;-0.000002;"})
+    EXPECT_NE(tba.find(std::string("\n\nADP anharmonic parameters of ") + h), std::string::npos) << h;
+  // The row of 28 coefficients is written whole.
+  EXPECT_NE(tba.find(";-0.000027;-0.0000280(12)\n\n"), std::string::npos) << tba;
+  EXPECT_EQ(tba.find("C1; 0.0001"), std::string::npos);
+}
+
+// Two phases: a phase line before each phase's block, each with its own atoms.
+TEST_F(Tables, TwoPhases) {
+  for (const char* e : {".m50", ".m40", ".m41"})
+    writebytes(std::string("s") + e, readbytes(Data + "refine/powderbatch/twophase" + e));
+  readback();
+  exchange::maketables();
+  EXPECT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(readbytes("s.tba"),
+            "#Phase: Si\nPositional parameters\nSi1;1; 0; 0; 0; 0.006\n\n"
+            "#Phase: Mono\nPositional parameters\nC1;1; 0.11; 0.23; 0.31; 0.015\nO1;1; 0.37; 0.08; 0.19; 0.019\n"
+            "O2;1; 0.21; 0.41; 0.07; 0.018\nN1;1; 0.43; 0.33; 0.41; 0.016\n\n");
+  EXPECT_EQ(metrics.KPhase, 1);
 }
 
 }  // namespace
