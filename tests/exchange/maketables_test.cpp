@@ -8,10 +8,12 @@
 
 #include "crystal/cm4.h"
 #include "crystal/molec.h"
+#include "crystal/ortho.h"
 #include "exchange/maketables.h"
 #include "exchange/symmetrycode.h"
 #include "import_scratch.h"
 #include "platform/control.h"
+#include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/metrics.h"
 #include "platform/symm.h"
@@ -218,6 +220,48 @@ TEST_F(Tables, TwoPhases) {
             "#Phase: Mono\nPositional parameters\nC1;1; 0.11; 0.23; 0.31; 0.015\nO1;1; 0.37; 0.08; 0.19; 0.019\n"
             "O2;1; 0.21; 0.41; 0.07; 0.018\nN1;1; 0.43; 0.33; 0.41; 0.016\n\n");
   EXPECT_EQ(metrics.KPhase, 1);
+}
+
+// An atom with orthogonalised functions: its positional and ADP wave rows labelled o,1, o,2 …
+// (the count starting again in each table), the occupational ones still s,1 / c,1, and its
+// rows of the definition in the last table.
+TEST_F(Tables, OrthogonalisedFunctions) {
+  writebytes("s.m50", readbytes(Data + "m50/modulated.m50"));
+  writebytes("s.m40", readbytes(Data + "m40/modulated.m40"));
+  readback();
+  ortho.NOrtho = 1;
+  for (int l = 1; l <= 5; ++l) ortho.OrthoUse(l, 1) = 1;
+  for (int i = 1; i <= 5; ++i)
+    for (int j = 1; j <= 5; ++j) ortho.OrthoMat(i, j, 1) = i == j ? 1.f : 0.25f;
+  const int o1 = 2;
+  ASSERT_EQ(std::string(usedpart(cm4.Atom(o1))), "O1");
+  cm4.OrthoSel(o1) = 1;
+  exchange::maketables();
+  const std::string tba = readbytes("s.tba");
+  EXPECT_NE(tba.find("O1;; 1\n  ;s,1; 0.050(2);\n  ;c,1;-0.040(3);\n"), std::string::npos) << tba;
+  EXPECT_NE(tba.find("\n  ;;o,1; 0.0100(10); 0.0200(10); 0.0300(10);\n  ;;o,2; 0; 0; 0;\n  ;;o,3; 0; 0; 0;\n"
+                     "  ;;o,4; 0.0040(2); 0.0050(2); 0.0060(2);\n"),
+            std::string::npos)
+      << tba;
+  EXPECT_NE(tba.find("\n  ;o,1; 0.00127(13);"), std::string::npos) << tba;
+  EXPECT_NE(tba.find("\n  ;o,2; 0; 0; 0; 0.000608;"), std::string::npos) << tba;
+  const std::size_t last = tba.find("List of used orthogonalized functions\nO1;o1;");
+  ASSERT_NE(last, std::string::npos) << tba;
+  // Four rows: twice the two positional waves.
+  EXPECT_NE(tba.find("\n   o4;", last), std::string::npos) << tba.substr(last);
+  EXPECT_EQ(tba.find("o5;", last), std::string::npos) << tba.substr(last);
+  EXPECT_EQ(tba.substr(tba.size() - 2), "\n\n");
+}
+
+// A modulated molecule: an empty cell after the label cell, the wave rows of a0, of the
+// rotation and translation amplitudes, and those of T, L and S after their own rows.
+TEST_F(Tables, ModulatedMolecule) {
+  writebytes("s.m50", readbytes(Data + "m50/modulated.m50"));
+  writebytes("s.m40", readbytes(Data + "m40/molecule.m40"));
+  readback();
+  exchange::maketables();
+  EXPECT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(readbytes("s.tbm"), readbytes(Data + "tables/molecule.tbm"));
 }
 
 }  // namespace
