@@ -140,6 +140,10 @@ TEST_F(Tables, DistanceTableWithoutRowsOrSummary) {
   writebytes("s.tbd", "older\n");
   exchange::maketables();
   EXPECT_EQ(readbytes("s.tbd"), "older\n");
+  // An empty summary counts as none.
+  writebytes("s.smr", "");
+  exchange::maketables();
+  EXPECT_EQ(readbytes("s.tbd"), "older\n");
   // A summary without distances: the older table goes.
   writebytes("s.smr", "rfactors1: 0.03 0.04\n");
   exchange::maketables();
