@@ -1,8 +1,10 @@
 #include "exchange/exchange.h"
 
 #include "exchange/makefinalcif.h"
+#include "exchange/maketables.h"
 #include "exchange/readcif.h"
 #include "exchange/runsir.h"
+#include "exchange/transtls.h"
 #include "exchange/trm4050.h"
 #include "exchange/updateciffile.h"
 #include "exchange/xdimport.h"
@@ -21,6 +23,8 @@ void installexchange() {
   componentslots.zxd = zxd;
   componentslots.runsir = runsir;
   componentslots.trm4050 = exchange::trm4050;
+  componentslots.transtls = exchange::transtls;
+  componentslots.maketables = exchange::maketables;
 }
 
 }  // namespace vorn

@@ -115,4 +115,7 @@ void runmemexport() {
   } while (name.find_first_not_of(' ') != std::string::npos);
 }
 
+void transtls() { runslot(componentslots.transtls, "transtls"); }
+void maketables() { runslot(componentslots.maketables, "maketables"); }
+
 }  // namespace vorn

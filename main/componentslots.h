@@ -73,6 +73,8 @@ struct ComponentSlots {
   void (*drexport)(int mode, std::string_view name) = nullptr;  // File -> Export structure to -> SHELX (mode -1)
   void (*tpcriticalpoints)() = nullptr;  // Tools -> Topological analysis -> Find critical points
   void (*tpintegration)() = nullptr;     // Tools -> Topological analysis -> Basin integration
+  void (*transtls)() = nullptr;  // Tools -> Special tools -> Transform TLS
+  void (*maketables)() = nullptr;  // Tools -> Special tools -> Tables for publication
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -119,5 +121,9 @@ void runsir(int which);
 void trm4050(int format, std::string& name, std::string_view text, int& ich);
 // The MEM export: the dialog again with the file it hands back, until it hands back none.
 void runmemexport();
+// Tools -> Special tools -> Transform TLS.
+void transtls();
+// Tools -> Special tools -> Tables for publication.
+void maketables();
 
 }  // namespace vorn

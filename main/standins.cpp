@@ -20,8 +20,6 @@ void graphicoutput(int, std::string_view, int, int& ich) {
 }
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
-void transtls() { notbuilt("transtls"); }
-void maketables() { notbuilt("maketables"); }
 void graphmapa() { notbuilt("graphmapa"); }
 void specialities(int subline) {
   if (subline == 1) {

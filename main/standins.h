@@ -12,8 +12,6 @@ void graphicoutput(int mode, std::string_view name, int flag, int& ich);
 // Run -> Dist through its slot.
 void calldist();
 void rivavo();
-void transtls();
-void maketables();
 void graphmapa();
 void specialities(int subline);
 
