@@ -3,7 +3,9 @@
 #include "contour/conprelim.h"
 #include "contour/conrightbuttons.h"
 #include "contour/contour.h"
+#include "contour/em40newhlocate.h"
 #include "crystal/trortho.h"
+#include "editm40/em40newath.h"
 #include "main/componentslots.h"
 #include "platform/fieldtext.h"
 #include "platform/modul.h"
@@ -26,6 +28,10 @@ void contour() {
   units.ErrFlag = failed;
 }
 
-void installcontour() { componentslots.contour = contour; }
+void installcontour() {
+  componentslots.contour = contour;
+  newhhooks.locate = em40newhlocate;
+  newhhooks.cleanup = em40newhcleanup;
+}
 
 }  // namespace vorn
