@@ -89,11 +89,11 @@ void rotate(const Map& m, float by) {
   const int start = fegetsystemtime();
   for (;;) {
     feevent(1);
-    if (event.EventType != 0) break;
     int elapsed = fegetsystemtime() - start;
     if (elapsed < 0) elapsed += 86400000;
+    // The event that ends the hold came after the time of a repeat.
     if (elapsed >= 500) turn(m, by);
-    if (fenomoreevents()) break;
+    if (event.EventType != 0 || fenomoreevents()) break;
     fewait(0.02f);
   }
 }
@@ -252,6 +252,9 @@ void em40runcontour(float& angle, int& ich) {
   mapy.SumOn = mapy.TMapOn = mapy.SumAxes = 0;
   mapy.AtomsShown = 0;
   conquest.MouseMode = 1;
+  // No section steps here: a press during the drawing interrupts nothing.
+  for (int k = 1; k <= 7; ++k) conquest.MainButton(k) = 0;
+  conquest.InterruptButton = 0;
   units.ErrFlag = 0;
   nactim81();
   if (units.ErrFlag == 0 && !conmakegensection()) units.ErrFlag = 1;
@@ -293,7 +296,9 @@ void em40runcontour(float& angle, int& ich) {
     fequestevent(id, resume, r);
     resume = 1;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0 || (type == 1 && number == Escape)) {
+    // A handled button or press leaves no event for the resumed wait.
+    if (type == 1) event.EventType = event.EventNumber = 0;
+    if (type == 0 || (type == 1 && number == Escape) || (type == 101 && number == 13)) {
       ich = 1;
       break;
     }
