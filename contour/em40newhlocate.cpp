@@ -92,6 +92,7 @@ void em40newhlocate(float& angle, int& ich) {
       fechybne(-1.f, -1.f, "the file \"" + b + e + "\" could not be copied to \"" + scratch + "\"", "", 0, 2);
       copied = false;
     }
+  fegetcurrentdir();
   const std::string home(usedpart(baskeys.CurrentDir));
   bool moved = false;
   if (copied) {

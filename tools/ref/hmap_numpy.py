@@ -151,3 +151,32 @@ for k in range(n):
 records.append(struct.pack("<2f", max(allv), min(allv)).ljust(rec, b"\0"))
 with open("tests/data/contour/hmap/s.m81", "wb") as out:
     out.write(b"".join(records))
+
+# Reflections of the P2_1 methyl structure tests/data/editm40/newh_p21 (C1, C2, C3, N1 without
+# hydrogens): I = |F|^2 from the form factors of its s.m50, sigma 5 %, for the map location.
+ff = {1: ([2.31, 1.02, 1.5886, 0.865], [20.8439, 10.2075, 0.5687, 51.6512], 0.2156),
+      2: ([12.2126, 3.1322, 2.0125, 1.1663], [0.0057, 9.8933, 28.9975, 0.5826], -11.529)}
+atoms = [(1, (0.10, 0.20, 0.30)), (1, (0.30, 0.25, 0.35)), (1, (0.45, 0.33, 0.41)), (2, (0.62, 0.10, 0.70))]
+a2, b2, c2, beta2 = 7.1, 8.3, 9.2, np.radians(104.0)
+G = np.array([[a2 * a2, 0, a2 * c2 * np.cos(beta2)], [0, b2 * b2, 0], [a2 * c2 * np.cos(beta2), 0, c2 * c2]])
+Gs = np.linalg.inv(G)
+lines = []
+for h in range(-4, 5):
+    for k in range(0, 5):
+        for l in range(0, 5):
+            if (h, k, l) == (0, 0, 0) or (k == 0 and l == 0 and h < 0) or (h == 0 and k == 0 and l < 0):
+                continue
+            if h == 0 and l == 0 and k % 2 == 1:
+                continue
+            hv = np.array([h, k, l], float)
+            s2 = hv @ Gs @ hv / 4.0
+            F = 0j
+            for t, x in atoms:
+                av, bv, cv = ff[t]
+                fj = sum(p * np.exp(-q * s2) for p, q in zip(av, bv)) + cv
+                for xs in (np.array(x), np.array([-x[0], x[1] + 0.5, -x[2]])):
+                    F += fj * np.exp(2j * np.pi * hv @ xs) * np.exp(-8 * np.pi ** 2 * 0.025 * s2)
+            i = abs(F) ** 2
+            lines.append("%4d%4d%4d%9.1f%9.1f 1 0 1  0.0000" % (h, k, l, i, 0.05 * i + 0.5))
+with open("tests/data/contour/hmap/p21.m91", "w") as out:
+    out.write("\n".join(lines) + "\n")
