@@ -3,11 +3,13 @@
 #include "contour/conprelim.h"
 #include "contour/conrightbuttons.h"
 #include "contour/contour.h"
+#include "contour/conwritekeys.h"
+#include "contour/em40newhlocate.h"
 #include "contour/tpcriticalpoints.h"
 #include "contour/tpintegration.h"
-#include "contour/conwritekeys.h"
-#include "files/writekeys.h"
 #include "crystal/trortho.h"
+#include "editm40/em40newath.h"
+#include "files/writekeys.h"
 #include "main/componentslots.h"
 #include "platform/fieldtext.h"
 #include "platform/modul.h"
@@ -35,6 +37,8 @@ void installcontour() {
   componentslots.tpcriticalpoints = tpcriticalpoints;
   componentslots.tpintegration = tpintegration;
   writekeyscalls.contoursave = conwritekeyssave;
+  newhhooks.locate = em40newhlocate;
+  newhhooks.cleanup = em40newhcleanup;
 }
 
 }  // namespace vorn

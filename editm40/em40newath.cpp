@@ -423,13 +423,25 @@ bool quitasked(int ordinal, int nsel) {
 void locate() {
   if (newhhooks.locate == nullptr) {
     fechybne(-1.f, -1.f, "\"em40newhlocate\" is not built yet", "", 0, 2);
-  } else {
-    if (!testnames()) {
-      fequestbuttonoff(form.locate);
-      return;
-    }
-    newhhooks.locate();
+    fequestbuttonoff(form.locate);
+    return;
   }
+  if (!testnames()) {
+    fequestbuttonoff(form.locate);
+    return;
+  }
+  const int end = newhcall.BlockEnd;
+  float angle = kc.KeepAngle(1);
+  int ich = 1;
+  newhhooks.locate(angle, ich);
+  if (ich == 0 && edwstatequest(kq.KeepEdwTors) == 1) fequestrealedwopen(kq.KeepEdwTors, angle, false, false);
+  newhcall.BlockEnd = end;
+  name(1) = tofield(usedpart(cm4.Atom(newhcall.Parent)), 80);
+  kc.KeepAt(1, 1) = newhcall.Parent;
+  kc.KeepNH(1) = form.nhold;
+  kc.KeepNNeigh(1) = form.nnold;
+  kc.KeepType(1) = form.typeold;
+  kc.KeepAngle(1) = angle;
   fequestbuttonoff(form.locate);
 }
 
@@ -554,7 +566,7 @@ void restore() {
 
 void finish() {
   femakegrwin(0.f, 0.f, 14.f, 0.f);
-  if (newhcall.MapRun && newhhooks.cleanup != nullptr) newhhooks.cleanup();
+  if (newhhooks.cleanup != nullptr) newhhooks.cleanup();
   deletefile(base() + ".z40");
   deletefile(base() + ".z50");
 }

@@ -27,9 +27,10 @@ struct NewhCall {
 extern NewhCall newhcall;
 
 // The map location of the per-atom dialog and the removal of its scratch copy, filled by the
-// contour component's install routine.
+// contour component's install routine. locate: angle the torsion taken (ich 0) or the one the
+// group had (ich 1: cancelled or no map); the model and the keep records as before.
 struct NewhHooks {
-  void (*locate)() = nullptr;
+  void (*locate)(float& angle, int& ich) = nullptr;
   void (*cleanup)() = nullptr;
 };
 extern NewhHooks newhhooks;
