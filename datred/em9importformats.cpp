@@ -234,8 +234,11 @@ int ImpFormatReader::nextfixed(ImpRecord& r) {
     fereaderror(unit_);
     return ImpReadError;
   }
-  // A SHELX record cut before its s.u. would read it as zero; the closing 0 0 0 may be short.
-  if ((f.ImpKind == ImpShelxF || f.ImpKind == ImpShelxI || f.ImpKind == ImpHklf5) && !RealIndices &&
+  // A record of the SHELX layout cut before its s.u. would read it as zero; the closing 0 0 0
+  // may be short.
+  if ((f.ImpKind == ImpShelxF || f.ImpKind == ImpShelxI || f.ImpKind == ImpHklf5 || f.ImpKind == ImpStoe ||
+       f.ImpKind == ImpBruker) &&
+      !RealIndices &&
       idel(rec) <= 4 * nInd + 8) {
     bool zero = true;
     for (int i = 0; i < nInd; ++i) zero = zero && r.ih[i] == 0;

@@ -25,6 +25,7 @@
 #include "platform/najdi.h"
 #include "platform/numbertext.h"
 #include "platform/openfile.h"
+#include "platform/recordplace.h"
 #include "platform/records.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
@@ -97,7 +98,7 @@ void syntax(int slot) { chybanacteni(slot); }
 
 // An Error naming the command; the run stops.
 void commanderror(std::string_view text) {
-  fechybne(-1.f, -1.f, text, usedpart(nactic.KeyCommand), 1, 2);
+  fechybne(-1.f, -1.f, text, withrecordplace(units.CommandUnit, usedpart(nactic.KeyCommand)), 1, 2);
   units.ErrFlag = 1;
 }
 

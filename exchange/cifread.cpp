@@ -306,17 +306,24 @@ void cifgetloop(CifBlock& b, std::string_view keyitem, CifColumns& c, std::strin
     k = 0;
     return true;
   };
+  // The record of the last value read: a loop whose last row is short was cut or damaged.
+  std::string lastrec;
+  auto ended = [&]() {
+    if (col == 0 || col == ncol) return;
+    status = -2;
+    missing = std::string(usedpart(lastrec));
+  };
   for (;;) {
     while (k >= static_cast<int>(rec.size()) || idel(rec.substr(static_cast<std::size_t>(k))) == 0)
-      if (!nextrecord()) return;
+      if (!nextrecord()) return ended();
     std::string w;
     const char lead = rec[rec.find_first_not_of(' ', static_cast<std::size_t>(k))];
     const bool quoted = lead == '\'' || lead == '"';
     kusap(rec, k, w);
-    if (eqigcase(w, "loop_") || underscore(w)) return;
+    if (eqigcase(w, "loop_") || underscore(w)) return ended();
+    lastrec = rec;
     col = col % ncol + 1;
     if (col == 1) {
-      // Every asked column has the row, so a short last row leaves defaults behind.
       ++n;
       if (keycol > 0) grow(c.keys, std::string());
       if (kind > 0) {
@@ -350,11 +357,19 @@ void cifgetloop(CifBlock& b, std::string_view keyitem, CifColumns& c, std::strin
         missing = std::string(usedpart(rec));
         return;
       }
-    } else if (!quoted && !w.empty() && w[0] == ';') {
-      // A text field of a column not asked for: up to the next ";" behind this one.
+    }
+    if (!quoted && !w.empty() && w[0] == ';') {
+      // A text field is one value, up to the next ";" behind this one (an asked column keeps
+      // its first word).
       std::size_t close = rec.find(';', rec.find(';') + 1);
       while (close == std::string::npos) {
-        if (!nextrecord()) return;
+        // A text field that the block ends in.
+        if (!nextrecord()) {
+          col = 0;
+          status = -2;
+          missing = std::string(usedpart(lastrec));
+          return;
+        }
         close = rec.find(';');
       }
       k = static_cast<int>(close);

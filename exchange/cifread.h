@@ -62,7 +62,8 @@ struct CifColumns {
   std::vector<float> values, sus;
 };
 // Columns keyitem and item of the first loop holding both (a blank name is not asked for);
-// kind > 0 real with s.u., 0 text, < 0 integer. n the rows; a short last row counts.
+// kind > 0 real with s.u., 0 text, < 0 integer. n the rows. A loop whose last row is short
+// (cut or damaged), or a text field the block ends in, gives -2 with the record of its last value.
 void cifgetloop(CifBlock& b, std::string_view keyitem, CifColumns& c, std::string_view item, int kind, int& n,
                 std::string& missing, int& status);
 

@@ -53,27 +53,6 @@ void sigmafloor(float& ri, float& rs) {
   }
 }
 
-// One record of a SHELX reflection file: false at its end (0 0 0 or the end of the file). A
-// record that does not read, ends before its s.u. or holds a value not finite or beyond 1e18
-// is reported with the file and its line (when warn) and sets ErrFlag.
-bool readhkl(int unit, const std::string& name, int& line, int* ih, float& ri, float& rs, bool warn) {
-  std::string rec;
-  if (unitreadrecord(unit, rec) != UnitOk) return false;
-  ++line;
-  const bool read = recread("(3i4,2f8.2)", rec, {recarrin(ih, 3), ri, rs}) == RecOk;
-  if (read && ih[0] == 0 && ih[1] == 0 && ih[2] == 0) return false;
-  if (!read || idel(rec) <= 20 || !std::isfinite(ri) || !std::isfinite(rs) || std::fabs(ri) >= 1e18f ||
-      std::fabs(rs) >= 1e18f) {
-    if (warn) {
-      fechybne(-1.f, -1.f, "the reflection file " + name + " cannot be read at line " + std::to_string(line),
-               rec.substr(0, 60), 0, 2);
-      units.ErrFlag = 1;
-    }
-    return false;
-  }
-  return true;
-}
-
 void closeunits() {
   for (int u : {90, 91, 95}) unitclose(u);
 }
@@ -93,7 +72,7 @@ void converthkl(const std::string& name, const float* hklf, StrongReflections& s
   int ih[3];
   float ri = 0.f, rs = 0.f;
   int c = 0, line = 0;
-  while (readhkl(90, name, line, ih, ri, rs, false) && ih[0] <= 900) ++c;
+  while (readshelxreflection(90, name, line, ih, ri, rs, false) && ih[0] <= 900) ++c;
   unitwriterecord(95, "import_report_begin");
   unitwriterecord(95, name);
   unitwrite(95, "(5i5,l5,3i5,3f8.3,f10.5)", {3, 3, 1, 1, 0, false, 1, 1, 1, 0.01f, 0.01f, 0.01f, 10.f});
@@ -111,7 +90,7 @@ void converthkl(const std::string& name, const float* hklf, StrongReflections& s
   openfile(90, name, "formatted", "old");
   int n = 0;
   line = 0;
-  while (units.ErrFlag == 0 && readhkl(90, name, line, ih, ri, rs, true)) {
+  while (units.ErrFlag == 0 && readshelxreflection(90, name, line, ih, ri, rs, true)) {
     int hp[3];
     indtr(ih, hklf, hp, 3);
     if (hp[0] > 900) continue;
@@ -188,9 +167,34 @@ std::string importprogress(int n) {
   return t + " reflections already transformed";
 }
 
+bool readshelxreflection(int unit, const std::string& name, int& line, int* ih, float& ri, float& rs, bool warn) {
+  std::string rec;
+  if (unitreadrecord(unit, rec) != UnitOk) return false;
+  ++line;
+  const bool read = recread("(3i4,2f8.2)", rec, {recarrin(ih, 3), ri, rs}) == RecOk;
+  if (read && ih[0] == 0 && ih[1] == 0 && ih[2] == 0) return false;
+  if (!read || idel(rec) <= 20 || !std::isfinite(ri) || !std::isfinite(rs) || std::fabs(ri) >= 1e18f ||
+      std::fabs(rs) >= 1e18f) {
+    if (warn) {
+      fechybne(-1.f, -1.f, "the reflection file " + name + " cannot be read at line " + std::to_string(line),
+               rec.substr(0, 60), 0, 2);
+      units.ErrFlag = 1;
+    }
+    return false;
+  }
+  return true;
+}
+
 void keepimportfiles() {
   kept.keep(base());
   haveKept = true;
+}
+
+void restoreimportfiles() {
+  closeunits();
+  if (haveKept) kept.restore();
+  haveKept = false;
+  units.ErrFlag = 1;
 }
 
 void finalstepofimport(int mode, std::string_view program) {

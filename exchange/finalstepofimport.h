@@ -25,6 +25,15 @@ std::string importprogress(int n);
 // Keeps copies of the structure's files before an import writes the first of them; the
 // next finalstepofimport restores them when it fails (it keeps them itself otherwise).
 void keepimportfiles();
+// After a failed import: the reflection units closed, the files kept by keepimportfiles put
+// back, ErrFlag set.
+void restoreimportfiles();
+
+// One record of a SHELX-layout reflection file on unit (line counts its records): false at its
+// end (0 0 0 or the end of the file). A record that does not read, ends before its s.u. or
+// holds a value not finite or beyond 1e18 is reported with the file and its line (when warn)
+// and sets ErrFlag.
+bool readshelxreflection(int unit, const std::string& name, int& line, int* ih, float& ri, float& rs, bool warn);
 
 // The reflections of a SHELX import (stem + ".hkl" through the HKLF matrix, rows as given)
 // into .m95 and a first .m91, or the old files of the structure, then finalstepofimport.

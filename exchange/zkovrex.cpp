@@ -201,27 +201,27 @@ bool record(Ctl& c, const std::string& line, int slot, int pos) {
   return true;
 }
 
-// Reflections of the chosen file into .m91 and .m95, without transformation or floor.
-void reflections(const std::string& name) {
+void closeunits() {
+  for (int u : {90, 91, 95}) unitclose(u);
+}
+
+}  // namespace
+
+bool kovrexreflections(const std::string& name) {
   units.ErrFlag = 0;
   openfile(91, base() + ".m91", "formatted", "unknown");
   if (units.ErrFlag == 0) openfile(95, base() + ".m95", "formatted", "unknown");
-  if (units.ErrFlag != 0) return;
+  if (units.ErrFlag == 0) openfile(90, name, "formatted", "old");
+  if (units.ErrFlag != 0) {
+    restoreimportfiles();
+    return false;
+  }
   importm95constants();
   fetxout(-1.f, -1.f, importprogress(0));
-  openfile(90, name, "formatted", "old");
-  if (units.ErrFlag != 0) {
-    fetxoutend();
-    return;
-  }
   StrongReflections strong;
-  int n = 0;
-  std::string rec;
-  while (unitreadrecord(90, rec) == UnitOk) {
-    int ih[3];
-    float ri = 0.f, rs = 0.f;
-    if (recread("(3i4,2f8.2)", rec, {recarrin(ih, 3), ri, rs}) != RecOk) break;
-    if (ih[0] == 0 && ih[1] == 0 && ih[2] == 0) break;
+  int n = 0, line = 0, ih[3];
+  float ri = 0.f, rs = 0.f;
+  while (readshelxreflection(90, name, line, ih, ri, rs, true)) {
     ++n;
     if (n % 50 == 0) fetxoutcont(importprogress(n));
     ri *= 10.f;
@@ -229,15 +229,16 @@ void reflections(const std::string& name) {
     strong.add(ih, ri, rs);
     putimportedreflection(n, ih, ri, rs);
   }
+  if (units.ErrFlag != 0) {
+    fetxoutend();
+    restoreimportfiles();
+    return false;
+  }
   endimportedreflections(n);
+  closeunits();
   strong.limits();
+  return true;
 }
-
-void closeunits() {
-  for (int u : {90, 91, 95}) unitclose(u);
-}
-
-}  // namespace
 
 void zkovrex() {
   const std::string stem = base();
@@ -327,7 +328,7 @@ void zkovrex() {
   int ich = 0;
   fefilemanager("Select reflection file", hkl, "sh.*", 0, 1, ich);
   keepimportfiles();
-  if (ich == 0 && idel(hkl) > 0) reflections(std::string(usedpart(hkl)));
+  if (ich == 0 && idel(hkl) > 0 && !kovrexreflections(std::string(usedpart(hkl)))) return;
   closeunits();
   units.ErrFlag = 0;
   finalstepofimport(0, "KOVREX");

@@ -1,5 +1,6 @@
 #include "files/iost.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/fieldtext.h"
@@ -135,6 +136,12 @@ void iostfree(float* values, int* keys, int n, int klic) {
         units.ErrFlag = 3;
         return;
       }
+      // As in the fixed form: a value not finite or beyond 1e18 is a bad field.
+      for (int i = 0; i < m; ++i)
+        if (!std::isfinite(values[first + i]) || std::fabs(values[first + i]) >= 1e18f) {
+          units.ErrFlag = 1;
+          return;
+        }
       for (int i = 0; i < m; ++i) keys[first + i] = 0;
       if (k < static_cast<int>(line.size()) &&
           recread("(12i1)", std::string_view(line).substr(static_cast<std::size_t>(k)),

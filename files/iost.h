@@ -11,7 +11,7 @@ namespace vorn {
 void iost(float* values, int* keys, int n, int klic, int tisk);
 
 // Free-form variant with compact numbers. ErrFlag 2 at end of file, 1 on a read error,
-// 3 when a number cannot be read.
+// 3 when a number cannot be read, 1 also for a value not finite or beyond 1e18.
 void iostfree(float* values, int* keys, int n, int klic);
 
 // The first of the n values whose fixed-point text does not fit nine columns (1-based),

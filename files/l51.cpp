@@ -7,12 +7,13 @@
 
 #include "crystal/basic.h"
 #include "files/m50reader.h"
+#include "platform/existfile.h"
+#include "platform/fetmpfiles.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
-#include "platform/existfile.h"
-#include "platform/fetmpfiles.h"
 #include "platform/openfile.h"
+#include "platform/recordplace.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 
@@ -52,8 +53,12 @@ void m50tol51(int unit, const std::string& sidebase) {
   int mask = 0;
   bool copied = false;
   std::string rec;
+  long long firstline = unitrecordnumber(unit) + 1;
   while (unitreadrecord(unit, rec) == UnitOk) {
-    if (!copied && leadingstars(rec)) continue;
+    if (!copied && leadingstars(rec)) {
+      ++firstline;
+      continue;
+    }
     copied = true;
     records.push_back(cut80(rec));
     int k = 0;
@@ -62,6 +67,10 @@ void m50tol51(int unit, const std::string& sidebase) {
     for (int b = 0; b < 4; ++b)
       if (eqigcase(first, blockNames[b])) mask |= 1 << b;
   }
+  // Messages about the blocks name the lines of .m50.
+  std::string original, form;
+  if (unitinquire(unit, original, form))
+    recordplacemap(side, original, 2, static_cast<long long>(records.size()), firstline - 2);
   for (int b = 3; b >= 0 && mask != 15; --b) {
     if (mask & (1 << b)) continue;
     std::string name = blockNames[b];

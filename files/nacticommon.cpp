@@ -9,6 +9,7 @@
 #include "platform/fixedstrings.h"
 #include "platform/messages.h"
 #include "platform/nactic.h"
+#include "platform/recordplace.h"
 #include "platform/units.h"
 #include "toolkit/listing.h"
 
@@ -30,11 +31,11 @@ void echo(const std::string& line) { tolisting("=>" + std::string(usedpart(line)
 std::size_t firstnonblank(const std::string& s) { return s.find_first_not_of(" \t"); }
 
 // The end of the block's lines: reported, and the reading stops.
-void readfailure(int code) {
+void readfailure(int unit, int code) {
   if (code == UnitEnd)
-    fechybne(-1.f, -1.f, "EOF reached during reading of keywords", "", 1, 3);
+    fechybne(-1.f, -1.f, "EOF reached during reading of keywords", recordplace(unit, true), 1, 3);
   else
-    fechybne(-1.f, -1.f, "occurred during reading of keywords", "", 1, 3);
+    fechybne(-1.f, -1.f, "occurred during reading of keywords", recordplace(unit), 1, 3);
   blockEnded = true;
 }
 
@@ -42,7 +43,7 @@ void readfailure(int code) {
 bool nextrecord(int unit, std::string& rec) {
   const int code = unitreadrecord(unit, rec);
   if (code != UnitOk) {
-    readfailure(code);
+    readfailure(unit, code);
     return false;
   }
   rec = tofield(rec, 80);
@@ -159,12 +160,12 @@ void nacticommon(int unit, int& ich) {
       }
     const std::string shown(usedpart(word));
     if (slot == 0) {
-      fechybne(-1.f, -1.f, "unknown keyword : " + shown, "", 1, 4);
+      fechybne(-1.f, -1.f, "unknown keyword : " + shown, recordplace(unit), 1, 4);
       if (units.ErrFlag != 0) return;
       continue;
     }
     if (n.KeyCount(slot) >= 1) {
-      fechybne(-1.f, -1.f, "duplicate occurrence of \"" + shown + "\"",
+      fechybne(-1.f, -1.f, "duplicate occurrence of \"" + shown + "\" in " + recordplace(unit),
                "remember that the first occurrence will be accepted", 1, 4);
       std::string value;
       kus(line, k, value);
@@ -185,7 +186,7 @@ void nacticommon(int unit, int& ich) {
           return;
         }
         if (code != UnitOk) {
-          readfailure(code);
+          readfailure(unit, code);
           return;
         }
         next = tofield(next, 80);

@@ -1,5 +1,6 @@
 #include "fourier/fourcommands.h"
 
+#include <cmath>
 #include <string>
 
 #include "crystal/cm4.h"
@@ -35,6 +36,9 @@ bool threereals(float* x) {
   int k = nactic.KeyPos;
   int ich = 0;
   sttoreal(nactic.KeyCommand, k, x, 3, false, ich);
+  // As the value keywords: nothing beyond 1e18 or not finite.
+  for (int i = 0; i < 3 && ich == 0; ++i)
+    if (!std::isfinite(x[i]) || std::fabs(x[i]) >= 1e18f) ich = 1;
   return ich == 0;
 }
 

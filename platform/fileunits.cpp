@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/recordplace.h"
 
 namespace vorn {
 
@@ -465,6 +466,26 @@ long long unittell(int unit) {
   Unit* u = bound(unit);
   if (!u || u->access != UnitAccess::Sequential) return -1;
   return static_cast<long long>(u->pos);
+}
+
+long long unitrecordnumber(int unit) {
+  Unit* u = bound(unit);
+  if (!u || u->access != UnitAccess::Sequential || u->form != UnitForm::Formatted || !flush(*u)) return 0;
+  long long n = 0;
+  char last = '\n';
+  std::string chunk(BufferSize, '\0');
+  for (off_t at = 0; at < u->pos;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(u->pos - at, static_cast<off_t>(BufferSize)));
+    const ssize_t got = readat(u->fd, chunk.data(), want, at);
+    if (got <= 0) break;
+    for (ssize_t i = 0; i < got; ++i)
+      if (chunk[static_cast<std::size_t>(i)] == '\n') ++n;
+    last = chunk[static_cast<std::size_t>(got - 1)];
+    at += got;
+  }
+  // A last record without its line end.
+  if (last != '\n') ++n;
+  return n;
 }
 
 int unitseek(int unit, long long pos) {

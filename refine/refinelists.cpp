@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/modul.h"
 #include "platform/nactic.h"
+#include "platform/recordplace.h"
 #include "platform/units.h"
 #include "refine/equation.h"
 #include "refine/ktera.h"
@@ -39,7 +40,7 @@ std::string normalised(std::string w, int len) {
 }
 
 void limitwarning(const char* line1, const char* omitted) {
-  fechybne(-1.f, -1.f, line1, std::string(omitted) + commandtext(), 1, 4);
+  fechybne(-1.f, -1.f, line1, withrecordplace(units.CommandUnit, std::string(omitted) + commandtext()), 1, 4);
 }
 
 // Group word over "hklmnp" and "0" into group (6 characters, "0" padded up to padto) and use.
@@ -71,7 +72,7 @@ bool readcondition(int& k, int limit, std::string& text, int* coef, int* ind, in
 }
 
 void equationsyntax(const std::string& line2) {
-  fechybne(-1.f, -1.f, "Syntax error in equation : " + commandtext(), line2, 0, 4);
+  fechybne(-1.f, -1.f, "Syntax error in equation : " + commandtext(), withrecordplace(units.CommandUnit, line2), 0, 4);
 }
 
 struct Template {
@@ -305,7 +306,8 @@ void readfixed() {
         good = false;
       }
       if (!good) {
-        fechybne(-1.f, -1.f, "syntax error in the \"fixed\" keyword", "wrong parameter name : " + w, 1, 2);
+        fechybne(-1.f, -1.f, "syntax error in the \"fixed\" keyword",
+                 withrecordplace(units.CommandUnit, "wrong parameter name : " + w), 1, 2);
         if (units.ErrFlag != 0) return;
         continue;
       }

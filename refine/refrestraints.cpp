@@ -17,6 +17,7 @@
 #include "platform/modul.h"
 #include "platform/nactic.h"
 #include "platform/openfile.h"
+#include "platform/recordplace.h"
 #include "platform/symm.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
@@ -73,7 +74,7 @@ bool writerecord(int kind, float target, float su, const std::vector<AtomRef>& a
 }
 
 void problem(const std::string& keyword, const std::string& text) {
-  fechybne(-1.f, -1.f, "problem in \"" + keyword + "\" command", text, 1, 4);
+  fechybne(-1.f, -1.f, "problem in \"" + keyword + "\" command", withrecordplace(units.CommandUnit, text), 1, 4);
 }
 
 std::string keywordof(int slot) { return std::string(usedpart(nactic.KeyName(slot))); }
@@ -220,7 +221,7 @@ void readkeep() {
   const std::string command(usedpart(nactic.KeyCommand));
   if (kc.NKeep >= MaxKeep) {
     fechybne(-1.f, -1.f, "the number of keep commands exceeds the limit",
-             "The omitted command : " + command, 1, 4);
+             withrecordplace(units.CommandUnit, "The omitted command : " + command), 1, 4);
     return;
   }
   const int c = kc.NKeep + 1;

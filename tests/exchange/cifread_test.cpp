@@ -156,9 +156,11 @@ TEST(CifRead, QuotesShortRowsAndDamage) {
   EXPECT_EQ(st, -2);
   CifColumns c;
   cifgetloop(b, "_k", c, "_v", 0, n, missing, st);
-  ASSERT_EQ(st, 0);
   // An unclosed quote runs to the record's end; the comment in column 1 is skipped, the
-  // indented one is data (and shifts the rows); the short last row counts.
+  // indented one is data (and shifts the rows); the short last row that leaves is damage,
+  // named by the record of its last value, the rows read before it kept.
+  EXPECT_EQ(st, -2);
+  EXPECT_EQ(missing, "k5 7");
   ASSERT_EQ(n, 4);
   EXPECT_EQ(c.keys[0], "k1");
   EXPECT_EQ(c.svalues[0], "a b");

@@ -1,5 +1,5 @@
 // The KOVREX import: fixed-column records, dropped "dum" and "du" records, the centring word,
-// the wavelength of a tube, and an unreadable atom record.
+// the wavelength of a tube, an unreadable atom record, and damaged reflection records.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,10 +7,12 @@
 
 #include "crystal/atomy.h"
 #include "crystal/cm4.h"
+#include "exchange/finalstepofimport.h"
 #include "exchange/zkovrex.h"
 #include "import_scratch.h"
 #include "platform/fieldtext.h"
 #include "platform/symm.h"
+#include "platform/units.h"
 
 using namespace vorn;
 using importtest::readbytes;
@@ -132,5 +134,42 @@ TEST_F(KovrexImportTest, ValuesNotFiniteOrTooLargeForTheFilesEndTheImport) {
     EXPECT_NE(shown.find("s.ctl (line 8)"), std::string::npos) << shown;
     EXPECT_FALSE(importtest::exists("s.m40"));
     EXPECT_FALSE(importtest::exists("s.m50"));
+  }
+}
+
+TEST_F(KovrexImportTest, DamagedReflectionRecordPutsEveryFileBack) {
+  const std::string good = "   1   0   0   12.50    0.50\n   0   1   1    3.25    0.20\n   0   0   0    0.00    0.00\n";
+  writebytes("sh.hkl", good);
+  keepimportfiles();
+  ASSERT_TRUE(kovrexreflections("sh.hkl")) << messages();
+  // Intensities and s.u. times ten, the end record of .m91.
+  const std::string m91 = readbytes("s.m91");
+  EXPECT_NE(m91.find("125.0"), std::string::npos) << m91;
+  EXPECT_NE(m91.find(" 999"), std::string::npos) << m91;
+  EXPECT_TRUE(importtest::exists("s.m95"));
+  // Line 2 damaged: a letter, not finite, too large, cut before its s.u.; a NUL byte makes the
+  // file one that does not open as text.
+  const struct {
+    std::string line, shown;
+  } cases[] = {{"   0   1   1    3.2x    0.20", "sh.hkl cannot be read at line 2"},
+               {"   0   1   1     nan    0.20", "sh.hkl cannot be read at line 2"},
+               {"   0   1   1     inf    0.20", "sh.hkl cannot be read at line 2"},
+               {"   0   1   1   1e308    0.20", "sh.hkl cannot be read at line 2"},
+               {"   0   1   1    3.25", "sh.hkl cannot be read at line 2"},
+               {std::string("   0   1   1    3.25    0.2\0", 28), "\"sh.hkl\""}};
+  for (const auto& [line, text] : cases) {
+    SCOPED_TRACE(line);
+    writebytes("s.m91", "old m91\n");
+    writebytes("s.m95", "old m95\n");
+    writebytes("sh.hkl", "   1   0   0   12.50    0.50\n" + line + "\n   0   0   0    0.00    0.00\n");
+    messages();
+    keepimportfiles();
+    EXPECT_FALSE(kovrexreflections("sh.hkl"));
+    EXPECT_EQ(units.ErrFlag, 1);
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("Error"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(text), std::string::npos) << shown;
+    EXPECT_EQ(readbytes("s.m91"), "old m91\n");
+    EXPECT_EQ(readbytes("s.m95"), "old m95\n");
   }
 }

@@ -17,6 +17,7 @@
 namespace fs = std::filesystem;
 using damagedrun::contents;
 using damagedrun::structurefile;
+using damagedrun::Damage;
 
 namespace {
 
@@ -35,8 +36,6 @@ struct Family {
   std::string target;                        // the file damaged
   int line, token;                           // the value damaged: its line and word, from 0
   std::string commands;
-  // A CIF loop cut in its last row reads the missing items as unknown, as a short last row.
-  bool cutseen = true;
 };
 
 // The structure of the refinement reproducers, whole.
@@ -59,6 +58,21 @@ std::map<std::string, std::string> reflections() {
   return f;
 }
 
+// The reflection structure with s.hkl in the layout of a reflection-import fixture.
+std::map<std::string, std::string> reflections(const std::string& fixture) {
+  std::map<std::string, std::string> f = reflections();
+  f["s.hkl"] = testrun::slurp(fs::path(VORN_TEST_DATA) / "reflimport" / fixture);
+  return f;
+}
+
+// The powder structure of the profile reproducer with its damage taken out.
+std::map<std::string, std::string> powder() {
+  std::map<std::string, std::string> f;
+  for (const char* n : {"s.m40", "s.m41", "s.m50", "s.m92"}) f[n] = fuzzfile(std::string("lost-m41-byteflip-refine/") + n);
+  f["s.m41"] = replaced(f["s.m41"], "6.0^0000", "6.000000");
+  return f;
+}
+
 std::map<std::string, std::string> xd() {
   const fs::path d = fs::path(VORN_TEST_DATA) / "xd";
   return {{"xd.mas", testrun::slurp(d / "xd.mas")},
@@ -66,55 +80,7 @@ std::map<std::string, std::string> xd() {
           {"xd.hkl", testrun::slurp(d / "xd.hkl")}};
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
-std::string joined(const std::vector<std::string>& ls) {
-  std::string out;
-  for (const auto& l : ls) out += l + "\n";
-  return out;
-}
-
-// The text with the word (begin, end) of line l given as v, right-aligned where the word was,
-// into the blanks before it when v is longer, so that fixed columns keep their places.
-std::string withvalue(std::vector<std::string> ls, int l, std::size_t begin, std::size_t end, const std::string& v) {
-  std::string& line = ls[static_cast<std::size_t>(l)];
-  std::size_t from = begin;
-  while (end - from < v.size() && from > 1 && line[from - 1] == ' ' && line[from - 2] == ' ') --from;
-  line.replace(from, end - from, std::string(end - from > v.size() ? end - from - v.size() : 0, ' ') + v);
-  return joined(ls);
-}
-
-struct Damage {
-  std::string what, text;
-};
-
-std::vector<Damage> damages(const std::string& good, int l, int token, bool cutseen) {
-  const std::vector<std::string> ls = lines(good);
-  const std::string& line = ls.at(static_cast<std::size_t>(l));
-  std::size_t begin = 0, end = 0;
-  for (int t = 0; t <= token; ++t) {
-    begin = line.find_first_not_of(' ', end);
-    end = std::min(line.find(' ', begin), line.size());
-  }
-  const std::string word = line.substr(begin, end - begin);
-  std::vector<Damage> out;
-  for (const char* v : {"nan", "inf", "1e308", "-1e30"}) out.push_back({v, withvalue(ls, l, begin, end, v)});
-  out.push_back({"letter", withvalue(ls, l, begin, end, word.substr(0, word.size() - 1) + "x")});
-  std::string nul = good;
-  const std::vector<std::string> head(ls.begin(), ls.begin() + l);
-  nul[joined(head).size() + begin] = '\0';
-  out.push_back({"NUL", nul});
-  // Cut inside the value: the rest of the file is lost.
-  if (cutseen) out.push_back({"cut", joined(head) + line.substr(0, begin + (end - begin + 1) / 2)});
-  return out;
-}
-
-constexpr int NFamilies = 10;
+constexpr int NFamilies = 13;
 
 std::vector<Family> families() {
   const std::string refine = "Run->Refine\n";
@@ -133,8 +99,13 @@ std::vector<Family> families() {
       {"ReflectionFiles SHELX on I", reflections(), "s.hkl", 1, 3,
        reflimport + "SHELX on I = on\nReflection file = s.hkl\nOk\n"},
       {"Cif coordinate", {{"s.cif", testrun::slurp(fs::path(VORN_TEST_DATA) / "cif/structures/10.cif")}}, "s.cif", 32,
-       2, "File->Import structure from->CIF\n", false},
+       2, "File->Import structure from->CIF\n"},
       {"Xd cell", xd(), "xd.mas", 4, 1, "File->Import structure from->XD\n"},
+      {"ReflectionFiles IPDS STOE", reflections("kind4.hkl"), "s.hkl", 1, 3,
+       reflimport + "IPDS STOE = on\nReflection file = s.hkl\nOk\n"},
+      {"ReflectionFiles CCD Bruker", reflections("kind8.hkl"), "s.hkl", 1, 3,
+       reflimport + "CCD Bruker = on\nReflection file = s.hkl\nOk\n"},
+      {"M41 cell", powder(), "s.m41", 12, 1, refine},
   };
 }
 
@@ -150,7 +121,7 @@ TEST_P(DamagedReadersBatch, EndsWithAnErrorNamingItsFileAndChangesNoFile) {
     std::vector<Damage> cases = {{"good", f.files.at(f.target)}, {"CR line ends", f.files.at(f.target)}};
     for (char& c : cases[1].text)
       if (c == '\n') c = '\r';
-    for (const Damage& d : damages(f.files.at(f.target), f.line, f.token, f.cutseen)) cases.push_back(d);
+    for (const Damage& d : damagedrun::damages(f.files.at(f.target), f.line, f.token)) cases.push_back(d);
     for (const Damage& d : cases) {
       SCOPED_TRACE(d.what);
       const testrun::Scratch scratch("vorn_damagedreaders_",
@@ -189,7 +160,8 @@ TEST_P(DamagedReadersBatch, EndsWithAnErrorNamingItsFileAndChangesNoFile) {
 
 std::string familyname(const ::testing::TestParamInfo<int>& i) {
   static const char* const names[NFamilies] = {"M40",         "M50",    "M91",    "ShelxInstructions",
-                                               "ShelxReflections", "Kovrex", "ShelxF", "ShelxI", "Cif", "Xd"};
+                                               "ShelxReflections", "Kovrex", "ShelxF", "ShelxI", "Cif", "Xd",
+                                               "Stoe",        "Bruker", "M41"};
   return names[i.param];
 }
 

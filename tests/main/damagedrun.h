@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -53,6 +56,58 @@ inline int runlimited(const std::filesystem::path& work, const std::filesystem::
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+
+inline std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+inline std::string joined(const std::vector<std::string>& ls) {
+  std::string out;
+  for (const auto& l : ls) out += l + "\n";
+  return out;
+}
+
+// The text with the word (begin, end) of line l given as v, right-aligned where the word was,
+// into the blanks before it when v is longer, so that fixed columns keep their places.
+inline std::string withvalue(std::vector<std::string> ls, int l, std::size_t begin, std::size_t end, const std::string& v) {
+  std::string& line = ls[static_cast<std::size_t>(l)];
+  std::size_t from = begin;
+  while (end - from < v.size() && from > 1 && line[from - 1] == ' ' && line[from - 2] == ' ') --from;
+  line.replace(from, end - from, std::string(end - from > v.size() ? end - from - v.size() : 0, ' ') + v);
+  return joined(ls);
+}
+
+// A damaged form of a file: what was done and the bytes.
+struct Damage {
+  std::string what, text;
+};
+
+// The good file with the value (line l, word token, from 0) damaged: not finite, beyond the
+// range of the files, a letter, a NUL byte, and the file cut inside it.
+inline std::vector<Damage> damages(const std::string& good, int l, int token) {
+  const std::vector<std::string> ls = lines(good);
+  const std::string& line = ls.at(static_cast<std::size_t>(l));
+  std::size_t begin = 0, end = 0;
+  for (int t = 0; t <= token; ++t) {
+    begin = line.find_first_not_of(' ', end);
+    end = std::min(line.find(' ', begin), line.size());
+  }
+  const std::string word = line.substr(begin, end - begin);
+  std::vector<Damage> out;
+  for (const char* v : {"nan", "inf", "1e308", "-1e30"}) out.push_back({v, withvalue(ls, l, begin, end, v)});
+  out.push_back({"letter", withvalue(ls, l, begin, end, word.substr(0, word.size() - 1) + "x")});
+  std::string nul = good;
+  const std::vector<std::string> head(ls.begin(), ls.begin() + l);
+  nul[joined(head).size() + begin] = '\0';
+  out.push_back({"NUL", nul});
+  // Cut inside the value: the rest of the file is lost.
+  out.push_back({"cut", joined(head) + line.substr(0, begin + (end - begin + 1) / 2)});
+  return out;
 }
 
 }  // namespace damagedrun
