@@ -703,7 +703,9 @@ void Identification::run(std::string& grp, int iord, bool origin) {
   prepare();
   std::string s;
   bool ok = true;
-  if (crsystem0 != 2) {
+  // A code 2 keeps the letter of the given symbol; a blank one is found as for any other code.
+  if (crsystem0 == 2 && !grp.empty() && grp[0] != ' ') L_ = grp[0];
+  if (L_ == ' ') {
     std::string lat;
     findsmbcentr(lat, isw_);
     L_ = lat[0];

@@ -198,6 +198,22 @@ TEST(FindSmbSg, MonoclinicAxisMustAgreeWithTheCell) {
   consolecapturestop();
 }
 
+// A structure read with the crystal-system code 2 and named from a blank text (as the CIF
+// writer names it) still gets its lattice letter; a given letter is kept.
+TEST(FindSmbSg, CodeTwoTakesTheLetterFromTheCentringOrTheText) {
+  group({"x y z", "-x y+1/2 -z+1/2"}, 1, 3, {5.f, 6.f, 7.f, 90.f, 104.f, 90.f});
+  symm.CrSystem = 2;
+  EXPECT_EQ(named(), "P21/c");
+  EXPECT_EQ(symm.SpaceGroupNumber, 14);
+  group({"x y z", "-x y+1/2 -z+1/2"}, 1, 3, {5.f, 6.f, 7.f, 90.f, 104.f, 90.f});
+  symm.CrSystem = 2;
+  std::string grp = "P";
+  grp.resize(60, ' ');
+  findsmbsg(grp, 0, 1);
+  EXPECT_EQ(grp.substr(0, grp.find_last_not_of(' ') + 1), "P21/c");
+  consolecapturestop();
+}
+
 TEST(FindSmbSg, RhombohedralAxesAreNotNamed) {
   group({"x y z", "z x y", "y z x"}, 2, 3, {6.f, 6.f, 6.f, 80.f, 80.f, 80.f});
   EXPECT_EQ(named(), "???");

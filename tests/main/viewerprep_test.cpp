@@ -196,13 +196,14 @@ struct ViewerRun : toolrun::Run {
   void go(const std::string& commands) { Run::go("p21c", commands); }
 };
 
-// With the names in order the tool goes on to the output (its writer is not built here and
-// says so); afterwards .m40 is as it was and no work file is left.
+// With the names in order the tool writes the viewer's file and ends cleanly; afterwards .m40 is
+// as it was and no work file is left.
 TEST(GraphicViewer, FilesAsBefore) {
   ViewerRun r;
   const std::string m40 = testrun::slurp(r.s.work / "p21c.m40");
   r.go("Tools->Graphic viewer\n");
-  EXPECT_NE(r.out.find("trm4050"), std::string::npos) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Atoms names don't have form"), std::string::npos) << r.out;
   EXPECT_EQ(testrun::slurp(r.s.work / "p21c.m40"), m40);
   EXPECT_FALSE(fs::exists(r.s.work / "p21c.l40"));
