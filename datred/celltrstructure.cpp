@@ -99,7 +99,7 @@ bool transformoperators(const float* r, const float* ri) {
 
 // The centring vectors in the new cell; returns the ratio of the old count to the new one.
 float transformcentring(const float* ri, const float* r3i, float det3) {
-  const int nd = modul.NDim, kp = metrics.KPhase;
+  const int kp = metrics.KPhase;
   const int nold = symm.NLattVec;
   int m = nold;
   centringimages(ri, m);

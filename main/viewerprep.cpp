@@ -273,7 +273,7 @@ void strtostandsetting() {
       for (int k = 1; k <= 3; ++k) cm4.AtX(k, i) += s[k - 1];
   if (symm.ICentro == 1) {
     // An integral 2s is a lattice translation: the centre stays at the origin.
-    float d[6];
+    float d[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
     for (int k = 0; k < n; ++k) d[k] = 2.f * s[k];
     od0do1(d, d, n);
     normcentr(d);
