@@ -73,6 +73,7 @@ void finishtype(M50Reader& r, int t, int p, const bool* occurred) {
                  std::string(usedpart(atomy.AtTypeFull(t, p))) + " hasn't been defined",
              "", r.listing, 2);
   }
+  atomy.AtTypeName(t, p).assign(2, ' ');  // the symbol's field, whatever was there before
   getpureattype(atomy.AtTypeFull(t, p), atomy.AtTypeName(t, p));
   if (atomy.RadType(1) == 1) {
     atomy.AtNumber(t, p) = atomy.FFBasic(1, t, p);

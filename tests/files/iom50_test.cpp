@@ -75,6 +75,14 @@ TEST_F(Iom50, TheExampleRewritesUnchanged) {
   EXPECT_EQ(write(), example);
 }
 
+// The element symbol fills its two-character field, whatever an earlier caller left in it.
+TEST_F(Iom50, ElementSymbolTakesItsWholeField) {
+  atomy.AtTypeName(1, 1) = "F";
+  usefixture("tworad.m50");
+  EXPECT_EQ(read(), "");
+  EXPECT_EQ(atomy.AtTypeName(1, 1), "Fe");
+}
+
 TEST_F(Iom50, TwoRadiationsOnePhase) {
   usefixture("tworad.m50");
   read();
