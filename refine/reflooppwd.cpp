@@ -100,30 +100,37 @@ struct PhaseView {
   int ndimi = 0, strain = 0, prefor = 0;
 };
 
-// A point waiting for its profile: the contributions of the ring at it, and what the
+// A point waiting for its profile: the part of the ring to look at, and what the
 // computation gives.
 struct Point {
   int i = 0;
   float th2 = 0.f, a = 1.f, sr = 1.f, dsr[2] = {0.f, 0.f}, yb = 0.f;
-  int contr0 = 0, contr1 = 0;  // its contributions in the block
-  size_t basis = 0;           // its background basis values in the block
+  size_t live0 = 0, live1 = 0;  // the reflections of the ring at the point (Block::live)
+  size_t basis = 0;             // its background basis values in the block
+  // Set by the thread: its contributions in that thread's list.
+  int thread = 0;
+  size_t contr0 = 0, contr1 = 0;
+  bool maskstop = false;  // the scan ended before the last reflection of the ring
 };
 
+// Kept from pass to pass, so that the buffers are not made anew.
 struct Block {
   std::vector<Point> points;
-  std::vector<Contribution> contr;
   std::vector<float> basis;
-  std::vector<float> derivs;  // the compressed vectors of the points, NPar each
+  std::vector<float> derivs;  // the compressed vectors of the points, NPar + 1 each (1-based)
+  std::vector<std::vector<Contribution>> contr;  // per thread
+  // The filing numbers of the reflections in the ring in its order, from the pass's start.
+  std::vector<int> live;
   // Slots released since the block began: their results are written after the points
   // before the release (first: the count of those points).
   std::vector<std::pair<size_t, int>> released;
   void clear() {
     points.clear();
-    contr.clear();
     basis.clear();
     released.clear();
   }
 };
+Block block;
 
 struct Pass {
   bool deriv = false, closing = false, atoms = false, simul = false;
@@ -155,7 +162,6 @@ struct Pass {
   std::vector<int> from;
   bool threaded = false;  // the points on the threads (no derivative test or print, no equation)
   PhaseView views[MaxPhase + 1];
-  Block block;
   int nreleased = 0;  // slots released since the last block was computed
   // Profile sums of the pass.
   double sdy = 0., syo = 0., syob = 0., swdy2 = 0., swyo2 = 0., swyob2 = 0.;
@@ -670,10 +676,38 @@ bool pointsums(Pass& ps, float th2, float yo, float yc, float yb, float sig, con
   return true;
 }
 
-// The profile of point k of the block and its compressed derivative vector, on a thread:
-// the same operations in the same order as the serial scan.
-void pointprofile(const Pass& ps, Block& b, size_t k, PwdrPeak& pk, float* pd, float* packed) {
-  const Point& pt = b.points[k];
+// The contributions, the profile and the compressed derivative vector of point k of the block
+// on thread t: the same operations in the same order as the serial scan.
+void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float* pd, float* packed) {
+  Point& pt = b.points[k];
+  std::vector<Contribution>& contr = b.contr[static_cast<size_t>(t)];
+  pt.thread = t;
+  pt.contr0 = contr.size();
+  const float th2 = pt.th2;
+  int mask = ps.phasemask;
+  for (size_t m = pt.live0; m < pt.live1 && !pt.maskstop; ++m) {
+    const int s = (b.live[m] - 1) % Store + 1;
+    const Slot& sl = ps.slots[static_cast<size_t>(s)];
+    if (th2 > sl.high) continue;
+    for (int c = 1; c <= ps.ncomp; ++c) {
+      if (!sl.prepared[c - 1]) continue;
+      const float lo = pwdr.RangeSlot(1, c, s), hi = pwdr.RangeSlot(2, c, s);
+      if (th2 < lo) {
+        if (c == 1) {
+          mask -= 1 << (sl.phase - 1);
+          if (mask < 1) {
+            pt.maskstop = true;
+            break;
+          }
+        }
+        continue;
+      }
+      if (th2 > hi) continue;
+      Contribution& ct = contr.emplace_back(Contribution{s, c});
+      if (c == 1) ct.side = th2 <= 0.5f * (lo + hi) ? 1 : 2;
+    }
+  }
+  pt.contr1 = contr.size();
   const size_t np = ps.places.size();
   const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
   const float sr = pt.sr, yb = pt.yb;
@@ -683,8 +717,8 @@ void pointprofile(const Pass& ps, Block& b, size_t k, PwdrPeak& pk, float* pd, f
     for (int n = 1; n <= nbckg; ++n) pd[pwdc.IBackgPwd + n - 1] = b.basis[pt.basis + static_cast<size_t>(n - 1)];
   }
   float yc = yb;
-  for (int m = pt.contr0; m < pt.contr1; ++m) {
-    Contribution& ct = b.contr[static_cast<size_t>(m)];
+  for (size_t m = pt.contr0; m < pt.contr1; ++m) {
+    Contribution& ct = contr[m];
     const int s = ct.slot, c = ct.comp;
     const Slot& sl = ps.slots[static_cast<size_t>(s)];
     const PhaseView& v = ps.views[sl.phase];
@@ -725,16 +759,18 @@ void pointprofile(const Pass& ps, Block& b, size_t k, PwdrPeak& pk, float* pd, f
 // The points of the block computed on the threads, then their sums in order with the results
 // of the slots released between them; false when the pass ended (result set).
 bool computeblock(Pass& ps) {
-  Block& b = ps.block;
+  Block& b = block;
   ps.nreleased = 0;
   const size_t n = b.points.size();
   if (ps.deriv) b.derivs.resize(n * (ps.refined.size() + 1));
   const int nt = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(normeq.NThreads, 1)), (n + 63) / 64));
+  if (b.contr.size() < static_cast<size_t>(nt)) b.contr.resize(static_cast<size_t>(nt));
   auto work = [&](int t) {
     PwdrPeak pk;
     std::vector<float> pd(ps.deriv ? NPwdPar + 1 : 0), packed(ps.deriv ? ps.places.size() : 0);
+    b.contr[static_cast<size_t>(t)].clear();
     for (size_t k = static_cast<size_t>(t); k < n; k += static_cast<size_t>(nt))
-      pointprofile(ps, b, k, pk, pd.data(), packed.data());
+      pointprofile(ps, b, k, t, pk, pd.data(), packed.data());
   };
   if (nt <= 1) {
     work(0);
@@ -751,10 +787,17 @@ bool computeblock(Pass& ps) {
   for (size_t k = 0; k < n; ++k) {
     released(k);
     const Point& pt = b.points[k];
-    const Contribution* c0 = b.contr.data() + pt.contr0;
-    const Contribution* c1 = b.contr.data() + pt.contr1;
+    const Contribution* c0 = b.contr[static_cast<size_t>(pt.thread)].data() + pt.contr0;
+    const Contribution* c1 = c0 + (pt.contr1 - pt.contr0);
     for (const Contribution* c = c0; c != c1; ++c)
       if (c->comp == 1) ++ps.slots[static_cast<size_t>(c->slot)].npoints;
+    const int ncontr = static_cast<int>(c1 - c0);
+    if (!pt.maskstop && ps.atoms && ncontr >= Ring && !contribwarned) {
+      contribwarned = true;
+      fechybne(-1.f, -1.f, "the maximal number of " + std::to_string(Ring) + " contributions exceeded", "", 0, 3);
+      units.ErrFlag = 0;
+    }
+    ps.maxcontr = std::max(ps.maxcontr, ncontr);
     if (pointsums(ps, pt.th2, pwdp.YoPwd(pt.i), pwdp.YcPwd(pt.i), pt.yb, pwdp.YsPwd(pt.i), c0, c1) && ps.deriv) {
       sumarefineobs(b.derivs.data() + k * (ps.refined.size() + 1), refl.wt, refl.dy);
     }
@@ -767,7 +810,7 @@ bool computeblock(Pass& ps) {
 // Steps 13 to 22 with the profile of the points on the threads: the points are read and the
 // ring moved on here, their profile computed a block at a time.
 bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
-  Block& b = ps.block;
+  Block& b = block;
   b.clear();
   ps.nreleased = 0;
   const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
@@ -781,7 +824,8 @@ bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
   // The filing numbers of the reflections in the ring in its order (the first active one is
   // ps.first) from head on; one passed at the front stays passed when the points ascend, and
   // is no more looked at.
-  std::vector<int> live;
+  std::vector<int>& live = b.live;
+  live.clear();
   for (int q = ps.first; q < ps.first + ps.active; ++q) live.push_back(q);
   size_t head = 0;
   bool ascending = true;
@@ -832,44 +876,11 @@ bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
         continue;
       }
     }
-    // The contributions of the ring at the point.
-    pt.contr0 = static_cast<int>(b.contr.size());
-    int mask = ps.phasemask;
-    bool maskstop = false;
-    for (size_t m = head; m < live.size(); ++m) {
-      const int s = (live[m] - 1) % Store + 1;
-      const Slot& sl = ps.slots[static_cast<size_t>(s)];
-      if (th2 > sl.high) {
-        if (ascending && m == head) ++head;
-        continue;
-      }
-      for (int c = 1; c <= ps.ncomp; ++c) {
-        if (!sl.prepared[c - 1]) continue;
-        const float lo = pwdr.RangeSlot(1, c, s), hi = pwdr.RangeSlot(2, c, s);
-        if (th2 < lo) {
-          if (c == 1) {
-            mask -= 1 << (sl.phase - 1);
-            if (mask < 1) {
-              maskstop = true;
-              break;
-            }
-          }
-          continue;
-        }
-        if (th2 > hi) continue;
-        Contribution& k = b.contr.emplace_back(Contribution{s, c});
-        if (c == 1) k.side = th2 <= 0.5f * (lo + hi) ? 1 : 2;
-      }
-      if (maskstop) break;
-    }
-    pt.contr1 = static_cast<int>(b.contr.size());
-    const int ncontr = pt.contr1 - pt.contr0;
-    if (!maskstop && ps.atoms && ncontr >= Ring && !contribwarned) {
-      contribwarned = true;
-      fechybne(-1.f, -1.f, "the maximal number of " + std::to_string(Ring) + " contributions exceeded", "", 0, 3);
-      units.ErrFlag = 0;
-    }
-    ps.maxcontr = std::max(ps.maxcontr, ncontr);
+    // The thread looks at the reflections of the ring from the first not yet passed.
+    while (ascending && head < live.size() && th2 > ps.slots[static_cast<size_t>((live[head] - 1) % Store + 1)].high)
+      ++head;
+    pt.live0 = head;
+    pt.live1 = live.size();
     pt.basis = b.basis.size();
     b.basis.insert(b.basis.end(), basis + 1, basis + 1 + nbckg);
     b.points.push_back(pt);
