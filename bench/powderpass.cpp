@@ -3,13 +3,16 @@
 // a 10-term Legendre background and 60 refined parameters (32 profile, background, scale and
 // fraction parameters, and 28 structure places that every contribution carries). The
 // intensities come from the reflection file; the pass with derivatives and the closing pass
-// (which writes .prf, .m90, .m80 and the reflection list) are timed on one core in CPU seconds.
-#include <time.h>
+// (which writes .prf, .m90, .m80 and the reflection list) are timed by the wall clock on 1, 2
+// and 4 threads, five runs each (best and median), and every thread count must give the same
+// profile and normal equations bit for bit.
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,10 +48,8 @@ using namespace vorn;
 
 namespace {
 
-double cpunow() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 constexpr int NPoints = 100000;
@@ -184,9 +185,9 @@ double pass(const std::string& dir, bool closing) {
     unitwrite(78, "(2i5)", {1, 1});
   }
   int stop = 0, list = 60, result = 0;
-  const double t0 = cpunow();
+  const double t0 = now();
   reflooppwd(stop, list, result);
-  const double t = cpunow() - t0;
+  const double t = now() - t0;
   for (int u : {60, 77, 91}) unitclose(u);
   // Back from the internal form of the scales for the next pass.
   scal.Scale(1) = 100.f * std::sqrt(std::max(scal.Scale(1), 0.f));
@@ -208,15 +209,50 @@ int main() {
     pwdp.YoPwd(i) = std::max(pwdp.YcPwd(i) * (1.f + 0.02f * std::sin(0.37f * float(i))), 1.f);
     pwdp.YsPwd(i) = 0.f;
   }
-  double best[2] = {1e30, 1e30};
-  for (int r = 0; r < 3; ++r) {
-    best[0] = std::min(best[0], pass(dir, false));
-    best[1] = std::min(best[1], pass(dir, true));
-  }
+  constexpr int Runs = 5;
+  const int counts[3] = {1, 2, 4};
+  double times[3][2][Runs];
+  std::vector<double> a1, b1;
+  std::vector<float> yc1;
+  bool same = true;
+  for (int r = 0; r < Runs; ++r)
+    for (int k = 0; k < 3; ++k) {
+      normeq.NThreads = counts[k];
+      times[k][0][r] = pass(dir, false);
+      if (r == 0) {
+        // The normal equations and the profile of the derivative pass.
+        std::vector<double> a(normeq.A), b(normeq.b);
+        std::vector<float> yc(static_cast<size_t>(pwdp.NPnts));
+        for (int i = 1; i <= pwdp.NPnts; ++i) yc[static_cast<size_t>(i - 1)] = pwdp.YcPwd(i);
+        if (k == 0) {
+          a1 = a;
+          b1 = b;
+          yc1 = yc;
+        } else if (a != a1 || b != b1 || std::memcmp(yc.data(), yc1.data(), yc.size() * sizeof(float)) != 0) {
+          same = false;
+        }
+      }
+      times[k][1][r] = pass(dir, true);
+    }
   consolecapturestop();
   std::printf("points used: %d\n", rfact.NPwdPoints);
-  std::printf("derivative pass: %.3f s (target <= 2 s)\n", best[0]);
-  std::printf("closing pass:    %.3f s (target <= 1 s)\n", best[1]);
+  std::printf("normal equations and profile equal on 1, 2 and 4 threads: %s\n", same ? "yes" : "NO");
+  double best[3][2], median[3][2];
+  for (int k = 0; k < 3; ++k)
+    for (int m = 0; m < 2; ++m) {
+      double* t = times[k][m];
+      std::sort(t, t + Runs);
+      best[k][m] = t[0];
+      median[k][m] = t[Runs / 2];
+    }
+  const char* what[2] = {"derivative pass", "closing pass   "};
+  for (int m = 0; m < 2; ++m)
+    for (int k = 0; k < 3; ++k)
+      std::printf("%s, %d thread%s: best %.3f s, median %.3f s%s\n", what[m], counts[k], counts[k] > 1 ? "s" : " ",
+                  best[k][m], median[k][m], k == 0 ? (m == 0 ? " (target <= 2 s)" : " (target <= 1 s)") : "");
+  for (int m = 0; m < 2; ++m)
+    std::printf("%s, 4 threads vs 1 by wall clock: best %.2fx, median %.2fx (target >= 2.5x)\n", what[m],
+                best[0][m] / best[2][m], median[0][m] / median[2][m]);
   std::filesystem::remove_all(dir);
-  return 0;
+  return same ? 0 : 1;
 }

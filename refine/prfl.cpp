@@ -55,11 +55,11 @@ void makenodeset(int set) {
 
 // Finger, Cox & Jephcoat, J. Appl. Cryst. 27 (1994) 892: the symmetric profile convolved with
 // the axial-divergence weight over 2phi from the minimum angle to 2theta.
-float axialdivergence(float x, bool deriv) {
-  const int ph = metrics.KPhase;
+float axialdivergence(PwdrPeak& pk, const PrflPhase& phase, float x, bool deriv) {
+  const int ph = phase.phase;
   const float sl = pwdc.AsymPar(1, ph), hl = pwdc.AsymPar(2, ph);
   const float p = sl + hl, m = sl - hl;
-  const float th2 = pwdr.Th2, c2 = pwdr.Cos2Th, c2q = pwdr.Cos2ThQ;
+  const float th2 = pk.Th2, c2 = pk.Cos2Th, c2q = pk.Cos2ThQ;
   const float ac2 = std::fabs(c2);
 
   bool inflection = true;
@@ -84,8 +84,8 @@ float axialdivergence(float x, bool deriv) {
   // Node count from the extent of the weight in hundredths of a degree.
   const float deg = 180.f / Pi;
   const float extent = 100.f * std::fabs(th2 - phim) * deg;
-  const float kf = pwdr.Gamma <= 0.f ? 4.f * extent
-                                     : std::max(0.2f * extent / (100.f * pwdr.Gamma * deg), 4.f * extent);
+  const float kf = pk.Gamma <= 0.f ? 4.f * extent
+                                   : std::max(0.2f * extent / (100.f * pk.Gamma * deg), 4.f * extent);
   const int K = static_cast<int>(std::min(kf, 1.0e6f));
   int set = NNodeSets - 1;
   for (int i = 0; i < NNodeSets; ++i)
@@ -115,7 +115,7 @@ float axialdivergence(float x, bool deriv) {
     const bool inside = inflection && std::fabs(phi - phim) <= reachi;
     const float W = (inside ? p * h - 1.f : 2.f * small * h) / cphi;
     float f = 0.f, dfdx = 0.f, dfds2 = 0.f, dfdgl = 0.f;
-    pvoigt(x + back, f, dfdx, dfds2, dfdgl);
+    pvoigt(pk, phase, x + back, f, dfdx, dfds2, dfdgl);
     const double ww = double(w) * W;
     sw += ww;
     sf += ww * f;
@@ -145,30 +145,40 @@ float axialdivergence(float x, bool deriv) {
 
   if (sw == 0.0) {
     float f = 0.f, dfdx = 0.f, dfds2 = 0.f, dfdgl = 0.f;
-    pvoigt(x, f, dfdx, dfds2, dfdgl);
+    pvoigt(pk, phase, x, f, dfdx, dfds2, dfdgl);
     if (deriv) {
-      pwdr.DPDx = dfdx;
-      pwdr.DPDSigma2 = dfds2;
-      pwdr.DPDGammaL = dfdgl;
-      pwdr.AsymFactor(1) = pwdr.AsymFactor(2) = 0.f;
+      pk.DPDx = dfdx;
+      pk.DPDSigma2 = dfds2;
+      pk.DPDGammaL = dfdgl;
+      pk.AsymFactor(1) = pk.AsymFactor(2) = 0.f;
     }
     return f;
   }
   if (deriv) {
-    pwdr.DPDx = float(sdx / sw);
-    pwdr.DPDSigma2 = float(sds2 / sw);
-    pwdr.DPDGammaL = float(sdgl / sw);
-    for (int j = 0; j < 2; ++j) pwdr.AsymFactor(j + 1) = float((sw * (saf[j] - sphi) - sf * sa[j]) / (sw * sw));
+    pk.DPDx = float(sdx / sw);
+    pk.DPDSigma2 = float(sds2 / sw);
+    pk.DPDGammaL = float(sdgl / sw);
+    for (int j = 0; j < 2; ++j) pk.AsymFactor(j + 1) = float((sw * (saf[j] - sphi) - sf * sa[j]) / (sw * sw));
   }
   return float(sf / sw);
 }
 
 }  // namespace
 
-void pvoigt(float x, float& f, float& dfdx, float& dfds2, float& dfdgl) {
-  const int shape = pwdc.ProfFun;
-  const float gamma = pwdr.Gamma, s2 = pwdr.Sigma2, eta = pwdr.Eta;
-  const bool deriv = klicer.WithDeriv != 0;
+PrflPhase prflphase() {
+  PrflPhase ph;
+  ph.phase = metrics.KPhase;
+  ph.proffun = pwdc.ProfFun;
+  ph.asymm = pwdc.Asymm;
+  ph.nasympar = pwdc.NAsymPar;
+  ph.deriv = klicer.WithDeriv != 0;
+  return ph;
+}
+
+void pvoigt(const PwdrPeak& pk, const PrflPhase& ph, float x, float& f, float& dfdx, float& dfds2, float& dfdgl) {
+  const int shape = ph.proffun;
+  const float gamma = pk.Gamma, s2 = pk.Sigma2, eta = pk.Eta;
+  const bool deriv = ph.deriv;
   const bool lorentz = shape == 2 || shape == 3;
   const bool gauss = shape == 1 || shape == 3;
   if (gamma <= 0.f) {
@@ -200,32 +210,36 @@ void pvoigt(float x, float& f, float& dfdx, float& dfds2, float& dfdgl) {
     dGx = s2 != 0.f ? -x * G * (1.f - eta) / s2 : 0.f;
   }
   dfdx = dGx + (lorentz ? eta * dLx : 0.f);
-  dfds2 = gauss && pwdr.SigmaG != 0.f
-              ? (pwdr.DGammaDGG * (etaGp + dGG) + pwdr.DEtaDGG * (L - G)) * SqrtTwoLn2 / pwdr.SigmaG
+  dfds2 = gauss && pk.SigmaG != 0.f
+              ? (pk.DGammaDGG * (etaGp + dGG) + pk.DEtaDGG * (L - G)) * SqrtTwoLn2 / pk.SigmaG
               : 0.f;
-  dfdgl = lorentz ? pwdr.DGammaDGL * (etaGp + dGG) + pwdr.DEtaDGL * (L - G) : 0.f;
+  dfdgl = lorentz ? pk.DGammaDGL * (etaGp + dGG) + pk.DEtaDGL * (L - G) : 0.f;
 }
 
-float prfl(float dx) {
-  const bool deriv = klicer.WithDeriv != 0;
-  pwdr.DPDSigma2 = pwdr.DPDGammaL = pwdr.DPDx = pwdr.DPDDelta = 0.f;
-  const float x = dx + pwdr.Shift;
-  const int asymm = pwdc.Asymm;
-  if (asymm == 3) return axialdivergence(x, deriv);
+void pvoigt(float x, float& f, float& dfdx, float& dfds2, float& dfdgl) {
+  pvoigt(pwdr, prflphase(), x, f, dfdx, dfds2, dfdgl);
+}
+
+float prfl(PwdrPeak& pk, const PrflPhase& phase, float dx) {
+  const bool deriv = phase.deriv;
+  pk.DPDSigma2 = pk.DPDGammaL = pk.DPDx = pk.DPDDelta = 0.f;
+  const float x = dx + pk.Shift;
+  const int asymm = phase.asymm;
+  if (asymm == 3) return axialdivergence(pk, phase, x, deriv);
 
   float P = 0.f;
   float f = 0.f, dfdx = 0.f, dfds2 = 0.f, dfdgl = 0.f;
   if (asymm == 2) {
     // Berar-Baldinozzi: f times A(z) = 1 + sum g(i)(z) a(i), z = x/Gamma.
-    pvoigt(x, f, dfdx, dfds2, dfdgl);
-    const int ph = metrics.KPhase;
-    const float gamma = pwdr.Gamma;
+    pvoigt(pk, phase, x, f, dfdx, dfds2, dfdgl);
+    const int ph = phase.phase;
+    const float gamma = pk.Gamma;
     const float z = gamma > 0.f ? x / gamma : 0.f;
     const float z2 = z * z;
     int ierr = 0;
     const float ez = expvorn(-z2, ierr);
     float A = 1.f, dAdz = 0.f, hk = 0.f, dhk = 0.f;
-    const int npar = std::min(pwdc.NAsymPar, NPwdAsymFactor);
+    const int npar = std::min(phase.nasympar, NPwdAsymFactor);
     for (int i = 1; i <= npar; ++i) {
       float scale = i >= 5 ? std::pow(0.1f, float((i - 3) / 2)) : 1.f;
       if (i % 2 == 1) {
@@ -234,49 +248,51 @@ float prfl(float dx) {
         hk = -z * ez * polbyhorn(z2, HermOdd[kk - 1], kk);
         dhk = ez * polbyhorn(z2, HermEven[kk - 1], kk + 1);
       }
-      const float trig = i % 2 == 1 ? pwdr.CotTh : pwdr.Cot2Th;
+      const float trig = i % 2 == 1 ? pk.CotTh : pk.Cot2Th;
       const float g = hk * trig * scale;
-      pwdr.AsymFactor(i) = g;
+      pk.AsymFactor(i) = g;
       A += g * pwdc.AsymPar(i, ph);
       dAdz += dhk * trig * scale * pwdc.AsymPar(i, ph);
     }
-    pwdr.AsymNorm = A;
+    pk.AsymNorm = A;
     if (deriv) {
       // A moves with the argument and with the width through z.
       const float dAdx = gamma > 0.f ? dAdz / gamma : 0.f;
       const float dAdGamma = gamma > 0.f ? -dAdz * z / gamma : 0.f;
-      pwdr.DPDx = A * dfdx + f * dAdx;
-      pwdr.DPDSigma2 = A * dfds2 + (pwdr.SigmaG != 0.f ? f * dAdGamma * pwdr.DGammaDGG * SqrtTwoLn2 / pwdr.SigmaG
-                                                       : 0.f);
-      pwdr.DPDGammaL = A * dfdgl + f * dAdGamma * pwdr.DGammaDGL;
-      for (int i = 1; i <= npar; ++i) pwdr.AsymFactor(i) *= f;
+      pk.DPDx = A * dfdx + f * dAdx;
+      pk.DPDSigma2 = A * dfds2 + (pk.SigmaG != 0.f ? f * dAdGamma * pk.DGammaDGG * SqrtTwoLn2 / pk.SigmaG
+                                                   : 0.f);
+      pk.DPDGammaL = A * dfdgl + f * dAdGamma * pk.DGammaDGL;
+      for (int i = 1; i <= npar; ++i) pk.AsymFactor(i) *= f;
     }
     return f * A;
   }
 
   // Simpson's rule over the offsets delta t, t = (i - 1)^2/(2n)^2; no asymmetry is one point.
-  const int npts = std::max(1, pwdr.NSimpson);
+  const int npts = std::max(1, pk.NSimpson);
   for (int i = 1; i <= npts; ++i) {
     const float w = i == 1 || i == npts ? 1.f : i % 2 == 0 ? 4.f : 2.f;
-    const float t = float(i - 1) * float(i - 1) / pwdr.Simpson2n2;
-    pvoigt(x + pwdr.Delta * t, f, dfdx, dfds2, dfdgl);
+    const float t = float(i - 1) * float(i - 1) / pk.Simpson2n2;
+    pvoigt(pk, phase, x + pk.Delta * t, f, dfdx, dfds2, dfdgl);
     P += w * f;
     if (deriv) {
-      pwdr.DPDxTerm = dfdx;
-      pwdr.DPDSigma2 += w * dfds2;
-      pwdr.DPDGammaL += w * dfdgl;
-      pwdr.DPDx += w * dfdx;
-      pwdr.DPDDelta += w * dfdx * t;
+      pk.DPDxTerm = dfdx;
+      pk.DPDSigma2 += w * dfds2;
+      pk.DPDGammaL += w * dfdgl;
+      pk.DPDx += w * dfdx;
+      pk.DPDDelta += w * dfdx * t;
     }
   }
-  const float norm = pwdr.AsymNorm;
+  const float norm = pk.AsymNorm;
   if (deriv) {
-    pwdr.DPDSigma2 *= norm;
-    pwdr.DPDGammaL *= norm;
-    pwdr.DPDx *= norm;
-    pwdr.DPDDelta *= norm;
+    pk.DPDSigma2 *= norm;
+    pk.DPDGammaL *= norm;
+    pk.DPDx *= norm;
+    pk.DPDDelta *= norm;
   }
   return P * norm;
 }
+
+float prfl(float dx) { return prfl(pwdr, prflphase(), dx); }
 
 }  // namespace vorn

@@ -8,12 +8,17 @@
 namespace vorn {
 
 constexpr int MaxPwdSlot = 2000;    // reflection slots of the ring
+// Slots kept beyond the ring: a reflection the ring has let go stays filed until this many
+// more have been read, so that points not yet computed can still use it.
+constexpr int PwdSlotSpare = 512;
+constexpr int MaxPwdSlotStore = MaxPwdSlot + PwdSlotSpare;
 constexpr int NPwdPar = 539;        // powder parameter numbers: 39 of all phases, 100 per phase
 constexpr int NPwdAsymFactor = 12;
 // One hundredth of a degree in radians: the unit of the profile parameters.
 constexpr float PwdUnit = 0.01f * 3.14159265f / 180.f;
 
-struct Pwdr {
+// The peak being computed: a thread of the profile pass has its own.
+struct PwdrPeak {
   float Th2 = 0.f;             // 2theta of the component
   float RangeLow = 0.f, RangeHigh = 0.f;
   float GammaL = 0.f;          // Lorentzian full width
@@ -40,19 +45,22 @@ struct Pwdr {
   float Cos2Th = 0.f;
   float Cos2ThQ = 0.f;         // cos^2 2theta
   Arr1<float, NPwdAsymFactor> AsymFactor;  // dP/d(asymmetry parameter i)
-  int Slot = 0;                // 1..MaxPwdSlot in the pass, 0 outside
+};
+
+struct Pwdr : PwdrPeak {
+  int Slot = 0;                // 1..MaxPwdSlotStore in the pass, 0 outside
   int Component = 0;           // wavelength component 1 or 2; 0 files nothing in the slots
 
   // Per component and slot.
-  Arr2<float, 2, MaxPwdSlot> YSlot, Th2Slot, DeltaSlot, ShiftSlot, Asym1Slot, Asym2Slot;
-  Arr3<float, 2, 2, MaxPwdSlot> RangeSlot;  // lower and upper end
-  Arr2<int, 2, MaxPwdSlot> NSimpsonSlot;
-  Arr2<float, 2, MaxPwdSlot> SigmaGSlot, GammaSlot, Sigma2Slot, EtaSlot;
-  Arr2<float, 2, MaxPwdSlot> DEtaDGGSlot, DEtaDGLSlot, DGammaDGGSlot, DGammaDGLSlot;
+  Arr2<float, 2, MaxPwdSlotStore> YSlot, Th2Slot, DeltaSlot, ShiftSlot, Asym1Slot, Asym2Slot;
+  Arr3<float, 2, 2, MaxPwdSlotStore> RangeSlot;  // lower and upper end
+  Arr2<int, 2, MaxPwdSlotStore> NSimpsonSlot;
+  Arr2<float, 2, MaxPwdSlotStore> SigmaGSlot, GammaSlot, Sigma2Slot, EtaSlot;
+  Arr2<float, 2, MaxPwdSlotStore> DEtaDGGSlot, DEtaDGLSlot, DGammaDGGSlot, DGammaDGLSlot;
   // By powder parameter number, component and slot: derivatives of the profile argument, of
   // sigmaG^2 and of GammaL (and the relative preferred-orientation derivatives); and the
   // GammaL derivatives of the strain terms.
-  Arr3<float, NPwdPar, 2, MaxPwdSlot> DerPos, DerLorentz;
+  Arr3<float, NPwdPar, 2, MaxPwdSlotStore> DerPos, DerLorentz;
 };
 extern Pwdr pwdr;
 void resetpwdr();

@@ -2,6 +2,9 @@
 // in 2theta) are prepared once when read and held in a ring of MaxPwdSlot slots until the
 // profile has passed them; each point sums background and the peaks that reach it, with the
 // derivatives of every refined parameter, into the normal equations and the profile R sums.
+// The profile of the points is computed on the program's threads in blocks of points that
+// share the ring; their sums are then taken point by point in order, so the pass gives the
+// same result on any number of threads.
 #include "refine/reflooppwd.h"
 
 #include <algorithm>
@@ -45,13 +48,16 @@
 #include "refine/setproffun.h"
 #include "refine/sfcalc.h"
 #include "refine/testder.h"
+#include "refine/threadpool.h"
 #include "toolkit/feflowchart.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr int Ring = MaxPwdSlot;
+constexpr int Ring = MaxPwdSlot;       // reflections in the ring
+constexpr int Store = MaxPwdSlotStore;  // slots filed in turn: a released one stays for a while
+constexpr int BlockPoints = 2048;       // points computed on the threads at a time
 constexpr float Deg = 57.2957795f;
 constexpr float Rad = 1.f / Deg;
 constexpr int NClearDerivs = 27039;  // overall and powder places, cleared per reflection
@@ -75,17 +81,56 @@ struct Slot {
   float fsq1 = 0.f;           // |F|^2 / s1
   float ac = 0.f, bc = 0.f, a0q = 0.f, b0q = 0.f, ext = 1.f;
   float mpsum[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
-  int npoints = 0, side = 0, sideflag = 0;
-  float fraction = 0.f;
+  int npoints = 0, side = 0;
   double sve = 0., sve2 = 0., sv = 0., svf2 = 0.;
   float nused = 0.f;
 };
 
-// One contribution at the current point.
+// One contribution at the current point: side 1 or 2 of its component 1 below or above the
+// middle of its range, fraction its profile value relative to the one at its own 2theta.
 struct Contribution {
   int slot, comp;
-  float c;
+  int side = 0;
+  float fraction = 0.f;
 };
+
+// What the profile of a peak and its derivatives read of the peak's phase.
+struct PhaseView {
+  PrflPhase prfl;
+  int ndimi = 0, strain = 0, prefor = 0;
+};
+
+// A point waiting for its profile: the part of the ring to look at, and what the
+// computation gives.
+struct Point {
+  int i = 0;
+  float th2 = 0.f, a = 1.f, sr = 1.f, dsr[2] = {0.f, 0.f}, yb = 0.f;
+  size_t live0 = 0, live1 = 0;  // the reflections of the ring at the point (Block::live)
+  size_t basis = 0;             // its background basis values in the block
+  // Set by the thread: its contributions in that thread's list.
+  int thread = 0;
+  size_t contr0 = 0, contr1 = 0;
+  bool maskstop = false;  // the scan ended before the last reflection of the ring
+};
+
+// Kept from pass to pass, so that the buffers are not made anew.
+struct Block {
+  std::vector<Point> points;
+  std::vector<float> basis;
+  std::vector<float> derivs;  // the compressed vectors of the points, NPar + 1 each (1-based)
+  std::vector<std::vector<Contribution>> contr;  // per thread
+  // The filing numbers of the reflections in the ring in its order, from the pass's start.
+  std::vector<int> live;
+  // Slots released since the block began: their results are written after the points
+  // before the release (first: the count of those points).
+  std::vector<std::pair<size_t, int>> released;
+  void clear() {
+    points.clear();
+    basis.clear();
+    released.clear();
+  }
+};
+Block block;
 
 struct Pass {
   bool deriv = false, closing = false, atoms = false, simul = false;
@@ -106,12 +151,18 @@ struct Pass {
   std::vector<int> places;  // refined places outside the powder region, in order
   std::vector<int> refined;  // every refined place in the order of the normal equations
   std::vector<float> compressed;  // the point's derivatives in that order, 1-based
-  std::vector<float> rel;   // relative |F|^2 derivatives, Ring rows of places.size()
-  std::vector<Slot> slots;  // 1..Ring
+  std::vector<float> rel;   // relative |F|^2 derivatives, Store rows of places.size()
+  std::vector<Slot> slots;  // 1..Store
   std::vector<Contribution> contr;
   std::vector<float> packed;  // structure derivatives of the point, by place
   float pd[NPwdPar + 1] = {};  // powder derivatives of the point, by powder number
   std::vector<int> touched;    // places of DA written at a point
+  // The compressed vector from the point's derivatives: from[k] >= 0 the place places[from[k]],
+  // else the powder number -from[k].
+  std::vector<int> from;
+  bool threaded = false;  // the points on the threads (no derivative test or print, no equation)
+  PhaseView views[MaxPhase + 1];
+  int nreleased = 0;  // slots released since the last block was computed
   // Profile sums of the pass.
   double sdy = 0., syo = 0., syob = 0., swdy2 = 0., swyo2 = 0., swyob2 = 0.;
   double q = 0., r = 0., tprev = 0., qprev = 0.;
@@ -120,41 +171,46 @@ struct Pass {
   bool restart = false;  // the derivative test asks for the pass to start again
 };
 
-int slotof(const Pass& ps, int j) { return (ps.first + j - 2) % Ring + 1; }
+int slotof(const Pass& ps, int j) { return (ps.first + j - 2) % Store + 1; }
 
 void phaseto(int p) {
   if (p != metrics.KPhase) restorephase(p);
 }
 
-// The profile parameters of (component, slot) back into pwdr for prfl.
-void restorepeak(int c, int s) {
-  Pwdr& r = pwdr;
-  r.Component = c;
-  r.Slot = s;
-  r.Th2 = r.Th2Slot(c, s);
-  r.Shift = r.ShiftSlot(c, s);
-  r.SigmaG = r.SigmaGSlot(c, s);
-  r.Gamma = r.GammaSlot(c, s);
-  r.Sigma2 = r.Sigma2Slot(c, s);
-  r.Eta = r.EtaSlot(c, s);
-  r.DGammaDGG = r.DGammaDGGSlot(c, s);
-  r.DGammaDGL = r.DGammaDGLSlot(c, s);
-  r.DEtaDGG = r.DEtaDGGSlot(c, s);
-  r.DEtaDGL = r.DEtaDGLSlot(c, s);
-  r.RangeLow = r.RangeSlot(1, c, s);
-  r.RangeHigh = r.RangeSlot(2, c, s);
-  r.NSimpson = r.NSimpsonSlot(c, s);
-  r.Delta = r.DeltaSlot(c, s);
-  if (pwdc.Asymm == 2) {
-    r.Cot2Th = r.Asym1Slot(c, s);
-    r.CotTh = r.Asym2Slot(c, s);
-  } else if (pwdc.Asymm == 3) {
-    r.Cos2Th = r.Asym1Slot(c, s);
-    r.Cos2ThQ = r.Asym2Slot(c, s);
+// The profile parameters of (component, slot) back into the peak r for prfl; asymm the
+// asymmetry of the slot's phase.
+void restorepeak(PwdrPeak& r, int asymm, int c, int s) {
+  const Pwdr& t = pwdr;
+  r.Th2 = t.Th2Slot(c, s);
+  r.Shift = t.ShiftSlot(c, s);
+  r.SigmaG = t.SigmaGSlot(c, s);
+  r.Gamma = t.GammaSlot(c, s);
+  r.Sigma2 = t.Sigma2Slot(c, s);
+  r.Eta = t.EtaSlot(c, s);
+  r.DGammaDGG = t.DGammaDGGSlot(c, s);
+  r.DGammaDGL = t.DGammaDGLSlot(c, s);
+  r.DEtaDGG = t.DEtaDGGSlot(c, s);
+  r.DEtaDGL = t.DEtaDGLSlot(c, s);
+  r.RangeLow = t.RangeSlot(1, c, s);
+  r.RangeHigh = t.RangeSlot(2, c, s);
+  r.NSimpson = t.NSimpsonSlot(c, s);
+  r.Delta = t.DeltaSlot(c, s);
+  if (asymm == 2) {
+    r.Cot2Th = t.Asym1Slot(c, s);
+    r.CotTh = t.Asym2Slot(c, s);
+  } else if (asymm == 3) {
+    r.Cos2Th = t.Asym1Slot(c, s);
+    r.Cos2ThQ = t.Asym2Slot(c, s);
   } else {
-    r.AsymNorm = r.Asym1Slot(c, s);
-    r.Simpson2n2 = r.Asym2Slot(c, s);
+    r.AsymNorm = t.Asym1Slot(c, s);
+    r.Simpson2n2 = t.Asym2Slot(c, s);
   }
+}
+
+void restorepeak(int c, int s) {
+  pwdr.Component = c;
+  pwdr.Slot = s;
+  restorepeak(pwdr, pwdc.Asymm, c, s);
 }
 
 std::string filename91() {
@@ -184,7 +240,7 @@ Read readreflection(Pass& ps, int& listunit) {
   iq = std::clamp(iq, 1, std::max(scal.FracBase, 1));
   phaseto(phase);
   const int prev = ps.slot;
-  ps.slot = ps.slot % Ring + 1;
+  ps.slot = ps.slot % Store + 1;
   const int s = ps.slot;
   Slot& sl = ps.slots[static_cast<size_t>(s)];
   sl = Slot();
@@ -355,33 +411,57 @@ void writeresults(Pass& ps, Slot& sl) {
                  sl.sinthl, sl.ext);
 }
 
-// The powder places a contribution of the current phase adds to, with the table they use.
-void peakderivatives(Pass& ps, int comp, int s, float yp, float c) {
-  const Pwdr& r = pwdr;
-  const int ph = metrics.KPhase;
+// The view of phase p as the phase switch makes it current (the pass has loaded every phase
+// from these tables when it set their cells).
+PhaseView phaseview(int p, bool deriv) {
+  PhaseView v;
+  v.prfl.proffun = pwdc.ProfFunPhase(p);
+  v.prfl.asymm = pwdc.AsymmPhase(p);
+  v.prfl.nasympar = pwdc.NAsymParPhase(p);
+  v.ndimi = modul.NDimPhase(p) - 3;
+  v.strain = pwdc.StrainPhase(p);
+  v.prefor = pwdc.PrefOrPhase(p);
+  v.prfl.phase = p;
+  v.prfl.deriv = deriv;
+  return v;
+}
+
+// The view of the current phase.
+PhaseView currentview() {
+  PhaseView v;
+  v.prfl = prflphase();
+  v.ndimi = modul.NDimI;
+  v.strain = pwdc.Strain;
+  v.prefor = pwdc.PrefOr;
+  return v;
+}
+
+// The powder places a contribution of the peak r of phase v adds to pd, with the table they use.
+void peakderivatives(const PwdrPeak& r, const PhaseView& v, float* pd, int comp, int s, float yp, float c) {
+  const Pwdr& t = pwdr;
+  const int ph = v.prfl.phase;
   const int off = 100 * (ph - 1);
-  float* pd = ps.pd;
-  auto pos = [&](int n) { return r.DerPos(n, comp, s); };
+  auto pos = [&](int n) { return t.DerPos(n, comp, s); };
   const float dx = r.DPDx, ds2 = r.DPDSigma2, dgl = r.DPDGammaL;
   for (int n = pwdc.IShiftPwd; n < pwdc.IShiftPwd + 3; ++n) pd[n] += dx * pos(n);
   for (int n = pwdc.ICellPwd + off; n < pwdc.ICellPwd + off + 6; ++n) pd[n] += dx * pos(n);
-  for (int n = pwdc.IQuPwd + off; n < pwdc.IQuPwd + off + 3 * modul.NDimI; ++n) pd[n] += dx * pos(n);
+  for (int n = pwdc.IQuPwd + off; n < pwdc.IQuPwd + off + 3 * v.ndimi; ++n) pd[n] += dx * pos(n);
   for (int n = pwdc.IGaussPwd + off; n < pwdc.IGaussPwd + off + 4; ++n) pd[n] += ds2 * pos(n);
   for (int n = pwdc.ILorentzPwd + off; n < pwdc.ILorentzPwd + off + 4; ++n) pd[n] += dgl * pos(n);
-  if (pwdc.Strain == 2) {
+  if (v.strain == 2) {
     const int dz = pwdc.ILorentzPwd + off + 4;
-    pd[dz] += ds2 * pos(dz) + dgl * r.DerLorentz(dz, comp, s);
+    pd[dz] += ds2 * pos(dz) + dgl * t.DerLorentz(dz, comp, s);
     for (int n = pwdc.IStrainPwd + off; n < pwdc.IStrainPwd + off + 15; ++n)
-      pd[n] += ds2 * pos(n) + dgl * r.DerLorentz(n, comp, s);
+      pd[n] += ds2 * pos(n) + dgl * t.DerLorentz(n, comp, s);
   }
-  if (pwdc.Asymm == 1) {
+  if (v.prfl.asymm == 1) {
     const int n = pwdc.IAsymPwd + off;
     pd[n] += r.DPDDelta * pos(n);
-  } else if (pwdc.Asymm >= 2) {
-    const int na = std::min(pwdc.NAsymPar, NPwdAsymFactor);
+  } else if (v.prfl.asymm >= 2) {
+    const int na = std::min(v.prfl.nasympar, NPwdAsymFactor);
     for (int i = 1; i <= na; ++i) pd[pwdc.IAsymPwd + off + i - 1] += yp * r.AsymFactor(i);
   }
-  if (pwdc.PrefOr != 0) {
+  if (v.prefor != 0) {
     const int n = pwdc.IPrefPwd + off;
     pd[n] += c * pos(n);
     pd[n + 1] += c * pos(n + 1);
@@ -403,7 +483,6 @@ Scan slotscan(Pass& ps, int i, float th2, float sr, float a, float& yc, bool& ma
     const int s = slotof(ps, j);
     Slot& sl = ps.slots[static_cast<size_t>(s)];
     if (j > ps.active) break;
-    sl.sideflag = 0;
     if (th2 > sl.high) {
       if (!ps.endread && j == 1) {
         if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
@@ -416,6 +495,7 @@ Scan slotscan(Pass& ps, int i, float th2, float sr, float a, float& yc, bool& ma
       continue;
     }
     phaseto(sl.phase);
+    const PhaseView view = ps.deriv ? currentview() : PhaseView();
     bool stop = false;
     for (int c = 1; c <= ps.ncomp; ++c) {
       if (!sl.prepared[c - 1]) continue;
@@ -436,11 +516,11 @@ Scan slotscan(Pass& ps, int i, float th2, float sr, float a, float& yc, bool& ma
       const float p = prfl(th2 - pwdr.Th2);
       const float cc = yp * p;
       yc += cc * sr;
-      ps.contr.push_back({s, c, cc});
+      Contribution& k = ps.contr.emplace_back(Contribution{s, c});
       if (c == 1) {
         ++sl.npoints;
-        sl.sideflag = th2 <= 0.5f * (lo + hi) ? 1 : 2;
-        sl.fraction = sl.p0[0] != 0.f ? p / sl.p0[0] : 0.f;
+        k.side = th2 <= 0.5f * (lo + hi) ? 1 : 2;
+        k.fraction = sl.p0[0] != 0.f ? p / sl.p0[0] : 0.f;
       }
       if (ps.deriv) {
         pwdr.DPDx *= yp;
@@ -450,7 +530,7 @@ Scan slotscan(Pass& ps, int i, float th2, float sr, float a, float& yc, bool& ma
         const float* row = rel + static_cast<size_t>(s - 1) * np;
         float* pk = ps.packed.data();
         for (size_t k = 0; k < np; ++k) pk[k] += cc * row[k];
-        peakderivatives(ps, c, s, yp, cc);
+        peakderivatives(pwdr, view, ps.pd, c, s, yp, cc);
       }
     }
     if (stop) {
@@ -461,8 +541,8 @@ Scan slotscan(Pass& ps, int i, float th2, float sr, float a, float& yc, bool& ma
   return Scan::Done;
 }
 
-// Step 21, the extraction sums of the reflections seen at the point.
-void extraction(Pass& ps, float yo, float yc, float yb, float w) {
+// Step 21, the extraction sums of the reflections seen at the point (its contributions).
+void extraction(Pass& ps, const Contribution* contr, const Contribution* end, float yo, float yc, float yb, float w) {
   const float b = std::max(yc - yb, 0.f), o = std::max(yo - yb, 0.f);
   const float r = b > 0.f ? o / b : 0.f;
   float v = 0.f;
@@ -470,11 +550,12 @@ void extraction(Pass& ps, float yo, float yc, float yb, float w) {
     const float t = (yo - yc) / (b * b);
     v = w / ((yb / yo) * t * t + 1.f / (b * b) + (yc / yo) * (r / b) * (r / b));
   }
-  for (const Contribution& c : ps.contr) {
+  for (const Contribution* k = contr; k != end; ++k) {
+    const Contribution& c = *k;
     if (c.comp != 1) continue;
     Slot& sl = ps.slots[static_cast<size_t>(c.slot)];
-    if (sl.sideflag == 0 || sl.fraction < 0.1f) continue;
-    if (sl.sideflag == 2 && sl.side <= 0) sl.side = -sl.side;
+    if (c.side == 0 || c.fraction < 0.1f) continue;
+    if (c.side == 2 && sl.side <= 0) sl.side = -sl.side;
     sl.side += sl.side <= 0 ? -1 : 1;
     if (v > 0.f) {
       const double e = static_cast<double>(r) * sl.fsq1;
@@ -555,6 +636,269 @@ void endofpass(Pass& ps) {
   }
 }
 
+// Steps 20 to 22 at a point of 2theta th2 (radians) with the contributions c0..c1: the
+// weight, the extraction sums and the profile sums; false when the point is not used (outside
+// the sin(theta)/lambda limits or a simulation). The weight and residual are left in refl.
+bool pointsums(Pass& ps, float th2, float yo, float yc, float yb, float sig, const Contribution* c0,
+               const Contribution* c1) {
+  float w = 1.f / (sig * sig);
+  const float snl = std::sin(0.5f * th2) / ps.lambda[0];
+  if (ikey(RefWtSnThL) == 1) w *= std::exp(-snl * snl);
+  if (ps.simul || snl < rkey(RefSnlMn) || snl > rkey(RefSnlMx)) return false;
+  if (c1 != c0) extraction(ps, c0, c1, yo, yc, yb, w);
+  const float dy = yo - yc;
+  ps.sdy += std::fabs(dy);
+  ps.syo += std::fabs(yo);
+  ps.syob += std::fabs(yo - yb);
+  ps.swdy2 += static_cast<double>(w) * dy * dy;
+  ps.swyo2 += static_cast<double>(w) * yo * yo;
+  ps.swyob2 += static_cast<double>(w) * (yo - yb) * (yo - yb);
+  refl.dy = dy;
+  refl.wt = w;
+  refl.wdy2 = w * dy * dy;
+  refl.wfo2 = w * yo * yo;
+  // Serial correlation of the residuals.
+  const double t = std::sqrt(static_cast<double>(w)) * dy, q = static_cast<double>(w) * dy * dy;
+  double c = 0.;
+  if (t * ps.tprev > 0.) {
+    const double u = std::sqrt(2. * 3.14159265358979 * (q + ps.qprev));
+    c = u / (u + 2.);
+    ps.r += c * std::fabs(t);
+  }
+  ps.q += q * (1. - c * c);
+  if (t * ps.tprev <= 0.) {
+    ps.q += ps.r * ps.r;
+    ps.r = 0.;
+  }
+  ps.tprev = t;
+  ps.qprev = q;
+  ++ps.npoints;
+  return true;
+}
+
+// The contributions, the profile and the compressed derivative vector of point k of the block
+// on thread t: the same operations in the same order as the serial scan.
+void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float* pd, float* packed) {
+  Point& pt = b.points[k];
+  std::vector<Contribution>& contr = b.contr[static_cast<size_t>(t)];
+  pt.thread = t;
+  pt.contr0 = contr.size();
+  const float th2 = pt.th2;
+  int mask = ps.phasemask;
+  for (size_t m = pt.live0; m < pt.live1 && !pt.maskstop; ++m) {
+    const int s = (b.live[m] - 1) % Store + 1;
+    const Slot& sl = ps.slots[static_cast<size_t>(s)];
+    if (th2 > sl.high) continue;
+    for (int c = 1; c <= ps.ncomp; ++c) {
+      if (!sl.prepared[c - 1]) continue;
+      const float lo = pwdr.RangeSlot(1, c, s), hi = pwdr.RangeSlot(2, c, s);
+      if (th2 < lo) {
+        if (c == 1) {
+          mask -= 1 << (sl.phase - 1);
+          if (mask < 1) {
+            pt.maskstop = true;
+            break;
+          }
+        }
+        continue;
+      }
+      if (th2 > hi) continue;
+      Contribution& ct = contr.emplace_back(Contribution{s, c});
+      if (c == 1) ct.side = th2 <= 0.5f * (lo + hi) ? 1 : 2;
+    }
+  }
+  pt.contr1 = contr.size();
+  const size_t np = ps.places.size();
+  const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
+  const float sr = pt.sr, yb = pt.yb;
+  if (ps.deriv) {
+    std::fill(pd, pd + NPwdPar + 1, 0.f);
+    std::fill(packed, packed + np, 0.f);
+    for (int n = 1; n <= nbckg; ++n) pd[pwdc.IBackgPwd + n - 1] = b.basis[pt.basis + static_cast<size_t>(n - 1)];
+  }
+  float yc = yb;
+  for (size_t m = pt.contr0; m < pt.contr1; ++m) {
+    Contribution& ct = contr[m];
+    const int s = ct.slot, c = ct.comp;
+    const Slot& sl = ps.slots[static_cast<size_t>(s)];
+    const PhaseView& v = ps.views[sl.phase];
+    restorepeak(pk, v.prfl.asymm, c, s);
+    const float yp = pt.a * pwdr.YSlot(c, s);
+    const float p = prfl(pk, v.prfl, pt.th2 - pk.Th2);
+    const float cc = yp * p;
+    yc += cc * sr;
+    if (c == 1) ct.fraction = sl.p0[0] != 0.f ? p / sl.p0[0] : 0.f;
+    if (ps.deriv) {
+      pk.DPDx *= yp;
+      pk.DPDSigma2 *= yp;
+      pk.DPDGammaL *= yp;
+      pk.DPDDelta *= yp;
+      const float* row = ps.rel.data() + static_cast<size_t>(s - 1) * np;
+      for (size_t q = 0; q < np; ++q) packed[q] += cc * row[q];
+      peakderivatives(pk, v, pd, c, s, yp, cc);
+    }
+  }
+  pwdp.YcPwd(pt.i) = yc;
+  if (!ps.deriv) return;
+  // The peaks enter y_c times SR, and so do their derivatives.
+  for (size_t q = 0; q < np; ++q) packed[q] = sr * packed[q];
+  if (sr != 1.f)
+    for (int n = 1; n <= NPwdPar; ++n)
+      if (n < pwdc.IBackgPwd || n >= pwdc.IBackgPwd + nbckg) pd[n] *= sr;
+  if (pwdc.StrainPhase(1) == 2) pd[pwdc.ILorentzPwd + 3] -= 2.f * pwdc.LorentzPar(3, 1) * pd[pwdc.IGaussPwd + 3];
+  const float peaks = sr != 0.f ? (yc - yb) / sr : 0.f;
+  pd[pwdc.IRoughPwd] = pt.dsr[0] * peaks;
+  pd[pwdc.IRoughPwd + 1] = pt.dsr[1] * peaks;
+  float* g = b.derivs.data() + k * (ps.refined.size() + 1);  // 1-based
+  for (size_t q = 0; q < ps.refined.size(); ++q) {
+    const int f = ps.from[q];
+    g[q + 1] = f >= 0 ? packed[f] : pd[-f];
+  }
+}
+
+// The points of the block computed on the threads, then their sums in order with the results
+// of the slots released between them; false when the pass ended (result set).
+bool computeblock(Pass& ps) {
+  Block& b = block;
+  ps.nreleased = 0;
+  const size_t n = b.points.size();
+  if (ps.deriv) b.derivs.resize(n * (ps.refined.size() + 1));
+  const int nt = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(normeq.NThreads, 1)), (n + 63) / 64));
+  if (b.contr.size() < static_cast<size_t>(nt)) b.contr.resize(static_cast<size_t>(nt));
+  auto work = [&](int t) {
+    PwdrPeak pk;
+    std::vector<float> pd(ps.deriv ? NPwdPar + 1 : 0), packed(ps.deriv ? ps.places.size() : 0);
+    b.contr[static_cast<size_t>(t)].clear();
+    for (size_t k = static_cast<size_t>(t); k < n; k += static_cast<size_t>(nt))
+      pointprofile(ps, b, k, t, pk, pd.data(), packed.data());
+  };
+  if (nt <= 1) {
+    work(0);
+  } else {
+    threadpoolrun(nt, work);
+  }
+  size_t next = 0;  // the next released slot
+  auto released = [&](size_t before) {
+    for (; next < b.released.size() && b.released[next].first <= before; ++next) {
+      Slot& sl = ps.slots[static_cast<size_t>(b.released[next].second)];
+      if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
+    }
+  };
+  for (size_t k = 0; k < n; ++k) {
+    released(k);
+    const Point& pt = b.points[k];
+    const Contribution* c0 = b.contr[static_cast<size_t>(pt.thread)].data() + pt.contr0;
+    const Contribution* c1 = c0 + (pt.contr1 - pt.contr0);
+    for (const Contribution* c = c0; c != c1; ++c)
+      if (c->comp == 1) ++ps.slots[static_cast<size_t>(c->slot)].npoints;
+    const int ncontr = static_cast<int>(c1 - c0);
+    if (!pt.maskstop && ps.atoms && ncontr >= Ring && !contribwarned) {
+      contribwarned = true;
+      fechybne(-1.f, -1.f, "the maximal number of " + std::to_string(Ring) + " contributions exceeded", "", 0, 3);
+      units.ErrFlag = 0;
+    }
+    ps.maxcontr = std::max(ps.maxcontr, ncontr);
+    if (pointsums(ps, pt.th2, pwdp.YoPwd(pt.i), pwdp.YcPwd(pt.i), pt.yb, pwdp.YsPwd(pt.i), c0, c1) && ps.deriv) {
+      sumarefineobs(b.derivs.data() + k * (ps.refined.size() + 1), refl.wt, refl.dy);
+    }
+  }
+  released(n);
+  b.clear();
+  return true;
+}
+
+// Steps 13 to 22 with the profile of the points on the threads: the points are read and the
+// ring moved on here, their profile computed a block at a time.
+bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
+  Block& b = block;
+  b.clear();
+  ps.nreleased = 0;
+  const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
+  float basis[MaxBckg + 1] = {};
+  auto ended = [&] {
+    const int keep = result;
+    computeblock(ps);
+    result = keep;
+    return false;
+  };
+  // The filing numbers of the reflections in the ring in its order (the first active one is
+  // ps.first) from head on; one passed at the front stays passed when the points ascend, and
+  // is no more looked at.
+  std::vector<int>& live = b.live;
+  live.clear();
+  for (int q = ps.first; q < ps.first + ps.active; ++q) live.push_back(q);
+  size_t head = 0;
+  bool ascending = true;
+  for (int k = 2; k <= pwdp.NPnts && ascending; ++k) ascending = pwdp.DegPwd(k) >= pwdp.DegPwd(k - 1);
+  int i = std::max(ps.resume, 1);
+  while (i <= pwdp.NPnts) {
+    if (interrupted(ps, stopflag)) {
+      result = 1;
+      return ended();
+    }
+    const float th2d = pwdp.DegPwd(i);
+    const float yo = pwdp.YoPwd(i);
+    bool excluded = false;
+    for (int k = 1; k <= std::min(pwdc.NSkip, MaxSkip) && !excluded; ++k)
+      excluded = th2d >= pwdc.SkipLow(k) && th2d <= pwdc.SkipHigh(k);
+    if (excluded || yo <= 0.f) {
+      pwdp.YcPwd(i) = excluded ? std::fabs(yo) : -yo;
+      ++i;
+      continue;
+    }
+    float& sig = pwdp.YsPwd(i);
+    if (sig <= 0.f) sig = std::sqrt(yo);
+    Point pt;
+    pt.i = i;
+    pt.th2 = th2d * Rad;
+    const float th2 = pt.th2;
+    pt.a = 1.f / pwdhooks.pwdabsorption(th2);
+    pwdrougness(th2, pt.sr, pt.dsr);
+    pwdhooks.pwdgetbackground(th2d, pt.yb, basis + 1);
+    pwdp.YbPwd(i) = pt.yb;
+    // When the first reflection of the ring has been passed, its slot is released and the
+    // next reflection read (the point is looked at again).
+    if (!ps.endread && ps.active >= 1) {
+      const int s = slotof(ps, 1);
+      if (th2 > ps.slots[static_cast<size_t>(s)].high) {
+        // A released slot is filed again only PwdSlotSpare reads later: the points waiting for
+        // it are computed first.
+        if (ps.nreleased == PwdSlotSpare && !computeblock(ps)) return false;
+        b.released.emplace_back(b.points.size(), s);
+        ++ps.nreleased;
+        ps.resume = i;
+        if (head < live.size() && live[head] == ps.first) ++head;
+        ++ps.first;
+        --ps.active;
+        const int before = ps.active;
+        if (!nextreflection(ps, listunit, stopflag, result)) return ended();
+        if (ps.active > before) live.push_back(ps.first + ps.active - 1);
+        continue;
+      }
+    }
+    // The thread looks at the reflections of the ring from the first not yet passed.
+    while (ascending && head < live.size() && th2 > ps.slots[static_cast<size_t>((live[head] - 1) % Store + 1)].high)
+      ++head;
+    pt.live0 = head;
+    pt.live1 = live.size();
+    pt.basis = b.basis.size();
+    b.basis.insert(b.basis.end(), basis + 1, basis + 1 + nbckg);
+    b.points.push_back(pt);
+    if (b.points.size() >= BlockPoints && !computeblock(ps)) return false;
+    ++i;
+  }
+  if (!computeblock(ps)) return false;
+  // The reflections still in the ring.
+  for (int j = 1; j <= Ring; ++j) {
+    const int s = slotof(ps, j);
+    Slot& sl = ps.slots[static_cast<size_t>(s)];
+    if (j > ps.active) break;
+    if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
+  }
+  comsg.NRefPass = ps.nrecord;
+  return true;
+}
+
 // One run of the pass from its step 2; false when it ended (result set or error); restart
 // set when the derivative test asks for the pass to start again.
 bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
@@ -598,10 +942,10 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
   while (ps.slot < Ring && !ps.endread)
     if (!nextreflection(ps, listunit, stopflag, result)) return false;
 
+  if (ps.threaded) return pointsonthreads(ps, stopflag, listunit, result);
+
   auto& DA = derivs.DA;
   const int derprint = ikey(RefDerPrint), dertest = ikey(RefDerTest);
-  const bool weightsnthl = ikey(RefWtSnThL) == 1;
-  const float snlmn = rkey(RefSnlMn), snlmx = rkey(RefSnlMx);
   const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
   float basis[MaxBckg + 1] = {};
   int i = std::max(ps.resume, 1);
@@ -668,38 +1012,7 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
       for (int n = 1; n <= NPwdPar; ++n) DA[static_cast<size_t>(PowderKeyBase + n)] = ps.pd[n];
     }
     ps.maxcontr = std::max(ps.maxcontr, ncontr);
-    float w = 1.f / (sig * sig);
-    const float snl = std::sin(0.5f * th2) / ps.lambda[0];
-    if (weightsnthl) w *= std::exp(-snl * snl);
-    if (!ps.simul && snl >= snlmn && snl <= snlmx) {
-      if (ncontr > 0) extraction(ps, yo, yc, yb, w);
-      const float dy = yo - yc;
-      ps.sdy += std::fabs(dy);
-      ps.syo += std::fabs(yo);
-      ps.syob += std::fabs(yo - yb);
-      ps.swdy2 += static_cast<double>(w) * dy * dy;
-      ps.swyo2 += static_cast<double>(w) * yo * yo;
-      ps.swyob2 += static_cast<double>(w) * (yo - yb) * (yo - yb);
-      refl.dy = dy;
-      refl.wt = w;
-      refl.wdy2 = w * dy * dy;
-      refl.wfo2 = w * yo * yo;
-      // Serial correlation of the residuals.
-      const double t = std::sqrt(static_cast<double>(w)) * dy, q = static_cast<double>(w) * dy * dy;
-      double c = 0.;
-      if (t * ps.tprev > 0.) {
-        const double u = std::sqrt(2. * 3.14159265358979 * (q + ps.qprev));
-        c = u / (u + 2.);
-        ps.r += c * std::fabs(t);
-      }
-      ps.q += q * (1. - c * c);
-      if (t * ps.tprev <= 0.) {
-        ps.q += ps.r * ps.r;
-        ps.r = 0.;
-      }
-      ps.tprev = t;
-      ps.qprev = q;
-      ++ps.npoints;
+    if (pointsums(ps, th2, yo, yc, yb, sig, ps.contr.data(), ps.contr.data() + ncontr)) {
       if (ps.deriv) {
         if (equation.NEq > 0) dsete(2);
         // Both name the point by the indices of the first reflection in the ring.
@@ -757,7 +1070,7 @@ void reflooppwd(int& stopflag, int& listunit, int& result) {
   ps.lambda[0] = doublet ? atomy.KAlpha1Rad(1) : (atomy.NRad >= 1 ? atomy.Lambda(1) : atomy.LamAve);
   ps.lambda[1] = doublet ? atomy.KAlpha2Rad(1) : ps.lambda[0];
   ps.ratio = doublet ? atomy.KAlphaR(1) : 0.f;
-  ps.slots.assign(static_cast<size_t>(Ring) + 1, Slot());
+  ps.slots.assign(static_cast<size_t>(Store) + 1, Slot());
   pwdr.Slot = 0;
   pwdr.Component = 0;
 
@@ -795,10 +1108,18 @@ void reflooppwd(int& stopflag, int& listunit, int& result) {
     ps.compressed.assign(ps.refined.size() + 1, 0.f);
     for (int p : ps.refined)
       if (p < KiPwdFirst || p > KiPwdLast + 1) ps.places.push_back(p);
-    ps.rel.assign(static_cast<size_t>(Ring) * ps.places.size(), 0.f);
+    ps.rel.assign(static_cast<size_t>(Store) * ps.places.size(), 0.f);
     ps.packed.assign(ps.places.size(), 0.f);
     touchedplaces(ps);
+    for (int p : ps.refined) {
+      const auto k = std::find(ps.places.begin(), ps.places.end(), p);
+      ps.from.push_back(k != ps.places.end() ? static_cast<int>(k - ps.places.begin()) : -(p - PowderKeyBase));
+    }
   }
+  // The derivative test and print and the equations work on the whole derivative vector of
+  // a point: those passes stay on this thread.
+  ps.threaded = !ps.deriv || (ikey(RefDerPrint) == 0 && ikey(RefDerTest) == 0 && equation.NEq <= 0);
+  for (int p = 1; p <= std::min(std::max(metrics.NPhase, 1), MaxPhase); ++p) ps.views[p] = phaseview(p, ps.deriv);
   bool done = passbody(ps, stopflag, listunit, result);
   while (ps.restart) {
     unitrewind(91);

@@ -359,3 +359,31 @@ TEST(PowderBatch, DerivativePrintOfAPointEndsTheRun) {
 }
 
 }  // namespace
+
+// A powder refinement on one, two and four threads: the same .m40 and .m41 byte for byte, with
+// atoms in two phases and as a Le Bail fit without them.
+TEST(PowderBatch, ThreadCountLeavesTheRefinedModelUnchanged) {
+  struct Case {
+    const char* name;
+    const char* block;
+  };
+  for (const Case& c : {Case{"twophase", "cycles 3\n"}, Case{"lebail3", "cycles 3 damp 0.5\n"}}) {
+    std::string m40[3], m41[3];
+    const char* const counts[3] = {"1", "2", "4"};
+    for (int k = 0; k < 3; ++k) {
+      Installation s({"spgroup.dat", "atoms.dat"});
+      powderstructure(s.work, c.name, c.block);
+      setenv("VORN_THREADS", counts[k], 1);
+      const std::string out = s.run("run->refine\n");
+      unsetenv("VORN_THREADS");
+      EXPECT_EQ(out.find("Error"), std::string::npos) << c.name << " " << out;
+      m40[k] = s.file("s.m40");
+      m41[k] = s.file("s.m41");
+    }
+    ASSERT_FALSE(m41[0].empty()) << c.name;
+    for (int k = 1; k < 3; ++k) {
+      EXPECT_EQ(m40[k], m40[0]) << c.name << " on " << counts[k] << " threads";
+      EXPECT_EQ(m41[k], m41[0]) << c.name << " on " << counts[k] << " threads";
+    }
+  }
+}
