@@ -30,7 +30,7 @@ namespace {
 
 const char* const M50 =
     "title approximant bench\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 5 6 7 90 90 90\n"
-    "ndim 4 ncomp 1\nqi 0 0 0.3127\nqr 0 0 0\nspgroup P1(00g)0 1 1\nlattice P\nsymmetry x1 x2 x3 x4\n"
+    "ndim 4 ncomp 1\nqi 0.21 0.13 0.3127\nqr 0 0 0\nspgroup P1(abg)0 1 1\nlattice P\nsymmetry x1 x2 x3 x4\n"
     "atom O\natweight 15.9994 atradius 0.66 color Red\nunitsnumb 1\ntzero 0.1\nend\n";
 const char* const M40 =
     "    1    0    1    0\n 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n 0.000000\n"

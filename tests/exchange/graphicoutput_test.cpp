@@ -136,9 +136,12 @@ TEST_F(Approximant, ModulatedAtomsEqualTheNumpyEvaluation) {
   ASSERT_EQ(atoms.size(), expected.size());
   std::map<std::string, int> counts;
   for (const Atom& e : expected) ++counts[e.name];
+  // Two images of three cells each: the occupancy cut-off and the crenel leave some out.
   EXPECT_GT(counts["O1"], 0);
-  EXPECT_LT(counts["O1"], 12);  // the occupancy cut-off leaves some images out
-  EXPECT_EQ(counts["Na1"], 3);  // one image on the special position, three cells
+  EXPECT_LT(counts["O1"], 6);
+  EXPECT_LT(counts["Fe1"], 6);
+  EXPECT_GT(counts["Cl1"], 0);
+  EXPECT_LE(counts["Na1"], 4);  // one image on the centre of symmetry
   for (const Atom& a : atoms) {
     SCOPED_TRACE(a.name);
     const Atom* match = nullptr;

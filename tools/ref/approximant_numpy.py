@@ -19,7 +19,7 @@ import time
 
 import numpy as np
 
-q = np.array([0.0, 0.0, 0.3127])
+q = np.array([0.21, 0.13, 0.3127])
 t0 = 0.1
 cutoff = 0.5
 box_from = np.array([0.0, 0.0, 0.0])
@@ -29,7 +29,6 @@ box_to = np.array([3.0, 1.0, 1.0])
 ops = []
 for rot, tr in [
     (np.diag([1.0, 1.0, 1.0, 1.0]), np.zeros(4)),
-    (np.diag([-1.0, -1.0, 1.0, 1.0]), np.array([0.0, 0.0, 0.0, 0.5])),
 ]:
     for sigma in (1.0, -1.0):
         ops.append((sigma * rot, tr.copy()))
@@ -45,7 +44,7 @@ atoms = [
          crenel=(0.3, 0.6), pos=[(np.array([0.0, 0.0, 0.015]), np.array([0.01, 0.0, 0.0]))]),
     dict(name="Cl1", ai=1.0, x=np.array([0.6, 0.4, 0.1]), beta=np.array([1.5, 0, 0, 0, 0, 0.0]), aniso=False,
          sawtooth=(np.array([0.02, 0.0, 0.05]), 0.5, 0.7)),
-    dict(name="Na1", ai=0.25, x=np.array([0.0, 0.0, 0.0]), beta=np.array([2.0, 0, 0, 0, 0, 0.0]), aniso=False,
+    dict(name="Na1", ai=0.5, x=np.array([0.0, 0.0, 0.0]), beta=np.array([2.0, 0, 0, 0, 0, 0.0]), aniso=False,
          pos=[(np.array([0.03, 0.0, 0.0]), np.zeros(3))]),
 ]
 
@@ -123,7 +122,6 @@ def expand(at, lo=-2, hi=5):
     d = box_to - box_from
     kept, mult = images(at)
     out = []
-    qx = q @ at["x"]
     for k in kept:
         r, s = ops[k]
         rinv = np.linalg.inv(r)
@@ -153,8 +151,6 @@ def expand(at, lo=-2, hi=5):
             else:
                 bb = [b[i][0], 0, 0, 0, 0, 0]
             out.append((at["name"], *f[i], o[i] * at["ai"] * mult, *bb))
-        del qx
-        qx = q @ at["x"]
     return out
 
 
