@@ -59,6 +59,7 @@
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "toolkit/eventdone.h"
 #include "toolkit/fefilemanager.h"
 #include "toolkit/fequest.h"
 #include "toolkit/fequestbutton.h"
@@ -501,9 +502,9 @@ bool limitsdialog(float* tzero, bool& keep, bool& atc) {
   fequestlinemake(id, line + 3);
   fequestcrwmake(id, xl, line + 4, xb, line + 4, "%Save correspondance file", "L", defsize.CrwXd, defsize.CrwYd, 1, 0);
   const int savecrw = cross.CrwLastMade;
-  fequestedwmake(id, 5.f, line + 5, 60.f, line + 5, "%File name", "L", 60.f, defsize.EdwYd, 0);
+  fequestedwmake(id, 85.f, line + 4, 105.f, line + 4, "%File name", "L", 35.f, defsize.EdwYd, 0);
   const int atcedw = edw.EdwLastMade;
-  fequestbuttonmake(id, 125.f, line + 5, 40.f, defsize.ButYd, "%Browse");
+  fequestbuttonmake(id, 142.f, line + 4, 25.f, defsize.ButYd, "%Browse");
   const int browse = but.ButtonLastMade;
   float stepv = 1.f;
   float fromv[3], tov[3];
@@ -520,6 +521,19 @@ bool limitsdialog(float* tzero, bool& keep, bool& atc) {
     }
   };
   openlimits();
+  // A changed limit bounds the other field of its row, so that from stays below to.
+  auto bounds = [&] {
+    for (int j = 0; j < 3; ++j) {
+      fequestrealfromedw(from[j], fromv[j]);
+      fequestrealfromedw(to[j], tov[j]);
+      if (fromv[j] >= tov[j]) {
+        tov[j] = std::min(fromv[j] + stepv, 100.f);
+        fequestrealedwopen(to[j], tov[j], false, false);
+      }
+      fequesteudopen(from[j], 0, 0, 0, -100.f, tov[j], stepv);
+      fequesteudopen(to[j], 0, 0, 0, fromv[j], 100.f, stepv);
+    }
+  };
   fequestcrwopen(step01, false);
   fequestcrwopen(step1, true);
   fequestrealedwopen(cutoff, lim.Cutoff, false, false);
@@ -546,38 +560,32 @@ bool limitsdialog(float* tzero, bool& keep, bool& atc) {
       }
       break;
     }
+    // The check point's own event is used up here.
+    const bool itself = event.EventType == event.CheckType && event.EventNumber == event.CheckNumber;
     if (event.CheckType == 3 && (event.CheckNumber == step01 || event.CheckNumber == step1)) {
       stepv = crwlogicquest(step01) ? 0.1f : 1.f;
-      for (int j = 0; j < 3; ++j) {
-        fequestrealfromedw(from[j], fromv[j]);
-        fequestrealfromedw(to[j], tov[j]);
-      }
-      openlimits();
+      bounds();
     } else if (event.CheckType == 3 && event.CheckNumber == check) {
       if (crwlogicquest(check)) fequestrealedwopen(mind, lim.MinDist, false, false);
       else fequestedwclose(mind);
     } else if (event.CheckType == 3 && event.CheckNumber == savecrw) {
       if (crwlogicquest(savecrw)) {
         fequeststringedwopen(atcedw, atcname);
-        fequestbuttonopen(browse, true);
+        fequestbuttonopen(browse, 1);
       } else {
+        atcname = edwstringquest(atcedw);
         fequestedwclose(atcedw);
         fequestbuttonclose(browse);
       }
-    } else if (event.CheckNumber == browse && event.CheckType == 1) {
+    } else if (event.CheckType == 1 && event.CheckNumber == browse) {
       std::string chosen = tofield(edwstringquest(atcedw), 256);
       int fm = 0;
       fefilemanager("Select correspondance file", chosen, "*.atc", 0, 1, fm);
       if (fm == 0) fequeststringedwopen(atcedw, usedpart(chosen));
-    } else {
-      // A limit changed: the other field of its row is bounded by it.
-      for (int j = 0; j < 3; ++j) {
-        fequestrealfromedw(from[j], fromv[j]);
-        fequestrealfromedw(to[j], tov[j]);
-        if (fromv[j] >= tov[j]) tov[j] = fromv[j] + stepv;
-      }
-      openlimits();
+    } else if (event.CheckType == 2) {
+      bounds();
     }
+    if (itself || event.EventType == 101) eventdone();
   }
   if (ich == 0) {
     for (int j = 0; j < 3; ++j) {

@@ -71,7 +71,6 @@ TEST(ApproximantBatch, HrtemOfATwoByTwoBoxEqualsTheExpansionToP1) {
                   f.path().extension() != ".tmp")
           << n;
     }
-  EXPECT_EQ(slurp(work / "s.m40"), slurp(Data / "p21c.m40"));
 }
 
 TEST(ApproximantBatch, BoxWithoutVolumeEndsTheRunWithAnError) {

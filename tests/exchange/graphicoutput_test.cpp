@@ -120,7 +120,14 @@ TEST_F(Approximant, ModulatedAtomsEqualTheNumpyEvaluation) {
   EXPECT_EQ(cm4.NAtInd, 4);
   // The copy is the P1 cell of the box.
   const std::string apx50 = readbytes("apx.m50");
-  EXPECT_NE(apx50.find("cell 15.3 6.2 7.3 90 90 100"), std::string::npos) << apx50;
+  const std::size_t at = apx50.find("\ncell ");
+  ASSERT_NE(at, std::string::npos) << apx50;
+  std::istringstream cell(apx50.substr(at + 6));
+  float c[6] = {};
+  for (float& v : c) cell >> v;
+  const float want[6] = {15.3f, 6.2f, 7.3f, 90.f, 90.f, 100.f};
+  for (int j = 0; j < 6; ++j) EXPECT_NEAR(c[j], want[j], 1e-4f) << j;
+  EXPECT_NE(apx50.find("\nspgroup P1 1 1\n"), std::string::npos) << apx50;
   EXPECT_EQ(apx50.find("ndim 4"), std::string::npos) << apx50;
 
   std::ifstream ref(Data + "mod_numpy.txt");
@@ -252,8 +259,11 @@ TEST_F(Approximant, ShortDistancesDroppedAsThePairwiseRule) {
   EXPECT_EQ(names, expected);
   EXPECT_LT(names.size(), all.size());
   EXPECT_GT(names.size(), all.size() / 4);
-  EXPECT_LT(pending, 15u);
-  EXPECT_NE(messages().find("The following positions discarded to avoid short distances:"), std::string::npos);
+  // Every drop is listed, the full blocks of 15 shown, the rest left for the caller.
+  const std::size_t dropped = all.size() - names.size();
+  EXPECT_EQ(pending, dropped % 15);
+  EXPECT_EQ(messages().find("The following positions discarded to avoid short distances:") != std::string::npos,
+            dropped >= 15);
 }
 
 TEST_F(Approximant, ImageSuffixGoesOnWithTwoLetters) {
