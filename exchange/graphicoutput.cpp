@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "crystal/atomy.h"
@@ -117,7 +116,10 @@ class ImageCells {
       reach_[j] = width[j];
       n_[j] = static_cast<int>(std::clamp(std::floor(1.f / std::max(width[j], 1e-6f)), 1.f, 4096.f));
     }
-    cells_.clear();
+    keys_.assign(64, -1);
+    heads_.assign(64, -1);
+    used_ = 0;
+    next_.clear();
     pos_.clear();
   }
   // True when near holds for a stored position in reach of f.
@@ -141,9 +143,8 @@ class ImageCells {
     for (int a = 0; a < count[0]; ++a)
       for (int b = 0; b < count[1]; ++b)
         for (int e = 0; e < count[2]; ++e) {
-          const auto it = cells_.find(key(list[0][a], list[1][b], list[2][e]));
-          if (it == cells_.end()) continue;
-          for (const int i : it->second)
+          const std::size_t slot = find(key(list[0][a], list[1][b], list[2][e]));
+          for (int i = heads_[slot]; i >= 0; i = next_[static_cast<std::size_t>(i)])
             if (near(&pos_[3 * static_cast<std::size_t>(i)])) return true;
         }
     return false;
@@ -151,7 +152,15 @@ class ImageCells {
   void add(const float* f) {
     int c[3];
     cell(f, c);
-    cells_[key(c[0], c[1], c[2])].push_back(static_cast<int>(pos_.size() / 3));
+    if (2 * (used_ + 1) > keys_.size()) grow();
+    const std::int64_t k = key(c[0], c[1], c[2]);
+    const std::size_t slot = find(k);
+    if (keys_[slot] < 0) {
+      keys_[slot] = k;
+      ++used_;
+    }
+    next_.push_back(heads_[slot]);
+    heads_[slot] = static_cast<int>(next_.size()) - 1;
     pos_.insert(pos_.end(), f, f + 3);
   }
 
@@ -164,7 +173,29 @@ class ImageCells {
   }
   int n_[3] = {1, 1, 1};
   float reach_[3] = {};
-  std::unordered_map<std::int64_t, std::vector<int>> cells_;
+  // The slot of cell k in the open-addressed table (keys_ -1 where free).
+  std::size_t find(std::int64_t k) const {
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t h = static_cast<std::size_t>(static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (keys_[h] >= 0 && keys_[h] != k) h = (h + 1) & mask;
+    return h;
+  }
+  void grow() {
+    std::vector<std::int64_t> keys = std::move(keys_);
+    std::vector<int> heads = std::move(heads_);
+    keys_.assign(2 * keys.size(), -1);
+    heads_.assign(keys_.size(), -1);
+    for (std::size_t h = 0; h < keys.size(); ++h)
+      if (keys[h] >= 0) {
+        const std::size_t slot = find(keys[h]);
+        keys_[slot] = keys[h];
+        heads_[slot] = heads[h];
+      }
+  }
+  std::vector<std::int64_t> keys_;  // the cells in use
+  std::vector<int> heads_;          // the last position stored in each, -1 none
+  std::size_t used_ = 0;
+  std::vector<int> next_;           // the one stored before it in its cell, -1 none
   std::vector<float> pos_;
 };
 
@@ -392,9 +423,11 @@ void approximantexpand(ApproximantRun& run) {
                   }
                 ++n;
                 std::string code, shortcode;
-                const float ft[3] = {full[0] + T[0], full[1] + T[1], full[2] + T[2]};
-                const int shift[3] = {shift0[0] + t1, shift0[1] + t2, shift0[2] + t3};
-                scode(g, sigma > 0 ? 1 : 2, l, ft, shift, p, code, shortcode);
+                auto codes = [&] {
+                  const float ft[3] = {full[0] + T[0], full[1] + T[1], full[2] + T[2]};
+                  const int shift[3] = {shift0[0] + t1, shift0[1] + t2, shift0[2] + t3};
+                  scode(g, sigma > 0 ? 1 : 2, l, ft, shift, p, code, shortcode);
+                };
                 const bool drop = cells.any(f, [&](const float* e) {
                   if (std::fabs(e[0] - f[0]) <= 0.0001f && std::fabs(e[1] - f[1]) <= 0.0001f &&
                       std::fabs(e[2] - f[2]) <= 0.0001f)
@@ -412,6 +445,7 @@ void approximantexpand(ApproximantRun& run) {
                   return s < mind2;
                 });
                 if (drop) {
+                  codes();
                   run.Dropped.push_back(shortcode.empty() ? source : source + "#" + shortcode);
                   if (run.Dropped.size() >= 15) showdropped(run.Dropped);
                   continue;
@@ -443,6 +477,7 @@ void approximantexpand(ApproximantRun& run) {
                     unitwriterecord(run.WorkUnit, second) != UnitOk)
                   units.ErrFlag = 1;
                 if (run.AtcUnit > 0) {
+                  codes();
                   std::string line = tofield(name, 8) + " => " +
                                      tofield(shortcode.empty() ? source : source + "#" + shortcode, 28);
                   line += tofield(code, 20);
