@@ -1,11 +1,11 @@
 // Benchmark of the approximant expansion: one (3+1)D atom of P1 with displacive, occupational
 // and ADP waves in a box of 2000 x 10 x 10 cells, 200000 atoms written to the work file; best
-// and median of five runs, beside numpy's evaluation of the same expansion
+// and median of five runs in processor time, beside numpy's evaluation of the same expansion
 // (tools/ref/approximant_numpy.py --bench 2000, figures in bench/approximant_numpy.txt).
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,14 +79,15 @@ int main() {
     r.TZero[0] = 0.1f;
     r.WorkUnit = 20;
     openfile(20, "work", "formatted", "unknown");
-    const auto t0 = std::chrono::steady_clock::now();
+    // Processor time of this process: the machine may be shared.
+    const std::clock_t t0 = std::clock();
     exchange::approximantexpand(r);
     unitclose(20);
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    times.push_back(static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC);
     generated = r.Generated;
   }
   std::sort(times.begin(), times.end());
-  std::printf("approximant: %d atoms of one (3+1)D atom, best %.3f s, median %.3f s (work file included)\n", generated,
+  std::printf("approximant: %d atoms of one (3+1)D atom, best %.3f s, median %.3f s of processor time (work file included)\n", generated,
               times[0], times[2]);
   std::ifstream numpy(std::string(VORN_SOURCE_DIR) + "/bench/approximant_numpy.txt");
   for (std::string line; std::getline(numpy, line);) std::printf("%s\n", line.c_str());

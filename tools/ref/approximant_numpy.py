@@ -12,7 +12,7 @@ of the site group.
 Writes, per approximant atom: source name, box x y z, occupancy, six beta of the box cell.
 Run: /usr/bin/python3 tools/ref/approximant_numpy.py > tests/data/approximant/mod_numpy.txt
 With --bench N: times the same evaluation for one (3+1)D atom in a box of N cells along a and
-prints the seconds (best of five) of the expansion and of the expansion with the work-file lines.
+prints the processor seconds (best and median of five, OPENBLAS_NUM_THREADS=1) of the expansion and of the expansion with the work-file lines.
 """
 import sys
 import time
@@ -187,9 +187,9 @@ def bench(ncells):
     for write in (False, True):
         times = []
         for _ in range(5):
-            t = time.perf_counter()
+            t = time.process_time()
             n = run(write)
-            times.append(time.perf_counter() - t)
+            times.append(time.process_time() - t)
         res.append((n, min(times), sorted(times)[2]))
     return res
 
