@@ -2,6 +2,7 @@
 // waves, the drops of close positions against the pairwise rule, the names and the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,72 @@ TEST_F(Approximant, ReachedThroughMainsSlot) {
   EXPECT_EQ(cel.rfind("1x1x1 supercell ", 0), 0u) << cel;
   // Four images of the general position O1, the cell unchanged.
   EXPECT_EQ(std::count(cel.begin(), cel.end(), '\n'), 6) << cel;
+}
+
+}  // namespace
+
+namespace {
+
+// The graphic viewer's call: the CIF of the P1 approximant read from the temporary structure,
+// the source names kept.
+TEST_F(Approximant, ViewerCifOfTheApproximant) {
+  const std::string m40 = readbytes(Data + "mod.m40");
+  structure(readbytes(Data + "mod.m50"), m40);
+  batch({"xlim 0 3", "end"});
+  int ich = 1;
+  exchange::graphicoutput(-7, "v", 1, ich);
+  EXPECT_EQ(ich, 0) << messages();
+  const std::string cif = readbytes("v.cif");
+  int expected = 0;
+  std::istringstream ref(readbytes(Data + "mod_numpy.txt"));
+  for (std::string l; std::getline(ref, l);) expected += !l.empty() && l[0] != '#';
+  int rows = 0;
+  std::istringstream in(cif);
+  for (std::string l; std::getline(in, l);)
+    for (const char* n : {"O1 ", "Fe1 ", "Cl1 ", "Na1 "})
+      if (l.rfind(n, 0) == 0 && l.find(" Uiso") == std::string::npos) ++rows;
+  EXPECT_GE(rows, expected) << cif;
+  EXPECT_NE(cif.find("P 1"), std::string::npos) << cif;
+  EXPECT_EQ(readbytes("s.m40"), m40);
+  EXPECT_EQ(modul.NDim, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Approximant, HrtemTitleFollowsTheStructureTitle) {
+  structure(readbytes(Data + "mod.m50"), readbytes(Data + "mod.m40"));
+  batch({"xlim 0 3", "zlim 0 0.5", "end"});
+  int ich = 1;
+  exchange::graphicoutput(-8, "t", 0, ich);
+  EXPECT_EQ(ich, 0) << messages();
+  const std::string cel = readbytes("t.cel");
+  EXPECT_EQ(cel.rfind("modulated fixture : 3x1x0.5 supercell ", 0), 0u) << cel;
+}
+
+// One atom of P1 in 2001 x 10 x 10 cells: the expansion stops at the limit with a warning and
+// the approximant keeps the atoms made so far, counted in an i6 field.
+TEST_F(Approximant, LimitOfAtomsStopsTheExpansion) {
+  structure(
+      "title limit\nlambda 0.71073 radtype 1 lpfactor 1 monangle 0\ncell 5 6 7 90 90 90\n"
+      "ndim 4 ncomp 1\nqi 0.21 0.13 0.3127\nqr 0 0 0\nspgroup P1(abg)0 1 1\nlattice P\nsymmetry x1 x2 x3 x4\n"
+      "atom O\natweight 15.9994 atradius 0.66 color Red\nunitsnumb 1\ntzero 0.1\nend\n",
+      "    1    0    1    0\n 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n 0.000000\n"
+      " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+      " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+      "O1        1  1     1.000000 0.100000 0.200000 0.300000      000  0  1  0\n"
+      " 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      0000000000\n"
+      " 0.010000 0.020000 0.030000 0.004000 0.000000 0.006000      000000\n"
+      " 0.000000                                                   0\n");
+  batch({"xlim 0 2001", "ylim 0 10", "zlim 0 10", "end"});
+  int ich = 1;
+  exchange::graphicoutput(-6, "apx", 0, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_NE(messages().find("the number of generated atoms exceeded the limit of 200000 atoms"), std::string::npos);
+  const std::string m40 = readbytes("apx.m40");
+  EXPECT_EQ(m40.substr(0, m40.find('\n')), "200000    0    1    1");
+  EXPECT_EQ(std::count(m40.begin(), m40.end(), '\n'), 5 + 2 * 200000);
 }
 
 }  // namespace
