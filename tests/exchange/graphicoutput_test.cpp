@@ -336,9 +336,9 @@ TEST_F(Approximant, ViewerCifOfTheApproximant) {
   int rows = 0;
   std::istringstream in(cif);
   for (std::string l; std::getline(in, l);)
-    for (const char* n : {"O1 ", "Fe1 ", "Cl1 ", "Na1 "})
-      if (l.rfind(n, 0) == 0 && l.find(" Uiso") == std::string::npos) ++rows;
-  EXPECT_GE(rows, expected) << cif;
+    for (const char* n : {" O1 ", " Fe1 ", " Cl1 ", " Na1 "})
+      if (l.rfind(n, 0) == 0 && (l.find(" Uiso ") != std::string::npos || l.find(" Uani ") != std::string::npos)) ++rows;
+  EXPECT_EQ(rows, expected) << cif;
   EXPECT_NE(cif.find("P 1"), std::string::npos) << cif;
   EXPECT_EQ(readbytes("s.m40"), m40);
   EXPECT_EQ(modul.NDim, 4);
