@@ -1,5 +1,6 @@
 #include "exchange/exchange.h"
 
+#include "exchange/graphicoutput.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/maketables.h"
 #include "exchange/readcif.h"
@@ -25,6 +26,7 @@ void installexchange() {
   componentslots.trm4050 = exchange::trm4050;
   componentslots.transtls = exchange::transtls;
   componentslots.maketables = exchange::maketables;
+  componentslots.graphicoutput = exchange::graphicoutput;
 }
 
 }  // namespace vorn

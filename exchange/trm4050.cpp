@@ -41,6 +41,8 @@ namespace {
 
 constexpr int Out = 55;  // the unit of the CIF writer as well
 
+std::string TmpStructure = "#tmp#";
+
 const char* const Extension[] = {"", ".xti", ".zt", ".cm", ".m", ".ins", "", ".cif", ".cel"};
 
 std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
@@ -358,6 +360,8 @@ void hrtem(Atoms& at, std::string_view title) {
 
 }  // namespace
 
+void trm4050tmpstructure(std::string_view base) { TmpStructure = std::string(base); }
+
 void trm4050(int Format, std::string& Name, std::string_view Title, int& Ich) {
   Ich = 0;
   units.ErrFlag = 0;
@@ -400,8 +404,8 @@ void trm4050(int Format, std::string& Name, std::string_view Title, int& Ich) {
       Ich = 1;
       return done();
     }
-    movefile("#tmp#.m40", target + ".m40", 0);
-    movefile("#tmp#.m50", target + ".m50", 0);
+    movefile(TmpStructure + ".m40", target + ".m40", 0);
+    movefile(TmpStructure + ".m50", target + ".m50", 0);
     return;
   }
   if (baskeys.GraphicsOn && existfile(target) &&

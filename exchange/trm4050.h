@@ -11,5 +11,7 @@ namespace vorn::exchange {
 // file. Ich: 0, or the file manager's code after Esc, or 1 when an overwrite was refused.
 // The atoms come from the file open on M40Unit when it is open, else from the model.
 void trm4050(int Format, std::string& Name, std::string_view Title, int& Ich);
+// The base name of the temporary structure that format 6 moves ("#tmp#" unless set).
+void trm4050tmpstructure(std::string_view base);
 
 }  // namespace vorn::exchange

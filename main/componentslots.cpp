@@ -118,4 +118,13 @@ void runmemexport() {
 void transtls() { runslot(componentslots.transtls, "transtls"); }
 void maketables() { runslot(componentslots.maketables, "maketables"); }
 
+void graphicoutput(int format, std::string_view name, int namemode, int& ich) {
+  if (componentslots.graphicoutput != nullptr) {
+    componentslots.graphicoutput(format, name, namemode, ich);
+    return;
+  }
+  ich = 1;
+  notbuilt("graphicoutput");
+}
+
 }  // namespace vorn

@@ -75,6 +75,8 @@ struct ComponentSlots {
   void (*tpintegration)() = nullptr;     // Tools -> Topological analysis -> Basin integration
   void (*transtls)() = nullptr;  // Tools -> Special tools -> Transform TLS
   void (*maketables)() = nullptr;  // Tools -> Special tools -> Tables for publication
+  // The approximant of a modulated structure handed to the export of that format.
+  void (*graphicoutput)(int format, std::string_view name, int namemode, int& ich) = nullptr;
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -125,5 +127,8 @@ void runmemexport();
 void transtls();
 // Tools -> Special tools -> Tables for publication.
 void maketables();
+// The approximant of a modulated structure exported in format (0 asks) under name (blank
+// asks); ich non-zero when cancelled or not built.
+void graphicoutput(int format, std::string_view name, int namemode, int& ich);
 
 }  // namespace vorn

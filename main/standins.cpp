@@ -14,10 +14,6 @@ void notbuilt(std::string_view name) {
   units.ErrFlag = 1;
 }
 
-void graphicoutput(int, std::string_view, int, int& ich) {
-  ich = 1;
-  notbuilt("graphicoutput");
-}
 void calldist() { runslot(componentslots.dist, "dist"); }
 void rivavo() { notbuilt("rivavo"); }
 void graphmapa() { notbuilt("graphmapa"); }

@@ -8,7 +8,6 @@ namespace vorn {
 // The Error "<name> is not built yet", ErrFlag set.
 void notbuilt(std::string_view name);
 
-void graphicoutput(int mode, std::string_view name, int flag, int& ich);
 // Run -> Dist through its slot.
 void calldist();
 void rivavo();

@@ -269,3 +269,24 @@ TEST_F(Tables, ModulatedMolecule) {
 }
 
 }  // namespace
+
+// Codes through the centring vector of a C-centred cell: the same triplet shares a numeral,
+// another lattice shift gets the next one.
+TEST_F(Tables, CentringCodesShareTheirNumeral) {
+  importins(Centred);
+  readback();
+  writebytes("s.smr",
+             "rfactors1: 0.03 0.04\n"
+             "distance: C1 N1 2.1234 0.0012 . 3_555\n"
+             "distance: N1 N1 2.5 0.002 . 3_555\n"
+             "distance: C1 C1 3.0 0.003 . 3_455\n");
+  exchange::maketables();
+  EXPECT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(readbytes("s.tbd"),
+            "C1-N1^i^;2.1234(12)\n"
+            "N1-N1^i^;2.500(2)\n"
+            "C1-C1^ii^;3.000(3)\n"
+            "\n"
+            "(i)                 1/2+x,1/2+y,z\n"
+            "(ii)                -1/2+x,1/2+y,z\n");
+}
