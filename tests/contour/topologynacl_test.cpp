@@ -84,6 +84,50 @@ std::string undated(const std::string& text) {
   return out;
 }
 
+// The sections of the .z81 against the map that numpy computes on the grid of its header from
+// the same model (tools/ref/nacl_z81_numpy.py, which read back a map of this search); the nuclei,
+// where the gradient of a cusp has no value, are left out.
+void expectmapasnumpy(const fs::path& map) {
+  std::ifstream ref(fs::path(VORN_TEST_DATA) / "contour" / "nacl_z81_numpy.txt");
+  std::string l;
+  while (std::getline(ref, l) && !l.empty() && l[0] == '#') {
+  }
+  int n[3];
+  float first[3], step[3];
+  std::istringstream(l) >> n[0] >> n[1] >> n[2] >> first[0] >> first[1] >> first[2] >> step[0] >> step[1] >> step[2];
+  std::vector<float> want;
+  for (float v; ref >> v;) want.push_back(v);
+  ASSERT_EQ(want.size(), static_cast<std::size_t>(n[0] * n[1] * n[2]));
+  const std::string bytes = contourtest::readtext(map);
+  auto word = [&](std::size_t i, auto& out) { std::memcpy(&out, bytes.data() + 4 * i, 4); };
+  int head[8];
+  for (int i = 0; i < 8; ++i) word(i, head[i]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(head[i], n[i]);
+  for (int i = 0; i < 3; ++i) {
+    float lo, dx;
+    word(8 + 2 * i, lo);
+    word(20 + i, dx);
+    EXPECT_NEAR(lo, first[i], 1e-5f);
+    EXPECT_NEAR(dx, step[i], 1e-5f);
+  }
+  const int words = std::max(n[0] * n[1], 36);
+  ASSERT_GE(bytes.size(), 4u * words * (n[2] + 1));
+  const double na[3] = {0, 0, 0}, cl[3] = {.5, .5, .5};
+  int compared = 0;
+  for (int k = 0; k < n[2]; ++k)
+    for (int j = 0; j < n[1]; ++j)
+      for (int i = 0; i < n[0]; ++i) {
+        const float x[3] = {first[0] + i * step[0], first[1] + j * step[1], first[2] + k * step[2]};
+        if (std::min(fromsite(x, na), fromsite(x, cl)) < 0.01) continue;
+        float got;
+        word(static_cast<std::size_t>(words * (k + 1) + j * n[0] + i), got);
+        const float v = want[static_cast<std::size_t>((k * n[1] + j) * n[0] + i)];
+        EXPECT_NEAR(got, v, 5e-3f * std::max(v, 1.f)) << i << " " << j << " " << k;
+        ++compared;
+      }
+  EXPECT_GT(compared, n[0] * n[1] * n[2] / 2);
+}
+
 class NaClTopology : public DialogTest {
  protected:
   NaClTopology() : DialogTest(1400) {}
@@ -101,10 +145,7 @@ class NaClTopology : public DialogTest {
     resetcondefat();
     const fs::path from = fs::path(VORN_TEST_DATA) / "contour" / "nacl";
     fs::copy_file(from / "nacl.m40", "nacl.m40");
-    // The box of the map search: an eighth of the cell, which holds every kind of point.
-    std::ofstream(dir_ / "work" / "nacl.m50")
-        << contourtest::readtext(from / "nacl.m50") << std::string(79, '*') << "\nfourier\n"
-        << "xlim 0 0.5 0.05\nylim 0 0.5 0.05\nzlim 0 0.5 0.05\nend\n";
+    fs::copy_file(from / "nacl.m50", "nacl.m50");
     installem50services();
     worksp.InstallDir = tofield((dir_ / "inst").string() + "/", 256);
     worksp.TmpDir = tofield((dir_ / "inst" / "tmp").string() + "/", 256);
@@ -201,6 +242,7 @@ TEST_F(NaClTopology, BoxSearchGivesEveryKindOfPointAndIsTheSameAgain) {
   EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
   ASSERT_GT(fs::file_size("nacl.z81"), 0u);
   const auto made = fs::last_write_time("nacl.z81");
+  expectmapasnumpy("nacl.z81");
 
   // The map analysed again: the same listing apart from its dates, .m40 as it was.
   resettopolc();
