@@ -58,15 +58,15 @@ void tabulated(const float* tab, const float* der1, const float* der2, float x, 
   if (nder >= 2) f[2] += s * kappa * kappa * tabvalue(der2, n);
 }
 
-// Radial value and derivatives f made Cartesian at v. Within 0.001 A of the nucleus the
-// limits of a smooth radial function are taken (gradient f'/r v, Hessian f'' on the diagonal):
-// the Hessian of radialder there has f'' in every element, which would make the maximum at a
-// nucleus look degenerate.
+// Radial value and derivatives f made Cartesian at v. Within 0.001 A of the nucleus each
+// gradient component is f', as the radial routine has it, so that the cusp of a Slater density
+// is no zero of the gradient (the nucleus is then listed as an atom, not as a point of a
+// Newton search); the Hessian there is f'' on the diagonal only: f'' in every element would
+// make the maximum of a smooth density at its centre look degenerate.
 void radialcart(const float* v, float r, const float* f, int nder, float* g) {
   if (nder >= 1 && r <= 0.001f) {
     g[0] = f[0];
-    const float a = r > 0.f ? f[1] / r : 0.f;
-    for (int i = 0; i < 3; ++i) g[1 + i] = a * v[i];
+    for (int i = 0; i < 3; ++i) g[1 + i] = f[1];
     for (int i = 0; i < 3; ++i) g[4 + i] = f[2];
     for (int i = 7; i < 10; ++i) g[i] = 0.f;
     return;

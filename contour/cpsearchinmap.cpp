@@ -81,9 +81,9 @@ int asint(float f) {
   return i;
 }
 
-// The map of 1000/(1 + |grad rho|) over the box, section by section, then the extremes and the
-// density atoms. False after a failure or a confirmed cancel (the map is closed).
-bool makemap(int unit) {
+}  // namespace
+
+bool cpinversegradientmap(int unit) {
   const std::string name = base() + ".z81";
   m81create(unit, name, header());
   if (units.ErrFlag != 0) return false;
@@ -113,7 +113,8 @@ bool makemap(int unit) {
     std::fill(gy.begin(), gy.end(), 0.0);
     std::fill(gz.begin(), gz.end(), 0.0);
     const float z = mapy.XMin(3) + static_cast<float>(k - 1) * mapy.Dx(3);
-    for (int item = 1; item <= na; ++item) {
+    for (int n = 1; n <= na; ++n) {
+      const int item = pdf.ItemOrder(n);
       const float w = pdf.ItemWeight(item);
       if (w <= 0.f) {
         step += np;
@@ -174,10 +175,13 @@ bool makemap(int unit) {
   }
   bool ok = m81writeextremes(unit, nz, mapy.MapMax, mapy.MapMin);
   ok = ok && writeints(unit, nz + 3, {asword(na)});
-  for (int item = 1; item <= na && ok; ++item)
-    ok = writeints(unit, nz + 3 + item,
+  // In the order of the list, each with its slot, so that the sums read back add up alike.
+  for (int n = 1; n <= na && ok; ++n) {
+    const int item = pdf.ItemOrder(n);
+    ok = writeints(unit, nz + 3 + n,
                    {asword(item), asword(pdf.ItemAtom(item)), asword(pdf.ItemSymm(item)), pdf.ItemWeight(item),
                     pdf.ItemX(1, item), pdf.ItemX(2, item), pdf.ItemX(3, item)});
+  }
   feflowchartremove();
   if (!ok) {
     fechybne(-1.f, -1.f, "the map " + name + " cannot be written", "", 0, 2);
@@ -186,6 +190,8 @@ bool makemap(int unit) {
   }
   return ok;
 }
+
+namespace {
 
 bool separator(const std::string& l) { return l.find("**********") != std::string::npos; }
 
@@ -282,15 +288,18 @@ bool cpopenoldmap() {
   bool ok = unitreaddirect(unit, nz + 3, &word, 4) == UnitOk;
   if (ok) na = asint(word);
   ok = ok && na >= 0 && na <= ConMaxPdfItems;
-  for (int item = 1; item <= na && ok; ++item) {
+  for (int n = 1; n <= na && ok; ++n) {
     float w[7];
-    ok = unitreaddirect(unit, nz + 3 + item, w, sizeof w) == UnitOk;
+    ok = unitreaddirect(unit, nz + 3 + n, w, sizeof w) == UnitOk;
+    if (!ok) break;
+    const int item = asint(w[0]);
+    ok = item >= 1 && item <= ConMaxPdfItems;
     if (!ok) break;
     pdf.ItemAtom(item) = asint(w[1]);
     pdf.ItemSymm(item) = asint(w[2]);
     pdf.ItemWeight(item) = w[3];
     for (int i = 1; i <= 3; ++i) pdf.ItemX(i, item) = w[3 + i];
-    pdf.ItemOrder(item) = item;
+    pdf.ItemOrder(n) = item;
     ok = pdf.ItemAtom(item) >= 1 && pdf.ItemAtom(item) <= cm4.NAtAll;
   }
   if (!ok) {
@@ -324,7 +333,7 @@ void cpsearchinmap(int box, int reuse) {
     }
     if (reuse == 0) {
       mapy.MapUnit = nextlogicnumber();
-      if (!makemap(mapy.MapUnit)) return;
+      if (!cpinversegradientmap(mapy.MapUnit)) return;
     }
   } else {
     zaklc.DensityKind = 5;

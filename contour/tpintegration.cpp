@@ -142,8 +142,9 @@ void grid(int nphi, int ntheta, std::vector<float>& wphi, std::vector<float>& wt
   }
 }
 
-// Both passes for atom a; false when the program ends.
-bool integrate(int a, double* sums) {
+}  // namespace
+
+bool tpbasin(int a, double* sums) {
   const std::string name = trimmed(cm4.Atom(a));
   for (int pass = 0; pass <= 1; ++pass) {
     intprop.IPass = pass;
@@ -183,8 +184,6 @@ bool integrate(int a, double* sums) {
   }
   return true;
 }
-
-}  // namespace
 
 void tpcaptureradii(int n, const std::vector<float>& saved) {
   const int kp = metrics.KPhase >= 1 ? metrics.KPhase : 1;
@@ -385,7 +384,7 @@ void tpintegration() {
     intprop.IAtInt = a;
     titulekvramecku("Results of integration for atom : " + tofield(cm4.Atom(a), 8));
     double sums[60] = {};
-    if (!integrate(a, sums)) return close();
+    if (!tpbasin(a, sums)) return close();
     const int t = cm4.AtType(a);
     const float z = t >= 1 ? std::round(atomy.AtNumber(t, kp)) : 0.f;
     newln(2);

@@ -1,0 +1,298 @@
+// The critical-point program on NaCl of spherical ions read from its files (tests/data/contour/
+// nacl, the populations in the "ffcore" and "ffval" records, the radial densities from the
+// installed wave functions), with scripted keys: the bond search against the gradient zero that
+// numpy finds in the same model (tools/ref/nacl_topology_numpy.py), the box search with its
+// Morse sum, the map analysed again, and the kinds of search chosen in the pull-down.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "contour/condefatfordencalc.h"
+#include "contour/contour.h"
+#include "contour/topolc.h"
+#include "contour/tpcriticalpoints.h"
+#include "crystal/atomy.h"
+#include "crystal/cm4.h"
+#include "editm50/editm50.h"
+#include "files/vornreset.h"
+#include "platform/file.h"
+#include "platform/fileunits.h"
+#include "platform/metrics.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+#include "runprogram.h"
+#include "toolkit/dialogs_scratch.h"
+#include "toolkit/quest.h"
+#include "contour_scratch.h"
+
+using namespace vorn;
+using namespace dialogtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float Cell = 5.6402f;
+
+// The committed numpy values: distance of the bond point from Na (A), its x, rho there.
+struct Reference {
+  double d = 0, x = 0, rho = 0;
+};
+Reference reference() {
+  std::ifstream in(fs::path(VORN_TEST_DATA) / "contour" / "nacl_ref.txt");
+  Reference r;
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty() && l[0] != '#') std::istringstream(l) >> r.d >> r.x >> r.rho;
+  return r;
+}
+
+// Shortest distance (A) from fractional x to the lattice F translates of site s.
+double fromsite(const float* x, const double* s) {
+  static const double f[4][3] = {{0, 0, 0}, {0, .5, .5}, {.5, 0, .5}, {.5, .5, 0}};
+  double best = 1e9;
+  for (const auto& c : f) {
+    double d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+      double d = x[i] - s[i] - c[i];
+      d -= std::round(d);
+      d2 += d * d;
+    }
+    best = std::min(best, std::sqrt(d2) * Cell);
+  }
+  return best;
+}
+
+// The points of one type, without the line of the statistics.
+std::vector<std::string> cplines(const std::string& cp, const std::string& type) {
+  std::vector<std::string> out;
+  for (const std::string& l : contourtest::lines(cp))
+    if (l.rfind(type, 0) == 0 && l.find(" number ") == std::string::npos) out.push_back(l);
+  return out;
+}
+
+// Without the dates of the page headers.
+std::string undated(const std::string& text) {
+  std::string out;
+  for (const std::string& l : contourtest::lines(text))
+    if (l.find("Vorn2000") == std::string::npos) out += l + "\n";
+  return out;
+}
+
+// The sections of the .z81 against the map that numpy computes on the grid of its header from
+// the same model (tools/ref/nacl_z81_numpy.py, which read back a map of this search); the nuclei,
+// where the gradient of a cusp has no value, are left out.
+void expectmapasnumpy(const fs::path& map) {
+  std::ifstream ref(fs::path(VORN_TEST_DATA) / "contour" / "nacl_z81_numpy.txt");
+  std::string l;
+  while (std::getline(ref, l) && !l.empty() && l[0] == '#') {
+  }
+  int n[3];
+  float first[3], step[3];
+  std::istringstream(l) >> n[0] >> n[1] >> n[2] >> first[0] >> first[1] >> first[2] >> step[0] >> step[1] >> step[2];
+  std::vector<float> want;
+  for (float v; ref >> v;) want.push_back(v);
+  ASSERT_EQ(want.size(), static_cast<std::size_t>(n[0] * n[1] * n[2]));
+  const std::string bytes = contourtest::readtext(map);
+  auto word = [&](std::size_t i, auto& out) { std::memcpy(&out, bytes.data() + 4 * i, 4); };
+  int head[8];
+  for (int i = 0; i < 8; ++i) word(i, head[i]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(head[i], n[i]);
+  for (int i = 0; i < 3; ++i) {
+    float lo, dx;
+    word(8 + 2 * i, lo);
+    word(20 + i, dx);
+    EXPECT_NEAR(lo, first[i], 1e-5f);
+    EXPECT_NEAR(dx, step[i], 1e-5f);
+  }
+  const int words = std::max(n[0] * n[1], 36);
+  ASSERT_GE(bytes.size(), 4u * words * (n[2] + 1));
+  const double na[3] = {0, 0, 0}, cl[3] = {.5, .5, .5};
+  int compared = 0;
+  for (int k = 0; k < n[2]; ++k)
+    for (int j = 0; j < n[1]; ++j)
+      for (int i = 0; i < n[0]; ++i) {
+        const float x[3] = {first[0] + i * step[0], first[1] + j * step[1], first[2] + k * step[2]};
+        if (std::min(fromsite(x, na), fromsite(x, cl)) < 0.01) continue;
+        float got;
+        word(static_cast<std::size_t>(words * (k + 1) + j * n[0] + i), got);
+        const float v = want[static_cast<std::size_t>((k * n[1] + j) * n[0] + i)];
+        EXPECT_NEAR(got, v, 5e-3f * std::max(v, 1.f)) << i << " " << j << " " << k;
+        ++compared;
+      }
+  EXPECT_GT(compared, n[0] * n[1] * n[2] / 2);
+}
+
+class NaClTopology : public DialogTest {
+ protected:
+  NaClTopology() : DialogTest(1400) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    char tmpl[] = "/tmp/vornnaclXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = fs::current_path();
+    testrun::makeinstall(dir_ / "inst", {"wavef.dat", "spgroup.dat"});
+    fs::create_directories(dir_ / "work");
+    fs::current_path(dir_ / "work");
+    unitcloseall();
+    resettpcriticalpoints();
+    resetcondefat();
+    const fs::path from = fs::path(VORN_TEST_DATA) / "contour" / "nacl";
+    fs::copy_file(from / "nacl.m40", "nacl.m40");
+    fs::copy_file(from / "nacl.m50", "nacl.m50");
+    installem50services();
+    worksp.InstallDir = tofield((dir_ / "inst").string() + "/", 256);
+    worksp.TmpDir = tofield((dir_ / "inst" / "tmp").string() + "/", 256);
+    units.ErrFlag = 0;
+    file.StructureName = tofield("nacl", 80);
+    file.StructureNameLen = 4;
+    vornreset();
+    ASSERT_EQ(units.ErrFlag, 0) << console();
+    resetcontour();
+    resettopolc();
+    console();
+  }
+  void TearDown() override {
+    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
+    unitcloseall();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    DialogTest::TearDown();
+  }
+  // Kind k of the pull-down, chosen from the first.
+  static void choosekind(int k) {
+    pressbutton("v");
+    for (int i = 1; i < k; ++i) key(KeyDown);
+    key(KeyEnter);
+  }
+  fs::path dir_, old_;
+};
+
+}  // namespace
+
+// The shell populations of both types come from the records of .m50: without them the radial
+// tables, and so the density, would be zero.
+TEST_F(NaClTopology, PopulationsComeFromTheBasicDataFile) {
+  EXPECT_EQ(atomy.PopCore(1, 1, 1), 2.f);
+  EXPECT_EQ(atomy.PopCore(3, 1, 1), 6.f);
+  EXPECT_EQ(atomy.PopVal(4, 1, 1), 1.f);  // Na 3s
+  EXPECT_EQ(atomy.PopVal(4, 2, 1), 2.f);  // Cl 3s
+  EXPECT_EQ(atomy.PopVal(5, 2, 1), 5.f);  // Cl 3p
+  EXPECT_EQ(cm4.A0(2), 10.f);
+  EXPECT_EQ(cm4.Phason(2), 8.f);
+}
+
+TEST_F(NaClTopology, BondSearchFindsTheGradientZeroOfNumpy) {
+  const Reference ref = reference();
+  key('A', DllAlt);  // D(max) 3
+  key(KeyEnd);
+  for (int i = 0; i < 8; ++i) key(KeyBackspace);
+  type("3");
+  key(KeyEnter);
+  key(KeyEnter);  // atoms
+  key(KeyEnter);  // images
+  tpcriticalpoints();
+  const std::string out = console();
+  EXPECT_EQ(units.ErrFlag, 0) << out;
+  EXPECT_FLOAT_EQ(topolc.DMaxCP, 3.f);
+  ASSERT_EQ(topolc.NCP, 1) << out;
+  EXPECT_EQ(topolc.TypeCP(1), "(3,-1)");
+  const double na[3] = {0, 0, 0}, cl[3] = {.5, .5, .5};
+  EXPECT_NEAR(fromsite(&topolc.XCP(1, 1), na), ref.d, 1e-4);
+  EXPECT_NEAR(fromsite(&topolc.XCP(1, 1), cl), Cell / 2 - ref.d, 1e-4);
+  EXPECT_NEAR(topolc.RhoCP(1), ref.rho, 2e-4);
+  const std::vector<std::string> bonds = cplines(contourtest::readtext("nacl.cp"), "(3,-1)");
+  EXPECT_EQ(bonds.size(), 1u);
+}
+
+TEST_F(NaClTopology, BoxSearchGivesEveryKindOfPointAndIsTheSameAgain) {
+  const std::string m40 = contourtest::readtext("nacl.m40");
+  dllscriptcall([] {
+    choosekind(3);
+    key(KeyEnter);  // parameters
+    key(KeyEnter);  // scope
+    key(KeyEnter);  // atoms
+    key(KeyEnter);  // images
+  });
+  tpcriticalpoints();
+  std::string out = console();
+  ASSERT_EQ(units.ErrFlag, 0) << out;
+  const std::string cp = contourtest::readtext("nacl.cp");
+  EXPECT_NE(cp.find("Checking summ :    0.000"), std::string::npos) << cp;
+  const std::vector<std::string> maxima = cplines(cp, "(3,-3)");
+  ASSERT_EQ(maxima.size(), 2u) << cp;
+  for (const std::string& l : maxima) {
+    float x[3];
+    std::istringstream(l.substr(6)) >> x[0] >> x[1] >> x[2];
+    const double na[3] = {0, 0, 0}, cl[3] = {.5, .5, .5};
+    EXPECT_LT(std::min(fromsite(x, na), fromsite(x, cl)), 1e-3) << l;
+  }
+  // The Na-Cl bond point on the cell edge, and the Cl-Cl one in the middle of a face; a ring
+  // point and the cage point complete the sum.
+  EXPECT_NE(cp.find("(3,-1)    0.2055    0.0000    0.0000"), std::string::npos) << cp;
+  EXPECT_EQ(cplines(cp, "(3,-1)").size(), 2u) << cp;
+  EXPECT_EQ(cplines(cp, "(3, 1)").size(), 1u) << cp;
+  EXPECT_EQ(cplines(cp, "(3, 3)").size(), 1u) << cp;
+  EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
+  ASSERT_GT(fs::file_size("nacl.z81"), 0u);
+  const auto made = fs::last_write_time("nacl.z81");
+  expectmapasnumpy("nacl.z81");
+
+  // The map analysed again: the same listing apart from its dates, .m40 as it was.
+  resettopolc();
+  dllscriptcall([] {
+    key(KeyEnter);  // parameters, kind 3 remembered
+    key(KeyEnter);  // Yes, the previous map
+  });
+  tpcriticalpoints();
+  out = console();
+  ASSERT_EQ(units.ErrFlag, 0) << out;
+  EXPECT_EQ(fs::last_write_time("nacl.z81"), made);  // no new map
+  EXPECT_EQ(undated(contourtest::readtext("nacl.cp")), undated(cp));
+  EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
+}
+
+// The line search from the dialog between two atoms gives the bond wording; Esc in the scope
+// dialog and in the general-section dialog end the program without a listing.
+TEST_F(NaClTopology, KindsTwoToFourFromThePullDown) {
+  dllscriptcall([] {
+    choosekind(2);
+    key('1', DllAlt);
+    type("Na1");
+    key('2', DllAlt);
+    type("Cl1#c2t0,-1,-1");
+    key(KeyEnter);
+    key(KeyEnter);  // atoms
+    key(KeyEnter);  // images
+  });
+  tpcriticalpoints();
+  std::string out = console();
+  EXPECT_EQ(units.ErrFlag, 0) << out;
+  EXPECT_NE(out.find("Search for CP along bond NA1-CL1"), std::string::npos) << out;
+  EXPECT_NE(out.find("Critical point of type (3,-1) found at"), std::string::npos) << out;
+  EXPECT_NE(out.find("which exceeds bond distance"), std::string::npos) << out;
+
+  dllscriptcall([] {
+    choosekind(3);
+    key(KeyEnter);
+    key(KeyEsc);  // scope
+  });
+  tpcriticalpoints();
+  EXPECT_FALSE(fs::exists("nacl.cp"));
+  EXPECT_FALSE(fs::exists("nacl.z81"));
+
+  dllscriptcall([] {
+    choosekind(4);
+    key(KeyEnter);
+    key(KeyEsc);  // general section
+  });
+  tpcriticalpoints();
+  out = console();
+  EXPECT_FALSE(fs::exists("nacl.cp"));
+}
