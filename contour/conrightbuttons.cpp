@@ -18,13 +18,13 @@
 #include "contour/conprelim.h"
 #include "contour/condrawatomsedit.h"
 #include "contour/makeent.h"
-#include "contour/constandins.h"
 #include "contour/contour.h"
 #include "contour/ctipdf.h"
 #include "contour/defcontour.h"
 #include "contour/gotomap.h"
 #include "contour/kreslimapu.h"
 #include "contour/nacticontour.h"
+#include "contour/pcurves.h"
 #include "contour/rezt.h"
 #include "contour/search.h"
 #include "contour/searchglobal.h"
@@ -583,12 +583,19 @@ void conrightbuttons() {
     movie.Running = 0;
     int ich = 0;
     int qid = id;
-    fequestevent(qid, resume, ich);
+    // While a map is shown the pointer loop waits: locator, point information, distance and
+    // new section; it returns on a column button or a right click.
+    const bool shown = mapy.MapShown != 0;
+    if (shown) {
+      pcurves(1);
+    } else {
+      fequestevent(qid, resume, ich);
+    }
     resume = 1;
     const int type = event.CheckType, number = event.CheckNumber;
     // Without graphics, or after Esc, the wait ends as Quit.
     if (type == 0) break;
-    if (mapy.MapShown == 0) {
+    if (!shown) {
       mapy.PlaneInUse = 0;
       mapy.GenSectDefined = 0;
     }
