@@ -156,8 +156,9 @@ void makecolumn(int id) {
   for (int k = 1; k <= 7; ++k) conquest.MainButton(k) = k;
   conquest.AtomsButton = ConAtoms;
   static const char* const curve[3] = {"%y Scale", "%Der ON", "%Err ON"};
+  // One under the other from the place of "New map", which the plots close.
   for (int k = 1; k <= 3; ++k) {
-    fequestabsbuttonmake(id, left, newmapy, 34.f, h, curve[k - 1]);
+    fequestabsbuttonmake(id, left, newmapy - static_cast<float>(k - 1) * pitch, 34.f, h, curve[k - 1]);
     conquest.CurveButton(k) = but.ButtonLastMade;
   }
   conquest.CurveSeparator = newmapy - 3.f * px;

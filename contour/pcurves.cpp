@@ -324,6 +324,7 @@ bool twopoints(Loop& l) {
       if (t == 0 && fenomoreevents()) break;
       if ((t == 102 && (n == 1 || n == 3 || n == 6)) || (t == 101 && n == 3)) break;
     }
+    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     resettool(l);
     return false;
   }
@@ -461,6 +462,8 @@ bool pointerloop(Loop& l) {
     flag = 1;
     const int type = event.CheckType, number = event.CheckNumber;
     if (type == 0) break;
+    // Handled here: not to be dispatched again when the loop resumes.
+    if (type != 1) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     if (type == 102 && number == 1) {
       convert(l);
       if (l.mode == 0) {

@@ -5,6 +5,7 @@
 
 #include "contour/concurve.h"
 #include "contour/contour.h"
+#include "crystal/atsym.h"
 #include "platform/colors.h"
 #include "platform/cross.h"
 #include "platform/defsize.h"
@@ -79,7 +80,7 @@ int pcurvesdefine() {
     std::string number;
     recwrite("(i2)", {i}, number);
     label.replace(0, 4, number + nty(i));
-    fequestedwmake(id, 5.f, i + 2, 10.f + w, i + 2, label, "L", 100.f, defsize.EdwYd, 1);
+    fequestedwmake(id, 5.f, i + 2, 10.f + w, i + 2, label, "L", 100.f, defsize.EdwYd, 0);
     field[i - 1] = edw.EdwLastMade;
   }
   // Points from atoms are placed anew, the map may have changed.
@@ -106,7 +107,26 @@ int pcurvesdefine() {
     fequestevent(id, flag, ich);
     flag = 1;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0) break;
+    if (type == 0) {
+      if (ich != 0) break;
+      // Ok: a field that cannot be read is cleared and gets the focus again.
+      int bad = 0;
+      for (int i = 1; i <= ConMaxCurvePoints && bad == 0; ++i) {
+        const std::string text(usedpart(edwstringquest(field[i - 1])));
+        float x[3] = {};
+        int res = 0;
+        std::string t = text;
+        if (!text.empty()) ctiat(t, x, res);
+        if (res > 0) bad = field[i - 1];
+      }
+      if (bad == 0) break;
+      fequeststringedwopen(bad, "");
+      event.EventType = 2;
+      event.EventNumber = bad;
+      event.EventNumberAbs = edw.EdwFr + bad - 1;
+      continue;
+    }
+    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     if (type == 1 && number == button[0]) {
       c.NCurvePoints = 0;
       fequestbuttonoff(button[0]);
@@ -119,16 +139,6 @@ int pcurvesdefine() {
       c.NCurvePoints = takefields(field);
       c.CurveKind = number == radio[0] ? 1 : 2;
       fill();
-    } else if (type == 2 && number >= field[0] && number <= field[ConMaxCurvePoints - 1]) {
-      const int i = number - field[0] + 1;
-      int ierr = 0;
-      consetpointcurve(std::string(usedpart(edwstringquest(number))), i, ierr);
-      if (ierr != 0) {
-        fequeststringedwopen(number, "");
-        event.EventType = 2;
-        event.EventNumber = number;
-        event.EventNumberAbs = edw.EdwFr + number - 1;
-      }
     } else {
       nebylosetren();
     }

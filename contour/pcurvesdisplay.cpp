@@ -209,6 +209,7 @@ void pcurvesdisplay() {
     fequestevent(id, 1, ich);
     int type = event.CheckType, number = event.CheckNumber;
     if (type == 0) break;
+    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     if (v.potential && type == 102 && number == 3) {
       const std::vector<std::string> items = pcurvesmenutexts();
       const int c = femenu(-1.f, -1.f, items, 1, 3, 0, 0, 25);

@@ -26,7 +26,8 @@ def f15(values):
     return out
 
 
-lines = ["# " + "density curve".ljust(80)]
+# The system writes its records without trailing blanks.
+lines = ["# density curve"]
 n = len(points)
 for i in range(n - 1):
     lines.append("# %2d%s segment" % (i + 1, suffix[i + 1]))
