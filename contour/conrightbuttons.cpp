@@ -18,13 +18,13 @@
 #include "contour/conprelim.h"
 #include "contour/condrawatomsedit.h"
 #include "contour/makeent.h"
-#include "contour/constandins.h"
 #include "contour/contour.h"
 #include "contour/ctipdf.h"
 #include "contour/defcontour.h"
 #include "contour/gotomap.h"
 #include "contour/kreslimapu.h"
 #include "contour/nacticontour.h"
+#include "contour/pcurves.h"
 #include "contour/rezt.h"
 #include "contour/search.h"
 #include "contour/searchglobal.h"
@@ -156,8 +156,9 @@ void makecolumn(int id) {
   for (int k = 1; k <= 7; ++k) conquest.MainButton(k) = k;
   conquest.AtomsButton = ConAtoms;
   static const char* const curve[3] = {"%y Scale", "%Der ON", "%Err ON"};
+  // One under the other from the place of "New map", which the plots close.
   for (int k = 1; k <= 3; ++k) {
-    fequestabsbuttonmake(id, left, newmapy, 34.f, h, curve[k - 1]);
+    fequestabsbuttonmake(id, left, newmapy - static_cast<float>(k - 1) * pitch, 34.f, h, curve[k - 1]);
     conquest.CurveButton(k) = but.ButtonLastMade;
   }
   conquest.CurveSeparator = newmapy - 3.f * px;
@@ -583,12 +584,19 @@ void conrightbuttons() {
     movie.Running = 0;
     int ich = 0;
     int qid = id;
-    fequestevent(qid, resume, ich);
+    // While a map is shown the pointer loop waits: locator, point information, distance and
+    // new section; it returns on a column button or a right click.
+    const bool shown = mapy.MapShown != 0;
+    if (shown) {
+      pcurves(1);
+    } else {
+      fequestevent(qid, resume, ich);
+    }
     resume = 1;
     const int type = event.CheckType, number = event.CheckNumber;
     // Without graphics, or after Esc, the wait ends as Quit.
     if (type == 0) break;
-    if (mapy.MapShown == 0) {
+    if (!shown) {
       mapy.PlaneInUse = 0;
       mapy.GenSectDefined = 0;
     }

@@ -1,0 +1,28 @@
+// The locator of a displayed map: section and fractional coordinates and the density under
+// the pointer in read-out fields 1 to 3, with their captions, and the distance in field 4.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// Decimals of the section coordinates: min(4, max(0, 4 - e)), e the decimal exponent of the
+// larger upper limit of the two shown axes.
+int conlocatordecimals();
+// The captions and the three fields for sec (section, the first two used) and frac
+// (fractional); both arrays are kept for conlocatorinfo.
+void conlocatorinfoopen(const float* sec, const float* frac);
+// The three fields only (the arrays kept).
+void conlocatorinfoout(const float* sec, const float* frac);
+// The three fields cleared and the captions erased.
+void conlocatorinfoclose();
+// Captions and fields again from the arrays given last.
+void conlocatorinfo();
+// Writes text into field iw (1 to 4) and keeps it; a blank text clears the field.
+void conlocatorwrite(int iw, std::string_view text);
+// What field iw shows, blank when it is cleared.
+const std::string& conlocatortext(int iw);
+// Forgets the kept texts and arrays (a new window).
+void resetconlocator();
+
+}  // namespace vorn

@@ -1,0 +1,408 @@
+// The pointer loop of the Contour window and the curve tool, run by scripted events on the
+// off-screen canvas: distances, point information, a new section through a drawn line and the
+// contour block written after it, and the plots of a curve with their ASCII picture file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "contour/conlocatorinfo.h"
+#include "contour/contour.h"
+#include "contour/conrightbuttons.h"
+#include "contour/installcontour.h"
+#include "contour/pcurves.h"
+#include "contour/pcurvesdisplay.h"
+#include "fourier/m81file.h"
+#include "platform/but.h"
+#include "platform/cross.h"
+#include "platform/event.h"
+#include "platform/metrics.h"
+#include "platform/units.h"
+#include "platform/worksp.h"
+#include "toolkit/commhc.h"
+#include "toolkit/fequestbutton.h"
+#include "toolkit/fequestcrw.h"
+#include "toolkit/graphwindow.h"
+#include "toolkit/quest.h"
+#include "viewer_scratch.h"
+
+namespace fs = std::filesystem;
+using namespace dialogtest;
+using namespace viewertest;
+
+namespace {
+
+// What the scripted calls saw.
+std::vector<std::string> seen;
+std::function<void()> next;
+void runnext() {
+  std::function<void()> f = std::move(next);
+  next = nullptr;
+  if (f) f();
+}
+// Runs f when the script reaches this point.
+void then(std::function<void()> f) {
+  next = std::move(f);
+  vorn::dllscriptcall(runnext);
+}
+
+// The canvas position of section point (x, y) on a whole pixel.
+void canvas(float x, float y, float& cx, float& cy) {
+  const float s[3] = {x, y, 0.f};
+  float p[3];
+  vorn::fexf2x(s, p);
+  const float w = vorn::worksp.PixelWidth, h = vorn::worksp.PixelHeight;
+  cx = std::round(p[0] / w) * w;
+  cy = std::round(p[1] / h) * h;
+}
+
+void clickat(float x, float y) {
+  vorn::dllscriptpointer(x, y);
+  vorn::dllscriptpress(x, y);
+  vorn::dllscriptrelease(x, y);
+}
+
+void clickmode(int k) {
+  const int r = vorn::conquest.ModeButton(k);
+  click(vorn::crwxminquest(r), vorn::crwxmaxquest(r), vorn::crwyminquest(r), vorn::crwymaxquest(r));
+}
+
+double dotg(const float* u, const float* v) {
+  double s = 0.;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s += u[i] * static_cast<double>(vorn::metrics.MetricDir(i + 1, j + 1, 1, 1)) * v[j];
+  return s;
+}
+
+// Runs f once ready() holds; till then a pointer move over the button column lets the
+// drawing's polls and the other waits go by.
+void when(bool (*ready)(), std::function<void()> f) {
+  static std::vector<std::pair<bool (*)(), std::function<void()>>> waiting;
+  waiting.emplace_back(ready, std::move(f));
+  then([] {
+    auto [r, g] = waiting.back();
+    waiting.pop_back();
+    if (r()) {
+      g();
+      return;
+    }
+    // A move to where the pointer is would be no event.
+    static int side = 0;
+    side = 1 - side;
+    vorn::dllscriptpointer(vorn::worksp.XMaxGrWin + 10.f + 2.f * static_cast<float>(side), vorn::worksp.YMaxGrWin - 2.f);
+    when(r, g);
+  });
+}
+// The pointer loop waits over a shown map, no other dialog open.
+bool looping() { return vorn::event.EventLive && vorn::mapy.MapShown != 0 && vorn::quest.QuestLast == 1; }
+std::function<void()> inloop;
+
+class PointerLoop : public Viewer {
+ protected:
+  void SetUp() override {
+    Viewer::SetUp();
+    seen.clear();
+    next = nullptr;
+    structure("contour/pm1", "pm1");
+  }
+  // v.m81: n points per axis, the first two axes from 0 by step, f(i, j) (0-based) on
+  // section 1, the other sections 0.37; the extremes written are greatest and 0, so no
+  // contour level crosses section 1 and its drawing reads no event.
+  void curvemap(const std::vector<int>& n, float step, float (*f)(int, int), float greatest) {
+    vorn::M81Header h;
+    for (std::size_t i = 0; i < n.size(); ++i) {
+      h.MapPoints[i] = n[i];
+      h.MapStep[i] = i < 2 ? step : 1.f / static_cast<float>(n[i]);
+      h.MapLast[i] = h.MapStep[i] * static_cast<float>(n[i] - 1);
+    }
+    h.SectionPoints = n[0] * n[1];
+    h.SectionCount = 1;
+    for (std::size_t i = 2; i < n.size(); ++i) h.SectionCount *= n[i];
+    h.MapType = 4;
+    vorn::m81create(60, "v.m81", h);
+    ASSERT_EQ(vorn::units.ErrFlag, 0);
+    std::vector<float> v(h.SectionPoints);
+    for (int s = 1; s <= h.SectionCount; ++s) {
+      for (int p = 0; p < h.SectionPoints; ++p) v[p] = s == 1 ? f(p % n[0], p / n[0]) : 0.37f;
+      ASSERT_TRUE(vorn::m81writesection(60, s, v.data(), h.SectionPoints));
+    }
+    ASSERT_TRUE(vorn::m81writeextremes(60, h.SectionCount, greatest, 0.f));
+    vorn::unitclose(60);
+  }
+  // The viewer with the map of v.m81 shown, then f in the pointer loop.
+  void withmap(std::function<void()> f) {
+    inloop = std::move(f);
+    then([] {
+      pressbutton("New %map");
+      type("8");
+      when(looping, inloop);
+    });
+    vorn::contour();
+  }
+};
+
+float flat(int, int) { return 0.37f; }
+// D = 1 + 80 x + 5 y on steps of 0.1.
+float ramp(int i, int j) { return 1.f + 8.f * static_cast<float>(i) + 0.5f * static_cast<float>(j); }
+
+TEST_F(PointerLoop, ClicksOneOverAApartShowOneAngstrom) {
+  // 0.3 of a (5.1 A) across the picture: one pixel is well under 0.001 A.
+  curvemap({31, 6, 3}, 0.01f, flat, 1.f);
+  withmap([] {
+    clickmode(2);
+    float xa, ya, xb, yb;
+    canvas(0.02f, 0.02f, xa, ya);
+    canvas(0.02f + 1.f / 5.1f, 0.02f, xb, yb);
+    clickat(xa, ya);
+    clickat(xb, ya);
+    then([] {
+      seen.push_back(vorn::conlocatortext(4));
+      seen.push_back(vorn::conlocatortext(2));
+      seen.push_back(vorn::conlocatortext(1));
+      // The next press clears it.
+      vorn::dllscriptpress(10.f, 10.f);
+      vorn::dllscriptrelease(10.f, 10.f);
+      then([] { seen.push_back(vorn::conlocatortext(4)); });
+    });
+  });
+  ASSERT_EQ(seen.size(), 4u) << console();
+  EXPECT_EQ(seen[0], "   1.000");
+  // The pointer at the second click: fractional (3f7.4), section with 4 decimals (2f7.4).
+  std::istringstream frac(seen[1]);
+  float x = 0.f, y = 0.f, z = 1.f;
+  frac >> x >> y >> z;
+  EXPECT_NEAR(x, 0.02f + 1.f / 5.1f, 2e-4f) << seen[1];
+  EXPECT_NEAR(y, 0.02f, 2e-4f);
+  EXPECT_NEAR(z, 0.f, 1e-6f);
+  ASSERT_EQ(seen[2].size(), 14u) << seen[2];
+  EXPECT_EQ(seen[2].find('.'), 2u);
+  EXPECT_EQ(seen[3], "");
+  EXPECT_EQ(vorn::units.ErrFlag, 0);
+}
+
+TEST_F(PointerLoop, TickedNeighbourAddsOneCommandOnce) {
+  curvemap({9, 9, 3}, 1.f / 9.f, flat, 1.f);
+  static auto tick = [] {
+    // The dialog of the neighbours: Fe1 near the click, ticked, then Ok.
+    int box = 0;
+    for (int i = vorn::cross.CrwFr; i <= vorn::cross.CrwMax; ++i)
+      if (vorn::usedpart(vorn::cross.CrwText(i)).rfind("     Fe1 ", 0) == 0) box = i;
+    seen.push_back(box > 0 ? std::string(vorn::usedpart(vorn::cross.CrwText(box))).substr(0, 16) : "no Fe1");
+    if (box > 0)
+      click(vorn::cross.CrwXMin(box), vorn::cross.CrwXMax(box), vorn::cross.CrwYMin(box), vorn::cross.CrwYMax(box));
+    key(vorn::KeyEnter);
+  };
+  withmap([] {
+    float x, y;
+    canvas(0.01f, 0.01f, x, y);
+    clickat(x, y);
+    then([x, y] {
+      tick();
+      then([x, y] {
+        seen.push_back(std::to_string(vorn::drawatc.NDrawAtom));
+        clickat(x, y);
+        then([] {
+          tick();
+          then([] { seen.push_back(std::to_string(vorn::drawatc.NDrawAtom)); });
+        });
+      });
+    });
+  });
+  ASSERT_EQ(seen.size(), 4u) << console();
+  EXPECT_EQ(seen[0], "     Fe1      | ");
+  EXPECT_EQ(seen[1], "1");
+  EXPECT_EQ(seen[2], "     Fe1      | ");
+  EXPECT_EQ(seen[3], "1");
+  EXPECT_EQ(vorn::usedpart(vorn::drawatc.DrawAtomText(1)), "Fe1");
+  EXPECT_FLOAT_EQ(vorn::drawatc.DrawAtomBond(1), 2.f);
+}
+
+TEST_F(PointerLoop, SectionAtNinetyThenTheSecondQuitWritesTheBlock) {
+  curvemap({9, 9, 9}, 1.f / 9.f, flat, 1.f);
+  static float delta[3], v[3];
+  static std::string before;
+  before.clear();
+  withmap([] {
+    clickmode(3);
+    float xa, ya, xb, yb;
+    canvas(0.2f, 0.3f, xa, ya);
+    canvas(0.6f, 0.5f, xb, yb);
+    clickat(xa, ya);
+    clickat(xb, yb);
+    then([] {
+      seen.push_back(vorn::quest.QuestTitle(vorn::quest.QuestLast));
+      key(vorn::KeyEnter);
+      when(looping, [] {
+        // The posted "New map" has computed the section.
+        for (int i = 1; i <= 3; ++i) {
+          delta[i - 1] = vorn::conplane.PlaneDiff(i, 1);
+          v[i - 1] = vorn::conplane.PlaneDiff(i, 2);
+        }
+        seen.push_back(std::to_string(vorn::zaklc.MapKind) + " " + std::to_string(vorn::zaklc.GenSect) + " " +
+                       std::to_string(vorn::mapy.GenSectDefined) + " " + std::to_string(vorn::mapy.MapShown) + " " +
+                       std::to_string(vorn::conquest.MouseMode));
+        before = fs::exists("v.l51") ? slurp(fs::current_path() / "v.l51") : "";
+        pressbutton("New %map");
+        when([] { return vorn::mapy.GenSectDefined == 0; }, [] {
+          // The press after the section writes nothing; the menu of New map is left by Esc.
+          seen.push_back(std::to_string(vorn::mapy.KeysWritten) + " " + std::to_string(vorn::quest.QuestLast) +
+                         ((fs::exists("v.l51") ? slurp(fs::current_path() / "v.l51") : "") == before ? " same" : " changed"));
+          key(vorn::KeyEsc);
+          when(looping, [] {
+            pressbutton("%Quit");
+            when([] { return vorn::quest.QuestLast > 1; }, [] {
+              seen.push_back(std::to_string(vorn::quest.QuestLast));
+              key(vorn::KeyEnter);
+            });
+          });
+        });
+      });
+    });
+  });
+  const std::string out = console();
+  ASSERT_EQ(seen.size(), 4u) << out;
+  EXPECT_EQ(seen[0], "Specify the new section");
+  EXPECT_EQ(seen[1], "1 1 1 1 1") << out;
+  // No dialog of the block writer at the first press, its question at the second.
+  EXPECT_EQ(seen[2], "0 1 same");
+  EXPECT_EQ(seen[3], "2");
+  EXPECT_EQ(vorn::mapy.KeysWritten, 1);
+  // The drawn line, and the new plane's second direction: a unit vector perpendicular to it
+  // and to the old section's axes a and b, i.e. along the old normal.
+  EXPECT_NEAR(delta[0], 0.4f, 2e-3f);
+  EXPECT_NEAR(delta[1], 0.2f, 2e-3f);
+  EXPECT_NEAR(delta[2], 0.f, 1e-6f);
+  const float a[3] = {1.f, 0.f, 0.f}, b[3] = {0.f, 1.f, 0.f};
+  EXPECT_NEAR(dotg(v, v), 1., 1e-4);
+  EXPECT_NEAR(dotg(v, delta), 0., 1e-4);
+  EXPECT_NEAR(dotg(v, a), 0., 1e-4);
+  EXPECT_NEAR(dotg(v, b), 0., 1e-4);
+}
+
+// The ASCII pictures of the density along curves, and the potential view's range and menu.
+struct CurveCase {
+  std::vector<std::string> points;
+  float ymax;  // of the potential view
+};
+
+// The plots wait in the column, its first button labelled first.
+bool plotting(const char* first) {
+  return vorn::quest.QuestLast == 1 && vorn::usedpart(vorn::but.ButtonText(vorn::but.ButtonFr)) == first;
+}
+std::string derlabel() {
+  return std::string(vorn::usedpart(vorn::but.ButtonText(vorn::but.ButtonFr + vorn::conquest.CurveButton(2) - 1)));
+}
+std::string menu() {
+  std::string s;
+  for (const std::string& t : vorn::pcurvesmenutexts()) s += t + "|";
+  return s;
+}
+
+TEST_F(PointerLoop, CurvePlotsTheirPictureFileAndThePotentialView) {
+  const double kt = 300. * 0.08617029;
+  const CurveCase cases[] = {
+      // D 10 at the start: 25.85 ln(100) > 100 meV.
+      {{"0.1 0.2 0", "0.7 0.2 0", "0.7 0.8 0"}, 100.f},
+      // D 58 .. 61: the largest potential kT ln(1000 / 58).
+      {{"0.7 0.2 0", "0.7 0.8 0"}, static_cast<float>(kt * std::log(1000. / 58.))},
+  };
+  static std::vector<std::string> points;
+  for (const CurveCase& c : cases) {
+    SCOPED_TRACE(c.points.size());
+    seen.clear();
+    points = c.points;
+    vorn::concurv.NCurvePoints = 0;
+    curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+    fs::remove(dir_ / "v0.asc");
+    withmap([] {
+      vorn::pdf.Temperature = 300.f;
+      pressbutton("Cur%ves");
+      when([] { return vorn::quest.QuestLast == 2; }, [] {
+        seen.push_back(std::to_string(findedw(" 1st point/atom") > 0));
+        key('F', vorn::DllAlt);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+          type(points[i].c_str());
+          key(i + 1 < points.size() ? vorn::KeyTab : vorn::KeyEnter);
+        }
+        when([] { return plotting("%Continue"); }, [] {
+          // The density view: saved as an ASCII picture.
+          pressbutton("%Save");
+          when([] { return vorn::quest.QuestLast == 2; }, [] {
+            key('I', vorn::DllAlt);
+            key(vorn::KeyEnter);
+            when([] { return plotting("%Continue"); }, [] {
+              seen.push_back(std::string(vorn::usedpart(vorn::commhc.HcFileName)));
+              pressbutton("%Continue");
+              when([] { return plotting("%Return"); }, [] {
+                seen.push_back(std::to_string(vorn::worksp.YoMin) + " " + std::to_string(vorn::worksp.YoMax));
+                seen.push_back(menu());
+                pressbutton("%Der ON");
+                when([] { return derlabel() == "%Der OFF"; }, [] {
+                  seen.push_back(menu());
+                  pressbutton("%Der OFF");
+                  when([] { return derlabel() == "%Der ON"; }, [] {
+                    pressbutton("%Der ON");
+                    when([] { return derlabel() == "%Der OFF"; }, [] {
+                      pressbutton("%Der OFF");
+                      when([] { return derlabel() == "%Der ON"; }, [] {
+                        seen.push_back(menu());
+                        pressbutton("%Return");
+                      });
+                    });
+                  });
+                });
+              });
+            });
+          });
+        });
+      });
+    });
+    std::string all;
+    for (const std::string& t : seen) all += t + "\n";
+    ASSERT_EQ(seen.size(), 6u) << all << console();
+    EXPECT_EQ(seen[0], "1");
+    EXPECT_EQ(seen[1], "v0.asc");
+    std::istringstream range(seen[2]);
+    float ymin = -1.f, ymax = -1.f;
+    range >> ymin >> ymax;
+    EXPECT_FLOAT_EQ(ymin, 0.f);
+    EXPECT_NEAR(ymax, c.ymax, 2e-3f);
+    const std::string shown = "Change %y limits|Draw %derivation curve|Draw %error curve|";
+    EXPECT_EQ(seen[3], shown);
+    EXPECT_EQ(seen[4], "Change %y limits|Remove %derivation curve|Draw %error curve|");
+    EXPECT_EQ(seen[5], shown);
+    EXPECT_STREQ(vorn::conbuttonlabel(1), "%Quit");
+    EXPECT_EQ(vorn::concurv.NCurvePoints, static_cast<int>(c.points.size()));
+    const std::vector<std::string> got = linesof(slurp(dir_ / "v0.asc"));
+    if (c.points.size() == 3) {
+      const std::vector<std::string> want = linesof(slurp(fs::path(VORN_TEST_DATA) / "contour" / "pcurves_density.asc"));
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        if (want[i][0] == '#' && want[i].find(':') == std::string::npos) {
+          EXPECT_EQ(got[i], want[i]) << i;
+          continue;
+        }
+        std::istringstream g(got[i].substr(want[i][0] == '#' ? 9 : 0)), w(want[i].substr(want[i][0] == '#' ? 9 : 0));
+        double a = 0., b = 0.;
+        int k = 0;
+        while (w >> b) {
+          ASSERT_TRUE(static_cast<bool>(g >> a)) << i;
+          EXPECT_NEAR(a, b, 1e-3) << "line " << i + 1 << " value " << ++k;
+        }
+      }
+    } else {
+      // One segment: no segment lines, the header and 101 lines of points.
+      ASSERT_EQ(got.size(), 3u + 101u + 2u);
+      for (const std::string& l : got) EXPECT_EQ(l.find("segment"), std::string::npos) << l;
+      EXPECT_EQ(got[1], "# from :   0.700000  0.200000  0.000000");
+      EXPECT_EQ(got.back(), "# end of file");
+    }
+  }
+}
+
+}  // namespace
