@@ -117,5 +117,7 @@ void runmemexport() {
 
 void transtls() { runslot(componentslots.transtls, "transtls"); }
 void maketables() { runslot(componentslots.maketables, "maketables"); }
+void callrivavo() { runslot(componentslots.rivavo, "rivavo"); }
+void callgraphmapa() { runslot(componentslots.graphmapa, "graphmapa"); }
 
 }  // namespace vorn

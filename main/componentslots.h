@@ -75,6 +75,8 @@ struct ComponentSlots {
   void (*tpintegration)() = nullptr;     // Tools -> Topological analysis -> Basin integration
   void (*transtls)() = nullptr;  // Tools -> Special tools -> Transform TLS
   void (*maketables)() = nullptr;  // Tools -> Special tools -> Tables for publication
+  void (*rivavo)() = nullptr;      // Run -> Rivavo
+  void (*graphmapa)() = nullptr;   // Tools -> Special tools -> 2d displacement map
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -125,5 +127,9 @@ void runmemexport();
 void transtls();
 // Tools -> Special tools -> Tables for publication.
 void maketables();
+// Run -> Rivavo.
+void callrivavo();
+// Tools -> Special tools -> 2d displacement map.
+void callgraphmapa();
 
 }  // namespace vorn

@@ -19,8 +19,6 @@ void graphicoutput(int, std::string_view, int, int& ich) {
   notbuilt("graphicoutput");
 }
 void calldist() { runslot(componentslots.dist, "dist"); }
-void rivavo() { notbuilt("rivavo"); }
-void graphmapa() { notbuilt("graphmapa"); }
 void specialities(int subline) {
   if (subline == 1) {
     rewritetitle("KUMA");

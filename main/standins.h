@@ -11,8 +11,6 @@ void notbuilt(std::string_view name);
 void graphicoutput(int mode, std::string_view name, int flag, int& ich);
 // Run -> Dist through its slot.
 void calldist();
-void rivavo();
-void graphmapa();
 void specialities(int subline);
 
 }  // namespace vorn
