@@ -179,7 +179,9 @@ void modelpoints(int k1, int k2, float t0, float dt) {
       // The other internal coordinates of the point are 0.
       float arg[3] = {0.f, 0.f, 0.f}, t0v[3] = {0.f, 0.f, 0.f}, x40[3] = {0.f, 0.f, 0.f}, dtv[3] = {0.f, 0.f, 0.f};
       int nt[3] = {1, 1, 1};
-      for (int i = 0; i < ndi; ++i) arg[i] = dx4[i] + (i == 0 ? tk : 0.f);
+      const float xp[3] = {cm4.AtX(1, ia), cm4.AtX(2, ia), cm4.AtX(3, ia)};
+      qbyx(xp, x40, part);
+      for (int i = 0; i < ndi; ++i) arg[i] = tz[i] + (i == 0 ? tk : 0.f);
       for (int i = 0; i < ndi; ++i)
         for (int j = 0; j < ndi; ++j) t0v[i] += g[j * ndi + i] * arg[j];
       float occ = 1.f, u[3] = {0.f, 0.f, 0.f};

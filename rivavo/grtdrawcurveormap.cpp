@@ -17,6 +17,7 @@
 #include "crystal/makebetamod.h"
 #include "crystal/makeoccmod.h"
 #include "crystal/makeposmod.h"
+#include "crystal/qbyx.h"
 #include "crystal/tensors.h"
 #include "dist/dist.h"
 #include "dist/distat.h"
@@ -125,8 +126,11 @@ void wavevalues(int it, int kind, int comp, const ItemAtomImage& r, const float*
   const int ia = r.atom;
   float t0[3] = {0.f, 0.f, 0.f}, x40[3] = {0.f, 0.f, 0.f}, dt[3] = {0.f, 0.f, 0.f}, arg[3] = {0.f, 0.f, 0.f};
   int nt[3] = {1, 1, 1};
+  // The parent's internal coordinate: its own q.x, and Gamma^-1 (t + the operator's t shift).
+  float xp[3] = {cm4.AtX(1, ia), cm4.AtX(2, ia), cm4.AtX(3, ia)};
+  qbyx(xp, x40, r.part);
   for (int i = 0; i < ndi; ++i) {
-    arg[i] = r.dx4[i] + T[i];
+    arg[i] = r.tz[i] + T[i];
     nt[i] = g.NTGrid(i + 1);
     dt[i] = g.DTGrid(i + 1);
   }
@@ -504,6 +508,13 @@ void grtdrawcurveormap(int dir, int isnew, int& drawn) {
   if (kind >= 6 && !map) {
     const int white = colororder("White");
     for (int k = 1; k <= GrtMaxItems; ++k) g.ItemColor(k) = nonmod && k % 2 == 0 ? -white : white;
+  }
+  // The model as the distance component reads it, before the atoms are transformed.
+  {
+    float T[3] = {0.f, 0.f, 0.f};
+    grtmakelabel(map ? 1 : g.IGraph, T);
+    grtsetdistkeys(kind, T);
+    units.ErrFlag = 0;
   }
   std::vector<ItemAtomImage> images;
   std::vector<bool> ok;

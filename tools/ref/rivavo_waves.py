@@ -73,7 +73,7 @@ def f9(values):
 
 
 def m40():
-    lines = ["%5d%5d%5d%5d" % (2, 0, 1, 0)] + M40_HEAD
+    lines = ["%5d%5d%5d%5d" % (2, 0, 0, 0)] + M40_HEAD  # U in the file
     lines.append("%-8s%3d%3d    %9.6f%9.6f%9.6f%9.6f      000%3d%3d%3d" % ("Fe1", 1, 2, 1.0, *X_FE, 1, 1, 1))
     lines.append(f9(U0) + "      0000000000")
     lines.append(f9([OCC[0]]))
