@@ -33,6 +33,7 @@
 #include "platform/indexpack.h"
 #include "platform/konst.h"
 #include "platform/metrics.h"
+#include "platform/openfile.h"
 #include "platform/modul.h"
 #include "platform/products.h"
 #include "platform/symm.h"
@@ -232,6 +233,8 @@ void distvalues(int kind, bool nonmod, int& drawn) {
   distreal(KeyOccCut) = -1111.f;
   units.ErrFlag = 0;
   distat();
+  // The search closes its record file; it is read back here.
+  if (units.ErrFlag == 0) openfile(DistL61Unit, l61, "unformatted", "old");
   if (units.ErrFlag != 0 || !unitopened(DistL61Unit)) {
     deletework(DistL61Unit, l61);
     return;
@@ -357,21 +360,20 @@ void distvalues(int kind, bool nonmod, int& drawn) {
       c.CurveWeight(p, n) = 1.f;
     }
     const float oc = r.R[3], on = r.R[4], os = r.R[5];
+    // A companion point always carries the value of the non-modulated structure.
     if (kind == 7) {
-      if (oc > g.OccLimit && r0 > 0.f) {
-        c.CurveXY(p, n) += on * weight * std::exp((r0 - r.R[1]) / b);
-        if (nonmod) c.CurveXY(p, n + 1) += on * weight * std::exp((r0 - r.R[0]) / b);
-      } else if (oc <= g.OccLimit) {
-        c.CurveWeight(p, n) = 0.f;
-      }
+      if (nonmod && r0 > 0.f) c.CurveXY(p, n + 1) += on * weight * std::exp((r0 - r.R[0]) / b);
+      if (oc > g.OccLimit && r0 > 0.f) c.CurveXY(p, n) += on * weight * std::exp((r0 - r.R[1]) / b);
+      else if (oc <= g.OccLimit) c.CurveWeight(p, n) = 0.f;
       continue;
     }
+    const float level = g.RefLevelExplicit != 0 ? g.RefLevel : 0.f;
+    if (nonmod) c.CurveXY(p, n + 1) = r.R[0] - level;
     if (oc <= g.OccLimit || on <= g.OccLimit || (kind == 8 && os <= g.OccLimit)) {
       c.CurveWeight(p, n) = 0.f;
       continue;
     }
-    c.CurveXY(p, n) = r.R[1] - (g.RefLevelExplicit != 0 ? g.RefLevel : 0.f);
-    if (nonmod) c.CurveXY(p, n + 1) = r.R[0] - (g.RefLevelExplicit != 0 ? g.RefLevel : 0.f);
+    c.CurveXY(p, n) = r.R[1] - level;
   }
   if (nonmod && n > 0) g.NItem += 1;
   if (map) {

@@ -81,6 +81,7 @@ TEST_F(Distances, EveryCurveIsAnImageAndTheNearOnesAreAllThereInBatches) {
   const float dmax = 6.2f;
   EXPECT_EQ(curves({{60, "Fe1"}}, 0.f, dmax, 0.f, 1.f, 0.05f), 1) << console();
   const std::string text = listing();
+  ASSERT_FALSE(lines(text).empty());
   EXPECT_EQ(lines(text).front(), "# distance-t plot for Fe1");
   const std::vector<ListedCurve> l = listedcurves(text);
   std::set<const Image*> matched;
@@ -160,6 +161,7 @@ TEST_F(Distances, AnglesOfEveryPairOfNeighbours) {
   vorn::grtcommon.OccLimit = 0.f;
   EXPECT_EQ(curves({{80, "Fe1"}}, 0.f, 180.f, 0.f, 1.f, 0.05f), 1) << console();
   const std::string text = listing();
+  ASSERT_FALSE(lines(text).empty());
   EXPECT_EQ(lines(text).front(), "# angle-t plot for Fe1");
   std::vector<const Image*> near;
   for (const Image& im : ref.images)
@@ -167,7 +169,10 @@ TEST_F(Distances, AnglesOfEveryPairOfNeighbours) {
   ASSERT_EQ(near.size(), 3u);
   std::set<std::pair<const Image*, const Image*>> pairs;
   for (const ListedCurve& c : listedcurves(text)) {
-    EXPECT_NE(c.headers[0].find(" and "), std::string::npos) << c.headers[0];
+    std::string to;
+    for (const std::string& h : c.headers)
+      if (h.rfind("# to ", 0) == 0) to = h;
+    EXPECT_NE(to.find(" and "), std::string::npos) << to;
     double worst = 1e9;
     std::pair<const Image*, const Image*> best;
     for (const Image* a : near)
@@ -178,7 +183,7 @@ TEST_F(Distances, AnglesOfEveryPairOfNeighbours) {
           for (const auto& [t, v] : piece) e = std::max(e, std::fabs(v - ref.angle(*a, *bb, point(t))));
         if (e < worst) worst = e, best = {std::min(a, bb), std::max(a, bb)};
       }
-    EXPECT_LT(worst, 1e-3) << c.headers[0];
+    EXPECT_LT(worst, 1e-3) << to;
     pairs.insert(best);
     // Points where one of the three atoms is absent are left out.
     int present = 0;
