@@ -553,6 +553,7 @@ void graphmapa() {
       if (b == 0) nebylosetren();
     }
     resume = 0;
+    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     if (b != Quit) fequestbuttonon(button[b]);
   }
   fequestremove(id);

@@ -460,6 +460,7 @@ void grtdefparams(int& ich) {
         continue;
       }
       febuttonoff(quest.OkButton);
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       continue;
     }
     bool handled = false;
@@ -574,6 +575,7 @@ void grtdefparams(int& ich) {
       }
     } else if (type == 3) {
       handled = true;
+      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       if (number == dlg.graph1 || number == dlg.graph2) {
         g.MapMode = number == dlg.graph2 ? 1 : 0;
         if (g.MapMode == 0) dlg.current = 1;

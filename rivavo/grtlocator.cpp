@@ -195,11 +195,13 @@ void grtlocator() {
     colours.clear();
     linetypes.clear();
   };
-  for (;;) {
+  for (int flag = 0;; flag = 1) {
     int ich = 0;
-    fequestevent(id, 1, ich);
+    fequestevent(id, flag, ich);
     const int type = event.CheckType, number = event.CheckNumber;
     if (type == 0 || type == 1) break;
+    // A mouse or key check point is taken here: the loop resumes without it.
+    event.EventType = event.EventNumber = 0;
     if (type == 101 && number == 3 && boxshown) {
       unhighlight();
       continue;

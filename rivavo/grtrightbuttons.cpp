@@ -271,6 +271,7 @@ void grtrightbuttons() {
       event.EventType = event.EventNumber = 0;
     }
     if (b == Quit) break;
+    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     fequestbuttonon(button[b]);
     int got = 0;
     switch (b) {

@@ -32,12 +32,10 @@ void later(std::function<void()> f) {
 
 // Press and release local button b of the current dialog, local box c.
 void clickbutton(int b) {
-  const int i = b + vorn::but.ButtonFr - 1;
-  click(vorn::but.ButtonXMin(i), vorn::but.ButtonXMax(i), vorn::but.ButtonYMin(i), vorn::but.ButtonYMax(i));
+  click(vorn::buttonxminquest(b), vorn::buttonxmaxquest(b), vorn::buttonyminquest(b), vorn::buttonymaxquest(b));
 }
 void clickbox(int c) {
-  const int i = c + vorn::cross.CrwFr - 1;
-  click(vorn::cross.CrwXMin(i), vorn::cross.CrwXMax(i), vorn::cross.CrwYMin(i), vorn::cross.CrwYMax(i));
+  click(vorn::crwxminquest(c), vorn::crwxmaxquest(c), vorn::crwyminquest(c), vorn::crwymaxquest(c));
 }
 void clickok() {
   const int i = vorn::quest.OkButton;
@@ -198,7 +196,9 @@ TEST_F(ItemDialog, AxisMatrixKeepsAPermutationAndMapsDeriveTheirGrid) {
   EXPECT_EQ(open(), 0) << lasterror();
   EXPECT_EQ(g.TAxisOrder(1), 2);
   EXPECT_EQ(g.TAxisOrder(2), 1);
-  EXPECT_EQ(state12, 0);
+  // A hidden box is closed (4).
+  EXPECT_EQ(state12, 4);
+  EXPECT_NE(state22, 4);
   EXPECT_NE(state22, 0);
   // Curves along u: 5 points, sections along t: 11.
   EXPECT_EQ(g.NPoint, 5);

@@ -33,7 +33,10 @@ void clickglobal(int i) {
   click(vorn::but.ButtonXMin(i), vorn::but.ButtonXMax(i), vorn::but.ButtonYMin(i), vorn::but.ButtonYMax(i));
 }
 // Viewer button b (1 Quit .. 10 Options).
-void pressviewer(int b) { clickglobal(vorn::grtviewerbutton(b) + vorn::but.ButtonFr - 1); }
+void pressviewer(int b) {
+  const int i = vorn::grtviewerbutton(b);
+  click(vorn::buttonxminquest(i), vorn::buttonxmaxquest(i), vorn::buttonyminquest(i), vorn::buttonymaxquest(i));
+}
 std::vector<int> buttonstates() {
   std::vector<int> s;
   for (int b = 1; b <= 10; ++b) s.push_back(vorn::buttonstatequest(vorn::grtviewerbutton(b)));
@@ -99,14 +102,15 @@ TEST_F(Viewer, AClickNearACurveListsItAndCloseCurvesBoth) {
   // Two curves about 0.1 apart in value, and then a curve drawn twice.
   ASSERT_EQ(curves({{22, "Fe1"}, {22, "O1"}}, 0.f, 0.5f), 1);
   const float px = vorn::worksp.PixelWidth;
-  const float x = vorn::fexo2x(0.505f);
-  const float yo = 0.5f * float(o[50][3] + o[51][3]);
+  // t = 0.205, where the crenel atom O1 is present.
+  const float x = vorn::fexo2x(0.205f);
+  const float yo = 0.5f * float(o[20][3] + o[21][3]);
   std::vector<std::string> hits = vorn::grtcurveshit(x, vorn::feyo2y(yo) + 2.f * px);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0], "y-t plot for O1");
   EXPECT_TRUE(vorn::grtcurveshit(x, vorn::feyo2y(yo) + 4.f * px).empty());
   ASSERT_EQ(curves({{22, "Fe1"}, {22, "O1"}, {22, "Fe1"}}, 0.f, 0.5f), 1);
-  const float yf = 0.5f * float(fe[50][3] + fe[51][3]);
+  const float yf = 0.5f * float(fe[20][3] + fe[21][3]);
   hits = vorn::grtcurveshit(x, vorn::feyo2y(yf) - 1.f * px);
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0], "y-t plot for Fe1");

@@ -81,7 +81,8 @@ inline std::vector<ListedCurve> listedcurves(const std::string& text) {
 
 class RivavoTest : public dialogtest::DialogTest {
  protected:
-  RivavoTest() : DialogTest(1000) {}
+  // Tall enough for the item dialog of three internal coordinates.
+  RivavoTest() : DialogTest(2000) {}
   void SetUp() override {
     DialogTest::SetUp();
     char tmpl[] = "/tmp/vornrivavoXXXXXX";
