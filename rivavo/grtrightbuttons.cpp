@@ -303,7 +303,8 @@ void grtrightbuttons() {
         if (commhc.HardCopy != 0) grtdrawcurveormap(0, 0, got);
         break;
       case Save:
-        fesavepicture("graph", 6);
+        // A map is not listed: its picture formats only.
+        fesavepicture("graph", g.MapMode == 1 ? 5 : 6);
         if (commhc.HardCopy != 0) grtdrawcurveormap(0, 0, got);
         break;
       case GMinus: grtdrawcurveormap(-1, 0, got); break;
