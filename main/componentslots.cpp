@@ -117,6 +117,8 @@ void runmemexport() {
 
 void transtls() { runslot(componentslots.transtls, "transtls"); }
 void maketables() { runslot(componentslots.maketables, "maketables"); }
+void callrivavo() { runslot(componentslots.rivavo, "rivavo"); }
+void callgraphmapa() { runslot(componentslots.graphmapa, "graphmapa"); }
 
 void graphicoutput(int format, std::string_view name, int namemode, int& ich) {
   if (componentslots.graphicoutput != nullptr) {

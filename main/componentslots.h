@@ -77,6 +77,8 @@ struct ComponentSlots {
   void (*maketables)() = nullptr;  // Tools -> Special tools -> Tables for publication
   // The approximant of a modulated structure handed to the export of that format.
   void (*graphicoutput)(int format, std::string_view name, int namemode, int& ich) = nullptr;
+  void (*rivavo)() = nullptr;      // Run -> Rivavo
+  void (*graphmapa)() = nullptr;   // Tools -> Special tools -> 2d displacement map
 };
 extern ComponentSlots componentslots;
 void resetcomponentslots();
@@ -130,5 +132,9 @@ void maketables();
 // The approximant of a modulated structure exported in format (0 asks) under name (blank
 // asks); ich non-zero when cancelled or not built.
 void graphicoutput(int format, std::string_view name, int namemode, int& ich);
+// Run -> Rivavo.
+void callrivavo();
+// Tools -> Special tools -> 2d displacement map.
+void callgraphmapa();
 
 }  // namespace vorn

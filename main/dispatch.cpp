@@ -140,7 +140,7 @@ bool runcommand(int menu, int item) {
       case 5: runfourier(); mergesummary("fourier"); return true;
       case 6: runslot(componentslots.contour, "contour"); return true;
       case 7: calldist(); mergesummary("dist"); return true;
-      case 8: rivavo(); return true;
+      case 8: callrivavo(); return true;
       case 9: {
         int it = item;
         bool again = setcommands(it);
@@ -183,7 +183,7 @@ bool toolscommand(int menu, int item) {
       break;
     }
     case 3: {
-      void (*const f[])() = {nullptr, transtls, maketables, graphmapa, nullptr, crlmakesimstr};
+      void (*const f[])() = {nullptr, transtls, maketables, callgraphmapa, nullptr, crlmakesimstr};
       if (item == 4) runslot(componentslots.pwdsimulation, "pwdsimulation");
       else if (item >= 1 && item <= 5) f[item]();
       break;

@@ -15,8 +15,6 @@ void notbuilt(std::string_view name) {
 }
 
 void calldist() { runslot(componentslots.dist, "dist"); }
-void rivavo() { notbuilt("rivavo"); }
-void graphmapa() { notbuilt("graphmapa"); }
 void specialities(int subline) {
   if (subline == 1) {
     rewritetitle("KUMA");

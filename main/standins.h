@@ -10,8 +10,6 @@ void notbuilt(std::string_view name);
 
 // Run -> Dist through its slot.
 void calldist();
-void rivavo();
-void graphmapa();
 void specialities(int subline);
 
 }  // namespace vorn

@@ -15,6 +15,7 @@
 #include "refine/ktera.h"
 #include "refine/refinerun.h"
 #include "refine/setcommandsrefine.h"
+#include "rivavo/rivavo.h"
 
 int main(int argc, char** argv) {
   vorn::installem50services();
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   vorn::installdist();
   vorn::installfourier();
   vorn::installcontour();
+  vorn::installrivavo();
   vorn::installmemexport();
   vorn::installdatred();
   vorn::installdiffractometer();
