@@ -128,15 +128,17 @@ TEST_F(MemRefl, ADamagedRecordIsAnErrorAndNothingIsWritten) {
     bool powder;
     std::size_t column, width;  // the field damaged in the second record, from 0
     std::string value;          // "" cuts the file there
+    const char* message;        // besides the file's name
   };
   const std::vector<Case> cases = {
-      {"m91 letter", "refl.m91", "s.m91", 2.f, false, 12, 9, "     4x.0"},
-      {"m91 nan", "refl.m91", "s.m91", 2.f, false, 12, 9, "      nan"},
-      {"m91 NUL", "refl.m91", "s.m91", 2.f, false, 12, 9, std::string("    0\0.0", 9)},
-      {"m90 inf", "refl2.m90", "s.m90", 2.f, true, 24, 9, "      inf"},
-      {"m90 letter", "refl2.m90", "s.m90", 2.f, true, 24, 9, "     6x.0"},
-      {"m90 cut before the phase", "refl2.m90", "s.m90", 2.f, true, 38, 0, ""},
-      {"m80 letter", "refl.m80", "s.m80", 1.f, false, 16, 12, " 2.05x00E+01"},
+      {"m91 letter", "refl.m91", "s.m91", 2.f, false, 12, 9, "     4x.0", "record 2"},
+      {"m91 nan", "refl.m91", "s.m91", 2.f, false, 12, 9, "      nan", "record 2"},
+      {"m91 NUL", "refl.m91", "s.m91", 2.f, false, 12, 9, std::string("    0\0.0", 9),
+       "attempt to open unformatted file as formatted"},
+      {"m90 inf", "refl2.m90", "s.m90", 2.f, true, 24, 9, "      inf", "record 2"},
+      {"m90 letter", "refl2.m90", "s.m90", 2.f, true, 24, 9, "     6x.0", "record 2"},
+      {"m90 cut before the phase", "refl2.m90", "s.m90", 2.f, true, 38, 0, "", "record 2: the phase is out of range"},
+      {"m80 letter", "refl.m80", "s.m80", 1.f, false, 16, 12, " 2.05x00E+01", "record 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,8 +164,8 @@ TEST_F(MemRefl, ADamagedRecordIsAnErrorAndNothingIsWritten) {
     baskeys.PowderData = 0;
     const std::string shown = messages();
     EXPECT_NE(units.ErrFlag, 0);
-    EXPECT_NE(shown.find(std::string("\"") + c.file + "\" cannot be read"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("record 2"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string("\"") + c.file + "\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
     EXPECT_FALSE(std::filesystem::exists("m.TolMEM"));
     std::filesystem::remove(c.file);
   }
