@@ -69,6 +69,10 @@ void fuzzreset() {
   consolecapturestop();
   consolecapturestart();
   unitcloseall();
+  // The files of the last input go: an import asks before it overwrites a structure, and no
+  // reader may fall back on a file an earlier input left.
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+    std::filesystem::remove_all(e.path());
   resetstructureblocks();
   resetpwdp();
   resetm94info();
