@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "crystal/const.h"
 #include "crystal/twin.h"
@@ -183,6 +184,16 @@ void ImpFormatReader::prepare(ImpFile& f, int unit, int& ich) {
   }
   unitrewind(unit_);
   if (FractionFile) unitreadrecord(unit_, first);
+  // Where the s.u. of a fixed record begins: the record of the indices and I alone.
+  SuColumn = 0;
+  if (!FreeFormat && kind != ImpDatred && kind != ImpSxd) {
+    const int zeros[6] = {};
+    const float reals[6] = {};
+    std::vector<std::string> probe;
+    const int code = RealIndices ? recwrite(f.ImpFormat, {recarr(reals, 3), 0.f}, probe)
+                                 : recwrite(f.ImpFormat, {recarr(zeros, nInd), 0.f}, probe);
+    if (code == RecOk && probe.size() == 1) SuColumn = static_cast<int>(probe[0].size());
+  }
   if (kind == ImpSxd && !sxdheader()) ich = 1;
 }
 
@@ -234,14 +245,11 @@ int ImpFormatReader::nextfixed(ImpRecord& r) {
     fereaderror(unit_);
     return ImpReadError;
   }
-  // A record of the SHELX layout cut before its s.u. would read it as zero; the closing 0 0 0
-  // may be short.
-  if ((f.ImpKind == ImpShelxF || f.ImpKind == ImpShelxI || f.ImpKind == ImpHklf5 || f.ImpKind == ImpStoe ||
-       f.ImpKind == ImpBruker) &&
-      !RealIndices &&
-      idel(rec) <= 4 * nInd + 8) {
-    bool zero = true;
-    for (int i = 0; i < nInd; ++i) zero = zero && r.ih[i] == 0;
+  // A record cut before its s.u. would read it as zero; the closing 0 0 0 may be short, and a
+  // blank line reads as before.
+  if (SuColumn > 0 && idel(rec) > 0 && idel(rec) <= SuColumn) {
+    bool zero = !RealIndices;
+    for (int i = 0; i < nInd && zero; ++i) zero = r.ih[i] == 0;
     if (!zero) {
       fereaderror(unit_);
       return ImpReadError;
@@ -429,7 +437,9 @@ int ImpFormatReader::nextsxd(ImpRecord& r) {
   const std::string fmt = "(" + std::string(1, static_cast<char>('0' + f.ImpNIndex)) + "i4,2f10.2,i5,7f10.4)";
   int run = 0;
   float v[7] = {};
-  if (recread(fmt, rec, {recarrin(r.ih, f.ImpNIndex), r.ri, r.rs, run, recarrin(v, 7)}) != RecOk) {
+  // Every field is used: a record that ends before its last one was cut.
+  if (idel(rec) <= 4 * f.ImpNIndex + 85 ||
+      recread(fmt, rec, {recarrin(r.ih, f.ImpNIndex), r.ri, r.rs, run, recarrin(v, 7)}) != RecOk) {
     fereaderror(unit_);
     return ImpReadError;
   }

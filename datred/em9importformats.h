@@ -38,6 +38,7 @@ class ImpFormatReader {
   bool FractionFile = false;
   int Div[6] = {1, 1, 1, 1, 1, 1};
   float M94Matrix[36] = {};  // kind 5: the index matrix of the associated .m94
+  int SuColumn = 0;          // fixed records: the last column before the s.u. (0 unknown)
 
  private:
   int nextfixed(ImpRecord& r);

@@ -330,6 +330,11 @@ bool fourierloop(CifImport& c, int nat, int kind, int firstitem, int nroles, std
     }
     t.polar = role[modr] > 0 || role[phr] > 0;
     if (!skip && t.atom > 0 && t.wave > 0) {
+      // A loop without the axis (or tensor element) column would store the term nowhere.
+      if ((kind == 2 || kind == 3) && t.index == 0) {
+        c.error("the wave in " + c.place(rec) + " names no " + (kind == 2 ? "axis" : "ADP element"), rec);
+        return false;
+      }
       terms.push_back(t);
     } else if (skip) {
       fechybne(-1.f, -1.f, "the wave in " + c.place(rec) + " names no atom of the structure", rec, 0, 3);

@@ -25,6 +25,7 @@
 #include "platform/modul.h"
 #include "platform/numbertext.h"
 #include "platform/openfile.h"
+#include "platform/recordplace.h"
 #include "platform/records.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
@@ -98,6 +99,13 @@ bool keywordpass(int unit, int pass, int listing, int sideunit, bool& sideopen) 
       kus(line, k, word);
       if (word.empty()) break;
       if (eqigcase(word, "phase")) {
+        // A phase the structure does not have would index past its tables.
+        if (metrics.KPhase >= std::max(metrics.NPhase, 1)) {
+          fechybne(-1.f, -1.f, "wrong data on M41 file",
+                   withrecordplace(unit, "more phases than the structure has"), listing == 1 ? 1 : 0, 2);
+          units.ErrFlag = 1;
+          return false;
+        }
         metrics.KPhase++;
         restorephase(metrics.KPhase);
         fresh = true;

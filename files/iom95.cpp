@@ -207,12 +207,25 @@ void copym95head(int out, int& ich) {
   prvnim95(ich);
 }
 
+namespace {
+
+// After a read that met the end of the file: true when the record it began at start holds
+// text, i.e. the file ends inside a record rather than after the last one.
+bool endsinrecord(int unit, long long start) {
+  if (start < 0 || unitseek(unit, start) != UnitOk) return false;
+  std::string line;
+  return unitreadrecord(unit, line) == UnitOk && idel(line) > 0;
+}
+
+}  // namespace
+
 void drgetreflectionfromm95(int unit, int& iend, int& ierr) {
   iend = 0;
   ierr = 0;
+  const long long start = unittell(unit);
   const int rc = readrecord(unit, false);
   if (rc == RecEnd) {
-    iend = 1;
+    (endsinrecord(unit, start) ? ierr : iend) = 1;
     return;
   }
   if (rc != RecOk) {

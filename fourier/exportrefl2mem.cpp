@@ -36,6 +36,16 @@ bool present(const std::string& name, const char* second) {
   return false;
 }
 
+// A record that does not read ends the block: an Error naming the file and the record.
+void damaged(int unit, int record, const std::string& what) {
+  std::string name, form;
+  unitinquire(unit, name, form);
+  fechybne(-1.f, -1.f, "the reflection file \"" + name + "\" cannot be read",
+           "record " + std::to_string(record) + ": " + what, 0, 2);
+  unitclose(unit);
+  units.ErrFlag = 1;
+}
+
 void line(Lines& out, const int* h, float v1, float v2, float v3) {
   recwrite(withcount("( i4,3f14.7)", modul.NDim), {recarr(h, modul.NDim), v1, v2, v3}, out);
 }
@@ -50,7 +60,10 @@ void phased(Lines& out) {
   int ih[7] = {};
   float v[13] = {};
   // The phase number is read as the index after the last one.
-  const bool first = unitread(80, format, {recarrin(ih, nd + 1), recarrin(v, 13)}) == RecOk;
+  int record = 1;
+  int code = unitread(80, format, {recarrin(ih, nd + 1), recarrin(v, 13)});
+  if (code != RecOk && code != RecEnd) return damaged(80, record, recerrortext(code));
+  const bool first = code == RecOk;
   // F(000) of the file itself; the refinement's value only when the file has no first record.
   const float f000 = first ? v[0] : refl.f000(metrics.KPhase);
   recwrite("(a,f12.4)", {"electrons ", f000}, out);
@@ -59,7 +72,10 @@ void phased(Lines& out) {
     const int zero[6] = {};
     line(out, zero, f000, 0.f, 0.0005f * f000);
     for (;;) {
-      if (unitread(80, format, {recarrin(ih, nd + 1), recarrin(v, 13)}) != RecOk || ih[0] == 999) break;
+      ++record;
+      code = unitread(80, format, {recarrin(ih, nd + 1), recarrin(v, 13)});
+      if (code != RecOk && code != RecEnd) return damaged(80, record, recerrortext(code));
+      if (code == RecEnd || ih[0] == 999) break;
       const float fo = v[0], fc = v[2], sig = v[11];
       float a = v[3], b = v[4];
       if (memexportcmn.MemReflKind == 1.f) {
@@ -91,19 +107,23 @@ void unphased(Lines& out) {
   line(out, zero, 0.f, 0.f, 0.1f);
   const float u = cmdref.RealValue(RefUnstab);
   const std::string format = withcount("( i4,2f9.1)", nd);
-  for (;;) {
+  for (int record = 1;; ++record) {
     int ih[6] = {};
     float ri = 0.f, rs = 0.f;
     int code = 0;
+    int flags[3] = {};
     if (powder) {
-      int flags[3] = {};
       float extra = 0.f;
       code = unitread(91, "(6i4,2f9.1,3i2,f9.6)", {recarrin(ih, 6), ri, rs, recarrin(flags, 3), extra});
-      if (code != RecOk || ih[0] == 999) break;
-      if (flags[2] != metrics.KPhase) continue;
     } else {
       code = unitread(91, format, {recarrin(ih, nd), ri, rs});
-      if (code != RecOk || ih[0] == 999) break;
+    }
+    if (code != RecOk && code != RecEnd) return damaged(91, record, recerrortext(code));
+    if (code == RecEnd || ih[0] == 999) break;
+    if (powder) {
+      // A record cut before its phase reads the phase as 0.
+      if (flags[2] < 1 || flags[2] > MaxPhase) return damaged(91, record, "the phase is out of range");
+      if (flags[2] != metrics.KPhase) continue;
     }
     const float f = ri > 0.f ? std::sqrt(ri) : 0.f;
     // A negative sigma(I) counts by its size, and F = 0 is a weak reflection: no division by 0.

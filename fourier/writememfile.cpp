@@ -233,7 +233,10 @@ void writememfile() {
   if (m.MemUseKelv != 0) kelvsection(out);
   if (m.MemUseRefl != 0) {
     out.push_back("");
+    units.ErrFlag = 0;
     exportrefl2mem(out);
+    // A damaged reflection file: its Error is shown and no input file is written.
+    if (units.ErrFlag != 0) return;
   }
   const std::string name = used(m.MemInputFile);
   if (!writelinesfile(name, out)) {

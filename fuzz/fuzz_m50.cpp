@@ -6,6 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::fuzzstart();
   fuzz::fuzzreset();
   fuzz::writebytes("s.m50", data, size);
+  fuzz::structurefiles();
   vorn::iom50(0, 0);
   return 0;
 }

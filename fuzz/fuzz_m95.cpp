@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::fuzzreset();
   fuzz::writebytes("s.m50", m50);
   fuzz::writebytes("s.m95", data, size);
+  fuzz::structurefiles();
   vorn::iom50(0, 0);
   vorn::units.ErrFlag = 0;
   vorn::openfile(95, "s.m95", "formatted", "old");

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::fuzzreset();
   fuzz::writebytes("s.m50", m50);
   fuzz::writebytes("in.hkl", data, size);
+  fuzz::structurefiles();
   vorn::iom50(0, 0);
   // The basic data are read once; each kind starts the blocks of the data reduction again
   // (the kinds run in one order, so an input always meets the same state).

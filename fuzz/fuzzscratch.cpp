@@ -32,6 +32,8 @@
 #include "platform/console.h"
 #include "platform/infow.h"
 #include "platform/fieldtext.h"
+#include "platform/fixedstrings.h"
+#include "platform/existfile.h"
 #include "platform/file.h"
 #include "platform/fileunits.h"
 #include "platform/title.h"
@@ -67,6 +69,10 @@ void fuzzreset() {
   consolecapturestop();
   consolecapturestart();
   unitcloseall();
+  // The files of the last input go: an import asks before it overwrites a structure, and no
+  // reader may fall back on a file an earlier input left.
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+    std::filesystem::remove_all(e.path());
   resetstructureblocks();
   resetpwdp();
   resetm94info();
@@ -79,6 +85,10 @@ void fuzzreset() {
   file.StructureNameLen = 1;
   baskeys.GraphicsOn = 0;
   consolesetinput("");
+}
+
+void structurefiles() {
+  for (int i = 1; i <= 9; ++i) units.ExistM(i) = existfile("s" + std::string(usedpart(units.ExtM(i)))) ? 1 : 0;
 }
 
 void writebytes(const std::string& name, const std::string& bytes) {

@@ -10,9 +10,12 @@ namespace fuzz {
 
 // Once per process; later calls do nothing.
 void fuzzstart();
-// Before each input: files closed, every block of the model back at its start, the structure
-// "s" current, the messages of the last input dropped.
+// Before each input: files closed and the scratch directory emptied, every block of the model
+// back at its start, the structure "s" current, the messages of the last input dropped.
 void fuzzreset();
+// After the input's files are written: which files of "s" exist, as opening the structure
+// finds them (the readers of .m40, .m50, ... read nothing without).
+void structurefiles();
 void writebytes(const std::string& name, const std::string& bytes);
 void writebytes(const std::string& name, const std::uint8_t* data, std::size_t size);
 // A file of tests/data ("" when it cannot be read).

@@ -32,12 +32,17 @@ seeds() {
   esac
 }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The readers never call BLAS: no thread pool of its own beside each fuzzer.
+export OPENBLAS_NUM_THREADS=1
+# Each input writes and renames a few small files: in memory where the machine allows.
+scratchtop=$build/scratch
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratchtop=$(mktemp -d /dev/shm/vornfuzz.XXXXXX)
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$top/tools/lsan.supp"
 failed=0
 printf '%-11s %10s %8s %7s\n' target inputs "per s" corpus
 for t in $targets; do
-  corpus=$build/corpus/$t crashes=$build/crashes/$t scratch=$build/scratch/$t
+  corpus=$build/corpus/$t crashes=$build/crashes/$t scratch=$scratchtop/$t
   mkdir -p "$corpus" "$crashes" "$scratch"
   for s in $(seeds "$t"); do [ -f "$s" ] && cp -n "$s" "$corpus/seed-$(basename "$s")"; done
   log=$build/fuzz-$t.log
@@ -54,4 +59,5 @@ for t in $targets; do
     grep -m1 -A25 -E "ERROR: |runtime error|SUMMARY" "$log" || tail -30 "$log"
   fi
 done
+[ "$scratchtop" != "$build/scratch" ] && rm -rf "$scratchtop"
 exit $failed

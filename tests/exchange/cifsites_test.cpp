@@ -73,6 +73,19 @@ class CifSitesTest : public importtest::ImportTest {
   }
 };
 
+// A fuzz input: a loop of position waves without the axis column. It stored its terms at axis
+// 0, past the tables; now the import ends with an Error naming the row.
+TEST_F(CifSitesTest, AWaveRowWithoutItsAxisIsAnError) {
+  for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+  writebytes("s.cif", readbytes(data("cif/fuzz-wave-without-axis.cif")));
+  units.ErrFlag = 0;
+  readcif(0);
+  const std::string m = messages();
+  EXPECT_NE(m.find("names no axis"), std::string::npos) << m;
+  EXPECT_NE(m.find("line"), std::string::npos) << m;
+  std::remove("s.cif");
+}
+
 // X-rays with a 20-point table: pairs of lines of 9, 9 and 2 values from column 7; neutrons:
 // the scattering length and the source on one line per type.
 TEST_F(CifSitesTest, AtomTypeLoopByRadiationAndTableKind) {

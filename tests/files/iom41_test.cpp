@@ -160,6 +160,8 @@ TEST_F(Iom41Test, DamagedFilesFail) {
       {"bckgnum x5\nend\n", "READING ERROR"},
       {"dirpref 1 a 0\nend\n", "READING ERROR"},
       {"end\n" "****\n# Shift\n 0.0 0.0\n", "READING ERROR"},  // a short group
+      // More phases than the structure has (from a fuzz run: phase 6 indexed past the tables).
+      {"phase alpha\nbckgnum 2\nphase beta\nend\n", "s.m41, line 3: more phases than the structure has"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -117,4 +117,58 @@ TEST_F(MemRefl, AMissingFileIsReportedAndTheRestIsWritten) {
   }
 }
 
+// A damaged record of the reflection file: the Error names the file and the record, and no
+// MEM input file is written (a reader of it would take a cut block for the whole data).
+TEST_F(MemRefl, ADamagedRecordIsAnErrorAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    const char* fixture;
+    const char* file;
+    float source;
+    bool powder;
+    std::size_t column, width;  // the field damaged in the second record, from 0
+    std::string value;          // "" cuts the file there
+    const char* message;        // besides the file's name
+  };
+  const std::vector<Case> cases = {
+      {"m91 letter", "refl.m91", "s.m91", 2.f, false, 12, 9, "     4x.0", "record 2"},
+      {"m91 nan", "refl.m91", "s.m91", 2.f, false, 12, 9, "      nan", "record 2"},
+      {"m91 NUL", "refl.m91", "s.m91", 2.f, false, 12, 9, std::string("    0\0.0", 9),
+       "attempt to open unformatted file as formatted"},
+      {"m90 inf", "refl2.m90", "s.m90", 2.f, true, 24, 9, "      inf", "record 2"},
+      {"m90 letter", "refl2.m90", "s.m90", 2.f, true, 24, 9, "     6x.0", "record 2"},
+      {"m90 cut before the phase", "refl2.m90", "s.m90", 2.f, true, 38, 0, "", "record 2: the phase is out of range"},
+      {"m80 letter", "refl.m80", "s.m80", 1.f, false, 16, 12, " 2.05x00E+01", "record 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> ls = lines(datafile(c.fixture));
+    std::string text;
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+      if (i == 1 && c.value.empty()) {
+        text += ls[i].substr(0, c.column);
+        break;
+      }
+      if (i == 1) ls[i].replace(c.column, c.width, c.value);
+      text += ls[i] + "\n";
+    }
+    fourtest::writebytes(c.file, text);
+    memexportcmn.MemReflSource = c.source;
+    memexportcmn.MemReflKind = 1.f;
+    memexportcmn.MemUseRefl = 1;
+    baskeys.PowderData = c.powder ? 1 : 0;
+    memexportcmn.MemInputFile = tofield("m.TolMEM", MemTextLen);
+    std::filesystem::remove("m.TolMEM");
+    units.ErrFlag = 0;
+    writememfile();
+    baskeys.PowderData = 0;
+    const std::string shown = messages();
+    EXPECT_NE(units.ErrFlag, 0);
+    EXPECT_NE(shown.find(std::string("\"") + c.file + "\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    EXPECT_FALSE(std::filesystem::exists("m.TolMEM"));
+    std::filesystem::remove(c.file);
+  }
+}
+
 }  // namespace

@@ -73,6 +73,31 @@ std::map<std::string, std::string> powder() {
   return f;
 }
 
+// A twinned structure (two domains) for the HKLF5 reflections, whose last field is the domain.
+std::map<std::string, std::string> twinned() {
+  const fs::path d = fs::path(VORN_TEST_DATA) / "refine" / "whole" / "p4twin";
+  return {{"s.m40", testrun::slurp(d / "start.m40")},
+          {"s.m50", testrun::slurp(d / "s.m50")},
+          {"s.m91", testrun::slurp(d / "s.m91")},
+          {"s.hkl", testrun::slurp(fs::path(VORN_TEST_DATA) / "reflimport" / "kind10.hk5")}};
+}
+
+// The SXD fixture with every record in run 1: a single data set needs no scaling between runs.
+std::map<std::string, std::string> sxd() {
+  std::map<std::string, std::string> f = reflections("run.int");
+  f["s.hkl"] = replaced(replaced(f["s.hkl"], "    3    1.2500", "    1    1.2500"), "    3    2.0500", "    1    2.0500");
+  return f;
+}
+
+// The reflection structure with a file of the program's own data reduction and its .m94.
+std::map<std::string, std::string> datred() {
+  std::map<std::string, std::string> f = reflections();
+  f.erase("s.hkl");
+  f["d.m95"] = testrun::slurp(fs::path(VORN_TEST_DATA) / "datred" / "p21c.m95");
+  f["d.m94"] = "version 1\ntrmat\n 1 0 0\n 0 1 0\n 0 0 1\n";
+  return f;
+}
+
 std::map<std::string, std::string> xd() {
   const fs::path d = fs::path(VORN_TEST_DATA) / "xd";
   return {{"xd.mas", testrun::slurp(d / "xd.mas")},
@@ -80,7 +105,7 @@ std::map<std::string, std::string> xd() {
           {"xd.hkl", testrun::slurp(d / "xd.hkl")}};
 }
 
-constexpr int NFamilies = 13;
+constexpr int NFamilies = 18;
 
 std::vector<Family> families() {
   const std::string refine = "Run->Refine\n";
@@ -106,6 +131,16 @@ std::vector<Family> families() {
       {"ReflectionFiles CCD Bruker", reflections("kind8.hkl"), "s.hkl", 1, 3,
        reflimport + "CCD Bruker = on\nReflection file = s.hkl\nOk\n"},
       {"M41 cell", powder(), "s.m41", 12, 1, refine},
+      {"ReflectionFiles SHELX HKLF5", twinned(), "s.hkl", 1, 3,
+       reflimport + "SHELX HKLF5 = on\nReflection file = s.hkl\nOk\n"},
+      {"ReflectionFiles DATRED", datred(), "d.m95", 4, 8,
+       reflimport + "DATRED = on\nReflection file = d.m95\nAssociated file = d.m94\nOk\n"},
+      {"ReflectionFiles SXD", sxd(), "s.hkl", 7, 3,
+       reflimport + "SXD source = on\nReflection file = s.hkl\nOk\n"},
+      {"ReflectionFiles General on F", reflections("kind6.hkl"), "s.hkl", 1, 3,
+       reflimport + "General file on F = on\nReflection file = s.hkl\nFile format = (3f8.3,2f10.2)\nOk\n"},
+      {"ReflectionFiles General on I", reflections("kind7.hkl"), "s.hkl", 1, 3,
+       reflimport + "General file on I = on\nReflection file = s.hkl\nFile format = ( 3I4 , 2F8.2 )\nOk\n"},
   };
 }
 
@@ -161,7 +196,7 @@ TEST_P(DamagedReadersBatch, EndsWithAnErrorNamingItsFileAndChangesNoFile) {
 std::string familyname(const ::testing::TestParamInfo<int>& i) {
   static const char* const names[NFamilies] = {"M40",         "M50",    "M91",    "ShelxInstructions",
                                                "ShelxReflections", "Kovrex", "ShelxF", "ShelxI", "Cif", "Xd",
-                                               "Stoe",        "Bruker", "M41"};
+                                               "Stoe",        "Bruker", "M41",    "Hklf5",  "Datred", "Sxd",    "GeneralF", "GeneralI"};
   return names[i.param];
 }
 
