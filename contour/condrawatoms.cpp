@@ -8,6 +8,7 @@
 
 #include "contour/contour.h"
 #include "contour/trpor.h"
+#include "contour/turnposwaves.h"
 #include "crystal/atomy.h"
 #include "crystal/atsym.h"
 #include "crystal/cm4.h"
@@ -50,24 +51,7 @@ struct Resolved {
 void turnwaves(Resolved& r) {
   const int ia = r.atom, kp = metrics.KPhase;
   const int part = std::max(1, cm4.AtPart(ia));
-  r.kmod = std::min(cm4.NWave(ia, 2), MaxWave);
-  r.kf = cm4.ModFun(ia, 2);
-  const float sign = r.isym < 0 ? -1.f : 1.f;
-  const float* rot = &symm.SymmRot3(1, 1, std::abs(r.isym), part, kp);
-  r.sn.assign(3 * static_cast<std::size_t>(std::max(r.kmod, 1)), 0.f);
-  r.cs = r.sn;
-  for (int k = 1; k <= r.kmod; ++k) {
-    float* a = &r.sn[3 * (k - 1)];
-    float* b = &r.cs[3 * (k - 1)];
-    multm(rot, &cm4.PosSin(1, k, ia), a, 3, 3, 1);
-    for (int c = 0; c < 3; ++c) a[c] *= sign;
-    if (r.kf != 0 && k == r.kmod) {
-      for (int c = 0; c < 3; ++c) b[c] = cm4.PosCos(c + 1, k, ia);
-      continue;
-    }
-    multm(rot, &cm4.PosCos(1, k, ia), b, 3, 3, 1);
-    for (int c = 0; c < 3; ++c) b[c] *= sign;
-  }
+  turnposwaves(ia, r.isym, part, kp, r.sn, r.cs, r.kmod, r.kf);
   getgammaintinv(r.isym, part, kp, r.g);
 }
 

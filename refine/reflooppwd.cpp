@@ -583,6 +583,16 @@ void touchedplaces(Pass& ps) {
 }
 
 // The metric of every phase from the cell the powder parameters hold.
+// The results of the reflections still in the ring, at the end of the points.
+bool endofring(Pass& ps) {
+  for (int j = 1; j <= Ring && j <= ps.active; ++j) {
+    Slot& sl = ps.slots[static_cast<size_t>(slotof(ps, j))];
+    if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
+  }
+  comsg.NRefPass = ps.nrecord;
+  return true;
+}
+
 void powdercells() {
   for (int p = 1; p <= std::max(metrics.NPhase, 1); ++p) {
     restorephase(p);
@@ -888,15 +898,7 @@ bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
     ++i;
   }
   if (!computeblock(ps)) return false;
-  // The reflections still in the ring.
-  for (int j = 1; j <= Ring; ++j) {
-    const int s = slotof(ps, j);
-    Slot& sl = ps.slots[static_cast<size_t>(s)];
-    if (j > ps.active) break;
-    if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
-  }
-  comsg.NRefPass = ps.nrecord;
-  return true;
+  return endofring(ps);
 }
 
 // One run of the pass from its step 2; false when it ended (result set or error); restart
@@ -1040,15 +1042,7 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
     }
     ++i;
   }
-  // The reflections still in the ring.
-  for (int j = 1; j <= Ring; ++j) {
-    const int s = slotof(ps, j);
-    Slot& sl = ps.slots[static_cast<size_t>(s)];
-    if (j > ps.active) break;
-    if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
-  }
-  comsg.NRefPass = ps.nrecord;
-  return true;
+  return endofring(ps);
 }
 
 }  // namespace

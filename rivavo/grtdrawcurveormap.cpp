@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/turnposwaves.h"
 #include "crystal/atsym.h"
 #include "crystal/bondval.h"
 #include "crystal/cm4.h"
@@ -72,25 +73,7 @@ bool resolve(const std::string& ref, ItemAtomImage& r, bool adp) {
   if (atsymi(std::string(usedpart(ref)), r.atom, r.x, r.dx4, r.tz, r.isym, ierr) || r.atom < 1) return false;
   const int ia = r.atom, kp = metrics.KPhase;
   r.part = std::max(1, cm4.AtPart(ia));
-  const float* rot = &symm.SymmRot3(1, 1, std::abs(r.isym), r.part, kp);
-  const float sign = r.isym < 0 ? -1.f : 1.f;
-  r.kmod = std::min(cm4.NWave(ia, 2), MaxWave);
-  r.kf = cm4.ModFun(ia, 2);
-  r.sn.assign(3 * static_cast<std::size_t>(std::max(r.kmod, 1)), 0.f);
-  r.cs = r.sn;
-  for (int k = 1; k <= r.kmod; ++k) {
-    float* a = &r.sn[3 * (k - 1)];
-    float* b = &r.cs[3 * (k - 1)];
-    multm(rot, &cm4.PosSin(1, k, ia), a, 3, 3, 1);
-    for (int c = 0; c < 3; ++c) a[c] *= sign;
-    // The special function keeps its parameters in the cosine part of its wave.
-    if (r.kf != 0 && k == r.kmod) {
-      for (int c = 0; c < 3; ++c) b[c] = cm4.PosCos(c + 1, k, ia);
-      continue;
-    }
-    multm(rot, &cm4.PosCos(1, k, ia), b, 3, 3, 1);
-    for (int c = 0; c < 3; ++c) b[c] *= sign;
-  }
+  turnposwaves(ia, r.isym, r.part, kp, r.sn, r.cs, r.kmod, r.kf);
   getgammaintinv(r.isym, r.part, kp, r.g);
   if (!adp) return true;
   r.kmoda = std::min(cm4.NWave(ia, 3), MaxWave);
@@ -102,6 +85,7 @@ bool resolve(const std::string& ref, ItemAtomImage& r, bool adp) {
     r.kmoda = 0;
     return true;
   }
+  const float* rot = &symm.SymmRot3(1, 1, std::abs(r.isym), r.part, kp);
   float t[36];
   srotb(rot, rot, t);
   multm(t, &cm4.Beta(1, ia), r.beta, 6, 6, 1);
