@@ -196,3 +196,46 @@ TEST_F(Distances, AnglesOfEveryPairOfNeighbours) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kind 5 through the torsion routine of the distance component, against
+// tools/ref/rivavo_torsion.py: the angle where all four atoms are present, nothing elsewhere.
+TEST_F(Distances, TorsionAngleAgainstTEqualsTheSuperspaceReference) {
+  structure("dist/mod31", "mod31");
+  std::vector<std::vector<double>> ref;
+  for (const std::string& l : lines(readtext(fs::path(VORN_TEST_DATA) / "ref" / "rivavo_torsion.txt"))) {
+    if (l.empty() || l[0] == '#') continue;
+    std::istringstream s(l);
+    std::vector<double> r(3);
+    for (double& v : r) s >> v;
+    ref.push_back(r);
+  }
+  ASSERT_EQ(ref.size(), 21u);
+  vorn::Grtcommon& g = vorn::grtcommon;
+  g.OccLimit = 0.f;
+  const char* atoms[4] = {"Fe1", "O1", "O2#s2", "O3"};
+  for (int k = 2; k <= 4; ++k) g.ItemAtom(k, 1) = vorn::tofield(atoms[k - 1], 80);
+  ASSERT_EQ(curves({{51, atoms[0]}}, -180.f, 180.f, 0.f, 1.f, 0.05f), 1);
+  const std::vector<ListedCurve> l = listedcurves(listing());
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].headers[0], "# Tors-t plot for Fe1");
+  std::set<int> listed;
+  for (const auto& p : l[0].pieces)
+    for (const auto& [t, v] : p) {
+      const int k = point(t);
+      listed.insert(k);
+      EXPECT_NEAR(v, ref[static_cast<std::size_t>(k)][1], 1e-3) << t;
+    }
+  std::set<int> present;
+  for (int k = 0; k < 21; ++k)
+    if (ref[static_cast<std::size_t>(k)][2] > 0.5) present.insert(k);
+  EXPECT_EQ(listed, present);
+  // One piece before the gap of O3 and one after it.
+  EXPECT_EQ(l[0].pieces.size(), 2u);
+  EXPECT_EQ(l[0].skips, 1);
+  // The torsion work file is gone.
+  EXPECT_FALSE(fs::exists(dir_ / "mod31.scr"));
+}
+
+}  // namespace
