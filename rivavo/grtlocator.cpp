@@ -176,8 +176,10 @@ std::vector<std::string> grtcurveshit(float mx, float my, std::vector<std::vecto
 void grtlocator() {
   const std::string saved = std::string(usedpart(worksp.TmpDir)) + "grtloc.bmp";
   fesaveimage(worksp.XMinGrWin, worksp.XMaxGrWin, worksp.YMinGrWin, worksp.YMaxGrWin, saved);
-  const bool report = event.EventReportMouse;
+  const bool report = event.EventReportMouse, keys = event.EventReportKeys;
   event.EventReportMouse = true;
+  // Enter takes the box of hit curves away: keys come back as check points.
+  event.EventReportKeys = true;
   int id = grtcommon.GrtQuestId;
   bool inside = false;
   readout(event.XPos, event.YPos, inside);
@@ -240,6 +242,7 @@ void grtlocator() {
   event.CheckNumber = number;
   event.CheckNumberAbs = abs;
   event.EventReportMouse = report;
+  event.EventReportKeys = keys;
 }
 
 }  // namespace vorn
