@@ -78,7 +78,17 @@ void commensuratelines() {
   int n = 1;
   for (int k = 1; k <= 3; ++k) n *= std::max(commen.NCommen(k, 1, kp), 1);
   const float xmin = g.CurveBox(1), xmax = g.CurveBox(2);
+  // The start t0 and the t0 of every further section: Gamma t0 + its translation - q.s.
   std::vector<float> starts = {commen.TZero(1, 1, kp)};
+  const int nd = modul.NDim, ndi = std::min(modul.NDimI, 3);
+  for (int s = 1; s <= commen.NCommenGen && nd > 3; ++s) {
+    const float* r = &commen.CommenGenRot(1, s, 1, kp);
+    const float* tr = &commen.CommenGenTrans(1, s, 1, kp);
+    float t = tr[3];
+    for (int k = 1; k <= ndi; ++k) t += r[(3 + k - 1) * nd + 3] * commen.TZero(k, 1, kp);
+    for (int c = 1; c <= 3; ++c) t -= modul.QVec(c, 1, 1, kp) * tr[c - 1];
+    starts.push_back(t);
+  }
   felinetype(2);
   for (float t0 : starts) {
     for (int i = 1; i <= n; ++i) {
