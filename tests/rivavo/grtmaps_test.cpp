@@ -75,7 +75,7 @@ std::vector<std::vector<double>> mapreference(const std::string& name) {
   return out;
 }
 // The reference row of grid indices (0-based) it, iu, iv on the 11 x 11 grid.
-const std::vector<double>& at(const std::vector<std::vector<double>>& r, int it, int iu, int iv = 0) {
+const std::vector<double>& gridrow(const std::vector<std::vector<double>>& r, int it, int iu, int iv = 0) {
   return r[static_cast<std::size_t>(iv * 121 + iu * 11 + it)];
 }
 
@@ -174,7 +174,7 @@ TEST_F(Maps, AMapRunWritesItsRecordAndContoursIt) {
     for (int i1 = 0; i1 < 11; ++i1)
       for (int i2 = 0; i2 < 11; ++i2) {
         const int it = c.first == 1 ? i1 : i2, iu = c.first == 1 ? i2 : i1;
-        EXPECT_NEAR(rec[0][static_cast<std::size_t>(i2 * 11 + i1)], at(ref, it, iu)[c.column], 1e-5) << it << " " << iu;
+        EXPECT_NEAR(rec[0][static_cast<std::size_t>(i2 * 11 + i1)], gridrow(ref, it, iu)[c.column], 1e-5) << it << " " << iu;
       }
     // The contours are drawn in the plotting area.
     EXPECT_GT(pixels, 500);
@@ -224,7 +224,7 @@ TEST_F(Maps, CurveSectionsStepWithGPlusAndGoToTakesTheNearest) {
     ASSERT_EQ(l[0].pieces[0].size(), 11u);
     for (int it = 0; it < 11; ++it) {
       EXPECT_NEAR(l[0].pieces[0][it].first, 0.1 * it, 1e-6);
-      EXPECT_NEAR(l[0].pieces[0][it].second, at(ref, it, graphs[s] - 1)[4], 1e-5) << it;
+      EXPECT_NEAR(l[0].pieces[0][it].second, gridrow(ref, it, graphs[s] - 1)[4], 1e-5) << it;
     }
   }
   // Quit: the listing stays, the scratch map goes.
@@ -266,7 +266,7 @@ TEST_F(Maps, MapSectionsAreRecordsOfTheScratchFile) {
     ASSERT_EQ(rec[iv].size(), 121u);
     for (int iu = 0; iu < 11; ++iu)
       for (int it = 0; it < 11; ++it)
-        EXPECT_NEAR(rec[iv][static_cast<std::size_t>(iu * 11 + it)], at(ref, it, iu, iv)[3], 1e-5) << iv;
+        EXPECT_NEAR(rec[iv][static_cast<std::size_t>(iu * 11 + it)], gridrow(ref, it, iu, iv)[3], 1e-5) << iv;
   }
   ASSERT_EQ(drawn.size(), 3u);
   const int sections[3] = {0, 1, 2};
