@@ -19,6 +19,7 @@
 #include "contour/pcurves.h"
 #include "contour/pcurvesdisplay.h"
 #include "fourier/m81file.h"
+#include "platform/baskeys.h"
 #include "platform/but.h"
 #include "platform/cross.h"
 #include "platform/event.h"
@@ -394,6 +395,44 @@ TEST_F(PointerLoop, SectionAtNinetyThenTheSecondQuitWritesTheBlock) {
   EXPECT_EQ(vorn::usedpart(vorn::drawatc.DrawAtomText(1)), vorn::usedpart(atoms.DrawAtomText(1)));
   EXPECT_EQ(vorn::drawatc.DrawAtomColour(1), 0);
   EXPECT_FLOAT_EQ(vorn::drawatc.DrawAtomBond(1), 2.f);
+}
+
+// The picture under the tools is kept under "vcnt" itself on a system with a positive code,
+// under a numbered bitmap otherwise; the loop owns the pointer, and on leaving gives the
+// busy pointer back to the window's wait.
+TEST_F(PointerLoop, ImageNameAndPointerSwitchesAroundTheLoop) {
+  curvemap({9, 9, 3}, 1.f / 9.f, flat, 1.f);
+  withmap([] {
+    seen.push_back(std::to_string(fs::exists("vcnt")) + std::to_string(fs::exists("vcnt0000.bmp")) +
+                   std::to_string(vorn::event.EventBusyCursor));
+    // A right click leaves the loop for the window's menu; Esc there, and the loop is entered
+    // again with the other system code.
+    vorn::baskeys.OsCode = -1;
+    const float x = 0.5f * (vorn::worksp.XMinGrWin + vorn::worksp.XMaxGrWin);
+    const float y = 0.5f * (vorn::worksp.YMinGrWin + vorn::worksp.YMaxGrWin);
+    vorn::dllscriptpointer(x, y);
+    vorn::dllscriptpress(x, y, 3);
+    vorn::dllscriptrelease(x, y, 3);
+    // In the menu no item of the column is current.
+    when([] { return vorn::quest.QuestLast == 1 && vorn::but.ButtonMax < vorn::but.ButtonFr; }, [] {
+      seen.push_back(std::to_string(vorn::quest.QuestBusyCursorOf(vorn::conquest.Dialog)));
+      key(vorn::KeyEsc);
+      when(looping, [] {
+        seen.push_back(std::to_string(fs::exists("vcnt")) + std::to_string(fs::exists("vcnt0000.bmp")) +
+                       std::to_string(vorn::event.EventBusyCursor));
+        vorn::baskeys.OsCode = 1;
+        pressbutton("%Quit");
+      });
+    });
+  });
+  vorn::baskeys.OsCode = 1;
+  ASSERT_EQ(seen.size(), 3u) << console();
+  EXPECT_EQ(seen[0], "100");
+  EXPECT_EQ(seen[1], "1");
+  EXPECT_EQ(seen[2], "010");
+  // Both pictures freed.
+  EXPECT_FALSE(fs::exists("vcnt"));
+  EXPECT_FALSE(fs::exists("vcnt0000.bmp"));
 }
 
 // The ASCII pictures of the density along curves, and the potential view's range and menu.
