@@ -556,4 +556,45 @@ TEST_F(PointerLoop, CurvePlotsTheirPictureFileAndThePotentialView) {
   }
 }
 
+// Points clicked with the mouse: the tenth ends the definition with its Error box, the ten
+// points are the clicks' fractional coordinates without texts, and the plots follow.
+TEST_F(PointerLoop, TenthClickedPointEndsTheDefinition) {
+  curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+  vorn::concurv.NCurvePoints = 0;
+  withmap([] {
+    vorn::pdf.Temperature = 300.f;
+    pressbutton("Cur%ves");
+    when([] { return vorn::quest.QuestLast == 2; }, [] {
+      pressbutton("Use %mouse to define polyline");
+      when(looping, [] {
+        for (int k = 0; k < 10; ++k) {
+          float x, y;
+          canvas(0.05f + 0.09f * static_cast<float>(k), k % 2 == 0 ? 0.3f : 0.6f, x, y);
+          clickat(x, y);
+        }
+        // The Error box of the tenth point.
+        key(vorn::KeyEnter);
+        when([] { return plotting("%Continue"); }, [] {
+          seen.push_back(std::to_string(vorn::concurv.NCurvePoints));
+          pressbutton("%Continue");
+          when([] { return plotting("%Return"); }, [] { pressbutton("%Return"); });
+        });
+      });
+    });
+  });
+  const std::string out = console();
+  ASSERT_EQ(seen.size(), 1u) << out;
+  EXPECT_EQ(seen[0], "10");
+  EXPECT_NE(out.find("the maximum of 10 lines reached"), std::string::npos) << out;
+  ASSERT_EQ(vorn::concurv.NCurvePoints, 10);
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(vorn::usedpart(vorn::concurv.CurveText(k + 1)), "") << k;
+    // One pixel is 0.005 of a fractional unit here at most.
+    EXPECT_NEAR(vorn::concurv.CurveX(1, k + 1), 0.05f + 0.09f * static_cast<float>(k), 5e-3f) << k;
+    EXPECT_NEAR(vorn::concurv.CurveX(2, k + 1), k % 2 == 0 ? 0.3f : 0.6f, 5e-3f) << k;
+    EXPECT_NEAR(vorn::concurv.CurveX(3, k + 1), 0.f, 1e-6f) << k;
+  }
+  EXPECT_STREQ(vorn::conbuttonlabel(1), "%Quit");
+}
+
 }  // namespace
