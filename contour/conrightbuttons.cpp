@@ -219,7 +219,6 @@ bool newmap() {
   resetlabels();
   mapy.AtomsShown = 0;
   if (mapy.GenSectDefined <= 0) {
-    drawatc.NDrawAtom = 0;
     static const char* const items[6] = {"Fourier map(s) from m%81 file", "Fourier map(s) %general section", "%p.d.f.",
                                          "%j.p.d.f.", "%Charge density maps", "Make coordinate file (*.%ent) for SciAn"};
     std::vector<std::string> texts(items, items + 6);
@@ -235,6 +234,8 @@ bool newmap() {
       release(ConNewMap);
       return true;
     }
+    // Only a chosen map drops the commands: after a cancel the shown map keeps them.
+    drawatc.NDrawAtom = 0;
     zaklc.MapKind = kind;
   }
   const int kind = zaklc.MapKind;

@@ -21,6 +21,7 @@
 #include "contour/pcurvestools.h"
 #include "contour/settr.h"
 #include "main/standins.h"
+#include "platform/baskeys.h"
 #include "platform/colors.h"
 #include "platform/createtmpfile.h"
 #include "platform/cross.h"
@@ -167,9 +168,14 @@ void start(Loop& l, int mode) {
   l.mode = mode;
   femakeacwin(30.f, 10.f, 10.f, 10.f);
   commhc.HardCopy = 0;
+  // A positive system code keeps the plain name; otherwise a numbered bitmap.
   l.image = "vcnt";
-  int len = 0;
-  createtmpfile(l.image, len, 1);
+  if (baskeys.OsCode > 0) {
+    l.image = std::string(usedpart(worksp.TmpDir)) + l.image;
+  } else {
+    int len = 0;
+    createtmpfile(l.image, len, 1);
+  }
   saveimage(l);
 }
 
@@ -189,6 +195,8 @@ void exitsteps(Loop& l) {
   restoreimage(l, false);
   if (l.mode == 0) pcurvescolumnrestore();
   resetconlocator();
+  // The window computes next: the wait shows the busy pointer after its events again.
+  event.EventBusyCursor = true;
 }
 
 // The neighbours of the clicked point, and drawatom commands for the ticked ones.
@@ -453,6 +461,7 @@ bool pointerloop(Loop& l) {
   if (l.mode == 1 && conquest.MouseMode == 2) distancefieldmake();
   event.EventLive = true;
   event.EventReportMouse = true;
+  event.EventBusyCursor = false;
   int flag = 0;
   for (;;) {
     int ich = 0, id = conquest.Dialog;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,55 @@ class BlockWriter : public Viewer {
     }
     return out;
   }
+  // conreadkeys on the written .l51, for the display as it stands, gives the records the
+  // block was written from: the drawatom commands, and for a named plane its definition and
+  // curve (a curve point given by numbers comes back as their text).
+  void expectreadback() {
+    const Conplane plane = conplane;
+    const Concurv curve = concurv;
+    const Drawatc atoms = drawatc;
+    defaultconrecords();
+    conplane.NPlanes = plane.NPlanes;
+    for (int i = 1; i <= plane.NPlanes; ++i) conplane.PlaneName(i) = plane.PlaneName(i);
+    conreadkeys();
+    ASSERT_EQ(units.ErrFlag, 0) << console();
+    ASSERT_EQ(drawatc.NDrawAtom, atoms.NDrawAtom);
+    for (int i = 1; i <= atoms.NDrawAtom; ++i) {
+      EXPECT_EQ(usedpart(drawatc.DrawAtomText(i)), usedpart(atoms.DrawAtomText(i))) << i;
+      EXPECT_EQ(drawatc.DrawAtomColour(i), atoms.DrawAtomColour(i)) << i;
+      EXPECT_FLOAT_EQ(drawatc.DrawAtomBond(i), atoms.DrawAtomBond(i)) << i;
+      EXPECT_EQ(drawatc.DrawAtomOff(i), atoms.DrawAtomOff(i)) << i;
+    }
+    if (zaklc.GenSect == 0) return;
+    for (int i = 1; i <= 3; ++i) {
+      const int k = plane.PlanePointKind(i);
+      EXPECT_EQ(conplane.PlanePointKind(i), k) << i;
+      for (int j = 1; j <= 3; ++j) {
+        if (k == 2) EXPECT_NEAR(conplane.PlanePoint(j, i), plane.PlanePoint(j, i), 1e-6) << i << j;
+        if (k == 3) EXPECT_NEAR(conplane.PlaneDiff(j, i - 1), plane.PlaneDiff(j, i - 1), 1e-6) << i << j;
+      }
+      if (k == 1) EXPECT_EQ(usedpart(conplane.PlaneAtom(i)), usedpart(plane.PlaneAtom(i))) << i;
+    }
+    EXPECT_FLOAT_EQ(conplane.PlaneStep, plane.PlaneStep);
+    for (int j = 1; j <= 3; ++j) {
+      EXPECT_FLOAT_EQ(conplane.PlaneScope(j), plane.PlaneScope(j));
+      EXPECT_FLOAT_EQ(conplane.PlaneShift(j), plane.PlaneShift(j));
+    }
+    EXPECT_EQ(concurv.CurveKind, curve.CurveKind);
+    ASSERT_EQ(concurv.NCurvePoints, curve.NCurvePoints);
+    for (int i = 1; i <= curve.NCurvePoints; ++i) {
+      if (idel(curve.CurveText(i)) > 0) {
+        EXPECT_EQ(usedpart(concurv.CurveText(i)), usedpart(curve.CurveText(i))) << i;
+        continue;
+      }
+      std::istringstream words{std::string(usedpart(concurv.CurveText(i)))};
+      for (int j = 1; j <= (curve.CurveKind == 1 ? 2 : 3); ++j) {
+        float x = -1111.f;
+        words >> x;
+        EXPECT_NEAR(x, curve.CurveKind == 1 ? curve.CurveXPic(j, i) : curve.CurveX(j, i), 1e-4) << i << j;
+      }
+    }
+  }
   static void drawatom(int i, const char* atom, int colour, float limit, int off = 0) {
     drawatc.DrawAtomText(i) = tofield(atom, 80);
     drawatc.DrawAtomColour(i) = colour;
@@ -163,6 +213,7 @@ TEST_F(BlockWriter, NoNamedPlaneReplacesTheTopAndKeepsThePlanes) {
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(mapy.KeysWritten, 1);
   EXPECT_EQ(usedpart(drawatc.DrawAtomText(2)), "Fe1");
+  expectreadback();
 }
 
 TEST_F(BlockWriter, CurrentPlaneStandsInItsPlaceOrIsAppended) {
@@ -196,6 +247,7 @@ TEST_F(BlockWriter, CurrentPlaneStandsInItsPlaceOrIsAppended) {
     EXPECT_EQ(block(".m50"), expected);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(mapy.PlaneInUse, c.index);
+    expectreadback();
     asked = 0;
   }
 }
@@ -228,6 +280,15 @@ TEST_F(BlockWriter, SaveAsANewNameWritesTwice) {
   expected.push_back("end");
   EXPECT_EQ(block(".l51"), expected);
   EXPECT_NE(slurp(dir_ / "v.l51"), old);
+  expectreadback();
+  // The old plane under its name, unchanged.
+  mapy.PlaneInUse = 2;
+  conreadkeys();
+  EXPECT_EQ(conplane.PlanePointKind(1), 1);
+  EXPECT_EQ(usedpart(conplane.PlaneAtom(1)), "Fe1");
+  ASSERT_EQ(drawatc.NDrawAtom, 1);
+  EXPECT_EQ(usedpart(drawatc.DrawAtomText(1)), "Fe1");
+  EXPECT_EQ(drawatc.DrawAtomColour(1), 5);
 }
 
 TEST_F(BlockWriter, UnnamedPlaneIsNamedFirstOrNothingIsWritten) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,6 +177,54 @@ TEST_F(Ent, FirstLimitsFromTheRadii) {
   EXPECT_FLOAT_EQ(bondlimits.max(2, 1), 2.9f);
   EXPECT_FLOAT_EQ(bondlimits.max(2, 2), 2.8f);
   EXPECT_FLOAT_EQ(bondlimits.min(1, 1), 0.f);
+}
+
+// Positions on a small integer grid (types, weights 0 among them) and limits per type pair
+// from tools/ref/makeent_bonds_numpy.py, with the bond set numpy finds; the grid holds
+// pairs at exactly dmax (bonded) and at exactly dmin (not).
+TEST_F(Ent, BondsEqualTheNumpySet) {
+  std::vector<Position> p;
+  std::set<std::pair<int, int>> expected;
+  Bondlimits& b = bondlimits;
+  b.set = true;
+  b.ntypes = 2;
+  b.dmin.assign(4, 0.f);
+  b.dmax.assign(4, 0.f);
+  for (const std::string& l : linesof(slurp(fs::path(VORN_TEST_DATA) / "contour" / "makeent_bonds.txt"))) {
+    std::istringstream w(l);
+    std::string kind;
+    w >> kind;
+    if (kind == "pos") {
+      Position q{};
+      w >> q.atom >> q.x >> q.y >> q.z >> q.weight;
+      // Type 1 is Fe1's, type 2 that of O1.
+      q.atom = q.atom == 1 ? 1 : 2;
+      p.push_back(q);
+    } else if (kind == "limits") {
+      int ta = 0, tb = 0;
+      w >> ta >> tb;
+      w >> b.min(ta, tb) >> b.max(ta, tb);
+    } else if (kind == "bond") {
+      int n = 0, m = 0;
+      w >> n >> m;
+      expected.insert({n, m});
+    }
+  }
+  ASSERT_EQ(p.size(), 18u);
+  ASSERT_FALSE(expected.empty());
+  positions(p);
+  std::set<int> centres;
+  for (const auto& e : expected) centres.insert(e.first);
+  // The limits dialog and one "Bonds for" dialog per centre with partners.
+  for (std::size_t i = 0; i <= centres.size(); ++i) key(KeyEnter);
+  makeent();
+  ASSERT_EQ(units.ErrFlag, 0) << console();
+  int written = 0;
+  for (const Position& q : p) written += q.weight > 0.f ? 1 : 0;
+  const std::vector<std::string> atoms = records("ATOM");
+  ASSERT_EQ(atoms.size(), static_cast<std::size_t>(written));
+  for (int n = 1; n <= written; ++n) EXPECT_EQ(std::stoi(atoms[static_cast<std::size_t>(n - 1)].substr(6, 5)), n);
+  EXPECT_EQ(bonds(), expected);
 }
 
 }  // namespace

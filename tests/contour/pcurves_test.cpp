@@ -15,9 +15,11 @@
 #include "contour/contour.h"
 #include "contour/conrightbuttons.h"
 #include "contour/installcontour.h"
+#include "contour/nacticontour.h"
 #include "contour/pcurves.h"
 #include "contour/pcurvesdisplay.h"
 #include "fourier/m81file.h"
+#include "platform/baskeys.h"
 #include "platform/but.h"
 #include "platform/cross.h"
 #include "platform/event.h"
@@ -27,6 +29,7 @@
 #include "toolkit/commhc.h"
 #include "toolkit/fequestbutton.h"
 #include "toolkit/fequestcrw.h"
+#include "toolkit/fequestedw.h"
 #include "toolkit/graphwindow.h"
 #include "toolkit/quest.h"
 #include "viewer_scratch.h"
@@ -98,6 +101,27 @@ void when(bool (*ready)(), std::function<void()> f) {
     when(r, g);
   });
 }
+// The check boxes of the top dialog, "*" after the one that is on.
+std::string checkboxes() {
+  std::string s;
+  for (int i = vorn::cross.CrwFr; i <= vorn::cross.CrwMax; ++i)
+    if (vorn::cross.CrwState(i) == 1 || vorn::cross.CrwState(i) == 2)
+      s += std::string(vorn::usedpart(vorn::cross.CrwText(i))) + (vorn::cross.CrwState(i) == 2 ? "*" : "") + "|";
+  return s;
+}
+
+// The contour block of v.l51, its "contour" line to its "end".
+std::vector<std::string> contourblock() {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const std::string& l : linesof(slurp(fs::current_path() / "v.l51"))) {
+    if (l.rfind("contour", 0) == 0) in = true;
+    if (in) out.push_back(l);
+    if (in && l == "end") break;
+  }
+  return out;
+}
+
 // The pointer loop waits over a shown map, no other dialog open.
 bool looping() { return vorn::event.EventLive && vorn::mapy.MapShown != 0 && vorn::quest.QuestLast == 1; }
 std::function<void()> inloop;
@@ -109,6 +133,7 @@ class PointerLoop : public Viewer {
     seen.clear();
     next = nullptr;
     structure("contour/pm1", "pm1");
+    vorn::installcontour();
   }
   // v.m81: n points per axis, the first two axes from 0 by step, f(i, j) (0-based) on
   // section 1, the other sections 0.37; the extremes written are greatest and 0, so no
@@ -208,17 +233,35 @@ TEST_F(PointerLoop, TickedNeighbourAddsOneCommandOnce) {
         clickat(x, y);
         then([] {
           tick();
-          then([] { seen.push_back(std::to_string(vorn::drawatc.NDrawAtom)); });
+          when(looping, [] {
+            seen.push_back(std::to_string(vorn::drawatc.NDrawAtom));
+            // Quit writes the block and asks about the changed set of atoms: "save it".
+            pressbutton("%Quit");
+            when([] { return vorn::quest.QuestLast > 1; }, [] {
+              seen.push_back(checkboxes());
+              key(vorn::KeyEnter);
+            });
+          });
         });
       });
     });
   });
-  ASSERT_EQ(seen.size(), 4u) << console();
+  ASSERT_EQ(seen.size(), 5u) << console();
   EXPECT_EQ(seen[0], "     Fe1      | ");
   EXPECT_EQ(seen[1], "1");
   EXPECT_EQ(seen[2], "     Fe1      | ");
   EXPECT_EQ(seen[3], "1");
+  EXPECT_EQ(seen[4], "%discard changes|%save it*|");
+  EXPECT_EQ(vorn::mapy.KeysWritten, 1);
+  EXPECT_EQ(contourblock(), std::vector<std::string>({"contour", "", "drawatom Fe1 Default 2", "end"}));
+  // Read back into cleared records.
+  vorn::defaultconrecords();
+  vorn::zaklc.GenSect = 0;
+  vorn::conreadkeys();
+  ASSERT_EQ(vorn::drawatc.NDrawAtom, 1);
   EXPECT_EQ(vorn::usedpart(vorn::drawatc.DrawAtomText(1)), "Fe1");
+  EXPECT_EQ(vorn::drawatc.DrawAtomColour(1), 0);
+  EXPECT_EQ(vorn::drawatc.DrawAtomOff(1), 0);
   EXPECT_FLOAT_EQ(vorn::drawatc.DrawAtomBond(1), 2.f);
 }
 
@@ -246,18 +289,34 @@ TEST_F(PointerLoop, SectionAtNinetyThenTheSecondQuitWritesTheBlock) {
         seen.push_back(std::to_string(vorn::zaklc.MapKind) + " " + std::to_string(vorn::zaklc.GenSect) + " " +
                        std::to_string(vorn::mapy.GenSectDefined) + " " + std::to_string(vorn::mapy.MapShown) + " " +
                        std::to_string(vorn::conquest.MouseMode));
-        before = fs::exists("v.l51") ? slurp(fs::current_path() / "v.l51") : "";
-        pressbutton("New %map");
-        when([] { return vorn::mapy.GenSectDefined == 0; }, [] {
-          // The press after the section writes nothing; the menu of New map is left by Esc.
-          seen.push_back(std::to_string(vorn::mapy.KeysWritten) + " " + std::to_string(vorn::quest.QuestLast) +
-                         ((fs::exists("v.l51") ? slurp(fs::current_path() / "v.l51") : "") == before ? " same" : " changed"));
-          key(vorn::KeyEsc);
+        // The nearest neighbour of the new map's centre ticked.
+        clickat(0.5f * (vorn::worksp.XMinGrWin + vorn::worksp.XMaxGrWin),
+                0.5f * (vorn::worksp.YMinGrWin + vorn::worksp.YMaxGrWin));
+        then([] {
+          const int box = vorn::cross.CrwMax >= vorn::cross.CrwFr ? vorn::cross.CrwFr : 0;
+          seen.push_back(box > 0 ? std::string(vorn::usedpart(vorn::cross.CrwText(box))).substr(0, 15) : "no box");
+          if (box > 0)
+            click(vorn::cross.CrwXMin(box), vorn::cross.CrwXMax(box), vorn::cross.CrwYMin(box), vorn::cross.CrwYMax(box));
+          key(vorn::KeyEnter);
           when(looping, [] {
-            pressbutton("%Quit");
-            when([] { return vorn::quest.QuestLast > 1; }, [] {
-              seen.push_back(std::to_string(vorn::quest.QuestLast));
-              key(vorn::KeyEnter);
+            before = fs::exists("v.l51") ? slurp(fs::current_path() / "v.l51") : "";
+            pressbutton("New %map");
+            when([] { return vorn::mapy.GenSectDefined == 0; }, [] {
+              // The press after the section writes nothing; the menu of New map is left by Esc.
+              seen.push_back(std::to_string(vorn::mapy.KeysWritten) + " " + std::to_string(vorn::quest.QuestLast) +
+                             ((fs::exists("v.l51") ? slurp(fs::current_path() / "v.l51") : "") == before ? " same"
+                                                                                                      : " changed"));
+              key(vorn::KeyEsc);
+              when(looping, [] {
+                // The cancelled menu keeps the ticked atom.
+                seen.push_back(std::to_string(vorn::drawatc.NDrawAtom));
+                pressbutton("%Quit");
+                when([] { return vorn::quest.QuestLast > 1; }, [] {
+                  seen.push_back(std::to_string(vorn::quest.QuestLast) + " " + checkboxes() +
+                                 std::string(vorn::usedpart(vorn::edwstringquest(1))));
+                  key(vorn::KeyEnter);
+                });
+              });
             });
           });
         });
@@ -265,12 +324,15 @@ TEST_F(PointerLoop, SectionAtNinetyThenTheSecondQuitWritesTheBlock) {
     });
   });
   const std::string out = console();
-  ASSERT_EQ(seen.size(), 4u) << out;
+  ASSERT_EQ(seen.size(), 6u) << out;
   EXPECT_EQ(seen[0], "Specify the new section");
   EXPECT_EQ(seen[1], "1 1 1 1 1") << out;
-  // No dialog of the block writer at the first press, its question at the second.
-  EXPECT_EQ(seen[2], "0 1 same");
-  EXPECT_EQ(seen[3], "2");
+  EXPECT_EQ(seen[2], "     O2       |");
+  // No dialog of the block writer at the first press, its question at the second: the
+  // plane has no name yet.
+  EXPECT_EQ(seen[3], "0 1 same");
+  EXPECT_EQ(seen[4], "1");
+  EXPECT_EQ(seen[5], "2 %discard changes|save it %as*|Plane#1");
   EXPECT_EQ(vorn::mapy.KeysWritten, 1);
   // The drawn line, and the new plane's second direction: a unit vector perpendicular to it
   // and to the old section's axes a and b, i.e. along the old normal.
@@ -282,6 +344,95 @@ TEST_F(PointerLoop, SectionAtNinetyThenTheSecondQuitWritesTheBlock) {
   EXPECT_NEAR(dotg(v, delta), 0., 1e-4);
   EXPECT_NEAR(dotg(v, a), 0., 1e-4);
   EXPECT_NEAR(dotg(v, b), 0., 1e-4);
+
+  // The block as saved under the offered name. Width 2.16 A: |(0.4, 0.2, 0)| in the cell
+  // 5.1 6.2 7.3 81 95 102 is 2.156 A; the step is 5.1 A / 9 rounded to one digit.
+  const std::vector<std::string> got = contourblock();
+  const std::vector<std::string> want = {"contour", "", "plane Plane#1", "?", "?", "?", "  dltplane 0.6",
+                                         "  scpplane 2.16 2.16 0", "  shfplane 0 1.08 0", "  drawatom O2 Default 2",
+                                         "endplane", "end"};
+  ASSERT_EQ(got.size(), want.size()) << slurp(fs::current_path() / "v.l51");
+  const vorn::Conplane plane = vorn::conplane;
+  const float points[3][3] = {{0.2f, 0.3f, 0.f}, {0.6f, 0.5f, 0.f}, {0.2f + v[0], 0.3f + v[1], v[2]}};
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (want[i] != "?") {
+      EXPECT_EQ(got[i], want[i]) << i;
+      continue;
+    }
+    // "  pntplane 2 x y z", the numbers in their shortest form.
+    const int pt = static_cast<int>(i) - 2;
+    ASSERT_EQ(got[i].rfind("  pntplane 2 ", 0), 0u) << got[i];
+    std::istringstream words(got[i].substr(13));
+    std::string w;
+    for (int j = 1; j <= 3; ++j) {
+      ASSERT_TRUE(static_cast<bool>(words >> w)) << got[i];
+      if (w.find('.') != std::string::npos) EXPECT_TRUE(w.back() != '0' && w.back() != '.') << w;
+      EXPECT_NEAR(std::stof(w), plane.PlanePoint(j, pt), 1e-6f) << got[i];
+      EXPECT_NEAR(std::stof(w), points[pt - 1][j - 1], 2e-3f) << got[i];
+    }
+    EXPECT_FALSE(static_cast<bool>(words >> w)) << got[i];
+  }
+  // Read back into cleared records, the saved plane current.
+  ASSERT_EQ(plane.NPlanes, 1);
+  EXPECT_EQ(vorn::usedpart(plane.PlaneName(1)), "Plane#1");
+  const vorn::Drawatc atoms = vorn::drawatc;
+  vorn::defaultconrecords();
+  vorn::conplane.NPlanes = 1;
+  vorn::conplane.PlaneName(1) = plane.PlaneName(1);
+  vorn::zaklc.GenSect = 1;
+  vorn::mapy.PlaneInUse = 1;
+  vorn::conreadkeys();
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(vorn::conplane.PlanePointKind(i), 2);
+    for (int j = 1; j <= 3; ++j) EXPECT_NEAR(vorn::conplane.PlanePoint(j, i), plane.PlanePoint(j, i), 1e-6f) << i << j;
+  }
+  EXPECT_FLOAT_EQ(vorn::conplane.PlaneStep, 0.6f);
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_FLOAT_EQ(vorn::conplane.PlaneScope(j), plane.PlaneScope(j));
+    EXPECT_FLOAT_EQ(vorn::conplane.PlaneShift(j), plane.PlaneShift(j));
+  }
+  ASSERT_EQ(vorn::drawatc.NDrawAtom, 1);
+  EXPECT_EQ(vorn::usedpart(vorn::drawatc.DrawAtomText(1)), vorn::usedpart(atoms.DrawAtomText(1)));
+  EXPECT_EQ(vorn::drawatc.DrawAtomColour(1), 0);
+  EXPECT_FLOAT_EQ(vorn::drawatc.DrawAtomBond(1), 2.f);
+}
+
+// The picture under the tools is kept under "vcnt" itself on a system with a positive code,
+// under a numbered bitmap otherwise; the loop owns the pointer, and on leaving gives the
+// busy pointer back to the window's wait.
+TEST_F(PointerLoop, ImageNameAndPointerSwitchesAroundTheLoop) {
+  curvemap({9, 9, 3}, 1.f / 9.f, flat, 1.f);
+  withmap([] {
+    seen.push_back(std::to_string(fs::exists("vcnt")) + std::to_string(fs::exists("vcnt0000.bmp")) +
+                   std::to_string(vorn::event.EventBusyCursor));
+    // A right click leaves the loop for the window's menu; Esc there, and the loop is entered
+    // again with the other system code.
+    vorn::baskeys.OsCode = -1;
+    const float x = 0.5f * (vorn::worksp.XMinGrWin + vorn::worksp.XMaxGrWin);
+    const float y = 0.5f * (vorn::worksp.YMinGrWin + vorn::worksp.YMaxGrWin);
+    vorn::dllscriptpointer(x, y);
+    vorn::dllscriptpress(x, y, 3);
+    vorn::dllscriptrelease(x, y, 3);
+    // In the menu no item of the column is current.
+    when([] { return vorn::quest.QuestLast == 1 && vorn::but.ButtonMax < vorn::but.ButtonFr; }, [] {
+      seen.push_back(std::to_string(vorn::quest.QuestBusyCursorOf(vorn::conquest.Dialog)));
+      key(vorn::KeyEsc);
+      when(looping, [] {
+        seen.push_back(std::to_string(fs::exists("vcnt")) + std::to_string(fs::exists("vcnt0000.bmp")) +
+                       std::to_string(vorn::event.EventBusyCursor));
+        vorn::baskeys.OsCode = 1;
+        pressbutton("%Quit");
+      });
+    });
+  });
+  vorn::baskeys.OsCode = 1;
+  ASSERT_EQ(seen.size(), 3u) << console();
+  EXPECT_EQ(seen[0], "100");
+  EXPECT_EQ(seen[1], "1");
+  EXPECT_EQ(seen[2], "010");
+  // Both pictures freed.
+  EXPECT_FALSE(fs::exists("vcnt"));
+  EXPECT_FALSE(fs::exists("vcnt0000.bmp"));
 }
 
 // The ASCII pictures of the density along curves, and the potential view's range and menu.
@@ -403,6 +554,47 @@ TEST_F(PointerLoop, CurvePlotsTheirPictureFileAndThePotentialView) {
       EXPECT_EQ(got.back(), "# end of file");
     }
   }
+}
+
+// Points clicked with the mouse: the tenth ends the definition with its Error box, the ten
+// points are the clicks' fractional coordinates without texts, and the plots follow.
+TEST_F(PointerLoop, TenthClickedPointEndsTheDefinition) {
+  curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+  vorn::concurv.NCurvePoints = 0;
+  withmap([] {
+    vorn::pdf.Temperature = 300.f;
+    pressbutton("Cur%ves");
+    when([] { return vorn::quest.QuestLast == 2; }, [] {
+      pressbutton("Use %mouse to define polyline");
+      when(looping, [] {
+        for (int k = 0; k < 10; ++k) {
+          float x, y;
+          canvas(0.05f + 0.09f * static_cast<float>(k), k % 2 == 0 ? 0.3f : 0.6f, x, y);
+          clickat(x, y);
+        }
+        // The Error box of the tenth point.
+        key(vorn::KeyEnter);
+        when([] { return plotting("%Continue"); }, [] {
+          seen.push_back(std::to_string(vorn::concurv.NCurvePoints));
+          pressbutton("%Continue");
+          when([] { return plotting("%Return"); }, [] { pressbutton("%Return"); });
+        });
+      });
+    });
+  });
+  const std::string out = console();
+  ASSERT_EQ(seen.size(), 1u) << out;
+  EXPECT_EQ(seen[0], "10");
+  EXPECT_NE(out.find("the maximum of 10 lines reached"), std::string::npos) << out;
+  ASSERT_EQ(vorn::concurv.NCurvePoints, 10);
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(vorn::usedpart(vorn::concurv.CurveText(k + 1)), "") << k;
+    // One pixel is 0.005 of a fractional unit here at most.
+    EXPECT_NEAR(vorn::concurv.CurveX(1, k + 1), 0.05f + 0.09f * static_cast<float>(k), 5e-3f) << k;
+    EXPECT_NEAR(vorn::concurv.CurveX(2, k + 1), k % 2 == 0 ? 0.3f : 0.6f, 5e-3f) << k;
+    EXPECT_NEAR(vorn::concurv.CurveX(3, k + 1), 0.f, 1e-6f) << k;
+  }
+  EXPECT_STREQ(vorn::conbuttonlabel(1), "%Quit");
 }
 
 }  // namespace
