@@ -47,6 +47,14 @@ inline std::string slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
+// The lines of a text, without their line ends.
+inline std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
 // A scratch installation in inst: the test installation, with these data files of the
 // source tree in place of its stand-ins.
 inline void makeinstall(const std::filesystem::path& inst, std::initializer_list<const char*> fromsource) {

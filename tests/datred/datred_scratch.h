@@ -14,6 +14,7 @@
 #include "files/prfr.h"
 #include "platform/fileunits.h"
 #include "platform/infow.h"
+#include "runprogram.h"
 
 namespace datredtest {
 
@@ -31,12 +32,7 @@ using m50test::writebytes;
 
 inline std::string fixture(const std::string& name) { return readbytes(std::string(VORN_TEST_DATA) + "/" + name); }
 
-inline std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
+using testrun::lines;
 
 // One record of a test .m95.
 struct M95Rec {

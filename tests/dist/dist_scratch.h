@@ -27,20 +27,9 @@ namespace disttest {
 
 namespace fs = std::filesystem;
 
-inline std::string readtext(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string readtext(const fs::path& p) { return testrun::slurp(p); }
 
-inline std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream s(text);
-  std::string l;
-  while (std::getline(s, l)) out.push_back(l);
-  return out;
-}
+using testrun::lines;
 
 class DistScratch : public ::testing::Test {
  protected:

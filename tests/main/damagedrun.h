@@ -59,12 +59,7 @@ inline int runlimited(const std::filesystem::path& work, const std::filesystem::
 }
 
 
-inline std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using testrun::lines;
 
 inline std::string joined(const std::vector<std::string>& ls) {
   std::string out;

@@ -14,12 +14,7 @@
 
 namespace toolrun {
 
-inline std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using testrun::lines;
 
 // The program run on a structure with a command file; spgroup.dat from the source tree.
 struct Run {

@@ -14,6 +14,7 @@
 #include "platform/nactic.h"
 #include "platform/units.h"
 #include "refine/refine.h"
+#include "runprogram.h"
 
 namespace refcmdtest {
 
@@ -35,12 +36,7 @@ inline std::string p21cm40() {
 }
 
 // The lines of a text, without their line ends.
-inline std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using testrun::lines;
 
 class RefCommandsTest : public m50test::M50Test {
  protected:

@@ -24,12 +24,7 @@ inline void write(const fs::path& p, const std::string& text) {
   out << text;
 }
 
-inline std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using testrun::lines;
 
 // The basic data of the test data file m50 followed by the refine block.
 inline std::string withrefine(const std::string& m50, const std::string& refineblock) {

@@ -28,25 +28,15 @@
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/graphwindow.h"
 #include "toolkit/quest.h"
+#include "runprogram.h"
 
 namespace rivavotest {
 
 namespace fs = std::filesystem;
 
-inline std::string readtext(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string readtext(const fs::path& p) { return testrun::slurp(p); }
 
-inline std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream s(text);
-  std::string l;
-  while (std::getline(s, l)) out.push_back(l);
-  return out;
-}
+using testrun::lines;
 
 // One curve of a listing: its header lines and its pieces of (t, value) points.
 struct ListedCurve {
