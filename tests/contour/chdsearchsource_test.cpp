@@ -231,3 +231,50 @@ TEST(ChdSearchSource, PathOfOneSphericalAtomIsTheRadialMarch) {
     EXPECT_EQ(st[0], off == 0.f ? 2 : 1) << off;
   }
 }
+
+// The first trial point of a zero-flux ray lies a whole number of path steps out from the
+// capture sphere (beta radius + 1 Bohr), so a radial path ends right on the sphere's surface,
+// where the Cartesian test and the test in cell fractions round apart: every ray of one
+// spherical atom still ends in its own sphere, at every corner of the cell.
+TEST(ChdSearchSource, RadialPathsEndOnTheOwnSphere) {
+  for (const float* site : {(const float[3]){0.5f, 0.5f, 0.5f}, (const float[3]){0.f, 0.f, 0.f}}) {
+    resetall();
+    setcell(5.6402, 5.6402, 5.6402, 90.0, 90.0, 90.0);
+    setslatertables(1, 17.f, 0, 6.f, 2);
+    cm4.NAtAll = 1;
+    cm4.AtType(1) = 1;
+    cm4.Kappa(1) = 1.f;
+    cm4.A0(1) = 10.f;
+    cm4.Phason(1) = 8.f;
+    cm4.Ai(1) = 1.f;
+    symms.SiteMult(1) = 1.f;
+    pdf.AtomCutoff = 2.8f;
+    intprop.PathStep = 0.025f * 0.52917701f;
+    intprop.IAtInt = 1;
+    intprop.BetaRad(1) = 0.8f * (0.8f - intprop.PathStep);
+    atchd.NAtChd = 1;
+    for (int k = 1; k <= 3; ++k) atchd.XChd(k, 1) = cm4.AtX(k, 1) = site[k - 1];
+    atchd.IAtChd(1) = 1;
+    atchd.ISymChd(1) = 1;
+    float c[3];
+    mulvec(&metrics.OrthoMat(1, 1, 1, 1), site, c);
+    for (int k = 1; k <= 3; ++k) intprop.XCart(k, 1) = c[k - 1];
+    // 32 x 24 directions, as the rays of the default grid
+    std::vector<float> xyz;
+    const float r = intprop.BetaRad(1) + 40.f * intprop.PathStep;
+    for (int it = 0; it < 24; ++it)
+      for (int ip = 0; ip < 32; ++ip) {
+        const float th = 3.14159265f * (it + 0.5f) / 24.f, ph = 6.2831853f * (ip + 0.5f) / 32.f;
+        const float u[3] = {std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th)};
+        for (int k = 0; k < 3; ++k) xyz.push_back(c[k] + r * u[k]);
+      }
+    const int n = static_cast<int>(xyz.size() / 3);
+    std::vector<char> done(n, 0);
+    std::vector<int> state(n, -1);
+    chdsearchsource(xyz.data(), reinterpret_cast<const bool*>(done.data()), n, 5, state.data());
+    EXPECT_EQ(units.ErrFlag, 0);
+    int own = 0;
+    for (int s : state) own += s == 1;
+    EXPECT_EQ(own, n) << site[0];
+  }
+}
