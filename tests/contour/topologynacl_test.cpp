@@ -296,3 +296,110 @@ TEST_F(NaClTopology, KindsTwoToFourFromThePullDown) {
   out = console();
   EXPECT_FALSE(fs::exists("nacl.cp"));
 }
+
+// The line search between typed coordinates, from Na on the cell edge to the Cl beyond: the line
+// wording with "1st point" and "2nd point", the numbers against numpy's gradient zero; an atom
+// and a coordinate triple also give the line wording.
+TEST_F(NaClTopology, LineSearchBetweenTypedPoints) {
+  const Reference ref = reference();
+  dllscriptcall([] {
+    choosekind(2);
+    key('1', DllAlt);
+    type("0 0 0");
+    key('2', DllAlt);
+    type("0.5 0 0");
+    key(KeyEnter);
+    key(KeyEnter);  // atoms
+    key(KeyEnter);  // images
+  });
+  tpcriticalpoints();
+  std::string out = console();
+  EXPECT_EQ(units.ErrFlag, 0) << out;
+  EXPECT_NE(out.find("Search for CP along the defined line"), std::string::npos) << out;
+  EXPECT_EQ(out.find("bond distance"), std::string::npos) << out;
+  // The five lines in their order; the numbers read back (a Newton step may leave -0.0000).
+  const char* heads[5] = {"Critical point of type (3,-1) found at ", "Displaced ", "Making sum ", "Local density ",
+                          "Eigenvalues of Hessian matrix "};
+  std::string l[5];
+  std::size_t at = 0;
+  for (int i = 0; i < 5; ++i) {
+    at = out.find(heads[i], at);
+    ASSERT_NE(at, std::string::npos) << heads[i] << "\n" << out;
+    l[i] = out.substr(at, out.find('\n', at) - at);
+  }
+  float x[3], d1, d2, sum, d12, by, rho;
+  char n1[12] = {}, n2[12] = {};
+  ASSERT_EQ(std::sscanf(l[0].c_str(), "Critical point of type (3,-1) found at %f %f %f", &x[0], &x[1], &x[2]), 3) << l[0];
+  EXPECT_NEAR(x[0], ref.x, 1e-4);
+  EXPECT_NEAR(x[1], 0., 1e-4);
+  EXPECT_NEAR(x[2], 0., 1e-4);
+  ASSERT_EQ(std::sscanf(l[1].c_str(), "Displaced %f from 1st %5s and %f from 2nd %5s", &d1, n1, &d2, n2), 4) << l[1];
+  EXPECT_STREQ(n1, "point");
+  EXPECT_STREQ(n2, "point");
+  EXPECT_NEAR(d1, ref.d, 1e-4);
+  EXPECT_NEAR(d2, Cell / 2 - ref.d, 1e-4);
+  ASSERT_EQ(std::sscanf(l[2].c_str(), "Making sum %f which exceeds distance between points %f by %f", &sum, &d12, &by), 3)
+      << l[2];
+  EXPECT_NEAR(sum, Cell / 2, 1e-4);
+  EXPECT_NEAR(d12, Cell / 2, 1e-4);
+  EXPECT_NEAR(by, 0., 1e-4);
+  ASSERT_EQ(std::sscanf(l[3].c_str(), "Local density %f", &rho), 1) << l[3];
+  EXPECT_NEAR(rho, ref.rho, 0.005);
+
+  // an atom and a triple: the line wording; typed coordinates are not remembered, so the
+  // second text is blank again
+  dllscriptcall([] {
+    key('1', DllAlt);
+    type("na1");
+    key('2', DllAlt);
+    type("0.5 0 0");
+    key(KeyEnter);
+    key(KeyEnter);
+    key(KeyEnter);
+  });
+  tpcriticalpoints();
+  out = console();
+  EXPECT_NE(out.find("Search for CP along the defined line"), std::string::npos) << out;
+  EXPECT_NE(out.find("from 1st point and"), std::string::npos) << out;
+  EXPECT_NE(out.find("which exceeds distance between points"), std::string::npos) << out;
+}
+
+// A "fourier" block after the atom records of .m50: the box search in cell fractions takes its
+// explicit limits, and the listing's page head carries the block's title line (the third line
+// of every page head is the title of the command block read last).
+TEST_F(NaClTopology, FourierBlockAfterTheAtoms) {
+  {
+    std::ofstream m50("nacl.m50", std::ios::app);
+    m50 << "fourier\nbox of the search\n  xlim 0 0.5 0.1\n  ylim 0 0.5 0.1\n  zlim 0 0.25 0.05\nend\n";
+  }
+  units.ErrFlag = 0;
+  vornreset();
+  ASSERT_EQ(units.ErrFlag, 0) << console();
+  resetcontour();
+  resettopolc();
+  dllscriptcall([] {
+    choosekind(3);
+    key(KeyEnter);  // parameters
+    key(KeyEnter);  // scope
+    key(KeyEnter);  // atoms
+    key(KeyEnter);  // images
+  });
+  tpcriticalpoints();
+  const std::string out = console();
+  ASSERT_EQ(units.ErrFlag, 0) << out;
+  const std::string map = contourtest::readtext("nacl.z81");
+  ASSERT_GE(map.size(), 36u * 4);
+  int n[3];
+  float lim[6];
+  std::memcpy(n, map.data(), sizeof n);
+  std::memcpy(lim, map.data() + 8 * 4, sizeof lim);
+  EXPECT_EQ(n[0], 6);
+  EXPECT_EQ(n[1], 6);
+  EXPECT_EQ(n[2], 6);
+  EXPECT_FLOAT_EQ(lim[1], 0.5f);
+  EXPECT_FLOAT_EQ(lim[5], 0.25f);
+  const std::vector<std::string> cp = contourtest::lines(contourtest::readtext("nacl.cp"));
+  ASSERT_GE(cp.size(), 3u);
+  EXPECT_EQ(cp[1].substr(12, 52), "NaCl of spherical ions for the topological analysis ") << cp[1];
+  EXPECT_EQ(cp[2], std::string(12, ' ') + "box of the search") << cp[2];
+}
