@@ -18,6 +18,7 @@
 #include "contour/contour.h"
 #include "contour/topolc.h"
 #include "contour/tpcriticalpoints.h"
+#include "contour/tpintegration.h"
 #include "crystal/atomy.h"
 #include "crystal/cm4.h"
 #include "editm50/editm50.h"
@@ -29,6 +30,7 @@
 #include "platform/worksp.h"
 #include "runprogram.h"
 #include "toolkit/dialogs_scratch.h"
+#include "toolkit/feflowchart.h"
 #include "toolkit/quest.h"
 #include "contour_scratch.h"
 
@@ -402,4 +404,125 @@ TEST_F(NaClTopology, FourierBlockAfterTheAtoms) {
   ASSERT_GE(cp.size(), 3u);
   EXPECT_EQ(cp[1].substr(12, 52), "NaCl of spherical ions for the topological analysis ") << cp[1];
   EXPECT_EQ(cp[2], std::string(12, ' ') + "box of the search") << cp[2];
+}
+
+namespace {
+
+// A script step that waits, one event wait at a time, until the program is where "at" says;
+// then it presses Escape (the Cancel of a progress window, the interrupt of the zero-flux
+// search) and, when "answer" is set, answers the question that follows with that button. The
+// pointer move it leaves ends each wait that is not yet the one.
+bool (*cancelat)() = nullptr;
+const char* answer = nullptr;
+bool answered = false;
+long waits = 0;
+void cancelwhen() {
+  static int flip = 0;
+  if (!cancelat()) {
+    if (++waits > 5000000) {
+      ADD_FAILURE() << "the place to cancel was never reached";
+      return;
+    }
+    // a move to another place each time: one to the same place is no event
+    flip = 1 - flip;
+    dllscriptpointer(1.f + static_cast<float>(flip), 1.f);
+    dllscriptcall(cancelwhen);
+    return;
+  }
+  key(KeyEsc);
+  if (answer)
+    dllscriptcall([] {
+      answered = findbutton(answer) > 0;
+      pressbutton(answer);
+    });
+}
+
+}  // namespace
+
+// Cancel in the progress window of the map: answered No the map is made and listed; answered
+// Yes no listing is written and .m40 is as it was. Cancel in the peak loop, answered Yes: the
+// listing ends with the interruption line, no points and no statistics.
+TEST_F(NaClTopology, CancelInTheSearchInMap) {
+  const std::string m40 = contourtest::readtext("nacl.m40");
+  auto run = [](bool (*at)(), const char* yesno) {
+    cancelat = at;
+    answer = yesno;
+    answered = false;
+    waits = 0;
+    dllscriptcall([] {
+      choosekind(3);
+      key(KeyEnter);  // parameters
+      key(KeyEnter);  // scope
+      key(KeyEnter);  // atoms
+      key(KeyEnter);  // images
+      dllscriptcall(cancelwhen);
+    });
+    units.ErrFlag = 0;
+    resettopolc();
+    tpcriticalpoints();
+  };
+  auto inmap = [] { return feflowchartquest() != 0 && !fs::exists("nacl.cp"); };
+  run(inmap, "No");
+  std::string out = console();
+  EXPECT_EQ(units.ErrFlag, 0) << out;
+  EXPECT_TRUE(answered);
+  EXPECT_NE(contourtest::readtext("nacl.cp").find("Checking summ :    0.000"), std::string::npos);
+  fs::remove("nacl.cp");
+  fs::remove("nacl.z81");
+
+  run(inmap, "Yes");
+  out = console();
+  EXPECT_TRUE(answered);
+  EXPECT_NE(units.ErrFlag, 0) << out;
+  EXPECT_FALSE(fs::exists("nacl.cp"));
+  EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
+  fs::remove("nacl.z81");  // not offered again
+
+  run([] { return feflowchartquest() != 0 && fs::exists("nacl.cp"); }, "Yes");
+  out = console();
+  EXPECT_TRUE(answered);
+  const std::string cp = contourtest::readtext("nacl.cp");
+  EXPECT_NE(cp.find("The search process has been interrupted"), std::string::npos) << cp;
+  EXPECT_EQ(cp.find("(3,"), std::string::npos) << cp;
+  EXPECT_EQ(cp.find("CP statistics"), std::string::npos) << cp;
+  EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
+  EXPECT_FALSE(fs::exists("nacl.s45"));
+}
+
+// Cancel in the progress window of Cl1's integration outside the beta sphere, and the
+// interrupt of Cl1's zero-flux search: the program ends with the error flag, the listing closed
+// with the finished Na1 in it and nothing of Cl1's results.
+TEST_F(NaClTopology, CancelInTheBasinIntegration) {
+  const struct {
+    bool (*at)();
+    const char* what;
+  } cases[] = {
+      {[] { return intprop.IAtInt == 2 && intprop.IPass == 1 && feflowchartquest() != 0; }, "progress"},
+      {[] { return intprop.IAtInt == 2 && intprop.IPass == 1 && feflowchartquest() == 0; }, "zero-flux search"},
+  };
+  for (const auto& c : cases) {
+    cancelat = c.at;
+    answer = nullptr;
+    waits = 0;
+    dllscriptcall([] {
+      key(KeyEnter);  // atoms
+      key(KeyEnter);  // parameters
+      dllscriptcall(cancelwhen);
+    });
+    units.ErrFlag = 0;
+    tpintegration();
+    const std::string out = console();
+    EXPECT_NE(units.ErrFlag, 0) << c.what << "\n" << out;
+    EXPECT_EQ(units.ListingActive, 0) << c.what;
+    const std::string inb = contourtest::readtext("nacl.inb");
+    const std::size_t cl = inb.find("Results of integration for atom : Cl1");
+    ASSERT_NE(cl, std::string::npos) << c.what << "\n" << inb;
+    EXPECT_NE(inb.find("Charge in electrons :"), std::string::npos) << c.what;
+    EXPECT_EQ(inb.find("Charge in electrons :", cl), std::string::npos) << c.what << "\n" << inb;
+    if (std::string(c.what) == "progress")
+      EXPECT_NE(inb.find("Minimal ZFS distance :", cl), std::string::npos) << inb;
+    else
+      EXPECT_EQ(inb.find("Minimal ZFS distance :", cl), std::string::npos) << inb;
+    fs::remove("nacl.inb");
+  }
 }
