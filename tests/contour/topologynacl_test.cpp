@@ -526,3 +526,53 @@ TEST_F(NaClTopology, CancelInTheBasinIntegration) {
     fs::remove("nacl.inb");
   }
 }
+
+// The search on a general section, the plane z = 0 through Na and two Cl, 3 x 3 A around Na:
+// the peaks of its inverse-gradient map, read in section coordinates and turned back into the
+// cell, start the Newton searches; the Na-Cl bond point of numpy is found, and both ions are
+// listed as maxima.
+TEST_F(NaClTopology, SearchOnAGeneralSection) {
+  const Reference ref = reference();
+  const std::string m40 = contourtest::readtext("nacl.m40");
+  dllscriptcall([] {
+    choosekind(4);
+    key(KeyEnter);  // parameters
+    dllscriptcall([] {
+      // the coordinate window right of each atom window
+      const char* points[3][2] = {{"1st", "0 0 0"}, {"2nd", "0.5 0 0"}, {"3rd", "0 0.5 0"}};
+      for (const auto& a : points) {
+        const int e = findedw(a[0]) + 1;
+        if (e > 1) click(edw.EdwXMin(e), edw.EdwXMax(e), edw.EdwYMin(e), edw.EdwYMax(e));
+        key(KeyHome);
+        for (int i = 0; i < 30; ++i) key(KeyDelete);
+        type(a[1]);
+        key(KeyTab);
+      }
+      const int e = findedw("%Scope of section");
+      if (e > 0) click(edw.EdwXMin(e), edw.EdwXMax(e), edw.EdwYMin(e), edw.EdwYMax(e));
+      key(KeyHome);
+      for (int i = 0; i < 30; ++i) key(KeyDelete);
+      type("3 3 0");
+      key(KeyTab);
+      key(KeyEnter);
+      key(KeyEnter);  // atoms
+      key(KeyEnter);  // images
+    });
+  });
+  tpcriticalpoints();
+  const std::string out = console();
+  ASSERT_EQ(units.ErrFlag, 0) << out;
+  const std::string cp = contourtest::readtext("nacl.cp");
+  const double na[3] = {0, 0, 0}, cl[3] = {.5, .5, .5};
+  int bond = 0;
+  for (const std::string& l : cplines(cp, "(3,-1)")) {
+    float x[3];
+    std::istringstream(l.substr(6)) >> x[0] >> x[1] >> x[2];
+    // the listing's four decimals hold the place to 3e-4 A
+    if (std::fabs(fromsite(x, na) - ref.d) < 3e-4 && std::fabs(fromsite(x, cl) - (Cell / 2 - ref.d)) < 3e-4) ++bond;
+  }
+  EXPECT_EQ(bond, 1) << cp << out;
+  const std::vector<std::string> maxima = cplines(cp, "(3,-3)");
+  EXPECT_EQ(maxima.size(), 2u) << cp;
+  EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
+}
