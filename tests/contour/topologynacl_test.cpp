@@ -476,6 +476,22 @@ TEST_F(NaClTopology, CancelInTheSearchInMap) {
   EXPECT_NE(units.ErrFlag, 0) << out;
   EXPECT_FALSE(fs::exists("nacl.cp"));
   EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
+  // The map cut short stays on disk and is offered again; taken, its missing records are a
+  // reading error naming the file, and no listing is written.
+  ASSERT_GT(fs::file_size("nacl.z81"), 0u);
+  dllscriptcall([] {
+    key(KeyEnter);  // parameters, kind 3 remembered
+    key(KeyEnter);  // Yes, the previous map
+  });
+  units.ErrFlag = 0;
+  resettopolc();
+  tpcriticalpoints();
+  out = console();
+  EXPECT_NE(out.find("READING ERROR"), std::string::npos) << out;
+  EXPECT_NE(out.find("nacl.z81"), std::string::npos) << out;
+  EXPECT_NE(units.ErrFlag, 0);
+  EXPECT_FALSE(fs::exists("nacl.cp"));
+  EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
   fs::remove("nacl.z81");  // not offered again
 
   run([] { return feflowchartquest() != 0 && fs::exists("nacl.cp"); }, "Yes");
