@@ -119,6 +119,9 @@ int main() {
   worksp.TmpDir = tofield(dir.string() + "/", 256);
   file.StructureName = tofield("nacl", 80);
   file.StructureNameLen = 4;
+  // the snapshots of .m50 and .m40 that the reset compares with, as the main program names them
+  units.M50CopyName = tofield((dir / "nacl.m50copy").string(), 256);
+  units.M40CopyName = tofield((dir / "nacl.m40copy").string(), 256);
   units.ErrFlag = 0;
   vornreset();
   if (units.ErrFlag != 0) {

@@ -41,7 +41,7 @@ bool userbreak() {
 
 }  // namespace
 
-int chdcapturedby(const float* x) {
+int chdcapturedby(const float* x, float* at) {
   const float* g = &metrics.MetricDir(1, 1, 1, metrics.KPhase);
   for (int j = 1; j <= atchd.NAtChd; ++j) {
     float e[3];
@@ -53,7 +53,11 @@ int chdcapturedby(const float* x) {
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b) q += e[a] * g[b * 3 + a] * e[b];
     const float r = intprop.BetaRad(atchd.IAtChd(j));
-    if (q <= r * r) return j;
+    if (q <= r * r) {
+      if (at)
+        for (int k = 0; k < 3; ++k) at[k] = x[k] + e[k];
+      return j;
+    }
   }
   return 0;
 }
@@ -61,6 +65,7 @@ int chdcapturedby(const float* x) {
 void chdcheckifcaptured(const float* xyz, int* state, int n, int& ncapt, int step) {
   const int ia = intprop.IAtInt;
   const float* oi = &metrics.OrthoMatInv(1, 1, 1, 1);
+  const float* o = &metrics.OrthoMat(1, 1, 1, 1);
   for (int i = 0; i < n; ++i) {
     if (state[i] != 0) continue;
     const float* p = &xyz[3 * i];
@@ -74,9 +79,24 @@ void chdcheckifcaptured(const float* xyz, int* state, int n, int& ncapt, int ste
       ++ncapt;
       continue;
     }
-    float x[3];
+    float x[3], at[3];
     for (int k = 0; k < 3; ++k) x[k] = oi[k] * p[0] + oi[k + 3] * p[1] + oi[k + 6] * p[2];
-    int k = chdcapturedby(x);
+    int k = chdcapturedby(x, at);
+    // A path that meets the sphere of the atom itself right on its surface (a start a whole
+    // number of steps out along a radial path does) may pass the test above by rounding only
+    // in its fractional form: the nucleus it has reached decides.
+    if (k != 0 && atchd.IAtChd(k) == ia) {
+      float d2 = 0.f;
+      for (int c = 0; c < 3; ++c) {
+        const float d = o[c] * at[0] + o[c + 3] * at[1] + o[c + 6] * at[2] - intprop.XCart(c + 1, ia);
+        d2 += d * d;
+      }
+      if (d2 < 1e-6f) {
+        state[i] = 1;
+        ++ncapt;
+        continue;
+      }
+    }
     if (k == 0 && static_cast<float>(step) * intprop.PathStep > WanderLimit) {
       fechybne(-1.f, -1.f, "osciallation of the path #" + std::to_string(i + 1),
                "Please send the files to the autors", 0, 4);

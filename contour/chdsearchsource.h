@@ -11,8 +11,9 @@ void chdsearchsource(const float* xyz, const bool* done, int n, int nsub, int* s
 // Capture test of the running points (state 0) of xyz(3, n); ncapt counts the paths that end;
 // step is the number of the path step (0 during the start-up).
 void chdcheckifcaptured(const float* xyz, int* state, int n, int& ncapt, int step);
-// First generated atom whose capture sphere contains the fractional point x, 0 if none.
-int chdcapturedby(const float* x);
+// First generated atom whose capture sphere contains the fractional point x, 0 if none; at
+// (when given) gets the fractional position of the image of that atom nearest x.
+int chdcapturedby(const float* x, float* at = nullptr);
 // props(60, n): element 1 the density of val(10, n); Cancel in the progress window sets ErrFlag.
 void chdcalcproperties(const float* val, const float* xyz, float* props, int n);
 

@@ -269,8 +269,9 @@ void tpcaptureradii(int n, const std::vector<float>& saved) {
     if (event.CheckType == 1 && (c == down || c == up) && c > 0) {
       take();
       page = std::clamp(page + (c == down ? 1 : -1), 0, pages - 1);
-      show();
+      // released before the page sets the arrows: on the last or first page it stays disabled
       fequestbuttonoff(c);
+      show();
       eventdone();
     } else if (event.CheckType == 1 && (c == setbytype || c == setbyname)) {
       take();

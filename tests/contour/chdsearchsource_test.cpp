@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "contour/chdsearchsource.h"
+#include "contour/chdzfsdetermination.h"
+#include "contour/chdgetrhoanddrho.h"
+#include "crystal/gauleg.h"
 #include "multipole_model.h"
 #include "platform/console.h"
 #include "platform/units.h"
@@ -229,5 +232,156 @@ TEST(ChdSearchSource, PathOfOneSphericalAtomIsTheRadialMarch) {
     int st[1] = {-1};
     chdsearchsource(start, done, 1, 3, st);
     EXPECT_EQ(st[0], off == 0.f ? 2 : 1) << off;
+  }
+}
+
+// The first trial point of a zero-flux ray lies a whole number of path steps out from the
+// capture sphere (beta radius + 1 Bohr), so a radial path ends right on the sphere's surface,
+// where the Cartesian test and the test in cell fractions round apart: every ray of one
+// spherical atom still ends in its own sphere, at every corner of the cell.
+TEST(ChdSearchSource, RadialPathsEndOnTheOwnSphere) {
+  for (const float* site : {(const float[3]){0.5f, 0.5f, 0.5f}, (const float[3]){0.f, 0.f, 0.f}}) {
+    resetall();
+    setcell(5.6402, 5.6402, 5.6402, 90.0, 90.0, 90.0);
+    setslatertables(1, 17.f, 0, 6.f, 2);
+    cm4.NAtAll = 1;
+    cm4.AtType(1) = 1;
+    cm4.Kappa(1) = 1.f;
+    cm4.A0(1) = 10.f;
+    cm4.Phason(1) = 8.f;
+    cm4.Ai(1) = 1.f;
+    symms.SiteMult(1) = 1.f;
+    pdf.AtomCutoff = 2.8f;
+    intprop.PathStep = 0.025f * 0.52917701f;
+    intprop.IAtInt = 1;
+    intprop.BetaRad(1) = 0.8f * (0.8f - intprop.PathStep);
+    atchd.NAtChd = 1;
+    for (int k = 1; k <= 3; ++k) atchd.XChd(k, 1) = cm4.AtX(k, 1) = site[k - 1];
+    atchd.IAtChd(1) = 1;
+    atchd.ISymChd(1) = 1;
+    float c[3];
+    mulvec(&metrics.OrthoMat(1, 1, 1, 1), site, c);
+    for (int k = 1; k <= 3; ++k) intprop.XCart(k, 1) = c[k - 1];
+    // 32 x 24 directions, as the rays of the default grid
+    std::vector<float> xyz;
+    const float r = intprop.BetaRad(1) + 40.f * intprop.PathStep;
+    for (int it = 0; it < 24; ++it)
+      for (int ip = 0; ip < 32; ++ip) {
+        const float th = 3.14159265f * (it + 0.5f) / 24.f, ph = 6.2831853f * (ip + 0.5f) / 32.f;
+        const float u[3] = {std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th)};
+        for (int k = 0; k < 3; ++k) xyz.push_back(c[k] + r * u[k]);
+      }
+    const int n = static_cast<int>(xyz.size() / 3);
+    std::vector<char> done(n, 0);
+    std::vector<int> state(n, -1);
+    chdsearchsource(xyz.data(), reinterpret_cast<const bool*>(done.data()), n, 5, state.data());
+    EXPECT_EQ(units.ErrFlag, 0);
+    int own = 0;
+    for (int s : state) own += s == 1;
+    EXPECT_EQ(own, n) << site[0];
+  }
+}
+
+// The repair of isolated long rays in one phi-slice of pass 1, against the slice integrated ray
+// by ray with the radii expected (Simpson on 4000 steps, one spherical atom in a 30 A cell): a
+// ray at RZfsMax between two short ones is interpolated over the node angles, in theta inside
+// the slice and in phi for the first and the last theta; a long ray beside an equally long one,
+// and the first and last theta of the first and last slices, stay as they are; RZfs keeps the
+// stored radii.
+TEST(ChdIntThr, IsolatedLongRaysAreInterpolated) {
+  resetall();
+  setcell(30.0, 30.0, 30.0, 90.0, 90.0, 90.0);
+  setslatertables(1, 6.f, 0, 3.f, 2);
+  cm4.NAtAll = 1;
+  cm4.AtType(1) = 1;
+  cm4.Kappa(1) = 1.f;
+  cm4.A0(1) = 2.f;
+  cm4.Phason(1) = 4.f;
+  cm4.Ai(1) = 1.f;
+  symms.SiteMult(1) = 1.f;
+  pdf.AtomCutoff = 8.f;
+  intprop = Intprop();
+  intprop.IAtInt = 1;
+  intprop.IPass = 1;
+  intprop.BetaRad(1) = 0.3f;
+  const float site[3] = {0.5f, 0.5f, 0.5f};
+  atchd.NAtChd = 1;
+  for (int k = 1; k <= 3; ++k) atchd.XChd(k, 1) = cm4.AtX(k, 1) = site[k - 1];
+  atchd.IAtChd(1) = 1;
+  atchd.ISymChd(1) = 1;
+  float c[3];
+  mulvec(&metrics.OrthoMat(1, 1, 1, 1), site, c);
+  for (int k = 1; k <= 3; ++k) intprop.XCart(k, 1) = c[k - 1];
+  const int np = 4, nt = 5;
+  intprop.NPhi = np;
+  intprop.NTheta = nt;
+  std::vector<float> wphi(np), wtheta(nt);
+  gauleg(0.f, 6.2831853f, &intprop.PhiNode(1), wphi.data(), np);
+  gauleg(0.f, 3.14159265f, &intprop.ThetaNode(1), wtheta.data(), nt);
+  for (int i = 1; i <= np; ++i) {
+    intprop.CosPhi(i) = std::cos(intprop.PhiNode(i));
+    intprop.SinPhi(i) = std::sin(intprop.PhiNode(i));
+  }
+  for (int i = 1; i <= nt; ++i) {
+    intprop.CosTheta(i) = std::cos(intprop.ThetaNode(i));
+    intprop.SinTheta(i) = std::sin(intprop.ThetaNode(i));
+  }
+  const float big = intprop.RZfsMax;
+  // The integral of rho r^2 from the beta sphere to R along the ray (theta, phi).
+  auto ray = [&](int it, int ip, double R) {
+    const int m = 4000;
+    const double lo = intprop.BetaRad(1), h = (R - lo) / m;
+    const float u[3] = {intprop.SinTheta(it) * intprop.CosPhi(ip), intprop.SinTheta(it) * intprop.SinPhi(ip),
+                        intprop.CosTheta(it)};
+    std::vector<float> xyz(3 * (m + 1)), val(m + 1);
+    for (int k = 0; k <= m; ++k)
+      for (int i = 0; i < 3; ++i) xyz[3 * k + i] = c[i] + static_cast<float>(lo + k * h) * u[i];
+    chdgetrhoarray(val.data(), xyz.data(), m + 1, 0);
+    double s = 0;
+    for (int k = 0; k <= m; ++k) {
+      const double r = lo + k * h;
+      s += (k == 0 || k == m ? 1 : (k % 2 ? 4 : 2)) * val[k] * r * r;
+    }
+    return s * h / 3;
+  };
+  auto slice = [&](int ip, const std::vector<double>& radius) {
+    double s = 0;
+    for (int it = 1; it <= nt; ++it)
+      s += ray(it, ip, radius[it - 1]) * intprop.SinTheta(it) * wtheta[it - 1];
+    return s;
+  };
+  auto lerp = [](double a, double b, double ta, double tb, double t) { return a + (b - a) * (t - ta) / (tb - ta); };
+  struct Case {
+    const char* what;
+    int ip;
+    std::vector<std::pair<std::pair<int, int>, float>> set;  // (theta, phi) radius
+    std::vector<double> expected;                            // radii of the slice ip, -1: see below
+  };
+  for (int it = 1; it <= nt; ++it)
+    for (int ip = 1; ip <= np; ++ip) intprop.RZfs(it, ip) = 1.f + 0.05f * it + 0.02f * ip;
+  auto base = [&](int it, int ip) { return 1.0 + 0.05f * it + 0.02f * ip; };
+  const double t2 = intprop.ThetaNode(2), t3 = intprop.ThetaNode(3), t4 = intprop.ThetaNode(4);
+  const double p1 = intprop.PhiNode(1), p2 = intprop.PhiNode(2), p3 = intprop.PhiNode(3);
+  const std::vector<Case> cases = {
+      {"inner theta, between short rays", 2, {{{3, 2}, big}},
+       {base(1, 2), base(2, 2), lerp(base(2, 2), base(4, 2), t2, t4, t3), base(4, 2), base(5, 2)}},
+      {"beside an equally long ray", 2, {{{3, 2}, big}, {{4, 2}, big}},
+       {base(1, 2), base(2, 2), big, big, base(5, 2)}},
+      {"first theta, in phi", 2, {{{1, 2}, big}},
+       {lerp(base(1, 1), base(1, 3), p1, p3, p2), base(2, 2), base(3, 2), base(4, 2), base(5, 2)}},
+      {"first theta of the first slice", 1, {{{1, 1}, big}},
+       {big, base(2, 1), base(3, 1), base(4, 1), base(5, 1)}},
+      {"last theta of the last slice", 4, {{{5, 4}, big}},
+       {base(1, 4), base(2, 4), base(3, 4), base(4, 4), big}},
+  };
+  for (const Case& k : cases) {
+    for (int it = 1; it <= nt; ++it)
+      for (int ip = 1; ip <= np; ++ip) intprop.RZfs(it, ip) = static_cast<float>(base(it, ip));
+    for (const auto& [at, r] : k.set) intprop.RZfs(at.first, at.second) = r;
+    float sums[60];
+    chdintthr(k.ip, sums, wtheta.data());
+    EXPECT_EQ(units.ErrFlag, 0);
+    EXPECT_NEAR(sums[0], slice(k.ip, k.expected), 1e-4 * sums[0]) << k.what;
+    for (const auto& [at, r] : k.set) EXPECT_EQ(intprop.RZfs(at.first, at.second), r) << k.what;
   }
 }

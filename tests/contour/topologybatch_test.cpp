@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,25 +69,54 @@ TEST(TopologyBatch, TwoAtomsGiveOneBondPointAtTheMidpoint) {
   EXPECT_EQ(r.file("two.m40"), testrun::slurp(fs::path(VORN_TEST_DATA) / "contour/two/two.m40"));
 }
 
-// The basins of Na+ and Cl- with the defaults (cutoff 2.8 A, 32 x 24 rays, 96 radial steps):
-// charges of opposite sign, Na+ near its +1, and every ray of Na+ on its bond within 0.01 A of
-// the bond point of numpy (1.159 A).
+// The basins of Na+ and Cl- with the defaults (cutoff 2.8 A, 32 x 24 rays, 96 radial steps)
+// against numpy's Bader basins of the same model on the same rays (tools/ref/
+// nacl_basins_numpy.py): charges of opposite sign, each within 0.01 of numpy's for the density
+// read from the radial tables as the program reads them, the zero-flux radii within 0.01 A
+// (the least of Na+ on its bond, of Cl- on the same bond from the other side), and the two
+// basins sharing the electrons of one formula unit of that density. Those are 28.37, not 28:
+// near a nucleus the four-point interpolation in tables of 1/30 A overshoots the core density,
+// so the charges sum to -0.37 where the radial densities themselves give Na +0.93, Cl -0.92.
 TEST(TopologyBatch, NaClBasinsHaveOppositeCharges) {
+  std::ifstream ref(fs::path(VORN_TEST_DATA) / "contour" / "nacl_basins_ref.txt");
+  std::map<std::string, std::vector<double>> want;
+  for (std::string l; std::getline(ref, l);) {
+    if (l.empty() || l[0] == '#') continue;
+    std::istringstream in(l);
+    std::string key;
+    in >> key;
+    for (double v; in >> v;) want[key].push_back(v);
+  }
+  ASSERT_EQ(want["tables"].size(), 5u);
+  ASSERT_EQ(want["Na"].size(), 3u);
+  ASSERT_EQ(want["Cl"].size(), 3u);
   BatchRun r("nacl", "Tools->Topological analysis->Basin integration");
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string inb = r.file("nacl.inb");
   std::vector<double> charge, electrons;
+  std::vector<std::vector<double>> zfs;
   for (const std::string& l : lines(inb)) {
     if (l.rfind("Charge in electrons : ", 0) == 0) charge.push_back(std::stod(l.substr(22)));
     if (l.rfind("Number of electrons : ", 0) == 0) electrons.push_back(std::stod(l.substr(22)));
+    if (l.rfind("Minimal ZFS distance : ", 0) == 0) zfs.emplace_back();
+    for (const char* head : {"Minimal ZFS distance : ", "Maximal ZFS distance : ", "Average ZFS distance : "})
+      if (l.rfind(head, 0) == 0 && !zfs.empty()) zfs.back().push_back(std::stod(l.substr(23)));
   }
   ASSERT_EQ(charge.size(), 2u) << inb;
+  ASSERT_EQ(electrons.size(), 2u) << inb;
   EXPECT_GT(charge[0], 0.) << inb;  // Na1
   EXPECT_LT(charge[1], 0.) << inb;  // Cl1
-  EXPECT_NEAR(charge[0], 1., 0.2) << inb;
-  const std::size_t na = inb.find("Minimal ZFS distance :");
-  ASSERT_NE(na, std::string::npos) << inb;
-  EXPECT_NEAR(std::stod(inb.substr(na + 22, 9)), 1.159, 0.01) << inb;
+  const std::vector<double>& t = want["tables"];  // cell, N(Na), q(Na), N(Cl), q(Cl)
+  EXPECT_NEAR(charge[0], t[2], 0.01) << inb;
+  EXPECT_NEAR(charge[1], t[4], 0.01) << inb;
+  EXPECT_NEAR(electrons[0] + electrons[1], t[0], 0.02) << inb;
+  EXPECT_NEAR(charge[0] + charge[1], 28. - t[0], 0.02) << inb;
+  ASSERT_EQ(zfs.size(), 2u) << inb;
+  for (int a = 0; a < 2; ++a) {
+    ASSERT_EQ(zfs[a].size(), 3u) << inb;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(zfs[a][k], want[a == 0 ? "Na" : "Cl"][k], 0.01) << a << " " << k << "\n" << inb;
+  }
+  EXPECT_NEAR(zfs[0][0] + zfs[1][0], 5.6402 / 2, 0.01);
   EXPECT_NE(inb.find("0.6294"), std::string::npos) << inb;
   EXPECT_EQ(r.file("nacl.m40"), testrun::slurp(fs::path(VORN_TEST_DATA) / "contour/nacl/nacl.m40"));
 }

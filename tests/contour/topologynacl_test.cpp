@@ -18,6 +18,7 @@
 #include "contour/contour.h"
 #include "contour/topolc.h"
 #include "contour/tpcriticalpoints.h"
+#include "contour/tpintegration.h"
 #include "crystal/atomy.h"
 #include "crystal/cm4.h"
 #include "editm50/editm50.h"
@@ -29,6 +30,7 @@
 #include "platform/worksp.h"
 #include "runprogram.h"
 #include "toolkit/dialogs_scratch.h"
+#include "toolkit/feflowchart.h"
 #include "toolkit/quest.h"
 #include "contour_scratch.h"
 
@@ -295,4 +297,298 @@ TEST_F(NaClTopology, KindsTwoToFourFromThePullDown) {
   tpcriticalpoints();
   out = console();
   EXPECT_FALSE(fs::exists("nacl.cp"));
+}
+
+// The line search between typed coordinates, from Na on the cell edge to the Cl beyond: the line
+// wording with "1st point" and "2nd point", the numbers against numpy's gradient zero; an atom
+// and a coordinate triple also give the line wording.
+TEST_F(NaClTopology, LineSearchBetweenTypedPoints) {
+  const Reference ref = reference();
+  dllscriptcall([] {
+    choosekind(2);
+    key('1', DllAlt);
+    type("0 0 0");
+    key('2', DllAlt);
+    type("0.5 0 0");
+    key(KeyEnter);
+    key(KeyEnter);  // atoms
+    key(KeyEnter);  // images
+  });
+  tpcriticalpoints();
+  std::string out = console();
+  EXPECT_EQ(units.ErrFlag, 0) << out;
+  EXPECT_NE(out.find("Search for CP along the defined line"), std::string::npos) << out;
+  EXPECT_EQ(out.find("bond distance"), std::string::npos) << out;
+  // The five lines in their order; the numbers read back (a Newton step may leave -0.0000).
+  const char* heads[5] = {"Critical point of type (3,-1) found at ", "Displaced ", "Making sum ", "Local density ",
+                          "Eigenvalues of Hessian matrix "};
+  std::string l[5];
+  std::size_t at = 0;
+  for (int i = 0; i < 5; ++i) {
+    at = out.find(heads[i], at);
+    ASSERT_NE(at, std::string::npos) << heads[i] << "\n" << out;
+    l[i] = out.substr(at, out.find('\n', at) - at);
+  }
+  float x[3], d1, d2, sum, d12, by, rho;
+  char n1[12] = {}, n2[12] = {};
+  ASSERT_EQ(std::sscanf(l[0].c_str(), "Critical point of type (3,-1) found at %f %f %f", &x[0], &x[1], &x[2]), 3) << l[0];
+  EXPECT_NEAR(x[0], ref.x, 1e-4);
+  EXPECT_NEAR(x[1], 0., 1e-4);
+  EXPECT_NEAR(x[2], 0., 1e-4);
+  ASSERT_EQ(std::sscanf(l[1].c_str(), "Displaced %f from 1st %5s and %f from 2nd %5s", &d1, n1, &d2, n2), 4) << l[1];
+  EXPECT_STREQ(n1, "point");
+  EXPECT_STREQ(n2, "point");
+  EXPECT_NEAR(d1, ref.d, 1e-4);
+  EXPECT_NEAR(d2, Cell / 2 - ref.d, 1e-4);
+  ASSERT_EQ(std::sscanf(l[2].c_str(), "Making sum %f which exceeds distance between points %f by %f", &sum, &d12, &by), 3)
+      << l[2];
+  EXPECT_NEAR(sum, Cell / 2, 1e-4);
+  EXPECT_NEAR(d12, Cell / 2, 1e-4);
+  EXPECT_NEAR(by, 0., 1e-4);
+  ASSERT_EQ(std::sscanf(l[3].c_str(), "Local density %f", &rho), 1) << l[3];
+  EXPECT_NEAR(rho, ref.rho, 0.005);
+
+  // an atom and a triple: the line wording; typed coordinates are not remembered, so the
+  // second text is blank again
+  dllscriptcall([] {
+    key('1', DllAlt);
+    type("na1");
+    key('2', DllAlt);
+    type("0.5 0 0");
+    key(KeyEnter);
+    key(KeyEnter);
+    key(KeyEnter);
+  });
+  tpcriticalpoints();
+  out = console();
+  EXPECT_NE(out.find("Search for CP along the defined line"), std::string::npos) << out;
+  EXPECT_NE(out.find("from 1st point and"), std::string::npos) << out;
+  EXPECT_NE(out.find("which exceeds distance between points"), std::string::npos) << out;
+}
+
+// A "fourier" block after the atom records of .m50: the box search in cell fractions takes its
+// explicit limits, and the listing's page head carries the block's title line (the third line
+// of every page head is the title of the command block read last).
+TEST_F(NaClTopology, FourierBlockAfterTheAtoms) {
+  {
+    std::ofstream m50("nacl.m50", std::ios::app);
+    m50 << "fourier\nbox of the search\n  xlim 0 0.5 0.1\n  ylim 0 0.5 0.1\n  zlim 0 0.25 0.05\nend\n";
+  }
+  units.ErrFlag = 0;
+  vornreset();
+  ASSERT_EQ(units.ErrFlag, 0) << console();
+  resetcontour();
+  resettopolc();
+  dllscriptcall([] {
+    choosekind(3);
+    key(KeyEnter);  // parameters
+    key(KeyEnter);  // scope
+    key(KeyEnter);  // atoms
+    key(KeyEnter);  // images
+  });
+  tpcriticalpoints();
+  const std::string out = console();
+  ASSERT_EQ(units.ErrFlag, 0) << out;
+  const std::string map = contourtest::readtext("nacl.z81");
+  ASSERT_GE(map.size(), 36u * 4);
+  int n[3];
+  float lim[6];
+  std::memcpy(n, map.data(), sizeof n);
+  std::memcpy(lim, map.data() + 8 * 4, sizeof lim);
+  EXPECT_EQ(n[0], 6);
+  EXPECT_EQ(n[1], 6);
+  EXPECT_EQ(n[2], 6);
+  EXPECT_FLOAT_EQ(lim[1], 0.5f);
+  EXPECT_FLOAT_EQ(lim[5], 0.25f);
+  const std::vector<std::string> cp = contourtest::lines(contourtest::readtext("nacl.cp"));
+  ASSERT_GE(cp.size(), 3u);
+  EXPECT_EQ(cp[1].substr(12, 52), "NaCl of spherical ions for the topological analysis ") << cp[1];
+  EXPECT_EQ(cp[2], std::string(12, ' ') + "box of the search") << cp[2];
+}
+
+namespace {
+
+// A script step that waits, one event wait at a time, until the program is where "at" says;
+// then it presses Escape (the Cancel of a progress window, the interrupt of the zero-flux
+// search) and, when "answer" is set, answers the question that follows with that button. The
+// pointer move it leaves ends each wait that is not yet the one.
+bool (*cancelat)() = nullptr;
+const char* answer = nullptr;
+bool answered = false;
+long waits = 0;
+void cancelwhen() {
+  static int flip = 0;
+  if (!cancelat()) {
+    if (++waits > 5000000) {
+      ADD_FAILURE() << "the place to cancel was never reached";
+      return;
+    }
+    // a move to another place each time: one to the same place is no event
+    flip = 1 - flip;
+    dllscriptpointer(1.f + static_cast<float>(flip), 1.f);
+    dllscriptcall(cancelwhen);
+    return;
+  }
+  key(KeyEsc);
+  if (answer)
+    dllscriptcall([] {
+      answered = findbutton(answer) > 0;
+      pressbutton(answer);
+    });
+}
+
+}  // namespace
+
+// Cancel in the progress window of the map: answered No the map is made and listed; answered
+// Yes no listing is written and .m40 is as it was. Cancel in the peak loop, answered Yes: the
+// listing ends with the interruption line, no points and no statistics.
+TEST_F(NaClTopology, CancelInTheSearchInMap) {
+  const std::string m40 = contourtest::readtext("nacl.m40");
+  auto run = [](bool (*at)(), const char* yesno) {
+    cancelat = at;
+    answer = yesno;
+    answered = false;
+    waits = 0;
+    dllscriptcall([] {
+      choosekind(3);
+      key(KeyEnter);  // parameters
+      key(KeyEnter);  // scope
+      key(KeyEnter);  // atoms
+      key(KeyEnter);  // images
+      dllscriptcall(cancelwhen);
+    });
+    units.ErrFlag = 0;
+    resettopolc();
+    tpcriticalpoints();
+  };
+  auto inmap = [] { return feflowchartquest() != 0 && !fs::exists("nacl.cp"); };
+  run(inmap, "No");
+  std::string out = console();
+  EXPECT_EQ(units.ErrFlag, 0) << out;
+  EXPECT_TRUE(answered);
+  EXPECT_NE(contourtest::readtext("nacl.cp").find("Checking summ :    0.000"), std::string::npos);
+  fs::remove("nacl.cp");
+  fs::remove("nacl.z81");
+
+  run(inmap, "Yes");
+  out = console();
+  EXPECT_TRUE(answered);
+  EXPECT_NE(units.ErrFlag, 0) << out;
+  EXPECT_FALSE(fs::exists("nacl.cp"));
+  EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
+  // The map cut short stays on disk and is offered again; taken, its missing records are a
+  // reading error naming the file, and no listing is written.
+  ASSERT_GT(fs::file_size("nacl.z81"), 0u);
+  dllscriptcall([] {
+    key(KeyEnter);  // parameters, kind 3 remembered
+    key(KeyEnter);  // Yes, the previous map
+  });
+  units.ErrFlag = 0;
+  resettopolc();
+  tpcriticalpoints();
+  out = console();
+  EXPECT_NE(out.find("READING ERROR"), std::string::npos) << out;
+  EXPECT_NE(out.find("nacl.z81"), std::string::npos) << out;
+  EXPECT_NE(units.ErrFlag, 0);
+  EXPECT_FALSE(fs::exists("nacl.cp"));
+  EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
+  fs::remove("nacl.z81");  // not offered again
+
+  run([] { return feflowchartquest() != 0 && fs::exists("nacl.cp"); }, "Yes");
+  out = console();
+  EXPECT_TRUE(answered);
+  const std::string cp = contourtest::readtext("nacl.cp");
+  EXPECT_NE(cp.find("The search process has been interrupted"), std::string::npos) << cp;
+  EXPECT_EQ(cp.find("(3,"), std::string::npos) << cp;
+  EXPECT_EQ(cp.find("CP statistics"), std::string::npos) << cp;
+  EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
+  EXPECT_FALSE(fs::exists("nacl.s45"));
+}
+
+// Cancel in the progress window of Cl1's integration outside the beta sphere, and the
+// interrupt of Cl1's zero-flux search: the program ends with the error flag, the listing closed
+// with the finished Na1 in it and nothing of Cl1's results.
+TEST_F(NaClTopology, CancelInTheBasinIntegration) {
+  const struct {
+    bool (*at)();
+    const char* what;
+  } cases[] = {
+      {[] { return intprop.IAtInt == 2 && intprop.IPass == 1 && feflowchartquest() != 0; }, "progress"},
+      {[] { return intprop.IAtInt == 2 && intprop.IPass == 1 && feflowchartquest() == 0; }, "zero-flux search"},
+  };
+  for (const auto& c : cases) {
+    cancelat = c.at;
+    answer = nullptr;
+    waits = 0;
+    dllscriptcall([] {
+      key(KeyEnter);  // atoms
+      key(KeyEnter);  // parameters
+      dllscriptcall(cancelwhen);
+    });
+    units.ErrFlag = 0;
+    tpintegration();
+    const std::string out = console();
+    EXPECT_NE(units.ErrFlag, 0) << c.what << "\n" << out;
+    EXPECT_EQ(units.ListingActive, 0) << c.what;
+    const std::string inb = contourtest::readtext("nacl.inb");
+    const std::size_t cl = inb.find("Results of integration for atom : Cl1");
+    ASSERT_NE(cl, std::string::npos) << c.what << "\n" << inb;
+    EXPECT_NE(inb.find("Charge in electrons :"), std::string::npos) << c.what;
+    EXPECT_EQ(inb.find("Charge in electrons :", cl), std::string::npos) << c.what << "\n" << inb;
+    if (std::string(c.what) == "progress")
+      EXPECT_NE(inb.find("Minimal ZFS distance :", cl), std::string::npos) << inb;
+    else
+      EXPECT_EQ(inb.find("Minimal ZFS distance :", cl), std::string::npos) << inb;
+    fs::remove("nacl.inb");
+  }
+}
+
+// The search on a general section, the plane z = 0 through Na and two Cl, 3 x 3 A around Na:
+// the peaks of its inverse-gradient map, read in section coordinates and turned back into the
+// cell, start the Newton searches; the Na-Cl bond point of numpy is found, and both ions are
+// listed as maxima.
+TEST_F(NaClTopology, SearchOnAGeneralSection) {
+  const Reference ref = reference();
+  const std::string m40 = contourtest::readtext("nacl.m40");
+  dllscriptcall([] {
+    choosekind(4);
+    key(KeyEnter);  // parameters
+    dllscriptcall([] {
+      // the coordinate window right of each atom window
+      const char* points[3][2] = {{"1st", "0 0 0"}, {"2nd", "0.5 0 0"}, {"3rd", "0 0.5 0"}};
+      for (const auto& a : points) {
+        const int e = findedw(a[0]) + 1;
+        if (e > 1) click(edw.EdwXMin(e), edw.EdwXMax(e), edw.EdwYMin(e), edw.EdwYMax(e));
+        key(KeyHome);
+        for (int i = 0; i < 30; ++i) key(KeyDelete);
+        type(a[1]);
+        key(KeyTab);
+      }
+      const int e = findedw("%Scope of section");
+      if (e > 0) click(edw.EdwXMin(e), edw.EdwXMax(e), edw.EdwYMin(e), edw.EdwYMax(e));
+      key(KeyHome);
+      for (int i = 0; i < 30; ++i) key(KeyDelete);
+      type("3 3 0");
+      key(KeyTab);
+      key(KeyEnter);
+      key(KeyEnter);  // atoms
+      key(KeyEnter);  // images
+    });
+  });
+  tpcriticalpoints();
+  const std::string out = console();
+  ASSERT_EQ(units.ErrFlag, 0) << out;
+  const std::string cp = contourtest::readtext("nacl.cp");
+  const double na[3] = {0, 0, 0}, cl[3] = {.5, .5, .5};
+  int bond = 0;
+  for (const std::string& l : cplines(cp, "(3,-1)")) {
+    float x[3];
+    std::istringstream(l.substr(6)) >> x[0] >> x[1] >> x[2];
+    // the listing's four decimals hold the place to 3e-4 A
+    if (std::fabs(fromsite(x, na) - ref.d) < 3e-4 && std::fabs(fromsite(x, cl) - (Cell / 2 - ref.d)) < 3e-4) ++bond;
+  }
+  EXPECT_EQ(bond, 1) << cp << out;
+  const std::vector<std::string> maxima = cplines(cp, "(3,-3)");
+  EXPECT_EQ(maxima.size(), 2u) << cp;
+  EXPECT_EQ(contourtest::readtext("nacl.m40"), m40);
 }

@@ -175,6 +175,67 @@ TEST_F(Basins, CaptureRadiiDialog) {
   for (int a = 1; a <= n; ++a) EXPECT_FLOAT_EQ(intprop.CapRad(a), 0.8f) << a;
 }
 
+// Thirty-five atoms: the radii come in pages of 30 with "down" and "up"; a page turned takes
+// over its values first, "down" is disabled on the last page and "up" on the first, and Ok
+// takes the page shown.
+TEST_F(Basins, CaptureRadiiPages) {
+  std::string m40 = "   35    0    0    0\n"
+                    " 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000\n"
+                    " 0.000000\n"
+                    " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+                    " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n";
+  std::string su;
+  for (int a = 1; a <= 35; ++a) {
+    char l[200];
+    const std::string name = "O" + std::to_string(a);
+    std::snprintf(l, sizeof l, "%-10s2  1     1.000000 %8.6f %8.6f %8.6f\n", name.c_str(), 0.02 * a, 0.5, 0.25);
+    m40 += l;
+    m40 += " 0.012000 0.000000 0.000000 0.000000 0.000000 0.000000      0000000000\n";
+    std::snprintf(l, sizeof l, "%-19s0.000000 0.000000 0.000000 0.000000\n", name.c_str());
+    su += l;
+    su += " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n";
+  }
+  structure("cell 20 20 20 90 90 90", true, m40 + su);
+  const int n = cm4.NAtAll;
+  ASSERT_EQ(n, 35);
+  for (int a = 1; a <= n; ++a) intprop.CapRad(a) = 0.8f;
+  const std::vector<float> saved(static_cast<std::size_t>(n), 0.8f);
+  // Each step runs when the events queued before it have been taken.
+  static int states[4];
+  static void (*const retype)(const char*, const char*) = [](const char* label, const char* value) {
+    const int e = findedw(label);
+    if (e > 0) click(edw.EdwXMin(e), edw.EdwXMax(e), edw.EdwYMin(e), edw.EdwYMax(e));
+    key(KeyEnd);
+    for (int i = 0; i < 10; ++i) key(KeyBackspace);
+    type(value);
+  };
+  dllscriptcall([] {
+    states[0] = but.ButtonState(findbutton("^"));
+    retype("O2", "0.7");
+    pressbutton("v");
+    dllscriptcall([] {
+      states[1] = but.ButtonState(findbutton("v"));
+      states[2] = but.ButtonState(findbutton("^"));
+      retype("O33", "0.6");
+      pressbutton("^");
+      dllscriptcall([] {
+        states[3] = but.ButtonState(findbutton("v"));
+        retype("O30", "0.9");
+        key(KeyEnter);
+      });
+    });
+  });
+  tpcaptureradii(n, saved);
+  EXPECT_EQ(states[0], 3);  // up, first page
+  EXPECT_EQ(states[1], 3);  // down, last page
+  EXPECT_NE(states[2], 3);
+  EXPECT_NE(states[3], 3);
+  for (int a = 1; a <= n; ++a) {
+    const float want = a == 2 ? 0.7f : a == 33 ? 0.6f : a == 30 ? 0.9f : 0.8f;
+    EXPECT_FLOAT_EQ(intprop.CapRad(a), want) << a;
+  }
+}
+
 // One O atom in a 20 A P 1 cell, core 2 and valence 6 electrons in one Slater function
 // r^2 exp(-4.5 r): its basin holds 8 electrons; the default radii give beta 0.6294.
 TEST_F(Basins, OneNeutralAtomHoldsItsElectrons) {
