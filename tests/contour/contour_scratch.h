@@ -20,24 +20,15 @@
 #include "platform/fileunits.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
+#include "runprogram.h"
 
 namespace contourtest {
 
 namespace fs = std::filesystem;
 
-inline std::string readtext(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string readtext(const fs::path& p) { return testrun::slurp(p); }
 
-inline std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream s(text);
-  for (std::string l; std::getline(s, l);) out.push_back(l);
-  return out;
-}
+using testrun::lines;
 
 class ContourScratch : public ::testing::Test {
  protected:
