@@ -1,5 +1,6 @@
 #include "refine/calcplain.h"
 #pragma GCC diagnostic ignored "-Wpsabi"
+#pragma GCC optimize("fp-contract=off")
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,61 @@ void opsums(const Ind& I, int nsymm, int n, const double* x, const double* y, co
       store(sumb + a, load(sumb + a) + (T * sn) * fm * mk);
       const v4d tm = T * mk, old = load(tmax + a);
       store(tmax + a, tm > old ? tm : old);
+    }
+  }
+}
+
+// The same sums with the derivatives by the position (places 2..4) and the ADPs (5..10) of
+// each atom, summed over the operators in their order in the arithmetic of calc's loop: da
+// and db hold nine rows of n.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+void opderivs(const Ind& I, int nsymm, int n, const double* x, const double* y, const double* z,
+              const float* beta, const double* f, const double* mask, double* suma, double* sumb,
+              double* tmax, float* da, float* db) {
+  for (int j = 1; j <= nsymm; ++j) {
+    const int sl = I.slot(j, 1);
+    const v4d h0 = splat(I.hr[0][sl]), h1 = splat(I.hr[1][sl]), h2 = splat(I.hr[2][sl]);
+    v4f hf[3];
+    for (int k = 0; k < 3; ++k) hf[k] = v4f{I.hr[k][sl], I.hr[k][sl], I.hr[k][sl], I.hr[k][sl]};
+    const v4d tp = splat(I.tphase[j - 1]);
+    const float* ct = I.coef.data() + static_cast<size_t>(sl) * MaxAnhCoef - 1;
+    v4f c[6];
+    for (int k = 0; k < 6; ++k) c[k] = v4f{ct[5 + k], ct[5 + k], ct[5 + k], ct[5 + k]};
+    const double* m = mask + static_cast<size_t>(j - 1) * n;
+    for (int a = 0; a < n; a += 4) {
+      const v4d ph = tp + ((load(x + a) * h0 + load(y + a) * h1) + load(z + a) * h2);
+      v4f e = {0.f, 0.f, 0.f, 0.f};
+      for (int k = 0; k < 6; ++k) {
+        v4f b;
+        std::memcpy(&b, beta + static_cast<size_t>(k) * n + a, sizeof b);
+        e -= b * c[k];
+      }
+      const v4d T = __builtin_convertvector(__builtin_convertvector(exp4(__builtin_convertvector(e, v4d)), v4f), v4d);
+      v4d sn, cs;
+      sincos4(ph, sn, cs);
+      const v4d fm = load(f + a), mk = load(m + a);
+      const v4d aop = (T * cs) * fm * mk, bop = (T * sn) * fm * mk;
+      store(suma + a, load(suma + a) + aop);
+      store(sumb + a, load(sumb + a) + bop);
+      const v4d tm = T * mk, old = load(tmax + a);
+      store(tmax + a, tm > old ? tm : old);
+      const v4f af = __builtin_convertvector(aop, v4f), bf = __builtin_convertvector(bop, v4f);
+      v4f ra, rb;
+      for (int k = 0; k < 9; ++k) {
+        float* pa = da + static_cast<size_t>(k) * n + a;
+        float* pb = db + static_cast<size_t>(k) * n + a;
+        std::memcpy(&ra, pa, sizeof ra);
+        std::memcpy(&rb, pb, sizeof rb);
+        if (k < 3) {
+          ra -= bf * hf[k];
+          rb += af * hf[k];
+        } else {
+          ra -= af * c[k - 3];
+          rb -= bf * c[k - 3];
+        }
+        std::memcpy(pa, &ra, sizeof ra);
+        std::memcpy(pb, &rb, sizeof rb);
+      }
     }
   }
 }
@@ -213,7 +269,7 @@ void sfpassrenew() {
 
 void sfpassclose() { passopen = false; }
 
-void calcplain(SfWork& w, int nat, int kp, PlainSums& s) {
+void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
   const bool implied = symm.ICentro == 1;
   const int nsymm = symm.NSymm;
   if (!samemodel(s.copy, nat, kp, nsymm, implied, *w.ind)) {
@@ -226,7 +282,12 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s) {
   const int n = static_cast<int>(s.x.size());
   // Scattering factor and ratios of each type at this reflection.
   const int ntypes = std::min(s.maxtype, MaxAtType);
-  float ft[MaxAtType], rt[MaxAtType], f0rt[MaxAtType];
+  s.ft.resize(MaxAtType);
+  s.rt.resize(MaxAtType);
+  s.f0rt.resize(MaxAtType);
+  float* ft = s.ft.data();
+  float* rt = s.rt.data();
+  float* f0rt = s.f0rt.data();
   for (int t = 1; t <= ntypes; ++t) {
     const float f0 = (*w.f0)(t);
     float fp, fpp;
@@ -243,9 +304,23 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s) {
   std::fill(s.suma.begin(), s.suma.end(), 0.);
   std::fill(s.sumb.begin(), s.sumb.end(), 0.);
   std::fill(s.tmax.begin(), s.tmax.end(), 0.);
+  s.plain.assign(nat, 0);
+  if (derivatives) {
+    s.da.assign(static_cast<size_t>(9) * n, 0.f);
+    s.db.assign(static_cast<size_t>(9) * n, 0.f);
+    opderivs(*w.ind, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
+             s.suma.data(), s.sumb.data(), s.tmax.data(), s.da.data(), s.db.data());
+    s.slot.resize(nat);
+    for (int a = 0; a < used; ++a) {
+      const int t = s.type[a];
+      if (!(s.tmax[a] <= 1000.) || t < 1 || t > ntypes) continue;
+      s.plain[s.atom[a] - 1] = 1;
+      s.slot[s.atom[a] - 1] = a;
+    }
+    return;
+  }
   opsums(*w.ind, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
          s.suma.data(), s.sumb.data(), s.tmax.data());
-  s.plain.assign(nat, 0);
   for (auto* v : {&s.g, &s.ata, &s.atb, &s.r, &s.f0ratio}) v->resize(nat);
   const float sq = w.refl->sinthlq;
   for (int a = 0; a < used; ++a) {
