@@ -185,7 +185,7 @@ void calc(SfWork& w, int& ipass) {
   static thread_local PlainSums plainsums;
   const bool quick = !deriv && !superspace && !R.absent;
   if (quick) calcplain(w, nat, kp, plainsums);
-  // With derivatives their operator sums are made four atoms at a time the same way.
+  // With derivatives their operator sums are made eight atoms at a time the same way.
   const bool summed = deriv && !superspace && !R.absent;
   if (summed) calcplain(w, nat, kp, plainsums, true);
   if (!R.absent) {

@@ -1,5 +1,5 @@
 // Operator sums of the plain atoms of one reflection (no modulation, multipoles or anharmonic
-// terms) for a pass without derivatives: four atoms at a time, in the same arithmetic as the
+// terms), with or without derivatives: eight atoms at a time, in the same arithmetic as the
 // full atom loop of calc.
 #pragma once
 #include <vector>
@@ -22,7 +22,7 @@ struct PlainSums {
     std::vector<int> words;
     unsigned pass = 0;  // the open pass it was last compared in, 0 for none
   } copy;
-  // The gathered atoms, padded to a multiple of four.
+  // The gathered atoms, padded to a multiple of eight.
   std::vector<int> atom, type;
   int maxtype = 0;
   std::vector<double> x, y, z, f, mask, suma, sumb, tmax;

@@ -137,7 +137,7 @@ TEST(Calc, PassComparesTheModelOnceAndSeesChangesWhenRenewedOrClosed) {
   agree("closed pass");
 }
 
-// The derivative pass sums the ordinary atoms four at a time; an atom with a free-rotor place
+// The derivative pass sums the ordinary atoms eight at a time; an atom with a free-rotor place
 // of radius 0 (the same arithmetic, one more place) goes through the full loop. Both must give
 // the same A, B, Fc and derivatives bit for bit, also with a left-out operator, an empty atom
 // and a thermal factor that the full loop rejects.
