@@ -48,18 +48,21 @@ void tileupdate(NormalEq& q, int c, const double* g, int nobs, double sign, doub
 void tilepass(NormalEq& q, const double* g, int nobs, double sign) {
   const int ntiles = q.NTiles * (q.NTiles + 1) / 2;
   const double beta = q.Fresh ? 0. : 1.;
-  std::atomic<int> next{0};
-  const int nt = std::max(1, std::min(q.NThreads, ntiles));
-  blasthreads(1);
-  threadpoolrun(nt, [&](int) {
-    for (int c; (c = next.fetch_add(1)) < ntiles;) tileupdate(q, c, g, nobs, sign, beta);
-  });
-  q.Fresh = false;
-  // The right-hand side in the same fixed order.
+  // The right-hand side is one more task, a single call whatever the thread count.
   const int one = 1, n = q.N;
   const double unit = 1.;
   const double* v = g == q.Gp.data() ? q.Vp.data() : q.Vn.data();
-  dgemv_("N", &n, &nobs, &sign, g, &n, v, &one, &unit, q.b.data() + 1, &one);
+  std::atomic<int> next{0};
+  const int nt = std::max(1, std::min(q.NThreads, ntiles + 1));
+  blasthreads(1);
+  threadpoolrun(nt, [&](int) {
+    for (int c; (c = next.fetch_add(1)) <= ntiles;)
+      if (c == 0)
+        dgemv_("N", &n, &nobs, &sign, g, &n, v, &one, &unit, q.b.data() + 1, &one);
+      else
+        tileupdate(q, c - 1, g, nobs, sign, beta);
+  });
+  q.Fresh = false;
 }
 
 // The buffered observations into the tiles.
