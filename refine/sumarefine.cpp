@@ -23,7 +23,7 @@ NormalEq normeq;
 namespace {
 
 constexpr int BlockObs = 512;  // observations per block update
-constexpr int MaxTile = 256;
+constexpr int MaxTile = 256, MinTile = 64;
 
 double* tile(NormalEq& q, int ti, int tj) {
   return q.Tiles.data() + (static_cast<size_t>(tj) * (tj + 1) / 2 + ti) * q.Tile * q.Tile;
@@ -85,7 +85,9 @@ void normeqreset(int n) {
   q.Vp.assign(BlockObs, 0.);
   q.Gn.clear();
   q.Vn.clear();
-  q.Tile = std::min(n, MaxTile);
+  // At least four tiles a side when the order allows it, so that a few hundred parameters
+  // still give the threads work; the tiling follows the order alone, not the thread count.
+  q.Tile = std::min(n, std::clamp((n + 31) / 32 * 8, MinTile, MaxTile));
   q.NTiles = q.Tile > 0 ? (n + q.Tile - 1) / q.Tile : 0;
   q.Tiles.assign(static_cast<size_t>(q.NTiles) * (q.NTiles + 1) / 2 * q.Tile * q.Tile, 0.);
   q.Fresh = true;
