@@ -77,35 +77,60 @@ __attribute__((always_inline)) inline vd expv(vd x) {
   return p * (vd)((vu)(n + bias) << 52);
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-void opsums(const Ind& I, int nsymm, int n, const double* x, const double* y, const double* z,
-            const float* beta, const double* f, const double* mask, double* suma, double* sumb,
-            double* tmax) {
+// The operators of one reflection as the kernels read them.
+struct OpTerms {
+  double h[3], tp;
+  float hf[3], c[6];
+};
+
+void opterms(const Ind& I, int nsymm, OpTerms* ops) {
   for (int j = 1; j <= nsymm; ++j) {
     const int sl = I.slot(j, 1);
-    const vd h0 = splat(I.hr[0][sl]), h1 = splat(I.hr[1][sl]), h2 = splat(I.hr[2][sl]);
-    const vd tp = splat(I.tphase[j - 1]);
-    const float* ct = I.coef.data() + static_cast<size_t>(sl) * MaxAnhCoef - 1;
-    vf c[6];
-    for (int k = 0; k < 6; ++k) c[k] = splatf(ct[5 + k]);
-    const double* m = mask + static_cast<size_t>(j - 1) * n;
-    for (int a = 0; a < n; a += Lanes) {
-      const vd ph = tp + ((load(x + a) * h0 + load(y + a) * h1) + load(z + a) * h2);
-      vf e = splatf(0.f);
-      for (int k = 0; k < 6; ++k) {
-        vf b;
-        std::memcpy(&b, beta + static_cast<size_t>(k) * n + a, sizeof b);
-        e -= b * c[k];
-      }
-      const vd T = __builtin_convertvector(__builtin_convertvector(expv(__builtin_convertvector(e, vd)), vf), vd);
-      vd sn, cs;
-      sincosv(ph, sn, cs);
-      const vd fm = load(f + a), mk = load(m + a);
-      store(suma + a, load(suma + a) + (T * cs) * fm * mk);
-      store(sumb + a, load(sumb + a) + (T * sn) * fm * mk);
-      const vd tm = T * mk, old = load(tmax + a);
-      store(tmax + a, tm > old ? tm : old);
+    OpTerms& o = ops[j - 1];
+    for (int k = 0; k < 3; ++k) {
+      o.h[k] = I.hr[k][sl];
+      o.hf[k] = I.hr[k][sl];
     }
+    o.tp = I.tphase[j - 1];
+    const float* ct = I.coef.data() + static_cast<size_t>(sl) * MaxAnhCoef - 1;
+    for (int k = 0; k < 6; ++k) o.c[k] = ct[5 + k];
+  }
+}
+
+// Phase, thermal factor and their cosine and sine parts of operator o for the atoms of a
+// block: T cos(phase) f and T sin(phase) f, and T, each times the site mask.
+struct OpTerm {
+  vd aop, bop, tm;
+};
+__attribute__((always_inline)) inline OpTerm opterm(const OpTerms& o, vd x, vd y, vd z, const vf* b, vd fm, vd mk) {
+  const vd ph = splat(o.tp) + ((x * splat(o.h[0]) + y * splat(o.h[1])) + z * splat(o.h[2]));
+  vf e = splatf(0.f);
+  for (int k = 0; k < 6; ++k) e -= b[k] * splatf(o.c[k]);
+  const vd T = __builtin_convertvector(__builtin_convertvector(expv(__builtin_convertvector(e, vd)), vf), vd);
+  vd sn, cs;
+  sincosv(ph, sn, cs);
+  return {(T * cs) * fm * mk, (T * sn) * fm * mk, T * mk};
+}
+
+// Per atom the sums over the operators in their order: suma, sumb and the largest T.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+void opsums(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
+            const float* beta, const double* f, const double* mask, double* suma, double* sumb,
+            double* tmax) {
+  for (int a = 0; a < n; a += Lanes) {
+    const vd xa = load(x + a), ya = load(y + a), za = load(z + a), fm = load(f + a);
+    vf b[6];
+    for (int k = 0; k < 6; ++k) std::memcpy(&b[k], beta + static_cast<size_t>(k) * n + a, sizeof b[k]);
+    vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
+    for (int j = 0; j < nsymm; ++j) {
+      const OpTerm t = opterm(ops[j], xa, ya, za, b, fm, load(mask + static_cast<size_t>(j) * n + a));
+      sa = sa + t.aop;
+      sb = sb + t.bop;
+      tmx = t.tm > tmx ? t.tm : tmx;
+    }
+    store(suma + a, sa);
+    store(sumb + a, sb);
+    store(tmax + a, tmx);
   }
 }
 
@@ -113,53 +138,38 @@ void opsums(const Ind& I, int nsymm, int n, const double* x, const double* y, co
 // each atom, summed over the operators in their order in the arithmetic of calc's loop: da
 // and db hold nine rows of n.
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-void opderivs(const Ind& I, int nsymm, int n, const double* x, const double* y, const double* z,
+void opderivs(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
               const float* beta, const double* f, const double* mask, double* suma, double* sumb,
               double* tmax, float* da, float* db) {
-  for (int j = 1; j <= nsymm; ++j) {
-    const int sl = I.slot(j, 1);
-    const vd h0 = splat(I.hr[0][sl]), h1 = splat(I.hr[1][sl]), h2 = splat(I.hr[2][sl]);
-    vf hf[3];
-    for (int k = 0; k < 3; ++k) hf[k] = splatf(I.hr[k][sl]);
-    const vd tp = splat(I.tphase[j - 1]);
-    const float* ct = I.coef.data() + static_cast<size_t>(sl) * MaxAnhCoef - 1;
-    vf c[6];
-    for (int k = 0; k < 6; ++k) c[k] = splatf(ct[5 + k]);
-    const double* m = mask + static_cast<size_t>(j - 1) * n;
-    for (int a = 0; a < n; a += Lanes) {
-      const vd ph = tp + ((load(x + a) * h0 + load(y + a) * h1) + load(z + a) * h2);
-      vf e = splatf(0.f);
+  for (int a = 0; a < n; a += Lanes) {
+    const vd xa = load(x + a), ya = load(y + a), za = load(z + a), fm = load(f + a);
+    vf b[6];
+    for (int k = 0; k < 6; ++k) std::memcpy(&b[k], beta + static_cast<size_t>(k) * n + a, sizeof b[k]);
+    vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
+    vf ra[9], rb[9];
+    for (int k = 0; k < 9; ++k) ra[k] = rb[k] = splatf(0.f);
+    for (int j = 0; j < nsymm; ++j) {
+      const OpTerms& o = ops[j];
+      const OpTerm t = opterm(o, xa, ya, za, b, fm, load(mask + static_cast<size_t>(j) * n + a));
+      sa = sa + t.aop;
+      sb = sb + t.bop;
+      tmx = t.tm > tmx ? t.tm : tmx;
+      const vf af = __builtin_convertvector(t.aop, vf), bf = __builtin_convertvector(t.bop, vf);
+      for (int k = 0; k < 3; ++k) {
+        ra[k] -= bf * splatf(o.hf[k]);
+        rb[k] += af * splatf(o.hf[k]);
+      }
       for (int k = 0; k < 6; ++k) {
-        vf b;
-        std::memcpy(&b, beta + static_cast<size_t>(k) * n + a, sizeof b);
-        e -= b * c[k];
+        ra[3 + k] -= af * splatf(o.c[k]);
+        rb[3 + k] -= bf * splatf(o.c[k]);
       }
-      const vd T = __builtin_convertvector(__builtin_convertvector(expv(__builtin_convertvector(e, vd)), vf), vd);
-      vd sn, cs;
-      sincosv(ph, sn, cs);
-      const vd fm = load(f + a), mk = load(m + a);
-      const vd aop = (T * cs) * fm * mk, bop = (T * sn) * fm * mk;
-      store(suma + a, load(suma + a) + aop);
-      store(sumb + a, load(sumb + a) + bop);
-      const vd tm = T * mk, old = load(tmax + a);
-      store(tmax + a, tm > old ? tm : old);
-      const vf af = __builtin_convertvector(aop, vf), bf = __builtin_convertvector(bop, vf);
-      vf ra, rb;
-      for (int k = 0; k < 9; ++k) {
-        float* pa = da + static_cast<size_t>(k) * n + a;
-        float* pb = db + static_cast<size_t>(k) * n + a;
-        std::memcpy(&ra, pa, sizeof ra);
-        std::memcpy(&rb, pb, sizeof rb);
-        if (k < 3) {
-          ra -= bf * hf[k];
-          rb += af * hf[k];
-        } else {
-          ra -= af * c[k - 3];
-          rb -= bf * c[k - 3];
-        }
-        std::memcpy(pa, &ra, sizeof ra);
-        std::memcpy(pb, &rb, sizeof rb);
-      }
+    }
+    store(suma + a, sa);
+    store(sumb + a, sb);
+    store(tmax + a, tmx);
+    for (int k = 0; k < 9; ++k) {
+      std::memcpy(da + static_cast<size_t>(k) * n + a, &ra[k], sizeof ra[k]);
+      std::memcpy(db + static_cast<size_t>(k) * n + a, &rb[k], sizeof rb[k]);
     }
   }
 }
@@ -310,14 +320,13 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
     const int t = s.type[a];
     s.f[a] = t >= 1 && t <= ntypes ? ft[t - 1] : 0.;
   }
-  std::fill(s.suma.begin(), s.suma.end(), 0.);
-  std::fill(s.sumb.begin(), s.sumb.end(), 0.);
-  std::fill(s.tmax.begin(), s.tmax.end(), 0.);
+  OpTerms ops[MaxSymmVariant];
+  opterms(*w.ind, nsymm, ops);
   s.plain.assign(nat, 0);
   if (derivatives) {
-    s.da.assign(static_cast<size_t>(9) * n, 0.f);
-    s.db.assign(static_cast<size_t>(9) * n, 0.f);
-    opderivs(*w.ind, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
+    s.da.resize(static_cast<size_t>(9) * n);
+    s.db.resize(static_cast<size_t>(9) * n);
+    opderivs(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
              s.suma.data(), s.sumb.data(), s.tmax.data(), s.da.data(), s.db.data());
     s.slot.resize(nat);
     for (int a = 0; a < used; ++a) {
@@ -328,7 +337,7 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
     }
     return;
   }
-  opsums(*w.ind, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
+  opsums(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
          s.suma.data(), s.sumb.data(), s.tmax.data());
   for (auto* v : {&s.g, &s.ata, &s.atb, &s.r, &s.f0ratio}) v->resize(nat);
   const float sq = w.refl->sinthlq;
