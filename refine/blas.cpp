@@ -18,11 +18,9 @@ void blasthreads(int n) {
 
 namespace {
 
-// The library starts its threads when it is loaded; the program asks for them when it needs them.
-const bool startsingle = [] {
-  blasthreads(1);
-  return true;
-}();
+// The library starts its threads when it is loaded and they spin until they time out; they are
+// stopped before the program's own set-up runs (the program asks for them when it needs them).
+__attribute__((constructor(101))) void startsingle() { blasthreads(1); }
 
 }  // namespace
 

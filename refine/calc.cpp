@@ -185,11 +185,61 @@ void calc(SfWork& w, int& ipass) {
   static thread_local PlainSums plainsums;
   const bool quick = !deriv && !superspace && !R.absent;
   if (quick) calcplain(w, nat, kp, plainsums);
+  // With derivatives their operator sums are made eight atoms at a time the same way.
+  const bool summed = deriv && !superspace && !R.absent;
+  if (summed) calcplain(w, nat, kp, plainsums, true);
   if (!R.absent) {
     for (int i = 1; i <= nat; ++i) {
       if (quick && plainsums.plain[i - 1]) {
         const PlainSums& p = plainsums;
         accumulate(i, p.g[i - 1], p.ata[i - 1], p.atb[i - 1], p.r[i - 1], p.f0ratio[i - 1]);
+        continue;
+      }
+      if (summed && plainsums.plain[i - 1] && cm4.AtParCount(i) == 10) {
+        // An ordinary atom with its sums made: the steps of the full loop below for it.
+        const PlainSums& p = plainsums;
+        const size_t a = static_cast<size_t>(p.slot[i - 1]), n = p.x.size();
+        const int t = cm4.AtType(i), first = cm4.AtParFirst(i);
+        const float f = p.ft[t - 1], r = p.rt[t - 1];
+        const double sumA = p.suma[a], sumB = implied ? 0. : p.sumb[a];
+        const bool iso = cm4.AdpType(i) == 1;
+        float g = p.g0[a];
+        if (iso) {
+          int ierr;
+          g *= expvorn(-sq * p.biso[a], ierr);
+        }
+        const float atA = g * static_cast<float>(sumA);
+        const float atB = implied ? 0.f : g * static_cast<float>(sumB);
+        accumulate(i, g, atA, atB, r, p.f0rt[t - 1]);
+        float dA1 = static_cast<float>(sumA), dB1 = static_cast<float>(sumB);
+        const float dA5 = -sq * dA1, dB5 = -sq * dB1;
+        if (anom && f != 0.f) {
+          const int pl = KeyFPrime + 40 * (b - 1) + t;
+          DA[pl + 20] += atA / f;
+          DB[pl + 20] += atB / f;
+          DA[pl] += atA / f;
+          DB[pl] += atB / f;
+        }
+        dA1 /= cm4.Ai(i);
+        dB1 /= cm4.Ai(i);
+        float* da = &DA[first];
+        float* db = &DB[first];
+        da[0] = g * dA1;
+        db[0] = g * dB1;
+        for (int k = 0; k < 3; ++k) {
+          da[1 + k] = g * p.da[k * n + a];
+          db[1 + k] = g * p.db[k * n + a];
+        }
+        if (iso) {
+          da[4] = g * dA5;
+          db[4] = g * dB5;
+          for (int k = 5; k < 10; ++k) da[k] = db[k] = g * 0.f;
+        } else {
+          for (int k = 3; k < 9; ++k) {
+            da[1 + k] = g * p.da[k * n + a];
+            db[1 + k] = g * p.db[k * n + a];
+          }
+        }
         continue;
       }
       const int first = cm4.AtParFirst(i);
@@ -306,7 +356,18 @@ void calc(SfWork& w, int& ipass) {
       // the work block could alias.
       const float pos[3] = {par[2], par[3], par[4]};
       const float adp[6] = {par[5], par[6], par[7], par[8], par[9], par[10]};
-      for (int j = 1; j <= symm.NSymm; ++j) {
+      const bool plain = summed && plainsums.plain[i - 1];
+      if (plain) {
+        const PlainSums& p = plainsums;
+        const size_t a = static_cast<size_t>(p.slot[i - 1]), n = p.x.size();
+        sumA = p.suma[a];
+        if (!implied) sumB = p.sumb[a];
+        for (int k = 2; k <= (order >= 2 ? 10 : 4); ++k) {
+          dA[k] = p.da[(k - 2) * n + a];
+          dB[k] = p.db[(k - 2) * n + a];
+        }
+      }
+      for (int j = 1; j <= (plain ? 0 : symm.NSymm); ++j) {
         if (symms.SiteOpList(implied ? 2 * j - 1 : j, i) < 0) continue;
         const int sl = I.slot(j, isw);
         const float* ct = I.coefat(j, isw);
@@ -656,16 +717,21 @@ void calc(SfWork& w, int& ipass) {
     if (baskeys.PowderData != 0 && cm4.AtPhase(i) != kp) continue;
     const float r = anomratio(i);
     const float ca = cA + cB * r, cb = cB - cA * r;
-    const int first = cm4.AtParFirst(i);
-    for (int k = first; k < first + cm4.AtParCount(i); ++k) {
-      if (!R.absent) {
-        DA[k] = implied ? ca * DA[k] : cb * DB[k] + ca * DA[k];
-        if (rt)
-          for (int n = 0; n < 3; ++n)
-            if (rt->place[n] == k) DA[k] += cA * rt->ea[n] + cB * rt->eb[n];
-      }
-      twinsum(k);
+    const int first = cm4.AtParFirst(i), end = first + cm4.AtParCount(i);
+    if (!R.absent) {
+      float* da = DA.data() + first;
+      const float* db = DB.data() + first;
+      const int np = end - first;
+      if (implied)
+        for (int k = 0; k < np; ++k) da[k] = ca * da[k];
+      else
+        for (int k = 0; k < np; ++k) da[k] = cb * db[k] + ca * da[k];
+      if (rt)
+        for (int n = 0; n < 3; ++n)
+          if (rt->place[n] >= first && rt->place[n] < end) DA[rt->place[n]] += cA * rt->ea[n] + cB * rt->eb[n];
     }
+    if (twinned)
+      for (int k = first; k < end; ++k) twinsum(k);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "refine/calcplain.h"
 #pragma GCC diagnostic ignored "-Wpsabi"
+#pragma GCC optimize("fp-contract=off")
 
 #include <algorithm>
 #include <cmath>
@@ -16,85 +17,159 @@ namespace vorn {
 
 namespace {
 
-typedef double v4d __attribute__((vector_size(32)));
-typedef float v4f __attribute__((vector_size(16)));
-typedef long long v4l __attribute__((vector_size(32)));
-typedef unsigned long long v4u __attribute__((vector_size(32)));
+// Eight atoms at a time: one AVX-512 register of doubles, two of AVX2, four of SSE2.
+constexpr int Lanes = 8;
+typedef double vd __attribute__((vector_size(8 * Lanes)));
+typedef float vf __attribute__((vector_size(4 * Lanes)));
+typedef long long vl __attribute__((vector_size(8 * Lanes)));
+typedef unsigned long long vu __attribute__((vector_size(8 * Lanes)));
 
-__attribute__((always_inline)) inline v4d splat(double a) { return v4d{a, a, a, a}; }
+template <class V, class S>
+__attribute__((always_inline)) inline V splatof(S a) {
+  V v;
+  for (int k = 0; k < Lanes; ++k) v[k] = a;
+  return v;
+}
+__attribute__((always_inline)) inline vd splat(double a) { return splatof<vd>(a); }
+__attribute__((always_inline)) inline vf splatf(float a) { return splatof<vf>(a); }
 
-__attribute__((always_inline)) inline v4d load(const double* p) {
-  v4d v;
+__attribute__((always_inline)) inline vd load(const double* p) {
+  vd v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-__attribute__((always_inline)) inline void store(double* p, v4d v) { std::memcpy(p, &v, sizeof v); }
+__attribute__((always_inline)) inline void store(double* p, vd v) { std::memcpy(p, &v, sizeof v); }
 
 // Round to the nearest integer: the integer in the low bits of the result's pattern.
 constexpr double Magic = 6755399441055744.0;  // 1.5 * 2^52
 
-// sin and cos of four phases: the reduction and the polynomials of sincosphase.
-__attribute__((always_inline)) inline void sincos4(v4d x, v4d& sn, v4d& cs) {
-  const v4d qm = x * splat(0.6366197723675814) + splat(Magic);
-  const v4u k = (v4u)qm;
-  const v4d kd = qm - splat(Magic);
-  const v4d r = (x - kd * splat(1.5707963267341256)) - kd * splat(6.077100506506192e-11);
-  const v4d r2 = r * r;
-  const v4d s = r * (splat(1.) + r2 * (splat(-1. / 6) + r2 * (splat(1. / 120) + r2 * (splat(-1. / 5040) + r2 * (splat(1. / 362880) + r2 * splat(-1. / 39916800))))));
-  const v4d c = splat(1.) + r2 * (splat(-0.5) + r2 * (splat(1. / 24) + r2 * (splat(-1. / 720) + r2 * (splat(1. / 40320) + r2 * (splat(-1. / 3628800) + r2 * splat(1. / 479001600))))));
-  const v4u one = {1, 1, 1, 1}, two = {2, 2, 2, 2};
-  const v4u swap = -(k & one);  // all bits set for odd quadrants
-  const v4u sb = (v4u)s, cb = (v4u)c;
-  const v4u sn0 = (cb & swap) | (sb & ~swap), cs0 = (sb & swap) | (cb & ~swap);
-  sn = (v4d)(sn0 ^ ((k & two) << 62));
-  cs = (v4d)(cs0 ^ (((k + one) & two) << 62));
+// sin and cos of the phases: the reduction and the polynomials of sincosphase.
+__attribute__((always_inline)) inline void sincosv(vd x, vd& sn, vd& cs) {
+  const vd qm = x * splat(0.6366197723675814) + splat(Magic);
+  const vu k = (vu)qm;
+  const vd kd = qm - splat(Magic);
+  const vd r = (x - kd * splat(1.5707963267341256)) - kd * splat(6.077100506506192e-11);
+  const vd r2 = r * r;
+  const vd s = r * (splat(1.) + r2 * (splat(-1. / 6) + r2 * (splat(1. / 120) + r2 * (splat(-1. / 5040) + r2 * (splat(1. / 362880) + r2 * splat(-1. / 39916800))))));
+  const vd c = splat(1.) + r2 * (splat(-0.5) + r2 * (splat(1. / 24) + r2 * (splat(-1. / 720) + r2 * (splat(1. / 40320) + r2 * (splat(-1. / 3628800) + r2 * splat(1. / 479001600))))));
+  const vu one = splatof<vu>(1ull), two = splatof<vu>(2ull);
+  const vu swap = -(k & one);  // all bits set for odd quadrants
+  const vu sb = (vu)s, cb = (vu)c;
+  const vu sn0 = (cb & swap) | (sb & ~swap), cs0 = (sb & swap) | (cb & ~swap);
+  sn = (vd)(sn0 ^ ((k & two) << 62));
+  cs = (vd)(cs0 ^ (((k + one) & two) << 62));
 }
 
-// e^x of four arguments in double precision (below one unit in the last place), x clamped to
+// e^x of the arguments in double precision (below one unit in the last place), x clamped to
 // +-708.
-__attribute__((always_inline)) inline v4d exp4(v4d x) {
+__attribute__((always_inline)) inline vd expv(vd x) {
   x = x < splat(-708.) ? splat(-708.) : x;
   x = x > splat(708.) ? splat(708.) : x;
-  const v4d nm = x * splat(1.4426950408889634) + splat(Magic);
-  const v4l n = (v4l)nm - (v4l)splat(Magic);
-  const v4d nd = nm - splat(Magic);
-  const v4d r = (x - nd * splat(0.6931471803691238)) - nd * splat(1.9082149292705877e-10);
-  v4d p = splat(1. / 6227020800.);
+  const vd nm = x * splat(1.4426950408889634) + splat(Magic);
+  const vl n = (vl)nm - (vl)splat(Magic);
+  const vd nd = nm - splat(Magic);
+  const vd r = (x - nd * splat(0.6931471803691238)) - nd * splat(1.9082149292705877e-10);
+  vd p = splat(1. / 6227020800.);
   const double c[13] = {1. / 479001600, 1. / 39916800, 1. / 3628800, 1. / 362880, 1. / 40320, 1. / 5040,
                         1. / 720, 1. / 120, 1. / 24, 1. / 6, 0.5, 1., 1.};
   for (double ck : c) p = p * r + splat(ck);
-  const v4l bias = {1023, 1023, 1023, 1023};
-  return p * (v4d)((v4u)(n + bias) << 52);
+  const vl bias = splatof<vl>(1023ll);
+  return p * (vd)((vu)(n + bias) << 52);
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-void opsums(const Ind& I, int nsymm, int n, const double* x, const double* y, const double* z,
-            const float* beta, const double* f, const double* mask, double* suma, double* sumb,
-            double* tmax) {
+// The operators of one reflection as the kernels read them.
+struct OpTerms {
+  double h[3], tp;
+  float hf[3], c[6];
+};
+
+void opterms(const Ind& I, int nsymm, OpTerms* ops) {
   for (int j = 1; j <= nsymm; ++j) {
     const int sl = I.slot(j, 1);
-    const v4d h0 = splat(I.hr[0][sl]), h1 = splat(I.hr[1][sl]), h2 = splat(I.hr[2][sl]);
-    const v4d tp = splat(I.tphase[j - 1]);
+    OpTerms& o = ops[j - 1];
+    for (int k = 0; k < 3; ++k) {
+      o.h[k] = I.hr[k][sl];
+      o.hf[k] = I.hr[k][sl];
+    }
+    o.tp = I.tphase[j - 1];
     const float* ct = I.coef.data() + static_cast<size_t>(sl) * MaxAnhCoef - 1;
-    v4f c[6];
-    for (int k = 0; k < 6; ++k) c[k] = v4f{ct[5 + k], ct[5 + k], ct[5 + k], ct[5 + k]};
-    const double* m = mask + static_cast<size_t>(j - 1) * n;
-    for (int a = 0; a < n; a += 4) {
-      const v4d ph = tp + ((load(x + a) * h0 + load(y + a) * h1) + load(z + a) * h2);
-      v4f e = {0.f, 0.f, 0.f, 0.f};
-      for (int k = 0; k < 6; ++k) {
-        v4f b;
-        std::memcpy(&b, beta + static_cast<size_t>(k) * n + a, sizeof b);
-        e -= b * c[k];
+    for (int k = 0; k < 6; ++k) o.c[k] = ct[5 + k];
+  }
+}
+
+// Phase, thermal factor and their cosine and sine parts of operator o for the atoms of a
+// block: T cos(phase) f and T sin(phase) f, and T, each times the site mask.
+struct OpTerm {
+  vd aop, bop, tm;
+};
+__attribute__((always_inline)) inline OpTerm opterm(const OpTerms& o, vd x, vd y, vd z, const vf* b, vd fm, vd mk) {
+  const vd ph = splat(o.tp) + ((x * splat(o.h[0]) + y * splat(o.h[1])) + z * splat(o.h[2]));
+  vf e = splatf(0.f);
+  for (int k = 0; k < 6; ++k) e -= b[k] * splatf(o.c[k]);
+  const vd T = __builtin_convertvector(__builtin_convertvector(expv(__builtin_convertvector(e, vd)), vf), vd);
+  vd sn, cs;
+  sincosv(ph, sn, cs);
+  return {(T * cs) * fm * mk, (T * sn) * fm * mk, T * mk};
+}
+
+// Per atom the sums over the operators in their order: suma, sumb and the largest T.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+void opsums(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
+            const float* beta, const double* f, const double* mask, double* suma, double* sumb,
+            double* tmax) {
+  for (int a = 0; a < n; a += Lanes) {
+    const vd xa = load(x + a), ya = load(y + a), za = load(z + a), fm = load(f + a);
+    vf b[6];
+    for (int k = 0; k < 6; ++k) std::memcpy(&b[k], beta + static_cast<size_t>(k) * n + a, sizeof b[k]);
+    vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
+    for (int j = 0; j < nsymm; ++j) {
+      const OpTerm t = opterm(ops[j], xa, ya, za, b, fm, load(mask + static_cast<size_t>(j) * n + a));
+      sa = sa + t.aop;
+      sb = sb + t.bop;
+      tmx = t.tm > tmx ? t.tm : tmx;
+    }
+    store(suma + a, sa);
+    store(sumb + a, sb);
+    store(tmax + a, tmx);
+  }
+}
+
+// The same sums with the derivatives by the position (places 2..4) and the ADPs (5..10) of
+// each atom, summed over the operators in their order in the arithmetic of calc's loop: da
+// and db hold nine rows of n.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+void opderivs(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
+              const float* beta, const double* f, const double* mask, double* suma, double* sumb,
+              double* tmax, float* da, float* db) {
+  for (int a = 0; a < n; a += Lanes) {
+    const vd xa = load(x + a), ya = load(y + a), za = load(z + a), fm = load(f + a);
+    vf b[6];
+    for (int k = 0; k < 6; ++k) std::memcpy(&b[k], beta + static_cast<size_t>(k) * n + a, sizeof b[k]);
+    vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
+    vf ra[9], rb[9];
+    for (int k = 0; k < 9; ++k) ra[k] = rb[k] = splatf(0.f);
+    for (int j = 0; j < nsymm; ++j) {
+      const OpTerms& o = ops[j];
+      const OpTerm t = opterm(o, xa, ya, za, b, fm, load(mask + static_cast<size_t>(j) * n + a));
+      sa = sa + t.aop;
+      sb = sb + t.bop;
+      tmx = t.tm > tmx ? t.tm : tmx;
+      const vf af = __builtin_convertvector(t.aop, vf), bf = __builtin_convertvector(t.bop, vf);
+      for (int k = 0; k < 3; ++k) {
+        ra[k] -= bf * splatf(o.hf[k]);
+        rb[k] += af * splatf(o.hf[k]);
       }
-      const v4d T = __builtin_convertvector(__builtin_convertvector(exp4(__builtin_convertvector(e, v4d)), v4f), v4d);
-      v4d sn, cs;
-      sincos4(ph, sn, cs);
-      const v4d fm = load(f + a), mk = load(m + a);
-      store(suma + a, load(suma + a) + (T * cs) * fm * mk);
-      store(sumb + a, load(sumb + a) + (T * sn) * fm * mk);
-      const v4d tm = T * mk, old = load(tmax + a);
-      store(tmax + a, tm > old ? tm : old);
+      for (int k = 0; k < 6; ++k) {
+        ra[3 + k] -= af * splatf(o.c[k]);
+        rb[3 + k] -= bf * splatf(o.c[k]);
+      }
+    }
+    store(suma + a, sa);
+    store(sumb + a, sb);
+    store(tmax + a, tmx);
+    for (int k = 0; k < 9; ++k) {
+      std::memcpy(da + static_cast<size_t>(k) * n + a, &ra[k], sizeof ra[k]);
+      std::memcpy(db + static_cast<size_t>(k) * n + a, &rb[k], sizeof rb[k]);
     }
   }
 }
@@ -173,7 +248,7 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
     }
   }
   const int used = static_cast<int>(s.atom.size());
-  const int n = (used + 3) & ~3;
+  const int n = (used + Lanes - 1) / Lanes * Lanes;
   for (auto* v : {&s.x, &s.y, &s.z, &s.f, &s.suma, &s.sumb, &s.tmax}) v->assign(n, 0.);
   s.beta.assign(static_cast<size_t>(6) * n, 0.f);
   s.mask.assign(static_cast<size_t>(nsymm) * n, 0.);
@@ -213,7 +288,7 @@ void sfpassrenew() {
 
 void sfpassclose() { passopen = false; }
 
-void calcplain(SfWork& w, int nat, int kp, PlainSums& s) {
+void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
   const bool implied = symm.ICentro == 1;
   const int nsymm = symm.NSymm;
   if (!samemodel(s.copy, nat, kp, nsymm, implied, *w.ind)) {
@@ -226,7 +301,12 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s) {
   const int n = static_cast<int>(s.x.size());
   // Scattering factor and ratios of each type at this reflection.
   const int ntypes = std::min(s.maxtype, MaxAtType);
-  float ft[MaxAtType], rt[MaxAtType], f0rt[MaxAtType];
+  s.ft.resize(MaxAtType);
+  s.rt.resize(MaxAtType);
+  s.f0rt.resize(MaxAtType);
+  float* ft = s.ft.data();
+  float* rt = s.rt.data();
+  float* f0rt = s.f0rt.data();
   for (int t = 1; t <= ntypes; ++t) {
     const float f0 = (*w.f0)(t);
     float fp, fpp;
@@ -240,12 +320,25 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s) {
     const int t = s.type[a];
     s.f[a] = t >= 1 && t <= ntypes ? ft[t - 1] : 0.;
   }
-  std::fill(s.suma.begin(), s.suma.end(), 0.);
-  std::fill(s.sumb.begin(), s.sumb.end(), 0.);
-  std::fill(s.tmax.begin(), s.tmax.end(), 0.);
-  opsums(*w.ind, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
-         s.suma.data(), s.sumb.data(), s.tmax.data());
+  OpTerms ops[MaxSymmVariant];
+  opterms(*w.ind, nsymm, ops);
   s.plain.assign(nat, 0);
+  if (derivatives) {
+    s.da.resize(static_cast<size_t>(9) * n);
+    s.db.resize(static_cast<size_t>(9) * n);
+    opderivs(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
+             s.suma.data(), s.sumb.data(), s.tmax.data(), s.da.data(), s.db.data());
+    s.slot.resize(nat);
+    for (int a = 0; a < used; ++a) {
+      const int t = s.type[a];
+      if (!(s.tmax[a] <= 1000.) || t < 1 || t > ntypes) continue;
+      s.plain[s.atom[a] - 1] = 1;
+      s.slot[s.atom[a] - 1] = a;
+    }
+    return;
+  }
+  opsums(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
+         s.suma.data(), s.sumb.data(), s.tmax.data());
   for (auto* v : {&s.g, &s.ata, &s.atb, &s.r, &s.f0ratio}) v->resize(nat);
   const float sq = w.refl->sinthlq;
   for (int a = 0; a < used; ++a) {

@@ -1,5 +1,5 @@
 // Operator sums of the plain atoms of one reflection (no modulation, multipoles or anharmonic
-// terms) for a pass without derivatives: four atoms at a time, in the same arithmetic as the
+// terms), with or without derivatives: eight atoms at a time, in the same arithmetic as the
 // full atom loop of calc.
 #pragma once
 #include <vector>
@@ -22,11 +22,17 @@ struct PlainSums {
     std::vector<int> words;
     unsigned pass = 0;  // the open pass it was last compared in, 0 for none
   } copy;
-  // The gathered atoms, padded to a multiple of four.
+  // The gathered atoms, padded to a multiple of eight.
   std::vector<int> atom, type;
   int maxtype = 0;
   std::vector<double> x, y, z, f, mask, suma, sumb, tmax;
   std::vector<float> beta, g0, biso;
+  // With derivatives: rows of places 2..10 of each gathered atom's dA and dB summed over the
+  // operators, and per atom (from 0) its gathered index.
+  std::vector<float> da, db;
+  std::vector<int> slot;
+  // Per type (from 0) at the reflection: f = f0 + f', f''/f and f0/f.
+  std::vector<float> ft, rt, f0rt;
 };
 
 // A pass leaves the atoms as they are from its start to its end: inside one the sums compare
@@ -58,7 +64,9 @@ inline void anomalousparts(const SfWork& w, int t, int kp, float& fp, float& fpp
 
 // Fills s for atoms 1..nat of phase kp; an atom is plain when it is used, isotropic or
 // harmonic, without multipoles or a free rotor, in part 1, and its thermal factor stays at
-// most 1000 (larger ones are left to the full loop, which reports them).
-void calcplain(SfWork& w, int nat, int kp, PlainSums& s);
+// most 1000 (larger ones are left to the full loop, which reports them). With derivatives
+// only the operator sums of plain atoms are made (suma, sumb, da, db at slot); calc takes the
+// rest.
+void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives = false);
 
 }  // namespace vorn

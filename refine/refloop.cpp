@@ -743,7 +743,9 @@ void refloop(int& stopflag, int& listunit, int& result) {
   if (threaded) {
     if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
     for (SfThread& c : copies) c.refresh();
-    th.blocksize = 256 * static_cast<size_t>(normeq.NThreads);
+    // A pending reflection holds its whole record (over 18 KB): blocks large enough to share
+    // out, small enough not to touch memory for nothing.
+    th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
     refinedplaces(th.places);
   }
   // Without constraints, transformed parameters or printed and tested derivatives only the

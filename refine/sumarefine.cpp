@@ -23,7 +23,7 @@ NormalEq normeq;
 namespace {
 
 constexpr int BlockObs = 512;  // observations per block update
-constexpr int MaxTile = 256;
+constexpr int MaxTile = 256, MinTile = 64;
 
 double* tile(NormalEq& q, int ti, int tj) {
   return q.Tiles.data() + (static_cast<size_t>(tj) * (tj + 1) / 2 + ti) * q.Tile * q.Tile;
@@ -48,18 +48,21 @@ void tileupdate(NormalEq& q, int c, const double* g, int nobs, double sign, doub
 void tilepass(NormalEq& q, const double* g, int nobs, double sign) {
   const int ntiles = q.NTiles * (q.NTiles + 1) / 2;
   const double beta = q.Fresh ? 0. : 1.;
-  std::atomic<int> next{0};
-  const int nt = std::max(1, std::min(q.NThreads, ntiles));
-  blasthreads(1);
-  threadpoolrun(nt, [&](int) {
-    for (int c; (c = next.fetch_add(1)) < ntiles;) tileupdate(q, c, g, nobs, sign, beta);
-  });
-  q.Fresh = false;
-  // The right-hand side in the same fixed order.
+  // The right-hand side is one more task, a single call whatever the thread count.
   const int one = 1, n = q.N;
   const double unit = 1.;
   const double* v = g == q.Gp.data() ? q.Vp.data() : q.Vn.data();
-  dgemv_("N", &n, &nobs, &sign, g, &n, v, &one, &unit, q.b.data() + 1, &one);
+  std::atomic<int> next{0};
+  const int nt = std::max(1, std::min(q.NThreads, ntiles + 1));
+  blasthreads(1);
+  threadpoolrun(nt, [&](int) {
+    for (int c; (c = next.fetch_add(1)) <= ntiles;)
+      if (c == 0)
+        dgemv_("N", &n, &nobs, &sign, g, &n, v, &one, &unit, q.b.data() + 1, &one);
+      else
+        tileupdate(q, c - 1, g, nobs, sign, beta);
+  });
+  q.Fresh = false;
 }
 
 // The buffered observations into the tiles.
@@ -82,7 +85,9 @@ void normeqreset(int n) {
   q.Vp.assign(BlockObs, 0.);
   q.Gn.clear();
   q.Vn.clear();
-  q.Tile = std::min(n, MaxTile);
+  // At least four tiles a side when the order allows it, so that a few hundred parameters
+  // still give the threads work; the tiling follows the order alone, not the thread count.
+  q.Tile = std::min(n, std::clamp((n + 31) / 32 * 8, MinTile, MaxTile));
   q.NTiles = q.Tile > 0 ? (n + q.Tile - 1) / q.Tile : 0;
   q.Tiles.assign(static_cast<size_t>(q.NTiles) * (q.NTiles + 1) / 2 * q.Tile * q.Tile, 0.);
   q.Fresh = true;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "crystal/keys.h"
 #include "refine/calcplain.h"
 #include "sfcalc_model.h"
 
@@ -133,4 +135,84 @@ TEST(Calc, PassComparesTheModelOnceAndSeesChangesWhenRenewedOrClosed) {
   cm4.AtX(2, 1) -= 0.04f;
   cm4.Ai(2) *= 0.5f;
   agree("closed pass");
+}
+
+// The derivative pass sums the ordinary atoms eight at a time; an atom with a free-rotor place
+// of radius 0 (the same arithmetic, one more place) goes through the full loop. Both must give
+// the same A, B, Fc and derivatives bit for bit, also with a left-out operator, an empty atom
+// and a thermal factor that the full loop rejects.
+TEST(Calc, DerivativePassSumsOrdinaryAtomsAsTheFullLoop) {
+  struct Result {
+    float ac, bc, fc;
+    std::vector<float> da;
+  };
+  auto run = [](const sfmodel::Model& m, const sfmodel::RefRefl& r, bool rotor, int& err) {
+    cm4.AtX(1, 1) += 0.001f;  // the model changes between reflections
+    for (int i = 1; i <= cm4.NAtAll; ++i) {
+      cm4.AtParFirst(i) = KeyAtomFirst + 11 * (i - 1);
+      cm4.AtParCount(i) = rotor ? 11 : 10;
+      cm4.AdpExtra(i) = rotor ? 1 : 0;
+      cm4.AtRfree(i) = 0.f;
+    }
+    sfmodel::prepare(m, r.h);
+    klicer.LastCycle = 0;
+    refl.sumvfc2 = 0.f;
+    units.ErrFlag = 0;
+    std::fill(derivs.DA.begin(), derivs.DA.end(), 0.f);
+    int ipass = 1;
+    calc(ipass);
+    err = units.ErrFlag;
+    Result res{refl.ac, refl.bc, refl.fc, {}};
+    for (int i = 1; i <= cm4.NAtAll; ++i)
+      for (int k = 0; k < 10; ++k) res.da.push_back(derivs.DA[cm4.AtParFirst(i) + k]);
+    res.da.push_back(derivs.DA[1]);
+    for (int t = 1; t <= atomy.NAtFormula && atomy.RefOfAnom != 0; ++t)
+      for (int k : {6500 + t, 6520 + t}) res.da.push_back(derivs.DA[k]);
+    return res;
+  };
+  int compared = 0;
+  for (const auto& m : sfmodel::loadmodels())
+    for (int variant = 0; variant < 3; ++variant) {
+      // Stored inversion, implied inversion, and refined f', f'' (X-rays).
+      const bool implied = variant == 1, refined = variant == 2;
+      if ((implied && m.finv != 2) || (refined && m.radiation != 'x')) continue;
+      sfmodel::install(m, implied);
+      ASSERT_GE(cm4.NAtAll, 3);
+      symms.SiteOpList(implied ? 3 : 2, 2) = -1;
+      cm4.Ai(3) = 0.f;
+      atomy.RefOfAnom = refined ? 1 : 0;
+      for (int t = 1; t <= atomy.NAtFormula && refined; ++t) {
+        atomy.FPrime(t, 1) = atomy.FFra(t, 1);
+        atomy.FDoublePrime(t, 1) = atomy.FFia(t, 1);
+      }
+      for (size_t k = 0; k < m.refl.size() && k < 60; ++k) {
+        const auto& r = m.refl[k];
+        const float x = cm4.AtX(1, 1);
+        int e1 = 0, e2 = 0;
+        const Result plain = run(m, r, false, e1);
+        cm4.AtX(1, 1) = x;
+        const Result full = run(m, r, true, e2);
+        ASSERT_EQ(e1, 0);
+        ASSERT_EQ(e2, 0);
+        EXPECT_EQ(plain.ac, full.ac) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
+        EXPECT_EQ(plain.bc, full.bc) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
+        EXPECT_EQ(plain.fc, full.fc) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
+        EXPECT_EQ(plain.da, full.da) << m.symbol << " " << variant << " " << r.h[0] << r.h[1] << r.h[2];
+        if (refined) EXPECT_NE(plain.da.back(), 0.f) << m.symbol;
+        ++compared;
+      }
+      atomy.RefOfAnom = 0;
+    }
+  EXPECT_GT(compared, 300);
+  // A thermal factor above 1000 is reported by the full loop, whichever way the atom goes.
+  const auto models = sfmodel::loadmodels();
+  for (const auto& m : models) {
+    if (m.atoms.front().size() == 6) continue;
+    sfmodel::install(m, false);
+    for (int k = 1; k <= 6; ++k) cm4.Beta(k, 1) = -1.f;
+    int err = 0;
+    run(m, m.refl.back(), false, err);
+    EXPECT_NE(err, 0) << m.symbol;
+    break;
+  }
 }
