@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "contour/conlocatorinfo.h"
@@ -22,6 +23,7 @@
 #include "platform/baskeys.h"
 #include "platform/but.h"
 #include "platform/cross.h"
+#include "platform/fixedstrings.h"
 #include "platform/event.h"
 #include "platform/metrics.h"
 #include "platform/units.h"
@@ -84,21 +86,26 @@ double dotg(const float* u, const float* v) {
 
 // Runs f once ready() holds; till then a pointer move over the button column lets the
 // drawing's polls and the other waits go by.
-void when(bool (*ready)(), std::function<void()> f) {
-  static std::vector<std::pair<bool (*)(), std::function<void()>>> waiting;
-  waiting.emplace_back(ready, std::move(f));
+// A wait that never ends fails, and the script runs dry.
+void when(bool (*ready)(), std::function<void()> f, int tries = 0) {
+  static std::vector<std::tuple<bool (*)(), std::function<void()>, int>> waiting;
+  waiting.emplace_back(ready, std::move(f), tries);
   then([] {
-    auto [r, g] = waiting.back();
+    auto [r, g, n] = waiting.back();
     waiting.pop_back();
     if (r()) {
       g();
+      return;
+    }
+    if (n > 5000) {
+      ADD_FAILURE() << "the awaited state never came";
       return;
     }
     // A move to where the pointer is would be no event.
     static int side = 0;
     side = 1 - side;
     vorn::dllscriptpointer(vorn::worksp.XMaxGrWin + 10.f + 2.f * static_cast<float>(side), vorn::worksp.YMaxGrWin - 2.f);
-    when(r, g);
+    when(r, g, n + 1);
   });
 }
 // The check boxes of the top dialog, "*" after the one that is on.
@@ -598,3 +605,118 @@ TEST_F(PointerLoop, TenthClickedPointEndsTheDefinition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The point field k of "Define polyline" (global number) and its text.
+int pointfield(int k) {
+  std::string n = std::to_string(k);
+  if (n.size() < 2) n = " " + n;
+  return findedw(n + vorn::nty(k) + " point/atom");
+}
+std::string fieldtext(int g) { return std::string(vorn::usedpart(vorn::edwstringquest(g - vorn::edw.EdwFr + 1))); }
+
+// The Error boxes of the reader (on the console here) since the last call.
+int boxes() {
+  const std::string text = vorn::consolecapturestop();
+  vorn::consolecapturestart();
+  int n = 0;
+  for (std::size_t i = text.find("Error - "); i != std::string::npos; i = text.find("Error - ", i + 1)) ++n;
+  return n;
+}
+bool defining() { return vorn::quest.QuestLast == 2 && vorn::quest.QuestTitle(2) == "Define polyline"; }
+
+struct FieldCase {
+  const char* text;
+  const char* after;  // the field's text, the focus (same or next field) and the boxes
+};
+
+}  // namespace
+
+// Stored points are read again from their texts when the dialog opens; a typed text that
+// cannot be read is cleared when its field is left, and the field has the focus again; Ok
+// with such a text in the focused field leaves the dialog open.
+TEST_F(PointerLoop, DefinePolylineChecksEachFieldWhenLeft) {
+  curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+  static const FieldCase cases[] = {
+      {"0.1 abc 0", "[] same 0"},  // a number that is none: no box
+      {"Qq1", "[] same 1"},        // no such atom
+      {"O1#s7", "[] same 1"},      // no such symmetry operator
+      {"1/2 1/4", "[1/2 1/4] next 0"},  // fractions, the third coordinate 0
+      {"o2", "[o2] next 0"},            // an atom in any case
+  };
+  static std::size_t c = 0;
+  static int focus = 0;
+  c = 0;
+  static std::function<void()> step;
+  step = [] {
+    focus = vorn::quest.QuestEdwFocus;
+    if (c == sizeof(cases) / sizeof(cases[0])) {
+      // Ok with an unreadable text in the focused field: the dialog stays, the field empty.
+      type("Qq1");
+      key(vorn::KeyEnter);
+      when(defining, [] {
+        seen.push_back("[" + fieldtext(focus) + "] " + (vorn::quest.QuestEdwFocus == focus ? "same " : "other ") +
+                       std::to_string(boxes()));
+        key(vorn::KeyEnter);
+        when([] { return plotting("%Continue"); }, [] {
+          seen.push_back(std::to_string(vorn::concurv.NCurvePoints));
+          pressbutton("%Continue");
+          when([] { return plotting("%Return"); }, [] { pressbutton("%Return"); });
+        });
+      });
+      return;
+    }
+    type(cases[c].text);
+    key(vorn::KeyTab);
+    when(defining, [] {
+      const int now = vorn::quest.QuestEdwFocus;
+      seen.push_back("[" + fieldtext(focus) + "] " +
+                     (now == focus ? "same " : now == focus + 1 ? "next " : "other ") + std::to_string(boxes()));
+      ++c;
+      step();
+    });
+  };
+  withmap([] {
+    // Two stored points: an atom image placed elsewhere before, and an atom that is gone.
+    vorn::Concurv& k = vorn::concurv;
+    k.NCurvePoints = 2;
+    k.CurveKind = 2;
+    k.CurveText(1) = vorn::tofield("O1#s-1", 80);
+    k.CurveText(2) = vorn::tofield("Qq1", 80);
+    const float stale[2][3] = {{0.9f, 0.9f, 0.9f}, {0.3f, 0.4f, 0.f}};
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 3; ++j) k.CurveX(j, i) = stale[i - 1][j - 1];
+    boxes();
+    pressbutton("Cur%ves");
+    when(defining, [] {
+      seen.push_back(std::to_string(boxes()) + " [" + fieldtext(pointfield(1)) + "] [" + fieldtext(pointfield(2)) +
+                     "] " + std::to_string(vorn::quest.QuestEdwFocus == pointfield(1)));
+      // Both stored texts pass on.
+      key(vorn::KeyTab);
+      key(vorn::KeyTab);
+      when(defining, [] {
+        seen.push_back(std::to_string(boxes()) + " " + std::to_string(vorn::quest.QuestEdwFocus == pointfield(3)));
+        step();
+      });
+    });
+  });
+  std::string all;
+  for (const std::string& t : seen) all += t + "\n";
+  ASSERT_EQ(seen.size(), 9u) << all << console();
+  // The atom that is gone: its Error box, its text dropped, the point's numbers shown.
+  EXPECT_EQ(seen[0], "1 [O1#s-1] [0.3 0.4 0] 1");
+  EXPECT_EQ(seen[1], "0 1");
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(seen[2 + i], cases[i].after) << cases[i].text;
+  EXPECT_EQ(seen[7], "[] same 1");
+  EXPECT_EQ(seen[8], "4");
+  // The points: O1 turned by the centre of symmetry, the numbers, O2.
+  const vorn::Concurv& k = vorn::concurv;
+  ASSERT_EQ(k.NCurvePoints, 4);
+  const char* texts[4] = {"O1#s-1", "", "", "O2"};
+  const float want[4][3] = {{-0.25f, -0.125f, -0.375f}, {0.3f, 0.4f, 0.f}, {0.5f, 0.25f, 0.f}, {0.1f, 0.3f, 0.2f}};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(vorn::usedpart(k.CurveText(i)), texts[i - 1]) << i;
+    for (int j = 1; j <= 3; ++j) EXPECT_NEAR(k.CurveX(j, i), want[i - 1][j - 1], 1e-4f) << i << " " << j;
+  }
+}
