@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "contour/concurve.h"
 #include "contour/conlocatorinfo.h"
 #include "contour/contour.h"
 #include "contour/conrightbuttons.h"
@@ -24,6 +25,8 @@
 #include "platform/but.h"
 #include "platform/cross.h"
 #include "platform/fixedstrings.h"
+#include "platform/kit/kitprintoptions.h"
+#include "platform/printers_scratch.h"
 #include "platform/event.h"
 #include "platform/metrics.h"
 #include "platform/units.h"
@@ -719,4 +722,204 @@ TEST_F(PointerLoop, DefinePolylineChecksEachFieldWhenLeft) {
     EXPECT_EQ(vorn::usedpart(k.CurveText(i)), texts[i - 1]) << i;
     for (int j = 1; j <= 3; ++j) EXPECT_NEAR(k.CurveX(j, i), want[i - 1][j - 1], 1e-4f) << i << " " << j;
   }
+}
+
+namespace {
+
+// The texts of the fields of the top dialog, one "|" after each.
+std::string fields() {
+  std::string s;
+  for (int i = vorn::edw.EdwFr; i <= vorn::edw.EdwMax; ++i) s += fieldtext(i) + "|";
+  return s;
+}
+// Replaces the text of the focused field.
+void retype(const char* text) {
+  key(vorn::KeyEnd);
+  for (int i = 0; i < 30; ++i) key(vorn::KeyBackspace);
+  type(text);
+}
+std::string limits() {
+  std::ostringstream s;
+  s << vorn::worksp.YoMin << " " << vorn::worksp.YoMax;
+  return s.str();
+}
+bool dialogopen() { return vorn::quest.QuestLast == 2; }
+void rightclick() {
+  const float x = 0.5f * (vorn::worksp.XMinGrWin + vorn::worksp.XMaxGrWin);
+  const float y = 0.5f * (vorn::worksp.YMinGrWin + vorn::worksp.YMaxGrWin);
+  vorn::dllscriptpointer(x, y);
+  vorn::dllscriptpress(x, y, 3);
+  vorn::dllscriptrelease(x, y, 3);
+}
+std::string errlabel() {
+  return std::string(vorn::usedpart(vorn::but.ButtonText(vorn::but.ButtonFr + vorn::conquest.CurveButton(3) - 1)));
+}
+// The window has an "%Err ON" of its own, closed during the plots.
+void pressglobal(int g) { click(vorn::but.ButtonXMin(g), vorn::but.ButtonXMax(g), vorn::but.ButtonYMin(g), vorn::but.ButtonYMax(g)); }
+printerstest::StubPrinters* printers = nullptr;
+float pot0 = 0.f;
+
+}  // namespace
+
+// The limits dialogs of both views: their fields hold the limits shown, Ok takes the typed
+// values, Esc keeps the old ones; the printed copy goes to the printer once and the next
+// redraw is on the screen only; the menu of the potential view acts as the column's buttons,
+// and the error curve is refused without the refinement's covariances.
+TEST_F(PointerLoop, LimitsDialogsPrintAndThePotentialMenu) {
+  // D = 1 + 80 x + 5 y, the map's largest value 1000.
+  curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+  printerstest::StubPrinters stub;
+  printers = &stub;
+  vorn::kitsetprinterdialog([](std::string& printer) {
+    printer = "p2";
+    return true;
+  });
+  const std::string install = std::string(vorn::usedpart(vorn::worksp.InstallDir));
+  vorn::concurv.NCurvePoints = 0;
+  withmap([] {
+    vorn::pdf.Temperature = 300.f;
+    vorn::worksp.PrintStyle = 10;
+    vorn::worksp.PrinterChosen = false;
+    // The printer options are kept in the scratch directory.
+    vorn::worksp.InstallDir = vorn::worksp.TmpDir;
+    pressbutton("Cur%ves");
+    when(defining, [] {
+      key('F', vorn::DllAlt);
+      type("0 0 0");
+      key(vorn::KeyTab);
+      type("0.5 0 0");
+      key(vorn::KeyEnter);
+      when([] { return plotting("%Continue"); }, [] {
+        seen.push_back(limits());
+        pressbutton("%y Scale");
+        when(dialogopen, [] {
+          seen.push_back(vorn::quest.QuestTitle(2) + ": " + fields());
+          key(vorn::KeyEsc);
+          when([] { return plotting("%Continue"); }, [] {
+            seen.push_back(limits());
+            pressbutton("%y Scale");
+            when(dialogopen, [] {
+              retype("10");
+              key(vorn::KeyTab);
+              retype("500");
+              key(vorn::KeyEnter);
+              when([] { return plotting("%Continue"); }, [] {
+                seen.push_back(limits());
+                // Printed: the page on the printer, the screen as it was.
+                const widgettest::Canvas before = widgettest::snap();
+                const int white = vorn::colors.ColorWhite;
+                pressbutton("%Print");
+                when([] { return plotting("%Continue"); }, [before, white] {
+                  const std::string args = printers->lpargs();
+                  seen.push_back(args.substr(0, args.find('\n', 3) + 1) + " " +
+                                 printers->lpfile().substr(0, 10) + " " + std::to_string(vorn::commhc.HardCopy) + " " +
+                                 std::to_string(vorn::colors.ColorWhite == white) + " " +
+                                 std::to_string(widgettest::snap().px == before.px));
+                  printers->put("lp.args", "");
+                  pressbutton("%y Scale");
+                  when(dialogopen, [] {
+                    retype("0");
+                    key(vorn::KeyEnter);
+                    when([] { return plotting("%Continue"); }, [] {
+                      seen.push_back(limits() + " [" + printers->lpargs() + "]");
+                      // The error curve needs a map kind with them.
+                      vorn::zaklc.MapKind = 2;
+                      pressbutton("%Continue");
+                      when([] { return plotting("%Return"); }, [] {
+                        pot0 = vorn::curvprof.CurvPot(1, 1);
+                        seen.push_back(limits());
+                        // The menu left without a choice: nothing.
+                        rightclick();
+                        key(vorn::KeyEsc);
+                        when([] { return true; }, [] {
+                          when([] { return plotting("%Return"); }, [] {
+                            rightclick();
+                            type("y");
+                            when([] { return true; }, [] {
+                              when(dialogopen, [] {
+                                seen.push_back(vorn::quest.QuestTitle(2) + ": " + fields());
+                                key(vorn::KeyEsc);
+                                when([] { return plotting("%Return"); }, [] {
+                                  std::ostringstream s;
+                                  s << limits() << " " << vorn::pdf.Temperature;
+                                  seen.push_back(s.str());
+                                  pressbutton("%y Scale");
+                                  when(dialogopen, [] {
+                                    retype("0 50");
+                                    key(vorn::KeyTab);
+                                    retype("600");
+                                    key(vorn::KeyEnter);
+                                    when([] { return plotting("%Return"); }, [] {
+                                      std::ostringstream s;
+                                      s << limits() << " " << vorn::pdf.Temperature << " "
+                                        << vorn::curvprof.CurvPot(1, 1) / pot0;
+                                      seen.push_back(s.str());
+                                      rightclick();
+                                      type("d");
+                                      when([] { return true; }, [] {
+                                        when([] { return derlabel() == "%Der OFF"; }, [] {
+                                          seen.push_back(menu());
+                                          // No covariances: refused, nothing changes.
+                                          pressglobal(vorn::but.ButtonFr + vorn::conquest.CurveButton(3) - 1);
+                                          when([] { return plotting("%Return"); }, [] {
+                                            seen.push_back(errlabel() + " " + menu() + " " + std::to_string(boxes()));
+                                            rightclick();
+                                            type("e");
+                                            when([] { return true; }, [] {
+                                              when([] { return plotting("%Return"); }, [] {
+                                                seen.push_back(errlabel() + " " + menu() + " " + std::to_string(boxes()));
+                                                pressbutton("%Return");
+                                              });
+                                            });
+                                          });
+                                        });
+                                      });
+                                    });
+                                  });
+                                });
+                              });
+                            });
+                          });
+                        });
+                      });
+                    });
+                  });
+                });
+              });
+            });
+          });
+        });
+      });
+    });
+  });
+  vorn::worksp.InstallDir = vorn::tofield(install, 256);
+  vorn::worksp.PrinterChosen = false;
+  vorn::kitsetprinterdialog(nullptr);
+  printers = nullptr;
+  std::string all;
+  for (const std::string& t : seen) all += t + "\n";
+  ASSERT_EQ(seen.size(), 13u) << all << console();
+  // The density view: the map's range.
+  EXPECT_EQ(seen[0], "0 1000");
+  EXPECT_EQ(seen[1], "Limits for the density curve: 0|1000|");
+  EXPECT_EQ(seen[2], "0 1000");
+  EXPECT_EQ(seen[3], "10 500");
+  EXPECT_EQ(seen[4], "-d\np2\n %!PS-Adobe 0 1 1");
+  EXPECT_EQ(seen[5], "0 500 []");
+  // The potential view: 0 .. 100 meV (25.85 ln(1000) is more).
+  EXPECT_EQ(seen[6], "0 100");
+  EXPECT_EQ(seen[7], "Limits for potential curve: 0 100|300|");
+  EXPECT_EQ(seen[8], "0 100 300");
+  // Twice the temperature, twice the potential.
+  EXPECT_EQ(seen[9], "0 50 600 2");
+  const std::string der = "Change %y limits|Remove %derivation curve|Draw %error curve|";
+  EXPECT_EQ(seen[10], der);
+  // Each refusal with the reader's Error box.
+  EXPECT_EQ(seen[11], "%Err ON " + der + " 1");
+  EXPECT_EQ(seen[12], "%Err ON " + der + " 1");
+  EXPECT_EQ(menu(), "Change %y limits|Draw %derivation curve|Draw %error curve|");
+  EXPECT_STREQ(vorn::conbuttonlabel(1), "%Quit");
+  EXPECT_FLOAT_EQ(vorn::pdf.Temperature, 600.f);
+  // The potential at the first point: kT ln(1000 / 1) at 300 K, doubled.
+  EXPECT_NEAR(pot0, 300. * 0.0861703 * std::log(1000.), 1e-2);
 }
