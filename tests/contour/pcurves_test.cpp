@@ -923,3 +923,94 @@ TEST_F(PointerLoop, LimitsDialogsPrintAndThePotentialMenu) {
   // The potential at the first point: kT ln(1000 / 1) at 300 K, doubled.
   EXPECT_NEAR(pot0, 300. * 0.0861703 * std::log(1000.), 1e-2);
 }
+
+// The error curve drawn through the Monte-Carlo draws: with no refined parameter and no item
+// of the list every draw gives 0, so the density's uncertainty is the density itself and that
+// of the potential kT; the ASCII picture holds the potential and then the error curve.
+TEST_F(PointerLoop, ErrorCurveThroughTheDraws) {
+  curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+  // .m85: no equations, the row of the refined scale; no atom parameter refined.
+  {
+    std::ofstream f(dir_ / "v.m85", std::ios::binary);
+    const int32_t n = 4, zero = 0;
+    const float variance = 1e-4f;
+    for (const void* d : {static_cast<const void*>(&zero), static_cast<const void*>(&variance)}) {
+      f.write(reinterpret_cast<const char*>(&n), 4);
+      f.write(static_cast<const char*>(d), 4);
+      f.write(reinterpret_cast<const char*>(&n), 4);
+    }
+  }
+  vorn::concurv.NCurvePoints = 0;
+  fs::remove(dir_ / "v0.asc");
+  static std::string title;
+  title.clear();
+  withmap([] {
+    vorn::pdf.Temperature = 300.f;
+    vorn::pdf.NItems = 0;
+    pressbutton("Cur%ves");
+    when(defining, [] {
+      key('F', vorn::DllAlt);
+      type("0.1 0.2 0");
+      key(vorn::KeyTab);
+      type("0.7 0.2 0");
+      key(vorn::KeyEnter);
+      when([] { return plotting("%Continue"); }, [] {
+        vorn::zaklc.MapKind = 2;
+        pressbutton("%Continue");
+        when([] { return plotting("%Return"); }, [] {
+          pressglobal(vorn::but.ButtonFr + vorn::conquest.CurveButton(3) - 1);
+          when(dialogopen, [] {
+            title = vorn::quest.QuestTitle(2);
+            key(vorn::KeyEnter);
+            when([] { return errlabel() == "%Err OFF" && plotting("%Return"); }, [] {
+              seen.push_back(menu());
+              pressbutton("%Save");
+              when(dialogopen, [] {
+                key('I', vorn::DllAlt);
+                key(vorn::KeyEnter);
+                when([] { return plotting("%Return"); }, [] {
+                  seen.push_back(std::string(vorn::usedpart(vorn::commhc.HcFileName)));
+                  pressglobal(vorn::but.ButtonFr + vorn::conquest.CurveButton(3) - 1);
+                  when([] { return errlabel() == "%Err ON" && plotting("%Return"); }, [] {
+                    seen.push_back(menu());
+                    pressbutton("%Return");
+                  });
+                });
+              });
+            });
+          });
+        });
+      });
+    });
+  });
+  std::string all;
+  for (const std::string& t : seen) all += t + "\n";
+  ASSERT_EQ(seen.size(), 3u) << all << console();
+  EXPECT_EQ(title, "Parameters for Monte Carlo calculation");
+  EXPECT_EQ(seen[0], "Change %y limits|Draw %derivation curve|Remove %error curve|");
+  EXPECT_EQ(seen[1], "v0.asc");
+  EXPECT_EQ(seen[2], "Change %y limits|Draw %derivation curve|Draw %error curve|");
+  const double kt = 300. * 0.0861703;
+  const std::vector<std::string> got = linesof(slurp(dir_ / "v0.asc"));
+  ASSERT_EQ(got.size(), 3u + 2u * 101u + 2u);
+  EXPECT_EQ(got[0].substr(0, 17), "# potential curve");
+  // Each curve as the plotting service writes it: its 101 x, then its 101 y, two a line.
+  std::vector<double> pot, err;
+  for (int l = 0; l < 202; ++l) {
+    std::istringstream words(got[3 + l]);
+    double v = 0.;
+    while (words >> v) (l < 101 ? pot : err).push_back(v);
+  }
+  ASSERT_EQ(pot.size(), 202u);
+  ASSERT_EQ(err.size(), 202u);
+  // The potential kT ln(1000 / D), D = 1 + 80 x + 5 y along x from 0.1 to 0.7 at y 0.2 (the
+  // length 3.06 A of 0.6 a), then kT at the same x.
+  for (int j = 0; j < 101; ++j) {
+    const double d = 1. + 80. * (0.1 + 0.006 * j) + 5. * 0.2;
+    EXPECT_NEAR(pot[j], 0.0306 * j, 1e-3) << j;
+    EXPECT_NEAR(pot[101 + j], kt * std::log(1000. / d), 1e-2) << j;
+    EXPECT_NEAR(err[j], pot[j], 1e-6) << j;
+    EXPECT_NEAR(err[101 + j], kt, 1e-3) << j;
+  }
+  EXPECT_EQ(got[3 + 202], "# end of curve");
+}
