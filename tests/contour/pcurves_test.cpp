@@ -1014,3 +1014,48 @@ TEST_F(PointerLoop, ErrorCurveThroughTheDraws) {
   }
   EXPECT_EQ(got[3 + 202], "# end of curve");
 }
+
+// The typed texts are read in the kind they were typed in and shown in the other: local
+// coordinates are Cartesian in the plane of the section, so |(0.5, 0.25, 0)| in the cell
+// 5.1 6.2 7.3 81 95 102 is sqrt(26.01/4 + 38.44/16 + 2 (5.1/2) (6.2/4) cos 102) = 2.6947 A.
+TEST_F(PointerLoop, DefinePolylineShowsTheTextsInTheOtherKind) {
+  curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+  vorn::concurv.NCurvePoints = 0;
+  withmap([] {
+    pressbutton("Cur%ves");
+    when(defining, [] {
+      key('F', vorn::DllAlt);
+      type("0.5 0.25 0");
+      key(vorn::KeyTab);
+      type("0 0 0");
+      key('L', vorn::DllAlt);
+      when(defining, [] {
+        seen.push_back(fieldtext(pointfield(1)) + "|" + fieldtext(pointfield(2)) + "|" + fieldtext(pointfield(3)));
+        key('F', vorn::DllAlt);
+        when(defining, [] {
+          seen.push_back(fieldtext(pointfield(1)) + "|" + fieldtext(pointfield(2)) + "|" + fieldtext(pointfield(3)));
+          key(vorn::KeyEsc);
+        });
+      });
+    });
+  });
+  ASSERT_EQ(seen.size(), 2u) << console();
+  std::istringstream local(seen[0]);
+  double x = 0., y = 0.;
+  std::string rest;
+  local >> x >> y;
+  std::getline(local, rest);
+  EXPECT_NEAR(std::hypot(x, y), 2.6947, 2e-4) << seen[0];
+  EXPECT_EQ(rest, "|0 0|") << seen[0];
+  // Back from the four decimals of the local form.
+  std::istringstream frac(seen[1]);
+  double f1 = 0., f2 = 0.;
+  frac >> f1 >> f2;
+  std::getline(frac, rest);
+  EXPECT_NEAR(f1, 0.5, 1e-4) << seen[1];
+  EXPECT_NEAR(f2, 0.25, 1e-4) << seen[1];
+  EXPECT_EQ(rest, " 0|0 0 0|") << seen[1];
+  // Esc keeps the points read.
+  EXPECT_EQ(vorn::concurv.NCurvePoints, 2);
+  EXPECT_EQ(vorn::concurv.CurveKind, 2);
+}
