@@ -955,6 +955,11 @@ TEST_F(PointerLoop, ErrorCurveThroughTheDraws) {
       type("0.7 0.2 0");
       key(vorn::KeyEnter);
       when([] { return plotting("%Continue"); }, [] {
+        // The window's own buttons are closed in the plots, its "Cur%ves" too.
+        std::string states;
+        for (int k = vorn::ConNewMap; k <= 19; ++k)
+          if (vorn::conquest.Present(k) != 0) states += std::to_string(vorn::buttonstatequest(k));
+        seen.push_back(states);
         vorn::zaklc.MapKind = 2;
         pressbutton("%Continue");
         when([] { return plotting("%Return"); }, [] {
@@ -985,11 +990,12 @@ TEST_F(PointerLoop, ErrorCurveThroughTheDraws) {
   });
   std::string all;
   for (const std::string& t : seen) all += t + "\n";
-  ASSERT_EQ(seen.size(), 3u) << all << console();
+  ASSERT_EQ(seen.size(), 4u) << all << console();
+  EXPECT_EQ(seen[0], std::string(14, '4'));
   EXPECT_EQ(title, "Parameters for Monte Carlo calculation");
-  EXPECT_EQ(seen[0], "Change %y limits|Draw %derivation curve|Remove %error curve|");
-  EXPECT_EQ(seen[1], "v0.asc");
-  EXPECT_EQ(seen[2], "Change %y limits|Draw %derivation curve|Draw %error curve|");
+  EXPECT_EQ(seen[1], "Change %y limits|Draw %derivation curve|Remove %error curve|");
+  EXPECT_EQ(seen[2], "v0.asc");
+  EXPECT_EQ(seen[3], "Change %y limits|Draw %derivation curve|Draw %error curve|");
   const double kt = 300. * 0.0861703;
   const std::vector<std::string> got = linesof(slurp(dir_ / "v0.asc"));
   ASSERT_EQ(got.size(), 3u + 2u * 101u + 2u);
