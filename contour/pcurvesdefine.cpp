@@ -22,6 +22,7 @@
 #include "toolkit/fequestedw.h"
 #include "toolkit/fequestevent.h"
 #include "toolkit/feoutstunder.h"
+#include "toolkit/quest.h"
 #include "platform/but.h"
 
 namespace vorn {
@@ -80,7 +81,7 @@ int pcurvesdefine() {
     std::string number;
     recwrite("(i2)", {i}, number);
     label.replace(0, 4, number + nty(i));
-    fequestedwmake(id, 5.f, i + 2, 10.f + w, i + 2, label, "L", 100.f, defsize.EdwYd, 0);
+    fequestedwmake(id, 5.f, i + 2, 10.f + w, i + 2, label, "L", 100.f, defsize.EdwYd, 1);
     field[i - 1] = edw.EdwLastMade;
   }
   // Points from atoms are placed anew, the map may have changed.
@@ -124,6 +125,32 @@ int pcurvesdefine() {
       event.EventType = 2;
       event.EventNumber = bad;
       event.EventNumberAbs = edw.EdwFr + bad - 1;
+      continue;
+    }
+    if (type == 2) {
+      // A point field left: a text that cannot be read is cleared and gets the focus again.
+      int i = 0;
+      for (int k = 1; k <= ConMaxCurvePoints; ++k)
+        if (field[k - 1] == number) i = k;
+      if (i == 0) {
+        nebylosetren();
+        continue;
+      }
+      int ierr = 0;
+      consetpointcurve(edwstringquest(number), i, ierr);
+      int to = 0;
+      if (ierr != 0) {
+        fequeststringedwopen(number, "");
+        to = number;
+      } else if (event.EventType != 1 && event.EventType != 3) {
+        // A key (Tab) has moved the focus already; a press of a button or a box goes on.
+        to = quest.QuestEdwFocus - edw.EdwFr + 1;
+      }
+      if (to > 0) {
+        event.EventType = 2;
+        event.EventNumber = to;
+        event.EventNumberAbs = edw.EdwFr + to - 1;
+      }
       continue;
     }
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;

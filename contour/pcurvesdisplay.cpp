@@ -201,12 +201,14 @@ void pcurvesdisplay() {
   commhc.HardCopy = 0;
   draw(v);
   const int yscale = conquest.CurveButton(1), der = conquest.CurveButton(2), errb = conquest.CurveButton(3);
-  int pressed = 0;
+  int pressed = 0, flag = 0;
   for (;;) {
     release(pressed);
     pressed = 0;
     int id = conquest.Dialog, ich = 0;
-    fequestevent(id, 1, ich);
+    // The first wait starts afresh: the press that opened the plots is not theirs.
+    fequestevent(id, flag, ich);
+    flag = 1;
     int type = event.CheckType, number = event.CheckNumber;
     if (type == 0) break;
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;

@@ -9,8 +9,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "contour/concurve.h"
 #include "contour/conlocatorinfo.h"
 #include "contour/contour.h"
 #include "contour/conrightbuttons.h"
@@ -22,6 +24,9 @@
 #include "platform/baskeys.h"
 #include "platform/but.h"
 #include "platform/cross.h"
+#include "platform/fixedstrings.h"
+#include "platform/kit/kitprintoptions.h"
+#include "platform/printers_scratch.h"
 #include "platform/event.h"
 #include "platform/metrics.h"
 #include "platform/units.h"
@@ -84,21 +89,26 @@ double dotg(const float* u, const float* v) {
 
 // Runs f once ready() holds; till then a pointer move over the button column lets the
 // drawing's polls and the other waits go by.
-void when(bool (*ready)(), std::function<void()> f) {
-  static std::vector<std::pair<bool (*)(), std::function<void()>>> waiting;
-  waiting.emplace_back(ready, std::move(f));
+// A wait that never ends fails, and the script runs dry.
+void when(bool (*ready)(), std::function<void()> f, int tries = 0) {
+  static std::vector<std::tuple<bool (*)(), std::function<void()>, int>> waiting;
+  waiting.emplace_back(ready, std::move(f), tries);
   then([] {
-    auto [r, g] = waiting.back();
+    auto [r, g, n] = waiting.back();
     waiting.pop_back();
     if (r()) {
       g();
+      return;
+    }
+    if (n > 5000) {
+      ADD_FAILURE() << "the awaited state never came";
       return;
     }
     // A move to where the pointer is would be no event.
     static int side = 0;
     side = 1 - side;
     vorn::dllscriptpointer(vorn::worksp.XMaxGrWin + 10.f + 2.f * static_cast<float>(side), vorn::worksp.YMaxGrWin - 2.f);
-    when(r, g);
+    when(r, g, n + 1);
   });
 }
 // The check boxes of the top dialog, "*" after the one that is on.
@@ -598,3 +608,460 @@ TEST_F(PointerLoop, TenthClickedPointEndsTheDefinition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The point field k of "Define polyline" (global number) and its text.
+int pointfield(int k) {
+  std::string n = std::to_string(k);
+  if (n.size() < 2) n = " " + n;
+  return findedw(n + vorn::nty(k) + " point/atom");
+}
+std::string fieldtext(int g) { return std::string(vorn::usedpart(vorn::edwstringquest(g - vorn::edw.EdwFr + 1))); }
+
+// The Error boxes of the reader (on the console here) since the last call.
+int boxes() {
+  const std::string text = vorn::consolecapturestop();
+  vorn::consolecapturestart();
+  int n = 0;
+  for (std::size_t i = text.find("Error - "); i != std::string::npos; i = text.find("Error - ", i + 1)) ++n;
+  return n;
+}
+bool defining() { return vorn::quest.QuestLast == 2 && vorn::quest.QuestTitle(2) == "Define polyline"; }
+
+struct FieldCase {
+  const char* text;
+  const char* after;  // the field's text, the focus (same or next field) and the boxes
+};
+
+}  // namespace
+
+// Stored points are read again from their texts when the dialog opens; a typed text that
+// cannot be read is cleared when its field is left, and the field has the focus again; Ok
+// with such a text in the focused field leaves the dialog open.
+TEST_F(PointerLoop, DefinePolylineChecksEachFieldWhenLeft) {
+  curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+  static const FieldCase cases[] = {
+      {"0.1 abc 0", "[] same 0"},  // a number that is none: no box
+      {"Qq1", "[] same 1"},        // no such atom
+      {"O1#s7", "[] same 1"},      // no such symmetry operator
+      {"1/2 1/4", "[1/2 1/4] next 0"},  // fractions, the third coordinate 0
+      {"o2", "[o2] next 0"},            // an atom in any case
+  };
+  static std::size_t c = 0;
+  static int focus = 0;
+  c = 0;
+  static std::function<void()> step;
+  step = [] {
+    focus = vorn::quest.QuestEdwFocus;
+    if (c == sizeof(cases) / sizeof(cases[0])) {
+      // Ok with an unreadable text in the focused field: the dialog stays, the field empty.
+      type("Qq1");
+      key(vorn::KeyEnter);
+      when(defining, [] {
+        seen.push_back("[" + fieldtext(focus) + "] " + (vorn::quest.QuestEdwFocus == focus ? "same " : "other ") +
+                       std::to_string(boxes()));
+        key(vorn::KeyEnter);
+        when([] { return plotting("%Continue"); }, [] {
+          seen.push_back(std::to_string(vorn::concurv.NCurvePoints));
+          pressbutton("%Continue");
+          when([] { return plotting("%Return"); }, [] { pressbutton("%Return"); });
+        });
+      });
+      return;
+    }
+    type(cases[c].text);
+    key(vorn::KeyTab);
+    when(defining, [] {
+      const int now = vorn::quest.QuestEdwFocus;
+      seen.push_back("[" + fieldtext(focus) + "] " +
+                     (now == focus ? "same " : now == focus + 1 ? "next " : "other ") + std::to_string(boxes()));
+      ++c;
+      step();
+    });
+  };
+  withmap([] {
+    // Two stored points: an atom image placed elsewhere before, and an atom that is gone.
+    vorn::Concurv& k = vorn::concurv;
+    k.NCurvePoints = 2;
+    k.CurveKind = 2;
+    k.CurveText(1) = vorn::tofield("O1#s-1", 80);
+    k.CurveText(2) = vorn::tofield("Qq1", 80);
+    const float stale[2][3] = {{0.9f, 0.9f, 0.9f}, {0.3f, 0.4f, 0.f}};
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 3; ++j) k.CurveX(j, i) = stale[i - 1][j - 1];
+    boxes();
+    pressbutton("Cur%ves");
+    when(defining, [] {
+      seen.push_back(std::to_string(boxes()) + " [" + fieldtext(pointfield(1)) + "] [" + fieldtext(pointfield(2)) +
+                     "] " + std::to_string(vorn::quest.QuestEdwFocus == pointfield(1)));
+      // Both stored texts pass on.
+      key(vorn::KeyTab);
+      key(vorn::KeyTab);
+      when(defining, [] {
+        seen.push_back(std::to_string(boxes()) + " " + std::to_string(vorn::quest.QuestEdwFocus == pointfield(3)));
+        step();
+      });
+    });
+  });
+  std::string all;
+  for (const std::string& t : seen) all += t + "\n";
+  ASSERT_EQ(seen.size(), 9u) << all << console();
+  // The atom that is gone: its Error box, its text dropped, the point's numbers shown.
+  EXPECT_EQ(seen[0], "1 [O1#s-1] [0.3 0.4 0] 1");
+  EXPECT_EQ(seen[1], "0 1");
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(seen[2 + i], cases[i].after) << cases[i].text;
+  EXPECT_EQ(seen[7], "[] same 1");
+  EXPECT_EQ(seen[8], "4");
+  // The points: O1 turned by the centre of symmetry, the numbers, O2.
+  const vorn::Concurv& k = vorn::concurv;
+  ASSERT_EQ(k.NCurvePoints, 4);
+  const char* texts[4] = {"O1#s-1", "", "", "O2"};
+  const float want[4][3] = {{-0.25f, -0.125f, -0.375f}, {0.3f, 0.4f, 0.f}, {0.5f, 0.25f, 0.f}, {0.1f, 0.3f, 0.2f}};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(vorn::usedpart(k.CurveText(i)), texts[i - 1]) << i;
+    for (int j = 1; j <= 3; ++j) EXPECT_NEAR(k.CurveX(j, i), want[i - 1][j - 1], 1e-4f) << i << " " << j;
+  }
+}
+
+namespace {
+
+// The texts of the fields of the top dialog, one "|" after each.
+std::string fields() {
+  std::string s;
+  for (int i = vorn::edw.EdwFr; i <= vorn::edw.EdwMax; ++i) s += fieldtext(i) + "|";
+  return s;
+}
+// Replaces the text of the focused field.
+void retype(const char* text) {
+  key(vorn::KeyEnd);
+  for (int i = 0; i < 30; ++i) key(vorn::KeyBackspace);
+  type(text);
+}
+std::string limits() {
+  std::ostringstream s;
+  s << vorn::worksp.YoMin << " " << vorn::worksp.YoMax;
+  return s.str();
+}
+bool dialogopen() { return vorn::quest.QuestLast == 2; }
+void rightclick() {
+  const float x = 0.5f * (vorn::worksp.XMinGrWin + vorn::worksp.XMaxGrWin);
+  const float y = 0.5f * (vorn::worksp.YMinGrWin + vorn::worksp.YMaxGrWin);
+  vorn::dllscriptpointer(x, y);
+  vorn::dllscriptpress(x, y, 3);
+  vorn::dllscriptrelease(x, y, 3);
+}
+std::string errlabel() {
+  return std::string(vorn::usedpart(vorn::but.ButtonText(vorn::but.ButtonFr + vorn::conquest.CurveButton(3) - 1)));
+}
+// The window has an "%Err ON" of its own, closed during the plots.
+void pressglobal(int g) { click(vorn::but.ButtonXMin(g), vorn::but.ButtonXMax(g), vorn::but.ButtonYMin(g), vorn::but.ButtonYMax(g)); }
+printerstest::StubPrinters* printers = nullptr;
+float pot0 = 0.f;
+
+}  // namespace
+
+// The limits dialogs of both views: their fields hold the limits shown, Ok takes the typed
+// values, Esc keeps the old ones; the printed copy goes to the printer once and the next
+// redraw is on the screen only; the menu of the potential view acts as the column's buttons,
+// and the error curve is refused without the refinement's covariances.
+TEST_F(PointerLoop, LimitsDialogsPrintAndThePotentialMenu) {
+  // D = 1 + 80 x + 5 y, the map's largest value 1000.
+  curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+  printerstest::StubPrinters stub;
+  printers = &stub;
+  vorn::kitsetprinterdialog([](std::string& printer) {
+    printer = "p2";
+    return true;
+  });
+  const std::string install = std::string(vorn::usedpart(vorn::worksp.InstallDir));
+  vorn::concurv.NCurvePoints = 0;
+  withmap([] {
+    vorn::pdf.Temperature = 300.f;
+    vorn::worksp.PrintStyle = 10;
+    vorn::worksp.PrinterChosen = false;
+    // The printer options are kept in the scratch directory.
+    vorn::worksp.InstallDir = vorn::worksp.TmpDir;
+    pressbutton("Cur%ves");
+    when(defining, [] {
+      key('F', vorn::DllAlt);
+      type("0 0 0");
+      key(vorn::KeyTab);
+      type("0.5 0 0");
+      key(vorn::KeyEnter);
+      when([] { return plotting("%Continue"); }, [] {
+        seen.push_back(limits());
+        pressbutton("%y Scale");
+        when(dialogopen, [] {
+          seen.push_back(vorn::quest.QuestTitle(2) + ": " + fields());
+          key(vorn::KeyEsc);
+          when([] { return plotting("%Continue"); }, [] {
+            seen.push_back(limits());
+            pressbutton("%y Scale");
+            when(dialogopen, [] {
+              retype("10");
+              key(vorn::KeyTab);
+              retype("500");
+              key(vorn::KeyEnter);
+              when([] { return plotting("%Continue"); }, [] {
+                seen.push_back(limits());
+                // Printed: the page on the printer, the screen as it was.
+                const widgettest::Canvas before = widgettest::snap();
+                const int white = vorn::colors.ColorWhite;
+                pressbutton("%Print");
+                when([] { return plotting("%Continue"); }, [before, white] {
+                  const std::string args = printers->lpargs();
+                  seen.push_back(args.substr(0, args.find('\n', 3) + 1) + " " +
+                                 printers->lpfile().substr(0, 10) + " " + std::to_string(vorn::commhc.HardCopy) + " " +
+                                 std::to_string(vorn::colors.ColorWhite == white) + " " +
+                                 std::to_string(widgettest::snap().px == before.px));
+                  printers->put("lp.args", "");
+                  pressbutton("%y Scale");
+                  when(dialogopen, [] {
+                    retype("0");
+                    key(vorn::KeyEnter);
+                    when([] { return plotting("%Continue"); }, [] {
+                      seen.push_back(limits() + " [" + printers->lpargs() + "]");
+                      // The error curve needs a map kind with them.
+                      vorn::zaklc.MapKind = 2;
+                      pressbutton("%Continue");
+                      when([] { return plotting("%Return"); }, [] {
+                        pot0 = vorn::curvprof.CurvPot(1, 1);
+                        seen.push_back(limits());
+                        // The menu left without a choice: nothing.
+                        rightclick();
+                        key(vorn::KeyEsc);
+                        when([] { return true; }, [] {
+                          when([] { return plotting("%Return"); }, [] {
+                            rightclick();
+                            type("y");
+                            when([] { return true; }, [] {
+                              when(dialogopen, [] {
+                                seen.push_back(vorn::quest.QuestTitle(2) + ": " + fields());
+                                key(vorn::KeyEsc);
+                                when([] { return plotting("%Return"); }, [] {
+                                  std::ostringstream s;
+                                  s << limits() << " " << vorn::pdf.Temperature;
+                                  seen.push_back(s.str());
+                                  pressbutton("%y Scale");
+                                  when(dialogopen, [] {
+                                    retype("0 50");
+                                    key(vorn::KeyTab);
+                                    retype("600");
+                                    key(vorn::KeyEnter);
+                                    when([] { return plotting("%Return"); }, [] {
+                                      std::ostringstream s;
+                                      s << limits() << " " << vorn::pdf.Temperature << " "
+                                        << vorn::curvprof.CurvPot(1, 1) / pot0;
+                                      seen.push_back(s.str());
+                                      rightclick();
+                                      type("d");
+                                      when([] { return true; }, [] {
+                                        when([] { return derlabel() == "%Der OFF"; }, [] {
+                                          seen.push_back(menu());
+                                          // No covariances: refused, nothing changes.
+                                          pressglobal(vorn::but.ButtonFr + vorn::conquest.CurveButton(3) - 1);
+                                          when([] { return plotting("%Return"); }, [] {
+                                            seen.push_back(errlabel() + " " + menu() + " " + std::to_string(boxes()));
+                                            rightclick();
+                                            type("e");
+                                            when([] { return true; }, [] {
+                                              when([] { return plotting("%Return"); }, [] {
+                                                seen.push_back(errlabel() + " " + menu() + " " + std::to_string(boxes()));
+                                                pressbutton("%Return");
+                                              });
+                                            });
+                                          });
+                                        });
+                                      });
+                                    });
+                                  });
+                                });
+                              });
+                            });
+                          });
+                        });
+                      });
+                    });
+                  });
+                });
+              });
+            });
+          });
+        });
+      });
+    });
+  });
+  vorn::worksp.InstallDir = vorn::tofield(install, 256);
+  vorn::worksp.PrinterChosen = false;
+  vorn::kitsetprinterdialog(nullptr);
+  printers = nullptr;
+  std::string all;
+  for (const std::string& t : seen) all += t + "\n";
+  ASSERT_EQ(seen.size(), 13u) << all << console();
+  // The density view: the map's range.
+  EXPECT_EQ(seen[0], "0 1000");
+  EXPECT_EQ(seen[1], "Limits for the density curve: 0|1000|");
+  EXPECT_EQ(seen[2], "0 1000");
+  EXPECT_EQ(seen[3], "10 500");
+  EXPECT_EQ(seen[4], "-d\np2\n %!PS-Adobe 0 1 1");
+  EXPECT_EQ(seen[5], "0 500 []");
+  // The potential view: 0 .. 100 meV (25.85 ln(1000) is more).
+  EXPECT_EQ(seen[6], "0 100");
+  EXPECT_EQ(seen[7], "Limits for potential curve: 0 100|300|");
+  EXPECT_EQ(seen[8], "0 100 300");
+  // Twice the temperature, twice the potential.
+  EXPECT_EQ(seen[9], "0 50 600 2");
+  const std::string der = "Change %y limits|Remove %derivation curve|Draw %error curve|";
+  EXPECT_EQ(seen[10], der);
+  // Each refusal with the reader's Error box.
+  EXPECT_EQ(seen[11], "%Err ON " + der + " 1");
+  EXPECT_EQ(seen[12], "%Err ON " + der + " 1");
+  EXPECT_EQ(menu(), "Change %y limits|Draw %derivation curve|Draw %error curve|");
+  EXPECT_STREQ(vorn::conbuttonlabel(1), "%Quit");
+  EXPECT_FLOAT_EQ(vorn::pdf.Temperature, 600.f);
+  // The potential at the first point: kT ln(1000 / 1) at 300 K, doubled.
+  EXPECT_NEAR(pot0, 300. * 0.0861703 * std::log(1000.), 1e-2);
+}
+
+// The error curve drawn through the Monte-Carlo draws: with no refined parameter and no item
+// of the list every draw gives 0, so the density's uncertainty is the density itself and that
+// of the potential kT; the ASCII picture holds the potential and then the error curve.
+TEST_F(PointerLoop, ErrorCurveThroughTheDraws) {
+  curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+  // .m85: no equations, the row of the refined scale; no atom parameter refined.
+  {
+    std::ofstream f(dir_ / "v.m85", std::ios::binary);
+    const int32_t n = 4, zero = 0;
+    const float variance = 1e-4f;
+    for (const void* d : {static_cast<const void*>(&zero), static_cast<const void*>(&variance)}) {
+      f.write(reinterpret_cast<const char*>(&n), 4);
+      f.write(static_cast<const char*>(d), 4);
+      f.write(reinterpret_cast<const char*>(&n), 4);
+    }
+  }
+  vorn::concurv.NCurvePoints = 0;
+  fs::remove(dir_ / "v0.asc");
+  static std::string title;
+  title.clear();
+  withmap([] {
+    vorn::pdf.Temperature = 300.f;
+    vorn::pdf.NItems = 0;
+    pressbutton("Cur%ves");
+    when(defining, [] {
+      key('F', vorn::DllAlt);
+      type("0.1 0.2 0");
+      key(vorn::KeyTab);
+      type("0.7 0.2 0");
+      key(vorn::KeyEnter);
+      when([] { return plotting("%Continue"); }, [] {
+        // The window's own buttons are closed in the plots, its "Cur%ves" too.
+        std::string states;
+        for (int k = vorn::ConNewMap; k <= 19; ++k)
+          if (vorn::conquest.Present(k) != 0) states += std::to_string(vorn::buttonstatequest(k));
+        seen.push_back(states);
+        vorn::zaklc.MapKind = 2;
+        pressbutton("%Continue");
+        when([] { return plotting("%Return"); }, [] {
+          pressglobal(vorn::but.ButtonFr + vorn::conquest.CurveButton(3) - 1);
+          when(dialogopen, [] {
+            title = vorn::quest.QuestTitle(2);
+            key(vorn::KeyEnter);
+            when([] { return errlabel() == "%Err OFF" && plotting("%Return"); }, [] {
+              seen.push_back(menu());
+              pressbutton("%Save");
+              when(dialogopen, [] {
+                key('I', vorn::DllAlt);
+                key(vorn::KeyEnter);
+                when([] { return plotting("%Return"); }, [] {
+                  seen.push_back(std::string(vorn::usedpart(vorn::commhc.HcFileName)));
+                  pressglobal(vorn::but.ButtonFr + vorn::conquest.CurveButton(3) - 1);
+                  when([] { return errlabel() == "%Err ON" && plotting("%Return"); }, [] {
+                    seen.push_back(menu());
+                    pressbutton("%Return");
+                  });
+                });
+              });
+            });
+          });
+        });
+      });
+    });
+  });
+  std::string all;
+  for (const std::string& t : seen) all += t + "\n";
+  ASSERT_EQ(seen.size(), 4u) << all << console();
+  EXPECT_EQ(seen[0], std::string(14, '4'));
+  EXPECT_EQ(title, "Parameters for Monte Carlo calculation");
+  EXPECT_EQ(seen[1], "Change %y limits|Draw %derivation curve|Remove %error curve|");
+  EXPECT_EQ(seen[2], "v0.asc");
+  EXPECT_EQ(seen[3], "Change %y limits|Draw %derivation curve|Draw %error curve|");
+  const double kt = 300. * 0.0861703;
+  const std::vector<std::string> got = linesof(slurp(dir_ / "v0.asc"));
+  ASSERT_EQ(got.size(), 3u + 2u * 101u + 2u);
+  EXPECT_EQ(got[0].substr(0, 17), "# potential curve");
+  // Each curve as the plotting service writes it: its 101 x, then its 101 y, two a line.
+  std::vector<double> pot, err;
+  for (int l = 0; l < 202; ++l) {
+    std::istringstream words(got[3 + l]);
+    double v = 0.;
+    while (words >> v) (l < 101 ? pot : err).push_back(v);
+  }
+  ASSERT_EQ(pot.size(), 202u);
+  ASSERT_EQ(err.size(), 202u);
+  // The potential kT ln(1000 / D), D = 1 + 80 x + 5 y along x from 0.1 to 0.7 at y 0.2 (the
+  // length 3.06 A of 0.6 a), then kT at the same x.
+  for (int j = 0; j < 101; ++j) {
+    const double d = 1. + 80. * (0.1 + 0.006 * j) + 5. * 0.2;
+    EXPECT_NEAR(pot[j], 0.0306 * j, 1e-3) << j;
+    EXPECT_NEAR(pot[101 + j], kt * std::log(1000. / d), 1e-2) << j;
+    EXPECT_NEAR(err[j], pot[j], 1e-6) << j;
+    EXPECT_NEAR(err[101 + j], kt, 1e-3) << j;
+  }
+  EXPECT_EQ(got[3 + 202], "# end of curve");
+}
+
+// The typed texts are read in the kind they were typed in and shown in the other: local
+// coordinates are Cartesian in the plane of the section, so |(0.5, 0.25, 0)| in the cell
+// 5.1 6.2 7.3 81 95 102 is sqrt(26.01/4 + 38.44/16 + 2 (5.1/2) (6.2/4) cos 102) = 2.6947 A.
+TEST_F(PointerLoop, DefinePolylineShowsTheTextsInTheOtherKind) {
+  curvemap({11, 11, 3}, 0.1f, ramp, 1000.f);
+  vorn::concurv.NCurvePoints = 0;
+  withmap([] {
+    pressbutton("Cur%ves");
+    when(defining, [] {
+      key('F', vorn::DllAlt);
+      type("0.5 0.25 0");
+      key(vorn::KeyTab);
+      type("0 0 0");
+      key('L', vorn::DllAlt);
+      when(defining, [] {
+        seen.push_back(fieldtext(pointfield(1)) + "|" + fieldtext(pointfield(2)) + "|" + fieldtext(pointfield(3)));
+        key('F', vorn::DllAlt);
+        when(defining, [] {
+          seen.push_back(fieldtext(pointfield(1)) + "|" + fieldtext(pointfield(2)) + "|" + fieldtext(pointfield(3)));
+          key(vorn::KeyEsc);
+        });
+      });
+    });
+  });
+  ASSERT_EQ(seen.size(), 2u) << console();
+  std::istringstream local(seen[0]);
+  double x = 0., y = 0.;
+  std::string rest;
+  local >> x >> y;
+  std::getline(local, rest);
+  EXPECT_NEAR(std::hypot(x, y), 2.6947, 2e-4) << seen[0];
+  EXPECT_EQ(rest, "|0 0|") << seen[0];
+  // Back from the four decimals of the local form.
+  std::istringstream frac(seen[1]);
+  double f1 = 0., f2 = 0.;
+  frac >> f1 >> f2;
+  std::getline(frac, rest);
+  EXPECT_NEAR(f1, 0.5, 1e-4) << seen[1];
+  EXPECT_NEAR(f2, 0.25, 1e-4) << seen[1];
+  EXPECT_EQ(rest, " 0|0 0 0|") << seen[1];
+  // Esc keeps the points read.
+  EXPECT_EQ(vorn::concurv.NCurvePoints, 2);
+  EXPECT_EQ(vorn::concurv.CurveKind, 2);
+}
