@@ -86,7 +86,9 @@ void BlockImage::takebytes(void* block, std::size_t size) {
     }
     std::size_t end = std::min<std::size_t>(size_, ((base + at) / page + 1) * page - base);
     if (hole < holes_.size()) end = std::min<std::size_t>(end, static_cast<char*>(holes_[hole].at) - block_);
-    const bool allzero = std::all_of(block_ + at, block_ + end, [](char b) { return b == 0; });
+    // Compared with a page of zeros: a loop over every byte of 60 MB costs seconds in a fuzz build.
+    static const std::vector<char> zeros(page, 0);
+    const bool allzero = std::memcmp(block_ + at, zeros.data(), end - at) == 0;
     Run* last = runs_.empty() ? nullptr : &runs_.back();
     const bool joins = last != nullptr && last->offset + last->size == at && (last->data == zero) == allzero;
     if (joins) {
@@ -121,6 +123,35 @@ std::vector<std::pair<std::size_t, std::size_t>> BlockImage::plainranges() const
     }
   }
   return ranges;
+}
+
+namespace {
+
+constexpr std::size_t TextPiece = 64;
+
+}  // namespace
+
+BlockImage::KeptTexts::KeptTexts(const std::string* texts, std::size_t n) : n_(n) {
+  const char* raw = reinterpret_cast<const char*>(texts);
+  bytes_.assign(raw, raw + n * sizeof(std::string));
+  for (std::size_t i = 0; i < n; i += TextPiece) {
+    bool inside = true;
+    for (std::size_t j = i; j < std::min(n, i + TextPiece); ++j) {
+      const char* self = reinterpret_cast<const char*>(&texts[j]);
+      inside = inside && texts[j].data() >= self && texts[j].data() < self + sizeof(std::string);
+    }
+    inside_.push_back(inside);
+  }
+}
+
+void BlockImage::KeptTexts::restore(std::string* texts, const std::string* saved) const {
+  for (std::size_t i = 0, piece = 0; i < n_; i += TextPiece, ++piece) {
+    const std::size_t m = std::min(TextPiece, n_ - i);
+    if (inside_[piece] && std::memcmp(static_cast<const void*>(texts + i), bytes_.data() + i * sizeof(std::string),
+                                      m * sizeof(std::string)) == 0)
+      continue;
+    for (std::size_t j = i; j < i + m; ++j) texts[j] = saved[j];
+  }
 }
 
 bool BlockImage::heldequal() const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -41,8 +42,16 @@ class BlockImage {
   template <class M>
   void hold(M& member) {
     auto saved = std::make_shared<M>(member);
-    holes_.push_back({&member, sizeof(M), [&member, saved] { member = *saved; },
-                      [&member, saved] { return same(member, *saved); }});
+    std::function<void()> restore = [&member, saved] { member = *saved; };
+    if constexpr (requires { member.data(); }) {
+      using E = std::remove_cv_t<std::remove_reference_t<decltype(*member.data())>>;
+      // Most texts of a large table are untouched between resets: those are left alone.
+      if constexpr (std::is_same_v<E, std::string>) {
+        auto kept = std::make_shared<KeptTexts>(member.data(), sizeof(M) / sizeof(E));
+        restore = [&member, saved, kept] { kept->restore(member.data(), saved->data()); };
+      }
+    }
+    holes_.push_back({&member, sizeof(M), std::move(restore), [&member, saved] { return same(member, *saved); }});
   }
   // A member restored by its own reset (storage that cannot be copied).
   template <class M>
@@ -59,6 +68,19 @@ class BlockImage {
   std::size_t size() const { return size_; }
 
  private:
+  // The bytes of a table of texts as held, in pieces: a piece whose bytes are still those and
+  // whose texts all lay inside their own objects then (no storage of their own) has its
+  // values; any other piece is assigned.
+  class KeptTexts {
+   public:
+    KeptTexts(const std::string* texts, std::size_t n);
+    void restore(std::string* texts, const std::string* saved) const;
+
+   private:
+    std::size_t n_;
+    std::vector<char> bytes_;
+    std::vector<bool> inside_;
+  };
   // The fixed arrays compare element by element.
   template <class M>
   static bool same(const M& a, const M& b) {

@@ -25,6 +25,7 @@ struct Sample {
   Arr2<int, 2, 5000> Flags;
   std::string Title;
   std::vector<float> Phases;
+  Arr1<std::string, 200> Short, Long;  // 2 and 27 characters: in the object and on the heap
 };
 Sample sample;
 // A plain block that does not start on a page.
@@ -48,6 +49,8 @@ void resetsample() {
   std::construct_at(&sample);
   sample.Name.fill("        ");
   sample.Title = std::string(60, ' ');
+  sample.Short.fill("  ");
+  sample.Long.fill(std::string(27, ' '));
 }
 
 TEST(BlockImage, ZeroBytesKeepsItsNeighboursAndReadsZeroAfterRelease) {
@@ -92,6 +95,8 @@ TEST(BlockImage, RestoreGivesTheStateOfTheResetBack) {
     b.hold(s.Name);
     b.hold(s.Title);
     b.hold(s.Phases, [&s] { std::vector<float>().swap(s.Phases); });
+    b.hold(s.Short);
+    b.hold(s.Long);
   });
   std::vector<char> fresh(sizeof sample);
   std::memcpy(fresh.data(), static_cast<void*>(&sample), sizeof sample);
@@ -105,6 +110,10 @@ TEST(BlockImage, RestoreGivesTheStateOfTheResetBack) {
     sample.Name(2) = "a long name past the short-string buffer";
     sample.Title = "t";
     sample.Phases.assign(1000, 0.5f);
+    // Changed in place: the bytes of the short text change, those of the long one do not.
+    sample.Short(130)[1] = 'x';
+    sample.Long(70)[20] = 'x';
+    sample.Short(199) = "a text past the short-string buffer";
     EXPECT_FALSE(image.heldequal());
     ASSERT_TRUE(resident(&sample.Big(150000)));
     image.restore();
@@ -115,6 +124,9 @@ TEST(BlockImage, RestoreGivesTheStateOfTheResetBack) {
     EXPECT_EQ(sample.Name(2), "        ");
     EXPECT_EQ(sample.Title, std::string(60, ' '));
     EXPECT_EQ(sample.Phases.capacity(), 0u);
+    EXPECT_EQ(sample.Short(130), "  ");
+    EXPECT_EQ(sample.Short(199), "  ");
+    EXPECT_EQ(sample.Long(70), std::string(27, ' '));
     for (const auto& [offset, size] : image.plainranges()) {
       EXPECT_EQ(std::memcmp(image.block() + offset, fresh.data() + offset, size), 0) << offset;
     }
@@ -125,7 +137,9 @@ TEST(BlockImage, RestoreGivesTheStateOfTheResetBack) {
   // The plain ranges and the held members together make up the block.
   std::size_t plainbytes = 0;
   for (const auto& r : image.plainranges()) plainbytes += r.second;
-  EXPECT_EQ(plainbytes + sizeof(sample.Name) + sizeof(sample.Title) + sizeof(sample.Phases), sizeof(Sample));
+  EXPECT_EQ(plainbytes + sizeof(sample.Name) + sizeof(sample.Title) + sizeof(sample.Phases) + sizeof(sample.Short) +
+                sizeof(sample.Long),
+            sizeof(Sample));
 }
 
 TEST(BlockImage, PlainBlockByteForByte) {
