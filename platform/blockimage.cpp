@@ -1,5 +1,6 @@
 #include "platform/blockimage.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -101,11 +102,59 @@ void BlockImage::takebytes(void* block, std::size_t size) {
   }
 }
 
+namespace {
+
+// Pages given back once in this many restores; in between only the pages in use are cleared.
+constexpr unsigned TrimEvery = 64;
+
+// The whole pages within [p, p + n) of anonymous memory set to zero where they are in use
+// (mapped, or in swap); a page neither was not touched since it was given back and reads as
+// zero. False when the page map cannot be read.
+bool clearused(char* p, std::size_t n) {
+  static const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  if (pagemap < 0) return false;
+  const std::uintptr_t page = pagesize();
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) / page;
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + n) / page;
+  if (to <= from) return true;
+  static std::vector<std::uint64_t> entries;
+  entries.resize(to - from);
+  const std::size_t want = entries.size() * sizeof(std::uint64_t);
+  if (pread(pagemap, entries.data(), want, static_cast<off_t>(from * sizeof(std::uint64_t))) !=
+      static_cast<ssize_t>(want))
+    return false;
+  constexpr std::uint64_t present = std::uint64_t{1} << 63, swapped = std::uint64_t{1} << 62;
+  for (std::size_t i = 0; i < entries.size();) {
+    if ((entries[i] & (present | swapped)) == 0) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < entries.size() && (entries[j] & (present | swapped)) != 0) ++j;
+    std::memset(reinterpret_cast<char*>((from + i) * page), 0, (j - i) * page);
+    i = j;
+  }
+  return true;
+}
+
+}  // namespace
+
 void BlockImage::restore() const {
   constexpr std::size_t zero = static_cast<std::size_t>(-1);
+  const bool trim = restores_++ % TrimEvery == 0;
   for (const Run& r : runs_) {
     if (r.data == zero) {
-      zerobytes(block_ + r.offset, r.size, release_);
+      char* at = block_ + r.offset;
+      if (release_ && !trim) {
+        // The edges outside whole pages, then the pages in use.
+        const std::uintptr_t mask = pagesize() - 1;
+        const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(at), e = a + r.size;
+        const std::uintptr_t first = std::min(e, (a + mask) & ~mask), last = std::max(first, e & ~mask);
+        std::memset(at, 0, first - a);
+        std::memset(reinterpret_cast<char*>(last), 0, e - last);
+        if (clearused(reinterpret_cast<char*>(first), last - first)) continue;
+      }
+      zerobytes(at, r.size, release_);
     } else {
       std::memcpy(block_ + r.offset, bytes_.data() + r.data, r.size);
     }

@@ -58,7 +58,9 @@ class BlockImage {
   void hold(M& member, std::function<void()> reset) {
     holes_.push_back({&member, sizeof(M), std::move(reset), {}});
   }
-  // The block back in the state take() saw.
+  // The block back in the state take() saw. Pages of zeros that were not touched since are
+  // left alone; those touched are cleared and kept, and every so often all of them are given
+  // back, so the pages one input touched do not cost every later one.
   void restore() const;
   // For checks: the byte ranges kept by their bytes (offsets into the block), and whether each
   // held member has its saved value (members restored by their own reset are not compared).
@@ -106,6 +108,7 @@ class BlockImage {
   char* block_ = nullptr;
   std::size_t size_ = 0;
   bool release_ = false;
+  mutable unsigned restores_ = 0;
   std::vector<Hole> holes_;
   std::vector<Run> runs_;
   std::vector<char> bytes_;

@@ -1,5 +1,5 @@
-// Putting a block back from its image: exact bytes, texts by value, and the pages written
-// since given back rather than rewritten.
+// Putting a block back from its image: exact bytes, texts by value, the pages written since
+// cleared or given back, the others left alone.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -100,7 +100,8 @@ TEST(BlockImage, RestoreGivesTheStateOfTheResetBack) {
   });
   std::vector<char> fresh(sizeof sample);
   std::memcpy(fresh.data(), static_cast<void*>(&sample), sizeof sample);
-  for (int round = 0; round < 2; ++round) {
+  // Past a second trim (the first restore gives every touched page back, so does each 64th).
+  for (int round = 0; round < 70; ++round) {
     sample.Count = 9;
     sample.Big(1) = 1.f;
     sample.Big(150000) = 2.f;
@@ -117,9 +118,14 @@ TEST(BlockImage, RestoreGivesTheStateOfTheResetBack) {
     EXPECT_FALSE(image.heldequal());
     ASSERT_TRUE(resident(&sample.Big(150000)));
     image.restore();
-    // A page written in between is given back, not rewritten (read before this, it would hold
-    // the kernel's zero page).
-    EXPECT_FALSE(resident(&sample.Big(150000)));
+    // Before anything reads the block (a read maps the kernel's zero page): a written page is
+    // given back by the first restore, cleared and kept by the next; a page not touched since
+    // is not written.
+    if (round == 0) EXPECT_FALSE(resident(&sample.Big(150000)));
+    if (round == 1) {
+      EXPECT_TRUE(resident(&sample.Big(150000)));
+      EXPECT_FALSE(resident(&sample.Big(250000)));
+    }
     EXPECT_TRUE(image.heldequal());
     EXPECT_EQ(sample.Name(2), "        ");
     EXPECT_EQ(sample.Title, std::string(60, ' '));
@@ -127,12 +133,16 @@ TEST(BlockImage, RestoreGivesTheStateOfTheResetBack) {
     EXPECT_EQ(sample.Short(130), "  ");
     EXPECT_EQ(sample.Short(199), "  ");
     EXPECT_EQ(sample.Long(70), std::string(27, ' '));
-    for (const auto& [offset, size] : image.plainranges()) {
-      EXPECT_EQ(std::memcmp(image.block() + offset, fresh.data() + offset, size), 0) << offset;
-    }
     EXPECT_EQ(sample.Count, 3);
     EXPECT_EQ(sample.Limit, 65.f);
+    EXPECT_EQ(sample.Big(1), 0.f);
     EXPECT_EQ(sample.Big(150000), 0.f);
+    EXPECT_EQ(sample.Big(300000), 0.f);
+    EXPECT_EQ(sample.Flags(2, 5000), 0);
+    if (round == 1 || round == 69) {
+      for (const auto& [offset, size] : image.plainranges())
+        EXPECT_EQ(std::memcmp(image.block() + offset, fresh.data() + offset, size), 0) << round << " " << offset;
+    }
   }
   // The plain ranges and the held members together make up the block.
   std::size_t plainbytes = 0;
