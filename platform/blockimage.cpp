@@ -69,6 +69,7 @@ void BlockImage::takebytes(void* block, std::size_t size) {
   runs_.clear();
   bytes_.clear();
   release_ = anonymousmemory(block_, size_);
+  restores_ = 0;
   std::sort(holes_.begin(), holes_.end(), [](const Hole& a, const Hole& b) { return a.at < b.at; });
   // Pieces of at most a page between the held members; a piece whose bytes are all zero joins
   // the run of zeros before it, any other the run of saved bytes.
