@@ -28,6 +28,7 @@
 #include "files/prfr.h"
 #include "files/resetstructureblocks.h"
 #include "platform/baskeys.h"
+#include "platform/blockimage.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/infow.h"
@@ -73,8 +74,15 @@ void fuzzreset() {
   // reader may fall back on a file an earlier input left.
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
     std::filesystem::remove_all(e.path());
-  resetstructureblocks();
-  resetpwdp();
+  // The model's blocks take some 60 MB; the quick reset costs what the last input wrote.
+  quickresetstructureblocks();
+  static const BlockImage pattern = [] {
+    resetpwdp();
+    BlockImage b;
+    b.take(pwdp);
+    return b;
+  }();
+  pattern.restore();
   resetm94info();
   resetm95refl();
   resetprfr();
