@@ -74,17 +74,6 @@ std::vector<std::uint32_t> snapcanvas() {
   return vorn::kitsnapshot(vorn::w95.CanvasBitmap, w, h);
 }
 
-std::vector<std::function<void()>> steps;
-void runstep() {
-  if (steps.empty()) return;
-  std::function<void()> f = steps.front();
-  steps.erase(steps.begin());
-  f();
-}
-void later(std::function<void()> f) {
-  steps.push_back(std::move(f));
-  vorn::dllscriptcall(runstep);
-}
 
 // A run of the tool: OK in its New map dialog, then the canvas as drawn; Quit when the
 // script has run dry.

@@ -17,18 +17,6 @@ using namespace dialogtest;
 
 namespace {
 
-// Steps run inside the dialog's loop, in the order they were queued among the events.
-std::vector<std::function<void()>> steps;
-void runstep() {
-  if (steps.empty()) return;
-  std::function<void()> f = steps.front();
-  steps.erase(steps.begin());
-  f();
-}
-void later(std::function<void()> f) {
-  steps.push_back(std::move(f));
-  vorn::dllscriptcall(runstep);
-}
 
 // Press and release local button b of the current dialog, local box c.
 void clickbutton(int b) {

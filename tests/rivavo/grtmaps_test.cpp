@@ -23,17 +23,6 @@ using namespace dialogtest;
 
 namespace {
 
-std::vector<std::function<void()>> steps;
-void runstep() {
-  if (steps.empty()) return;
-  std::function<void()> f = steps.front();
-  steps.erase(steps.begin());
-  f();
-}
-void later(std::function<void()> f) {
-  steps.push_back(std::move(f));
-  vorn::dllscriptcall(runstep);
-}
 // F after N further polls of the event queue, each ended by a press and release below the
 // graph window: the contouring polls the queue between its levels (a poll takes every step
 // queued up to the next real event), so a step meant for the viewer's wait is put off until

@@ -24,17 +24,6 @@ using namespace dialogtest;
 
 namespace {
 
-std::vector<std::function<void()>> steps;
-void runstep() {
-  if (steps.empty()) return;
-  std::function<void()> f = steps.front();
-  steps.erase(steps.begin());
-  f();
-}
-void later(std::function<void()> f) {
-  steps.push_back(std::move(f));
-  vorn::dllscriptcall(runstep);
-}
 void clickglobal(int i) {
   click(vorn::but.ButtonXMin(i), vorn::but.ButtonXMax(i), vorn::but.ButtonYMin(i), vorn::but.ButtonYMax(i));
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,19 @@
 namespace rivavotest {
 
 namespace fs = std::filesystem;
+
+// Steps run inside a dialog's or viewer's loop, in the order they were queued among the events.
+inline std::vector<std::function<void()>> steps;
+inline void runstep() {
+  if (steps.empty()) return;
+  std::function<void()> f = steps.front();
+  steps.erase(steps.begin());
+  f();
+}
+inline void later(std::function<void()> f) {
+  steps.push_back(std::move(f));
+  vorn::dllscriptcall(runstep);
+}
 
 inline std::string readtext(const fs::path& p) { return testrun::slurp(p); }
 
