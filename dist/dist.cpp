@@ -41,15 +41,6 @@ namespace {
 
 std::string base() { return std::string(usedpart(file.StructureName)); }
 
-void deletecopies() {
-  const std::string m40(usedpart(units.M40CopyName));
-  if (!m40.empty()) deletefile(m40);
-  if (commen.ICommen > 0 && commen.NCommenGen > 0) {
-    const std::string m50(usedpart(units.M50CopyName));
-    if (!m50.empty()) deletefile(m50);
-  }
-}
-
 void griderror(std::string_view text) {
   fechybne(-1.f, -1.f, text, "", 0, 2);
   listingcopylines(text, "");
@@ -106,6 +97,15 @@ bool tgrid() {
 
 }  // namespace
 
+void deletestructurecopies() {
+  const std::string m40(usedpart(units.M40CopyName));
+  if (!m40.empty()) deletefile(m40);
+  if (commen.ICommen > 0 && commen.NCommenGen > 0) {
+    const std::string m50(usedpart(units.M50CopyName));
+    if (!m50.empty()) deletefile(m50);
+  }
+}
+
 void dist() {
   const long errors = shownerrors().count;
   title.ListingTitle = tofield("Calculating of distances, angles, torsion angles and best planes", 80);
@@ -124,7 +124,7 @@ void dist() {
   if (units.ErrFlag != 0) return;
   iom50(0, 1);
   if (units.ErrFlag != 0) {
-    deletecopies();
+    deletestructurecopies();
     return;
   }
   kliced.NOpDist = symm.ICentro == 1 ? 2 * symm.NSymm : symm.NSymm;
@@ -150,7 +150,7 @@ void dist() {
   int withsu = 0;
   inm40(withsu);
   if (units.ErrFlag != 0) {
-    deletecopies();
+    deletestructurecopies();
     return;
   }
   if (withsu != 0) {
@@ -163,7 +163,7 @@ void dist() {
   pisat();
   if (units.ErrFlag == 0) distat();
   if (units.ErrFlag != 0) {
-    deletecopies();
+    deletestructurecopies();
     return;
   }
   disttorplpass(withsu);
@@ -173,7 +173,7 @@ void dist() {
   unitclose(units.CommandUnit);
   // Only a run that ended without an Error has a regular end.
   if (units.ErrFlag == 0 && shownerrors().count == errors) feshowlisting(-1.f, -1.f, "DIST program", "dis", 0);
-  deletecopies();
+  deletestructurecopies();
 }
 
 void installdist() {

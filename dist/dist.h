@@ -88,6 +88,9 @@ void resetvencd();
 
 // Run -> Dist.
 void dist();
+// The main loop's copy of .m40 deleted, so that it reads the structure again; the .m50 copy
+// too when the commensurate supercell has sections.
+void deletestructurecopies();
 // Puts the Dist entries (the run, its command dialogs, the batch bond-valence tool) into the
 // main program's component slots.
 void installdist();

@@ -336,11 +336,7 @@ void grtrightbuttons() {
 void rivavo() {
   grtrightbuttons();
   Grtcommon& g = grtcommon;
-  // The main loop's copy of .m40 goes, so that it reads the structure again; the .m50 copy
-  // too when the supercell has sections.
-  const std::string m40copy(usedpart(units.M40CopyName)), m50copy(usedpart(units.M50CopyName));
-  if (!m40copy.empty()) deletefile(m40copy);
-  if (commen.ICommen > 0 && commen.NCommenGen > 0 && !m50copy.empty()) deletefile(m50copy);
+  deletestructurecopies();
   if (g.LnScratch > 0) unitclose(g.LnScratch);
   g.LnScratch = 0;
   deletefile(base() + ".l80");
