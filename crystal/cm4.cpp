@@ -3,6 +3,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
+
+#include "platform/blockimage.h"
 
 namespace vorn {
 
@@ -44,10 +47,11 @@ float* Cm4::WaveCos(int kind, int k, int i) {
   }
 }
 
-// Rebuilt in place: the block is too large for a temporary on the stack.
+// All zeros: its pages are given back rather than written (most were never touched).
 void resetcsm4() {
-  std::destroy_at(&csm4);
-  std::construct_at(&csm4);
+  static_assert(std::is_trivially_copyable_v<Csm4>, "a member that is not plain numbers");
+  static const bool release = anonymousmemory(&csm4, sizeof csm4);
+  zerobytes(&csm4, sizeof csm4, release);
 }
 
 }  // namespace vorn

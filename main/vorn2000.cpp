@@ -8,6 +8,7 @@
 #include "exchange/exchange.h"
 #include "main/mainloop.h"
 #include "main/startup.h"
+#include "platform/hugepages.h"
 #include "files/selatoms.h"
 #include "powder/installpowder.h"
 #include "fourier/fouprelim.h"
@@ -16,6 +17,13 @@
 #include "refine/refinerun.h"
 #include "refine/setcommandsrefine.h"
 #include "rivavo/rivavo.h"
+
+namespace {
+
+// Before the blocks' own initialisers, which touch most of them.
+__attribute__((constructor(101))) void blockpages() { vorn::hugepagesforblocks(); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   vorn::installem50services();

@@ -17,8 +17,14 @@ namespace vorn {
 
 namespace {
 
-// Eight atoms at a time: one AVX-512 register of doubles, two of AVX2, four of SSE2.
+// Eight atoms at a time: one AVX-512 register of doubles, two of AVX2, four of SSE2. Clang
+// refuses vectors wider than the base target's registers as arguments even of inlined
+// helpers: four there (each lane's arithmetic is the same).
+#if defined(__clang__)
+constexpr int Lanes = 4;
+#else
 constexpr int Lanes = 8;
+#endif
 typedef double vd __attribute__((vector_size(8 * Lanes)));
 typedef float vf __attribute__((vector_size(4 * Lanes)));
 typedef long long vl __attribute__((vector_size(8 * Lanes)));

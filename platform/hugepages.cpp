@@ -1,0 +1,32 @@
+#include "platform/hugepages.h"
+
+#include <link.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace vorn {
+
+namespace {
+
+int bssofprogram(dl_phdr_info* info, std::size_t, void*) {
+  // The program itself comes first and has no name; the libraries keep their own pages.
+  if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') return 1;
+  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W) == 0 || ph.p_memsz <= ph.p_filesz) continue;
+    // Only the part past the file's bytes is anonymous memory.
+    const std::uintptr_t from = info->dlpi_addr + ph.p_vaddr + ph.p_filesz;
+    const std::uintptr_t to = info->dlpi_addr + ph.p_vaddr + ph.p_memsz;
+    const std::uintptr_t a = (from + huge - 1) & ~(huge - 1), b = to & ~(huge - 1);
+    if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+  }
+  return 1;
+}
+
+}  // namespace
+
+void hugepagesforblocks() { dl_iterate_phdr(bssofprogram, nullptr); }
+
+}  // namespace vorn

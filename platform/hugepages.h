@@ -1,0 +1,12 @@
+// The program's fixed blocks on large pages.
+#pragma once
+
+namespace vorn {
+
+// Asks the kernel to back the program's zero-initialised blocks (bss) with large pages where
+// it can: their first touch then costs one fault per 2 MB rather than one per 4 KB, which on a
+// virtual machine is most of a short run. The contents are unchanged; nothing happens where
+// the kernel does not offer large pages.
+void hugepagesforblocks();
+
+}  // namespace vorn
