@@ -5,6 +5,7 @@
 
 #include "crystal/atoms.h"
 #include "crystal/basic.h"
+#include "crystal/cm4.h"
 #include "crystal/const.h"
 #include "crystal/molec.h"
 
@@ -57,6 +58,23 @@ TEST(ModelBlocks, LargeGeneratorMatricesAreTakenOnUseAndGivenBack) {
   resetcommen();
   EXPECT_EQ(c.CommenGenAnhRot6(28, 28, 1920, 3, 5), 0.f);
   EXPECT_EQ(commen.CommenGenAnhRot3(1, 1, 1, 1, 1), 0.f);
+}
+
+// The s.u. block is cleared by giving its whole pages back: the bytes before the first and
+// after the last whole page, and values written between, must read zero all the same.
+TEST(ModelBlocks, UncertaintyResetClearsEveryByte) {
+  for (int round = 0; round < 2; ++round) {
+    csm4.sAi(1) = 1.f;
+    csm4.sAtX(2, 7) = 0.25f;
+    csm4.sPosSin(3, MaxWave, 400) = -2.f;
+    csm4.sF6Cos(28, MaxWave, MaxAtom) = 5.f;
+    csm4.sAtRfree(MaxAtom) = 3.f;
+    resetcsm4();
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(&csm4);
+    size_t nonzero = 0;
+    for (size_t i = 0; i < sizeof csm4; ++i) nonzero += b[i] != 0;
+    EXPECT_EQ(nonzero, 0u) << "round " << round;
+  }
 }
 
 TEST(ModelBlocks, MultipoleParametersShareTheWaveStorage) {
