@@ -12,13 +12,32 @@ namespace vorn {
 Cm4 cm4;
 Csm4 csm4;
 
-// Rebuilt in place: the block is too large for a temporary on the stack. Every member has its
-// initialiser, so default-initialisation sets each once (value-initialisation would zero the
-// whole block first, twice the work).
+namespace {
+
+// A wave table set to zero: its whole pages are given back rather than written, so the tables
+// of a small structure cost the pages it used and the others nothing.
+template <class A>
+void clearwaves(A& table) {
+  static const bool release = anonymousmemory(&cm4, sizeof cm4);
+  zerobytes(table.v, sizeof table.v, release);
+}
+
+}  // namespace
+
+// Rebuilt in place: the block is too large for a temporary on the stack. Every member but the
+// wave tables has its initialiser, so default-initialisation sets each once; the wave tables
+// are cleared here.
 void resetcm4() {
   std::destroy_at(&cm4);
   ::new (static_cast<void*>(&cm4)) Cm4;
-  cm4.Atom.fill(std::string(8, ' '));
+  Cm4& c = cm4;
+  for (auto* t : {&c.PosSin, &c.PosCos}) clearwaves(*t);
+  for (auto* t : {&c.AdpSin, &c.AdpCos}) clearwaves(*t);
+  for (auto* t : {&c.C3Sin, &c.C3Cos}) clearwaves(*t);
+  for (auto* t : {&c.D4Sin, &c.D4Cos}) clearwaves(*t);
+  for (auto* t : {&c.E5Sin, &c.E5Cos}) clearwaves(*t);
+  for (auto* t : {&c.F6Sin, &c.F6Cos}) clearwaves(*t);
+  c.Atom.fill(std::string(8, ' '));
 }
 
 static const bool cm4Ready = (resetcm4(), true);

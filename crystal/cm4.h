@@ -25,17 +25,17 @@ struct Cm4 {
   Arr2<float, MaxWave, MaxAtom> OccSin, OccCos;  // a crenel's centre and width in the last slots
   Arr2<float, 3, MaxAtom> AtX, AtX4;
   Arr2<float, 3, MaxAtAll> XDist;
-  Arr3<float, 3, MaxWave, MaxAtom> PosSin, PosCos;
+  Arr3Block<float, 3, MaxWave, MaxAtom> PosSin, PosCos;
   Arr2<float, 6, MaxAtom> Beta;  // 11 22 33 12 13 23; element 1 Uiso or Biso of an isotropic atom
-  Arr3<float, 6, MaxWave, MaxAtom> AdpSin, AdpCos;
+  Arr3Block<float, 6, MaxWave, MaxAtom> AdpSin, AdpCos;
   Arr2<float, 10, MaxAtom> C3;
   Arr2<float, 15, MaxAtom> D4;
   Arr2<float, 21, MaxAtom> E5;
   Arr2<float, 28, MaxAtom> F6;
-  Arr3<float, 10, MaxWave, MaxAtom> C3Sin, C3Cos;
-  Arr3<float, 15, MaxWave, MaxAtom> D4Sin, D4Cos;
-  Arr3<float, 21, MaxWave, MaxAtom> E5Sin, E5Cos;
-  Arr3<float, 28, MaxWave, MaxAtom> F6Sin, F6Cos;
+  Arr3Block<float, 10, MaxWave, MaxAtom> C3Sin, C3Cos;
+  Arr3Block<float, 15, MaxWave, MaxAtom> D4Sin, D4Cos;
+  Arr3Block<float, 21, MaxWave, MaxAtom> E5Sin, E5Cos;
+  Arr3Block<float, 28, MaxWave, MaxAtom> F6Sin, F6Cos;
   Arr1<float, MaxAtom> Phason;
 
   // The multipole model keeps its parameters in the storage of the occupation waves and of F6Sin.
@@ -86,17 +86,17 @@ struct Csm4 {
   Arr1<float, MaxAtom> sA0;
   Arr2<float, MaxWave, MaxAtom> sOccSin, sOccCos;
   Arr2<float, 3, MaxAtom> sAtX;
-  Arr3<float, 3, MaxWave, MaxAtom> sPosSin, sPosCos;
+  Arr3Block<float, 3, MaxWave, MaxAtom> sPosSin, sPosCos;
   Arr2<float, 6, MaxAtom> sBeta;
-  Arr3<float, 6, MaxWave, MaxAtom> sAdpSin, sAdpCos;
+  Arr3Block<float, 6, MaxWave, MaxAtom> sAdpSin, sAdpCos;
   Arr2<float, 10, MaxAtom> sC3;
   Arr2<float, 15, MaxAtom> sD4;
   Arr2<float, 21, MaxAtom> sE5;
   Arr2<float, 28, MaxAtom> sF6;
-  Arr3<float, 10, MaxWave, MaxAtom> sC3Sin, sC3Cos;
-  Arr3<float, 15, MaxWave, MaxAtom> sD4Sin, sD4Cos;
-  Arr3<float, 21, MaxWave, MaxAtom> sE5Sin, sE5Cos;
-  Arr3<float, 28, MaxWave, MaxAtom> sF6Sin, sF6Cos;
+  Arr3Block<float, 10, MaxWave, MaxAtom> sC3Sin, sC3Cos;
+  Arr3Block<float, 15, MaxWave, MaxAtom> sD4Sin, sD4Cos;
+  Arr3Block<float, 21, MaxWave, MaxAtom> sE5Sin, sE5Cos;
+  Arr3Block<float, 28, MaxWave, MaxAtom> sF6Sin, sF6Cos;
   Arr1<float, MaxAtom> sPhason;
   Arr1<float, MaxAtom> sAtRfree;
 

@@ -8,6 +8,7 @@
 #include "crystal/localsystem.h"
 #include "crystal/qbyx.h"
 #include "files/iost.h"
+#include "files/wavecountsfit.h"
 #include "files/testparamstring.h"
 #include "files/valuetoowide.h"
 #include "platform/baskeys.h"
@@ -245,6 +246,11 @@ bool readbasic(int i, int part, int posref, int tisk) {
   cm4.AdpExtra(i) = code / 10;
   cm4.AdpType(i) = code % 10;
   if (modulated()) {
+    // The wave counts index the wave tables: one outside them is a damaged record.
+    if (!wavecountsfit(nw, 3)) {
+      units.ErrFlag = 1;
+      return false;
+    }
     for (int k = 1; k <= 3; ++k) {
       cm4.ModFun(i, k) = fun[k - 1];
       cm4.NWave(i, k) = nw[k - 1];
@@ -252,7 +258,8 @@ bool readbasic(int i, int part, int posref, int tisk) {
     if (cm4.AdpType(i) > 2) {
       int fun2[4] = {0, 0, 0, 0}, nw2[4] = {0, 0, 0, 0};
       std::string skip;
-      if (unitread(units.M40Unit, "(a8,52x,4i1,4i3)", {RecIn(skip), recarrin(fun2, 4), recarrin(nw2, 4)}) != RecOk) {
+      if (unitread(units.M40Unit, "(a8,52x,4i1,4i3)", {RecIn(skip), recarrin(fun2, 4), recarrin(nw2, 4)}) != RecOk ||
+          !wavecountsfit(nw2, 4)) {
         units.ErrFlag = 1;
         return false;
       }

@@ -18,6 +18,7 @@
 #include "crystal/tensors.h"
 #include "files/ioat.h"
 #include "files/iost.h"
+#include "files/wavecountsfit.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
@@ -260,6 +261,11 @@ bool readposition(int j, int k, int p, int first, int tisk) {
   trans = tofield(trans, 27);
   const bool old = idel(nloc) == 0;
   if (!old && recread("(i3)", nloc, {molecp.NPosLoc(p)}) != RecOk) {
+    units.ErrFlag = 1;
+    return false;
+  }
+  // The wave counts index the wave tables: one outside them is a damaged record.
+  if (!wavecountsfit(nw, 3)) {
     units.ErrFlag = 1;
     return false;
   }

@@ -33,9 +33,12 @@ struct Arr2 {
 };
 
 // Arrays of three to five indices, by columns like Arr2: the first index runs fastest.
+// Arr3Block has no initialiser of its own: it is for the large tables of the shared blocks,
+// whose static storage is zero before any constructor runs and whose resets clear them, so
+// that building a block does not write megabytes of zeros. Never on the stack or the heap.
 template <class T, int M, int N, int K>
-struct Arr3 {
-  T v[M * N * K]{};
+struct Arr3Block {
+  T v[M * N * K];
   T& operator()(int i, int j, int k) {
     assert(i >= 1 && i <= M && j >= 1 && j <= N && k >= 1 && k <= K);
     return v[((k - 1) * N + j - 1) * M + i - 1];
@@ -47,6 +50,11 @@ struct Arr3 {
   T* data() { return v; }
   const T* data() const { return v; }
   void fill(const T& x) { for (auto& e : v) e = x; }
+};
+
+template <class T, int M, int N, int K>
+struct Arr3 : Arr3Block<T, M, N, K> {
+  constexpr Arr3() : Arr3Block<T, M, N, K>{} {}
 };
 
 template <class T, int M, int N, int K, int L>

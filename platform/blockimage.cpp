@@ -55,8 +55,13 @@ void zerobytes(void* p, std::size_t n, bool release) {
     const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(c) + mask) & ~mask;
     const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(c) + n) & ~mask;
     if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) {
-      std::memset(c, 0, from - reinterpret_cast<std::uintptr_t>(c));
-      std::memset(reinterpret_cast<char*>(to), 0, reinterpret_cast<std::uintptr_t>(c) + n - to);
+      // The pieces of pages at the ends are written only when they are not zero already: a
+      // write to a page never touched would make the kernel clear it (a large page at that).
+      const auto clear = [](char* p, std::size_t k) {
+        if (k > 0 && (p[0] != 0 || std::memcmp(p, p + 1, k - 1) != 0)) std::memset(p, 0, k);
+      };
+      clear(c, from - reinterpret_cast<std::uintptr_t>(c));
+      clear(reinterpret_cast<char*>(to), reinterpret_cast<std::uintptr_t>(c) + n - to);
       return;
     }
   }

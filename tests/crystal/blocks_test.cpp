@@ -1,7 +1,11 @@
 // Start-up state of the model blocks and their initialised data.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "crystal/atoms.h"
 #include "crystal/basic.h"
@@ -74,6 +78,40 @@ TEST(ModelBlocks, UncertaintyResetClearsEveryByte) {
     size_t nonzero = 0;
     for (size_t i = 0; i < sizeof csm4; ++i) nonzero += b[i] != 0;
     EXPECT_EQ(nonzero, 0u) << "round " << round;
+  }
+}
+
+// The atom block's reset, whose wave tables have no initialiser, against a block built from
+// nothing: every byte outside the texts equal after the whole block (texts aside) was spoilt.
+TEST(ModelBlocks, AtomResetLeavesTheBlockAsNew) {
+  auto fresh = std::make_unique<Cm4>();
+  fresh->Atom.fill(std::string(8, ' '));
+  const char* base = reinterpret_cast<const char*>(&cm4);
+  const std::pair<const void*, size_t> texts[] = {{&cm4.Atom, sizeof cm4.Atom},
+                                                  {&cm4.AtLocAtoms, sizeof cm4.AtLocAtoms},
+                                                  {&cm4.AtLocAxes, sizeof cm4.AtLocAxes},
+                                                  {&cm4.AtLocSign, sizeof cm4.AtLocSign},
+                                                  {&cm4.AtLocPG, sizeof cm4.AtLocPG}};
+  // The stretches of plain numbers between the texts, as offsets into the block.
+  std::vector<std::pair<size_t, size_t>> plain;
+  size_t at = 0;
+  for (const auto& [p, n] : texts) {
+    const size_t from = static_cast<const char*>(p) - base;
+    if (from > at) plain.push_back({at, from});
+    at = from + n;
+  }
+  // Up to the last member: the padding after it is no value.
+  plain.push_back({at, reinterpret_cast<const char*>(&cm4.MolParamMark + 1) - base});
+  for (int round = 0; round < 2; ++round) {
+    for (auto [from, to] : plain) std::memset(reinterpret_cast<char*>(&cm4) + from, 0x5a, to - from);
+    cm4.Atom(3) = "C1";
+    cm4.AtLocPG(9) = "mm2";
+    resetcm4();
+    const char* want = reinterpret_cast<const char*>(fresh.get());
+    for (auto [from, to] : plain)
+      EXPECT_EQ(std::memcmp(base + from, want + from, to - from), 0) << "bytes " << from << ".." << to;
+    EXPECT_EQ(cm4.Atom(3), std::string(8, ' '));
+    EXPECT_EQ(cm4.AtLocPG(9), "");
   }
 }
 

@@ -155,6 +155,7 @@ struct Damage {
 };
 
 TEST_F(Iom40Test, DamagedFilesAreRefusedAndKept) {
+  static const std::string manywaves = "000  1 99  1" + std::string(400, '\n');
   const Damage cases[] = {
       {"example.m50", "triclinic.m40", "    3    0", "    4    0", 0, "incorrect atomic or ADP parameter type for atom"},
       {"example.m50", "triclinic.m40", "    3    0", "    4    0", 0, "You have probably incorrect number of atoms ..."},
@@ -163,6 +164,8 @@ TEST_F(Iom40Test, DamagedFilesAreRefusedAndKept) {
       {"example.m50", "triclinic.m40", "    3    0", "  501    0", 0, "the number of atoms 501 exceeds the limit 500"},
       {"modulated.m50", "modulated.m40", "    3    0", "commands\nwave 1 1\nend\n    3    0", 0,
        "the basic modulation vector(s) cannot be changed"},
+      // A wave count beyond the wave tables, with lines enough for its waves: a damaged record.
+      {"modulated.m50", "modulated.m40", "000  1  2  1", manywaves.c_str(), 0, "READING ERROR"},
   };
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.message);

@@ -199,6 +199,7 @@ struct Damage {
 };
 
 TEST_F(IomolTest, DamagedMoleculesAreRefusedAndKept) {
+  static const std::string manywaves = "000  1  1 40" + std::string(800, '\n');
   const std::string text = m40fixture("molecule.m40");
   const Damage cases[] = {
       {"mm2*    ", "xyz*    ", 0, "unknown point group symbol : xyz"},
@@ -207,6 +208,10 @@ TEST_F(IomolTest, DamagedMoleculesAreRefusedAndKept) {
       {" c1 c2", " c1 c9", 0, "It happended for \"Mol1#2\""},
       {"", "", text.find("pos#2") + 20, "READING ERROR"},
       {"    2    2\n", "  501    2\n", 0, "the number of atoms in molecules is larger than the limit = 500"},
+      // A wave count beyond the wave tables, with lines enough for its waves (found by the
+      // fuzz target of .m40).
+      {"000  1  1  1", manywaves.c_str(), 0, "READING ERROR"},
+      {"000  1  1  1", "000  1  1 -1", 0, "s.m40"},
   };
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.message);
