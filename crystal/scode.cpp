@@ -15,13 +15,15 @@ namespace {
 
 constexpr int RowLen = 15;
 
-// Row texts by row, variant, part and phase, made by setscode and read by scode.
-std::vector<char> rowtexts;
+// Row texts by row, variant, part and phase, made by setscode and read by scode: one table of
+// rows per part and phase, blank until first used (all of them together take megabytes).
+std::vector<char> rowtexts[MaxComp * MaxPhase];
 
 char* rowtext(int row, int m, int isw, int iphase) {
-  if (rowtexts.empty()) rowtexts.assign(static_cast<std::size_t>(3) * MaxSymmVariant * MaxComp * MaxPhase * RowLen, ' ');
-  const std::size_t index = (((static_cast<std::size_t>(iphase - 1) * MaxComp + (isw - 1)) * MaxSymmVariant + (m - 1)) * 3 + (row - 1));
-  return &rowtexts[index * RowLen];
+  std::vector<char>& rows = rowtexts[(iphase - 1) * MaxComp + (isw - 1)];
+  if (rows.empty()) rows.assign(static_cast<std::size_t>(3) * MaxSymmVariant * RowLen, ' ');
+  const std::size_t index = static_cast<std::size_t>(m - 1) * 3 + (row - 1);
+  return &rows[index * RowLen];
 }
 
 std::string nospaces(std::string s) {

@@ -1,17 +1,16 @@
 #include "powder/powder.h"
 
-#include <memory>
-
 namespace vorn {
 
 Profkr profkr;
 Profop profop;
 
 namespace {
-// On the heap: the list and the work arrays take several megabytes.
-std::unique_ptr<PrfList> list = std::make_unique<PrfList>();
+// Static: the list and the work arrays take several megabytes, zero and untouched until a
+// profile is drawn.
+PrfList list;
 }  // namespace
-PrfList& prflist = *list;
+PrfList& prflist = list;
 
 void resetprofkr() { profkr = Profkr(); }
 void resetprofop() { profop = Profop(); }

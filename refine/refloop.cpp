@@ -157,7 +157,7 @@ struct Pass {
   const std::vector<int>* clearplaces = nullptr;  // held by the pass, not by each copy
 };
 
-void clearderivs(const Pass& ps, std::vector<float>& DA) {
+void clearderivs(const Pass& ps, DerivVector& DA) {
   const size_t last = std::min<size_t>(NClearDerivs, DA.size() - 1);
   if (ps.clearall) {
     std::fill(DA.begin() + 1, DA.begin() + 1 + last, 0.f);
@@ -758,7 +758,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     for (int p : refined)
       if (p > NOverallPlaces && p <= NClearDerivs) clearplaces.push_back(p);
     ps.clearplaces = &clearplaces;
-    auto clearonce = [](std::vector<float>& DA) {
+    auto clearonce = [](DerivVector& DA) {
       std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NClearDerivs, DA.size() - 1), 0.f);
     };
     clearonce(derivs.DA);

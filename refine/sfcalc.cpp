@@ -15,7 +15,7 @@ Arr1<float, MaxAtAll> AnomRatio;
 
 void resetrefl() { refl = Refl(); }
 
-Derivs::Derivs() : DA(MaxKeys + 1, 0.f), DB(MaxKeys + 1, 0.f), DT(MaxKeys + 1, 0.f) {}
+Derivs::Derivs() : DA(MaxKeys + 1), DB(MaxKeys + 1), DT(MaxKeys + 1) {}
 
 SfWork serialwork() {
   return {&refl, &ind, &calcc, &derivs, &extin, &atomy.FFCurrent, &atomy.FFCurrentImag,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "crystal/params.h"
+#include "platform/zeroedalloc.h"
 #include "refine/refine.h"
 
 namespace vorn {
@@ -87,9 +88,11 @@ struct Calcc {
 };
 extern Calcc calcc;
 
-// Derivative vectors over the global parameter numbers (index 0 unused).
+// Derivative vectors over the global parameter numbers (index 0 unused): long, and written
+// only at the places of the refined parameters.
+using DerivVector = std::vector<float, ZeroedAlloc<float>>;
 struct Derivs {
-  std::vector<float> DA, DB, DT;
+  DerivVector DA, DB, DT;
   Derivs();
 };
 extern Derivs derivs;

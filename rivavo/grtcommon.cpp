@@ -34,11 +34,6 @@ Grtcommon::Grtcommon() {
 
 Grtcommon grtcommon;
 
-Grtcurves::Grtcurves()
-    : XY(static_cast<std::size_t>(GrtMaxPoints) * (GrtMaxItems + 1), 0.f),
-      Weight(static_cast<std::size_t>(GrtMaxPoints) * GrtMaxItems, 0.f),
-      Work(static_cast<std::size_t>(GrtMaxPoints) * 6, 0.f) {}
-
 Grtcurves grtcurves;
 
 namespace {
@@ -54,7 +49,9 @@ struct SavedItems {
 
 void resetgrtcommon() {
   grtcommon = Grtcommon{};
-  grtcurves = Grtcurves{};
+  grtcurves.XY.fill(0.f);
+  grtcurves.Weight.fill(0.f);
+  grtcurves.Work.fill(0.f);
   saved = SavedItems{};
   resetgrtsetparlimits();
 }

@@ -2,6 +2,8 @@
 // of the viewer, its values against t, its drawing and locator, its item dialog and the
 // two-dimensional displacement map.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -51,10 +53,12 @@ void resetgrtcommon();
 // The curve arrays: CurveXY(i, 0) the t value of point i, CurveXY(i, k) curve k; weights; the
 // modulation of the current item at every point (3 or 6 values per point).
 struct Grtcurves {
-  std::vector<float> XY, Weight, Work;
+  // Fixed: zero and untouched in static storage until a curve is drawn.
+  std::array<float, static_cast<std::size_t>(GrtMaxPoints) * (GrtMaxItems + 1)> XY{};
+  std::array<float, static_cast<std::size_t>(GrtMaxPoints) * GrtMaxItems> Weight{};
+  std::array<float, static_cast<std::size_t>(GrtMaxPoints) * 6> Work{};
   float& CurveXY(int i, int k) { return XY[static_cast<std::size_t>(k) * GrtMaxPoints + i - 1]; }
   float& CurveWeight(int i, int k) { return Weight[static_cast<std::size_t>(k - 1) * GrtMaxPoints + i - 1]; }
-  Grtcurves();
 };
 extern Grtcurves grtcurves;
 

@@ -242,7 +242,7 @@ class ConstraintDerivatives : public ::testing::Test {
   void verify(const std::vector<Check>& checks) {
     constrain();
     fc();
-    const std::vector<float> analytic = derivs.DA;
+    const std::vector<float> analytic(derivs.DA.begin(), derivs.DA.end());
     for (const Check& c : checks) {
       const int k = globalindex(c.par, c.owner);
       ASSERT_GT(k, 0) << c.what << " " << ktatmol(c.owner) << " " << [&] { std::string n = tofield(c.par, 12); return ktera(n); }();

@@ -194,7 +194,7 @@ TEST_F(DsetallTest, WithoutConstraintsTheVectorIsUnchanged) {
   atom({"B", 1});
   for (std::size_t k = 0; k < derivs.DA.size(); ++k)
     derivs.DA[k] = std::sin(0.001f * static_cast<float>(k)) * 3.f;
-  const std::vector<float> before = derivs.DA;
+  const std::vector<float> before(derivs.DA.begin(), derivs.DA.end());
   dsetall();
   EXPECT_EQ(std::memcmp(before.data(), derivs.DA.data(), before.size() * sizeof(float)), 0);
 }
@@ -252,7 +252,7 @@ TEST_F(DsetallTest, ChainedEquationsInBothStorageOrdersFollowTheChainRule) {
       }
     EXPECT_GT(checked, 20);
     if (order == 0) {
-      first = derivs.DA;
+      first.assign(derivs.DA.begin(), derivs.DA.end());
     } else {
       for (std::size_t k = 0; k < first.size(); ++k)
         ASSERT_NEAR(first[k], derivs.DA[k], 1e-5f * std::max(1.f, std::fabs(first[k]))) << k;
