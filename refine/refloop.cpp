@@ -746,6 +746,8 @@ void refloop(int& stopflag, int& listunit, int& result) {
     // A pending reflection holds its whole record (over 18 KB): blocks large enough to share
     // out, small enough not to touch memory for nothing.
     th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
+    // Taken whole: growing it would copy every record made so far.
+    th.block.reserve(th.blocksize);
     refinedplaces(th.places);
   }
   // Without constraints, transformed parameters or printed and tested derivatives only the
