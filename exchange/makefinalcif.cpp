@@ -799,7 +799,7 @@ void atomsites(CifRun& r) {
 
 // Checks, files and the whole CIF; false when nothing was to be kept.
 bool cifbody(CifRun& r, const std::string& output) {
-  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
   if (units.ErrFlag != 0) return false;
   const std::string smr = std::string(usedpart(file.StructureName)) + ".smr";
   r.summary = existfile(smr);

@@ -9,10 +9,18 @@ namespace vorn {
 constexpr int CifKeyItems = 400, CifKeyClasses = 40, CifKeyLen = 80;
 
 // The loaded list: names of 80 characters (blank where none) and their flags, item fastest.
+// The tables (16 000 texts) are made on first use, not at start-up.
 struct CifKeys {
-  std::vector<std::string> CifKey = std::vector<std::string>(CifKeyItems * CifKeyClasses, std::string(CifKeyLen, ' '));
-  std::vector<int> CifKeyFlag = std::vector<int>(CifKeyItems * CifKeyClasses, 0);
-  std::string& key(int i, int j) { return CifKey[static_cast<std::size_t>((j - 1) * CifKeyItems + i - 1)]; }
+  std::vector<std::string> CifKey;
+  std::vector<int> CifKeyFlag;
+  void ready() {
+    if (!CifKey.empty()) return;
+    CifKey.assign(CifKeyItems * CifKeyClasses, std::string(CifKeyLen, ' '));
+    CifKeyFlag.assign(CifKeyItems * CifKeyClasses, 0);
+  }
+  std::string* names() { return ready(), CifKey.data(); }
+  int* flags() { return ready(), CifKeyFlag.data(); }
+  std::string& key(int i, int j) { return names()[static_cast<std::size_t>((j - 1) * CifKeyItems + i - 1)]; }
 };
 extern CifKeys cifkeys;
 

@@ -219,7 +219,7 @@ void readcif(int code) {
     }
     if (start == -2) return c.error("no data block of " + c.file + " holds a cell", "\"_cell_length\" items are missing");
   }
-  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
   if (units.ErrFlag != 0) return;
   CifAliases aliases;
   nacticifaliases(aliases);

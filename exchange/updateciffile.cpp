@@ -181,7 +181,7 @@ void replacelist() {
 }  // namespace
 
 void updateciffilefrom(const std::string& dictionary) {
-  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
   if (units.ErrFlag != 0) return;
   ItemList list;
   list.prefixes();

@@ -188,7 +188,7 @@ TEST_F(CifSectionsTest, ExtinctionTextsAndCoefficients) {
       {2, 1, 1, name + "?\n", "?"},
   };
   load("cif/structures/09.cif");
-  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
   scal.ExtPar(7, 1) = 0.000123f;
   scals.sExtPar(7, 1) = 0.000004f;
   scal.ExtPar(1, 1) = 0.000056f;
@@ -290,7 +290,7 @@ TEST_F(CifSectionsTest, PowderSections) {
 
 TEST_F(CifSectionsTest, BackgroundTexts) {
   load("cif/structures/09.cif");
-  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
   baskeys.PowderData = 1;
   struct Case {
     int refined, manual;
@@ -375,7 +375,7 @@ TEST_F(CifSectionsTest, ModulatedFullCifAndReadBack) {
 
 TEST_F(CifSectionsTest, ModulationLoopEdgeCases) {
   load("cif/modulated_cossin.cif");
-  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
   // Two modulation vectors; wave 1 = q1 + q2.
   modul.NDim = 5;
   modul.NDimI = 2;
@@ -427,7 +427,7 @@ class CifUpkeepTest : public importtest::ImportTest {
     worksp.InstallDir = tofield((std::filesystem::current_path() / "inst").string() + "/", 256);
   }
   std::vector<std::string> loaded() {
-    nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+    nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
     std::vector<std::string> names;
     for (int j = 1; j <= CifKeyClasses; ++j)
       for (int i = 1; i <= CifKeyItems; ++i)
@@ -529,7 +529,7 @@ std::string section(void (*run)(cifout::CifRun&), const char* summary) {
 
 TEST_F(CifSectionsTest, ExperimentalSectionVariants) {
   load("cif/modulated_cossin.cif");
-  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
   // (3+1)D: eight words of "limits90:" fill h, k, l and m in the order min, max.
   m94info.difcode = 5;
   std::string text = section(cifout::experimentaldata, "limits90: -1 2 -3 4 -5 6 -7 8\n");
@@ -568,7 +568,7 @@ TEST_F(CifSectionsTest, ExperimentalSectionVariants) {
 
 TEST_F(CifSectionsTest, GeometryOfModulatedAndPlainStructures) {
   load("cif/modulated_cossin.cif");
-  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
   // Modulated: three value pairs (average, maximum, minimum), no torsion loop.
   std::string text = section(cifout::moleculargeometry,
                              "distance: Fe1 O1 2.1000 0.0010 2.1500 0.0010 2.0500 0.0010 . 2_555\n"

@@ -18,7 +18,7 @@ class CifKeysTest : public importtest::ImportTest {
   std::string name(int i, int j) { return std::string(usedpart(cifkeys.key(i, j))); }
   void load() {
     units.ErrFlag = 0;
-    nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 1, CifKeyLen);
+    nacticifkeys(cifkeys.names(), cifkeys.flags(), 1, CifKeyLen);
   }
 };
 
@@ -26,7 +26,7 @@ TEST_F(CifKeysTest, AnyOrderAndSpacingLaterLinesWin) {
   const std::string longname = "_" + std::string(90, 'x');
   writebytes("cif.dat", "### Version : 08/11/2007 ###\n  3\t2   _cell_length_c\n1 1 _first\n"
                         "    1    1  _second\n400 40 " + longname + "\n7 7\n");
-  cifkeys.CifKeyFlag[5] = 3;
+  cifkeys.flags()[5] = 3;
   load();
   EXPECT_EQ(units.ErrFlag, 0);
   EXPECT_EQ(name(3, 2), "_cell_length_c");
@@ -79,7 +79,7 @@ TEST_F(CifKeysTest, MissingOrEmptyListIsAnError) {
 
 TEST_F(CifKeysTest, InstalledListHoldsTheImportNamesOnceEach) {
   units.ErrFlag = 0;
-  nacticifkeys(cifkeys.CifKey.data(), cifkeys.CifKeyFlag.data(), 0, CifKeyLen);
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
   ASSERT_EQ(units.ErrFlag, 0);
   const struct {
     int i, j;
