@@ -9,18 +9,23 @@ namespace vorn {
 
 namespace {
 
+constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
+
+void advise(std::uintptr_t from, std::uintptr_t to) {
+  const std::uintptr_t a = (from + Huge - 1) & ~(Huge - 1), b = to & ~(Huge - 1);
+  if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+}
+
 int bssofprogram(dl_phdr_info* info, std::size_t, void*) {
   // The program itself comes first and has no name; the libraries keep their own pages.
   if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') return 1;
-  constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& ph = info->dlpi_phdr[i];
     if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W) == 0 || ph.p_memsz <= ph.p_filesz) continue;
     // Only the part past the file's bytes is anonymous memory.
     const std::uintptr_t from = info->dlpi_addr + ph.p_vaddr + ph.p_filesz;
     const std::uintptr_t to = info->dlpi_addr + ph.p_vaddr + ph.p_memsz;
-    const std::uintptr_t a = (from + huge - 1) & ~(huge - 1), b = to & ~(huge - 1);
-    if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+    advise(from, to);
   }
   return 1;
 }
@@ -28,5 +33,10 @@ int bssofprogram(dl_phdr_info* info, std::size_t, void*) {
 }  // namespace
 
 void hugepagesforblocks() { dl_iterate_phdr(bssofprogram, nullptr); }
+
+void hugepagesfor(void* p, std::size_t n) {
+  const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p);
+  advise(from, from + n);
+}
 
 }  // namespace vorn

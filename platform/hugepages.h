@@ -1,5 +1,6 @@
 // The program's fixed blocks on large pages.
 #pragma once
+#include <cstddef>
 
 namespace vorn {
 
@@ -8,5 +9,9 @@ namespace vorn {
 // virtual machine is most of a short run. The contents are unchanged; nothing happens where
 // the kernel does not offer large pages.
 void hugepagesforblocks();
+
+// The same for the whole 2 MB pages inside [p, p + n) of memory just taken (from calloc, say)
+// and not yet written.
+void hugepagesfor(void* p, std::size_t n);
 
 }  // namespace vorn

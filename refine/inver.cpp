@@ -16,12 +16,14 @@
 #include "platform/baskeys.h"
 #include "platform/fieldtext.h"
 #include "platform/fileunits.h"
+#include "platform/hugepages.h"
 #include "platform/infow.h"
 #include "platform/messages.h"
 #include "platform/openfile.h"
 #include "platform/smi.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "platform/zeroedalloc.h"
 #include "refine/blas.h"
 #include "refine/equation.h"
 #include "refine/equationcorr.h"
@@ -170,7 +172,10 @@ std::string basefile(const char* ext) { return structurebase() + ext; }
 // leading minor that is not positive definite (a unchanged).
 int normalisedinverse(double* a, const double* s, int n) {
   const size_t nn = static_cast<size_t>(n);
-  std::vector<double> full(nn * nn);
+  // Zero from calloc and on large pages: the matrix takes tens of megabytes at a few thousand
+  // parameters, and a fault per 4 KB of it costs more than the factorisation's set-up.
+  std::vector<double, ZeroedAlloc<double>> full(nn * nn);
+  hugepagesfor(full.data(), full.size() * sizeof(double));
   for (size_t i = 0; i < nn; ++i) {
     const double* row = a + i * (i + 1) / 2;
     double* col = full.data() + i * nn;
