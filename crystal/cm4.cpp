@@ -17,8 +17,7 @@ namespace {
 // A wave table set to zero: its whole pages are given back rather than written, so the tables
 // of a small structure cost the pages it used and the others nothing.
 template <class A>
-void clearwaves(A& table) {
-  static const bool release = anonymousmemory(&cm4, sizeof cm4);
+void clearwaves(A& table, bool release) {
   zerobytes(table.v, sizeof table.v, release);
 }
 
@@ -31,12 +30,13 @@ void resetcm4() {
   std::destroy_at(&cm4);
   ::new (static_cast<void*>(&cm4)) Cm4;
   Cm4& c = cm4;
-  for (auto* t : {&c.PosSin, &c.PosCos}) clearwaves(*t);
-  for (auto* t : {&c.AdpSin, &c.AdpCos}) clearwaves(*t);
-  for (auto* t : {&c.C3Sin, &c.C3Cos}) clearwaves(*t);
-  for (auto* t : {&c.D4Sin, &c.D4Cos}) clearwaves(*t);
-  for (auto* t : {&c.E5Sin, &c.E5Cos}) clearwaves(*t);
-  for (auto* t : {&c.F6Sin, &c.F6Cos}) clearwaves(*t);
+  static const bool release = anonymousmemory(&cm4, sizeof cm4);
+  for (auto* t : {&c.PosSin, &c.PosCos}) clearwaves(*t, release);
+  for (auto* t : {&c.AdpSin, &c.AdpCos}) clearwaves(*t, release);
+  for (auto* t : {&c.C3Sin, &c.C3Cos}) clearwaves(*t, release);
+  for (auto* t : {&c.D4Sin, &c.D4Cos}) clearwaves(*t, release);
+  for (auto* t : {&c.E5Sin, &c.E5Cos}) clearwaves(*t, release);
+  for (auto* t : {&c.F6Sin, &c.F6Cos}) clearwaves(*t, release);
   c.Atom.fill(std::string(8, ' '));
 }
 
