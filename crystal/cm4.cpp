@@ -12,17 +12,6 @@ namespace vorn {
 Cm4 cm4;
 Csm4 csm4;
 
-namespace {
-
-// A wave table set to zero: its whole pages are given back rather than written, so the tables
-// of a small structure cost the pages it used and the others nothing.
-template <class A>
-void clearwaves(A& table, bool release) {
-  zerobytes(table.v, sizeof table.v, release);
-}
-
-}  // namespace
-
 // Rebuilt in place: the block is too large for a temporary on the stack. Every member but the
 // wave tables has its initialiser, so default-initialisation sets each once; the wave tables
 // are cleared here.
@@ -30,13 +19,12 @@ void resetcm4() {
   std::destroy_at(&cm4);
   ::new (static_cast<void*>(&cm4)) Cm4;
   Cm4& c = cm4;
+  // Their whole pages are given back rather than written, so the tables of a small structure
+  // cost the pages it used and the others nothing.
   static const bool release = anonymousmemory(&cm4, sizeof cm4);
-  for (auto* t : {&c.PosSin, &c.PosCos}) clearwaves(*t, release);
-  for (auto* t : {&c.AdpSin, &c.AdpCos}) clearwaves(*t, release);
-  for (auto* t : {&c.C3Sin, &c.C3Cos}) clearwaves(*t, release);
-  for (auto* t : {&c.D4Sin, &c.D4Cos}) clearwaves(*t, release);
-  for (auto* t : {&c.E5Sin, &c.E5Cos}) clearwaves(*t, release);
-  for (auto* t : {&c.F6Sin, &c.F6Cos}) clearwaves(*t, release);
+  const auto clear = [](auto&... tables) { (zerobytes(tables.v, sizeof tables.v, release), ...); };
+  clear(c.PosSin, c.PosCos, c.AdpSin, c.AdpCos, c.C3Sin, c.C3Cos, c.D4Sin, c.D4Cos, c.E5Sin, c.E5Cos, c.F6Sin,
+        c.F6Cos);
   c.Atom.fill(std::string(8, ' '));
 }
 

@@ -192,7 +192,7 @@ TEST(CalcDerivatives, AgreeWithCentralDifferences) {
       scal.Scale(1) = 1.3f;
       klicer.LastCycle = 0;
       const double obs = observable(m, fsquare, ntwin);
-      const DerivVector analytic = derivs.DA;
+      const std::vector<float> analytic(derivs.DA.begin(), derivs.DA.end());
       klicer.LastCycle = 1;
       for (const Place& p : places()) {
         const double num = centraldifference(p, m, fsquare, ntwin);
@@ -229,7 +229,7 @@ TEST(CalcDerivatives, MultipoleTermsWithAnomalousScattering) {
       scal.Scale(1) = 1.3f;
       klicer.LastCycle = 0;
       const double obs = observable(m, fsquare, 1);
-      const DerivVector analytic = derivs.DA;
+      const std::vector<float> analytic(derivs.DA.begin(), derivs.DA.end());
       klicer.LastCycle = 1;
       const int f = cm4.AtParFirst(i);
       const std::vector<Place> checked = {
@@ -314,7 +314,7 @@ TEST(CalcDerivatives, ExtinctionPlacesAgreeWithCentralDifferences) {
             const double obs = observable(m, fsquare, ntwin);
             EXPECT_LT(extin.Factor, 0.99f);
             EXPECT_GT(extin.Factor, 0.1f);
-            const DerivVector analytic = derivs.DA;
+            const std::vector<float> analytic(derivs.DA.begin(), derivs.DA.end());
             klicer.LastCycle = 1;
             std::vector<Place> p;
             for (int k = 1; k <= 12; ++k) {
