@@ -1,5 +1,7 @@
 #include "refine/threadpool.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -9,12 +11,37 @@ namespace vorn {
 
 namespace {
 
+// A pass hands out hundreds of short runs with little between them: waking a sleeping thread
+// takes longer than many of the runs (most of all on a virtual machine). So the threads look
+// for the next run, and the caller for the end of its run, for a while before they sleep.
+constexpr auto SpinTime = std::chrono::microseconds(500);
+
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Spins until ready() or the spin time is over; true when ready.
+template <class F>
+bool spinfor(F ready) {
+  const auto until = std::chrono::steady_clock::now() + SpinTime;
+  for (;;) {
+    for (int k = 0; k < 64; ++k) {
+      if (ready()) return true;
+      pause();
+    }
+    if (std::chrono::steady_clock::now() > until) return ready();
+  }
+}
+
 class Pool {
  public:
   ~Pool() {
     {
       std::lock_guard<std::mutex> lock(m_);
       stop_ = true;
+      generation_.fetch_add(1, std::memory_order_release);
     }
     start_.notify_all();
     for (std::thread& t : workers_) t.join();
@@ -25,37 +52,52 @@ class Pool {
       job(0);
       return;
     }
-    std::unique_lock<std::mutex> lock(m_);
-    while (static_cast<int>(workers_.size()) < n - 1) {
-      const int id = static_cast<int>(workers_.size()) + 1;
-      workers_.emplace_back([this, id] { loop(id); });
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      while (static_cast<int>(workers_.size()) < n - 1) {
+        const int id = static_cast<int>(workers_.size()) + 1;
+        workers_.emplace_back([this, id] { loop(id); });
+      }
+      job_ = &job;
+      width_ = n;
+      pending_.store(n - 1, std::memory_order_relaxed);
+      // Under the lock: a thread about to sleep sees the new run or gets the notification.
+      generation_.fetch_add(1, std::memory_order_release);
     }
-    job_ = &job;
-    width_ = n;
-    pending_ = n - 1;
-    ++generation_;
-    lock.unlock();
     start_.notify_all();
     job(0);
-    lock.lock();
-    done_.wait(lock, [this] { return pending_ == 0; });
-    job_ = nullptr;
+    if (!spinfor([this] { return pending_.load(std::memory_order_acquire) == 0; })) {
+      std::unique_lock<std::mutex> lock(m_);
+      done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
+    }
   }
 
  private:
   void loop(int id) {
     unsigned seen = 0;
-    std::unique_lock<std::mutex> lock(m_);
     for (;;) {
-      start_.wait(lock, [&] { return stop_ || generation_ != seen; });
-      if (stop_) return;
-      seen = generation_;
-      if (id >= width_) continue;
-      const std::function<void(int)>* job = job_;
-      lock.unlock();
+      const auto fresh = [&] { return generation_.load(std::memory_order_acquire) != seen; };
+      if (!spinfor(fresh)) {
+        std::unique_lock<std::mutex> lock(m_);
+        start_.wait(lock, fresh);
+      }
+      // The run's generation, job and width together: a thread that is not part of one run
+      // may look while the next is being set up.
+      const std::function<void(int)>* job;
+      int width;
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        if (stop_) return;
+        seen = generation_.load(std::memory_order_relaxed);
+        job = job_;
+        width = width_;
+      }
+      if (id >= width) continue;
       (*job)(id);
-      lock.lock();
-      if (--pending_ == 0) done_.notify_one();
+      if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::lock_guard<std::mutex> lock(m_);
+        done_.notify_one();
+      }
     }
   }
 
@@ -63,8 +105,9 @@ class Pool {
   std::condition_variable start_, done_;
   std::vector<std::thread> workers_;
   const std::function<void(int)>* job_ = nullptr;
-  int width_ = 0, pending_ = 0;
-  unsigned generation_ = 0;
+  int width_ = 0;
+  std::atomic<int> pending_{0};
+  std::atomic<unsigned> generation_{0};
   bool stop_ = false;
 };
 

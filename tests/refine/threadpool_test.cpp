@@ -41,3 +41,18 @@ TEST(ThreadPool, JobsRunTogether) {
   EXPECT_FALSE(timedout);
   EXPECT_EQ(started, n);
 }
+
+TEST(ThreadPool, RunsAfterTheThreadsHaveGoneToSleep) {
+  // Pauses longer than the threads look for work: each run must wake them again, and a
+  // thread left out of a narrow run must not take part in the next one twice.
+  for (int n : {4, 2, 4, 3}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::vector<std::atomic<int>> calls(static_cast<size_t>(n));
+    for (auto& c : calls) c = 0;
+    threadpoolrun(n, [&](int t) {
+      if (t > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the caller ends first
+      ++calls[static_cast<size_t>(t)];
+    });
+    for (int t = 0; t < n; ++t) EXPECT_EQ(calls[static_cast<size_t>(t)], 1) << n << " " << t;
+  }
+}
