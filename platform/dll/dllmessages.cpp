@@ -1,12 +1,11 @@
 #include "platform/dll/dllmessages.h"
 
-#include <SDL.h>
-
 #include <deque>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/sdlcalls.h"
 #include "platform/w95.h"
 
 namespace vorn {
@@ -68,13 +67,13 @@ int keycodeof(SDL_Keycode sym) {
 }
 
 void pumpsdl(bool wait) {
-  if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+  if (!sdl::IsTextInputActive()) sdl::StartTextInput();
   SDL_Event e;
   if (wait) {
-    if (SDL_WaitEvent(&e) != 1) return;
+    if (sdl::WaitEvent(&e) != 1) return;
     dllqueuesdlevent(&e);
   }
-  while (SDL_PollEvent(&e) == 1) dllqueuesdlevent(&e);
+  while (sdl::PollEvent(&e) == 1) dllqueuesdlevent(&e);
 }
 
 void push(int message, int wparam, int lparam) { queue.push_back(DllMessage{1, message, wparam, lparam}); }
@@ -140,7 +139,7 @@ int DllTranslateMessage(const DllMessage& msg) {
 int DllDefWindowProc(int /*hwnd*/, int /*message*/, int /*wparam*/, int /*lparam*/) { return 0; }
 
 int DllIsIconic(int /*hwnd*/) {
-  if (SDL_Window* w = kitsdlwindow()) return (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) ? 1 : 0;
+  if (SDL_Window* w = kitsdlwindow()) return (sdl::GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) ? 1 : 0;
   return minimised ? 1 : 0;
 }
 
@@ -207,7 +206,7 @@ void dllqueuesdlevent(const void* sdlevent) {
       return;
     }
     case SDL_TEXTINPUT: {
-      if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) return;
+      if (sdl::GetModState() & (KMOD_CTRL | KMOD_ALT)) return;
       for (const char* p = e.text.text; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         if (c >= 32 && c <= 126) push(MsgChar, c, 0);

@@ -1,14 +1,13 @@
 // The kit's window, bitmaps, drawing area and units, palette and pointer.
 #include "platform/kit/kit.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/kit/kitstate.h"
+#include "platform/kit/sdlcalls.h"
 
 namespace vorn {
 namespace kit {
@@ -71,12 +70,12 @@ void sdlstart() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   if ((x11 == nullptr || *x11 == 0) && (wl == nullptr || *wl == 0)) return;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) state.sdlVideo = true;
+  if (sdl::InitSubSystem(SDL_INIT_VIDEO) == 0) state.sdlVideo = true;
 }
 
 void sdlscreen(int& w, int& h) {
   SDL_DisplayMode mode;
-  if (state.sdlVideo && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+  if (state.sdlVideo && sdl::GetDesktopDisplayMode(0, &mode) == 0) {
     w = mode.w;
     h = mode.h;
   } else {
@@ -86,7 +85,7 @@ void sdlscreen(int& w, int& h) {
 }
 
 void killsdlwindow() {
-  if (state.sdlWindow) SDL_DestroyWindow(state.sdlWindow);
+  if (state.sdlWindow) sdl::DestroyWindow(state.sdlWindow);
   state.sdlWindow = nullptr;
 }
 
@@ -129,7 +128,7 @@ void windowopen1(const KitWindowRecord& record, int /*ncolours*/) {
   int h = std::clamp(record.height, 1, std::max(sh, 1));
   if (!state.offscreen && state.fakeScreenWidth <= 0) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (sdl::GetDisplayUsableBounds(0, &usable) == 0) {
       w = std::min(w, usable.w);
       h = std::min(h, usable.h);
     }
@@ -138,10 +137,10 @@ void windowopen1(const KitWindowRecord& record, int /*ncolours*/) {
   state.windowY = record.y;
   state.title = record.title;
   if (!state.offscreen) {
-    state.sdlWindow = SDL_CreateWindow(record.title.c_str(), record.x, record.y, w, h, SDL_WINDOW_SHOWN);
+    state.sdlWindow = sdl::CreateWindow(record.title.c_str(), record.x, record.y, w, h, SDL_WINDOW_SHOWN);
     if (state.sdlWindow) {
-      SDL_GetWindowSize(state.sdlWindow, &w, &h);
-      SDL_GetWindowPosition(state.sdlWindow, &state.windowX, &state.windowY);
+      sdl::GetWindowSize(state.sdlWindow, &w, &h);
+      sdl::GetWindowPosition(state.sdlWindow, &state.windowX, &state.windowY);
     } else {
       state.offscreen = true;
     }
@@ -153,7 +152,7 @@ void windowopen1(const KitWindowRecord& record, int /*ncolours*/) {
 }
 
 int winfowindow(int item) {
-  if (state.sdlWindow) SDL_GetWindowPosition(state.sdlWindow, &state.windowX, &state.windowY);
+  if (state.sdlWindow) sdl::GetWindowPosition(state.sdlWindow, &state.windowX, &state.windowY);
   if (!state.window) return 0;
   switch (item) {
     case 1: return cairo_image_surface_get_width(state.window);
@@ -172,7 +171,7 @@ void windowclose() {
 
 void windowtitle(std::string_view title) {
   state.title = std::string(title);
-  if (state.sdlWindow) SDL_SetWindowTitle(state.sdlWindow, state.title.c_str());
+  if (state.sdlWindow) sdl::SetWindowTitle(state.sdlWindow, state.title.c_str());
 }
 
 void igrarea(float x1, float y1, float x2, float y2) {
@@ -303,9 +302,9 @@ void wcursorshape(int shape) {
     if (k == 1) id = SDL_SYSTEM_CURSOR_WAIT;
     if (k == 3) id = SDL_SYSTEM_CURSOR_CROSSHAIR;
     if (k == 5) id = SDL_SYSTEM_CURSOR_HAND;
-    cursors[k] = SDL_CreateSystemCursor(id);
+    cursors[k] = sdl::CreateSystemCursor(id);
   }
-  if (cursors[k]) SDL_SetCursor(cursors[k]);
+  if (cursors[k]) sdl::SetCursor(cursors[k]);
 }
 
 void wcursorxyg(float x, float y) {
@@ -315,7 +314,7 @@ void wcursorxyg(float x, float y) {
   int w = cairo_image_surface_get_width(state.window), h = cairo_image_surface_get_height(state.window);
   double dx, dy;
   kit::todevice(w, h, x, y, dx, dy);
-  SDL_WarpMouseInWindow(state.sdlWindow, static_cast<int>(dx), static_cast<int>(dy));
+  sdl::WarpMouseInWindow(state.sdlWindow, static_cast<int>(dx), static_cast<int>(dy));
 }
 
 void kitsetoffscreen(bool offscreen) {
@@ -339,7 +338,7 @@ void kitsetscreensize(int width, int height) {
 SDL_Window* kitsdlwindow() { return state.sdlWindow; }
 
 void kitsetwindowposition(int x, int y) {
-  if (state.sdlWindow) SDL_SetWindowPosition(state.sdlWindow, x, y);
+  if (state.sdlWindow) sdl::SetWindowPosition(state.sdlWindow, x, y);
   state.windowX = x;
   state.windowY = y;
 }
@@ -347,17 +346,17 @@ void kitsetwindowposition(int x, int y) {
 void kitpresent() {
   if (!state.sdlWindow || !state.window || !state.dirty) return;
   state.dirty = false;
-  SDL_Surface* screen = SDL_GetWindowSurface(state.sdlWindow);
+  SDL_Surface* screen = sdl::GetWindowSurface(state.sdlWindow);
   if (!screen) return;
   cairo_surface_flush(state.window);
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+  SDL_Surface* picture = sdl::CreateRGBSurfaceWithFormatFrom(
       cairo_image_surface_get_data(state.window), cairo_image_surface_get_width(state.window),
       cairo_image_surface_get_height(state.window), 32, cairo_image_surface_get_stride(state.window),
       SDL_PIXELFORMAT_RGB888);
   if (picture) {
-    SDL_BlitSurface(picture, nullptr, screen, nullptr);
-    SDL_FreeSurface(picture);
-    SDL_UpdateWindowSurface(state.sdlWindow);
+    sdl::BlitSurface(picture, nullptr, screen, nullptr);
+    sdl::FreeSurface(picture);
+    sdl::UpdateWindowSurface(state.sdlWindow);
   }
 }
 

@@ -75,6 +75,18 @@ TEST_F(StartUp, BatchStartCreatesTheSettingsFile) {
   EXPECT_TRUE(std::filesystem::exists(inst + "/Vorn2000.ini"));
 }
 
+TEST_F(StartUp, ABatchRunNeverLoadsTheWindowLibrary) {
+  writetext(dir_ + "/work/cmds.txt", "");
+  std::string inst = dir_ + "/fresh";
+  std::filesystem::create_directories(inst + "/tmp");
+  std::filesystem::copy(std::string(VORN_TEST_DATA) + "/install", inst, std::filesystem::copy_options::recursive);
+  std::string err;
+  // The loader names each library it maps on stderr.
+  ASSERT_EQ(run("LD_DEBUG=libs VORNDIR='" + inst + "'", "@cmds.txt", err), 0) << err;
+  EXPECT_NE(err.find("libcairo"), std::string::npos) << err.substr(0, 2000);
+  EXPECT_EQ(err.find("libSDL2"), std::string::npos);
+}
+
 TEST_F(StartUp, InstallationFailuresStopWithTheirMessage) {
   struct Case {
     std::string env, first, second;

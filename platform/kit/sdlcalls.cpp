@@ -1,0 +1,147 @@
+#include "platform/kit/sdlcalls.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <type_traits>
+
+namespace vorn::sdl {
+
+namespace {
+
+constexpr const char* Library = "libSDL2-2.0.so.0";
+
+struct Calls {
+  decltype(&SDL_InitSubSystem) InitSubSystem;
+  decltype(&SDL_GetDesktopDisplayMode) GetDesktopDisplayMode;
+  decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
+  decltype(&SDL_CreateWindow) CreateWindow;
+  decltype(&SDL_DestroyWindow) DestroyWindow;
+  decltype(&SDL_GetWindowSize) GetWindowSize;
+  decltype(&SDL_GetWindowPosition) GetWindowPosition;
+  decltype(&SDL_SetWindowPosition) SetWindowPosition;
+  decltype(&SDL_SetWindowTitle) SetWindowTitle;
+  decltype(&SDL_GetWindowFlags) GetWindowFlags;
+  decltype(&SDL_GetWindowSurface) GetWindowSurface;
+  decltype(&SDL_UpdateWindowSurface) UpdateWindowSurface;
+  decltype(&SDL_CreateRGBSurfaceWithFormatFrom) CreateRGBSurfaceWithFormatFrom;
+  decltype(&SDL_UpperBlit) BlitSurface;
+  decltype(&SDL_FreeSurface) FreeSurface;
+  decltype(&SDL_CreateSystemCursor) CreateSystemCursor;
+  decltype(&SDL_SetCursor) SetCursor;
+  decltype(&SDL_WarpMouseInWindow) WarpMouseInWindow;
+  decltype(&SDL_GetModState) GetModState;
+  decltype(&SDL_IsTextInputActive) IsTextInputActive;
+  decltype(&SDL_StartTextInput) StartTextInput;
+  decltype(&SDL_WaitEvent) WaitEvent;
+  decltype(&SDL_PollEvent) PollEvent;
+};
+
+Calls calls;
+bool ready = false;
+
+// The whole table or nothing: a library without one of the calls is not used.
+bool loadcalls() {
+  void* lib = dlopen(Library, RTLD_NOW | RTLD_LOCAL);
+  const char* missing = nullptr;
+  const auto take = [&](auto& call, const char* name) {
+    void* p = lib != nullptr ? dlsym(lib, name) : nullptr;
+    if (p == nullptr && missing == nullptr) missing = name;
+    call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(p);
+  };
+  take(calls.InitSubSystem, "SDL_InitSubSystem");
+  take(calls.GetDesktopDisplayMode, "SDL_GetDesktopDisplayMode");
+  take(calls.GetDisplayUsableBounds, "SDL_GetDisplayUsableBounds");
+  take(calls.CreateWindow, "SDL_CreateWindow");
+  take(calls.DestroyWindow, "SDL_DestroyWindow");
+  take(calls.GetWindowSize, "SDL_GetWindowSize");
+  take(calls.GetWindowPosition, "SDL_GetWindowPosition");
+  take(calls.SetWindowPosition, "SDL_SetWindowPosition");
+  take(calls.SetWindowTitle, "SDL_SetWindowTitle");
+  take(calls.GetWindowFlags, "SDL_GetWindowFlags");
+  take(calls.GetWindowSurface, "SDL_GetWindowSurface");
+  take(calls.UpdateWindowSurface, "SDL_UpdateWindowSurface");
+  take(calls.CreateRGBSurfaceWithFormatFrom, "SDL_CreateRGBSurfaceWithFormatFrom");
+  take(calls.BlitSurface, "SDL_UpperBlit");
+  take(calls.FreeSurface, "SDL_FreeSurface");
+  take(calls.CreateSystemCursor, "SDL_CreateSystemCursor");
+  take(calls.SetCursor, "SDL_SetCursor");
+  take(calls.WarpMouseInWindow, "SDL_WarpMouseInWindow");
+  take(calls.GetModState, "SDL_GetModState");
+  take(calls.IsTextInputActive, "SDL_IsTextInputActive");
+  take(calls.StartTextInput, "SDL_StartTextInput");
+  take(calls.WaitEvent, "SDL_WaitEvent");
+  take(calls.PollEvent, "SDL_PollEvent");
+  if (lib == nullptr) {
+    std::fprintf(stderr, "The window library %s cannot be loaded: %s\n", Library, dlerror());
+    return false;
+  }
+  if (missing != nullptr) {
+    std::fprintf(stderr, "The window library %s has no %s\n", Library, missing);
+    dlclose(lib);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool load() {
+  static const bool loaded = loadcalls();
+  ready = loaded;
+  return loaded;
+}
+
+int InitSubSystem(Uint32 flags) { return load() ? calls.InitSubSystem(flags) : -1; }
+int GetDesktopDisplayMode(int display, SDL_DisplayMode* mode) {
+  return ready ? calls.GetDesktopDisplayMode(display, mode) : -1;
+}
+int GetDisplayUsableBounds(int display, SDL_Rect* rect) {
+  return ready ? calls.GetDisplayUsableBounds(display, rect) : -1;
+}
+SDL_Window* CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
+  return ready ? calls.CreateWindow(title, x, y, w, h, flags) : nullptr;
+}
+void DestroyWindow(SDL_Window* window) {
+  if (ready) calls.DestroyWindow(window);
+}
+void GetWindowSize(SDL_Window* window, int* w, int* h) {
+  if (ready) calls.GetWindowSize(window, w, h);
+}
+void GetWindowPosition(SDL_Window* window, int* x, int* y) {
+  if (ready) calls.GetWindowPosition(window, x, y);
+}
+void SetWindowPosition(SDL_Window* window, int x, int y) {
+  if (ready) calls.SetWindowPosition(window, x, y);
+}
+void SetWindowTitle(SDL_Window* window, const char* title) {
+  if (ready) calls.SetWindowTitle(window, title);
+}
+Uint32 GetWindowFlags(SDL_Window* window) { return ready ? calls.GetWindowFlags(window) : 0; }
+SDL_Surface* GetWindowSurface(SDL_Window* window) { return ready ? calls.GetWindowSurface(window) : nullptr; }
+int UpdateWindowSurface(SDL_Window* window) { return ready ? calls.UpdateWindowSurface(window) : -1; }
+SDL_Surface* CreateRGBSurfaceWithFormatFrom(void* pixels, int w, int h, int depth, int pitch, Uint32 format) {
+  return ready ? calls.CreateRGBSurfaceWithFormatFrom(pixels, w, h, depth, pitch, format) : nullptr;
+}
+int BlitSurface(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect) {
+  return ready ? calls.BlitSurface(src, srcrect, dst, dstrect) : -1;
+}
+void FreeSurface(SDL_Surface* surface) {
+  if (ready) calls.FreeSurface(surface);
+}
+SDL_Cursor* CreateSystemCursor(SDL_SystemCursor id) { return ready ? calls.CreateSystemCursor(id) : nullptr; }
+void SetCursor(SDL_Cursor* cursor) {
+  if (ready) calls.SetCursor(cursor);
+}
+void WarpMouseInWindow(SDL_Window* window, int x, int y) {
+  if (ready) calls.WarpMouseInWindow(window, x, y);
+}
+SDL_Keymod GetModState() { return ready ? calls.GetModState() : KMOD_NONE; }
+SDL_bool IsTextInputActive() { return ready ? calls.IsTextInputActive() : SDL_FALSE; }
+void StartTextInput() {
+  if (ready) calls.StartTextInput();
+}
+int WaitEvent(SDL_Event* event) { return ready ? calls.WaitEvent(event) : 0; }
+int PollEvent(SDL_Event* event) { return ready ? calls.PollEvent(event) : 0; }
+
+}  // namespace vorn::sdl
