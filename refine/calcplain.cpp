@@ -261,6 +261,7 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
   s.type.assign(n, 0);
   s.g0.assign(n, 0.f);
   s.biso.assign(n, 0.f);
+  s.iso.assign(n, 0);
   const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(1, kp);
   const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
   for (int a = 0; a < used; ++a) {
@@ -269,7 +270,8 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
     s.y[a] = cm4.AtX(2, i);
     s.z[a] = cm4.AtX(3, i);
     // An isotropic atom's factor comes with the atom factor: its exponent here is 0.
-    if (cm4.AdpType(i) == 1)
+    s.iso[a] = cm4.AdpType(i) == 1;
+    if (s.iso[a])
       s.biso[a] = cm4.Beta(1, i);
     else
       for (int k = 0; k < 6; ++k) s.beta[static_cast<size_t>(k) * n + a] = cm4.Beta(k + 1, i);
@@ -345,21 +347,52 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
   }
   opsums(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
          s.suma.data(), s.sumb.data(), s.tmax.data());
-  for (auto* v : {&s.g, &s.ata, &s.atb, &s.r, &s.f0ratio}) v->resize(nat);
+  for (auto* v : {&s.g, &s.ata, &s.atb, &s.r, &s.f0ratio}) v->resize(n);
+  s.slot.resize(nat);
   const float sq = w.refl->sinthlq;
   for (int a = 0; a < used; ++a) {
     const int t = s.type[a];
     if (!(s.tmax[a] <= 1000.) || t < 1 || t > ntypes) continue;
-    const int i = s.atom[a] - 1;
     float g = s.g0[a];
-    if (cm4.AdpType(i + 1) == 1) g *= static_cast<float>(std::exp(static_cast<double>(-sq * s.biso[a])));
-    s.plain[i] = 1;
-    s.g[i] = g;
-    s.ata[i] = g * static_cast<float>(s.suma[a]);
-    s.atb[i] = implied ? 0.f : g * static_cast<float>(s.sumb[a]);
-    s.r[i] = rt[t - 1];
-    s.f0ratio[i] = f0rt[t - 1];
+    if (s.iso[a]) g *= static_cast<float>(std::exp(static_cast<double>(-sq * s.biso[a])));
+    s.plain[s.atom[a] - 1] = 1;
+    s.slot[s.atom[a] - 1] = a;
+    s.g[a] = g;
+    s.ata[a] = g * static_cast<float>(s.suma[a]);
+    s.atb[a] = implied ? 0.f : g * static_cast<float>(s.sumb[a]);
+    s.r[a] = rt[t - 1];
+    s.f0ratio[a] = f0rt[t - 1];
   }
+}
+
+int addplainrun(const PlainSums& s, int i, int nat, bool implied, PlainTotals& t, float* anom) {
+  const unsigned char* plain = s.plain.data();
+  int end = i;
+  while (end <= nat && plain[end - 1]) ++end;
+  const int a0 = s.slot[i - 1], a1 = a0 + (end - i);
+  const float *ata = s.ata.data(), *atb = s.atb.data(), *r = s.r.data(), *f0r = s.f0ratio.data();
+  double A = t.A, A0 = t.A0, SumAr = t.SumAr;
+  for (int a = a0; a < a1; ++a) {
+    A += ata[a];
+    A0 += ata[a] * f0r[a];
+    SumAr += ata[a] * r[a];
+  }
+  t.A = A;
+  t.A0 = A0;
+  t.SumAr = SumAr;
+  if (!implied) {
+    double B = t.B, B0 = t.B0, SumBr = t.SumBr;
+    for (int a = a0; a < a1; ++a) {
+      B += atb[a];
+      B0 += atb[a] * f0r[a];
+      SumBr += atb[a] * r[a];
+    }
+    t.B = B;
+    t.B0 = B0;
+    t.SumBr = SumBr;
+  }
+  std::memcpy(anom + i - 1, r + a0, sizeof(float) * static_cast<size_t>(end - i));
+  return end;
 }
 
 }  // namespace vorn

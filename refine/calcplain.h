@@ -10,9 +10,11 @@
 namespace vorn {
 
 struct PlainSums {
-  // Per atom (from 0): summed here, and then its atom factor g, its shares of A and B, and
-  // the ratios f''/f and f0/f of its type.
+  // Per atom (from 0): summed here, and its gathered index. Per gathered atom without
+  // derivatives: its atom factor g, its shares of A and B, and the ratios f''/f and f0/f of
+  // its type.
   std::vector<unsigned char> plain;
+  std::vector<int> slot;
   std::vector<float> g, ata, atb, r, f0ratio;
   // The model values the gathered atoms depend on, as they were gathered: the sizes and
   // volumes of the set-up, coordinates, ADPs, occupancies, the integer fields of each atom and
@@ -27,10 +29,10 @@ struct PlainSums {
   int maxtype = 0;
   std::vector<double> x, y, z, f, mask, suma, sumb, tmax;
   std::vector<float> beta, g0, biso;
+  std::vector<unsigned char> iso;
   // With derivatives: rows of places 2..10 of each gathered atom's dA and dB summed over the
-  // operators, and per atom (from 0) its gathered index.
+  // operators.
   std::vector<float> da, db;
-  std::vector<int> slot;
   // Per type (from 0) at the reflection: f = f0 + f', f''/f and f0/f.
   std::vector<float> ft, rt, f0rt;
 };
@@ -68,5 +70,15 @@ inline void anomalousparts(const SfWork& w, int t, int kp, float& fp, float& fpp
 // only the operator sums of plain atoms are made (suma, sumb, da, db at slot); calc takes the
 // rest.
 void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives = false);
+
+// The sums of a reflection that calc adds each atom's share of A and B to.
+struct PlainTotals {
+  double A, B, A0, B0, SumAr, SumBr;
+};
+
+// Adds the shares of the run of plain atoms from atom i (from 1) on to t in atom order, as calc
+// adds them one by one, and sets their anomalous ratios in anom (from 0); returns the atom
+// after the run.
+int addplainrun(const PlainSums& s, int i, int nat, bool implied, PlainTotals& t, float* anom);
 
 }  // namespace vorn
