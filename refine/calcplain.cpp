@@ -78,6 +78,7 @@ __attribute__((always_inline)) inline vd expv(vd x) {
   vd p = splat(1. / 6227020800.);
   const double c[13] = {1. / 479001600, 1. / 39916800, 1. / 3628800, 1. / 362880, 1. / 40320, 1. / 5040,
                         1. / 720, 1. / 120, 1. / 24, 1. / 6, 0.5, 1., 1.};
+#pragma GCC unroll 13
   for (double ck : c) p = p * r + splat(ck);
   const vl bias = splatof<vl>(1023ll);
   return p * (vd)((vu)(n + bias) << 52);
@@ -111,6 +112,7 @@ struct OpTerm {
 __attribute__((always_inline)) inline OpTerm opterm(const OpTerms& o, vd x, vd y, vd z, const vf* b, vd fm, vd mk) {
   const vd ph = splat(o.tp) + ((x * splat(o.h[0]) + y * splat(o.h[1])) + z * splat(o.h[2]));
   vf e = splatf(0.f);
+#pragma GCC unroll 6
   for (int k = 0; k < 6; ++k) e -= b[k] * splatf(o.c[k]);
   const vd T = __builtin_convertvector(__builtin_convertvector(expv(__builtin_convertvector(e, vd)), vf), vd);
   vd sn, cs;
@@ -118,27 +120,98 @@ __attribute__((always_inline)) inline OpTerm opterm(const OpTerms& o, vd x, vd y
   return {(T * cs) * fm * mk, (T * sn) * fm * mk, T * mk};
 }
 
-// Per atom the sums over the operators in their order: suma, sumb and the largest T.
+// The phases and thermal exponents of the closing sums, as opterm rounds them: per operator
+// a row of n of each.
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-void opsums(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
-            const float* beta, const double* f, const double* mask, double* suma, double* sumb,
-            double* tmax) {
+void opphases(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
+              const float* beta, double* phase, float* expo) {
   for (int a = 0; a < n; a += Lanes) {
-    const vd xa = load(x + a), ya = load(y + a), za = load(z + a), fm = load(f + a);
+    const vd xa = load(x + a), ya = load(y + a), za = load(z + a);
     vf b[6];
     for (int k = 0; k < 6; ++k) std::memcpy(&b[k], beta + static_cast<size_t>(k) * n + a, sizeof b[k]);
+    for (int j = 0; j < nsymm; ++j) {
+      const OpTerms& o = ops[j];
+      const vd ph = splat(o.tp) + ((xa * splat(o.h[0]) + ya * splat(o.h[1])) + za * splat(o.h[2]));
+      vf e = splatf(0.f);
+#pragma GCC unroll 6
+      for (int k = 0; k < 6; ++k) e -= b[k] * splatf(o.c[k]);
+      store(phase + static_cast<size_t>(j) * n + a, ph);
+      std::memcpy(expo + static_cast<size_t>(j) * n + a, &e, sizeof e);
+    }
+  }
+}
+
+// The polynomials of the closing sums are free to fuse their steps: Estrin's scheme with fused
+// multiply-adds where the target has them, for shorter chains of dependent steps; the error
+// stays at that of double rounding.
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=fast")
+
+// sincosv with its polynomials by Estrin's scheme.
+__attribute__((always_inline)) inline void sincosquick(vd x, vd& sn, vd& cs) {
+  const vd qm = x * splat(0.6366197723675814) + splat(Magic);
+  const vu k = (vu)qm;
+  const vd kd = qm - splat(Magic);
+  const vd r = (x - kd * splat(1.5707963267341256)) - kd * splat(6.077100506506192e-11);
+  const vd r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+  const vd s = r * ((splat(1.) + r2 * splat(-1. / 6)) + (splat(1. / 120) + r2 * splat(-1. / 5040)) * r4 +
+                    (splat(1. / 362880) + r2 * splat(-1. / 39916800)) * r8);
+  const vd c = (splat(1.) + r2 * splat(-0.5)) + (splat(1. / 24) + r2 * splat(-1. / 720)) * r4 +
+               ((splat(1. / 40320) + r2 * splat(-1. / 3628800)) + r4 * splat(1. / 479001600)) * r8;
+  const vu one = splatof<vu>(1ull), two = splatof<vu>(2ull);
+  const vu swap = -(k & one);
+  const vu sb = (vu)s, cb = (vu)c;
+  const vu sn0 = (cb & swap) | (sb & ~swap), cs0 = (sb & swap) | (cb & ~swap);
+  sn = (vd)(sn0 ^ ((k & two) << 62));
+  cs = (vd)(cs0 ^ (((k + one) & two) << 62));
+}
+
+// expv with its polynomial by Estrin's scheme.
+__attribute__((always_inline)) inline vd expquick(vd x) {
+  x = x < splat(-708.) ? splat(-708.) : x;
+  x = x > splat(708.) ? splat(708.) : x;
+  const vd nm = x * splat(1.4426950408889634) + splat(Magic);
+  const vl n = (vl)nm - (vl)splat(Magic);
+  const vd nd = nm - splat(Magic);
+  const vd r = (x - nd * splat(0.6931471803691238)) - nd * splat(1.9082149292705877e-10);
+  const vd r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+  const vd q0 = splat(1.) + r, q1 = splat(0.5) + r * splat(1. / 6), q2 = splat(1. / 24) + r * splat(1. / 120),
+           q3 = splat(1. / 720) + r * splat(1. / 5040), q4 = splat(1. / 40320) + r * splat(1. / 362880),
+           q5 = splat(1. / 3628800) + r * splat(1. / 39916800), q6 = splat(1. / 479001600) + r * splat(1. / 6227020800.);
+  const vd s0 = q0 + q1 * r2, s1 = q2 + q3 * r2, s2 = q4 + q5 * r2;
+  const vd p = (s0 + s1 * r4) + (s2 + q6 * r4) * r8;
+  const vl bias = splatof<vl>(1023ll);
+  return p * (vd)((vu)(n + bias) << 52);
+}
+
+// Per atom the sums over the operators in their order of the phases and exponents of
+// opphases: suma, sumb and the largest T, as opsums of opterm gives them.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+void opsums(int nsymm, int n, const double* phase, const float* expo, const double* f, const double* mask,
+            double* suma, double* sumb, double* tmax) {
+  for (int a = 0; a < n; a += Lanes) {
+    const vd fm = load(f + a);
     vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
     for (int j = 0; j < nsymm; ++j) {
-      const OpTerm t = opterm(ops[j], xa, ya, za, b, fm, load(mask + static_cast<size_t>(j) * n + a));
-      sa = sa + t.aop;
-      sb = sb + t.bop;
-      tmx = t.tm > tmx ? t.tm : tmx;
+      const size_t at = static_cast<size_t>(j) * n + a;
+      vf e;
+      std::memcpy(&e, expo + at, sizeof e);
+      const vd T = __builtin_convertvector(__builtin_convertvector(expquick(__builtin_convertvector(e, vd)), vf), vd);
+      vd sn, cs;
+      sincosquick(load(phase + at), sn, cs);
+      const vd mk = load(mask + at);
+      sa = sa + (T * cs) * fm * mk;
+      sb = sb + (T * sn) * fm * mk;
+      const vd tm = T * mk;
+      tmx = tm > tmx ? tm : tmx;
     }
     store(suma + a, sa);
     store(sumb + a, sb);
     store(tmax + a, tmx);
   }
 }
+
+#pragma GCC pop_options
 
 // The same sums with the derivatives by the position (places 2..4) and the ADPs (5..10) of
 // each atom, summed over the operators in their order in the arithmetic of calc's loop: da
@@ -264,8 +337,10 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
   s.iso.assign(n, 0);
   const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(1, kp);
   const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
+  s.slot.assign(nat, 0);
   for (int a = 0; a < used; ++a) {
     const int i = s.atom[a];
+    s.slot[i - 1] = a;
     s.x[a] = cm4.AtX(1, i);
     s.y[a] = cm4.AtX(2, i);
     s.z[a] = cm4.AtX(3, i);
@@ -336,32 +411,38 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
     s.db.resize(static_cast<size_t>(9) * n);
     opderivs(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
              s.suma.data(), s.sumb.data(), s.tmax.data(), s.da.data(), s.db.data());
-    s.slot.resize(nat);
     for (int a = 0; a < used; ++a) {
       const int t = s.type[a];
       if (!(s.tmax[a] <= 1000.) || t < 1 || t > ntypes) continue;
       s.plain[s.atom[a] - 1] = 1;
-      s.slot[s.atom[a] - 1] = a;
     }
     return;
   }
-  opsums(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
-         s.suma.data(), s.sumb.data(), s.tmax.data());
+  s.phase.resize(static_cast<size_t>(nsymm) * n);
+  s.expo.resize(static_cast<size_t>(nsymm) * n);
+  opphases(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.phase.data(), s.expo.data());
+  opsums(nsymm, n, s.phase.data(), s.expo.data(), s.f.data(), s.mask.data(), s.suma.data(), s.sumb.data(),
+         s.tmax.data());
   for (auto* v : {&s.g, &s.ata, &s.atb, &s.r, &s.f0ratio}) v->resize(n);
-  s.slot.resize(nat);
+  // Through plain pointers: the byte stores of the flags would reload the vectors' ones.
+  unsigned char* plain = s.plain.data();
+  const int *atom = s.atom.data(), *type = s.type.data();
+  const unsigned char* iso = s.iso.data();
+  const double *suma = s.suma.data(), *sumb = s.sumb.data(), *tmax = s.tmax.data();
+  const float *g0 = s.g0.data(), *biso = s.biso.data();
+  float *g = s.g.data(), *ata = s.ata.data(), *atb = s.atb.data(), *r = s.r.data(), *f0r = s.f0ratio.data();
   const float sq = w.refl->sinthlq;
   for (int a = 0; a < used; ++a) {
-    const int t = s.type[a];
-    if (!(s.tmax[a] <= 1000.) || t < 1 || t > ntypes) continue;
-    float g = s.g0[a];
-    if (s.iso[a]) g *= static_cast<float>(std::exp(static_cast<double>(-sq * s.biso[a])));
-    s.plain[s.atom[a] - 1] = 1;
-    s.slot[s.atom[a] - 1] = a;
-    s.g[a] = g;
-    s.ata[a] = g * static_cast<float>(s.suma[a]);
-    s.atb[a] = implied ? 0.f : g * static_cast<float>(s.sumb[a]);
-    s.r[a] = rt[t - 1];
-    s.f0ratio[a] = f0rt[t - 1];
+    const int t = type[a];
+    const bool known = t >= 1 && t <= ntypes;
+    float ga = g0[a];
+    if (iso[a]) ga *= static_cast<float>(std::exp(static_cast<double>(-sq * biso[a])));
+    plain[atom[a] - 1] = known && tmax[a] <= 1000.;
+    g[a] = ga;
+    ata[a] = ga * static_cast<float>(suma[a]);
+    atb[a] = implied ? 0.f : ga * static_cast<float>(sumb[a]);
+    r[a] = known ? rt[t - 1] : 0.f;
+    f0r[a] = known ? f0rt[t - 1] : 0.f;
   }
 }
 

@@ -35,6 +35,9 @@ struct PlainSums {
   std::vector<float> da, db;
   // Per type (from 0) at the reflection: f = f0 + f', f''/f and f0/f.
   std::vector<float> ft, rt, f0rt;
+  // Without derivatives: per operator rows of the phases and the thermal exponents.
+  std::vector<double> phase;
+  std::vector<float> expo;
 };
 
 // A pass leaves the atoms as they are from its start to its end: inside one the sums compare
