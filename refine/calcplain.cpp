@@ -185,10 +185,11 @@ __attribute__((always_inline)) inline vd expquick(vd x) {
 }
 
 // Per atom the sums over the operators in their order of the phases and exponents of
-// opphases: suma, sumb and the largest T, as opsums of opterm gives them.
+// opphases, as opsums of opterm gives them, times the atom factor g: the shares ata and atb of
+// A and B (atb 0 with the inversion implied), and the largest T.
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 void opsums(int nsymm, int n, const double* phase, const float* expo, const double* f, const double* mask,
-            double* suma, double* sumb, double* tmax) {
+            const float* g, bool implied, float* ata, float* atb, double* tmax) {
   for (int a = 0; a < n; a += Lanes) {
     const vd fm = load(f + a);
     vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
@@ -205,8 +206,12 @@ void opsums(int nsymm, int n, const double* phase, const float* expo, const doub
       const vd tm = T * mk;
       tmx = tm > tmx ? tm : tmx;
     }
-    store(suma + a, sa);
-    store(sumb + a, sb);
+    vf ga;
+    std::memcpy(&ga, g + a, sizeof ga);
+    const vf shb = implied ? splatf(0.f) : ga * __builtin_convertvector(sb, vf);
+    const vf sha = ga * __builtin_convertvector(sa, vf);
+    std::memcpy(ata + a, &sha, sizeof sha);
+    std::memcpy(atb + a, &shb, sizeof shb);
     store(tmax + a, tmx);
   }
 }
@@ -335,6 +340,7 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
   s.g0.assign(n, 0.f);
   s.biso.assign(n, 0.f);
   s.iso.assign(n, 0);
+  s.isoatoms.clear();
   const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(1, kp);
   const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
   s.slot.assign(nat, 0);
@@ -346,6 +352,7 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
     s.z[a] = cm4.AtX(3, i);
     // An isotropic atom's factor comes with the atom factor: its exponent here is 0.
     s.iso[a] = cm4.AdpType(i) == 1;
+    if (s.iso[a]) s.isoatoms.push_back(a);
     if (s.iso[a])
       s.biso[a] = cm4.Beta(1, i);
     else
@@ -399,10 +406,13 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
     rt[t - 1] = f != 0.f ? fpp / f : 0.f;
     f0rt[t - 1] = f != 0.f ? f0 / f : 0.f;
   }
-  for (int a = 0; a < used; ++a) {
-    const int t = s.type[a];
-    s.f[a] = t >= 1 && t <= ntypes ? ft[t - 1] : 0.;
-  }
+  // f by type from 0, with 0 for a type out of range.
+  double fd[MaxAtType + 1];
+  fd[0] = 0.;
+  for (int t = 1; t <= ntypes; ++t) fd[t] = ft[t - 1];
+  const int* type = s.type.data();
+  double* f = s.f.data();
+  for (int a = 0; a < used; ++a) f[a] = fd[type[a] >= 1 && type[a] <= ntypes ? type[a] : 0];
   OpTerms ops[MaxSymmVariant];
   opterms(*w.ind, nsymm, ops);
   s.plain.assign(nat, 0);
@@ -421,29 +431,20 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
   s.phase.resize(static_cast<size_t>(nsymm) * n);
   s.expo.resize(static_cast<size_t>(nsymm) * n);
   opphases(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.phase.data(), s.expo.data());
-  opsums(nsymm, n, s.phase.data(), s.expo.data(), s.f.data(), s.mask.data(), s.suma.data(), s.sumb.data(),
-         s.tmax.data());
-  for (auto* v : {&s.g, &s.ata, &s.atb, &s.r, &s.f0ratio}) v->resize(n);
+  // The atom factors, with the isotropic thermal factor at this reflection.
+  s.g.assign(s.g0.begin(), s.g0.end());
+  const float sq = w.refl->sinthlq;
+  for (int a : s.isoatoms)
+    if (a < used) s.g[a] *= static_cast<float>(std::exp(static_cast<double>(-sq * s.biso[a])));
+  s.ata.resize(n);
+  s.atb.resize(n);
+  opsums(nsymm, n, s.phase.data(), s.expo.data(), s.f.data(), s.mask.data(), s.g.data(), implied, s.ata.data(),
+         s.atb.data(), s.tmax.data());
   // Through plain pointers: the byte stores of the flags would reload the vectors' ones.
   unsigned char* plain = s.plain.data();
-  const int *atom = s.atom.data(), *type = s.type.data();
-  const unsigned char* iso = s.iso.data();
-  const double *suma = s.suma.data(), *sumb = s.sumb.data(), *tmax = s.tmax.data();
-  const float *g0 = s.g0.data(), *biso = s.biso.data();
-  float *g = s.g.data(), *ata = s.ata.data(), *atb = s.atb.data(), *r = s.r.data(), *f0r = s.f0ratio.data();
-  const float sq = w.refl->sinthlq;
-  for (int a = 0; a < used; ++a) {
-    const int t = type[a];
-    const bool known = t >= 1 && t <= ntypes;
-    float ga = g0[a];
-    if (iso[a]) ga *= static_cast<float>(std::exp(static_cast<double>(-sq * biso[a])));
-    plain[atom[a] - 1] = known && tmax[a] <= 1000.;
-    g[a] = ga;
-    ata[a] = ga * static_cast<float>(suma[a]);
-    atb[a] = implied ? 0.f : ga * static_cast<float>(sumb[a]);
-    r[a] = known ? rt[t - 1] : 0.f;
-    f0r[a] = known ? f0rt[t - 1] : 0.f;
-  }
+  const int* atom = s.atom.data();
+  const double* tmax = s.tmax.data();
+  for (int a = 0; a < used; ++a) plain[atom[a] - 1] = type[a] >= 1 && type[a] <= ntypes && tmax[a] <= 1000.;
 }
 
 int addplainrun(const PlainSums& s, int i, int nat, bool implied, PlainTotals& t, float* anom) {
@@ -451,12 +452,15 @@ int addplainrun(const PlainSums& s, int i, int nat, bool implied, PlainTotals& t
   int end = i;
   while (end <= nat && plain[end - 1]) ++end;
   const int a0 = s.slot[i - 1], a1 = a0 + (end - i);
-  const float *ata = s.ata.data(), *atb = s.atb.data(), *r = s.r.data(), *f0r = s.f0ratio.data();
+  const float *ata = s.ata.data(), *atb = s.atb.data(), *rt = s.rt.data(), *f0rt = s.f0rt.data();
+  const int* type = s.type.data();
   double A = t.A, A0 = t.A0, SumAr = t.SumAr;
   for (int a = a0; a < a1; ++a) {
+    const float r = rt[type[a] - 1];
     A += ata[a];
-    A0 += ata[a] * f0r[a];
-    SumAr += ata[a] * r[a];
+    A0 += ata[a] * f0rt[type[a] - 1];
+    SumAr += ata[a] * r;
+    anom[i - 1 + (a - a0)] = r;
   }
   t.A = A;
   t.A0 = A0;
@@ -465,14 +469,13 @@ int addplainrun(const PlainSums& s, int i, int nat, bool implied, PlainTotals& t
     double B = t.B, B0 = t.B0, SumBr = t.SumBr;
     for (int a = a0; a < a1; ++a) {
       B += atb[a];
-      B0 += atb[a] * f0r[a];
-      SumBr += atb[a] * r[a];
+      B0 += atb[a] * f0rt[type[a] - 1];
+      SumBr += atb[a] * rt[type[a] - 1];
     }
     t.B = B;
     t.B0 = B0;
     t.SumBr = SumBr;
   }
-  std::memcpy(anom + i - 1, r + a0, sizeof(float) * static_cast<size_t>(end - i));
   return end;
 }
 

@@ -11,11 +11,10 @@ namespace vorn {
 
 struct PlainSums {
   // Per atom (from 0): summed here, and its gathered index. Per gathered atom without
-  // derivatives: its atom factor g, its shares of A and B, and the ratios f''/f and f0/f of
-  // its type.
+  // derivatives: its atom factor g and its shares of A and B.
   std::vector<unsigned char> plain;
   std::vector<int> slot;
-  std::vector<float> g, ata, atb, r, f0ratio;
+  std::vector<float> g, ata, atb;
   // The model values the gathered atoms depend on, as they were gathered: the sizes and
   // volumes of the set-up, coordinates, ADPs, occupancies, the integer fields of each atom and
   // the operators of its site.
@@ -30,6 +29,7 @@ struct PlainSums {
   std::vector<double> x, y, z, f, mask, suma, sumb, tmax;
   std::vector<float> beta, g0, biso;
   std::vector<unsigned char> iso;
+  std::vector<int> isoatoms;  // the gathered isotropic ones
   // With derivatives: rows of places 2..10 of each gathered atom's dA and dB summed over the
   // operators.
   std::vector<float> da, db;
