@@ -29,6 +29,8 @@ typedef double vd __attribute__((vector_size(8 * Lanes)));
 typedef float vf __attribute__((vector_size(4 * Lanes)));
 typedef long long vl __attribute__((vector_size(8 * Lanes)));
 typedef unsigned long long vu __attribute__((vector_size(8 * Lanes)));
+typedef int vi __attribute__((vector_size(4 * Lanes)));
+typedef unsigned char vb __attribute__((vector_size(Lanes)));
 
 template <class V, class S>
 __attribute__((always_inline)) inline V splatof(S a) {
@@ -125,16 +127,20 @@ __attribute__((always_inline)) inline OpTerm opterm(const OpTerms& o, vd x, vd y
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 void opphases(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
               const float* beta, double* phase, float* expo) {
-  for (int a = 0; a < n; a += Lanes) {
-    const vd xa = load(x + a), ya = load(y + a), za = load(z + a);
-    vf b[6];
-    for (int k = 0; k < 6; ++k) std::memcpy(&b[k], beta + static_cast<size_t>(k) * n + a, sizeof b[k]);
-    for (int j = 0; j < nsymm; ++j) {
-      const OpTerms& o = ops[j];
-      const vd ph = splat(o.tp) + ((xa * splat(o.h[0]) + ya * splat(o.h[1])) + za * splat(o.h[2]));
+  for (int j = 0; j < nsymm; ++j) {
+    const OpTerms& o = ops[j];
+    const vd h0 = splat(o.h[0]), h1 = splat(o.h[1]), h2 = splat(o.h[2]), tp = splat(o.tp);
+    vf c[6];
+    for (int k = 0; k < 6; ++k) c[k] = splatf(o.c[k]);
+    for (int a = 0; a < n; a += Lanes) {
+      const vd ph = tp + ((load(x + a) * h0 + load(y + a) * h1) + load(z + a) * h2);
       vf e = splatf(0.f);
 #pragma GCC unroll 6
-      for (int k = 0; k < 6; ++k) e -= b[k] * splatf(o.c[k]);
+      for (int k = 0; k < 6; ++k) {
+        vf b;
+        std::memcpy(&b, beta + static_cast<size_t>(k) * n + a, sizeof b);
+        e -= b * c[k];
+      }
       store(phase + static_cast<size_t>(j) * n + a, ph);
       std::memcpy(expo + static_cast<size_t>(j) * n + a, &e, sizeof e);
     }
@@ -185,13 +191,18 @@ __attribute__((always_inline)) inline vd expquick(vd x) {
 }
 
 // Per atom the sums over the operators in their order of the phases and exponents of
-// opphases, as opsums of opterm gives them, times the atom factor g: the shares ata and atb of
-// A and B (atb 0 with the inversion implied), and the largest T.
+// opphases, as opsums of opterm gives them, with f by type (fd from type 0) and times the atom
+// factor g: the shares ata and atb of A and B (atb 0 with the inversion implied), the largest T,
+// and in ok 1 where the type is known and T at most 1000, else 0.
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-void opsums(int nsymm, int n, const double* phase, const float* expo, const double* f, const double* mask,
-            const float* g, bool implied, float* ata, float* atb, double* tmax) {
+void opsums(int nsymm, int n, const double* phase, const float* expo, const int* type, const double* fd,
+            const double* mask, const float* g, bool implied, float* ata, float* atb, double* tmax,
+            unsigned char* ok) {
   for (int a = 0; a < n; a += Lanes) {
-    const vd fm = load(f + a);
+    vi tv;
+    std::memcpy(&tv, type + a, sizeof tv);
+    vd fm;
+    for (int k = 0; k < Lanes; ++k) fm[k] = fd[tv[k]];
     vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
     for (int j = 0; j < nsymm; ++j) {
       const size_t at = static_cast<size_t>(j) * n + a;
@@ -213,6 +224,9 @@ void opsums(int nsymm, int n, const double* phase, const float* expo, const doub
     std::memcpy(ata + a, &sha, sizeof sha);
     std::memcpy(atb + a, &shb, sizeof shb);
     store(tmax + a, tmx);
+    const vl keep = (tmx <= splat(1000.)) & __builtin_convertvector(tv != 0, vl);
+    const vb okb = __builtin_convertvector(keep & splatof<vl>(1ll), vb);
+    std::memcpy(ok + a, &okb, sizeof okb);
   }
 }
 
@@ -344,6 +358,7 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
   const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(1, kp);
   const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
   s.slot.assign(nat, 0);
+  s.inorder = used == nat;
   for (int a = 0; a < used; ++a) {
     const int i = s.atom[a];
     s.slot[i - 1] = a;
@@ -357,7 +372,7 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
       s.biso[a] = cm4.Beta(1, i);
     else
       for (int k = 0; k < 6; ++k) s.beta[static_cast<size_t>(k) * n + a] = cm4.Beta(k + 1, i);
-    s.type[a] = cm4.AtType(i);
+    s.type[a] = cm4.AtType(i) >= 1 && cm4.AtType(i) <= MaxAtType ? cm4.AtType(i) : 0;
     s.g0[a] = volratio * cm4.Ai(i) * static_cast<float>(symms.NSiteOp(i) > 0 ? symms.NSiteOp(i) : 1);
     for (int j = 1; j <= nsymm; ++j)
       s.mask[static_cast<size_t>(j - 1) * n + a] = symms.SiteOpList(implied ? 2 * j - 1 : j, i) < 0 ? 0. : 1.;
@@ -410,13 +425,11 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
   double fd[MaxAtType + 1];
   fd[0] = 0.;
   for (int t = 1; t <= ntypes; ++t) fd[t] = ft[t - 1];
-  const int* type = s.type.data();
-  double* f = s.f.data();
-  for (int a = 0; a < used; ++a) f[a] = fd[type[a] >= 1 && type[a] <= ntypes ? type[a] : 0];
   OpTerms ops[MaxSymmVariant];
   opterms(*w.ind, nsymm, ops);
   s.plain.assign(nat, 0);
   if (derivatives) {
+    for (int a = 0; a < used; ++a) s.f[a] = fd[s.type[a]];
     s.da.resize(static_cast<size_t>(9) * n);
     s.db.resize(static_cast<size_t>(9) * n);
     opderivs(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
@@ -438,19 +451,25 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
     if (a < used) s.g[a] *= static_cast<float>(std::exp(static_cast<double>(-sq * s.biso[a])));
   s.ata.resize(n);
   s.atb.resize(n);
-  opsums(nsymm, n, s.phase.data(), s.expo.data(), s.f.data(), s.mask.data(), s.g.data(), implied, s.ata.data(),
-         s.atb.data(), s.tmax.data());
-  // Through plain pointers: the byte stores of the flags would reload the vectors' ones.
-  unsigned char* plain = s.plain.data();
-  const int* atom = s.atom.data();
-  const double* tmax = s.tmax.data();
-  for (int a = 0; a < used; ++a) plain[atom[a] - 1] = type[a] >= 1 && type[a] <= ntypes && tmax[a] <= 1000.;
+  s.ok.resize(n);
+  opsums(nsymm, n, s.phase.data(), s.expo.data(), s.type.data(), fd, s.mask.data(), s.g.data(), implied,
+         s.ata.data(), s.atb.data(), s.tmax.data(), s.ok.data());
+  if (used == 0) return;
+  if (s.inorder) {
+    std::memcpy(s.plain.data(), s.ok.data(), nat);
+  } else {
+    // Through plain pointers: the byte stores of the flags would reload the vectors' ones.
+    unsigned char* plain = s.plain.data();
+    const int* atom = s.atom.data();
+    const unsigned char* ok = s.ok.data();
+    for (int a = 0; a < used; ++a) plain[atom[a] - 1] = ok[a];
+  }
 }
 
 int addplainrun(const PlainSums& s, int i, int nat, bool implied, PlainTotals& t, float* anom) {
   const unsigned char* plain = s.plain.data();
-  int end = i;
-  while (end <= nat && plain[end - 1]) ++end;
+  const void* stop = std::memchr(plain + i - 1, 0, static_cast<size_t>(nat - i + 1));
+  const int end = stop ? static_cast<int>(static_cast<const unsigned char*>(stop) - plain) + 1 : nat + 1;
   const int a0 = s.slot[i - 1], a1 = a0 + (end - i);
   const float *ata = s.ata.data(), *atb = s.atb.data(), *rt = s.rt.data(), *f0rt = s.f0rt.data();
   const int* type = s.type.data();

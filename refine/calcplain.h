@@ -24,8 +24,9 @@ struct PlainSums {
     unsigned pass = 0;  // the open pass it was last compared in, 0 for none
   } copy;
   // The gathered atoms, padded to a multiple of eight.
-  std::vector<int> atom, type;
+  std::vector<int> atom, type;  // type 0 for one out of range
   int maxtype = 0;
+  bool inorder = false;  // gathered are atoms 1..nat
   std::vector<double> x, y, z, f, mask, suma, sumb, tmax;
   std::vector<float> beta, g0, biso;
   std::vector<unsigned char> iso;
@@ -35,9 +36,11 @@ struct PlainSums {
   std::vector<float> da, db;
   // Per type (from 0) at the reflection: f = f0 + f', f''/f and f0/f.
   std::vector<float> ft, rt, f0rt;
-  // Without derivatives: per operator rows of the phases and the thermal exponents.
+  // Without derivatives: per operator rows of the phases and the thermal exponents, and per
+  // gathered atom whether it is plain.
   std::vector<double> phase;
   std::vector<float> expo;
+  std::vector<unsigned char> ok;
 };
 
 // A pass leaves the atoms as they are from its start to its end: inside one the sums compare
