@@ -122,11 +122,11 @@ __attribute__((always_inline)) inline OpTerm opterm(const OpTerms& o, vd x, vd y
   return {(T * cs) * fm * mk, (T * sn) * fm * mk, T * mk};
 }
 
-// The phases and thermal exponents of the closing sums, as opterm rounds them: per operator
-// a row of n of each.
+// The phases and thermal exponents of the closing sums, as opterm rounds them, the exponents
+// clamped to +-708 for expquick: per operator a row of n of each.
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 void opphases(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
-              const float* beta, double* phase, float* expo) {
+              const float* beta, double* phase, double* expo) {
   for (int j = 0; j < nsymm; ++j) {
     const OpTerms& o = ops[j];
     const vd h0 = splat(o.h[0]), h1 = splat(o.h[1]), h2 = splat(o.h[2]), tp = splat(o.tp);
@@ -142,7 +142,10 @@ void opphases(const OpTerms* ops, int nsymm, int n, const double* x, const doubl
         e -= b * c[k];
       }
       store(phase + static_cast<size_t>(j) * n + a, ph);
-      std::memcpy(expo + static_cast<size_t>(j) * n + a, &e, sizeof e);
+      vd ed = __builtin_convertvector(e, vd);
+      ed = ed < splat(-708.) ? splat(-708.) : ed;
+      ed = ed > splat(708.) ? splat(708.) : ed;
+      store(expo + static_cast<size_t>(j) * n + a, ed);
     }
   }
 }
@@ -172,10 +175,8 @@ __attribute__((always_inline)) inline void sincosquick(vd x, vd& sn, vd& cs) {
   cs = (vd)(cs0 ^ (((k + one) & two) << 62));
 }
 
-// expv with its polynomial by Estrin's scheme.
+// expv of x within +-708 with its polynomial by Estrin's scheme.
 __attribute__((always_inline)) inline vd expquick(vd x) {
-  x = x < splat(-708.) ? splat(-708.) : x;
-  x = x > splat(708.) ? splat(708.) : x;
   const vd nm = x * splat(1.4426950408889634) + splat(Magic);
   const vl n = (vl)nm - (vl)splat(Magic);
   const vd nd = nm - splat(Magic);
@@ -195,7 +196,7 @@ __attribute__((always_inline)) inline vd expquick(vd x) {
 // factor g: the shares ata and atb of A and B (atb 0 with the inversion implied), the largest T,
 // and in ok 1 where the type is known and T at most 1000, else 0.
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-void opsums(int nsymm, int n, const double* phase, const float* expo, const int* type, const double* fd,
+void opsums(int nsymm, int n, const double* phase, const double* expo, const int* type, const double* fd,
             const double* mask, const float* g, bool implied, float* ata, float* atb, double* tmax,
             unsigned char* ok) {
   for (int a = 0; a < n; a += Lanes) {
@@ -206,15 +207,12 @@ void opsums(int nsymm, int n, const double* phase, const float* expo, const int*
     vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
     for (int j = 0; j < nsymm; ++j) {
       const size_t at = static_cast<size_t>(j) * n + a;
-      vf e;
-      std::memcpy(&e, expo + at, sizeof e);
-      const vd T = __builtin_convertvector(__builtin_convertvector(expquick(__builtin_convertvector(e, vd)), vf), vd);
+      // T times the mask of 0 and 1 first: the same products.
+      const vd tm = __builtin_convertvector(__builtin_convertvector(expquick(load(expo + at)), vf), vd) * load(mask + at);
       vd sn, cs;
       sincosquick(load(phase + at), sn, cs);
-      const vd mk = load(mask + at);
-      sa = sa + (T * cs) * fm * mk;
-      sb = sb + (T * sn) * fm * mk;
-      const vd tm = T * mk;
+      sa = sa + (tm * cs) * fm;
+      sb = sb + (tm * sn) * fm;
       tmx = tm > tmx ? tm : tmx;
     }
     vf ga;

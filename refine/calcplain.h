@@ -38,8 +38,7 @@ struct PlainSums {
   std::vector<float> ft, rt, f0rt;
   // Without derivatives: per operator rows of the phases and the thermal exponents, and per
   // gathered atom whether it is plain.
-  std::vector<double> phase;
-  std::vector<float> expo;
+  std::vector<double> phase, expo;
   std::vector<unsigned char> ok;
 };
 
