@@ -191,30 +191,44 @@ __attribute__((always_inline)) inline vd expquick(vd x) {
   return p * (vd)((vu)(n + bias) << 52);
 }
 
+// The sums over the operators of the block at a: with Flat, a block of isotropic atoms (and
+// padding), whose exponents are 0 and whose T is exactly 1, without the exponentials.
+template <bool Flat>
+__attribute__((always_inline)) inline void opsumblock(int nsymm, int n, int a, const double* phase,
+                                                      const double* expo, const double* mask, vd fm, vd& sa,
+                                                      vd& sb, vd& tmx) {
+  for (int j = 0; j < nsymm; ++j) {
+    const size_t at = static_cast<size_t>(j) * n + a;
+    // T times the mask of 0 and 1 first: the same products.
+    const vd T = Flat ? splat(1.) : __builtin_convertvector(__builtin_convertvector(expquick(load(expo + at)), vf), vd);
+    const vd tm = T * load(mask + at);
+    vd sn, cs;
+    sincosquick(load(phase + at), sn, cs);
+    sa = sa + (tm * cs) * fm;
+    sb = sb + (tm * sn) * fm;
+    tmx = tm > tmx ? tm : tmx;
+  }
+}
+
 // Per atom the sums over the operators in their order of the phases and exponents of
 // opphases, as opsums of opterm gives them, with f by type (fd from type 0) and times the atom
 // factor g: the shares ata and atb of A and B (atb 0 with the inversion implied), the largest T,
-// and in ok 1 where the type is known and T at most 1000, else 0.
+// and in ok 1 where the type is known and T at most 1000, else 0. flat marks the blocks of
+// isotropic atoms.
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 void opsums(int nsymm, int n, const double* phase, const double* expo, const int* type, const double* fd,
-            const double* mask, const float* g, bool implied, float* ata, float* atb, double* tmax,
-            unsigned char* ok) {
+            const double* mask, const unsigned char* flat, const float* g, bool implied, float* ata, float* atb,
+            double* tmax, unsigned char* ok) {
   for (int a = 0; a < n; a += Lanes) {
     vi tv;
     std::memcpy(&tv, type + a, sizeof tv);
     vd fm;
     for (int k = 0; k < Lanes; ++k) fm[k] = fd[tv[k]];
     vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
-    for (int j = 0; j < nsymm; ++j) {
-      const size_t at = static_cast<size_t>(j) * n + a;
-      // T times the mask of 0 and 1 first: the same products.
-      const vd tm = __builtin_convertvector(__builtin_convertvector(expquick(load(expo + at)), vf), vd) * load(mask + at);
-      vd sn, cs;
-      sincosquick(load(phase + at), sn, cs);
-      sa = sa + (tm * cs) * fm;
-      sb = sb + (tm * sn) * fm;
-      tmx = tm > tmx ? tm : tmx;
-    }
+    if (flat[a / Lanes])
+      opsumblock<true>(nsymm, n, a, phase, expo, mask, fm, sa, sb, tmx);
+    else
+      opsumblock<false>(nsymm, n, a, phase, expo, mask, fm, sa, sb, tmx);
     vf ga;
     std::memcpy(&ga, g + a, sizeof ga);
     const vf shb = implied ? splatf(0.f) : ga * __builtin_convertvector(sb, vf);
@@ -353,6 +367,7 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
   s.biso.assign(n, 0.f);
   s.iso.assign(n, 0);
   s.isoatoms.clear();
+  s.flat.assign(n / Lanes, 1);
   const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(1, kp);
   const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
   s.slot.assign(nat, 0);
@@ -366,6 +381,7 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
     // An isotropic atom's factor comes with the atom factor: its exponent here is 0.
     s.iso[a] = cm4.AdpType(i) == 1;
     if (s.iso[a]) s.isoatoms.push_back(a);
+    if (!s.iso[a]) s.flat[a / Lanes] = 0;
     if (s.iso[a])
       s.biso[a] = cm4.Beta(1, i);
     else
@@ -450,8 +466,8 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
   s.ata.resize(n);
   s.atb.resize(n);
   s.ok.resize(n);
-  opsums(nsymm, n, s.phase.data(), s.expo.data(), s.type.data(), fd, s.mask.data(), s.g.data(), implied,
-         s.ata.data(), s.atb.data(), s.tmax.data(), s.ok.data());
+  opsums(nsymm, n, s.phase.data(), s.expo.data(), s.type.data(), fd, s.mask.data(), s.flat.data(), s.g.data(),
+         implied, s.ata.data(), s.atb.data(), s.tmax.data(), s.ok.data());
   if (used == 0) return;
   if (s.inorder) {
     std::memcpy(s.plain.data(), s.ok.data(), nat);

@@ -30,7 +30,8 @@ struct PlainSums {
   std::vector<double> x, y, z, f, mask, suma, sumb, tmax;
   std::vector<float> beta, g0, biso;
   std::vector<unsigned char> iso;
-  std::vector<int> isoatoms;  // the gathered isotropic ones
+  std::vector<int> isoatoms;        // the gathered isotropic ones
+  std::vector<unsigned char> flat;  // per block of eight: all isotropic (or padding)
   // With derivatives: rows of places 2..10 of each gathered atom's dA and dB summed over the
   // operators.
   std::vector<float> da, db;
