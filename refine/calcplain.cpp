@@ -153,8 +153,10 @@ void opphases(const OpTerms* ops, int nsymm, int n, const double* x, const doubl
 // The polynomials of the closing sums are free to fuse their steps: Estrin's scheme with fused
 // multiply-adds where the target has them, for shorter chains of dependent steps; the error
 // stays at that of double rounding.
+#if !defined(__clang__)
 #pragma GCC push_options
 #pragma GCC optimize("fp-contract=fast")
+#endif
 
 // sincosv with its polynomials by Estrin's scheme.
 __attribute__((always_inline)) inline void sincosquick(vd x, vd& sn, vd& cs) {
@@ -242,7 +244,9 @@ void opsums(int nsymm, int n, const double* phase, const double* expo, const int
   }
 }
 
+#if !defined(__clang__)
 #pragma GCC pop_options
+#endif
 
 // The same sums with the derivatives by the position (places 2..4) and the ADPs (5..10) of
 // each atom, summed over the operators in their order in the arithmetic of calc's loop: da
