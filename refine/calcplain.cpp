@@ -212,11 +212,10 @@ __attribute__((always_inline)) inline void opsumblock(int nsymm, int n, int a, c
   }
 }
 
-// Per atom the sums over the operators in their order of the phases and exponents of
-// opphases, as opsums of opterm gives them, with f by type (fd from type 0) and times the atom
-// factor g: the shares ata and atb of A and B (atb 0 with the inversion implied), the largest T,
-// and in ok 1 where the type is known and T at most 1000, else 0. flat marks the blocks of
-// isotropic atoms.
+// Per atom the sums over the operators in their order, from the phases and exponents of
+// opphases, with f by type (fd from type 0), times the atom factor g: the shares ata and atb of
+// A and B (atb 0 with the inversion implied), the largest T, and in ok 1 where the type is known
+// and T at most 1000, else 0. flat marks the blocks of isotropic atoms.
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 void opsums(int nsymm, int n, const double* phase, const double* expo, const int* type, const double* fd,
             const double* mask, const unsigned char* flat, const float* g, bool implied, float* ata, float* atb,
@@ -369,7 +368,6 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
   s.type.assign(n, 0);
   s.g0.assign(n, 0.f);
   s.biso.assign(n, 0.f);
-  s.iso.assign(n, 0);
   s.isoatoms.clear();
   s.flat.assign(n / Lanes, 1);
   const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(1, kp);
@@ -383,13 +381,13 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
     s.y[a] = cm4.AtX(2, i);
     s.z[a] = cm4.AtX(3, i);
     // An isotropic atom's factor comes with the atom factor: its exponent here is 0.
-    s.iso[a] = cm4.AdpType(i) == 1;
-    if (s.iso[a]) s.isoatoms.push_back(a);
-    if (!s.iso[a]) s.flat[a / Lanes] = 0;
-    if (s.iso[a])
+    if (cm4.AdpType(i) == 1) {
       s.biso[a] = cm4.Beta(1, i);
-    else
+      s.isoatoms.push_back(a);
+    } else {
       for (int k = 0; k < 6; ++k) s.beta[static_cast<size_t>(k) * n + a] = cm4.Beta(k + 1, i);
+      s.flat[a / Lanes] = 0;
+    }
     s.type[a] = cm4.AtType(i) >= 1 && cm4.AtType(i) <= MaxAtType ? cm4.AtType(i) : 0;
     s.g0[a] = volratio * cm4.Ai(i) * static_cast<float>(symms.NSiteOp(i) > 0 ? symms.NSiteOp(i) : 1);
     for (int j = 1; j <= nsymm; ++j)

@@ -1,6 +1,7 @@
 // Operator sums of the plain atoms of one reflection (no modulation, multipoles or anharmonic
-// terms), with or without derivatives: eight atoms at a time, in the same arithmetic as the
-// full atom loop of calc.
+// terms), with or without derivatives: eight atoms at a time, with derivatives in the same
+// arithmetic as the full atom loop of calc, without them with its exponential and sine and
+// cosine evaluated by shorter chains to the same double rounding.
 #pragma once
 #include <vector>
 
@@ -29,7 +30,6 @@ struct PlainSums {
   bool inorder = false;  // gathered are atoms 1..nat
   std::vector<double> x, y, z, f, mask, suma, sumb, tmax;
   std::vector<float> beta, g0, biso;
-  std::vector<unsigned char> iso;
   std::vector<int> isoatoms;        // the gathered isotropic ones
   std::vector<unsigned char> flat;  // per block of eight: all isotropic (or padding)
   // With derivatives: rows of places 2..10 of each gathered atom's dA and dB summed over the
