@@ -192,7 +192,19 @@ void calc(SfWork& w, int& ipass) {
     for (int i = 1; i <= nat; ++i) {
       if (quick && plainsums.plain[i - 1]) {
         const PlainSums& p = plainsums;
-        accumulate(i, p.g[i - 1], p.ata[i - 1], p.atb[i - 1], p.r[i - 1], p.f0ratio[i - 1]);
+        PlainTotals t{A, B, A0, B0, SumAr, SumBr};
+        const int next = addplainrun(p, i, nat, implied, t, anomratio.data());
+        A = t.A;
+        B = t.B;
+        A0 = t.A0;
+        B0 = t.B0;
+        SumAr = t.SumAr;
+        SumBr = t.SumBr;
+        const int a = p.slot[next - 2];
+        cc.AtFactor = p.g[a];
+        cc.AtA = p.ata[a];
+        cc.AtB = p.atb[a];
+        i = next - 1;
         continue;
       }
       if (summed && plainsums.plain[i - 1] && cm4.AtParCount(i) == 10) {

@@ -29,6 +29,8 @@ typedef double vd __attribute__((vector_size(8 * Lanes)));
 typedef float vf __attribute__((vector_size(4 * Lanes)));
 typedef long long vl __attribute__((vector_size(8 * Lanes)));
 typedef unsigned long long vu __attribute__((vector_size(8 * Lanes)));
+typedef int vi __attribute__((vector_size(4 * Lanes)));
+typedef unsigned char vb __attribute__((vector_size(Lanes)));
 
 template <class V, class S>
 __attribute__((always_inline)) inline V splatof(S a) {
@@ -78,6 +80,7 @@ __attribute__((always_inline)) inline vd expv(vd x) {
   vd p = splat(1. / 6227020800.);
   const double c[13] = {1. / 479001600, 1. / 39916800, 1. / 3628800, 1. / 362880, 1. / 40320, 1. / 5040,
                         1. / 720, 1. / 120, 1. / 24, 1. / 6, 0.5, 1., 1.};
+#pragma GCC unroll 13
   for (double ck : c) p = p * r + splat(ck);
   const vl bias = splatof<vl>(1023ll);
   return p * (vd)((vu)(n + bias) << 52);
@@ -111,6 +114,7 @@ struct OpTerm {
 __attribute__((always_inline)) inline OpTerm opterm(const OpTerms& o, vd x, vd y, vd z, const vf* b, vd fm, vd mk) {
   const vd ph = splat(o.tp) + ((x * splat(o.h[0]) + y * splat(o.h[1])) + z * splat(o.h[2]));
   vf e = splatf(0.f);
+#pragma GCC unroll 6
   for (int k = 0; k < 6; ++k) e -= b[k] * splatf(o.c[k]);
   const vd T = __builtin_convertvector(__builtin_convertvector(expv(__builtin_convertvector(e, vd)), vf), vd);
   vd sn, cs;
@@ -118,27 +122,130 @@ __attribute__((always_inline)) inline OpTerm opterm(const OpTerms& o, vd x, vd y
   return {(T * cs) * fm * mk, (T * sn) * fm * mk, T * mk};
 }
 
-// Per atom the sums over the operators in their order: suma, sumb and the largest T.
+// The phases and thermal exponents of the closing sums, as opterm rounds them, the exponents
+// clamped to +-708 for expquick: per operator a row of n of each.
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-void opsums(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
-            const float* beta, const double* f, const double* mask, double* suma, double* sumb,
-            double* tmax) {
-  for (int a = 0; a < n; a += Lanes) {
-    const vd xa = load(x + a), ya = load(y + a), za = load(z + a), fm = load(f + a);
-    vf b[6];
-    for (int k = 0; k < 6; ++k) std::memcpy(&b[k], beta + static_cast<size_t>(k) * n + a, sizeof b[k]);
-    vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
-    for (int j = 0; j < nsymm; ++j) {
-      const OpTerm t = opterm(ops[j], xa, ya, za, b, fm, load(mask + static_cast<size_t>(j) * n + a));
-      sa = sa + t.aop;
-      sb = sb + t.bop;
-      tmx = t.tm > tmx ? t.tm : tmx;
+void opphases(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
+              const float* beta, double* phase, double* expo) {
+  for (int j = 0; j < nsymm; ++j) {
+    const OpTerms& o = ops[j];
+    const vd h0 = splat(o.h[0]), h1 = splat(o.h[1]), h2 = splat(o.h[2]), tp = splat(o.tp);
+    vf c[6];
+    for (int k = 0; k < 6; ++k) c[k] = splatf(o.c[k]);
+    for (int a = 0; a < n; a += Lanes) {
+      const vd ph = tp + ((load(x + a) * h0 + load(y + a) * h1) + load(z + a) * h2);
+      vf e = splatf(0.f);
+#pragma GCC unroll 6
+      for (int k = 0; k < 6; ++k) {
+        vf b;
+        std::memcpy(&b, beta + static_cast<size_t>(k) * n + a, sizeof b);
+        e -= b * c[k];
+      }
+      store(phase + static_cast<size_t>(j) * n + a, ph);
+      vd ed = __builtin_convertvector(e, vd);
+      ed = ed < splat(-708.) ? splat(-708.) : ed;
+      ed = ed > splat(708.) ? splat(708.) : ed;
+      store(expo + static_cast<size_t>(j) * n + a, ed);
     }
-    store(suma + a, sa);
-    store(sumb + a, sb);
-    store(tmax + a, tmx);
   }
 }
+
+// The polynomials of the closing sums are free to fuse their steps: Estrin's scheme with fused
+// multiply-adds where the target has them, for shorter chains of dependent steps; the error
+// stays at that of double rounding.
+#if !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=fast")
+#endif
+
+// sincosv with its polynomials by Estrin's scheme.
+__attribute__((always_inline)) inline void sincosquick(vd x, vd& sn, vd& cs) {
+  const vd qm = x * splat(0.6366197723675814) + splat(Magic);
+  const vu k = (vu)qm;
+  const vd kd = qm - splat(Magic);
+  const vd r = (x - kd * splat(1.5707963267341256)) - kd * splat(6.077100506506192e-11);
+  const vd r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+  const vd s = r * ((splat(1.) + r2 * splat(-1. / 6)) + (splat(1. / 120) + r2 * splat(-1. / 5040)) * r4 +
+                    (splat(1. / 362880) + r2 * splat(-1. / 39916800)) * r8);
+  const vd c = (splat(1.) + r2 * splat(-0.5)) + (splat(1. / 24) + r2 * splat(-1. / 720)) * r4 +
+               ((splat(1. / 40320) + r2 * splat(-1. / 3628800)) + r4 * splat(1. / 479001600)) * r8;
+  const vu one = splatof<vu>(1ull), two = splatof<vu>(2ull);
+  const vu swap = -(k & one);
+  const vu sb = (vu)s, cb = (vu)c;
+  const vu sn0 = (cb & swap) | (sb & ~swap), cs0 = (sb & swap) | (cb & ~swap);
+  sn = (vd)(sn0 ^ ((k & two) << 62));
+  cs = (vd)(cs0 ^ (((k + one) & two) << 62));
+}
+
+// expv of x within +-708 with its polynomial by Estrin's scheme.
+__attribute__((always_inline)) inline vd expquick(vd x) {
+  const vd nm = x * splat(1.4426950408889634) + splat(Magic);
+  const vl n = (vl)nm - (vl)splat(Magic);
+  const vd nd = nm - splat(Magic);
+  const vd r = (x - nd * splat(0.6931471803691238)) - nd * splat(1.9082149292705877e-10);
+  const vd r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+  const vd q0 = splat(1.) + r, q1 = splat(0.5) + r * splat(1. / 6), q2 = splat(1. / 24) + r * splat(1. / 120),
+           q3 = splat(1. / 720) + r * splat(1. / 5040), q4 = splat(1. / 40320) + r * splat(1. / 362880),
+           q5 = splat(1. / 3628800) + r * splat(1. / 39916800), q6 = splat(1. / 479001600) + r * splat(1. / 6227020800.);
+  const vd s0 = q0 + q1 * r2, s1 = q2 + q3 * r2, s2 = q4 + q5 * r2;
+  const vd p = (s0 + s1 * r4) + (s2 + q6 * r4) * r8;
+  const vl bias = splatof<vl>(1023ll);
+  return p * (vd)((vu)(n + bias) << 52);
+}
+
+// The sums over the operators of the block at a: with Flat, a block of isotropic atoms (and
+// padding), whose exponents are 0 and whose T is exactly 1, without the exponentials.
+template <bool Flat>
+__attribute__((always_inline)) inline void opsumblock(int nsymm, int n, int a, const double* phase,
+                                                      const double* expo, const double* mask, vd fm, vd& sa,
+                                                      vd& sb, vd& tmx) {
+  for (int j = 0; j < nsymm; ++j) {
+    const size_t at = static_cast<size_t>(j) * n + a;
+    // T times the mask of 0 and 1 first: the same products.
+    const vd T = Flat ? splat(1.) : __builtin_convertvector(__builtin_convertvector(expquick(load(expo + at)), vf), vd);
+    const vd tm = T * load(mask + at);
+    vd sn, cs;
+    sincosquick(load(phase + at), sn, cs);
+    sa = sa + (tm * cs) * fm;
+    sb = sb + (tm * sn) * fm;
+    tmx = tm > tmx ? tm : tmx;
+  }
+}
+
+// Per atom the sums over the operators in their order, from the phases and exponents of
+// opphases, with f by type (fd from type 0), times the atom factor g: the shares ata and atb of
+// A and B (atb 0 with the inversion implied), the largest T, and in ok 1 where the type is known
+// and T at most 1000, else 0. flat marks the blocks of isotropic atoms.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+void opsums(int nsymm, int n, const double* phase, const double* expo, const int* type, const double* fd,
+            const double* mask, const unsigned char* flat, const float* g, bool implied, float* ata, float* atb,
+            double* tmax, unsigned char* ok) {
+  for (int a = 0; a < n; a += Lanes) {
+    vi tv;
+    std::memcpy(&tv, type + a, sizeof tv);
+    vd fm;
+    for (int k = 0; k < Lanes; ++k) fm[k] = fd[tv[k]];
+    vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
+    if (flat[a / Lanes])
+      opsumblock<true>(nsymm, n, a, phase, expo, mask, fm, sa, sb, tmx);
+    else
+      opsumblock<false>(nsymm, n, a, phase, expo, mask, fm, sa, sb, tmx);
+    vf ga;
+    std::memcpy(&ga, g + a, sizeof ga);
+    const vf shb = implied ? splatf(0.f) : ga * __builtin_convertvector(sb, vf);
+    const vf sha = ga * __builtin_convertvector(sa, vf);
+    std::memcpy(ata + a, &sha, sizeof sha);
+    std::memcpy(atb + a, &shb, sizeof shb);
+    store(tmax + a, tmx);
+    const vl keep = (tmx <= splat(1000.)) & __builtin_convertvector(tv != 0, vl);
+    const vb okb = __builtin_convertvector(keep & splatof<vl>(1ll), vb);
+    std::memcpy(ok + a, &okb, sizeof okb);
+  }
+}
+
+#if !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 // The same sums with the derivatives by the position (places 2..4) and the ADPs (5..10) of
 // each atom, summed over the operators in their order in the arithmetic of calc's loop: da
@@ -261,19 +368,27 @@ void gather(int nat, int kp, int nsymm, bool implied, PlainSums& s) {
   s.type.assign(n, 0);
   s.g0.assign(n, 0.f);
   s.biso.assign(n, 0.f);
+  s.isoatoms.clear();
+  s.flat.assign(n / Lanes, 1);
   const float v1 = metrics.CellVolume(1, 1), vi = metrics.CellVolume(1, kp);
   const float volratio = vi > 0.f && v1 > 0.f ? v1 / vi : 1.f;
+  s.slot.assign(nat, 0);
+  s.inorder = used == nat;
   for (int a = 0; a < used; ++a) {
     const int i = s.atom[a];
+    s.slot[i - 1] = a;
     s.x[a] = cm4.AtX(1, i);
     s.y[a] = cm4.AtX(2, i);
     s.z[a] = cm4.AtX(3, i);
     // An isotropic atom's factor comes with the atom factor: its exponent here is 0.
-    if (cm4.AdpType(i) == 1)
+    if (cm4.AdpType(i) == 1) {
       s.biso[a] = cm4.Beta(1, i);
-    else
+      s.isoatoms.push_back(a);
+    } else {
       for (int k = 0; k < 6; ++k) s.beta[static_cast<size_t>(k) * n + a] = cm4.Beta(k + 1, i);
-    s.type[a] = cm4.AtType(i);
+      s.flat[a / Lanes] = 0;
+    }
+    s.type[a] = cm4.AtType(i) >= 1 && cm4.AtType(i) <= MaxAtType ? cm4.AtType(i) : 0;
     s.g0[a] = volratio * cm4.Ai(i) * static_cast<float>(symms.NSiteOp(i) > 0 ? symms.NSiteOp(i) : 1);
     for (int j = 1; j <= nsymm; ++j)
       s.mask[static_cast<size_t>(j - 1) * n + a] = symms.SiteOpList(implied ? 2 * j - 1 : j, i) < 0 ? 0. : 1.;
@@ -322,44 +437,81 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
     rt[t - 1] = f != 0.f ? fpp / f : 0.f;
     f0rt[t - 1] = f != 0.f ? f0 / f : 0.f;
   }
-  for (int a = 0; a < used; ++a) {
-    const int t = s.type[a];
-    s.f[a] = t >= 1 && t <= ntypes ? ft[t - 1] : 0.;
-  }
+  // f by type from 0, with 0 for a type out of range.
+  double fd[MaxAtType + 1];
+  fd[0] = 0.;
+  for (int t = 1; t <= ntypes; ++t) fd[t] = ft[t - 1];
   OpTerms ops[MaxSymmVariant];
   opterms(*w.ind, nsymm, ops);
   s.plain.assign(nat, 0);
   if (derivatives) {
+    for (int a = 0; a < used; ++a) s.f[a] = fd[s.type[a]];
     s.da.resize(static_cast<size_t>(9) * n);
     s.db.resize(static_cast<size_t>(9) * n);
     opderivs(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
              s.suma.data(), s.sumb.data(), s.tmax.data(), s.da.data(), s.db.data());
-    s.slot.resize(nat);
     for (int a = 0; a < used; ++a) {
       const int t = s.type[a];
       if (!(s.tmax[a] <= 1000.) || t < 1 || t > ntypes) continue;
       s.plain[s.atom[a] - 1] = 1;
-      s.slot[s.atom[a] - 1] = a;
     }
     return;
   }
-  opsums(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.f.data(), s.mask.data(),
-         s.suma.data(), s.sumb.data(), s.tmax.data());
-  for (auto* v : {&s.g, &s.ata, &s.atb, &s.r, &s.f0ratio}) v->resize(nat);
+  s.phase.resize(static_cast<size_t>(nsymm) * n);
+  s.expo.resize(static_cast<size_t>(nsymm) * n);
+  opphases(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.phase.data(), s.expo.data());
+  // The atom factors, with the isotropic thermal factor at this reflection.
+  s.g.assign(s.g0.begin(), s.g0.end());
   const float sq = w.refl->sinthlq;
-  for (int a = 0; a < used; ++a) {
-    const int t = s.type[a];
-    if (!(s.tmax[a] <= 1000.) || t < 1 || t > ntypes) continue;
-    const int i = s.atom[a] - 1;
-    float g = s.g0[a];
-    if (cm4.AdpType(i + 1) == 1) g *= static_cast<float>(std::exp(static_cast<double>(-sq * s.biso[a])));
-    s.plain[i] = 1;
-    s.g[i] = g;
-    s.ata[i] = g * static_cast<float>(s.suma[a]);
-    s.atb[i] = implied ? 0.f : g * static_cast<float>(s.sumb[a]);
-    s.r[i] = rt[t - 1];
-    s.f0ratio[i] = f0rt[t - 1];
+  for (int a : s.isoatoms)
+    if (a < used) s.g[a] *= static_cast<float>(std::exp(static_cast<double>(-sq * s.biso[a])));
+  s.ata.resize(n);
+  s.atb.resize(n);
+  s.ok.resize(n);
+  opsums(nsymm, n, s.phase.data(), s.expo.data(), s.type.data(), fd, s.mask.data(), s.flat.data(), s.g.data(),
+         implied, s.ata.data(), s.atb.data(), s.tmax.data(), s.ok.data());
+  if (used == 0) return;
+  if (s.inorder) {
+    std::memcpy(s.plain.data(), s.ok.data(), nat);
+  } else {
+    // Through plain pointers: the byte stores of the flags would reload the vectors' ones.
+    unsigned char* plain = s.plain.data();
+    const int* atom = s.atom.data();
+    const unsigned char* ok = s.ok.data();
+    for (int a = 0; a < used; ++a) plain[atom[a] - 1] = ok[a];
   }
+}
+
+int addplainrun(const PlainSums& s, int i, int nat, bool implied, PlainTotals& t, float* anom) {
+  const unsigned char* plain = s.plain.data();
+  const void* stop = std::memchr(plain + i - 1, 0, static_cast<size_t>(nat - i + 1));
+  const int end = stop ? static_cast<int>(static_cast<const unsigned char*>(stop) - plain) + 1 : nat + 1;
+  const int a0 = s.slot[i - 1], a1 = a0 + (end - i);
+  const float *ata = s.ata.data(), *atb = s.atb.data(), *rt = s.rt.data(), *f0rt = s.f0rt.data();
+  const int* type = s.type.data();
+  double A = t.A, A0 = t.A0, SumAr = t.SumAr;
+  for (int a = a0; a < a1; ++a) {
+    const float r = rt[type[a] - 1];
+    A += ata[a];
+    A0 += ata[a] * f0rt[type[a] - 1];
+    SumAr += ata[a] * r;
+    anom[i - 1 + (a - a0)] = r;
+  }
+  t.A = A;
+  t.A0 = A0;
+  t.SumAr = SumAr;
+  if (!implied) {
+    double B = t.B, B0 = t.B0, SumBr = t.SumBr;
+    for (int a = a0; a < a1; ++a) {
+      B += atb[a];
+      B0 += atb[a] * f0rt[type[a] - 1];
+      SumBr += atb[a] * rt[type[a] - 1];
+    }
+    t.B = B;
+    t.B0 = B0;
+    t.SumBr = SumBr;
+  }
+  return end;
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 // Operator sums of the plain atoms of one reflection (no modulation, multipoles or anharmonic
-// terms), with or without derivatives: eight atoms at a time, in the same arithmetic as the
-// full atom loop of calc.
+// terms), with or without derivatives: eight atoms at a time, with derivatives in the same
+// arithmetic as the full atom loop of calc, without them with its exponential and sine and
+// cosine evaluated by shorter chains to the same double rounding.
 #pragma once
 #include <vector>
 
@@ -10,10 +11,11 @@
 namespace vorn {
 
 struct PlainSums {
-  // Per atom (from 0): summed here, and then its atom factor g, its shares of A and B, and
-  // the ratios f''/f and f0/f of its type.
+  // Per atom (from 0): summed here, and its gathered index. Per gathered atom without
+  // derivatives: its atom factor g and its shares of A and B.
   std::vector<unsigned char> plain;
-  std::vector<float> g, ata, atb, r, f0ratio;
+  std::vector<int> slot;
+  std::vector<float> g, ata, atb;
   // The model values the gathered atoms depend on, as they were gathered: the sizes and
   // volumes of the set-up, coordinates, ADPs, occupancies, the integer fields of each atom and
   // the operators of its site.
@@ -23,16 +25,22 @@ struct PlainSums {
     unsigned pass = 0;  // the open pass it was last compared in, 0 for none
   } copy;
   // The gathered atoms, padded to a multiple of eight.
-  std::vector<int> atom, type;
+  std::vector<int> atom, type;  // type 0 for one out of range
   int maxtype = 0;
+  bool inorder = false;  // gathered are atoms 1..nat
   std::vector<double> x, y, z, f, mask, suma, sumb, tmax;
   std::vector<float> beta, g0, biso;
+  std::vector<int> isoatoms;        // the gathered isotropic ones
+  std::vector<unsigned char> flat;  // per block of eight: all isotropic (or padding)
   // With derivatives: rows of places 2..10 of each gathered atom's dA and dB summed over the
-  // operators, and per atom (from 0) its gathered index.
+  // operators.
   std::vector<float> da, db;
-  std::vector<int> slot;
   // Per type (from 0) at the reflection: f = f0 + f', f''/f and f0/f.
   std::vector<float> ft, rt, f0rt;
+  // Without derivatives: per operator rows of the phases and the thermal exponents, and per
+  // gathered atom whether it is plain.
+  std::vector<double> phase, expo;
+  std::vector<unsigned char> ok;
 };
 
 // A pass leaves the atoms as they are from its start to its end: inside one the sums compare
@@ -68,5 +76,15 @@ inline void anomalousparts(const SfWork& w, int t, int kp, float& fp, float& fpp
 // only the operator sums of plain atoms are made (suma, sumb, da, db at slot); calc takes the
 // rest.
 void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives = false);
+
+// The sums of a reflection that calc adds each atom's share of A and B to.
+struct PlainTotals {
+  double A, B, A0, B0, SumAr, SumBr;
+};
+
+// Adds the shares of the run of plain atoms from atom i (from 1) on to t in atom order, as calc
+// adds them one by one, and sets their anomalous ratios in anom (from 0); returns the atom
+// after the run.
+int addplainrun(const PlainSums& s, int i, int nat, bool implied, PlainTotals& t, float* anom);
 
 }  // namespace vorn

@@ -100,6 +100,42 @@ TEST(Calc, ClosingPassEqualsTheDerivativePass) {
     }
 }
 
+// The closing pass leaves out the exponentials of a block of eight isotropic atoms: all
+// isotropic, and with one anisotropic atom in the second block, it gives the A and B of the
+// derivative pass, which takes them from the thermal exponents of 0.
+TEST(Calc, ClosingPassOfIsotropicBlocksEqualsTheDerivativePass) {
+  int compared = 0;
+  for (const auto& m : sfmodel::loadmodels())
+    for (int kept : {0, 9}) {
+      sfmodel::install(m, false);
+      if (cm4.NAtAll < 10) continue;
+      for (int i = 1; i <= cm4.NAtAll; ++i)
+        if (i != kept && cm4.AdpType(i) != 1) {
+          cm4.AdpType(i) = 1;
+          cm4.Beta(1, i) = 1.2f + 0.15f * float(i);
+        }
+      double fmax = 0.;
+      for (const auto& r : m.refl) fmax = std::max(fmax, std::hypot(r.a, r.b));
+      for (const auto& r : m.refl) {
+        sfmodel::prepare(m, r.h);
+        float ab[2][2];
+        for (int last = 0; last <= 1; ++last) {
+          klicer.LastCycle = last;
+          refl.sumvfc2 = 0.f;
+          int ipass = 1;
+          calc(ipass);
+          ASSERT_EQ(units.ErrFlag, 0);
+          ab[last][0] = refl.ac;
+          ab[last][1] = refl.bc;
+        }
+        EXPECT_NEAR(ab[1][0], ab[0][0], 1e-6 * fmax) << m.symbol << " " << kept << " " << r.h[0] << r.h[1] << r.h[2];
+        EXPECT_NEAR(ab[1][1], ab[0][1], 1e-6 * fmax) << m.symbol << " " << kept << " " << r.h[0] << r.h[1] << r.h[2];
+        ++compared;
+      }
+    }
+  EXPECT_GT(compared, 1000);
+}
+
 // Inside a pass the closing sums compare their copy of the atoms once; a renewed or closed pass
 // sees a changed model again. Each step against the full loop of the derivative pass.
 TEST(Calc, PassComparesTheModelOnceAndSeesChangesWhenRenewedOrClosed) {
