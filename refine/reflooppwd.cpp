@@ -8,6 +8,7 @@
 #include "refine/reflooppwd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ namespace {
 constexpr int Ring = MaxPwdSlot;       // reflections in the ring
 constexpr int Store = MaxPwdSlotStore;  // slots filed in turn: a released one stays for a while
 constexpr int BlockPoints = 2048;       // points computed on the threads at a time
+constexpr size_t RunPoints = 32;        // consecutive points a thread takes at a time
+constexpr int PrfRun = 2048;            // points of the closing profile formatted at a time
 constexpr float Deg = 57.2957795f;
 constexpr float Rad = 1.f / Deg;
 constexpr int NClearDerivs = 27039;  // overall and powder places, cleared per reflection
@@ -630,14 +633,37 @@ void endofpass(Pass& ps) {
   if (pwdc.PrfUnit > 0) {
     if (ps.closing) {
       unitwriterecord(pwdc.PrfUnit, " 999");
-      for (int i = 1; i <= pwdp.NPnts; ++i) {
-        if (ps.simul) pwdp.YoPwd(i) = pwdp.YcPwd(i);
-        const float th2 = pwdp.DegPwd(i);
-        const float th = 0.5f * th2 * Rad;
-        const float corr = th2 - 0.01f * (pwdc.ShiftPar(1) + pwdc.ShiftPar(2) * std::cos(th) +
-                                          pwdc.ShiftPar(3) * std::sin(2.f * th));
-        unitwrite(pwdc.PrfUnit, "(f10.4,3e15.6,f10.4)",
-                  {th2, pwdp.YoPwd(i), pwdp.YcPwd(i), pwdp.YsPwd(i), corr});
+      if (ps.simul)
+        for (int i = 1; i <= pwdp.NPnts; ++i) pwdp.YoPwd(i) = pwdp.YcPwd(i);
+      // The lines of the points are made on the threads, a run of points into one text each,
+      // and written in order.
+      const int nruns = (pwdp.NPnts + PrfRun - 1) / PrfRun;
+      std::vector<std::string> text(static_cast<size_t>(nruns));
+      std::atomic<int> next{0};
+      threadpoolrun(std::clamp(normeq.NThreads, 1, std::max(nruns, 1)), [&](int) {
+        std::string line;
+        for (int run; (run = next.fetch_add(1)) < nruns;) {
+          std::string& t = text[static_cast<size_t>(run)];
+          for (int i = run * PrfRun + 1; i <= std::min((run + 1) * PrfRun, pwdp.NPnts); ++i) {
+            const float th2 = pwdp.DegPwd(i);
+            const float th = 0.5f * th2 * Rad;
+            const float corr = th2 - 0.01f * (pwdc.ShiftPar(1) + pwdc.ShiftPar(2) * std::cos(th) +
+                                              pwdc.ShiftPar(3) * std::sin(2.f * th));
+            line.clear();
+            recwrite("(f10.4,3e15.6,f10.4)", {th2, pwdp.YoPwd(i), pwdp.YcPwd(i), pwdp.YsPwd(i), corr}, line);
+            // As a record is written: without its trailing blanks.
+            size_t end = line.size();
+            while (end > 0 && line[end - 1] == ' ') --end;
+            t.append(line, 0, end);
+            t.push_back('\n');
+          }
+        }
+      });
+      for (std::string& t : text) {
+        if (t.empty()) continue;
+        // The last line end comes with the record.
+        t.pop_back();
+        unitwriterecord(pwdc.PrfUnit, t);
       }
       unitwrite(pwdc.PrfUnit, "(f10.4)", {999.f});
     }
@@ -775,22 +801,24 @@ bool computeblock(Pass& ps) {
   if (ps.deriv) b.derivs.resize(n * (ps.refined.size() + 1));
   const int nt = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(normeq.NThreads, 1)), (n + 63) / 64));
   if (b.contr.size() < static_cast<size_t>(nt)) b.contr.resize(static_cast<size_t>(nt));
+  // Runs of consecutive points taken in turn: a point gives the same bits on any thread.
+  std::atomic<size_t> next{0};
   auto work = [&](int t) {
     PwdrPeak pk;
     std::vector<float> pd(ps.deriv ? NPwdPar + 1 : 0), packed(ps.deriv ? ps.places.size() : 0);
     b.contr[static_cast<size_t>(t)].clear();
-    for (size_t k = static_cast<size_t>(t); k < n; k += static_cast<size_t>(nt))
-      pointprofile(ps, b, k, t, pk, pd.data(), packed.data());
+    for (size_t k0; (k0 = next.fetch_add(RunPoints)) < n;)
+      for (size_t k = k0; k < std::min(k0 + RunPoints, n); ++k) pointprofile(ps, b, k, t, pk, pd.data(), packed.data());
   };
   if (nt <= 1) {
     work(0);
   } else {
     threadpoolrun(nt, work);
   }
-  size_t next = 0;  // the next released slot
+  size_t rel = 0;  // the next released slot
   auto released = [&](size_t before) {
-    for (; next < b.released.size() && b.released[next].first <= before; ++next) {
-      Slot& sl = ps.slots[static_cast<size_t>(b.released[next].second)];
+    for (; rel < b.released.size() && b.released[rel].first <= before; ++rel) {
+      Slot& sl = ps.slots[static_cast<size_t>(b.released[rel].second)];
       if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
     }
   };
