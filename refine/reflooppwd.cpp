@@ -60,6 +60,8 @@ constexpr int Ring = MaxPwdSlot;       // reflections in the ring
 constexpr int Store = MaxPwdSlotStore;  // slots filed in turn: a released one stays for a while
 constexpr int BlockPoints = 2048;       // points computed on the threads at a time
 constexpr size_t RunPoints = 32;        // consecutive points a thread takes at a time
+// Slots a block may release: those of a block and the next stay unfiled until its sums end.
+constexpr int BlockReleases = PwdSlotSpare / 2;
 constexpr int PrfRun = 2048;            // points of the closing profile formatted at a time
 constexpr float Deg = 57.2957795f;
 constexpr float Rad = 1.f / Deg;
@@ -108,7 +110,7 @@ struct PhaseView {
 struct Point {
   int i = 0;
   float th2 = 0.f, a = 1.f, sr = 1.f, dsr[2] = {0.f, 0.f}, yb = 0.f;
-  size_t live0 = 0, live1 = 0;  // the reflections of the ring at the point (Block::live)
+  size_t live0 = 0, live1 = 0;  // the reflections of the ring at the point (Block::ring)
   size_t basis = 0;             // its background basis values in the block
   // Set by the thread: its contributions in that thread's list.
   int thread = 0;
@@ -122,8 +124,10 @@ struct Block {
   std::vector<float> basis;
   std::vector<float> derivs;  // the compressed vectors of the points, NPar + 1 each (1-based)
   std::vector<std::vector<Contribution>> contr;  // per thread
-  // The filing numbers of the reflections in the ring in its order, from the pass's start.
-  std::vector<int> live;
+  // The slots of the ring from its first reflection not passed at the block's first point
+  // (number base of the pass's ring) to its last one at the block's end.
+  std::vector<int> ring;
+  size_t base = 0;
   // Slots released since the block began: their results are written after the points
   // before the release (first: the count of those points).
   std::vector<std::pair<size_t, int>> released;
@@ -133,7 +137,7 @@ struct Block {
     released.clear();
   }
 };
-Block block;
+Block blocks[2];
 
 struct Pass {
   bool deriv = false, closing = false, atoms = false, simul = false;
@@ -165,7 +169,7 @@ struct Pass {
   std::vector<int> from;
   bool threaded = false;  // the points on the threads (no derivative test or print, no equation)
   PhaseView views[MaxPhase + 1];
-  int nreleased = 0;  // slots released since the last block was computed
+  int nreleased = 0;  // slots released since the block being read began
   // Profile sums of the pass.
   double sdy = 0., syo = 0., syob = 0., swdy2 = 0., swyo2 = 0., swyob2 = 0.;
   double q = 0., r = 0., tprev = 0., qprev = 0.;
@@ -722,7 +726,7 @@ void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float
   const float th2 = pt.th2;
   int mask = ps.phasemask;
   for (size_t m = pt.live0; m < pt.live1 && !pt.maskstop; ++m) {
-    const int s = (b.live[m] - 1) % Store + 1;
+    const int s = b.ring[m];
     const Slot& sl = ps.slots[static_cast<size_t>(s)];
     if (th2 > sl.high) continue;
     for (int c = 1; c <= ps.ncomp; ++c) {
@@ -792,29 +796,20 @@ void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float
   }
 }
 
-// The points of the block computed on the threads, then their sums in order with the results
-// of the slots released between them; false when the pass ended (result set).
-bool computeblock(Pass& ps) {
-  Block& b = block;
-  ps.nreleased = 0;
+// The points of block b that thread t takes, runs of consecutive points in turn from next.
+void computepoints(const Pass& ps, Block& b, int t, std::atomic<size_t>& next) {
   const size_t n = b.points.size();
-  if (ps.deriv) b.derivs.resize(n * (ps.refined.size() + 1));
-  const int nt = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(normeq.NThreads, 1)), (n + 63) / 64));
-  if (b.contr.size() < static_cast<size_t>(nt)) b.contr.resize(static_cast<size_t>(nt));
-  // Runs of consecutive points taken in turn: a point gives the same bits on any thread.
-  std::atomic<size_t> next{0};
-  auto work = [&](int t) {
-    PwdrPeak pk;
-    std::vector<float> pd(ps.deriv ? NPwdPar + 1 : 0), packed(ps.deriv ? ps.places.size() : 0);
-    b.contr[static_cast<size_t>(t)].clear();
-    for (size_t k0; (k0 = next.fetch_add(RunPoints)) < n;)
-      for (size_t k = k0; k < std::min(k0 + RunPoints, n); ++k) pointprofile(ps, b, k, t, pk, pd.data(), packed.data());
-  };
-  if (nt <= 1) {
-    work(0);
-  } else {
-    threadpoolrun(nt, work);
-  }
+  PwdrPeak pk;
+  std::vector<float> pd(ps.deriv ? NPwdPar + 1 : 0), packed(ps.deriv ? ps.places.size() : 0);
+  b.contr[static_cast<size_t>(t)].clear();
+  for (size_t k0; (k0 = next.fetch_add(RunPoints)) < n;)
+    for (size_t k = k0; k < std::min(k0 + RunPoints, n); ++k) pointprofile(ps, b, k, t, pk, pd.data(), packed.data());
+}
+
+// The sums of the computed points of block b in order, with the results of the slots
+// released between them; the block is left empty.
+void sumblock(Pass& ps, Block& b) {
+  const size_t n = b.points.size();
   size_t rel = 0;  // the next released slot
   auto released = [&](size_t before) {
     for (; rel < b.released.size() && b.released[rel].first <= before; ++rel) {
@@ -842,38 +837,44 @@ bool computeblock(Pass& ps) {
   }
   released(n);
   b.clear();
-  return true;
 }
 
-// Steps 13 to 22 with the profile of the points on the threads: the points are read and the
-// ring moved on here, their profile computed a block at a time.
-bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
-  Block& b = block;
-  b.clear();
-  ps.nreleased = 0;
-  const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
-  float basis[MaxBckg + 1] = {};
-  auto ended = [&] {
-    const int keep = result;
-    computeblock(ps);
-    result = keep;
-    return false;
-  };
+// Where the reading of the points stands between blocks.
+struct Gather {
   // The filing numbers of the reflections in the ring in its order (the first active one is
-  // ps.first) from head on; one passed at the front stays passed when the points ascend, and
-  // is no more looked at.
-  std::vector<int>& live = b.live;
-  live.clear();
-  for (int q = ps.first; q < ps.first + ps.active; ++q) live.push_back(q);
+  // ps.first) from the pass's start; those before head are passed and no more looked at.
+  std::vector<int> live;
   size_t head = 0;
   bool ascending = true;
-  for (int k = 2; k <= pwdp.NPnts && ascending; ++k) ascending = pwdp.DegPwd(k) >= pwdp.DegPwd(k - 1);
-  int i = std::max(ps.resume, 1);
-  while (i <= pwdp.NPnts) {
-    if (interrupted(ps, stopflag)) {
+  int i = 1;           // the next point
+  bool again = false;  // point i is looked at again after the block ended at its release
+};
+
+enum class Gathered { Full, Done, Stop };
+
+// Reads the points of the next block into b and moves the ring on: Full when the block is full
+// or has released as many slots as it may, Done at the end of the points, Stop when the pass
+// ends (result set).
+Gathered gatherblock(Pass& ps, Gather& g, Block& b, int& stopflag, int& listunit, int& result) {
+  b.clear();
+  ps.nreleased = 0;
+  b.base = g.head;
+  const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
+  float basis[MaxBckg + 1] = {};
+  std::vector<int>& live = g.live;
+  // The slots of the ring the block's points look at, taken when it is complete.
+  auto complete = [&](Gathered got) {
+    b.ring.clear();
+    for (size_t m = b.base; m < live.size(); ++m) b.ring.push_back((live[m] - 1) % Store + 1);
+    return got;
+  };
+  while (g.i <= pwdp.NPnts) {
+    const int i = g.i;
+    if (!g.again && interrupted(ps, stopflag)) {
       result = 1;
-      return ended();
+      return complete(Gathered::Stop);
     }
+    g.again = false;
     const float th2d = pwdp.DegPwd(i);
     const float yo = pwdp.YoPwd(i);
     bool excluded = false;
@@ -881,7 +882,7 @@ bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
       excluded = th2d >= pwdc.SkipLow(k) && th2d <= pwdc.SkipHigh(k);
     if (excluded || yo <= 0.f) {
       pwdp.YcPwd(i) = excluded ? std::fabs(yo) : -yo;
-      ++i;
+      ++g.i;
       continue;
     }
     float& sig = pwdp.YsPwd(i);
@@ -899,33 +900,71 @@ bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
     if (!ps.endread && ps.active >= 1) {
       const int s = slotof(ps, 1);
       if (th2 > ps.slots[static_cast<size_t>(s)].high) {
-        // A released slot is filed again only PwdSlotSpare reads later: the points waiting for
-        // it are computed first.
-        if (ps.nreleased == PwdSlotSpare && !computeblock(ps)) return false;
+        // A released slot is filed again only PwdSlotSpare reads later: until then its results
+        // wait for the sums of this block, which end while the next block is read.
+        if (ps.nreleased == BlockReleases) {
+          g.again = true;
+          return complete(Gathered::Full);
+        }
         b.released.emplace_back(b.points.size(), s);
         ++ps.nreleased;
         ps.resume = i;
-        if (head < live.size() && live[head] == ps.first) ++head;
+        if (g.head < live.size() && live[g.head] == ps.first) ++g.head;
         ++ps.first;
         --ps.active;
         const int before = ps.active;
-        if (!nextreflection(ps, listunit, stopflag, result)) return ended();
+        if (!nextreflection(ps, listunit, stopflag, result)) return complete(Gathered::Stop);
         if (ps.active > before) live.push_back(ps.first + ps.active - 1);
         continue;
       }
     }
     // The thread looks at the reflections of the ring from the first not yet passed.
-    while (ascending && head < live.size() && th2 > ps.slots[static_cast<size_t>((live[head] - 1) % Store + 1)].high)
-      ++head;
-    pt.live0 = head;
-    pt.live1 = live.size();
+    while (g.ascending && g.head < live.size() &&
+           th2 > ps.slots[static_cast<size_t>((live[g.head] - 1) % Store + 1)].high)
+      ++g.head;
+    pt.live0 = g.head - b.base;
+    pt.live1 = live.size() - b.base;
     pt.basis = b.basis.size();
     b.basis.insert(b.basis.end(), basis + 1, basis + 1 + nbckg);
     b.points.push_back(pt);
-    if (b.points.size() >= BlockPoints && !computeblock(ps)) return false;
-    ++i;
+    ++g.i;
+    if (b.points.size() >= BlockPoints) return complete(Gathered::Full);
   }
-  if (!computeblock(ps)) return false;
+  return complete(Gathered::Done);
+}
+
+// Steps 13 to 22 with the profile of the points on the threads, a block at a time: while the
+// threads compute one block, this thread sums the one before and reads the next.
+bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
+  Gather g;
+  for (int q = ps.first; q < ps.first + ps.active; ++q) g.live.push_back(q);
+  for (int k = 2; k <= pwdp.NPnts && g.ascending; ++k) g.ascending = pwdp.DegPwd(k) >= pwdp.DegPwd(k - 1);
+  g.i = std::max(ps.resume, 1);
+  Block* cur = &blocks[0];    // the block computed
+  Block* other = &blocks[1];  // the one computed before it (summed first), then the next read
+  other->clear();
+  bool summing = false;  // other holds computed points not yet summed
+  Gathered got = gatherblock(ps, g, *cur, stopflag, listunit, result);
+  for (;;) {
+    const bool more = got == Gathered::Full;
+    const size_t n = cur->points.size();
+    if (ps.deriv) cur->derivs.resize(n * (ps.refined.size() + 1));
+    const int nt = static_cast<int>(std::clamp<size_t>((n + 63) / 64, 1, static_cast<size_t>(std::max(normeq.NThreads, 1))));
+    if (cur->contr.size() < static_cast<size_t>(nt)) cur->contr.resize(static_cast<size_t>(nt));
+    std::atomic<size_t> next{0};
+    threadpoolrun(nt, [&](int t) {
+      if (t == 0) {
+        if (summing) sumblock(ps, *other);
+        if (more) got = gatherblock(ps, g, *other, stopflag, listunit, result);
+      }
+      computepoints(ps, *cur, t, next);
+    });
+    summing = true;
+    std::swap(cur, other);
+    if (!more) break;
+  }
+  sumblock(ps, *other);
+  if (got == Gathered::Stop) return false;
   return endofring(ps);
 }
 

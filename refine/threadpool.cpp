@@ -25,6 +25,11 @@ class Pool {
       job(0);
       return;
     }
+    if (injob) {
+      // The workers are busy with the job that calls: its indices one after another here.
+      for (int t = 0; t < n; ++t) job(t);
+      return;
+    }
     std::unique_lock<std::mutex> lock(m_);
     while (static_cast<int>(workers_.size()) < n - 1) {
       const int id = static_cast<int>(workers_.size()) + 1;
@@ -36,7 +41,9 @@ class Pool {
     ++generation_;
     lock.unlock();
     start_.notify_all();
+    injob = true;
     job(0);
+    injob = false;
     lock.lock();
     done_.wait(lock, [this] { return pending_ == 0; });
     job_ = nullptr;
@@ -53,12 +60,15 @@ class Pool {
       if (id >= width_) continue;
       const std::function<void(int)>* job = job_;
       lock.unlock();
+      injob = true;
       (*job)(id);
+      injob = false;
       lock.lock();
       if (--pending_ == 0) done_.notify_one();
     }
   }
 
+  static thread_local bool injob;  // this thread runs a job of the pool
   std::mutex m_;
   std::condition_variable start_, done_;
   std::vector<std::thread> workers_;
@@ -67,6 +77,8 @@ class Pool {
   unsigned generation_ = 0;
   bool stop_ = false;
 };
+
+thread_local bool Pool::injob = false;
 
 Pool& pool() {
   static Pool p;
