@@ -86,7 +86,10 @@ struct Slot {
   float fsq1 = 0.f;           // |F|^2 / s1
   float ac = 0.f, bc = 0.f, a0q = 0.f, b0q = 0.f, ext = 1.f;
   float mpsum[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
-  int npoints = 0, side = 0;
+  // The sums, on a cache line of their own: they are added to while the threads read the
+  // fields above of the same slots.
+  alignas(64) int npoints = 0;
+  int side = 0;
   double sve = 0., sve2 = 0., sv = 0., svf2 = 0.;
   float nused = 0.f;
 };
@@ -123,7 +126,9 @@ struct Block {
   std::vector<Point> points;
   std::vector<float> basis;
   std::vector<float> derivs;  // the compressed vectors of the points, NPar + 1 each (1-based)
-  std::vector<std::vector<Contribution>> contr;  // per thread
+  // Per thread, each list on a cache line of its own.
+  struct alignas(64) List : std::vector<Contribution> {};
+  std::vector<List> contr;
   // The slots of the ring from its first reflection not passed at the block's first point
   // (number base of the pass's ring) to its last one at the block's end.
   std::vector<int> ring;
