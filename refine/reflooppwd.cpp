@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,8 @@ constexpr int BlockPoints = 2048;       // points computed on the threads at a t
 constexpr size_t RunPoints = 32;        // consecutive points a thread takes at a time
 // Slots a block may release: those of a block and the next stay unfiled until its sums end.
 constexpr int BlockReleases = PwdSlotSpare / 2;
-constexpr int PrfRun = 2048;            // points of the closing profile formatted at a time
+constexpr int PrfRun = 2048;            // points of the closing profile written at a time
+constexpr size_t PrfWidth = 80;         // room for a point's line of the closing profile
 constexpr float Deg = 57.2957795f;
 constexpr float Rad = 1.f / Deg;
 constexpr int NClearDerivs = 27039;  // overall and powder places, cleared per reflection
@@ -173,6 +176,10 @@ struct Pass {
   // else the powder number -from[k].
   std::vector<int> from;
   bool threaded = false;  // the points on the threads (no derivative test or print, no equation)
+  // The lines of the closing profile that the threads made, point i at (i - 1) PrfWidth, its
+  // length in prflen (0: not made).
+  std::unique_ptr<char[]> prftext;
+  std::unique_ptr<unsigned char[]> prflen;
   PhaseView views[MaxPhase + 1];
   int nreleased = 0;  // slots released since the block being read began
   // Profile sums of the pass.
@@ -613,6 +620,20 @@ void powdercells() {
   }
 }
 
+// The line of point i in the closing profile with the observed value yo, without its trailing
+// blanks as a record is written.
+void prfline(int i, float yo, std::string& line) {
+  const float th2 = pwdp.DegPwd(i);
+  const float th = 0.5f * th2 * Rad;
+  const float corr =
+      th2 - 0.01f * (pwdc.ShiftPar(1) + pwdc.ShiftPar(2) * std::cos(th) + pwdc.ShiftPar(3) * std::sin(2.f * th));
+  line.clear();
+  recwrite("(f10.4,3e15.6,f10.4)", {th2, yo, pwdp.YcPwd(i), pwdp.YsPwd(i), corr}, line);
+  size_t end = line.size();
+  while (end > 0 && line[end - 1] == ' ') --end;
+  line.resize(end);
+}
+
 void endofpass(Pass& ps) {
   const int n = ps.npoints, np = npcom.NParPos;
   Rfact& r = rfact;
@@ -644,8 +665,8 @@ void endofpass(Pass& ps) {
       unitwriterecord(pwdc.PrfUnit, " 999");
       if (ps.simul)
         for (int i = 1; i <= pwdp.NPnts; ++i) pwdp.YoPwd(i) = pwdp.YcPwd(i);
-      // The lines of the points are made on the threads, a run of points into one text each,
-      // and written in order.
+      // The lines of the points, those the threads did not make with the profile made here on
+      // the threads, a run of points into one text each, written in order.
       const int nruns = (pwdp.NPnts + PrfRun - 1) / PrfRun;
       std::vector<std::string> text(static_cast<size_t>(nruns));
       std::atomic<int> next{0};
@@ -654,16 +675,13 @@ void endofpass(Pass& ps) {
         for (int run; (run = next.fetch_add(1)) < nruns;) {
           std::string& t = text[static_cast<size_t>(run)];
           for (int i = run * PrfRun + 1; i <= std::min((run + 1) * PrfRun, pwdp.NPnts); ++i) {
-            const float th2 = pwdp.DegPwd(i);
-            const float th = 0.5f * th2 * Rad;
-            const float corr = th2 - 0.01f * (pwdc.ShiftPar(1) + pwdc.ShiftPar(2) * std::cos(th) +
-                                              pwdc.ShiftPar(3) * std::sin(2.f * th));
-            line.clear();
-            recwrite("(f10.4,3e15.6,f10.4)", {th2, pwdp.YoPwd(i), pwdp.YcPwd(i), pwdp.YsPwd(i), corr}, line);
-            // As a record is written: without its trailing blanks.
-            size_t end = line.size();
-            while (end > 0 && line[end - 1] == ' ') --end;
-            t.append(line, 0, end);
+            const size_t n = ps.prflen ? ps.prflen[static_cast<size_t>(i - 1)] : 0;
+            if (n > 0) {
+              t.append(ps.prftext.get() + static_cast<size_t>(i - 1) * PrfWidth, n);
+            } else {
+              prfline(i, pwdp.YoPwd(i), line);
+              t += line;
+            }
             t.push_back('\n');
           }
         }
@@ -723,7 +741,8 @@ bool pointsums(Pass& ps, float th2, float yo, float yc, float yb, float sig, con
 
 // The contributions, the profile and the compressed derivative vector of point k of the block
 // on thread t: the same operations in the same order as the serial scan.
-void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float* pd, float* packed) {
+void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float* pd, float* packed,
+                  std::string& line) {
   Point& pt = b.points[k];
   std::vector<Contribution>& contr = b.contr[static_cast<size_t>(t)];
   pt.thread = t;
@@ -784,6 +803,15 @@ void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float
     }
   }
   pwdp.YcPwd(pt.i) = yc;
+  if (ps.prftext) {
+    // The line of the closing profile; a simulation writes the profile as observed.
+    prfline(pt.i, ps.simul ? yc : pwdp.YoPwd(pt.i), line);
+    if (line.size() <= PrfWidth) {
+      const size_t at = static_cast<size_t>(pt.i - 1);
+      std::memcpy(ps.prftext.get() + at * PrfWidth, line.data(), line.size());
+      ps.prflen[at] = static_cast<unsigned char>(line.size());
+    }
+  }
   if (!ps.deriv) return;
   // The peaks enter y_c times SR, and so do their derivatives.
   for (size_t q = 0; q < np; ++q) packed[q] = sr * packed[q];
@@ -806,9 +834,11 @@ void computepoints(const Pass& ps, Block& b, int t, std::atomic<size_t>& next) {
   const size_t n = b.points.size();
   PwdrPeak pk;
   std::vector<float> pd(ps.deriv ? NPwdPar + 1 : 0), packed(ps.deriv ? ps.places.size() : 0);
+  std::string line;
   b.contr[static_cast<size_t>(t)].clear();
   for (size_t k0; (k0 = next.fetch_add(RunPoints)) < n;)
-    for (size_t k = k0; k < std::min(k0 + RunPoints, n); ++k) pointprofile(ps, b, k, t, pk, pd.data(), packed.data());
+    for (size_t k = k0; k < std::min(k0 + RunPoints, n); ++k)
+      pointprofile(ps, b, k, t, pk, pd.data(), packed.data(), line);
 }
 
 // The sums of the computed points of block b in order, with the results of the slots
@@ -1185,6 +1215,11 @@ void reflooppwd(int& stopflag, int& listunit, int& result) {
   // The derivative test and print and the equations work on the whole derivative vector of
   // a point: those passes stay on this thread.
   ps.threaded = !ps.deriv || (ikey(RefDerPrint) == 0 && ikey(RefDerTest) == 0 && equation.NEq <= 0);
+  if (ps.threaded && ps.closing && pwdc.PrfUnit > 0 && pwdp.NPnts > 0) {
+    const size_t n = static_cast<size_t>(pwdp.NPnts);
+    ps.prftext.reset(new char[n * PrfWidth]);
+    ps.prflen = std::make_unique<unsigned char[]>(n);
+  }
   for (int p = 1; p <= std::min(std::max(metrics.NPhase, 1), MaxPhase); ++p) ps.views[p] = phaseview(p, ps.deriv);
   bool done = passbody(ps, stopflag, listunit, result);
   while (ps.restart) {
