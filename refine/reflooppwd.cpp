@@ -969,8 +969,11 @@ Gathered gatherblock(Pass& ps, Gather& g, Block& b, int& stopflag, int& listunit
 }
 
 // Steps 13 to 22 with the profile of the points on the threads, a block at a time: while the
-// threads compute one block, this thread sums the one before and reads the next.
+// threads compute one block, this thread sums the one before and reads the next. When the
+// normal equations give the threads more than two tasks for their update, the sums come
+// between the blocks, where that update has all threads.
 bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
+  const bool sumsalong = !ps.deriv || normeqtasks(static_cast<int>(ps.refined.size())) <= 2;
   Gather g;
   for (int q = ps.first; q < ps.first + ps.active; ++q) g.live.push_back(q);
   for (int k = 2; k <= pwdp.NPnts && g.ascending; ++k) g.ascending = pwdp.DegPwd(k) >= pwdp.DegPwd(k - 1);
@@ -981,6 +984,10 @@ bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
   bool summing = false;  // other holds computed points not yet summed
   Gathered got = gatherblock(ps, g, *cur, stopflag, listunit, result);
   for (;;) {
+    if (summing && !sumsalong) {
+      sumblock(ps, *other);
+      summing = false;
+    }
     const bool more = got == Gathered::Full;
     const size_t n = cur->points.size();
     if (ps.deriv) cur->derivs.resize(n * (ps.refined.size() + 1));

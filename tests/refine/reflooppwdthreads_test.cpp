@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "powderpass_scratch.h"
+#include "refine/kdoco.h"
 
 using namespace vorn;
 using powderpass::Pattern;
@@ -103,6 +104,14 @@ class PowderThreadsTest : public PowderPassTest {
     PowderPassTest::TearDown();
   }
 
+  // Structure places besides: more parameters than one tile of the normal equations holds
+  // (their derivatives are nought without atoms).
+  void manyparameters() {
+    for (int i = 0; i < 60; ++i) keys.Key(KiAtFirst + i) = 1;
+    npcom.KiEndMain = KiAtFirst + 100;
+    npcom.NPar = npcom.NParPos = npcom.NPar + 60;
+  }
+
   Outcome passes(int nthreads) {
     normeq.NThreads = nthreads;
     Outcome o;
@@ -123,12 +132,23 @@ class PowderThreadsTest : public PowderPassTest {
     return o;
   }
 
+  void samebits();
+
   int nrefl = 0;
 };
 
 TEST_F(PowderThreadsTest, PassesGiveTheSameBitsOnAnyThreadCount) {
   // The ring files them all in its slots once and then again.
   ASSERT_GT(nrefl, MaxPwdSlotStore);
+  for (bool many : {false, true}) {
+    SCOPED_TRACE(many ? "many parameters" : "powder parameters");
+    if (many) manyparameters();
+    ASSERT_EQ(normeqtasks(npcom.NPar) > 2, many);
+    samebits();
+  }
+}
+
+void PowderThreadsTest::samebits() {
   const Outcome one = passes(1);
   // The passes did their work: a profile with peaks, sums in the equations and the lists.
   ASSERT_EQ(one.files.size(), 5u);
