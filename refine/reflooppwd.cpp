@@ -4,7 +4,8 @@
 // derivatives of every refined parameter, into the normal equations and the profile R sums.
 // The profile of the points is computed on the program's threads in blocks of points that
 // share the ring; their sums are then taken point by point in order, so the pass gives the
-// same result on any number of threads.
+// same result on any number of threads. While the threads compute a block, the calling thread
+// sums the block before it and reads the points and reflections of the next one.
 #include "refine/reflooppwd.h"
 
 #include <algorithm>
