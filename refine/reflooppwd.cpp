@@ -666,8 +666,8 @@ void endofpass(Pass& ps) {
       unitwriterecord(pwdc.PrfUnit, " 999");
       if (ps.simul)
         for (int i = 1; i <= pwdp.NPnts; ++i) pwdp.YoPwd(i) = pwdp.YcPwd(i);
-      // The lines of the points, those the threads did not make with the profile made here on
-      // the threads, a run of points into one text each, written in order.
+      // The lines of the points, a run of points into one text each on the threads (those the
+      // threads did not make with the profile are made here), written in order.
       const int nruns = (pwdp.NPnts + PrfRun - 1) / PrfRun;
       std::vector<std::string> text(static_cast<size_t>(nruns));
       std::atomic<int> next{0};
@@ -992,7 +992,8 @@ bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
     const bool more = got == Gathered::Full;
     const size_t n = cur->points.size();
     if (ps.deriv) cur->derivs.resize(n * (ps.refined.size() + 1));
-    const int nt = static_cast<int>(std::clamp<size_t>((n + 63) / 64, 1, static_cast<size_t>(std::max(normeq.NThreads, 1))));
+    const size_t width = static_cast<size_t>(std::max(normeq.NThreads, 1));
+    const int nt = static_cast<int>(std::clamp<size_t>((n + 63) / 64, 1, width));
     if (cur->contr.size() < static_cast<size_t>(nt)) cur->contr.resize(static_cast<size_t>(nt));
     std::atomic<size_t> next{0};
     threadpoolrun(nt, [&](int t) {

@@ -162,7 +162,8 @@ void PowderThreadsTest::samebits() {
     EXPECT_TRUE(o.b == one.b) << nt << " threads";
     EXPECT_TRUE(o.r == one.r) << nt << " threads";
     const char* names[5] = {".prf", ".m90", ".m80", ".l99 of the closing pass", ".l99 of the derivative pass"};
-    for (size_t f = 0; f < o.files.size(); ++f) EXPECT_TRUE(o.files[f] == one.files[f]) << nt << " threads, " << names[f];
+    for (size_t f = 0; f < o.files.size(); ++f)
+      EXPECT_TRUE(o.files[f] == one.files[f]) << nt << " threads, " << names[f];
   }
 }
 
