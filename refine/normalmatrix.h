@@ -33,6 +33,9 @@ void normeqreset(int n);
 // Adds the buffered observations to the matrix; sumarefine calls it when the buffer is full,
 // every reader of A or b calls it first.
 void normeqflush();
+// The tasks the threads share in adding a block of buffered observations to the matrix of
+// order n: its upper tiles and the right-hand side.
+int normeqtasks(int n);
 // Compresses the derivative vector over the keys and adds the observation (wt, dy of refl).
 void sumarefine();
 // The places of the derivative vector that sumarefine takes, in its order.

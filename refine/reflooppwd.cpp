@@ -4,11 +4,15 @@
 // derivatives of every refined parameter, into the normal equations and the profile R sums.
 // The profile of the points is computed on the program's threads in blocks of points that
 // share the ring; their sums are then taken point by point in order, so the pass gives the
-// same result on any number of threads.
+// same result on any number of threads. While the threads compute a block, the calling thread
+// sums the block before it and reads the points and reflections of the next one.
 #include "refine/reflooppwd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,11 @@ namespace {
 constexpr int Ring = MaxPwdSlot;       // reflections in the ring
 constexpr int Store = MaxPwdSlotStore;  // slots filed in turn: a released one stays for a while
 constexpr int BlockPoints = 2048;       // points computed on the threads at a time
+constexpr size_t RunPoints = 32;        // consecutive points a thread takes at a time
+// Slots a block may release: those of a block and the next stay unfiled until its sums end.
+constexpr int BlockReleases = PwdSlotSpare / 2;
+constexpr int PrfRun = 2048;            // points of the closing profile written at a time
+constexpr size_t PrfWidth = 80;         // room for a point's line of the closing profile
 constexpr float Deg = 57.2957795f;
 constexpr float Rad = 1.f / Deg;
 constexpr int NClearDerivs = 27039;  // overall and powder places, cleared per reflection
@@ -81,7 +90,10 @@ struct Slot {
   float fsq1 = 0.f;           // |F|^2 / s1
   float ac = 0.f, bc = 0.f, a0q = 0.f, b0q = 0.f, ext = 1.f;
   float mpsum[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
-  int npoints = 0, side = 0;
+  // The sums, on a cache line of their own: they are added to while the threads read the
+  // fields above of the same slots.
+  alignas(64) int npoints = 0;
+  int side = 0;
   double sve = 0., sve2 = 0., sv = 0., svf2 = 0.;
   float nused = 0.f;
 };
@@ -105,7 +117,7 @@ struct PhaseView {
 struct Point {
   int i = 0;
   float th2 = 0.f, a = 1.f, sr = 1.f, dsr[2] = {0.f, 0.f}, yb = 0.f;
-  size_t live0 = 0, live1 = 0;  // the reflections of the ring at the point (Block::live)
+  size_t live0 = 0, live1 = 0;  // the reflections of the ring at the point (Block::ring)
   size_t basis = 0;             // its background basis values in the block
   // Set by the thread: its contributions in that thread's list.
   int thread = 0;
@@ -118,9 +130,13 @@ struct Block {
   std::vector<Point> points;
   std::vector<float> basis;
   std::vector<float> derivs;  // the compressed vectors of the points, NPar + 1 each (1-based)
-  std::vector<std::vector<Contribution>> contr;  // per thread
-  // The filing numbers of the reflections in the ring in its order, from the pass's start.
-  std::vector<int> live;
+  // Per thread, each list on a cache line of its own.
+  struct alignas(64) List : std::vector<Contribution> {};
+  std::vector<List> contr;
+  // The slots of the ring from its first reflection not passed at the block's first point
+  // (number base of the pass's ring) to its last one at the block's end.
+  std::vector<int> ring;
+  size_t base = 0;
   // Slots released since the block began: their results are written after the points
   // before the release (first: the count of those points).
   std::vector<std::pair<size_t, int>> released;
@@ -130,7 +146,7 @@ struct Block {
     released.clear();
   }
 };
-Block block;
+Block blocks[2];
 
 struct Pass {
   bool deriv = false, closing = false, atoms = false, simul = false;
@@ -161,8 +177,12 @@ struct Pass {
   // else the powder number -from[k].
   std::vector<int> from;
   bool threaded = false;  // the points on the threads (no derivative test or print, no equation)
+  // The lines of the closing profile that the threads made, point i at (i - 1) PrfWidth, its
+  // length in prflen (0: not made).
+  std::unique_ptr<char[]> prftext;
+  std::unique_ptr<unsigned char[]> prflen;
   PhaseView views[MaxPhase + 1];
-  int nreleased = 0;  // slots released since the last block was computed
+  int nreleased = 0;  // slots released since the block being read began
   // Profile sums of the pass.
   double sdy = 0., syo = 0., syob = 0., swdy2 = 0., swyo2 = 0., swyob2 = 0.;
   double q = 0., r = 0., tprev = 0., qprev = 0.;
@@ -601,6 +621,20 @@ void powdercells() {
   }
 }
 
+// The line of point i in the closing profile with the observed value yo, without its trailing
+// blanks as a record is written.
+void prfline(int i, float yo, std::string& line) {
+  const float th2 = pwdp.DegPwd(i);
+  const float th = 0.5f * th2 * Rad;
+  const float corr =
+      th2 - 0.01f * (pwdc.ShiftPar(1) + pwdc.ShiftPar(2) * std::cos(th) + pwdc.ShiftPar(3) * std::sin(2.f * th));
+  line.clear();
+  recwrite("(f10.4,3e15.6,f10.4)", {th2, yo, pwdp.YcPwd(i), pwdp.YsPwd(i), corr}, line);
+  size_t end = line.size();
+  while (end > 0 && line[end - 1] == ' ') --end;
+  line.resize(end);
+}
+
 void endofpass(Pass& ps) {
   const int n = ps.npoints, np = npcom.NParPos;
   Rfact& r = rfact;
@@ -630,14 +664,34 @@ void endofpass(Pass& ps) {
   if (pwdc.PrfUnit > 0) {
     if (ps.closing) {
       unitwriterecord(pwdc.PrfUnit, " 999");
-      for (int i = 1; i <= pwdp.NPnts; ++i) {
-        if (ps.simul) pwdp.YoPwd(i) = pwdp.YcPwd(i);
-        const float th2 = pwdp.DegPwd(i);
-        const float th = 0.5f * th2 * Rad;
-        const float corr = th2 - 0.01f * (pwdc.ShiftPar(1) + pwdc.ShiftPar(2) * std::cos(th) +
-                                          pwdc.ShiftPar(3) * std::sin(2.f * th));
-        unitwrite(pwdc.PrfUnit, "(f10.4,3e15.6,f10.4)",
-                  {th2, pwdp.YoPwd(i), pwdp.YcPwd(i), pwdp.YsPwd(i), corr});
+      if (ps.simul)
+        for (int i = 1; i <= pwdp.NPnts; ++i) pwdp.YoPwd(i) = pwdp.YcPwd(i);
+      // The lines of the points, a run of points into one text each on the threads (those the
+      // threads did not make with the profile are made here), written in order.
+      const int nruns = (pwdp.NPnts + PrfRun - 1) / PrfRun;
+      std::vector<std::string> text(static_cast<size_t>(nruns));
+      std::atomic<int> next{0};
+      threadpoolrun(std::clamp(normeq.NThreads, 1, std::max(nruns, 1)), [&](int) {
+        std::string line;
+        for (int run; (run = next.fetch_add(1)) < nruns;) {
+          std::string& t = text[static_cast<size_t>(run)];
+          for (int i = run * PrfRun + 1; i <= std::min((run + 1) * PrfRun, pwdp.NPnts); ++i) {
+            const size_t n = ps.prflen ? ps.prflen[static_cast<size_t>(i - 1)] : 0;
+            if (n > 0) {
+              t.append(ps.prftext.get() + static_cast<size_t>(i - 1) * PrfWidth, n);
+            } else {
+              prfline(i, pwdp.YoPwd(i), line);
+              t += line;
+            }
+            t.push_back('\n');
+          }
+        }
+      });
+      for (std::string& t : text) {
+        if (t.empty()) continue;
+        // The last line end comes with the record.
+        t.pop_back();
+        unitwriterecord(pwdc.PrfUnit, t);
       }
       unitwrite(pwdc.PrfUnit, "(f10.4)", {999.f});
     }
@@ -688,7 +742,8 @@ bool pointsums(Pass& ps, float th2, float yo, float yc, float yb, float sig, con
 
 // The contributions, the profile and the compressed derivative vector of point k of the block
 // on thread t: the same operations in the same order as the serial scan.
-void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float* pd, float* packed) {
+void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float* pd, float* packed,
+                  std::string& line) {
   Point& pt = b.points[k];
   std::vector<Contribution>& contr = b.contr[static_cast<size_t>(t)];
   pt.thread = t;
@@ -696,7 +751,7 @@ void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float
   const float th2 = pt.th2;
   int mask = ps.phasemask;
   for (size_t m = pt.live0; m < pt.live1 && !pt.maskstop; ++m) {
-    const int s = (b.live[m] - 1) % Store + 1;
+    const int s = b.ring[m];
     const Slot& sl = ps.slots[static_cast<size_t>(s)];
     if (th2 > sl.high) continue;
     for (int c = 1; c <= ps.ncomp; ++c) {
@@ -749,6 +804,15 @@ void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float
     }
   }
   pwdp.YcPwd(pt.i) = yc;
+  if (ps.prftext) {
+    // The line of the closing profile; a simulation writes the profile as observed.
+    prfline(pt.i, ps.simul ? yc : pwdp.YoPwd(pt.i), line);
+    if (line.size() <= PrfWidth) {
+      const size_t at = static_cast<size_t>(pt.i - 1);
+      std::memcpy(ps.prftext.get() + at * PrfWidth, line.data(), line.size());
+      ps.prflen[at] = static_cast<unsigned char>(line.size());
+    }
+  }
   if (!ps.deriv) return;
   // The peaks enter y_c times SR, and so do their derivatives.
   for (size_t q = 0; q < np; ++q) packed[q] = sr * packed[q];
@@ -766,31 +830,26 @@ void pointprofile(const Pass& ps, Block& b, size_t k, int t, PwdrPeak& pk, float
   }
 }
 
-// The points of the block computed on the threads, then their sums in order with the results
-// of the slots released between them; false when the pass ended (result set).
-bool computeblock(Pass& ps) {
-  Block& b = block;
-  ps.nreleased = 0;
+// The points of block b that thread t takes, runs of consecutive points in turn from next.
+void computepoints(const Pass& ps, Block& b, int t, std::atomic<size_t>& next) {
   const size_t n = b.points.size();
-  if (ps.deriv) b.derivs.resize(n * (ps.refined.size() + 1));
-  const int nt = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(normeq.NThreads, 1)), (n + 63) / 64));
-  if (b.contr.size() < static_cast<size_t>(nt)) b.contr.resize(static_cast<size_t>(nt));
-  auto work = [&](int t) {
-    PwdrPeak pk;
-    std::vector<float> pd(ps.deriv ? NPwdPar + 1 : 0), packed(ps.deriv ? ps.places.size() : 0);
-    b.contr[static_cast<size_t>(t)].clear();
-    for (size_t k = static_cast<size_t>(t); k < n; k += static_cast<size_t>(nt))
-      pointprofile(ps, b, k, t, pk, pd.data(), packed.data());
-  };
-  if (nt <= 1) {
-    work(0);
-  } else {
-    threadpoolrun(nt, work);
-  }
-  size_t next = 0;  // the next released slot
+  PwdrPeak pk;
+  std::vector<float> pd(ps.deriv ? NPwdPar + 1 : 0), packed(ps.deriv ? ps.places.size() : 0);
+  std::string line;
+  b.contr[static_cast<size_t>(t)].clear();
+  for (size_t k0; (k0 = next.fetch_add(RunPoints)) < n;)
+    for (size_t k = k0; k < std::min(k0 + RunPoints, n); ++k)
+      pointprofile(ps, b, k, t, pk, pd.data(), packed.data(), line);
+}
+
+// The sums of the computed points of block b in order, with the results of the slots
+// released between them; the block is left empty.
+void sumblock(Pass& ps, Block& b) {
+  const size_t n = b.points.size();
+  size_t rel = 0;  // the next released slot
   auto released = [&](size_t before) {
-    for (; next < b.released.size() && b.released[next].first <= before; ++next) {
-      Slot& sl = ps.slots[static_cast<size_t>(b.released[next].second)];
+    for (; rel < b.released.size() && b.released[rel].first <= before; ++rel) {
+      Slot& sl = ps.slots[static_cast<size_t>(b.released[rel].second)];
       if (sl.npoints > 0 && sl.side > 1) writeresults(ps, sl);
     }
   };
@@ -814,38 +873,44 @@ bool computeblock(Pass& ps) {
   }
   released(n);
   b.clear();
-  return true;
 }
 
-// Steps 13 to 22 with the profile of the points on the threads: the points are read and the
-// ring moved on here, their profile computed a block at a time.
-bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
-  Block& b = block;
-  b.clear();
-  ps.nreleased = 0;
-  const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
-  float basis[MaxBckg + 1] = {};
-  auto ended = [&] {
-    const int keep = result;
-    computeblock(ps);
-    result = keep;
-    return false;
-  };
+// Where the reading of the points stands between blocks.
+struct Gather {
   // The filing numbers of the reflections in the ring in its order (the first active one is
-  // ps.first) from head on; one passed at the front stays passed when the points ascend, and
-  // is no more looked at.
-  std::vector<int>& live = b.live;
-  live.clear();
-  for (int q = ps.first; q < ps.first + ps.active; ++q) live.push_back(q);
+  // ps.first) from the pass's start; those before head are passed and no more looked at.
+  std::vector<int> live;
   size_t head = 0;
   bool ascending = true;
-  for (int k = 2; k <= pwdp.NPnts && ascending; ++k) ascending = pwdp.DegPwd(k) >= pwdp.DegPwd(k - 1);
-  int i = std::max(ps.resume, 1);
-  while (i <= pwdp.NPnts) {
-    if (interrupted(ps, stopflag)) {
+  int i = 1;           // the next point
+  bool again = false;  // point i is looked at again after the block ended at its release
+};
+
+enum class Gathered { Full, Done, Stop };
+
+// Reads the points of the next block into b and moves the ring on: Full when the block is full
+// or has released as many slots as it may, Done at the end of the points, Stop when the pass
+// ends (result set).
+Gathered gatherblock(Pass& ps, Gather& g, Block& b, int& stopflag, int& listunit, int& result) {
+  b.clear();
+  ps.nreleased = 0;
+  b.base = g.head;
+  const int nbckg = std::clamp(pwdc.BckgNum, 0, MaxBckg);
+  float basis[MaxBckg + 1] = {};
+  std::vector<int>& live = g.live;
+  // The slots of the ring the block's points look at, taken when it is complete.
+  auto complete = [&](Gathered got) {
+    b.ring.clear();
+    for (size_t m = b.base; m < live.size(); ++m) b.ring.push_back((live[m] - 1) % Store + 1);
+    return got;
+  };
+  while (g.i <= pwdp.NPnts) {
+    const int i = g.i;
+    if (!g.again && interrupted(ps, stopflag)) {
       result = 1;
-      return ended();
+      return complete(Gathered::Stop);
     }
+    g.again = false;
     const float th2d = pwdp.DegPwd(i);
     const float yo = pwdp.YoPwd(i);
     bool excluded = false;
@@ -853,7 +918,7 @@ bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
       excluded = th2d >= pwdc.SkipLow(k) && th2d <= pwdc.SkipHigh(k);
     if (excluded || yo <= 0.f) {
       pwdp.YcPwd(i) = excluded ? std::fabs(yo) : -yo;
-      ++i;
+      ++g.i;
       continue;
     }
     float& sig = pwdp.YsPwd(i);
@@ -871,33 +936,79 @@ bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
     if (!ps.endread && ps.active >= 1) {
       const int s = slotof(ps, 1);
       if (th2 > ps.slots[static_cast<size_t>(s)].high) {
-        // A released slot is filed again only PwdSlotSpare reads later: the points waiting for
-        // it are computed first.
-        if (ps.nreleased == PwdSlotSpare && !computeblock(ps)) return false;
+        // A released slot is filed again only PwdSlotSpare reads later: until then its results
+        // wait for the sums of this block, which end while the next block is read.
+        if (ps.nreleased == BlockReleases) {
+          g.again = true;
+          return complete(Gathered::Full);
+        }
         b.released.emplace_back(b.points.size(), s);
         ++ps.nreleased;
         ps.resume = i;
-        if (head < live.size() && live[head] == ps.first) ++head;
+        if (g.head < live.size() && live[g.head] == ps.first) ++g.head;
         ++ps.first;
         --ps.active;
         const int before = ps.active;
-        if (!nextreflection(ps, listunit, stopflag, result)) return ended();
+        if (!nextreflection(ps, listunit, stopflag, result)) return complete(Gathered::Stop);
         if (ps.active > before) live.push_back(ps.first + ps.active - 1);
         continue;
       }
     }
     // The thread looks at the reflections of the ring from the first not yet passed.
-    while (ascending && head < live.size() && th2 > ps.slots[static_cast<size_t>((live[head] - 1) % Store + 1)].high)
-      ++head;
-    pt.live0 = head;
-    pt.live1 = live.size();
+    while (g.ascending && g.head < live.size() &&
+           th2 > ps.slots[static_cast<size_t>((live[g.head] - 1) % Store + 1)].high)
+      ++g.head;
+    pt.live0 = g.head - b.base;
+    pt.live1 = live.size() - b.base;
     pt.basis = b.basis.size();
     b.basis.insert(b.basis.end(), basis + 1, basis + 1 + nbckg);
     b.points.push_back(pt);
-    if (b.points.size() >= BlockPoints && !computeblock(ps)) return false;
-    ++i;
+    ++g.i;
+    if (b.points.size() >= BlockPoints) return complete(Gathered::Full);
   }
-  if (!computeblock(ps)) return false;
+  return complete(Gathered::Done);
+}
+
+// Steps 13 to 22 with the profile of the points on the threads, a block at a time: while the
+// threads compute one block, this thread sums the one before and reads the next. When the
+// normal equations give the threads more than two tasks for their update, the sums come
+// between the blocks, where that update has all threads.
+bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
+  const bool sumsalong = !ps.deriv || normeqtasks(static_cast<int>(ps.refined.size())) <= 2;
+  Gather g;
+  for (int q = ps.first; q < ps.first + ps.active; ++q) g.live.push_back(q);
+  for (int k = 2; k <= pwdp.NPnts && g.ascending; ++k) g.ascending = pwdp.DegPwd(k) >= pwdp.DegPwd(k - 1);
+  g.i = std::max(ps.resume, 1);
+  Block* cur = &blocks[0];    // the block computed
+  Block* other = &blocks[1];  // the one computed before it (summed first), then the next read
+  other->clear();
+  bool summing = false;  // other holds computed points not yet summed
+  Gathered got = gatherblock(ps, g, *cur, stopflag, listunit, result);
+  for (;;) {
+    if (summing && !sumsalong) {
+      sumblock(ps, *other);
+      summing = false;
+    }
+    const bool more = got == Gathered::Full;
+    const size_t n = cur->points.size();
+    if (ps.deriv) cur->derivs.resize(n * (ps.refined.size() + 1));
+    const size_t width = static_cast<size_t>(std::max(normeq.NThreads, 1));
+    const int nt = static_cast<int>(std::clamp<size_t>((n + 63) / 64, 1, width));
+    if (cur->contr.size() < static_cast<size_t>(nt)) cur->contr.resize(static_cast<size_t>(nt));
+    std::atomic<size_t> next{0};
+    threadpoolrun(nt, [&](int t) {
+      if (t == 0) {
+        if (summing) sumblock(ps, *other);
+        if (more) got = gatherblock(ps, g, *other, stopflag, listunit, result);
+      }
+      computepoints(ps, *cur, t, next);
+    });
+    summing = true;
+    std::swap(cur, other);
+    if (!more) break;
+  }
+  sumblock(ps, *other);
+  if (got == Gathered::Stop) return false;
   return endofring(ps);
 }
 
@@ -1113,6 +1224,11 @@ void reflooppwd(int& stopflag, int& listunit, int& result) {
   // The derivative test and print and the equations work on the whole derivative vector of
   // a point: those passes stay on this thread.
   ps.threaded = !ps.deriv || (ikey(RefDerPrint) == 0 && ikey(RefDerTest) == 0 && equation.NEq <= 0);
+  if (ps.threaded && ps.closing && pwdc.PrfUnit > 0 && pwdp.NPnts > 0) {
+    const size_t n = static_cast<size_t>(pwdp.NPnts);
+    ps.prftext.reset(new char[n * PrfWidth]);
+    ps.prflen = std::make_unique<unsigned char[]>(n);
+  }
   for (int p = 1; p <= std::min(std::max(metrics.NPhase, 1), MaxPhase); ++p) ps.views[p] = phaseview(p, ps.deriv);
   bool done = passbody(ps, stopflag, listunit, result);
   while (ps.restart) {

@@ -25,6 +25,10 @@ namespace {
 constexpr int BlockObs = 512;  // observations per block update
 constexpr int MaxTile = 256, MinTile = 64;
 
+// At least four tiles a side when the order allows it, so that a few hundred parameters
+// still give the threads work; the tiling follows the order alone, not the thread count.
+int tileorder(int n) { return std::min(n, std::clamp((n + 31) / 32 * 8, MinTile, MaxTile)); }
+
 double* tile(NormalEq& q, int ti, int tj) {
   return q.Tiles.data() + (static_cast<size_t>(tj) * (tj + 1) / 2 + ti) * q.Tile * q.Tile;
 }
@@ -85,14 +89,18 @@ void normeqreset(int n) {
   q.Vp.assign(BlockObs, 0.);
   q.Gn.clear();
   q.Vn.clear();
-  // At least four tiles a side when the order allows it, so that a few hundred parameters
-  // still give the threads work; the tiling follows the order alone, not the thread count.
-  q.Tile = std::min(n, std::clamp((n + 31) / 32 * 8, MinTile, MaxTile));
+  q.Tile = tileorder(n);
   q.NTiles = q.Tile > 0 ? (n + q.Tile - 1) / q.Tile : 0;
   q.Tiles.assign(static_cast<size_t>(q.NTiles) * (q.NTiles + 1) / 2 * q.Tile * q.Tile, 0.);
   q.Fresh = true;
   q.Compressed.assign(static_cast<size_t>(n) + 1, 0.f);
   refinedplaces(q.Places);
+}
+
+int normeqtasks(int n) {
+  if (n <= 0) return 0;
+  const int t = tileorder(n), nt = (n + t - 1) / t;
+  return nt * (nt + 1) / 2 + 1;
 }
 
 void normeqflush() {

@@ -52,6 +52,11 @@ class Pool {
       job(0);
       return;
     }
+    if (injob) {
+      // The workers are busy with the job that calls: its indices one after another here.
+      for (int t = 0; t < n; ++t) job(t);
+      return;
+    }
     {
       std::lock_guard<std::mutex> lock(m_);
       while (static_cast<int>(workers_.size()) < n - 1) {
@@ -65,7 +70,9 @@ class Pool {
       generation_.fetch_add(1, std::memory_order_release);
     }
     start_.notify_all();
+    injob = true;
     job(0);
+    injob = false;
     if (!spinfor([this] { return pending_.load(std::memory_order_acquire) == 0; })) {
       std::unique_lock<std::mutex> lock(m_);
       done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
@@ -93,7 +100,9 @@ class Pool {
         width = width_;
       }
       if (id >= width) continue;
+      injob = true;
       (*job)(id);
+      injob = false;
       if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         std::lock_guard<std::mutex> lock(m_);
         done_.notify_one();
@@ -101,6 +110,7 @@ class Pool {
     }
   }
 
+  static thread_local bool injob;  // this thread runs a job of the pool
   std::mutex m_;
   std::condition_variable start_, done_;
   std::vector<std::thread> workers_;
@@ -110,6 +120,8 @@ class Pool {
   std::atomic<unsigned> generation_{0};
   bool stop_ = false;
 };
+
+thread_local bool Pool::injob = false;
 
 Pool& pool() {
   static Pool p;

@@ -6,7 +6,8 @@
 namespace vorn {
 
 // Calls job(t) for t = 0 .. n - 1 at the same time, t = 0 on the calling thread, and returns
-// when all have ended. Not to be called from inside a job.
+// when all have ended. Called from inside a job, it calls job(0) .. job(n - 1) in turn on the
+// calling thread.
 void threadpoolrun(int n, const std::function<void(int)>& job);
 
 }  // namespace vorn

@@ -56,3 +56,33 @@ TEST(ThreadPool, RunsAfterTheThreadsHaveGoneToSleep) {
     for (int t = 0; t < n; ++t) EXPECT_EQ(calls[static_cast<size_t>(t)], 1) << n << " " << t;
   }
 }
+
+TEST(ThreadPool, ARunInsideAJobRunsItsIndicesInTurnOnThatThread) {
+  // Every job of the outer run starts an inner one: each inner index once, on the thread of
+  // the job that started it, while the outer jobs still run together.
+  const int n = 4, inner = 3;
+  std::vector<std::atomic<int>> calls(static_cast<size_t>(n * inner));
+  for (auto& c : calls) c = 0;
+  std::atomic<int> elsewhere{0}, started{0};
+  std::atomic<bool> timedout{false};
+  threadpoolrun(n, [&](int t) {
+    ++started;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (started < n && !timedout)
+      if (std::chrono::steady_clock::now() > until) timedout = true;
+      else std::this_thread::yield();
+    const std::thread::id self = std::this_thread::get_id();
+    threadpoolrun(inner, [&](int u) {
+      ++calls[static_cast<size_t>(t * inner + u)];
+      if (std::this_thread::get_id() != self) ++elsewhere;
+    });
+  });
+  EXPECT_FALSE(timedout);
+  for (int k = 0; k < n * inner; ++k) EXPECT_EQ(calls[static_cast<size_t>(k)], 1) << k;
+  EXPECT_EQ(elsewhere, 0);
+  // The pool is whole again afterwards.
+  std::vector<std::atomic<int>> again(static_cast<size_t>(n));
+  for (auto& c : again) c = 0;
+  threadpoolrun(n, [&](int t) { ++again[static_cast<size_t>(t)]; });
+  for (int t = 0; t < n; ++t) EXPECT_EQ(again[static_cast<size_t>(t)], 1);
+}
