@@ -22,16 +22,21 @@ inline void pause() {
 #endif
 }
 
-// Spins until ready() or the spin time is over; true when ready.
+// Spins until ready() or the spin time is over; true when ready. After the first tenth of it
+// the thread gives way to any other that wants its processor.
 template <class F>
 bool spinfor(F ready) {
-  const auto until = std::chrono::steady_clock::now() + SpinTime;
-  for (;;) {
+  const auto from = std::chrono::steady_clock::now();
+  const auto polite = from + SpinTime / 10, until = from + SpinTime;
+  for (bool yield = false;;) {
     for (int k = 0; k < 64; ++k) {
       if (ready()) return true;
-      pause();
+      if (yield) std::this_thread::yield();
+      else pause();
     }
-    if (std::chrono::steady_clock::now() > until) return ready();
+    const auto now = std::chrono::steady_clock::now();
+    if (now > until) return ready();
+    yield = now > polite;
   }
 }
 
