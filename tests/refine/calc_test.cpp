@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "crystal/keys.h"
@@ -46,6 +47,23 @@ int compare(const sfmodel::Model& m, bool implied, bool nofpp) {
   return n;
 }
 
+// Reflection h of model m in the derivative pass and in the closing pass: the same A and B.
+void samepasses(const sfmodel::Model& m, const int* h, double fmax, const std::string& what) {
+  sfmodel::prepare(m, h);
+  float ab[2][2];
+  for (int last = 0; last <= 1; ++last) {
+    klicer.LastCycle = last;
+    refl.sumvfc2 = 0.f;
+    int ipass = 1;
+    calc(ipass);
+    ASSERT_EQ(units.ErrFlag, 0) << what;
+    ab[last][0] = refl.ac;
+    ab[last][1] = refl.bc;
+  }
+  EXPECT_NEAR(ab[1][0], ab[0][0], 1e-6 * fmax) << what << " " << h[0] << h[1] << h[2];
+  EXPECT_NEAR(ab[1][1], ab[0][1], 1e-6 * fmax) << what << " " << h[0] << h[1] << h[2];
+}
+
 }  // namespace
 
 TEST(Calc, AgreesWithDirectSummationOfCctbx) {
@@ -83,19 +101,7 @@ TEST(Calc, ClosingPassEqualsTheDerivativePass) {
       for (const auto& r : m.refl) fmax = std::max(fmax, std::hypot(r.a, r.b));
       for (const auto& r : m.refl) {
         cm4.AtX(1, 1) += 0.001f;
-        sfmodel::prepare(m, r.h);
-        float ab[2][2];
-        for (int last = 0; last <= 1; ++last) {
-          klicer.LastCycle = last;
-          refl.sumvfc2 = 0.f;
-          int ipass = 1;
-          calc(ipass);
-          ASSERT_EQ(units.ErrFlag, 0);
-          ab[last][0] = refl.ac;
-          ab[last][1] = refl.bc;
-        }
-        EXPECT_NEAR(ab[1][0], ab[0][0], 1e-6 * fmax) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
-        EXPECT_NEAR(ab[1][1], ab[0][1], 1e-6 * fmax) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
+        samepasses(m, r.h, fmax, m.symbol);
       }
     }
 }
@@ -117,19 +123,7 @@ TEST(Calc, ClosingPassOfIsotropicBlocksEqualsTheDerivativePass) {
       double fmax = 0.;
       for (const auto& r : m.refl) fmax = std::max(fmax, std::hypot(r.a, r.b));
       for (const auto& r : m.refl) {
-        sfmodel::prepare(m, r.h);
-        float ab[2][2];
-        for (int last = 0; last <= 1; ++last) {
-          klicer.LastCycle = last;
-          refl.sumvfc2 = 0.f;
-          int ipass = 1;
-          calc(ipass);
-          ASSERT_EQ(units.ErrFlag, 0);
-          ab[last][0] = refl.ac;
-          ab[last][1] = refl.bc;
-        }
-        EXPECT_NEAR(ab[1][0], ab[0][0], 1e-6 * fmax) << m.symbol << " " << kept << " " << r.h[0] << r.h[1] << r.h[2];
-        EXPECT_NEAR(ab[1][1], ab[0][1], 1e-6 * fmax) << m.symbol << " " << kept << " " << r.h[0] << r.h[1] << r.h[2];
+        samepasses(m, r.h, fmax, m.symbol + " " + std::to_string(kept));
         ++compared;
       }
     }
@@ -146,19 +140,7 @@ TEST(Calc, PassComparesTheModelOnceAndSeesChangesWhenRenewedOrClosed) {
   for (const auto& r : m.refl) fmax = std::max(fmax, std::hypot(r.a, r.b));
   auto agree = [&](const char* step) {
     for (size_t k = 0; k < m.refl.size() && k < 40; ++k) {
-      sfmodel::prepare(m, m.refl[k].h);
-      float ab[2][2];
-      for (int last = 0; last <= 1; ++last) {
-        klicer.LastCycle = last;
-        refl.sumvfc2 = 0.f;
-        int ipass = 1;
-        calc(ipass);
-        ASSERT_EQ(units.ErrFlag, 0);
-        ab[last][0] = refl.ac;
-        ab[last][1] = refl.bc;
-      }
-      EXPECT_NEAR(ab[1][0], ab[0][0], 1e-6 * fmax) << step << " " << k;
-      EXPECT_NEAR(ab[1][1], ab[0][1], 1e-6 * fmax) << step << " " << k;
+      samepasses(m, m.refl[k].h, fmax, step + (" " + std::to_string(k)));
     }
   };
   sfpassopen();
