@@ -65,17 +65,21 @@ int main() {
   std::string first;
   bool same = true, ok = true;
   int cycles = 0;
+  // The program's runs first, each pair in turn in both orders: a run that follows the large
+  // reference process is slowed by the memory that process gave back.
   for (int r = 0; r < 5; ++r) {
-    std::string m40;
-    int status = 0;
-    t1.push_back(refine("1", m40, status));
-    ok = ok && status == 0;
-    if (first.empty()) first = m40;
-    same = same && m40 == first;
-    t4.push_back(refine("4", m40, status));
-    ok = ok && status == 0;
-    same = same && m40 == first;
+    for (int k = 0; k < 2; ++k) {
+      std::string m40;
+      int status = 0;
+      const bool one = (k == 0) == (r % 2 == 0);
+      (one ? t1 : t4).push_back(refine(one ? "1" : "4", m40, status));
+      ok = ok && status == 0;
+      if (first.empty()) first = m40;
+      same = same && m40 == first;
+    }
     speedup.push_back(t1.back() / t4.back());
+  }
+  for (int r = 0; r < 5; ++r) {
     const double s = smtbx(cycles);
     if (s > 0.) ts.push_back(s);
   }
