@@ -30,6 +30,15 @@ class StartUp : public windowtest::WindowTest {
     err = readtext(errfile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // A fresh installation (its data files and temporary directory, but no settings file yet)
+  // and an empty command file in the working directory; returns the installation.
+  std::string freshinstallation() {
+    writetext(dir_ + "/work/cmds.txt", "");
+    std::string inst = dir_ + "/fresh";
+    std::filesystem::create_directories(inst + "/tmp");
+    std::filesystem::copy(std::string(VORN_TEST_DATA) + "/install", inst, std::filesystem::copy_options::recursive);
+    return inst;
+  }
   void startwith(const std::string& settings) {
     writetext(ini(), settings);
     worksp.InstallDir = tofield(install_, 256);
@@ -55,11 +64,7 @@ const char* const WrittenKeys[] = {
 }  // namespace
 
 TEST_F(StartUp, BatchStartCreatesTheSettingsFile) {
-  writetext(dir_ + "/work/cmds.txt", "");
-  std::string inst = dir_ + "/fresh";
-  // A fresh installation: its data files and temporary directory, but no settings file yet.
-  std::filesystem::create_directories(inst + "/tmp");
-  std::filesystem::copy(std::string(VORN_TEST_DATA) + "/install", inst, std::filesystem::copy_options::recursive);
+  const std::string inst = freshinstallation();
   std::string err;
   ASSERT_EQ(run("VORNDIR='" + inst + "'", "@cmds.txt", err), 0) << err;
   auto got = lines(readtext(inst + "/Vorn2000.ini"));
@@ -76,10 +81,7 @@ TEST_F(StartUp, BatchStartCreatesTheSettingsFile) {
 }
 
 TEST_F(StartUp, ABatchRunNeverLoadsTheWindowLibrary) {
-  writetext(dir_ + "/work/cmds.txt", "");
-  std::string inst = dir_ + "/fresh";
-  std::filesystem::create_directories(inst + "/tmp");
-  std::filesystem::copy(std::string(VORN_TEST_DATA) + "/install", inst, std::filesystem::copy_options::recursive);
+  const std::string inst = freshinstallation();
   std::string err;
   // The loader names each library it maps on stderr.
   ASSERT_EQ(run("LD_DEBUG=libs VORNDIR='" + inst + "'", "@cmds.txt", err), 0) << err;
