@@ -51,6 +51,17 @@ __attribute__((always_inline)) inline void store(double* p, vd v) { std::memcpy(
 // Round to the nearest integer: the integer in the low bits of the result's pattern.
 constexpr double Magic = 6755399441055744.0;  // 1.5 * 2^52
 
+// sin and cos of the phase from those of its remainder in quadrant k: swapped in the odd
+// quadrants, their signs by the quadrant (bit operations only).
+__attribute__((always_inline)) inline void quadrant(vu k, vd s, vd c, vd& sn, vd& cs) {
+  const vu one = splatof<vu>(1ull), two = splatof<vu>(2ull);
+  const vu swap = -(k & one);  // all bits set for odd quadrants
+  const vu sb = (vu)s, cb = (vu)c;
+  const vu sn0 = (cb & swap) | (sb & ~swap), cs0 = (sb & swap) | (cb & ~swap);
+  sn = (vd)(sn0 ^ ((k & two) << 62));
+  cs = (vd)(cs0 ^ (((k + one) & two) << 62));
+}
+
 // sin and cos of the phases: the reduction and the polynomials of sincosphase.
 __attribute__((always_inline)) inline void sincosv(vd x, vd& sn, vd& cs) {
   const vd qm = x * splat(0.6366197723675814) + splat(Magic);
@@ -60,12 +71,7 @@ __attribute__((always_inline)) inline void sincosv(vd x, vd& sn, vd& cs) {
   const vd r2 = r * r;
   const vd s = r * (splat(1.) + r2 * (splat(-1. / 6) + r2 * (splat(1. / 120) + r2 * (splat(-1. / 5040) + r2 * (splat(1. / 362880) + r2 * splat(-1. / 39916800))))));
   const vd c = splat(1.) + r2 * (splat(-0.5) + r2 * (splat(1. / 24) + r2 * (splat(-1. / 720) + r2 * (splat(1. / 40320) + r2 * (splat(-1. / 3628800) + r2 * splat(1. / 479001600))))));
-  const vu one = splatof<vu>(1ull), two = splatof<vu>(2ull);
-  const vu swap = -(k & one);  // all bits set for odd quadrants
-  const vu sb = (vu)s, cb = (vu)c;
-  const vu sn0 = (cb & swap) | (sb & ~swap), cs0 = (sb & swap) | (cb & ~swap);
-  sn = (vd)(sn0 ^ ((k & two) << 62));
-  cs = (vd)(cs0 ^ (((k + one) & two) << 62));
+  quadrant(k, s, c, sn, cs);
 }
 
 // e^x of the arguments in double precision (below one unit in the last place), x clamped to
@@ -169,12 +175,7 @@ __attribute__((always_inline)) inline void sincosquick(vd x, vd& sn, vd& cs) {
                     (splat(1. / 362880) + r2 * splat(-1. / 39916800)) * r8);
   const vd c = (splat(1.) + r2 * splat(-0.5)) + (splat(1. / 24) + r2 * splat(-1. / 720)) * r4 +
                ((splat(1. / 40320) + r2 * splat(-1. / 3628800)) + r4 * splat(1. / 479001600)) * r8;
-  const vu one = splatof<vu>(1ull), two = splatof<vu>(2ull);
-  const vu swap = -(k & one);
-  const vu sb = (vu)s, cb = (vu)c;
-  const vu sn0 = (cb & swap) | (sb & ~swap), cs0 = (sb & swap) | (cb & ~swap);
-  sn = (vd)(sn0 ^ ((k & two) << 62));
-  cs = (vd)(cs0 ^ (((k + one) & two) << 62));
+  quadrant(k, s, c, sn, cs);
 }
 
 // expv of x within +-708 with its polynomial by Estrin's scheme.
