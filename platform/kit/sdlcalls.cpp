@@ -11,30 +11,36 @@ namespace {
 
 constexpr const char* Library = "libSDL2-2.0.so.0";
 
+// The calls taken from the library: the name here and the library's own.
+#define VORN_SDL_CALLS(X) \
+  X(InitSubSystem, SDL_InitSubSystem) \
+  X(GetDesktopDisplayMode, SDL_GetDesktopDisplayMode) \
+  X(GetDisplayUsableBounds, SDL_GetDisplayUsableBounds) \
+  X(CreateWindow, SDL_CreateWindow) \
+  X(DestroyWindow, SDL_DestroyWindow) \
+  X(GetWindowSize, SDL_GetWindowSize) \
+  X(GetWindowPosition, SDL_GetWindowPosition) \
+  X(SetWindowPosition, SDL_SetWindowPosition) \
+  X(SetWindowTitle, SDL_SetWindowTitle) \
+  X(GetWindowFlags, SDL_GetWindowFlags) \
+  X(GetWindowSurface, SDL_GetWindowSurface) \
+  X(UpdateWindowSurface, SDL_UpdateWindowSurface) \
+  X(CreateRGBSurfaceWithFormatFrom, SDL_CreateRGBSurfaceWithFormatFrom) \
+  X(BlitSurface, SDL_UpperBlit) \
+  X(FreeSurface, SDL_FreeSurface) \
+  X(CreateSystemCursor, SDL_CreateSystemCursor) \
+  X(SetCursor, SDL_SetCursor) \
+  X(WarpMouseInWindow, SDL_WarpMouseInWindow) \
+  X(GetModState, SDL_GetModState) \
+  X(IsTextInputActive, SDL_IsTextInputActive) \
+  X(StartTextInput, SDL_StartTextInput) \
+  X(WaitEvent, SDL_WaitEvent) \
+  X(PollEvent, SDL_PollEvent)
+
 struct Calls {
-  decltype(&SDL_InitSubSystem) InitSubSystem;
-  decltype(&SDL_GetDesktopDisplayMode) GetDesktopDisplayMode;
-  decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
-  decltype(&SDL_CreateWindow) CreateWindow;
-  decltype(&SDL_DestroyWindow) DestroyWindow;
-  decltype(&SDL_GetWindowSize) GetWindowSize;
-  decltype(&SDL_GetWindowPosition) GetWindowPosition;
-  decltype(&SDL_SetWindowPosition) SetWindowPosition;
-  decltype(&SDL_SetWindowTitle) SetWindowTitle;
-  decltype(&SDL_GetWindowFlags) GetWindowFlags;
-  decltype(&SDL_GetWindowSurface) GetWindowSurface;
-  decltype(&SDL_UpdateWindowSurface) UpdateWindowSurface;
-  decltype(&SDL_CreateRGBSurfaceWithFormatFrom) CreateRGBSurfaceWithFormatFrom;
-  decltype(&SDL_UpperBlit) BlitSurface;
-  decltype(&SDL_FreeSurface) FreeSurface;
-  decltype(&SDL_CreateSystemCursor) CreateSystemCursor;
-  decltype(&SDL_SetCursor) SetCursor;
-  decltype(&SDL_WarpMouseInWindow) WarpMouseInWindow;
-  decltype(&SDL_GetModState) GetModState;
-  decltype(&SDL_IsTextInputActive) IsTextInputActive;
-  decltype(&SDL_StartTextInput) StartTextInput;
-  decltype(&SDL_WaitEvent) WaitEvent;
-  decltype(&SDL_PollEvent) PollEvent;
+#define VORN_SDL_MEMBER(name, symbol) decltype(&symbol) name;
+  VORN_SDL_CALLS(VORN_SDL_MEMBER)
+#undef VORN_SDL_MEMBER
 };
 
 Calls calls;
@@ -49,29 +55,9 @@ bool loadcalls() {
     if (p == nullptr && missing == nullptr) missing = name;
     call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(p);
   };
-  take(calls.InitSubSystem, "SDL_InitSubSystem");
-  take(calls.GetDesktopDisplayMode, "SDL_GetDesktopDisplayMode");
-  take(calls.GetDisplayUsableBounds, "SDL_GetDisplayUsableBounds");
-  take(calls.CreateWindow, "SDL_CreateWindow");
-  take(calls.DestroyWindow, "SDL_DestroyWindow");
-  take(calls.GetWindowSize, "SDL_GetWindowSize");
-  take(calls.GetWindowPosition, "SDL_GetWindowPosition");
-  take(calls.SetWindowPosition, "SDL_SetWindowPosition");
-  take(calls.SetWindowTitle, "SDL_SetWindowTitle");
-  take(calls.GetWindowFlags, "SDL_GetWindowFlags");
-  take(calls.GetWindowSurface, "SDL_GetWindowSurface");
-  take(calls.UpdateWindowSurface, "SDL_UpdateWindowSurface");
-  take(calls.CreateRGBSurfaceWithFormatFrom, "SDL_CreateRGBSurfaceWithFormatFrom");
-  take(calls.BlitSurface, "SDL_UpperBlit");
-  take(calls.FreeSurface, "SDL_FreeSurface");
-  take(calls.CreateSystemCursor, "SDL_CreateSystemCursor");
-  take(calls.SetCursor, "SDL_SetCursor");
-  take(calls.WarpMouseInWindow, "SDL_WarpMouseInWindow");
-  take(calls.GetModState, "SDL_GetModState");
-  take(calls.IsTextInputActive, "SDL_IsTextInputActive");
-  take(calls.StartTextInput, "SDL_StartTextInput");
-  take(calls.WaitEvent, "SDL_WaitEvent");
-  take(calls.PollEvent, "SDL_PollEvent");
+#define VORN_SDL_TAKE(name, symbol) take(calls.name, #symbol);
+  VORN_SDL_CALLS(VORN_SDL_TAKE)
+#undef VORN_SDL_TAKE
   if (lib == nullptr) {
     std::fprintf(stderr, "The window library %s cannot be loaded: %s\n", Library, dlerror());
     return false;
