@@ -1,5 +1,6 @@
 // Formatted records: the writer.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -143,9 +144,12 @@ std::string fieldF(double x, int w, int d) {
 }
 
 // Decimal digits and exponent of x rounded to d significant digits, as 0.ddd x 10^expo.
+// to_chars rounds the exact binary value as %.*e does, without the cost of printf.
 void decimal(double x, int d, std::string& digits, int& expo) {
-  std::string t = printed("%.*e", d - 1, std::fabs(x));
-  std::size_t epos = t.find('e');
+  char buf[400];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, d - 1);
+  const std::string t = r.ec == std::errc() ? std::string(buf, r.ptr) : printed("%.*e", d - 1, std::fabs(x));
+  const std::size_t epos = t.find('e');
   digits.clear();
   for (std::size_t k = 0; k < epos; ++k)
     if (t[k] != '.') digits.push_back(t[k]);

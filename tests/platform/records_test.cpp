@@ -284,6 +284,42 @@ TEST(Records, FixedFieldsAgreeWithTheCLibrary) {
   EXPECT_EQ(wrong, 0);
 }
 
+// E fields of random reals, ties and the ends of the exponent range against the C library's
+// correctly rounded %e.
+TEST(Records, ExponentFieldsAgreeWithTheCLibrary) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> mant(-1, 1);
+  std::uniform_int_distribution<int> ex(-37, 37), dd(1, 17);
+  std::vector<std::pair<double, int>> cases = {{0.125, 2}, {2.5, 1}, {3.5, 1}, {-0.0, 3}, {0.0, 5}, {9.99995, 5},
+                                               {1e-99, 4}, {1e99, 4}, {0.1f, 17}, {123456.789f, 9}};
+  for (int k = 0; k < 20000; ++k) {
+    const double x = mant(rng) * std::pow(10.0, ex(rng));
+    cases.push_back({k % 2 ? static_cast<double>(static_cast<float>(x)) : x, dd(rng)});
+  }
+  int wrong = 0;
+  for (const auto& [x, d] : cases) {
+    std::string got;
+    ASSERT_EQ(recwrite("(e40." + std::to_string(d) + ")", {x}, got), RecOk);
+    // 0.ddd E+nn from the C library's d.dd e+nn.
+    char c[64];
+    std::snprintf(c, sizeof c, "%.*e", d - 1, std::fabs(x));
+    const std::string t = c;
+    const std::size_t e = t.find('e');
+    std::string digits;
+    for (std::size_t k = 0; k < e; ++k)
+      if (t[k] != '.') digits += t[k];
+    const int expo = x == 0 ? 0 : std::atoi(t.c_str() + e + 1) + 1;
+    // Three exponent digits take the place of the E.
+    char want[80];
+    std::snprintf(want, sizeof want, std::abs(expo) > 99 ? "%s0.%s%c%03d" : "%s0.%sE%c%02d", std::signbit(x) ? "-" : "",
+                  digits.c_str(), expo < 0 ? '-' : '+', std::abs(expo));
+    char padded[80];
+    std::snprintf(padded, sizeof padded, "%40s", want);
+    if (got != padded && ++wrong <= 5) ADD_FAILURE() << x << " d " << d << ": '" << got << "' vs '" << padded << "'";
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(Records, ErrorTexts) {
   std::vector<std::string> seen;
   for (int code : {RecOk, RecEnd, RecBadField, RecBadFormat, RecBadItem, RecNoDescriptor}) {
