@@ -166,15 +166,10 @@ std::string fieldE(double x, int w, int d, int e) {
   char sign = expo < 0 ? '-' : '+';
   std::string ex;
   if (e < 0) {
-    char buf[8];
-    if (a <= 99) {
-      std::snprintf(buf, sizeof buf, "E%c%02d", sign, a);
-    } else if (a <= 999) {
-      std::snprintf(buf, sizeof buf, "%c%03d", sign, a);
-    } else {
-      return stars(w);
-    }
-    ex = buf;
+    // E+nn, or +nnn without the E.
+    if (a > 999) return stars(w);
+    if (a <= 99) ex = {'E', sign, static_cast<char>('0' + a / 10), static_cast<char>('0' + a % 10)};
+    else ex = {sign, static_cast<char>('0' + a / 100), static_cast<char>('0' + a / 10 % 10), static_cast<char>('0' + a % 10)};
   } else {
     std::string ad = std::to_string(a);
     if (static_cast<int>(ad.size()) > e) return stars(w);
