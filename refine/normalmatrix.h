@@ -36,6 +36,15 @@ void normeqflush();
 // The tasks the threads share in adding a block of buffered observations to the matrix of
 // order n: its upper tiles and the right-hand side.
 int normeqtasks(int n);
+// While deferred, full blocks of observations wait in a queue instead of going into the
+// matrix at once; turned off, the queue is added (normeqflush adds it too).
+void normeqdefer(bool on);
+// The queued blocks taken as a batch, and the number of its tasks (0 without blocks);
+// normeqtask(c) adds task c of the batch, the tasks on any threads at the same time, while
+// observations go on being buffered and queued; normeqdone gives the batch's buffers back.
+int normeqtake();
+void normeqtask(int c);
+void normeqdone();
 // Compresses the derivative vector over the keys and adds the observation (wt, dy of refl).
 void sumarefine();
 // The places of the derivative vector that sumarefine takes, in its order.

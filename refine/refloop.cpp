@@ -5,6 +5,7 @@
 #include "refine/eventrefine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -573,13 +574,15 @@ struct Pending {
   std::vector<float> da;  // the derivatives at the refined places
 };
 
-// Reflections computed on threads: each thread has its own copies and takes every nt-th
-// pending reflection; the results are committed in file order, so they do not depend on the
-// number of threads.
+// Reflections computed on threads: each thread has its own copies. The pass goes in steps:
+// while this thread commits the block computed in the last step, in file order, the others
+// compute the block read since, and the full blocks of the normal equations go into the
+// matrix; so the results do not depend on the number of threads.
 struct Threads {
   std::vector<SfThread>& copies;
-  std::vector<Pending>& block;  // kept from pass to pass; the first used are pending
-  size_t used = 0;
+  std::vector<Pending>& block;     // read, computed in the next step; the first used are pending
+  std::vector<Pending>& computed;  // computed, committed in the next step; the first ncomputed
+  size_t used = 0, ncomputed = 0;
   size_t blocksize = 0;
   std::vector<int> places;  // refined places of the derivative vector
 };
@@ -600,46 +603,30 @@ bool threadable(bool deriv) {
   return true;
 }
 
-// Computes and commits the pending reflections; false when the pass ended (result set).
-bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
-  std::vector<Pending>& block = th.block;
-  const size_t used = th.used;
-  if (used == 0) return true;
-  th.used = 0;
-  const int nt = std::min(normeq.NThreads, static_cast<int>(used));
-  const bool deriv = !ps.closing;
-  auto work = [&](int t) {
-    SfThread& c = th.copies[static_cast<size_t>(t)];
-    SfWork w = c.work();
-    for (size_t k = static_cast<size_t>(t); k < used; k += static_cast<size_t>(nt)) {
-      Pending& p = block[k];
-      w.refl = &p.refl;
-      c.extin.Tbar = p.tbar;
-      c.errflag = 0;
-      c.failure.clear();
-      int unit = listunit;
-      p.next = structurefactors(p.ps, w, p.side, true, unit, p.result);
-      p.reflclass = c.ind.reflclass;
-      p.factor = c.extin.Factor;
-      p.factorroot = c.extin.FactorRoot;
-      if (p.next == Next::Stop) break;  // nothing after it is committed
-      if (deriv && p.next == Next::Go) {
-        p.da.resize(th.places.size());
-        for (size_t i = 0; i < th.places.size(); ++i) p.da[i] = c.derivs.DA[static_cast<size_t>(th.places[i])];
-      }
-    }
-  };
-  if (nt == 1) {
-    work(0);
-  } else {
-    threadpoolrun(nt, work);
+// The structure factors of pending reflection p on the copies c.
+void computepending(Pass& ps, Threads& th, Pending& p, SfThread& c, int listunit) {
+  SfWork w = c.work();
+  w.refl = &p.refl;
+  c.extin.Tbar = p.tbar;
+  c.errflag = 0;
+  c.failure.clear();
+  int unit = listunit;
+  p.next = structurefactors(p.ps, w, p.side, true, unit, p.result);
+  p.reflclass = c.ind.reflclass;
+  p.factor = c.extin.Factor;
+  p.factorroot = c.extin.FactorRoot;
+  if (!ps.closing && p.next == Next::Go) {
+    p.da.resize(th.places.size());
+    for (size_t i = 0; i < th.places.size(); ++i) p.da[i] = c.derivs.DA[static_cast<size_t>(th.places[i])];
   }
-  // The record being read when the block is committed early is taken back afterwards.
-  const Refl readrefl = refl;
-  const float readtbar = extin.Tbar;
-  const int nread = npcom.NRefRead;
-  for (size_t k = 0; k < used; ++k) {
-    Pending& p = block[k];
+}
+
+// Commits the first n computed reflections in file order; false when the pass ended (result
+// set): nothing after a reflection that stopped it is committed.
+bool commitblock(Pass& ps, Threads& th, size_t n, int& result) {
+  const bool deriv = !ps.closing;
+  for (size_t k = 0; k < n; ++k) {
+    Pending& p = th.computed[k];
     p.ps.headerdone = ps.headerdone;
     copyrefl(refl, p.refl, ps.ntw);
     extin.Tbar = p.tbar;
@@ -661,14 +648,47 @@ bool flush(Pass& ps, Threads& th, int& listunit, int& result) {
       for (size_t i = 0; i < th.places.size(); ++i) derivs.DA[static_cast<size_t>(th.places[i])] = p.da[i];
     const Next next = commitone(p.ps, p.next, result);
     ps.headerdone = p.ps.headerdone;
-    if (next == Next::Stop) {
-      return false;
-    }
+    if (next == Next::Stop) return false;
   }
+  return true;
+}
+
+// One step: the computed block committed here while the threads compute the pending one
+// and add the queued blocks of the normal equations; then the pending block is the computed
+// one. False when the pass ended (result set).
+bool step(Pass& ps, Threads& th, int listunit, int& result) {
+  const size_t used = th.used, ncommit = th.ncomputed;
+  if (used == 0 && ncommit == 0) return true;
+  // The record being read when the block is committed early is taken back afterwards.
+  const Refl readrefl = refl;
+  const float readtbar = extin.Tbar;
+  const int nread = npcom.NRefRead;
+  const int ntasks = ps.closing ? 0 : normeqtake();
+  const size_t work = used + static_cast<size_t>(ntasks) + (ncommit > 0 ? 1 : 0);
+  const int nt = static_cast<int>(std::min<size_t>(static_cast<size_t>(normeq.NThreads), work));
+  std::atomic<size_t> nextrefl{0};
+  std::atomic<int> nexttask{0};
+  bool going = true;
+  threadpoolrun(std::max(nt, 1), [&](int t) {
+    if (t == 0 && ncommit > 0) going = commitblock(ps, th, ncommit, result);
+    SfThread& c = th.copies[static_cast<size_t>(t)];
+    for (size_t k; (k = nextrefl.fetch_add(1)) < used;) computepending(ps, th, th.block[k], c, listunit);
+    for (int k; (k = nexttask.fetch_add(1)) < ntasks;) normeqtask(k);
+  });
+  normeqdone();
+  std::swap(th.block, th.computed);
+  th.ncomputed = used;
+  th.used = 0;
+  if (!going) return false;
   refl = readrefl;
   extin.Tbar = readtbar;
   npcom.NRefRead = nread;
   return true;
+}
+
+// Computes and commits every pending reflection; false when the pass ended (result set).
+bool flush(Pass& ps, Threads& th, int listunit, int& result) {
+  return step(ps, th, listunit, result) && step(ps, th, listunit, result);
 }
 
 void endofpass(Pass& ps, int& result) {
@@ -738,8 +758,18 @@ void refloop(int& stopflag, int& listunit, int& result) {
   const bool threaded = threadable(!ps.closing);
   // The copies stay from pass to pass, so that their buffers are not made anew.
   static std::vector<SfThread> copies;
-  static std::vector<Pending> pending;
-  Threads th{copies, pending, 0, 0, {}};
+  static std::vector<Pending> pending, computed;
+  Threads th{copies, pending, computed, 0, 0, 0, {}};
+  // The full blocks of the normal equations wait for the threads of the next step.
+  struct DeferScope {
+    bool on;
+    explicit DeferScope(bool on) : on(on) {
+      if (on) normeqdefer(true);
+    }
+    ~DeferScope() {
+      if (on) normeqdefer(false);
+    }
+  } deferscope(threaded && !ps.closing);
   if (threaded) {
     if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
     for (SfThread& c : copies) c.refresh();
@@ -748,6 +778,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
     // Taken whole: growing it would copy every record made so far.
     th.block.reserve(th.blocksize);
+    th.computed.reserve(th.blocksize);
     refinedplaces(th.places);
   }
   // Without constraints, transformed parameters or printed and tested derivatives only the
@@ -896,7 +927,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
       p.tbar = extin.Tbar;
       p.nrefread = npcom.NRefRead;
       p.side.group = NoGroup;
-      if (th.used >= th.blocksize && !flushed()) return;
+      if (th.used >= th.blocksize && !step(ps, th, listunit, result)) return;
       continue;
     }
     SfWork w = serialwork();

@@ -1,10 +1,12 @@
 // One observation into the normal equations. The vectors are buffered and added in blocks of
 // BlockObs by the library's rank-k updates into fixed upper tiles of the matrix (dsyrk on the
-// diagonal, dgemm off it); the tiles are shared out between threads, each tile a single call,
-// so every element is the same whatever the number of threads.
+// diagonal, dgemm off it); the tiles are shared out between threads, each tile a single call
+// per block in the order of the blocks, so every element is the same whatever the number of
+// threads. A pass may defer the blocks and add them on its threads between other work.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "crystal/keys.h"
 #include "platform/units.h"
@@ -49,31 +51,92 @@ void tileupdate(NormalEq& q, int c, const double* g, int nobs, double sign, doub
            g + static_cast<size_t>(tj) * lt, &ld, &beta, t, &lt);
 }
 
-void tilepass(NormalEq& q, const double* g, int nobs, double sign) {
-  const int ntiles = q.NTiles * (q.NTiles + 1) / 2;
-  const double beta = q.Fresh ? 0. : 1.;
-  // The right-hand side is one more task, a single call whatever the thread count.
+// A full block of buffered observations on its way into the tiles, with the beta its
+// updates take (0 for the first block after a flush).
+struct QueuedBlock {
+  std::vector<double> g, v;
+  int nobs = 0;
+  double sign = 1., beta = 1.;
+};
+
+// Blocks wait here in the order they were filled; a batch is the front of the queue that
+// the threads add while the pass fills the next blocks. Buffers go back to the spares.
+struct BlockQueue {
+  std::vector<std::unique_ptr<QueuedBlock>> queue, spare;
+  std::vector<const QueuedBlock*> batch;
+  bool deferred = false;
+};
+BlockQueue blockqueue;
+
+// Task c of the batch: c = 0 the right-hand side, else tile c - 1; each task adds the blocks
+// one after another, so that every element gets the same calls whatever the thread count.
+void batchtask(NormalEq& q, int c) {
   const int one = 1, n = q.N;
   const double unit = 1.;
-  const double* v = g == q.Gp.data() ? q.Vp.data() : q.Vn.data();
-  std::atomic<int> next{0};
-  const int nt = std::max(1, std::min(q.NThreads, ntiles + 1));
-  blasthreads(1);
-  threadpoolrun(nt, [&](int) {
-    for (int c; (c = next.fetch_add(1)) <= ntiles;)
-      if (c == 0)
-        dgemv_("N", &n, &nobs, &sign, g, &n, v, &one, &unit, q.b.data() + 1, &one);
-      else
-        tileupdate(q, c - 1, g, nobs, sign, beta);
-  });
-  q.Fresh = false;
+  for (const QueuedBlock* k : blockqueue.batch) {
+    if (c == 0)
+      dgemv_("N", &n, &k->nobs, &k->sign, k->g.data(), &n, k->v.data(), &one, &unit, q.b.data() + 1, &one);
+    else
+      tileupdate(q, c - 1, k->g.data(), k->nobs, k->sign, k->beta);
+  }
 }
 
-// The buffered observations into the tiles.
+int batchtasks(const NormalEq& q) { return blockqueue.batch.empty() ? 0 : q.NTiles * (q.NTiles + 1) / 2 + 1; }
+
+void takebatch() {
+  BlockQueue& b = blockqueue;
+  b.batch.clear();
+  for (const auto& k : b.queue) b.batch.push_back(k.get());
+  blasthreads(1);
+}
+
+void releasebatch() {
+  BlockQueue& b = blockqueue;
+  const size_t n = b.batch.size();
+  for (size_t k = 0; k < n; ++k) b.spare.push_back(std::move(b.queue[k]));
+  b.queue.erase(b.queue.begin(), b.queue.begin() + static_cast<std::ptrdiff_t>(n));
+  b.batch.clear();
+}
+
+// Every queued block into the tiles, on all threads.
+void addqueue(NormalEq& q) {
+  if (blockqueue.queue.empty()) return;
+  takebatch();
+  const int ntasks = batchtasks(q);
+  std::atomic<int> next{0};
+  threadpoolrun(std::max(1, std::min(q.NThreads, ntasks)), [&](int) {
+    for (int c; (c = next.fetch_add(1)) < ntasks;) batchtask(q, c);
+  });
+  releasebatch();
+}
+
+// The buffer's observations go to the queue, the buffer is replaced by a spare one.
+void enqueue(NormalEq& q, std::vector<double>& g, std::vector<double>& v, int nobs, double sign) {
+  BlockQueue& b = blockqueue;
+  std::unique_ptr<QueuedBlock> k;
+  if (b.spare.empty()) {
+    k = std::make_unique<QueuedBlock>();
+  } else {
+    k = std::move(b.spare.back());
+    b.spare.pop_back();
+  }
+  k->g.resize(g.size());
+  k->v.resize(v.size());
+  std::swap(k->g, g);
+  std::swap(k->v, v);
+  k->nobs = nobs;
+  k->sign = sign;
+  k->beta = q.Fresh ? 0. : 1.;
+  q.Fresh = false;
+  b.queue.push_back(std::move(k));
+}
+
+// The buffered observations into the tiles, or into the queue while it is deferred.
 void blockupdate(NormalEq& q) {
-  if (q.NPos > 0) tilepass(q, q.Gp.data(), q.NPos, 1.);
-  if (q.NNeg > 0) tilepass(q, q.Gn.data(), q.NNeg, -1.);
+  if (q.NPos > 0) enqueue(q, q.Gp, q.Vp, q.NPos, 1.);
+  if (q.NNeg > 0) enqueue(q, q.Gn, q.Vn, q.NNeg, -1.);
   q.NPos = q.NNeg = q.NBuffered = 0;
+  if (!blockqueue.deferred) addqueue(q);
 }
 
 }  // namespace
@@ -93,6 +156,8 @@ void normeqreset(int n) {
   q.NTiles = q.Tile > 0 ? (n + q.Tile - 1) / q.Tile : 0;
   q.Tiles.assign(static_cast<size_t>(q.NTiles) * (q.NTiles + 1) / 2 * q.Tile * q.Tile, 0.);
   q.Fresh = true;
+  for (auto& k : blockqueue.queue) blockqueue.spare.push_back(std::move(k));
+  blockqueue.queue.clear();
   q.Compressed.assign(static_cast<size_t>(n) + 1, 0.f);
   refinedplaces(q.Places);
 }
@@ -103,10 +168,25 @@ int normeqtasks(int n) {
   return nt * (nt + 1) / 2 + 1;
 }
 
+void normeqdefer(bool on) {
+  if (!on) addqueue(normeq);
+  blockqueue.deferred = on;
+}
+
+int normeqtake() {
+  takebatch();
+  return batchtasks(normeq);
+}
+
+void normeqtask(int c) { batchtask(normeq, c); }
+
+void normeqdone() { releasebatch(); }
+
 void normeqflush() {
   NormalEq& q = normeq;
   if (q.N == 0) return;
   blockupdate(q);
+  addqueue(q);
   if (q.Fresh) return;
   // Packed element (i, j), j <= i, is row j, column i of the upper tiles.
   for (int i = 0; i < q.N; ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "refine/normalmatrix.h"
 #include "refine/refine.h"
 #include "refine/sfcalc.h"
+#include "refine/threadpool.h"
 #include "../platform/refdata.h"
 
 using namespace vorn;
@@ -134,7 +136,8 @@ TEST(Sumarefine, KeysUnequalToTheMatrixStopWithAnError) {
 namespace {
 
 // 1100 observations of 300 parameters: three blocks of observations, two rows of tiles, and
-// weights of both signs, against numpy; the same matrix with one and three threads.
+// weights of both signs, against numpy; the same matrix with one and three threads, and with
+// the blocks deferred and added by threads while this one goes on buffering the next ones.
 TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
   std::vector<double> diag, rowsum, b;
   std::vector<std::vector<double>> elements;
@@ -151,28 +154,50 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
   ASSERT_EQ(rowsum.size(), static_cast<size_t>(n));
   ASSERT_EQ(b.size(), static_cast<size_t>(n));
   ASSERT_EQ(elements.size(), 10u);
-  std::vector<double> result[2];
-  for (int pass = 0; pass < 2; ++pass) {
+  std::vector<double> result[3];
+  for (int pass = 0; pass < 3; ++pass) {
     resetnpcom();
     npcom.NPar = n;
     normeqreset(n);
     normeq.NThreads = pass == 0 ? 1 : 3;
+    const bool deferred = pass == 2;
+    if (deferred) normeqdefer(true);
     unsigned s = 20261216u;
     auto next = [&] {
       s = s * 1664525u + 1013904223u;
       return static_cast<double>(s >> 9) / 4194304. - 1.;
     };
     std::vector<float> g(static_cast<size_t>(n) + 1);
-    for (int k = 0; k < nobs; ++k) {
+    auto observe = [&](int k) {
       for (int i = 1; i <= n; ++i) g[static_cast<size_t>(i)] = static_cast<float>(next());
       const double w = (1.5 + 0.5 * next()) * (k % 7 == 3 ? -1. : 1.);
       sumarefineobs(g.data(), static_cast<float>(w), static_cast<float>(next()));
+    };
+    if (!deferred) {
+      for (int k = 0; k < nobs; ++k) observe(k);
+    } else {
+      // Steps of 300 observations: thread 0 buffers them while the others add the blocks
+      // queued before the step.
+      for (int from = 0; from < nobs; from += 300) {
+        const int ntasks = normeqtake();
+        std::atomic<int> task{0};
+        threadpoolrun(3, [&](int t) {
+          if (t == 0)
+            for (int k = from; k < std::min(from + 300, nobs); ++k) observe(k);
+          else
+            for (int c; (c = task.fetch_add(1)) < ntasks;) normeqtask(c);
+        });
+        ASSERT_EQ(task.load() >= ntasks, true);
+        normeqdone();
+      }
     }
     normeqflush();
+    if (deferred) normeqdefer(false);
     result[pass] = normeq.A;
     result[pass].insert(result[pass].end(), normeq.b.begin(), normeq.b.end());
   }
   EXPECT_EQ(result[0], result[1]);
+  EXPECT_EQ(result[0], result[2]);
   auto at = [&](int i, int j) {
     const int hi = std::max(i, j), lo = std::min(i, j);
     return result[0][static_cast<size_t>(hi) * (hi - 1) / 2 + lo];
