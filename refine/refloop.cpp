@@ -156,6 +156,9 @@ struct Pass {
   // refined places are read (clearall: all of them); the rest is cleared once per pass.
   bool clearall = true;
   const std::vector<int>* clearplaces = nullptr;  // held by the pass, not by each copy
+  // The reflection's compressed derivative vector (1-based) when a thread computed it in the
+  // order of the normal equations; null: they take it from the derivative vector.
+  const float* compressed = nullptr;
 };
 
 void clearderivs(const Pass& ps, DerivVector& DA) {
@@ -509,7 +512,8 @@ Next commitone(Pass& ps, Next next, int& result) {
     }
   }
   if (!ps.closing) {
-    sumarefine();
+    if (ps.compressed != nullptr) sumarefineobs(ps.compressed, refl.wt, refl.dy);
+    else sumarefine();
     if (units.ErrFlag != 0) {
       result = 1;
       return Next::Stop;
@@ -521,12 +525,29 @@ Next commitone(Pass& ps, Next next, int& result) {
 
 constexpr int NoGroup = -1;  // refloopbefore did not set the reflection group
 
-// A reflection read and selected, waiting for its structure factors on a thread and its
-// commit in file order: the pass and reflection state as the reading left it, and what the
-// computation gave.
-// to = from, every field, the per-domain values over the first ntw domains only (the rest is
-// not read): the whole record is 18 KB.
-void copyrefl(Refl& to, const Refl& from, int ntw) {
+// The reflection as a pending one keeps it: the fields of Refl with the per-domain values of
+// the first ntw domains only (the rest is not read; Refl holds them for every possible domain
+// and is 18 KB).
+struct ReflRecord {
+  Arr1<int, 6> ih;
+  float sinthl = 0.f, sinthlq = 0.f;
+  int iq = 1, kdatb = 1, itw = 1;
+  bool absent = false;
+  int notused = 0;
+  float fo = 0.f, fc = 0.f, ac = 0.f, bc = 0.f, dy = 0.f, dyr = 0.f, wfo2 = 0.f, wdy2 = 0.f, wt = 0.f;
+  int less = 0;
+  Arr1<float, MaxPhase> f000;
+  Arr1<float, 6> dircos;
+  float sumvfc2 = 0.f;
+  Arr1<float, 6> mpsum;
+  std::vector<float> domains;  // per domain fcq, acq, bcq of columns 1 and 2, fcq2, a0q, b0q
+};
+
+constexpr int DomainValues = 9;
+
+// The fields that both have, from one to the other.
+template <class To, class From>
+void commonfields(To& to, const From& from) {
   to.ih = from.ih;
   to.sinthl = from.sinthl;
   to.sinthlq = from.sinthlq;
@@ -547,23 +568,47 @@ void copyrefl(Refl& to, const Refl& from, int ntw) {
   to.less = from.less;
   to.f000 = from.f000;
   to.dircos = from.dircos;
-  for (int d = 1; d <= ntw; ++d) {
-    for (int c = 1; c <= 2; ++c) {
-      to.fcq(d, c) = from.fcq(d, c);
-      to.acq(d, c) = from.acq(d, c);
-      to.bcq(d, c) = from.bcq(d, c);
-    }
-    to.fcq2(d) = from.fcq2(d);
-    to.a0q(d) = from.a0q(d);
-    to.b0q(d) = from.b0q(d);
-  }
   to.sumvfc2 = from.sumvfc2;
   to.mpsum = from.mpsum;
 }
 
+void keeprefl(ReflRecord& to, const Refl& from, int ntw) {
+  commonfields(to, from);
+  to.domains.resize(static_cast<size_t>(DomainValues * ntw));
+  float* v = to.domains.data();
+  for (int d = 1; d <= ntw; ++d, v += DomainValues) {
+    for (int c = 1; c <= 2; ++c) {
+      v[3 * c - 3] = from.fcq(d, c);
+      v[3 * c - 2] = from.acq(d, c);
+      v[3 * c - 1] = from.bcq(d, c);
+    }
+    v[6] = from.fcq2(d);
+    v[7] = from.a0q(d);
+    v[8] = from.b0q(d);
+  }
+}
+
+void putrefl(Refl& to, const ReflRecord& from, int ntw) {
+  commonfields(to, from);
+  const float* v = from.domains.data();
+  for (int d = 1; d <= ntw; ++d, v += DomainValues) {
+    for (int c = 1; c <= 2; ++c) {
+      to.fcq(d, c) = v[3 * c - 3];
+      to.acq(d, c) = v[3 * c - 2];
+      to.bcq(d, c) = v[3 * c - 1];
+    }
+    to.fcq2(d) = v[6];
+    to.a0q(d) = v[7];
+    to.b0q(d) = v[8];
+  }
+}
+
+// A reflection read and selected, waiting for its structure factors on a thread and its
+// commit in file order: the pass and reflection state as the reading left it, and what the
+// computation gave.
 struct Pending {
   Pass ps;
-  Refl refl;
+  ReflRecord refl;
   float tbar = 0.f;
   int nrefread = 0;
   Next next = Next::Go;
@@ -571,7 +616,7 @@ struct Pending {
   SfSide side;
   int reflclass = 0;
   float factor = 1.f, factorroot = 1.f;
-  std::vector<float> da;  // the derivatives at the refined places
+  std::vector<float> da;  // the derivatives at the refined places, from da[1]
 };
 
 // Reflections computed on threads: each thread has its own copies. The pass goes in steps:
@@ -585,6 +630,7 @@ struct Threads {
   size_t used = 0, ncomputed = 0;
   size_t blocksize = 0;
   std::vector<int> places;  // refined places of the derivative vector
+  bool direct = false;       // they are those of the normal equations, in the same order
 };
 
 // Whether the pass can compute its reflections on threads: one phase, no modulation (the
@@ -606,18 +652,19 @@ bool threadable(bool deriv) {
 // The structure factors of pending reflection p on the copies c.
 void computepending(Pass& ps, Threads& th, Pending& p, SfThread& c, int listunit) {
   SfWork w = c.work();
-  w.refl = &p.refl;
+  putrefl(c.refl, p.refl, ps.ntw);
   c.extin.Tbar = p.tbar;
   c.errflag = 0;
   c.failure.clear();
   int unit = listunit;
   p.next = structurefactors(p.ps, w, p.side, true, unit, p.result);
+  keeprefl(p.refl, c.refl, ps.ntw);
   p.reflclass = c.ind.reflclass;
   p.factor = c.extin.Factor;
   p.factorroot = c.extin.FactorRoot;
   if (!ps.closing && p.next == Next::Go) {
-    p.da.resize(th.places.size());
-    for (size_t i = 0; i < th.places.size(); ++i) p.da[i] = c.derivs.DA[static_cast<size_t>(th.places[i])];
+    p.da.resize(th.places.size() + 1);
+    for (size_t i = 0; i < th.places.size(); ++i) p.da[i + 1] = c.derivs.DA[static_cast<size_t>(th.places[i])];
   }
 }
 
@@ -628,7 +675,7 @@ bool commitblock(Pass& ps, Threads& th, size_t n, int& result) {
   for (size_t k = 0; k < n; ++k) {
     Pending& p = th.computed[k];
     p.ps.headerdone = ps.headerdone;
-    copyrefl(refl, p.refl, ps.ntw);
+    putrefl(refl, p.refl, ps.ntw);
     extin.Tbar = p.tbar;
     extin.Factor = p.factor;
     extin.FactorRoot = p.factorroot;
@@ -644,8 +691,13 @@ bool commitblock(Pass& ps, Threads& th, size_t n, int& result) {
       result = p.result;
       return false;
     }
-    if (deriv && p.next == Next::Go)
-      for (size_t i = 0; i < th.places.size(); ++i) derivs.DA[static_cast<size_t>(th.places[i])] = p.da[i];
+    p.ps.compressed = nullptr;
+    if (deriv && p.next == Next::Go) {
+      if (th.direct)
+        p.ps.compressed = p.da.data();
+      else
+        for (size_t i = 0; i < th.places.size(); ++i) derivs.DA[static_cast<size_t>(th.places[i])] = p.da[i + 1];
+    }
     const Next next = commitone(p.ps, p.next, result);
     ps.headerdone = p.ps.headerdone;
     if (next == Next::Stop) return false;
@@ -780,6 +832,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     th.block.reserve(th.blocksize);
     th.computed.reserve(th.blocksize);
     refinedplaces(th.places);
+    th.direct = normeq.N == npcom.NPar && normeq.Places == th.places && normeq.N == static_cast<int>(th.places.size());
   }
   // Without constraints, transformed parameters or printed and tested derivatives only the
   // refined places are read: the others below the atoms need no clearing per reflection.
@@ -918,7 +971,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
       if (th.used == th.block.size()) th.block.emplace_back();
       Pending& p = th.block[th.used++];
       p.ps = ps;
-      copyrefl(p.refl, refl, ps.ntw);
+      keeprefl(p.refl, refl, ps.ntw);
       p.next = Next::Go;
       p.result = 0;
       p.side = SfSide();
