@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -619,18 +620,25 @@ struct Pending {
   std::vector<float> da;  // the derivatives at the refined places, from da[1]
 };
 
-// Reflections computed on threads: each thread has its own copies. The pass goes in steps:
-// while this thread commits the block computed in the last step, in file order, the others
-// compute the block read since, and the full blocks of the normal equations go into the
-// matrix; so the results do not depend on the number of threads.
+// Reflections computed on threads: each thread has its own copies. The pass goes by blocks:
+// while the other threads compute one block and add the full blocks of the normal equations
+// to the matrix, this thread commits the block before it in file order and reads the next;
+// so the results do not depend on the number of threads.
 struct Threads {
   std::vector<SfThread>& copies;
-  std::vector<Pending>& block;     // read, computed in the next step; the first used are pending
-  std::vector<Pending>& computed;  // computed, committed in the next step; the first ncomputed
+  std::vector<Pending>& block;     // being read; the first used are pending
+  std::vector<Pending>& computed;  // the first ncomputed on the threads or computed
   size_t used = 0, ncomputed = 0;
   size_t blocksize = 0;
   std::vector<int> places;  // refined places of the derivative vector
   bool direct = false;       // they are those of the normal equations, in the same order
+  // The block on the threads: its reflections and the tasks of the normal equations, taken
+  // in turn by each thread from the counters.
+  bool running = false;
+  std::atomic<size_t> nextrefl{0};
+  std::atomic<int> nexttask{0};
+  int ntasks = 0;
+  std::function<void(int)> job;
 };
 
 // Whether the pass can compute its reflections on threads: one phase, no modulation (the
@@ -670,10 +678,10 @@ void computepending(Pass& ps, Threads& th, Pending& p, SfThread& c, int listunit
 
 // Commits the first n computed reflections in file order; false when the pass ended (result
 // set): nothing after a reflection that stopped it is committed.
-bool commitblock(Pass& ps, Threads& th, size_t n, int& result) {
+bool commitblock(Pass& ps, const Threads& th, std::vector<Pending>& block, size_t n, int& result) {
   const bool deriv = !ps.closing;
   for (size_t k = 0; k < n; ++k) {
-    Pending& p = th.computed[k];
+    Pending& p = block[k];
     p.ps.headerdone = ps.headerdone;
     putrefl(refl, p.refl, ps.ntw);
     extin.Tbar = p.tbar;
@@ -698,49 +706,67 @@ bool commitblock(Pass& ps, Threads& th, size_t n, int& result) {
       else
         for (size_t i = 0; i < th.places.size(); ++i) derivs.DA[static_cast<size_t>(th.places[i])] = p.da[i + 1];
     }
-    const Next next = commitone(p.ps, p.next, result);
+    Next next; next = commitone(p.ps, p.next, result);
     ps.headerdone = p.ps.headerdone;
     if (next == Next::Stop) return false;
   }
   return true;
 }
 
-// One step: the computed block committed here while the threads compute the pending one
-// and add the queued blocks of the normal equations; then the pending block is the computed
-// one. False when the pass ended (result set).
-bool step(Pass& ps, Threads& th, int listunit, int& result) {
-  const size_t used = th.used, ncommit = th.ncomputed;
-  if (used == 0 && ncommit == 0) return true;
-  // The record being read when the block is committed early is taken back afterwards.
+// Waits for the block on the threads, taking its remaining work here meanwhile.
+void finish(Threads& th) {
+  if (!th.running) return;
+  th.job(0);
+  threadpoolfinish();
+  normeqdone();
+  th.running = false;
+}
+
+// Commits computed reflections with the record being read kept aside.
+bool commitaside(Pass& ps, Threads& th, std::vector<Pending>& block, size_t n, int& result) {
+  if (n == 0) return true;
   const Refl readrefl = refl;
   const float readtbar = extin.Tbar;
   const int nread = npcom.NRefRead;
-  const int ntasks = ps.closing ? 0 : normeqtake();
-  const size_t work = used + static_cast<size_t>(ntasks) + (ncommit > 0 ? 1 : 0);
-  const int nt = static_cast<int>(std::min<size_t>(static_cast<size_t>(normeq.NThreads), work));
-  std::atomic<size_t> nextrefl{0};
-  std::atomic<int> nexttask{0};
-  bool going = true;
-  threadpoolrun(std::max(nt, 1), [&](int t) {
-    if (t == 0 && ncommit > 0) going = commitblock(ps, th, ncommit, result);
-    SfThread& c = th.copies[static_cast<size_t>(t)];
-    for (size_t k; (k = nextrefl.fetch_add(1)) < used;) computepending(ps, th, th.block[k], c, listunit);
-    for (int k; (k = nexttask.fetch_add(1)) < ntasks;) normeqtask(k);
-  });
-  normeqdone();
-  std::swap(th.block, th.computed);
-  th.ncomputed = used;
-  th.used = 0;
-  if (!going) return false;
+  if (!commitblock(ps, th, block, n, result)) return false;
   refl = readrefl;
   extin.Tbar = readtbar;
   npcom.NRefRead = nread;
   return true;
 }
 
+// The block read goes to the threads once the one before it is computed, and that one is
+// committed here meanwhile; the block is then free for reading. False when the pass ended
+// (result set).
+bool advance(Pass& ps, Threads& th, int listunit, int& result) {
+  finish(th);
+  std::swap(th.block, th.computed);
+  const size_t ncommit = th.ncomputed;
+  th.ncomputed = th.used;
+  th.used = 0;
+  if (th.ncomputed > 0) {
+    th.ntasks = ps.closing ? 0 : normeqtake();
+    th.nextrefl = 0;
+    th.nexttask = 0;
+    const size_t n = th.ncomputed;
+    th.job = [&ps, &th, n, listunit](int t) {
+      SfThread& c = th.copies[static_cast<size_t>(t)];
+      for (size_t k; (k = th.nextrefl.fetch_add(1)) < n;) computepending(ps, th, th.computed[k], c, listunit);
+      for (int k; (k = th.nexttask.fetch_add(1)) < th.ntasks;) normeqtask(k);
+    };
+    th.running = true;
+    threadpoolstart(normeq.NThreads, th.job);
+  }
+  return commitaside(ps, th, th.block, ncommit, result);
+}
+
 // Computes and commits every pending reflection; false when the pass ended (result set).
 bool flush(Pass& ps, Threads& th, int listunit, int& result) {
-  return step(ps, th, listunit, result) && step(ps, th, listunit, result);
+  if (!advance(ps, th, listunit, result)) return false;
+  finish(th);
+  const size_t n = th.ncomputed;
+  th.ncomputed = 0;
+  return commitaside(ps, th, th.computed, n, result);
 }
 
 void endofpass(Pass& ps, int& result) {
@@ -811,7 +837,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
   // The copies stay from pass to pass, so that their buffers are not made anew.
   static std::vector<SfThread> copies;
   static std::vector<Pending> pending, computed;
-  Threads th{copies, pending, computed, 0, 0, 0, {}};
+  Threads th{copies, pending, computed};
   // The full blocks of the normal equations wait for the threads of the next step.
   struct DeferScope {
     bool on;
@@ -822,6 +848,11 @@ void refloop(int& stopflag, int& listunit, int& result) {
       if (on) normeqdefer(false);
     }
   } deferscope(threaded && !ps.closing);
+  // No return leaves a block on the threads.
+  struct FinishScope {
+    Threads& th;
+    ~FinishScope() { finish(th); }
+  } finishscope{th};
   if (threaded) {
     if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
     for (SfThread& c : copies) c.refresh();
@@ -980,7 +1011,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
       p.tbar = extin.Tbar;
       p.nrefread = npcom.NRefRead;
       p.side.group = NoGroup;
-      if (th.used >= th.blocksize && !step(ps, th, listunit, result)) return;
+      if (th.used >= th.blocksize && !advance(ps, th, listunit, result)) return;
       continue;
     }
     SfWork w = serialwork();

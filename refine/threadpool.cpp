@@ -57,11 +57,34 @@ class Pool {
       job(0);
       return;
     }
-    if (injob) {
-      // The workers are busy with the job that calls: its indices one after another here.
+    if (injob || started_) {
+      // The workers are busy with the job that calls or with a started one: its indices one
+      // after another here.
       for (int t = 0; t < n; ++t) job(t);
       return;
     }
+    launch(n, job);
+    injob = true;
+    job(0);
+    injob = false;
+    wait();
+  }
+
+  // job(1) .. job(n - 1) on the workers; the caller goes on.
+  void start(int n, const std::function<void(int)>& job) {
+    if (n <= 1) return;
+    launch(n, job);
+    started_ = true;
+  }
+
+  void finish() {
+    if (!started_) return;
+    wait();
+    started_ = false;
+  }
+
+ private:
+  void launch(int n, const std::function<void(int)>& job) {
     {
       std::lock_guard<std::mutex> lock(m_);
       while (static_cast<int>(workers_.size()) < n - 1) {
@@ -75,16 +98,15 @@ class Pool {
       generation_.fetch_add(1, std::memory_order_release);
     }
     start_.notify_all();
-    injob = true;
-    job(0);
-    injob = false;
+  }
+
+  void wait() {
     if (!spinfor([this] { return pending_.load(std::memory_order_acquire) == 0; })) {
       std::unique_lock<std::mutex> lock(m_);
       done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
     }
   }
 
- private:
   void loop(int id) {
     unsigned seen = 0;
     for (;;) {
@@ -124,6 +146,7 @@ class Pool {
   std::atomic<int> pending_{0};
   std::atomic<unsigned> generation_{0};
   bool stop_ = false;
+  bool started_ = false;  // a started run has not been finished
 };
 
 thread_local bool Pool::injob = false;
@@ -136,5 +159,9 @@ Pool& pool() {
 }  // namespace
 
 void threadpoolrun(int n, const std::function<void(int)>& job) { pool().run(n, job); }
+
+void threadpoolstart(int n, const std::function<void(int)>& job) { pool().start(n, job); }
+
+void threadpoolfinish() { pool().finish(); }
 
 }  // namespace vorn

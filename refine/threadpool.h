@@ -10,4 +10,10 @@ namespace vorn {
 // calling thread.
 void threadpoolrun(int n, const std::function<void(int)>& job);
 
+// Calls job(t) for t = 1 .. n - 1 on the worker threads and returns at once; threadpoolfinish
+// returns when they have ended (at once when nothing was started). job must live until then;
+// a threadpoolrun in between runs its indices in turn on the calling thread.
+void threadpoolstart(int n, const std::function<void(int)>& job);
+void threadpoolfinish();
+
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -81,6 +82,47 @@ TEST(ThreadPool, ARunInsideAJobRunsItsIndicesInTurnOnThatThread) {
   for (int k = 0; k < n * inner; ++k) EXPECT_EQ(calls[static_cast<size_t>(k)], 1) << k;
   EXPECT_EQ(elsewhere, 0);
   // The pool is whole again afterwards.
+  std::vector<std::atomic<int>> again(static_cast<size_t>(n));
+  for (auto& c : again) c = 0;
+  threadpoolrun(n, [&](int t) { ++again[static_cast<size_t>(t)]; });
+  for (int t = 0; t < n; ++t) EXPECT_EQ(again[static_cast<size_t>(t)], 1);
+}
+
+TEST(ThreadPool, AStartedRunGoesOnWhileTheCallerWorksUntilFinished) {
+  // The workers wait for the caller: they can end only while it goes on after the start. A
+  // run made in between takes its indices in turn on the caller; finish waits for the workers.
+  const int n = 4;
+  std::vector<std::atomic<int>> calls(static_cast<size_t>(n));
+  for (auto& c : calls) c = 0;
+  std::atomic<bool> go{false}, timedout{false};
+  const std::function<void(int)> job = [&](int t) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!go)
+      if (std::chrono::steady_clock::now() > until) {
+        timedout = true;
+        break;
+      } else {
+        std::this_thread::yield();
+      }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ++calls[static_cast<size_t>(t)];
+  };
+  threadpoolstart(n, job);
+  const std::thread::id self = std::this_thread::get_id();
+  int between = 0;
+  bool elsewhere = false;
+  threadpoolrun(3, [&](int) {
+    ++between;
+    elsewhere = elsewhere || std::this_thread::get_id() != self;
+  });
+  go = true;
+  threadpoolfinish();
+  EXPECT_FALSE(timedout);
+  EXPECT_EQ(calls[0], 0);
+  for (int t = 1; t < n; ++t) EXPECT_EQ(calls[static_cast<size_t>(t)], 1) << t;
+  EXPECT_EQ(between, 3);
+  EXPECT_FALSE(elsewhere);
+  threadpoolfinish();  // nothing started: returns at once
   std::vector<std::atomic<int>> again(static_cast<size_t>(n));
   for (auto& c : again) c = 0;
   threadpoolrun(n, [&](int t) { ++again[static_cast<size_t>(t)]; });
