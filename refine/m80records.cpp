@@ -3,6 +3,10 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/records.h"
 
 #include "crystal/const.h"
 #include "crystal/scal.h"
@@ -32,8 +36,14 @@ int phaseofdomain(int d) { return twin.KPhaseTwin(d) > 0 ? twin.KPhaseTwin(d) : 
 
 }  // namespace
 
-void m80records(const int* rows, const int* memih, float fo, float sigf, float sigu,
-                const FoParts* overlap) {
+void m80lines(const Refl& refl, const int* rows, const int* memih, float fo, float sigf, float sigu,
+              const FoParts* overlap, std::vector<M80Line>& out) {
+  out.clear();
+  auto put = [&out](int unit, std::string_view format, std::initializer_list<RecOut> items) {
+    std::vector<std::string> records;
+    recwrite(format, items, records);
+    for (std::string& r : records) out.push_back({unit, std::move(r)});
+  };
   const int nd = modul.NDim, ntw = twin.NTwin;
   const bool simul = cmdref.IntValue(RefSimul) != 0;
   const std::string f80 = withindices(formc.FormatM80);
@@ -81,15 +91,25 @@ void m80records(const int* rows, const int* memih, float fo, float sigf, float s
     } else {
       v = {fabs0, fabs0, 0.f, 0.f};
     }
-    unitwrite(80, f80,
-              {recarr(row, nd), p, v.fo1, v.fo2, fabs0, a0, b0, recarr(refl.mpsum.data(), 6), v.sig1,
-               v.sig2});
+    put(80, f80,
+        {recarr(row, nd), p, v.fo1, v.fo2, fabs0, a0, b0, recarr(refl.mpsum.data(), 6), v.sig1, v.sig2});
     if (cmdref.IntValue(RefMemOut) == 1) {
       const float s = fo > 0.f ? sigu * v.fo2 / fo : sigu;
       const int phase = static_cast<int>(std::lround(std::atan2(refl.b0q(1), refl.a0q(1)) * Deg));
-      unitwrite(81, "(" + std::to_string(nd) + "i4,2f10.3,i5)", {recarr(memih, nd), v.fo2, s, phase});
+      put(81, "(" + std::to_string(nd) + "i4,2f10.3,i5)", {recarr(memih, nd), v.fo2, s, phase});
     }
   }
+}
+
+void m80write(const std::vector<M80Line>& lines) {
+  for (const M80Line& l : lines) unitwriterecord(l.unit, l.text);
+}
+
+void m80records(const int* rows, const int* memih, float fo, float sigf, float sigu,
+                const FoParts* overlap) {
+  std::vector<M80Line> lines;
+  m80lines(refl, rows, memih, fo, sigf, sigu, overlap, lines);
+  m80write(lines);
 }
 
 void m80short(float fo) {

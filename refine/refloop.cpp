@@ -160,6 +160,8 @@ struct Pass {
   // The reflection's compressed derivative vector (1-based) when a thread computed it in the
   // order of the normal equations; null: they take it from the derivative vector.
   const float* compressed = nullptr;
+  // Its result records when a thread made them (closing pass); null: made at the commit.
+  const std::vector<M80Line>* m80 = nullptr;
 };
 
 void clearderivs(const Pass& ps, DerivVector& DA) {
@@ -485,7 +487,8 @@ Next commitone(Pass& ps, Next next, int& result) {
     return Next::Go;
   }
   if (ps.closing) {
-    m80records(ps.rows[0].data(), ps.memih, refl.fo, ps.sigf, ps.sigu, ps.haspartner ? &ps.ov : nullptr);
+    if (ps.m80 != nullptr) m80write(*ps.m80);
+    else m80records(ps.rows[0].data(), ps.memih, refl.fo, ps.sigf, ps.sigu, ps.haspartner ? &ps.ov : nullptr);
     if (ikey(RefFofc) != 0) m83record(refl.fo, refl.fc, ps.sigf, refl.less == 0);
   } else {
     dsetall();
@@ -618,6 +621,7 @@ struct Pending {
   int reflclass = 0;
   float factor = 1.f, factorroot = 1.f;
   std::vector<float> da;  // the derivatives at the refined places, from da[1]
+  std::vector<M80Line> m80;  // the result records of the closing pass
 };
 
 // Reflections computed on threads: each thread has its own copies. The pass goes by blocks:
@@ -632,6 +636,7 @@ struct Threads {
   size_t blocksize = 0;
   std::vector<int> places;  // refined places of the derivative vector
   bool direct = false;       // they are those of the normal equations, in the same order
+  bool m80 = false;          // the threads make the result records of the closing pass
   // The block on the threads: its reflections and the tasks of the normal equations, taken
   // in turn by each thread from the counters.
   bool running = false;
@@ -670,6 +675,11 @@ void computepending(Pass& ps, Threads& th, Pending& p, SfThread& c, int listunit
   p.reflclass = c.ind.reflclass;
   p.factor = c.extin.Factor;
   p.factorroot = c.extin.FactorRoot;
+  if (th.m80 && p.next == Next::Go)
+    m80lines(c.refl, p.ps.rows[0].data(), p.ps.memih, c.refl.fo, p.ps.sigf, p.ps.sigu,
+             p.ps.haspartner ? &p.ps.ov : nullptr, p.m80);
+  else
+    p.m80.clear();
   if (!ps.closing && p.next == Next::Go) {
     p.da.resize(th.places.size() + 1);
     for (size_t i = 0; i < th.places.size(); ++i) p.da[i + 1] = c.derivs.DA[static_cast<size_t>(th.places[i])];
@@ -700,6 +710,7 @@ bool commitblock(Pass& ps, const Threads& th, std::vector<Pending>& block, size_
       return false;
     }
     p.ps.compressed = nullptr;
+    p.ps.m80 = th.m80 && p.next == Next::Go ? &p.m80 : nullptr;
     if (deriv && p.next == Next::Go) {
       if (th.direct)
         p.ps.compressed = p.da.data();
@@ -863,6 +874,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     th.block.reserve(th.blocksize);
     th.computed.reserve(th.blocksize);
     refinedplaces(th.places);
+    th.m80 = ps.closing && unitopened(80);
     th.direct = normeq.N == npcom.NPar && normeq.Places == th.places && normeq.N == static_cast<int>(th.places.size());
   }
   // Without constraints, transformed parameters or printed and tested derivatives only the
