@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,9 @@ struct Pass {
   // refined places are read (clearall: all of them); the rest is cleared once per pass.
   bool clearall = true;
   const std::vector<int>* clearplaces = nullptr;  // held by the pass, not by each copy
+  // Reading: the records from the cache, or the cache being filled.
+  bool replay = false, filling = false;
+  size_t nextcached = 0;
   // The reflection's compressed derivative vector (1-based) when a thread computed it in the
   // order of the normal equations; null: they take it from the derivative vector.
   const float* compressed = nullptr;
@@ -174,19 +180,74 @@ void clearderivs(const Pass& ps, DerivVector& DA) {
   for (int p : *ps.clearplaces) DA[static_cast<size_t>(p)] = 0.f;
 }
 
-Got readrecord(Pass& ps) {
-  Record& r = ps.rec;
-  r = Record();
-  ++ps.nrecord;
-  int code;
+// The records of the reflection file as the last whole pass read them, up to the end and the
+// position there: the passes of a run read the same file again and take them from here while
+// the file, its format and the reading are the same.
+struct ReadCache {
+  std::string key, filling;  // the file held; the file of the records being gathered
+  std::vector<Record> records;
+  long long end = 0;
+};
+ReadCache readcache;
+
+// The file's name, size and a hash of its bytes with the reading's format; empty when the
+// file cannot be read or is not read from its start.
+std::string readkey(const Pass& ps) {
+  std::string name, form;
+  if (unittell(91) != 0 || !unitinquire(91, name, form)) return {};
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream bytes;
+  if (!(bytes << in.rdbuf())) return {};
+  const std::string b = bytes.str();
+  return name + '\n' + std::to_string(b.size()) + ' ' + std::to_string(std::hash<std::string_view>()(b)) + '\n' +
+         formc.FormatRefl + '\n' + std::to_string(ps.nd) + (ps.longform ? " long" : " short");
+}
+
+// The pass reads from the cache when it holds this file, else fills it.
+void startreading(Pass& ps) {
+  const std::string key = readkey(ps);
+  ps.replay = !key.empty() && key == readcache.key;
+  ps.filling = !key.empty() && !ps.replay;
+  ps.nextcached = 0;
+  if (ps.filling) {
+    readcache.key.clear();
+    readcache.records.clear();
+  }
+  readcache.filling = ps.filling ? key : std::string();
+}
+
+int readfile(Pass& ps, Record& r) {
   if (ps.longform)
-    code = unitread(91, formc.FormatRefl,
+    return unitread(91, formc.FormatRefl,
                     {recarrin(r.ih, ps.nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar, r.lambda,
                      recarrin(r.dircos, 6)});
   else
-    code = unitread(91, formc.FormatRefl,
+    return unitread(91, formc.FormatRefl,
                     {recarrin(r.ih, ps.nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar,
                      recarrin(r.dircos, 6)});
+}
+
+Got readrecord(Pass& ps) {
+  Record& r = ps.rec;
+  ++ps.nrecord;
+  int code = RecOk;
+  if (ps.replay) {
+    if (ps.nextcached == readcache.records.size()) {
+      unitseek(91, readcache.end);
+      return Got::End;
+    }
+    r = readcache.records[ps.nextcached++];
+  } else {
+    r = Record();
+    code = readfile(ps, r);
+    // A pass read to its end leaves the records for the next.
+    if (ps.filling && code == RecOk && r.ih[0] <= 900) readcache.records.push_back(r);
+    if (ps.filling && (code == RecEnd || (code == RecOk && r.ih[0] > 900))) {
+      readcache.key = readcache.filling;
+      readcache.end = unittell(91);
+      ps.filling = false;
+    }
+  }
   if (code == RecEnd) return Got::End;
   if (code != RecOk) {
     std::string name, form;
@@ -842,6 +903,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
       unitbackspace(91);
     }
   }
+  startreading(ps);
   const int nd = ps.nd;
   const int derprint = ikey(RefDerPrint), dertest = ikey(RefDerTest);
   const bool threaded = threadable(!ps.closing);

@@ -400,3 +400,43 @@ TEST_F(RefloopTest, RandomOverlapIsListedWithIndtw) {
 }
 
 }  // namespace
+
+namespace {
+
+// The passes of a run take the reflections read by the one before while the file stays the
+// same: a file written anew at once, to the same length, is read again, and a pass over an
+// unchanged file gives the same sums as reading it.
+TEST_F(RefloopTest, APassReadsTheReflectionFileAgainOnceItChanged) {
+  const auto in = lines(fixture("refloop_p21.m91"));
+  auto write = [&](float factor) {
+    std::vector<std::string> recs;
+    for (const std::string& l : in) {
+      int h[3];
+      float i = 0.f, s = 0.f;
+      recread("(3i4,2f9.1)", l, {recarrin(h, 3), i, s});
+      if (h[0] > 900) break;
+      std::string r;
+      recwrite("(3i4,2f9.1,3i2,f8.4)", {recarr(h, 3), i * factor, s, 1, 0, 1, 0.f}, r);
+      recs.push_back(r);
+    }
+    writem91("again.m91", recs);
+  };
+  std::vector<double> shifts;
+  for (float factor : {4.f, 9.f, 0.f}) {
+    install(models()[0]);
+    keepphase();
+    cmdref.IntValue(RefWeight) = 1;
+    npcom.KiEndMain = 10;
+    npcom.NPar = 1;
+    keys.Key(1) = 1;
+    if (factor > 0.f) write(factor);  // 0: the file as it is
+    ASSERT_EQ(pass("again.m91", false), 0);
+    normeqflush();
+    shifts.push_back(normeq.b[1] / normeq.A[1]);
+  }
+  EXPECT_NEAR(shifts[0], 1., 2e-3);
+  EXPECT_NEAR(shifts[1], 2., 4e-3);
+  EXPECT_EQ(shifts[2], shifts[1]);
+}
+
+}  // namespace
