@@ -821,10 +821,11 @@ bool advance(Pass& ps, Threads& th, int listunit, int& result) {
     th.nextrefl = 0;
     th.nexttask = 0;
     const size_t n = th.ncomputed;
+    // The large tasks of the matrix first, so that the threads end together on reflections.
     th.job = [&ps, &th, n, listunit](int t) {
+      for (int k; (k = th.nexttask.fetch_add(1)) < th.ntasks;) normeqtask(k);
       SfThread& c = th.copies[static_cast<size_t>(t)];
       for (size_t k; (k = th.nextrefl.fetch_add(1)) < n;) computepending(ps, th, th.computed[k], c, listunit);
-      for (int k; (k = th.nexttask.fetch_add(1)) < th.ntasks;) normeqtask(k);
     };
     th.running = true;
     threadpoolstart(normeq.NThreads, th.job);
