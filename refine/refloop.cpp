@@ -778,7 +778,7 @@ bool commitblock(Pass& ps, const Threads& th, std::vector<Pending>& block, size_
       else
         for (size_t i = 0; i < th.places.size(); ++i) derivs.DA[static_cast<size_t>(th.places[i])] = p.da[i + 1];
     }
-    Next next; next = commitone(p.ps, p.next, result);
+    const Next next = commitone(p.ps, p.next, result);
     ps.headerdone = p.ps.headerdone;
     if (next == Next::Stop) return false;
   }
@@ -912,7 +912,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
   static std::vector<SfThread> copies;
   static std::vector<Pending> pending, computed;
   Threads th{copies, pending, computed};
-  // The full blocks of the normal equations wait for the threads of the next step.
+  // The full blocks of the normal equations wait for the threads of the next block.
   struct DeferScope {
     bool on;
     explicit DeferScope(bool on) : on(on) {
@@ -930,8 +930,8 @@ void refloop(int& stopflag, int& listunit, int& result) {
   if (threaded) {
     if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
     for (SfThread& c : copies) c.refresh();
-    // A pending reflection holds its whole record (over 18 KB): blocks large enough to share
-    // out, small enough not to touch memory for nothing.
+    // Blocks large enough to share out, small enough that the threads do not wait long for
+    // the first one.
     th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
     // Taken whole: growing it would copy every record made so far.
     th.block.reserve(th.blocksize);
