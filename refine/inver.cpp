@@ -41,13 +41,24 @@ Inverc inverc;
 InverHooks inverhooks;
 
 namespace {
+
 std::vector<double, ZeroedAlloc<double>> fullmatrix;
-}
+
+// The places of D and S the last solution set, and the vectors as it left them.
+struct SetPlaces {
+  std::vector<size_t> places;
+  const double* d = nullptr;
+  const double* s = nullptr;
+  size_t size = 0;
+} setplaces;
+
+}  // namespace
 
 void resetinverc() {
   inverc = Inverc{};
   equationcorrclear();
   fullmatrix = {};
+  setplaces = SetPlaces{};
 }
 void resetinverhooks() { inverhooks = InverHooks{}; }
 
@@ -186,17 +197,67 @@ double* fullstorage(size_t nn) {
   return fullmatrix.data();
 }
 
+// Row helpers two elements at a time; each element gets the operations of the scalar form in the
+// same order (the build has no fused multiply-add).
+typedef double Pair __attribute__((vector_size(16)));
+typedef float FloatPair __attribute__((vector_size(8)));
+
+Pair load(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void store(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+
+// out[j] = in[j] * si * s[j], j < m.
+void scaled(const double* in, double si, const double* s, double* out, size_t m) {
+  const Pair f = {si, si};
+  size_t j = 0;
+  for (; j + 2 <= m; j += 2) store(out + j, load(in + j) * f * load(s + j));
+  for (; j < m; ++j) out[j] = in[j] * si * s[j];
+}
+
+// y[j] += a[j] * c, j < m.
+void addscaled(double* y, const double* a, double c, size_t m) {
+  const Pair f = {c, c};
+  size_t j = 0;
+  for (; j + 2 <= m; j += 2) store(y + j, load(y + j) + load(a + j) * f);
+  for (; j < m; ++j) y[j] += a[j] * c;
+}
+
+// out[j] = float(c * a[j]), j < m.
+void tofloats(const double* a, double c, float* out, size_t m) {
+  const Pair f = {c, c};
+  size_t j = 0;
+  for (; j + 2 <= m; j += 2) {
+    const FloatPair v = __builtin_convertvector(f * load(a + j), FloatPair);
+    std::memcpy(out + j, &v, sizeof v);
+  }
+  for (; j < m; ++j) out[j] = static_cast<float>(c * a[j]);
+}
+
+// The first j >= from, j < m, with |ri * r[j] * a[j]| > corr (m when there is none).
+size_t correlated(const double* a, double ri, const double* r, double corr, size_t from, size_t m) {
+  typedef long long Mask __attribute__((vector_size(16)));
+  const Pair f = {ri, ri}, lim = {corr, corr};
+  const Mask magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+  size_t j = from;
+  for (; j + 2 <= m; j += 2) {
+    const Pair c = f * load(r + j) * load(a + j);
+    const Mask over = reinterpret_cast<Pair>(reinterpret_cast<Mask>(c) & magnitude) > lim;
+    if (over[0] != 0 || over[1] != 0) break;
+  }
+  for (; j < m; ++j)
+    if (std::fabs(ri * r[j] * a[j]) > corr) return j;
+  return m;
+}
+
 // The inverse of the normalised form s a s of the packed matrix a of order n (Cholesky
 // factorisation and inversion by the library) in the upper triangle of full, column i at
 // full + i n. Returns 0, or the order of the leading minor that is not positive definite.
 int normalisedinverse(const double* a, const double* s, int n, double* full) {
   const size_t nn = static_cast<size_t>(n);
-  for (size_t i = 0; i < nn; ++i) {
-    const double* row = a + i * (i + 1) / 2;
-    double* col = full + i * nn;
-    const double si = s[i];
-    for (size_t j = 0; j <= i; ++j) col[j] = row[j] * si * s[j];
-  }
+  for (size_t i = 0; i < nn; ++i) scaled(a + i * (i + 1) / 2, s[i], s, full + i * nn, i + 1);
   // The library's threads pay only for large matrices.
   blasthreads(n >= 1000 ? normeq.NThreads : 1);
   int info = 0;
@@ -281,19 +342,39 @@ bool writel75() {
 
 }  // namespace
 
+namespace {
+
+// D and S of length size, all zero: only the places the last solution set are cleared when the
+// vectors are still those it left (clearing tens of thousands of places every cycle would cost
+// more than the solution of a small matrix).
+void clearshifts(size_t size) {
+  SetPlaces& p = setplaces;
+  std::vector<double>& d = inverc.D;
+  std::vector<double>& s = inverc.S;
+  if (p.size == size && d.size() == size && s.size() == size && d.data() == p.d && s.data() == p.s) {
+    for (size_t g : p.places) d[g] = s[g] = 0.;
+  } else {
+    d.assign(size, 0.);
+    s.assign(size, 0.);
+  }
+  p.places.clear();
+  p.d = d.data();
+  p.s = s.data();
+  p.size = size;
+}
+
+}  // namespace
+
 bool inversolution(int lst, bool cov) {
   const int n = npcom.NPar;
   const double f = inverc.Factor;
   refinedplaces(inverc.Places);
   const std::vector<int>& places = inverc.Places;
-  // D and S reach to the last refined parameter: clearing the full length every cycle would
-  // cost more than the solution of a small matrix.
+  // D and S reach to the last refined parameter.
   size_t last = 0;
   for (int k = 1; k <= n && k <= static_cast<int>(places.size()); ++k)
     last = std::max(last, static_cast<size_t>(places[static_cast<size_t>(k) - 1]));
-  last = std::min(last, static_cast<size_t>(KiLast) - 1);
-  inverc.D.assign(last + 1, 0.);
-  inverc.S.assign(last + 1, 0.);
+  clearshifts(std::min(last, static_cast<size_t>(KiLast) - 1) + 1);
   std::vector<double> x(static_cast<size_t>(n) + 1, 0.);
   if (n > 0) {
     const size_t nn = static_cast<size_t>(n);
@@ -326,24 +407,18 @@ bool inversolution(int lst, bool cov) {
     std::vector<double> r(nn, 0.);  // 1 / sqrt of the diagonal of the inverse
     std::vector<float> row(cov ? nn : 0);
     for (size_t i = 0; i < nn; ++i) {
-      const double* col = full + i * nn;
       double* ai = a + i * (i + 1) / 2;
-      const double si = sn[i];
-      for (size_t j = 0; j <= i; ++j) ai[j] = col[j] * si * sn[j];
+      scaled(full + i * nn, sn[i], sn, ai, i + 1);
       const double d = ai[i];
-      r[i] = d > 0. ? 1. / std::sqrt(d) : 0.;
+      const double ri = r[i] = d > 0. ? 1. / std::sqrt(d) : 0.;
       double sum = 0.;
       for (size_t j = 0; j <= i; ++j) sum += ai[j] * b[j];
-      const double bi = b[i];
-      for (size_t j = 0; j < i; ++j) y[j] += ai[j] * bi;
+      addscaled(y, ai, b[i], i);
       y[i] = sum;
-      const double ri = r[i];
-      for (size_t j = 0; j < i; ++j) {
-        const double c = ri * r[j] * ai[j];
-        if (std::fabs(c) > corr) piscor(static_cast<int>(j) + 1, static_cast<int>(i) + 1, static_cast<float>(c));
-      }
+      for (size_t j = 0; (j = correlated(ai, ri, r.data(), corr, j, i)) < i; ++j)
+        piscor(static_cast<int>(j) + 1, static_cast<int>(i) + 1, static_cast<float>(ri * r[j] * ai[j]));
       if (cov && units.ErrFlag == 0) {
-        for (size_t j = 0; j <= i; ++j) row[j] = static_cast<float>(ff * ai[j]);
+        tofloats(ai, ff, row.data(), i + 1);
         writerecord(M85Unit, row.data(), (i + 1) * sizeof(float));
       }
     }
@@ -358,6 +433,7 @@ bool inversolution(int lst, bool cov) {
     inverc.D[g] = x[static_cast<size_t>(k)];
     const double d = A(static_cast<long long>(k) * (k + 1) / 2);
     inverc.S[g] = d > 0. ? f * std::sqrt(d) : 0.;
+    setplaces.places.push_back(g);
   }
   // The keys may change before the next solution (atoms switched off).
   inverc.Places.clear();
@@ -440,6 +516,7 @@ bool inverfroml75(int kind, const std::string& rec) {
     for (size_t t = 0; t < n; ++t) normeq.b[t + 1] = v[nel + t];
   } else {
     const size_t len = static_cast<size_t>(KiLast - 1);
+    setplaces = SetPlaces{};
     inverc.D.assign(static_cast<size_t>(KiLast), 0.);
     inverc.S.assign(static_cast<size_t>(KiLast), 0.);
     for (size_t t = 0; t < len; ++t) {

@@ -10,7 +10,9 @@
 namespace vorn {
 
 // The shift and s.u. vectors by global parameter number (1..KiLast - 1; past their end the
-// values are zero), the s.u. factor of the cycle, and the bound of the scale pre-test.
+// values are zero), written only by the solution and the step-back reader (the solution clears
+// just the places it set the time before), the s.u. factor of the cycle, and the bound of the
+// scale pre-test.
 struct Inverc {
   std::vector<double> D, S;  // index 0 unused; a solution sizes them to its last parameter
   double Factor = 0.;        // f, kept from the cycle's inver for the step backs
