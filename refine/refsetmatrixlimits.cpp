@@ -36,10 +36,16 @@ struct LastAtom {
 
 // Phase of the atom that parameter k names, looked up among the atom slots first..first+n-1.
 int atomphase(int k, int first, int n) {
-  std::string at, par;
-  float v = 0.f, s = 0.f;
-  kdoco(k, at, par, 0, v, s);
-  const std::string_view name = usedpart(at);
+  std::string at;
+  std::string_view name;
+  if (const int slot = kdocoatom(k); slot > 0) {
+    name = usedpart(cm4.Atom(slot));
+  } else if (slot < 0) {
+    std::string par;
+    float v = 0.f, s = 0.f;
+    kdoco(k, at, par, 0, v, s);
+    name = usedpart(at);
+  }
   LastAtom& l = lastatom;
   if (l.n == n && l.first == first && l.name == name) return l.phase;
   const int i = ktat(&cm4.Atom(first), n, name);
