@@ -185,9 +185,9 @@ bool writeequations() {
 
 std::string basefile(const char* ext) { return structurebase() + ext; }
 
-// The full-storage matrix of the inversion (fullmatrix), kept from cycle to cycle of a run: on
-// large pages, since the first touch of each fresh 4 KB page costs a fault; only its upper
-// triangle is used.
+// The full-storage matrix of the inversion (fullmatrix), kept from cycle to cycle of a run, as
+// the first touch of each fresh page costs a fault (on large pages where it spans them); only
+// its upper triangle is used.
 double* fullstorage(size_t nn) {
   if (fullmatrix.size() < nn * nn) {
     fullmatrix = {};
@@ -339,10 +339,6 @@ bool writel75() {
   unitclose(L75Unit);
   return ok;
 }
-
-}  // namespace
-
-namespace {
 
 // D and S of length size, all zero: only the places the last solution set are cleared when the
 // vectors are still those it left (clearing tens of thousands of places every cycle would cost
