@@ -89,15 +89,19 @@ ssize_t readat(int fd, char* p, std::size_t n, off_t at) {
   return static_cast<ssize_t>(got);
 }
 
+// Writes the pending bytes.
+bool writepending(Unit& u) {
+  if (u.wbuf.empty()) return true;
+  const bool ok = writeall(u.fd, u.wbuf.data(), u.wbuf.size(), u.wstart);
+  off_t written = u.wstart + static_cast<off_t>(u.wbuf.size());
+  if (written > u.physend) u.physend = written;
+  u.wbuf.clear();
+  return ok;
+}
+
 // Writes the pending bytes and cuts the file where the last sequential write ended it.
 bool flush(Unit& u) {
-  bool ok = true;
-  if (!u.wbuf.empty()) {
-    ok = writeall(u.fd, u.wbuf.data(), u.wbuf.size(), u.wstart);
-    off_t written = u.wstart + static_cast<off_t>(u.wbuf.size());
-    if (written > u.physend) u.physend = written;
-    u.wbuf.clear();
-  }
+  bool ok = writepending(u);
   if (ok && u.physend > u.end) {
     ok = ftruncate(u.fd, u.end) == 0;
     if (ok) u.physend = u.end;
@@ -105,16 +109,19 @@ bool flush(Unit& u) {
   return ok;
 }
 
-// Appends bytes of a sequential record at the position; the file ends after them.
-int sequentialwrite(Unit& u, std::string_view bytes) {
+// Appends the bytes of a sequential record, given in up to three parts, at the position; the
+// file ends after them.
+int sequentialwrite(Unit& u, std::string_view head, std::string_view body = {}, std::string_view tail = {}) {
   if (u.readonly) return UnitError;
   u.rbuf.clear();
   u.ateof = false;
   if (u.wbuf.empty()) u.wstart = u.pos;
-  u.wbuf.append(bytes);
-  u.pos += static_cast<off_t>(bytes.size());
+  u.wbuf.append(head).append(body).append(tail);
+  u.pos += static_cast<off_t>(head.size() + body.size() + tail.size());
   u.end = u.pos;
-  if (u.wbuf.size() >= BufferSize && !flush(u)) return UnitError;
+  // A full buffer is written out, the file cut only at the next flush: cut at every buffer, a
+  // file rewritten at the same length would lose its pages and take them anew.
+  if (u.wbuf.size() >= BufferSize && !writepending(u)) return UnitError;
   return UnitOk;
 }
 
@@ -357,14 +364,10 @@ int unitwriterecord(int unit, std::string_view record) {
     return UnitNotOpen;
   std::size_t n = record.size();
   while (n > 0 && record[n - 1] == ' ') --n;
-  std::string bytes;
-  bytes.reserve(n + 2);
   // A last record read without a line end gets one before anything is added after it.
-  if (u->unterminated && u->pos == u->end && u->pos > 0) bytes.push_back('\n');
+  const bool before = u->unterminated && u->pos == u->end && u->pos > 0;
   u->unterminated = false;
-  bytes.append(record.substr(0, n));
-  bytes.push_back('\n');
-  return sequentialwrite(*u, bytes);
+  return sequentialwrite(*u, before ? "\n" : "", record.substr(0, n), "\n");
 }
 
 int unitreadbinary(int unit, std::string& bytes) {
@@ -382,12 +385,8 @@ int unitwritebinary(int unit, const void* data, std::size_t n) {
   if (n > 0x7fffffffu) return UnitError;
   unsigned char frame[4];
   putle32(frame, static_cast<std::uint32_t>(n));
-  std::string bytes;
-  bytes.reserve(n + 8);
-  bytes.append(reinterpret_cast<const char*>(frame), 4);
-  if (n > 0) bytes.append(static_cast<const char*>(data), n);
-  bytes.append(reinterpret_cast<const char*>(frame), 4);
-  return sequentialwrite(*u, bytes);
+  const std::string_view marker(reinterpret_cast<const char*>(frame), 4);
+  return sequentialwrite(*u, marker, std::string_view(static_cast<const char*>(data), n), marker);
 }
 
 int unitreaddirect(int unit, int recno, void* data, std::size_t n) {

@@ -4,6 +4,7 @@
 // vectors that the shift application reads.
 #include "refine/inver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +21,6 @@
 #include "platform/infow.h"
 #include "platform/messages.h"
 #include "platform/openfile.h"
-#include "platform/smi.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
 #include "platform/zeroedalloc.h"
@@ -40,9 +40,25 @@ namespace vorn {
 Inverc inverc;
 InverHooks inverhooks;
 
+namespace {
+
+std::vector<double, ZeroedAlloc<double>> fullmatrix;
+
+// The places of D and S the last solution set, and the vectors as it left them.
+struct SetPlaces {
+  std::vector<size_t> places;
+  const double* d = nullptr;
+  const double* s = nullptr;
+  size_t size = 0;
+} setplaces;
+
+}  // namespace
+
 void resetinverc() {
   inverc = Inverc{};
   equationcorrclear();
+  fullmatrix = {};
+  setplaces = SetPlaces{};
 }
 void resetinverhooks() { inverhooks = InverHooks{}; }
 
@@ -137,12 +153,14 @@ void put(std::string& rec, T v) {
   rec.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-bool writerecord(int unit, const std::string& rec) {
-  if (unitwritebinary(unit, rec.data(), rec.size()) == UnitOk) return true;
+bool writerecord(int unit, const void* data, size_t bytes) {
+  if (unitwritebinary(unit, data, bytes) == UnitOk) return true;
   fechybne(-1.f, -1.f, "the file could not be written", "unit " + compact(unit), 0, 2);
   units.ErrFlag = 1;
   return false;
 }
+
+bool writerecord(int unit, const std::string& rec) { return writerecord(unit, rec.data(), rec.size()); }
 
 // Record 1 and the equation records of .m85.
 bool writeequations() {
@@ -167,37 +185,90 @@ bool writeequations() {
 
 std::string basefile(const char* ext) { return structurebase() + ext; }
 
-// The packed matrix a of order n replaced by s A^-1 s of its normalised form s a s (Cholesky
-// factorisation and inversion by the library, in full storage). Returns 0, or the order of the
-// leading minor that is not positive definite (a unchanged).
-int normalisedinverse(double* a, const double* s, int n) {
-  const size_t nn = static_cast<size_t>(n);
-  // Zero from calloc and on large pages: the matrix takes tens of megabytes at a few thousand
-  // parameters, and a fault per 4 KB of it costs more than the factorisation's set-up.
-  std::vector<double, ZeroedAlloc<double>> full(nn * nn);
-  hugepagesfor(full.data(), full.size() * sizeof(double));
-  for (size_t i = 0; i < nn; ++i) {
-    const double* row = a + i * (i + 1) / 2;
-    double* col = full.data() + i * nn;
-    for (size_t j = 0; j <= i; ++j) col[j] = row[j] * s[i] * s[j];
+// The full-storage matrix of the inversion (fullmatrix), kept from cycle to cycle of a run, as
+// the first touch of each fresh page costs a fault (on large pages where it spans them); only
+// its upper triangle is used.
+double* fullstorage(size_t nn) {
+  if (fullmatrix.size() < nn * nn) {
+    fullmatrix = {};
+    fullmatrix = std::vector<double, ZeroedAlloc<double>>(nn * nn);
+    hugepagesfor(fullmatrix.data(), fullmatrix.size() * sizeof(double));
   }
+  return fullmatrix.data();
+}
+
+// Row helpers two elements at a time; each element gets the operations of the scalar form in the
+// same order (the build has no fused multiply-add).
+typedef double Pair __attribute__((vector_size(16)));
+typedef float FloatPair __attribute__((vector_size(8)));
+
+Pair load(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void store(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+
+// out[j] = in[j] * si * s[j], j < m.
+void scaled(const double* in, double si, const double* s, double* out, size_t m) {
+  const Pair f = {si, si};
+  size_t j = 0;
+  for (; j + 2 <= m; j += 2) store(out + j, load(in + j) * f * load(s + j));
+  for (; j < m; ++j) out[j] = in[j] * si * s[j];
+}
+
+// y[j] += a[j] * c, j < m.
+void addscaled(double* y, const double* a, double c, size_t m) {
+  const Pair f = {c, c};
+  size_t j = 0;
+  for (; j + 2 <= m; j += 2) store(y + j, load(y + j) + load(a + j) * f);
+  for (; j < m; ++j) y[j] += a[j] * c;
+}
+
+// out[j] = float(c * a[j]), j < m.
+void tofloats(const double* a, double c, float* out, size_t m) {
+  const Pair f = {c, c};
+  size_t j = 0;
+  for (; j + 2 <= m; j += 2) {
+    const FloatPair v = __builtin_convertvector(f * load(a + j), FloatPair);
+    std::memcpy(out + j, &v, sizeof v);
+  }
+  for (; j < m; ++j) out[j] = static_cast<float>(c * a[j]);
+}
+
+// The first j >= from, j < m, with |ri * r[j] * a[j]| > corr (m when there is none).
+size_t correlated(const double* a, double ri, const double* r, double corr, size_t from, size_t m) {
+  typedef long long Mask __attribute__((vector_size(16)));
+  const Pair f = {ri, ri}, lim = {corr, corr};
+  const Mask magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+  size_t j = from;
+  for (; j + 2 <= m; j += 2) {
+    const Pair c = f * load(r + j) * load(a + j);
+    const Mask over = reinterpret_cast<Pair>(reinterpret_cast<Mask>(c) & magnitude) > lim;
+    if (over[0] != 0 || over[1] != 0) break;
+  }
+  for (; j < m; ++j)
+    if (std::fabs(ri * r[j] * a[j]) > corr) return j;
+  return m;
+}
+
+// The inverse of the normalised form s a s of the packed matrix a of order n (Cholesky
+// factorisation and inversion by the library) in the upper triangle of full, column i at
+// full + i n. Returns 0, or the order of the leading minor that is not positive definite.
+int normalisedinverse(const double* a, const double* s, int n, double* full) {
+  const size_t nn = static_cast<size_t>(n);
+  for (size_t i = 0; i < nn; ++i) scaled(a + i * (i + 1) / 2, s[i], s, full + i * nn, i + 1);
   // The library's threads pay only for large matrices.
   blasthreads(n >= 1000 ? normeq.NThreads : 1);
   int info = 0;
-  dpotrf_("U", &n, full.data(), &n, &info);
+  dpotrf_("U", &n, full, &n, &info);
   // A value that is not a number passes the library's test of the pivots: the first diagonal
   // element of the factor it reaches names the minor.
   for (int j = 0; info == 0 && j < n; ++j)
     if (!(full[static_cast<size_t>(j) * nn + j] > 0.)) info = j + 1;
-  if (info == 0) dpotri_("U", &n, full.data(), &n, &info);
+  if (info == 0) dpotri_("U", &n, full, &n, &info);
   blasthreads(1);
-  if (info != 0) return info;
-  for (size_t i = 0; i < nn; ++i) {
-    double* row = a + i * (i + 1) / 2;
-    const double* col = full.data() + i * nn;
-    for (size_t j = 0; j <= i; ++j) row[j] = col[j] * s[i] * s[j];
-  }
-  return 0;
+  return info;
 }
 
 }  // namespace
@@ -235,9 +306,17 @@ void backups() {
   copyfile(basefile(".m50"), basefile(".l50"));
 }
 
+// count values of v from v[from] on as floats; zeros past the end of v.
 template <class V>
 void appendfloats(std::string& rec, const V& v, size_t from, size_t count) {
-  for (size_t i = 0; i < count; ++i) put<float>(rec, static_cast<float>(v[from + i]));
+  const size_t at = rec.size();
+  rec.resize(at + count * sizeof(float));
+  char* out = rec.data() + at;
+  const size_t have = v.size() > from ? std::min(count, v.size() - from) : 0;
+  for (size_t i = 0; i < have; ++i) {
+    const float x = static_cast<float>(v[from + i]);
+    std::memcpy(out + i * sizeof(float), &x, sizeof(float));
+  }
 }
 
 bool writel75() {
@@ -261,17 +340,41 @@ bool writel75() {
   return ok;
 }
 
+// D and S of length size, all zero: only the places the last solution set are cleared when the
+// vectors are still those it left (clearing tens of thousands of places every cycle would cost
+// more than the solution of a small matrix).
+void clearshifts(size_t size) {
+  SetPlaces& p = setplaces;
+  std::vector<double>& d = inverc.D;
+  std::vector<double>& s = inverc.S;
+  if (p.size == size && d.size() == size && s.size() == size && d.data() == p.d && s.data() == p.s) {
+    for (size_t g : p.places) d[g] = s[g] = 0.;
+  } else {
+    d.assign(size, 0.);
+    s.assign(size, 0.);
+  }
+  p.places.clear();
+  p.d = d.data();
+  p.s = s.data();
+  p.size = size;
+}
+
 }  // namespace
 
 bool inversolution(int lst, bool cov) {
   const int n = npcom.NPar;
   const double f = inverc.Factor;
-  inverc.D.assign(static_cast<size_t>(KiLast), 0.);
-  inverc.S.assign(static_cast<size_t>(KiLast), 0.);
-  std::vector<double> x(static_cast<size_t>(n) + 1, 0.);
   refinedplaces(inverc.Places);
+  const std::vector<int>& places = inverc.Places;
+  // D and S reach to the last refined parameter.
+  size_t last = 0;
+  for (int k = 1; k <= n && k <= static_cast<int>(places.size()); ++k)
+    last = std::max(last, static_cast<size_t>(places[static_cast<size_t>(k) - 1]));
+  clearshifts(std::min(last, static_cast<size_t>(KiLast) - 1) + 1);
+  std::vector<double> x(static_cast<size_t>(n) + 1, 0.);
   if (n > 0) {
-    std::vector<double> s(static_cast<size_t>(n) + 1, 0.);
+    const size_t nn = static_cast<size_t>(n);
+    std::vector<double> s(nn + 1, 0.);
     const double lambda = keydynam() == 2 ? cmdref.RealValue(RefMarqLam) : 0.;
     for (int k = 1; k <= n; ++k) {
       double& akk = A(static_cast<long long>(k) * (k + 1) / 2);
@@ -283,44 +386,50 @@ bool inversolution(int lst, bool cov) {
       s[k] = 1. / std::sqrt(akk);
     }
     double* a = &normeq.A[1];
-    const int ising = normalisedinverse(a, &s[1], n);
+    const double* sn = &s[1];
+    double* full = fullstorage(nn);
+    const int ising = normalisedinverse(a, sn, n, full);
     if (ising != 0) {
       singular(ising, lst);
       return false;
     }
-    for (int k = 1; k <= n; ++k) {
-      const double d = A(static_cast<long long>(k) * (k + 1) / 2);
-      s[k] = d > 0. ? 1. / std::sqrt(d) : 0.;
-    }
+    // One pass over the rows of the inverse: the packed matrix back from the normalised form,
+    // the correlations, the rows of .m85, and x = A^-1 b summed for each row in the order of
+    // the columns (row i's own part when it is reached, the later rows' parts after it).
     const float corr = cmdref.RealValue(RefCorr);
-    std::vector<float> row;
-    std::string rec;
-    for (int i = 1; i <= n; ++i) {
-      const double* ai = a + static_cast<size_t>(i) * (i - 1) / 2;
-      if (cov) row.resize(static_cast<size_t>(i));
-      for (int j = 1; j <= i; ++j) {
-        const double c = s[i] * s[j] * ai[j - 1];
-        if (j < i && std::fabs(c) > corr) piscor(j, i, static_cast<float>(c));
-        if (cov) row[static_cast<size_t>(j) - 1] = static_cast<float>(f * f * ai[j - 1]);
-      }
+    const double ff = f * f;
+    const double* b = &normeq.b[1];
+    double* y = &x[1];
+    std::vector<double> r(nn, 0.);  // 1 / sqrt of the diagonal of the inverse
+    std::vector<float> row(cov ? nn : 0);
+    for (size_t i = 0; i < nn; ++i) {
+      double* ai = a + i * (i + 1) / 2;
+      scaled(full + i * nn, sn[i], sn, ai, i + 1);
+      const double d = ai[i];
+      const double ri = r[i] = d > 0. ? 1. / std::sqrt(d) : 0.;
+      double sum = 0.;
+      for (size_t j = 0; j <= i; ++j) sum += ai[j] * b[j];
+      addscaled(y, ai, b[i], i);
+      y[i] = sum;
+      for (size_t j = 0; (j = correlated(ai, ri, r.data(), corr, j, i)) < i; ++j)
+        piscor(static_cast<int>(j) + 1, static_cast<int>(i) + 1, static_cast<float>(ri * r[j] * ai[j]));
       if (cov && units.ErrFlag == 0) {
-        rec.assign(reinterpret_cast<const char*>(row.data()), row.size() * sizeof(float));
-        writerecord(M85Unit, rec);
+        tofloats(ai, ff, row.data(), i + 1);
+        writerecord(M85Unit, row.data(), (i + 1) * sizeof(float));
       }
     }
     if (cov) unitclose(M85Unit);
-    equationcorrkeep(a, n, inverc.Places);
-    nasob(a, &normeq.b[1], &x[1], n);
+    equationcorrkeep(a, n, places);
   } else if (cov) {
     unitclose(M85Unit);
   }
-  const std::vector<int>& places = inverc.Places;
   for (int k = 1; k <= n && k <= static_cast<int>(places.size()); ++k) {
     const size_t g = static_cast<size_t>(places[static_cast<size_t>(k) - 1]);
     if (g >= inverc.D.size()) continue;
     inverc.D[g] = x[static_cast<size_t>(k)];
     const double d = A(static_cast<long long>(k) * (k + 1) / 2);
     inverc.S[g] = d > 0. ? f * std::sqrt(d) : 0.;
+    setplaces.places.push_back(g);
   }
   // The keys may change before the next solution (atoms switched off).
   inverc.Places.clear();
@@ -403,6 +512,7 @@ bool inverfroml75(int kind, const std::string& rec) {
     for (size_t t = 0; t < n; ++t) normeq.b[t + 1] = v[nel + t];
   } else {
     const size_t len = static_cast<size_t>(KiLast - 1);
+    setplaces = SetPlaces{};
     inverc.D.assign(static_cast<size_t>(KiLast), 0.);
     inverc.S.assign(static_cast<size_t>(KiLast), 0.);
     for (size_t t = 0; t < len; ++t) {

@@ -9,10 +9,12 @@
 
 namespace vorn {
 
-// The full-length shift and s.u. vectors by global parameter number (1..KiLast - 1), the
-// s.u. factor of the cycle, and the bound of the scale pre-test.
+// The shift and s.u. vectors by global parameter number (1..KiLast - 1; past their end the
+// values are zero), written only by the solution and the step-back reader (the solution clears
+// just the places it set the time before), the s.u. factor of the cycle, and the bound of the
+// scale pre-test.
 struct Inverc {
-  std::vector<double> D, S;  // index 0 unused
+  std::vector<double> D, S;  // index 0 unused; a solution sizes them to its last parameter
   double Factor = 0.;        // f, kept from the cycle's inver for the step backs
   int ScaleRepeats = 0;      // times the scale pre-test asked for a repeat in this run
   std::vector<int> Places;   // global numbers of the refined parameters while solving

@@ -171,6 +171,9 @@ void atomwave(int i, int kind, int c, int w, bool sine, Place& pl) {
   }
 }
 
+// An isotropic atom keeps six places for its ADP: the five after the first have no name.
+bool unnamedadp(int i, int f) { return f > 5 && f <= 10 && cm4.AdpType(i) == 1; }
+
 void atombasic(int i, int f, Place& pl) {
   if (f == 1) {
     pl.par = labeltext(1);
@@ -181,8 +184,8 @@ void atombasic(int i, int f, Place& pl) {
     pl.v = &cm4.AtX(f - 1, i);
     pl.s = &csm4.sAtX(f - 1, i);
   } else if (f <= 10) {
+    if (unnamedadp(i, f)) return;
     if (cm4.AdpType(i) == 1) {
-      if (f > 5) return;
       pl.par = labeltext(8);
       pl.par[0] = adpletter();
     } else {
@@ -235,25 +238,40 @@ void multipole(int i, int r, Place& pl) {
   }
 }
 
-void atom(int k, Place& pl) {
+// The atom slot whose parameter list holds k (the independent atoms first), with k's place c
+// in the list and its full index f; 0 when there is none or the place has no full index.
+int atomslot(int k, int& c, int& f) {
   int i = 0;
   for (int a = 1; a <= cm4.NAtInd && i == 0; ++a)
     if (k >= cm4.AtParFirst(a) && k < cm4.AtParFirst(a) + cm4.AtParCount(a)) i = a;
   for (int a = 501; a <= 500 + cm4.NAtMol && i == 0; ++a)
     if (k >= cm4.AtParFirst(a) && k < cm4.AtParFirst(a) + cm4.AtParCount(a)) i = a;
-  if (i == 0) return;
-  const int c = k - cm4.AtParFirst(i) + 1;
-  int f = 0, err = 0;
+  if (i == 0) return 0;
+  c = k - cm4.AtParFirst(i) + 1;
+  int err = 0;
   changeatcompress(c, f, i, 1, err);
-  if (err != 0) return;
-  const Arr1<int, 10>& g = modkon.AtGroup;
-  pl.at = cm4.Atom(i);
+  return err != 0 ? 0 : i;
+}
+
+// The last place of the basic group of atom i: its rfree when it has one.
+int basicend(int i) {
   int ends[10];
   int nw[MaxModKind];
   for (int kk = 1; kk <= MaxModKind; ++kk) nw[kk - 1] = cm4.NWave(i, kk);
   atomkeygroups(cm4.AdpType(i), cm4.AdpExtra(i), cm4.MultOrder(i), nw, ends);
+  return ends[0];
+}
+
+bool isrfree(int i, int c) { return cm4.AdpExtra(i) != 0 && c == basicend(i); }
+
+void atom(int k, Place& pl) {
+  int c = 0, f = 0;
+  const int i = atomslot(k, c, f);
+  if (i == 0) return;
+  const Arr1<int, 10>& g = modkon.AtGroup;
+  pl.at = cm4.Atom(i);
   if (f <= g(1)) {
-    if (cm4.AdpExtra(i) != 0 && c == ends[0]) {
+    if (isrfree(i, c)) {
       pl.par = "rfree";
       pl.v = &cm4.AtRfree(i);
       pl.s = &csm4.sAtRfree(i);
@@ -444,6 +462,14 @@ std::string indexdigits(int c, int n) {
   std::string s;
   for (int m = 0; m < n && m < 6; ++m) s += static_cast<char>('0' + ind[m]);
   return s;
+}
+
+int kdocoatom(int k) {
+  if (k < KiAtFirst || k >= KiMolFirst) return -1;
+  int c = 0, f = 0;
+  const int i = atomslot(k, c, f);
+  if (i == 0) return 0;
+  return f <= modkon.AtGroup(1) && unnamedadp(i, f) && !isrfree(i, c) ? 0 : i;
 }
 
 int pocder(int i) {

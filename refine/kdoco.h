@@ -21,6 +21,10 @@ constexpr int KiLast = 167040;
 // index in no used range gives blank names and leaves value and sigma alone.
 void kdoco(int k, std::string& atname, std::string& parname, int mode, float& value, float& sigma);
 
+// For k in the atom ranges, the atom slot whose name kdoco gives k, 0 where it gives a blank
+// one; -1 for any other k.
+int kdocoatom(int k);
+
 // The index digits of component c of a symmetric tensor of rank n (3..6) as parameter names
 // carry them: "112" for component 2 of rank 3.
 std::string indexdigits(int c, int n);

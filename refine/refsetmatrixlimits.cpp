@@ -27,13 +27,33 @@ int overallphase(int k) {
   return 1;
 }
 
+// The last name looked up by atomphase and its phase: the parameters of an atom come one after
+// another (reset by refsetmatrixlimits, as the names may change between its calls).
+struct LastAtom {
+  std::string name;
+  int first = 0, n = -1, phase = 0;
+} lastatom;
+
 // Phase of the atom that parameter k names, looked up among the atom slots first..first+n-1.
 int atomphase(int k, int first, int n) {
-  std::string at, par;
-  float v = 0.f, s = 0.f;
-  kdoco(k, at, par, 0, v, s);
-  const int i = ktat(&cm4.Atom(first), n, usedpart(at));
-  return i >= 1 ? cm4.AtPhase(first + i - 1) : 0;
+  std::string at;
+  std::string_view name;
+  if (const int slot = kdocoatom(k); slot > 0) {
+    name = usedpart(cm4.Atom(slot));
+  } else if (slot < 0) {
+    std::string par;
+    float v = 0.f, s = 0.f;
+    kdoco(k, at, par, 0, v, s);
+    name = usedpart(at);
+  }
+  LastAtom& l = lastatom;
+  if (l.n == n && l.first == first && l.name == name) return l.phase;
+  const int i = ktat(&cm4.Atom(first), n, name);
+  l.name = name;
+  l.first = first;
+  l.n = n;
+  l.phase = i >= 1 ? cm4.AtPhase(first + i - 1) : 0;
+  return l.phase;
 }
 
 int molphase(int k) {
@@ -55,6 +75,7 @@ void count(int k, int phase) {
 }  // namespace
 
 void refsetmatrixlimits() {
+  lastatom = LastAtom{};
   npcom.NMatEl = 0;
   npcom.NPar = 0;
   npcom.NParPos = 0;

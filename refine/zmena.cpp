@@ -39,11 +39,8 @@ std::string withoutblanks(const std::string& s) {
   return out;
 }
 
-std::string fixed(float v, int w, int d) {
-  std::string out;
-  recwrite("(f" + std::to_string(w) + "." + std::to_string(d) + ")", {v}, out);
-  return out;
-}
+// The field Fw.d of v, as recwrite writes it.
+std::string fixed(float v, int w, int d) { return recfieldf(v, w, d); }
 
 void start() {
   zmeny.Sum = 0.f;
@@ -120,10 +117,10 @@ void close() {
 
 void vencput(std::string& line, int pos, const std::string& text) {
   if (line.size() < VencLength) line.resize(VencLength, ' ');
-  for (size_t c = 0; c < text.size(); ++c) {
-    const int p = pos + static_cast<int>(c);
-    if (p >= 1 && p <= VencLength) line[p - 1] = text[c];
-  }
+  // The characters that land in columns 1..VencLength.
+  const long long end = static_cast<long long>(pos) + static_cast<long long>(text.size());
+  const long long first = std::max<long long>(pos, 1), last = std::min<long long>(end - 1, VencLength);
+  if (first <= last) std::copy_n(text.begin() + (first - pos), last - first + 1, line.begin() + (first - 1));
 }
 
 void zmena(std::string& name, float& value, float& su, int mode, const std::string& owner,

@@ -132,6 +132,51 @@ TEST_F(FileUnits, UnformattedRecordsAreFramedByTheirLittleEndianLength) {
   unitclose(11);
 }
 
+// A file rewritten from its start ends where the new records end, before, at or after the end
+// of the old one, with records passing several full write buffers; read back after a rewind
+// the unit gives the new records alone.
+TEST_F(FileUnits, RewrittenFileEndsWhereTheNewRecordsEnd) {
+  struct Case {
+    const char* what;
+    bool binary;
+    std::size_t oldbytes;
+    int records;  // of 1000 bytes each with their line end or markers
+  };
+  const Case cases[] = {
+      {"text, shorter", false, 300000, 150},  {"text, as long", false, 150000, 150},
+      {"text, longer", false, 70000, 150},    {"binary, shorter", true, 300000, 150},
+      {"binary, as long", true, 150000, 150}, {"binary, longer", true, 70000, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writebytes("r.dat", std::string(c.oldbytes, 'z'));
+    ASSERT_EQ(unitopen(10, "r.dat", c.binary ? UnitForm::Unformatted : UnitForm::Formatted, "old"), UnitOk);
+    std::string expected;
+    std::vector<std::string> written;
+    for (int r = 0; r < c.records; ++r) {
+      std::string rec(c.binary ? 992 : 999, static_cast<char>('a' + r % 26));
+      rec[0] = static_cast<char>('A' + r % 26);
+      if (c.binary) {
+        ASSERT_EQ(unitwritebinary(10, rec.data(), rec.size()), UnitOk);
+        const char frame[4] = {static_cast<char>(992 & 0xff), static_cast<char>(992 >> 8), 0, 0};
+        expected += std::string(frame, 4) + rec + std::string(frame, 4);
+      } else {
+        ASSERT_EQ(unitwriterecord(10, rec), UnitOk);
+        expected += rec + "\n";
+      }
+      written.push_back(rec);
+    }
+    ASSERT_EQ(unitrewind(10), UnitOk);
+    std::vector<std::string> back;
+    for (std::string rec;
+         (c.binary ? unitreadbinary(10, rec) : unitreadrecord(10, rec)) == UnitOk;)
+      back.push_back(rec);
+    EXPECT_EQ(back, written);
+    unitclose(10);
+    EXPECT_EQ(readbytes("r.dat"), expected);
+  }
+}
+
 TEST_F(FileUnits, DamagedFramingIsAnErrorNotAnEnd) {
   writebytes("d.bin", std::string("\x10\0\0\0abc", 7));
   ASSERT_EQ(unitopen(11, "d.bin", UnitForm::Unformatted, "old"), UnitOk);

@@ -26,6 +26,7 @@
 #include "platform/fileunits.h"
 #include "platform/openfile.h"
 #include "platform/messages.h"
+#include "platform/smi.h"
 #include "platform/units.h"
 #include "toolkit/listing.h"
 #include "refine/equation.h"
@@ -201,6 +202,74 @@ TEST_F(InverTest, SolutionAgreesWithNumpy) {
   }
 }
 
+// The shifts are the product of the inverse left in the matrix and the right-hand side summed for
+// each row in the order of the columns, and the s.u.'s come from its diagonal, to the bit.
+TEST_F(InverTest, ShiftsAreTheRowByRowProductOfTheInverse) {
+  for (const Problem* p : {&Plain, &Collinear}) {
+    accumulate(*p);
+    ASSERT_TRUE(inversolution(ListUnit, false));
+    std::vector<double> y(RefNPar);
+    nasob(&normeq.A[1], &normeq.b[1], y.data(), RefNPar);
+    std::vector<int> places;
+    refinedplaces(places);
+    ASSERT_EQ(places.size(), static_cast<size_t>(RefNPar));
+    for (int k = 1; k <= RefNPar; ++k) {
+      const int g = places[static_cast<size_t>(k) - 1];
+      EXPECT_EQ(inverc.D[g], y[static_cast<size_t>(k) - 1]) << "shift " << k;
+      EXPECT_EQ(inverc.S[g], RefF * std::sqrt(normeq.A[static_cast<size_t>(k) * (k + 1) / 2])) << "s.u. " << k;
+    }
+  }
+}
+
+// A solution with one parameter fewer, after a solution of all and after the step-back reader
+// filled D and S, gives what it gives alone: the dropped parameter's shift and s.u. are zero.
+TEST_F(InverTest, LaterSolutionsKeepNothingOfEarlierOnes) {
+  const int dropped = cm4.AtParFirst(1) + 2;  // y[C1], the second parameter
+  const auto smaller = [&] {
+    keys.Key(dropped) = 0;
+    npcom.NPar = npcom.NParPos = RefNPar - 1;
+    normeqreset(RefNPar - 1);
+    std::vector<float> g(RefNPar);
+    for (int o = 0; o < RefNObs; ++o) {
+      for (int k = 0, c = 0; k < RefNPar; ++k)
+        if (k != 1) g[static_cast<size_t>(++c)] = static_cast<float>(RefPlainG[o * RefNPar + k]);
+      sumarefineobs(g.data(), static_cast<float>(RefPlainW[o]), static_cast<float>(RefPlainDy[o]));
+    }
+    normeqflush();
+    inverc.Factor = RefF;
+    return inversolution(ListUnit, false);
+  };
+  const auto full = [&] {
+    keys.Key(dropped) = 1;
+    npcom.NPar = npcom.NParPos = RefNPar;
+    accumulate(Plain);
+    return inversolution(ListUnit, false);
+  };
+  ASSERT_TRUE(smaller());
+  const std::vector<double> d = inverc.D, s = inverc.S, a = normeq.A;
+  EXPECT_EQ(d[dropped], 0.);
+
+  resetinverc();
+  ASSERT_TRUE(full());
+  EXPECT_NE(inverc.D[dropped], 0.);
+  EXPECT_NE(inverc.S[dropped], 0.);
+  ASSERT_TRUE(smaller());
+  EXPECT_EQ(inverc.D, d);
+  EXPECT_EQ(inverc.S, s);
+  EXPECT_EQ(normeq.A, a);
+
+  ASSERT_TRUE(full());
+  std::string record(8 * static_cast<size_t>(KiLast - 1), '\0');
+  for (size_t k = 0; k < record.size(); k += 4) {
+    const float one = 1.f;
+    std::memcpy(record.data() + k, &one, 4);
+  }
+  ASSERT_TRUE(inverfroml75(1, record));
+  ASSERT_TRUE(smaller());
+  EXPECT_EQ(inverc.D, d);
+  EXPECT_EQ(inverc.S, s);
+}
+
 TEST_F(InverTest, MarquardtFactorEnlargesTheDiagonal) {
   cmdref.IntValue(RefKeyDynam) = 2;
   cmdref.RealValue(RefMarqLam) = RefLambda;
@@ -296,6 +365,9 @@ TEST_F(InverTest, CovarianceFileHoldsEquationsAndRows) {
     for (int j = 1; j <= i; ++j) {
       const double ref = RefPlainCov[(i - 1) * RefNPar + j - 1];
       EXPECT_NEAR(word<float>(rec[i - 1], j - 1), ref, 1e-6 * std::fabs(ref) + 1e-12);
+      // The rows are f^2 times the inverse left in the matrix, rounded to single precision.
+      const double a = normeq.A[static_cast<size_t>(i) * (i - 1) / 2 + j], f = RefF;
+      EXPECT_EQ(word<float>(rec[i - 1], j - 1), static_cast<float>(f * f * a)) << i << " " << j;
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -106,6 +107,29 @@ TEST(Pridej, CellTextsKeepSixFigures) {
     pridej(c.value, 0.f, l2, l3);
     EXPECT_EQ(l2.substr(10, 10), c.text) << c.value;
     EXPECT_EQ(zmeny.Column, 20);
+  }
+}
+
+// A text goes to the line from column pos on, the line made 128 columns long; what falls
+// before column 1 or after column 128 is dropped.
+TEST(Vencput, TextFromItsColumnCutAtTheLineEnds) {
+  struct Case {
+    int pos;
+    const char* text;
+    int from;            // first column written
+    const char* placed;  // what stands there after
+  };
+  const Case cases[] = {
+      {1, "abc", 1, "abc"},   {40, "xyz", 40, "xyz"}, {127, "xyz", 127, "xy"}, {128, "xyz", 128, "x"},
+      {129, "xyz", 0, ""},    {0, "abc", 1, "bc"},    {-2, "abcd", 1, "d"},    {-3, "abc", 0, ""},
+      {60, "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string line = "old";
+    vencput(line, c.pos, c.text);
+    std::string expected = "old" + std::string(VencLength - 3, ' ');
+    if (c.from > 0) expected.replace(static_cast<size_t>(c.from) - 1, std::strlen(c.placed), c.placed);
+    EXPECT_EQ(line, expected) << c.pos << " " << c.text;
   }
 }
 

@@ -2,11 +2,13 @@
 // way back from names to indices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "crystal/ktat.h"
+#include "crystal/shiftkiat.h"
 #include "model_scratch.h"
 #include "platform/baskeys.h"
 #include "refine/changeatcompress.h"
@@ -384,6 +386,49 @@ TEST(Kdoco, NamesLeadBackToTheirIndices) {
     modeltest::addmolecule("Ben", 1, 2, {PosSpec{}, PosSpec{}});
     modeltest::addmolecule("Tol", 0, 1, {PosSpec{}});
     roundtrip();
+  }
+}
+
+// The atom kdocoatom gives a parameter is the one kdoco names, blank names included (the
+// unnamed ADP places of an isotropic atom, places past an atom's list).
+TEST(Kdoco, AtomOfAParameterAsNamed) {
+  const auto check = [] {
+    int end = KiAtFirst;
+    for (int i = 1; i <= 500 + cm4.NAtMol; ++i)
+      if ((i <= cm4.NAtInd || i > 500) && cm4.AtParCount(i) > 0) end = std::max(end, cm4.AtParFirst(i) + cm4.AtParCount(i));
+    int named = 0, blank = 0;
+    for (int k = KiAtFirst; k <= end + 3; ++k) {
+      std::string at, par;
+      float v = 0.f, s = 0.f;
+      kdoco(k, at, par, 0, v, s);
+      const int slot = kdocoatom(k);
+      ASSERT_GE(slot, 0) << k;
+      EXPECT_EQ(slot > 0 ? std::string(usedpart(cm4.Atom(slot))) : std::string(), std::string(usedpart(at))) << k;
+      ++(slot > 0 ? named : blank);
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_GT(blank, 0);
+    EXPECT_EQ(kdocoatom(KiAtFirst - 1), -1);
+    EXPECT_EQ(kdocoatom(KiMolFirst), -1);
+  };
+  {
+    Modulated m;
+    check();
+  }
+  {
+    modeltest::resetall();
+    AtomSpec a{"Ca1", 1, 1};
+    modeltest::addatom(a);
+    a = {"Ca2", 1};
+    modeltest::addatom(a);
+    modeltest::addmolecule("Ben", 1, 2, {PosSpec{}, PosSpec{}});
+    // An isotropic model atom of the molecule after the independent ones.
+    cm4.NAtMol = 1;
+    cm4.Atom(501) = tofield("C1m", 8);
+    cm4.AtParFirst(501) = cm4.AtParFirst(2) + cm4.AtParCount(2);
+    ASSERT_TRUE(shiftkiat(501, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    cm4.AdpType(501) = 1;
+    check();
   }
 }
 

@@ -73,6 +73,25 @@ TEST(RefSetMatrixLimits, Counts) {
   }
 }
 
+// The phase of an atom's parameters follows the atom as it is at each call.
+TEST(RefSetMatrixLimits, AtomPhaseTakenAnewEachCall) {
+  TwoPhases m(false);
+  for (int k = 1; k <= 3; ++k) keys.Key(cm4.AtParFirst(m.o) + k) = 1;
+  refsetmatrixlimits();
+  EXPECT_EQ(npcom.NParPhase(1), 0);
+  EXPECT_EQ(npcom.NParPhase(2), 3);
+  cm4.AtPhase(m.o) = 1;
+  refsetmatrixlimits();
+  EXPECT_EQ(npcom.NParPhase(1), 3);
+  EXPECT_EQ(npcom.NParPhase(2), 0);
+  // Renamed as the first atom, it counts in that atom's phase: the first of a name is taken.
+  cm4.AtPhase(m.ca) = 2;
+  cm4.Atom(m.o) = cm4.Atom(m.ca);
+  refsetmatrixlimits();
+  EXPECT_EQ(npcom.NParPhase(1), 0);
+  EXPECT_EQ(npcom.NParPhase(2), 3);
+}
+
 TEST(RefSetMatrixLimits, LeBailOnlyKeepsOverallAndPowder) {
   TwoPhases m(true);
   cmdref.IntValue(RefDoLeBail) = 1;
