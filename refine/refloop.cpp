@@ -821,11 +821,14 @@ bool advance(Pass& ps, Threads& th, int listunit, int& result) {
     th.nextrefl = 0;
     th.nexttask = 0;
     const size_t n = th.ncomputed;
-    // The large tasks of the matrix first, so that the threads end together on reflections.
+    // The large tasks of the matrix first, so that the threads end together on reflections,
+    // which they take a few at a time.
     th.job = [&ps, &th, n, listunit](int t) {
       for (int k; (k = th.nexttask.fetch_add(1)) < th.ntasks;) normeqtask(k);
       SfThread& c = th.copies[static_cast<size_t>(t)];
-      for (size_t k; (k = th.nextrefl.fetch_add(1)) < n;) computepending(ps, th, th.computed[k], c, listunit);
+      constexpr size_t Run = 4;
+      for (size_t k; (k = th.nextrefl.fetch_add(Run)) < n;)
+        for (size_t j = k; j < std::min(k + Run, n); ++j) computepending(ps, th, th.computed[j], c, listunit);
     };
     th.running = true;
     threadpoolstart(normeq.NThreads, th.job);
