@@ -9,8 +9,8 @@ namespace vorn {
 template <class T, int N>
 struct Arr1 {
   T v[N]{};
-  T& operator()(int i) { assert(i >= 1 && i <= N); return v[i - 1]; }
-  const T& operator()(int i) const { assert(i >= 1 && i <= N); return v[i - 1]; }
+  constexpr T& operator()(int i) { assert(i >= 1 && i <= N); return v[i - 1]; }
+  constexpr const T& operator()(int i) const { assert(i >= 1 && i <= N); return v[i - 1]; }
   T* data() { return v; }
   const T* data() const { return v; }
   static constexpr int size() { return N; }
