@@ -69,14 +69,12 @@ void resetcontour() {
   concurv = Concurv{};
   conquest = Conquest{};
   drawatc = Drawatc{};
-  drawatc.DrawAtomText.fill(std::string(80, ' '));
   drawatc.DrawAtomBond.fill(2.f);
   defaultconrecords();
   scr = Scr{};
   movie = Movie{};
   covar = Covar{};
   pdf = Pdf{};
-  pdf.ItemLabel.fill(std::string(80, ' '));
   mape = Mape{};
   labelc = Labelc{};
   conwork = Conwork{};

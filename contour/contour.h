@@ -7,6 +7,7 @@
 
 #include "files/keywordtables.h"
 #include "platform/array1.h"
+#include "platform/texttable.h"
 
 namespace vorn {
 
@@ -117,7 +118,7 @@ struct Concurv {
 
 struct Drawatc {
   int NDrawAtom = 0;
-  Arr1<std::string, ConMaxDrawAtoms> DrawAtomText;  // 80 characters
+  TextTable<80, ConMaxDrawAtoms> DrawAtomText;  // 80 characters
   Arr1<int, ConMaxDrawAtoms> DrawAtomColour;
   Arr1<float, ConMaxDrawAtoms> DrawAtomBond;
   Arr1<int, ConMaxDrawAtoms> DrawAtomOff;
@@ -174,7 +175,7 @@ struct Pdf {
   Arr2<float, 3, ConMaxPdfItems> ItemSecX;
   Arr2<int, 5, ConMaxPdfItems> ItemTerms;
   std::vector<int> AtomUsed;  // per model atom
-  Arr1<std::string, ConMaxPdfItems> ItemLabel;  // 80 characters
+  TextTable<80, ConMaxPdfItems> ItemLabel;  // 80 characters
   float TMin = 0.f, TMax = 0.f;
   int NT = 1;
   int OldNormalisation = 0;

@@ -23,13 +23,13 @@ void copyvalues(A& arr, int i, int j, int n) {
   std::copy(from, from + n, to);
 }
 
-void copywaves1(Arr2<float, MaxWave, MaxAtom>& arr, int i, int j, int n) {
+void copywaves1(Arr2Block<float, MaxWave, MaxAtom>& arr, int i, int j, int n) {
   for (int k = 1; k <= n; ++k) arr(k, j) = arr(k, i);
 }
 
 // A tensor of ncomp components with its s.u. and its nwave waves (and their s.u.).
-template <class T, class W>
-void copytensor(T& t, T& st, W& sn, W& cs, W& ssn, W& scs, int ncomp, int nwave, int i, int j) {
+template <class T, class ST, class W, class SW>
+void copytensor(T& t, ST& st, W& sn, W& cs, SW& ssn, SW& scs, int ncomp, int nwave, int i, int j) {
   for (int k = 1; k <= ncomp; ++k) {
     t(k, j) = t(k, i);
     st(k, j) = st(k, i);

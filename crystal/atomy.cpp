@@ -29,12 +29,8 @@ constexpr float hydrogenGrid[FFStepPoints] = {
 
 const char* const anodes[7] = {"Ti", "Cr", "Fe", "Co", "Cu", "Mo", "Ag"};
 
-}  // namespace
-
-// Rebuilt in place: the block is too large for a temporary on the stack.
-void resetatomy() {
-  std::destroy_at(&atomy);
-  std::construct_at(&atomy);
+// The members the constructor leaves empty: texts and the sin(th)/lambda grids.
+void setinitial() {
   for (int i = 1; i <= 7; ++i) atomy.TubeAnode(i) = anodes[i - 1];
   for (int i = 1; i <= FFStepPoints; ++i) {
     atomy.SinThLTab(i) = stepGrid[i - 1];
@@ -45,6 +41,16 @@ void resetatomy() {
   atomy.AtColor.fill(std::string(15, ' '));
 }
 
-static const bool atomyReady = (resetatomy(), true);
+}  // namespace
+
+// Rebuilt in place: the block is too large for a temporary on the stack.
+void resetatomy() {
+  std::destroy_at(&atomy);
+  std::construct_at(&atomy);
+  setinitial();
+}
+
+// At start-up the block is as constructed, its large tables in zero static storage.
+static const bool atomyReady = (setinitial(), true);
 
 }  // namespace vorn

@@ -41,7 +41,7 @@ struct Atomy {
   Arr2<std::string, MaxAtType, MaxPhase> AtColor;     // 15 characters
   Arr2<float, MaxAtType, MaxPhase> FFra, FFia;        // f', f''
   // Refined f', f'' of the current phase's types for each radiation ("refofanom").
-  Arr2<float, MaxAtType, MaxRad> FPrime, FDoublePrime;
+  Arr2Block<float, MaxAtType, MaxRad> FPrime, FDoublePrime;
   Arr2<float, MaxAtType, MaxPhase> FFn, FFni;         // neutron scattering length, real and imaginary
   Arr3<float, 8, MaxAtType, MaxPhase> ZSlater;
   Arr3<int, 8, MaxAtType, MaxPhase> NSlater;
@@ -53,10 +53,10 @@ struct Atomy {
   // Radial densities of the free atom per type and phase, core and valence: 4 pi rho at
   // r = (i - 1)/30 A, i = 1..240, normalised to one electron, with their first and second
   // radial derivatives (index 2: 1 first, 2 second).
-  Arr3<float, RhoTabPoints, MaxAtType, MaxPhase> RhoCoreTab, RhoValTab;
-  Arr4<float, RhoTabPoints, 2, MaxAtType, MaxPhase> RhoCoreDerTab, RhoValDerTab;
-  Arr3<float, FFPoints, MaxAtType, MaxPhase> FFBasic, FFTable, FFCoreWF, FFValWF, FFCore, FFVal;
-  Arr4<float, 4, FFPoints, MaxAtType, MaxPhase> FFCoef;
+  Arr3Block<float, RhoTabPoints, MaxAtType, MaxPhase> RhoCoreTab, RhoValTab;
+  Arr4Block<float, RhoTabPoints, 2, MaxAtType, MaxPhase> RhoCoreDerTab, RhoValDerTab;
+  Arr3Block<float, FFPoints, MaxAtType, MaxPhase> FFBasic, FFTable, FFCoreWF, FFValWF, FFCore, FFVal;
+  Arr4Block<float, 4, FFPoints, MaxAtType, MaxPhase> FFCoef;
   // The sin(th)/lambda grids of tables given in steps (A^-1); the second one for hydrogen.
   Arr1<float, FFStepPoints> SinThLTab, SinThLTabH;
   // Per type of the current phase at the reflection being computed: f0 and, for neutrons,

@@ -13,8 +13,8 @@ Cm4 cm4;
 Csm4 csm4;
 
 // Rebuilt in place: the block is too large for a temporary on the stack. Every member but the
-// wave tables has its initialiser, so default-initialisation sets each once; the wave tables
-// are cleared here.
+// large tables (the Block forms) has its initialiser, so default-initialisation sets each
+// once; the tables are cleared here.
 void resetcm4() {
   std::destroy_at(&cm4);
   ::new (static_cast<void*>(&cm4)) Cm4;
@@ -23,12 +23,16 @@ void resetcm4() {
   // cost the pages it used and the others nothing.
   static const bool release = anonymousmemory(&cm4, sizeof cm4);
   const auto clear = [](auto&... tables) { (zerobytes(tables.v, sizeof tables.v, release), ...); };
+  clear(c.ModFun, c.NWave, c.NWaveOrtho, c.OccSin, c.OccCos, c.AtX, c.AtX4, c.Beta, c.C3, c.D4, c.E5, c.F6,
+        c.AtLocMat, c.AtLocMatInv);
   clear(c.PosSin, c.PosCos, c.AdpSin, c.AdpCos, c.C3Sin, c.C3Cos, c.D4Sin, c.D4Cos, c.E5Sin, c.E5Cos, c.F6Sin,
         c.F6Cos);
   c.Atom.fill(std::string(8, ' '));
 }
 
-static const bool cm4Ready = (resetcm4(), true);
+// At start-up the block is as constructed and its tables are zero static storage: only the
+// names are set.
+static const bool cm4Ready = (cm4.Atom.fill(std::string(8, ' ')), true);
 
 float* Cm4::WaveSin(int kind, int k, int i) {
   switch (kind) {

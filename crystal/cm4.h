@@ -16,22 +16,22 @@ struct Cm4 {
   Arr1<int, MaxAtom> AdpExtra;
   Arr1<int, MaxAtom> MultOrder;
   // Per atom and kind (1 occupation, 2 position, 3 ADP, 4..7 anharmonic ranks 3..6).
-  Arr2<int, MaxAtom, MaxModKind> ModFun, NWave, NWaveOrtho;
+  Arr2Block<int, MaxAtom, MaxModKind> ModFun, NWave, NWaveOrtho;
   Arr1<int, MaxAtom> OrthoSel;
   Arr1<int, MaxAtom> AtMolFlag;  // 0 independent, 20 (m - 1) + p for position p of molecule m
   Arr1<int, MaxAtom> AtPart, AtPhase;
   Arr1<int, MaxAtom> AtParFirst, AtParCount;
   Arr1<float, MaxAtom> A0;
-  Arr2<float, MaxWave, MaxAtom> OccSin, OccCos;  // a crenel's centre and width in the last slots
-  Arr2<float, 3, MaxAtom> AtX, AtX4;
+  Arr2Block<float, MaxWave, MaxAtom> OccSin, OccCos;  // a crenel's centre and width in the last slots
+  Arr2Block<float, 3, MaxAtom> AtX, AtX4;
   Arr2<float, 3, MaxAtAll> XDist;
   Arr3Block<float, 3, MaxWave, MaxAtom> PosSin, PosCos;
-  Arr2<float, 6, MaxAtom> Beta;  // 11 22 33 12 13 23; element 1 Uiso or Biso of an isotropic atom
+  Arr2Block<float, 6, MaxAtom> Beta;  // 11 22 33 12 13 23; element 1 Uiso or Biso of an isotropic atom
   Arr3Block<float, 6, MaxWave, MaxAtom> AdpSin, AdpCos;
-  Arr2<float, 10, MaxAtom> C3;
-  Arr2<float, 15, MaxAtom> D4;
-  Arr2<float, 21, MaxAtom> E5;
-  Arr2<float, 28, MaxAtom> F6;
+  Arr2Block<float, 10, MaxAtom> C3;
+  Arr2Block<float, 15, MaxAtom> D4;
+  Arr2Block<float, 21, MaxAtom> E5;
+  Arr2Block<float, 28, MaxAtom> F6;
   Arr3Block<float, 10, MaxWave, MaxAtom> C3Sin, C3Cos;
   Arr3Block<float, 15, MaxWave, MaxAtom> D4Sin, D4Cos;
   Arr3Block<float, 21, MaxWave, MaxAtom> E5Sin, E5Cos;
@@ -70,7 +70,7 @@ struct Cm4 {
   Arr1<float, MaxAtom> AtRfree;
   Arr2<std::string, 2, MaxAtom> AtLocAtoms;  // 27 characters each
   Arr1<std::string, MaxAtom> AtLocAxes, AtLocSign, AtLocPG;  // 2, 1 and 8 characters
-  Arr3<float, 3, 3, MaxAtom> AtLocMat, AtLocMatInv;  // crystal axes <-> the local system
+  Arr3Block<float, 3, 3, MaxAtom> AtLocMat, AtLocMatInv;  // crystal axes <-> the local system
   int NextParam = KeyAtomFirst;
   int MaxAdpOrder = 0;
   int MultipoleMax = 0;
@@ -80,23 +80,24 @@ struct Cm4 {
 extern Cm4 cm4;
 void resetcm4();
 
-// Standard uncertainties, parallel to the arrays of cm4.
+// Standard uncertainties, parallel to the arrays of cm4. Numbers only, each with its
+// initialiser: the block is initialised as a constant (zero static storage), not at start-up.
 struct Csm4 {
   Arr1<float, MaxAtom> sAi;
   Arr1<float, MaxAtom> sA0;
   Arr2<float, MaxWave, MaxAtom> sOccSin, sOccCos;
   Arr2<float, 3, MaxAtom> sAtX;
-  Arr3Block<float, 3, MaxWave, MaxAtom> sPosSin, sPosCos;
+  Arr3<float, 3, MaxWave, MaxAtom> sPosSin, sPosCos;
   Arr2<float, 6, MaxAtom> sBeta;
-  Arr3Block<float, 6, MaxWave, MaxAtom> sAdpSin, sAdpCos;
+  Arr3<float, 6, MaxWave, MaxAtom> sAdpSin, sAdpCos;
   Arr2<float, 10, MaxAtom> sC3;
   Arr2<float, 15, MaxAtom> sD4;
   Arr2<float, 21, MaxAtom> sE5;
   Arr2<float, 28, MaxAtom> sF6;
-  Arr3Block<float, 10, MaxWave, MaxAtom> sC3Sin, sC3Cos;
-  Arr3Block<float, 15, MaxWave, MaxAtom> sD4Sin, sD4Cos;
-  Arr3Block<float, 21, MaxWave, MaxAtom> sE5Sin, sE5Cos;
-  Arr3Block<float, 28, MaxWave, MaxAtom> sF6Sin, sF6Cos;
+  Arr3<float, 10, MaxWave, MaxAtom> sC3Sin, sC3Cos;
+  Arr3<float, 15, MaxWave, MaxAtom> sD4Sin, sD4Cos;
+  Arr3<float, 21, MaxWave, MaxAtom> sE5Sin, sE5Cos;
+  Arr3<float, 28, MaxWave, MaxAtom> sF6Sin, sF6Cos;
   Arr1<float, MaxAtom> sPhason;
   Arr1<float, MaxAtom> sAtRfree;
 

@@ -9,10 +9,10 @@ Molecp molecp;
 Molecc molecc;
 Molecs molecs;
 
-// Rebuilt in place: the block is too large for a temporary on the stack.
-void resetmolecp() {
-  std::destroy_at(&molecp);
-  std::construct_at(&molecp);
+namespace {
+
+// The texts, which the constructor leaves empty.
+void setblanks() {
   molecp.MolName.fill(std::string(8, ' '));
   molecp.MolRefAtom.fill(std::string(8, ' '));
   molecp.PosRefAtom.fill(std::string(8, ' '));
@@ -23,7 +23,17 @@ void resetmolecp() {
   molecp.PointGroup.fill("1       ");
 }
 
-static const bool molecpReady = (resetmolecp(), true);
+}  // namespace
+
+// Rebuilt in place: the block is too large for a temporary on the stack.
+void resetmolecp() {
+  std::destroy_at(&molecp);
+  std::construct_at(&molecp);
+  setblanks();
+}
+
+// At start-up the block is as constructed, its wave tables in zero static storage.
+static const bool molecpReady = (setblanks(), true);
 
 // Rebuilt in place: the block is too large for a temporary on the stack.
 void resetmolecc() {

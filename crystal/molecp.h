@@ -30,10 +30,10 @@ struct Molecp {
   Arr2<float, 9, MaxMolPos> PosS;
   Arr1<int, MaxMolPos> PosNOcc, PosNPos, PosNTls, PosOccFun, PosPosFun, PosAdpFun, PosOrthoSel;
   Arr1<float, MaxMolPos> PosA0, PosPhason;
-  Arr2<float, MaxWave, MaxMolPos> PosOccSin, PosOccCos;
-  Arr3<float, 3, MaxWave, MaxMolPos> PosTransSin, PosTransCos, PosRotSin, PosRotCos;
-  Arr3<float, 6, MaxWave, MaxMolPos> PosTwSin, PosTwCos, PosLwSin, PosLwCos;
-  Arr3<float, 9, MaxWave, MaxMolPos> PosSwSin, PosSwCos;
+  Arr2Block<float, MaxWave, MaxMolPos> PosOccSin, PosOccCos;
+  Arr3Block<float, 3, MaxWave, MaxMolPos> PosTransSin, PosTransCos, PosRotSin, PosRotCos;
+  Arr3Block<float, 6, MaxWave, MaxMolPos> PosTwSin, PosTwCos, PosLwSin, PosLwCos;
+  Arr3Block<float, 9, MaxWave, MaxMolPos> PosSwSin, PosSwCos;
   Arr1<int, MaxMolPos> PosParFirst, PosParCount;
   int KeyPosLast = 0;
   // Local systems: two point texts of 27 characters and two axis letters.

@@ -7,14 +7,24 @@ namespace vorn {
 
 Ortho ortho;
 
-// Rebuilt in place: the block is too large for a temporary on the stack.
-void resetortho() {
-  std::destroy_at(&ortho);
-  std::construct_at(&ortho);
+namespace {
+
+// The members whose fresh value is not that of the constructor.
+void setinitial() {
   ortho.OrthoLimit.fill(65.f);
   ortho.OrthoName.fill(std::string(12, ' '));
 }
 
-static const bool orthoReady = (resetortho(), true);
+}  // namespace
+
+// Rebuilt in place: the block is too large for a temporary on the stack.
+void resetortho() {
+  std::destroy_at(&ortho);
+  std::construct_at(&ortho);
+  setinitial();
+}
+
+// At start-up the block is as constructed, its matrices in zero static storage.
+static const bool orthoReady = (setinitial(), true);
 
 }  // namespace vorn

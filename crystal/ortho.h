@@ -15,7 +15,7 @@ struct Ortho {
   Arr1<float, MaxOrtho> OrthoLimit;  // number of functions the definition uses
   Arr1<float, MaxOrtho> OrthoEps;    // from the selection line; -1 none given, 2 default
   Arr1<int, MaxOrtho> OrthoN;
-  Arr3<float, OrthoOrder, OrthoOrder, MaxOrtho> OrthoMat, OrthoMatInv;
+  Arr3Block<float, OrthoOrder, OrthoOrder, MaxOrtho> OrthoMat, OrthoMatInv;
   Arr1<int, MaxOrtho> OrthoAt;
   Arr1<std::string, MaxOrtho> OrthoName;  // 12 characters
 };

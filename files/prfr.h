@@ -30,7 +30,7 @@ struct Prfr {
   int NPrfBkg = 0;
   int NPrfRows = 0;  // count rows in the .m95 record: 0, 1 measured, 2 measured and edited
   Arr1<int, MaxPrfEd> PrfEdRec;
-  Arr2<int, MaxPrf, MaxPrfEd> PrfEdCounts;
+  Arr2Block<int, MaxPrf, MaxPrfEd> PrfEdCounts;
   int NPrfEd = 0;
   bool PrfSuspectOnly = true;
   bool PrfCheckSplit = true;

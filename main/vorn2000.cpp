@@ -18,14 +18,10 @@
 #include "refine/setcommandsrefine.h"
 #include "rivavo/rivavo.h"
 
-namespace {
-
-// Before the blocks' own initialisers, which touch most of them.
-__attribute__((constructor(101))) void blockpages() { vorn::hugepagesforblocks(); }
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  // After the blocks' initialisers, which touch a few scattered pages of them: those stay small
+  // pages, and the tables a run fills later come on large ones.
+  vorn::hugepagesforblocks();
   vorn::installem50services();
   vorn::installem40services();
   vorn::installparameternames();

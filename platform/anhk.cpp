@@ -7,7 +7,7 @@ namespace {
 constexpr bool rankcovered(int n) { return n >= 3 && n <= 6; }
 
 // Digits of a combination (most significant first) from its code.
-void digits(int code, int n, int* ind) {
+constexpr void digits(int code, int n, int* ind) {
   int divisor = 1;
   for (int m = 1; m < n; ++m) divisor *= 4;
   for (int m = 0; m < n; ++m) {
@@ -17,14 +17,14 @@ void digits(int code, int n, int* ind) {
   }
 }
 
-bool nondecreasing(const int* ind, int n) {
+constexpr bool nondecreasing(const int* ind, int n) {
   for (int m = 1; m < n; ++m)
     if (ind[m] < ind[m - 1]) return false;
   return true;
 }
 
 // Counts of the indices 1, 2 and 3 identify the component (the group of permutations).
-int countkey(const int* ind, int n) {
+constexpr int countkey(const int* ind, int n) {
   int c[3] = {0, 0, 0};
   for (int m = 0; m < n; ++m) ++c[ind[m] - 1];
   return c[0] * 49 + c[1] * 7 + c[2];
@@ -32,19 +32,21 @@ int countkey(const int* ind, int n) {
 
 }  // namespace
 
-Anhk::Anhk() {
+constexpr Anhk::Anhk() {
   int comp = 0, comb = 0;
   for (int n = 3; n <= 6; ++n) {
     const int slot = n - 2;
     CompOffset(slot) = comp;
     CombOffset(slot) = comb;
-    // Codes of all 3^n combinations in ascending order: digits 1..3, last one fastest.
-    int all[729], nall = 0;
+    // Codes of all 3^n combinations in ascending order: digits 1..3, last one fastest; and
+    // the component key of each.
+    int all[729], keys[729], nall = 0;
     int ind[6];
     for (int m = 0; m < n; ++m) ind[m] = 1;
     for (;;) {
       int code = 0;
       for (int m = 0; m < n; ++m) code = code * 4 + ind[m];
+      keys[nall] = countkey(ind, n);
       all[nall++] = code;
       int m = n - 1;
       while (m >= 0 && ind[m] == 3) ind[m--] = 1;
@@ -61,9 +63,7 @@ Anhk::Anhk() {
       CombFirst(comp + ncomp) = position + 1;
       int count = 0;
       for (int b = 0; b < nall; ++b) {
-        int other[6];
-        digits(all[b], n, other);
-        if (countkey(other, n) != key) continue;
+        if (keys[b] != key) continue;
         CombCode(comb + position + 1) = all[b];
         ++position;
         ++count;
@@ -76,7 +76,8 @@ Anhk::Anhk() {
   }
 }
 
-Anhk anhk;
+// Worked out by the compiler: the tables are part of the program, not made at start-up.
+constinit Anhk anhk;
 
 void resetanhk() { anhk = Anhk{}; }
 

@@ -27,7 +27,7 @@ struct Anhk {
   Arr1<int, 7> RankComp{{1, 3, 6, 10, 15, 21, 28}};
   Arr1<int, 7> RankCumul{{1, 4, 10, 20, 35, 56, 84}};
 
-  Anhk();
+  constexpr Anhk();  // defined with the block, the only place that builds one
 };
 extern Anhk anhk;
 void resetanhk();

@@ -9,17 +9,22 @@ namespace vorn {
 template <class T, int N>
 struct Arr1 {
   T v[N]{};
-  T& operator()(int i) { assert(i >= 1 && i <= N); return v[i - 1]; }
-  const T& operator()(int i) const { assert(i >= 1 && i <= N); return v[i - 1]; }
+  constexpr T& operator()(int i) { assert(i >= 1 && i <= N); return v[i - 1]; }
+  constexpr const T& operator()(int i) const { assert(i >= 1 && i <= N); return v[i - 1]; }
   T* data() { return v; }
   const T* data() const { return v; }
   static constexpr int size() { return N; }
   void fill(const T& x) { for (auto& e : v) e = x; }
 };
 
+// The Block forms (Arr2Block to Arr5Block) have no initialiser of their own: they are for the
+// large tables of the shared blocks, whose static storage is zero before any constructor runs
+// and whose resets clear them, so that building a block does not write megabytes of zeros.
+// Never default-initialised on the stack or the heap (T{} and std::construct_at clear them).
+// The plain forms are the same arrays with every element value-initialised.
 template <class T, int M, int N>
-struct Arr2 {
-  T v[M * N]{};
+struct Arr2Block {
+  T v[M * N];
   T& operator()(int i, int j) { assert(i >= 1 && i <= M && j >= 1 && j <= N); return v[(j - 1) * M + i - 1]; }
   const T& operator()(int i, int j) const { assert(i >= 1 && i <= M && j >= 1 && j <= N); return v[(j - 1) * M + i - 1]; }
   // First element of column j, for routines that take a column as a vector.
@@ -32,10 +37,12 @@ struct Arr2 {
   void fill(const T& x) { for (auto& e : v) e = x; }
 };
 
+template <class T, int M, int N>
+struct Arr2 : Arr2Block<T, M, N> {
+  constexpr Arr2() : Arr2Block<T, M, N>{} {}
+};
+
 // Arrays of three to five indices, by columns like Arr2: the first index runs fastest.
-// Arr3Block has no initialiser of its own: it is for the large tables of the shared blocks,
-// whose static storage is zero before any constructor runs and whose resets clear them, so
-// that building a block does not write megabytes of zeros. Never on the stack or the heap.
 template <class T, int M, int N, int K>
 struct Arr3Block {
   T v[M * N * K];
@@ -58,8 +65,8 @@ struct Arr3 : Arr3Block<T, M, N, K> {
 };
 
 template <class T, int M, int N, int K, int L>
-struct Arr4 {
-  T v[M * N * K * L]{};
+struct Arr4Block {
+  T v[M * N * K * L];
   T& operator()(int i, int j, int k, int l) {
     assert(i >= 1 && i <= M && j >= 1 && j <= N && k >= 1 && k <= K && l >= 1 && l <= L);
     return v[(((l - 1) * K + k - 1) * N + j - 1) * M + i - 1];
@@ -73,9 +80,14 @@ struct Arr4 {
   void fill(const T& x) { for (auto& e : v) e = x; }
 };
 
+template <class T, int M, int N, int K, int L>
+struct Arr4 : Arr4Block<T, M, N, K, L> {
+  constexpr Arr4() : Arr4Block<T, M, N, K, L>{} {}
+};
+
 template <class T, int M, int N, int K, int L, int P>
-struct Arr5 {
-  T v[M * N * K * L * P]{};
+struct Arr5Block {
+  T v[M * N * K * L * P];
   T& operator()(int i, int j, int k, int l, int p) {
     assert(i >= 1 && i <= M && j >= 1 && j <= N && k >= 1 && k <= K && l >= 1 && l <= L && p >= 1 && p <= P);
     return v[((((p - 1) * L + l - 1) * K + k - 1) * N + j - 1) * M + i - 1];
@@ -87,6 +99,11 @@ struct Arr5 {
   T* data() { return v; }
   const T* data() const { return v; }
   void fill(const T& x) { for (auto& e : v) e = x; }
+};
+
+template <class T, int M, int N, int K, int L, int P>
+struct Arr5 : Arr5Block<T, M, N, K, L, P> {
+  constexpr Arr5() : Arr5Block<T, M, N, K, L, P>{} {}
 };
 
 }  // namespace vorn

@@ -47,7 +47,7 @@ class BlockImage {
       using E = std::remove_cv_t<std::remove_reference_t<decltype(*member.data())>>;
       // Most texts of a large table are untouched between resets: those are left alone.
       if constexpr (std::is_same_v<E, std::string>) {
-        auto kept = std::make_shared<KeptTexts>(member.data(), sizeof(M) / sizeof(E));
+        auto kept = std::make_shared<KeptTexts>(member.data(), items<M, E>());
         restore = [&member, saved, kept] { kept->restore(member.data(), saved->data()); };
       }
     }
@@ -83,6 +83,17 @@ class BlockImage {
     std::vector<char> bytes_;
     std::vector<bool> inside_;
   };
+  // The elements of a fixed array: its size() where it tells one (a table of texts made on
+  // use holds more than its elements), else all its bytes.
+  template <class M, class E>
+  static constexpr std::size_t items() {
+    if constexpr (requires { M::size(); }) {
+      return static_cast<std::size_t>(M::size());
+    } else {
+      static_assert(sizeof(M) % sizeof(E) == 0);
+      return sizeof(M) / sizeof(E);
+    }
+  }
   // The fixed arrays compare element by element.
   template <class M>
   static bool same(const M& a, const M& b) {
@@ -90,8 +101,7 @@ class BlockImage {
       return a == b;
     } else {
       using E = std::remove_cv_t<std::remove_reference_t<decltype(*a.data())>>;
-      static_assert(sizeof(M) % sizeof(E) == 0);
-      return std::equal(a.data(), a.data() + sizeof(M) / sizeof(E), b.data());
+      return std::equal(a.data(), a.data() + items<M, E>(), b.data());
     }
   }
   struct Hole {

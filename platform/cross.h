@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/array1.h"
+#include "platform/texttable.h"
 
 namespace vorn {
 
@@ -15,18 +16,16 @@ struct Cross {
   Arr1<int, MaxCrw> CrwCheck;
   Arr1<int, MaxCrw> CrwGroup;  // 0 check box, else the radio group
   Arr1<int, MaxCrw> CrwType;   // 1 label beside it, 2 symbol box
-  Arr1<std::string, MaxCrw> CrwText;  // 75 characters
+  TextTable<75, MaxCrw> CrwText;  // 75 characters
   int CrwFr = 1, CrwMax = 0, CrwLastMade = 0;
   Arr1<std::string, MaxCrw> CrwHotKey;  // 1 character, blank for none
-  Arr2<std::string, 15, MaxCrw> CrwHelp;
+  TextTable<60, 15, MaxCrw> CrwHelp;
   Arr1<float, MaxCrw> CrwLabelX, CrwLabelY;  // relative to the dialog
   Arr1<std::string, MaxCrw> CrwLabelJust;    // "L", "C" or "R"
   Cross() {
     CrwLabelJust.fill("L");
     CrwType.fill(1);
-    CrwText.fill(std::string(75, ' '));
     CrwHotKey.fill(" ");
-    CrwHelp.fill(std::string(60, ' '));
   }
 };
 extern Cross cross;

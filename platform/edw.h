@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/array1.h"
+#include "platform/texttable.h"
 
 namespace vorn {
 
@@ -16,11 +17,11 @@ struct Edw {
   Arr1<int, MaxEdw> EdwLen;
   Arr1<int, MaxEdw> EdwUp, EdwDown;  // its up-down arrows, 0 none
   Arr1<int, MaxEdw> EdwCaret;
-  Arr1<std::string, MaxEdw> EdwText;  // 256 characters
+  TextTable<256, MaxEdw> EdwText;  // 256 characters
   // The current dialog's run and the dialog-local number of the window made last.
   int EdwFr = 1, EdwMax = 0, EdwLastMade = 0;
   Arr1<std::string, MaxEdw> EdwHotKey;  // 1 character, blank for none
-  Arr2<std::string, 15, MaxEdw> EdwHelp;  // 15 lines of 60 characters, "@" ends
+  TextTable<60, 15, MaxEdw> EdwHelp;  // 15 lines of 60 characters, "@" ends
   // The values of input fields: an integer kind keeps n, a real kind r, each word also holding
   // the other form converted. Number fields: 1 value, 2 minimum, 3 maximum, 4 step, 5 steps.
   struct Word {
@@ -30,16 +31,13 @@ struct Edw {
   Arr2<Word, 10, MaxEdw> EdwValue;
   Arr1<int, MaxEdw> EdwCheck;  // leaving the window (or stepping it) is a check point
   Arr1<int, MaxEdw> EdwMode;   // 0 text, 1..9 reals, 11..19 reals as fractions, -1..-9 integers
-  Arr1<std::string, MaxEdw> EdwLabel;      // 75 characters, "%" before the hot key
+  TextTable<75, MaxEdw> EdwLabel;          // 75 characters, "%" before the hot key
   Arr1<std::string, MaxEdw> EdwLabelJust;  // "L", "C" or "R"
   Arr1<float, MaxEdw> EdwLabelX, EdwLabelY;  // relative to the dialog, rounded
   Edw() {
-    EdwLabel.fill(std::string(75, ' '));
     EdwLabelJust.fill("L");
     EdwFirst.fill(1);
-    EdwText.fill(std::string(256, ' '));
     EdwHotKey.fill(" ");
-    EdwHelp.fill(std::string(60, ' '));
   }
 };
 extern Edw edw;

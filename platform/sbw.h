@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/array1.h"
+#include "platform/texttable.h"
 
 namespace vorn {
 
@@ -31,17 +32,12 @@ struct Sbw {
   int SbwFr = 1, SbwMax = 0, SbwLastMade = 0;
   int SbwActive = 0;  // window that takes keys, 0 none
   Arr2<int, MaxSbwRows, MaxSbw> SbwRowColour;
-  Arr2<std::string, MaxSbwRows, MaxSbw> SbwRowText;  // 256 characters, as read
-  Arr2<std::string, MaxSbwRows, MaxSbw> SbwRowShow;  // 256 characters, as shown
-  Arr1<std::string, MaxSbw> SbwFile;  // 256 characters
+  TextTable<256, MaxSbwRows, MaxSbw> SbwRowText;  // 256 characters, as read
+  TextTable<256, MaxSbwRows, MaxSbw> SbwRowShow;  // 256 characters, as shown
+  TextTable<256, MaxSbw> SbwFile;  // 256 characters
   // Byte offset of each line of the contents file (and of its end), taken when it is counted,
   // so that a page is reached without reading the lines before it.
   Arr1<std::vector<long long>, MaxSbw> SbwLineStart;
-  Sbw() {
-    SbwFile.fill(std::string(256, ' '));
-    SbwRowText.fill(std::string(256, ' '));
-    SbwRowShow.fill(std::string(256, ' '));
-  }
 };
 extern Sbw sbw;
 void resetsbw();

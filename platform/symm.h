@@ -5,6 +5,7 @@
 
 #include "platform/array1.h"
 #include "platform/metrics.h"
+#include "platform/texttable.h"
 
 namespace vorn {
 
@@ -33,11 +34,11 @@ struct Symm {
 
   // Operator (R, t): R is NDim x NDim by columns with leading dimension NDim in the first
   // NDim^2 slots; SymmRot3 its upper-left 3 x 3 block; NDim components of t used.
-  Arr4<float, 36, MaxSymm, MaxComp, MaxPhase> SymmRot;
-  Arr5<float, 3, 3, MaxSymm, MaxComp, MaxPhase> SymmRot3;
-  Arr4<float, 6, MaxSymm, MaxComp, MaxPhase> SymmTrans;
-  Arr4<std::string, 6, MaxSymm, MaxComp, MaxPhase> SymmText;  // 15 characters per row
-  Arr4<float, 6, MaxLattVec, MaxComp, MaxPhase> CentrVec;     // vector 1 is zero
+  Arr4Block<float, 36, MaxSymm, MaxComp, MaxPhase> SymmRot;
+  Arr5Block<float, 3, 3, MaxSymm, MaxComp, MaxPhase> SymmRot3;
+  Arr4Block<float, 6, MaxSymm, MaxComp, MaxPhase> SymmTrans;
+  TextTable<SymmTextLen, 6, MaxSymm, MaxComp, MaxPhase> SymmText;  // 15 characters per row
+  Arr4Block<float, 6, MaxLattVec, MaxComp, MaxPhase> CentrVec;  // vector 1 is zero
   Arr1<bool, MaxSymm> SymmSelected;
   // Origin shift of the operators as read ("sgshift"), per phase; ZeroShift when it is zero.
   Arr2<float, 6, MaxPhase> OriginShift;
@@ -45,8 +46,8 @@ struct Symm {
 
   // Reflection conditions of the current group.
   int NExtCond = 0;
-  Arr2<float, 36, MaxExtCond> ExtCondSubspace;
-  Arr2<float, 7, MaxExtCond> ExtCondPhase;
+  Arr2Block<float, 36, MaxExtCond> ExtCondSubspace;
+  Arr2Block<float, 7, MaxExtCond> ExtCondPhase;
   Arr1<int, MaxExtCond> ExtCondOrder;
   Arr1<int, MaxExtCond> ExtCondImplied;
 };

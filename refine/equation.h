@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/array1.h"
+#include "platform/texttable.h"
 
 namespace vorn {
 
@@ -21,13 +22,13 @@ struct Equation {
   int NEq = 0;
   int NEqUser = 0;
   Arr1<int, MxEq> EqDep, EqDepOrtho;
-  Arr2<int, MxEqTerms, MxEq> EqInd;
-  Arr2<float, MxEqTerms, MxEq> EqCoef;
+  Arr2Block<int, MxEqTerms, MxEq> EqInd;
+  Arr2Block<float, MxEqTerms, MxEq> EqCoef;
   Arr1<int, MxEq> EqNInd;  // -1: rejected by seteq
   Arr1<float, MxEq> EqConst;
   Arr1<int, MxEq> EqOrthoFlag;
   Arr1<std::string, MxEq> EqDepAtom, EqDepName;              // 12 characters
-  Arr2<std::string, MxEqTerms, MxEq> EqIndAtom, EqIndName;  // 12 characters
+  TextTable<0, MxEqTerms, MxEq> EqIndAtom, EqIndName;  // 12 characters
 };
 extern Equation equation;
 void resetequation();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/array1.h"
+#include "platform/texttable.h"
 
 namespace vorn {
 
@@ -16,11 +17,11 @@ constexpr int MaxPolX4 = 5;
 // Restrictions between atoms or molecules.
 struct Vazby {
   int NRestric = 0;
-  Arr2<std::string, MaxRestricAtoms, MaxRestric> RestricAtom;  // 12 characters
+  TextTable<0, MaxRestricAtoms, MaxRestric> RestricAtom;  // 12 characters
   Arr1<int, MaxRestric> RestricType, RestricNAtom;
   // Made by setres: the matched atoms (slot) and positions (-(20 (m - 1) + p)), their count
   // in RestricNAtom, and the occupancy sum held.
-  Arr2<int, MaxRestricAtoms, MaxRestric> RestricMembers;
+  Arr2Block<int, MaxRestricAtoms, MaxRestric> RestricMembers;
   Arr1<float, MaxRestric> RestricSum;
 };
 extern Vazby vazby;

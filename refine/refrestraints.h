@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/array1.h"
+#include "platform/texttable.h"
 
 namespace vorn {
 
@@ -23,8 +24,8 @@ struct Keepc {
   Arr1<int, MaxKeep> KeepType, KeepNNeigh, KeepNH;
   // Slot 1 central, reference or first atom; 2..7 neighbours (7 the anchor); 8.. hydrogens or
   // riding atoms; geom uses 1..n.
-  Arr2<int, KeepSlots, MaxKeep> KeepAt;
-  Arr2<std::string, KeepSlots, MaxKeep> KeepAtName;  // 80 characters
+  Arr2Block<int, KeepSlots, MaxKeep> KeepAt;
+  TextTable<0, KeepSlots, MaxKeep> KeepAtName;  // 80 characters
   Arr1<float, MaxKeep> KeepDist, KeepAngle;
   int KeepNMax = 0;
   int KeepAnchor = 0;  // 1 when the command being edited uses an anchor atom
