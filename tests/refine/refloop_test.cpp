@@ -237,6 +237,21 @@ TEST_F(RefloopTest, OverlapPartnerByShiftVector) {
 
 namespace {
 
+// The reflections of a fixture with their intensities times factor, as reflection records.
+std::vector<std::string> rescaled(const std::vector<std::string>& in, float factor) {
+  std::vector<std::string> recs;
+  for (const std::string& l : in) {
+    int h[3];
+    float i = 0.f, s = 0.f;
+    recread("(3i4,2f9.1)", l, {recarrin(h, 3), i, s});
+    if (h[0] > 900) break;
+    std::string r;
+    recwrite("(3i4,2f9.1,3i2,f8.4)", {recarr(h, 3), i * factor, s, 1, 0, 1, 0.f}, r);
+    recs.push_back(r);
+  }
+  return recs;
+}
+
 // The normal equations of a refining pass for one parameter: observations made with the
 // scale 2 (F) or the twin fraction 0.3 (F^2, linear in the fraction) give the shift that
 // reaches them.
@@ -262,17 +277,8 @@ TEST_F(RefloopTest, OneParameterShiftReachesTheObservations) {
     npcom.KiEndMain = 10;
     npcom.NPar = 1;
     keys.Key(c.key) = 1;
-    std::vector<std::string> recs;
-    const auto in = lines(fixture(c.model == 0 ? "refloop_p21.m91" : "refloop_p4twin.m91"));
-    for (const std::string& l : in) {
-      int h[3];
-      float i = 0.f, s = 0.f;
-      recread("(3i4,2f9.1)", l, {recarrin(h, 3), i, s});
-      if (h[0] > 900) break;
-      std::string r;
-      recwrite("(3i4,2f9.1,3i2,f8.4)", {recarr(h, 3), i * c.ifactor, s, 1, 0, 1, 0.f}, r);
-      recs.push_back(r);
-    }
+    const std::vector<std::string> recs =
+        rescaled(lines(fixture(c.model == 0 ? "refloop_p21.m91" : "refloop_p4twin.m91")), c.ifactor);
     writem91("one.m91", recs);
     EXPECT_EQ(pass("one.m91", false), 0) << c.name;
     ASSERT_EQ(normeq.A.size(), 2u);
@@ -408,19 +414,6 @@ namespace {
 // unchanged file gives the same sums as reading it.
 TEST_F(RefloopTest, APassReadsTheReflectionFileAgainOnceItChanged) {
   const auto in = lines(fixture("refloop_p21.m91"));
-  auto write = [&](float factor) {
-    std::vector<std::string> recs;
-    for (const std::string& l : in) {
-      int h[3];
-      float i = 0.f, s = 0.f;
-      recread("(3i4,2f9.1)", l, {recarrin(h, 3), i, s});
-      if (h[0] > 900) break;
-      std::string r;
-      recwrite("(3i4,2f9.1,3i2,f8.4)", {recarr(h, 3), i * factor, s, 1, 0, 1, 0.f}, r);
-      recs.push_back(r);
-    }
-    writem91("again.m91", recs);
-  };
   std::vector<double> shifts;
   for (float factor : {4.f, 9.f, 0.f}) {
     install(models()[0]);
@@ -429,7 +422,7 @@ TEST_F(RefloopTest, APassReadsTheReflectionFileAgainOnceItChanged) {
     npcom.KiEndMain = 10;
     npcom.NPar = 1;
     keys.Key(1) = 1;
-    if (factor > 0.f) write(factor);  // 0: the file as it is
+    if (factor > 0.f) writem91("again.m91", rescaled(in, factor));  // 0: the file as it is
     ASSERT_EQ(pass("again.m91", false), 0);
     normeqflush();
     shifts.push_back(normeq.b[1] / normeq.A[1]);
