@@ -458,6 +458,7 @@ void closing(Run& r) {
 }
 
 void cleanup() {
+  refloopdone();
   restorephase(metrics.KPhaseBasic);
   // A later structure reads its reflections with the usual format.
   refrestoreformat();

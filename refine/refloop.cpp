@@ -873,6 +873,10 @@ void endofpass(Pass& ps, int& result) {
 
 }  // namespace
 
+void refloopdone() {
+  readcache = ReadCache();
+}
+
 void refloop(int& stopflag, int& listunit, int& result) {
   struct PassScope {
     PassScope() { sfpassopen(); }

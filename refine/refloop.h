@@ -8,6 +8,8 @@ namespace vorn {
 // One least-squares pass over the reflections on unit 91. result: 0 go on, 1 the run ends
 // after the overview, 2 the run ends.
 void refloop(int& stopflag, int& listunit, int& result);
+// Drops the reflections the passes of a run keep for the passes after them.
+void refloopdone();
 
 // Per reflection, domain and column ipass (1, or 2 for the overlap partner): selection by
 // "selcomp"/"selsat", index tables and form factors. code 0 compute, 1 skip, 2 stop the pass.

@@ -92,7 +92,8 @@ void takebatch() {
 
 void releasebatch() {
   BlockQueue& b = blockqueue;
-  const size_t n = b.batch.size();
+  // A reset in between has given the queue back already.
+  const size_t n = std::min(b.batch.size(), b.queue.size());
   for (size_t k = 0; k < n; ++k) b.spare.push_back(std::move(b.queue[k]));
   b.queue.erase(b.queue.begin(), b.queue.begin() + static_cast<std::ptrdiff_t>(n));
   b.batch.clear();
