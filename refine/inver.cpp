@@ -24,7 +24,7 @@
 #include "platform/units.h"
 #include "platform/wholefiles.h"
 #include "platform/zeroedalloc.h"
-#include "refine/blas.h"
+#include "refine/choleskyinverse.h"
 #include "refine/equation.h"
 #include "refine/equationcorr.h"
 #include "refine/kdoco.h"
@@ -252,23 +252,13 @@ size_t correlated(const double* a, double ri, const double* r, double corr, size
   return m;
 }
 
-// The inverse of the normalised form s a s of the packed matrix a of order n (Cholesky
-// factorisation and inversion by the library) in the upper triangle of full, column i at
-// full + i n. Returns 0, or the order of the leading minor that is not positive definite.
+// The inverse of the normalised form s a s of the packed matrix a of order n in the upper
+// triangle of full, column i at full + i n. Returns 0, or the order of the leading minor that
+// is not positive definite.
 int normalisedinverse(const double* a, const double* s, int n, double* full) {
   const size_t nn = static_cast<size_t>(n);
   for (size_t i = 0; i < nn; ++i) scaled(a + i * (i + 1) / 2, s[i], s, full + i * nn, i + 1);
-  // The library's threads pay only for large matrices.
-  blasthreads(n >= 1000 ? normeq.NThreads : 1);
-  int info = 0;
-  dpotrf_("U", &n, full, &n, &info);
-  // A value that is not a number passes the library's test of the pivots: the first diagonal
-  // element of the factor it reaches names the minor.
-  for (int j = 0; info == 0 && j < n; ++j)
-    if (!(full[static_cast<size_t>(j) * nn + j] > 0.)) info = j + 1;
-  if (info == 0) dpotri_("U", &n, full, &n, &info);
-  blasthreads(1);
-  return info;
+  return choleskyinverse(full, n, normeq.NThreads);
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+#include "refine/choleskyinverse.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+#include "refine/blas.h"
+#include "refine/threadpool.h"
+
+namespace vorn {
+
+namespace {
+
+const double One = 1., MinusOne = -1.;
+
+struct Tiles {
+  double* a;
+  int n, nb, count;
+  int size(int t) const { return std::min(nb, n - t * nb); }
+  // Tile (i, j): rows of tile i, columns of tile j.
+  double* at(int i, int j) const {
+    return a + static_cast<size_t>(i) * nb + static_cast<size_t>(j) * nb * static_cast<size_t>(n);
+  }
+};
+
+// job(0) .. job(count - 1), shared by up to threads threads in the order given.
+template <class Job>
+void eachtask(int threads, int count, const Job& job) {
+  if (threads <= 1 || count <= 1) {
+    for (int k = 0; k < count; ++k) job(k);
+    return;
+  }
+  std::atomic<int> next{0};
+  threadpoolrun(std::min(threads, count), [&](int) {
+    for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) job(k);
+  });
+}
+
+// to (rows x cols, leading dimension ld) = transpose of from (cols x rows).
+void transposed(const double* from, double* to, int rows, int cols, int ld) {
+  for (int c = 0; c < cols; ++c)
+    for (int r = 0; r < rows; ++r) to[r + static_cast<size_t>(c) * ld] = from[c + static_cast<size_t>(r) * ld];
+}
+
+// U^T U = a in the upper tiles (right-looking by tile rows). Returns as dpotrf's info.
+int factor(const Tiles& t, int threads) {
+  const int n = t.n;
+  for (int k = 0; k < t.count; ++k) {
+    const int nk = t.size(k);
+    int info = 0;
+    dpotrf_("U", &nk, t.at(k, k), &n, &info);
+    if (info != 0) return k * t.nb + info;
+    const int rest = t.count - k - 1;
+    eachtask(threads, rest, [&](int q) {
+      const int j = k + 1 + q, nj = t.size(j);
+      dtrsm_("L", "U", "T", "N", &nk, &nj, &One, t.at(k, k), &n, t.at(k, j), &n);
+    });
+    // The trailing tiles (i, j), k < i <= j, the larger updates first.
+    std::vector<std::pair<int, int>> pairs;
+    for (int j = t.count - 1; j > k; --j)
+      for (int i = k + 1; i <= j; ++i) pairs.emplace_back(i, j);
+    eachtask(threads, static_cast<int>(pairs.size()), [&](int q) {
+      const auto [i, j] = pairs[static_cast<size_t>(q)];
+      const int ni = t.size(i), nj = t.size(j);
+      if (i == j)
+        dsyrk_("U", "T", &ni, &nk, &MinusOne, t.at(k, i), &n, &One, t.at(i, i), &n);
+      else
+        dgemm_("T", "N", &ni, &nj, &nk, &MinusOne, t.at(k, i), &n, t.at(k, j), &n, &One, t.at(i, j), &n);
+    });
+  }
+  return 0;
+}
+
+// W = U^-1: the diagonal tiles in place, W(i, j), i < j, transposed into the lower tile (j, i),
+// from W(i, j) = -(sum over i <= k < j of W(i, k) U(k, j)) W(j, j), by distance j - i.
+void invertfactor(const Tiles& t, int threads) {
+  const int n = t.n;
+  eachtask(threads, t.count, [&](int j) {
+    const int nj = t.size(j);
+    int info = 0;
+    dtrtri_("U", "N", &nj, t.at(j, j), &n, &info);
+  });
+  for (int d = 1; d < t.count; ++d) {
+    eachtask(threads, t.count - d, [&](int i) {
+      const int j = i + d, ni = t.size(i), nj = t.size(j);
+      double* w = t.at(j, i);
+      transposed(t.at(i, j), w, nj, ni, n);
+      dtrmm_("R", "U", "T", "N", &nj, &ni, &One, t.at(i, i), &n, w, &n);
+      for (int k = i + 1; k < j; ++k) {
+        const int nk = t.size(k);
+        dgemm_("T", "N", &nj, &ni, &nk, &One, t.at(k, j), &n, t.at(k, i), &n, &One, w, &n);
+      }
+      dtrmm_("L", "U", "T", "N", &nj, &ni, &MinusOne, t.at(j, j), &n, w, &n);
+    });
+  }
+}
+
+// a^-1 = W W^T into the upper tiles: tile (i, j), i <= j, is the sum over k >= j of
+// W(i, k) W(j, k)^T and reads only W, so all are independent; the diagonal tiles, whose W is
+// still read by the others, go to diagonal first and are copied in at the end.
+void product(const Tiles& t, int threads, std::vector<double>& diagonal) {
+  const int n = t.n, nb = t.nb;
+  diagonal.assign(static_cast<size_t>(nb) * nb * t.count, 0.);
+  std::vector<std::pair<int, int>> pairs;  // the longest sums first
+  for (int j = 0; j < t.count; ++j)
+    for (int i = 0; i <= j; ++i) pairs.emplace_back(i, j);
+  eachtask(threads, static_cast<int>(pairs.size()), [&](int q) {
+    const auto [i, j] = pairs[static_cast<size_t>(q)];
+    const int ni = t.size(i), nj = t.size(j);
+    if (i == j) {
+      double* s = diagonal.data() + static_cast<size_t>(nb) * nb * j;
+      for (int c = 0; c < nj; ++c)
+        std::copy_n(t.at(j, j) + static_cast<size_t>(c) * n, c + 1, s + static_cast<size_t>(c) * nb);
+      int info = 0;
+      dlauum_("U", &nj, s, &nb, &info);
+      for (int k = j + 1; k < t.count; ++k) {
+        const int nk = t.size(k);
+        dsyrk_("U", "T", &nj, &nk, &One, t.at(k, j), &n, &One, s, &nb);
+      }
+      return;
+    }
+    double* x = t.at(i, j);
+    transposed(t.at(j, i), x, ni, nj, n);
+    dtrmm_("R", "U", "T", "N", &ni, &nj, &One, t.at(j, j), &n, x, &n);
+    for (int k = j + 1; k < t.count; ++k) {
+      const int nk = t.size(k);
+      dgemm_("T", "N", &ni, &nj, &nk, &One, t.at(k, i), &n, t.at(k, j), &n, &One, x, &n);
+    }
+  });
+  eachtask(threads, t.count, [&](int j) {
+    const double* s = diagonal.data() + static_cast<size_t>(nb) * nb * j;
+    for (int c = 0; c < t.size(j); ++c)
+      std::copy_n(s + static_cast<size_t>(c) * nb, c + 1, t.at(j, j) + static_cast<size_t>(c) * n);
+  });
+}
+
+}  // namespace
+
+// Small tiles give the threads more to share, large ones run the library's kernels at their best.
+int choleskytile(int n) { return n <= 96 ? std::max(n, 1) : n < 1000 ? 64 : 256; }
+
+int choleskyinverse(double* a, int n, int threads) {
+  if (n <= 0) return 0;
+  Tiles t{a, n, choleskytile(n), 0};
+  t.count = (n + t.nb - 1) / t.nb;
+  // The library's threads would split a tile's work in an order of their own.
+  blasthreads(1);
+  const int info = factor(t, threads);
+  if (info != 0) return info;
+  // A value that is not a number passes the test of the pivots: the first diagonal element of
+  // the factor it reaches names the minor.
+  for (int j = 0; j < n; ++j)
+    if (!(a[static_cast<size_t>(j) * n + j] > 0.)) return j + 1;
+  invertfactor(t, threads);
+  static std::vector<double> diagonal;
+  product(t, threads, diagonal);
+  return 0;
+}
+
+}  // namespace vorn
