@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <memory>
 
 #include "crystal/bessel.h"
 #include "crystal/cm4.h"
@@ -73,7 +74,13 @@ struct AtomState {
   Wave pos[MaxWave + 1], adp[MaxWave + 1];
   float H[3] = {}, Q[6] = {};
 };
-thread_local AtomState st;
+// Each thread that computes modulated structure factors makes its own on its first atom: as a
+// plain thread-local it would be cleared for every thread the process starts.
+AtomState& atomstate() {
+  thread_local std::unique_ptr<AtomState> state;
+  if (!state) state = std::make_unique<AtomState>();
+  return *state;
+}
 
 // Per call of the sum: the enumerated waves in the order of the products.
 struct Sum {
@@ -185,7 +192,7 @@ void occupationseries(AtomState& s, int ia, float* As, float* Ac) {
 }
 
 void prepare(Calcc& cc, int ia) {
-  AtomState& s = st;
+  AtomState& s = atomstate();
   const int kp = metrics.KPhase;
   const int order = cm4.AdpType(ia) < 1 ? 2 : cm4.AdpType(ia);
   s.d = modul.NDimI;
@@ -316,7 +323,7 @@ void specialstart(Wave& w, float x40, bool alone, int m1, int& nmin, int& nmax) 
 // Coefficient rows of the waves for the operator (harmonic: rows for -N..N from the Bessel
 // values; special: the orders until three small ones follow each other).
 void rows(Calcc& cc, bool deriv) {
-  AtomState& s = st;
+  AtomState& s = atomstate();
   const float diff = cmdref.RealValue(KeyDiff);
   float D = s.amax;
   const bool single = s.K == 0;
@@ -411,7 +418,7 @@ void wavesums(Wave& w, int e, float T, float c, float sn) {
 
 // Adds one term to A, B and the derivative sums.
 void term(Sum& S, float T, float Tx, float phase) {
-  AtomState& s = st;
+  AtomState& s = atomstate();
   const float arg = S.phibase + phase;
   const float c = std::cos(arg), sn = std::sin(arg);
   const float tr = T * c, ti = T * sn;
@@ -436,7 +443,7 @@ void term(Sum& S, float T, float Tx, float phase) {
 
 // The dependent waves 1..d: their orders are the remainder r.
 void dependent(Sum& S, float prod, float prodx, float phase, const int* r) {
-  AtomState& s = st;
+  AtomState& s = atomstate();
   for (int l = 1; l <= s.d; ++l) {
     const int n = r[l - 1];
     if (l > s.P) {
@@ -490,7 +497,7 @@ void enumerate(Sum& S, int i, float prod, float prodx, float phase, const int* r
 }
 
 void operatorsum(Calcc& cc, bool deriv) {
-  AtomState& s = st;
+  AtomState& s = atomstate();
   for (int i = 0; i < 3; ++i) s.H[i] = cc.ScatVec[i];
   for (int i = 0; i < 6; ++i) s.Q[i] = cc.Coef[5 + i];
   rows(cc, deriv);
@@ -558,7 +565,7 @@ void gfactor(const Calcc& cc, float& a, float& b) {
 }
 
 void transfer(Calcc& cc) {
-  AtomState& s = st;
+  AtomState& s = atomstate();
   if (cc.NotModulated) return;
   const bool centro = symm.ICentro == 1;
   float* dA = cc.dA.data();
@@ -611,7 +618,7 @@ void transfer(Calcc& cc) {
 }
 
 void occupation(Calcc& cc) {
-  AtomState& s = st;
+  AtomState& s = atomstate();
   if (s.nocc <= 0) return;
   const bool centro = symm.ICentro == 1;
   const int q = s.N0 + 1;
@@ -635,7 +642,7 @@ void calcm1(Calcc& cc, int ia, int mode) {
       prepare(cc, ia);
       break;
     case 1:
-      st.N0 = cc.NBasic;
+      atomstate().N0 = cc.NBasic;
       operatorsum(cc, deriv);
       break;
     case 2:

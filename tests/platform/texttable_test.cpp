@@ -36,6 +36,52 @@ TEST(TextTable, NothingIsWrittenBeforeTheFirstUse) {
   EXPECT_EQ(wide(2), "changed");
 }
 
+TextTable<15, 40, 3> blankfilled;
+TextTable<0, 40, 3> emptyfilled;
+
+// Filling a table not made yet with its blanks writes nothing; any other value, or a table
+// in use, is filled.
+TEST(TextTable, FillWithBlanksLeavesATableNotMadeYetAlone) {
+  blankfilled.fill(std::string(15, ' '));
+  emptyfilled.fill("");
+  EXPECT_TRUE(allzero(&blankfilled, sizeof blankfilled));
+  EXPECT_TRUE(allzero(&emptyfilled, sizeof emptyfilled));
+  EXPECT_EQ(blankfilled(40, 3), std::string(15, ' '));
+  blankfilled(2, 1) = "changed";
+  blankfilled.fill(std::string(15, ' '));
+  EXPECT_EQ(blankfilled(2, 1), std::string(15, ' '));
+  TextTable<15, 4> other;
+  other.fill(std::string(14, ' '));  // not the table's own blanks
+  EXPECT_EQ(other(4), std::string(14, ' '));
+  emptyfilled.fill("x");
+  EXPECT_EQ(emptyfilled(40, 3), "x");
+}
+
+TextTable<15, 6, 100, 3, 2> pieces;
+
+// A table of four indices is made by pieces of the last two: a text of one piece leaves the
+// others unwritten, runs along the first indices stay inside the piece, and copies and the
+// whole table read as if all had been made at once.
+TEST(TextTable, ATableOfManyIndicesIsMadeByPieces) {
+  const char* start = reinterpret_cast<const char*>(&pieces);
+  const std::size_t piece = sizeof(std::string) * 6 * 100;
+  pieces(3, 7, 2, 1) = "changed";
+  EXPECT_FALSE(allzero(start + piece, piece));  // piece (2, 1)
+  for (int p : {0, 2, 3, 4, 5}) EXPECT_TRUE(allzero(start + p * piece, piece)) << p;
+  const std::string* run = &pieces(1, 50, 2, 1);
+  EXPECT_EQ(run[5], std::string(15, ' '));
+  const TextTable<15, 6, 100, 3, 2> copy(pieces);
+  EXPECT_EQ(copy(3, 7, 2, 1), "changed");
+  EXPECT_EQ(copy(6, 100, 3, 2), std::string(15, ' '));
+  TextTable<15, 6, 100, 3, 2> target;
+  target(1, 1, 3, 2) = "other";
+  target = pieces;
+  EXPECT_EQ(target(1, 1, 3, 2), std::string(15, ' '));
+  EXPECT_EQ(target(3, 7, 2, 1), "changed");
+  for (int i = 0; i < pieces.size(); ++i)
+    ASSERT_EQ(pieces.data()[i], i == 2 + 6 * 6 + 600 ? "changed" : std::string(15, ' ')) << i;
+}
+
 TEST(TextTable, IndexedByColumnsLikeTheArrays) {
   TextTable<0, 6, 5, 3, 2> t4;
   Arr4Block<int, 6, 5, 3, 2> a4;
