@@ -1,12 +1,41 @@
 #include "refine/blas.h"
 
+#include <cstdlib>
+#include <cstring>
+
 extern "C" void openblas_set_num_threads(int);
 extern "C" int blas_thread_shutdown_(void);
 
 namespace vorn {
 
+namespace {
+
+// The library is linked in and starts after this: it is asked for one thread, as the program's
+// own threads share the work and each of its calls runs on one. The user's setting, if any, is
+// put back on the first use, so that programs started from this one see it.
+char usersetting[64];
+bool hadsetting = false, settingback = false;
+
+__attribute__((constructor(101))) void onethread() {
+  if (const char* v = std::getenv("OPENBLAS_NUM_THREADS"); v != nullptr && std::strlen(v) < sizeof usersetting) {
+    std::strcpy(usersetting, v);
+    hadsetting = true;
+  }
+  setenv("OPENBLAS_NUM_THREADS", "1", 1);
+}
+
+void givesettingback() {
+  if (settingback) return;
+  settingback = true;
+  if (hadsetting) setenv("OPENBLAS_NUM_THREADS", usersetting, 1);
+  else unsetenv("OPENBLAS_NUM_THREADS");
+}
+
+}  // namespace
+
 void blasthreads(int n) {
-  static int current = 0;
+  static int current = 1;
+  givesettingback();
   if (n < 1) n = 1;
   if (n == current) return;
   openblas_set_num_threads(n);
@@ -15,13 +44,5 @@ void blasthreads(int n) {
   if (n == 1) blas_thread_shutdown_();
   current = n;
 }
-
-namespace {
-
-// The library starts its threads when it is loaded and they spin until they time out; they are
-// stopped before the program's own set-up runs (the program asks for them when it needs them).
-__attribute__((constructor(101))) void startsingle() { blasthreads(1); }
-
-}  // namespace
 
 }  // namespace vorn
