@@ -504,6 +504,10 @@ bool UnitSource::nextrecord(std::string& record) {
 
 int unitread(int unit, std::string_view format, std::initializer_list<RecIn> items) {
   UnitSource src(unit);
+  return recreadchecked(format, src, items);
+}
+
+int recreadchecked(std::string_view format, RecordSource& src, std::initializer_list<RecIn> items) {
   const int rc = recread(format, src, items);
   if (rc != RecOk) return rc;
   // No file of the program holds a value that is not finite or beyond 1e18, which no field

@@ -90,6 +90,8 @@ class UnitSource final : public RecordSource {
 // (RecEnd when the file ended, or when a record could not be read at all); RecBadField also
 // when a real read is not finite or beyond 1e18.
 int unitread(int unit, std::string_view format, std::initializer_list<RecIn> items);
+// The same from the records of any source.
+int recreadchecked(std::string_view format, RecordSource& src, std::initializer_list<RecIn> items);
 // Writes items under a format to a formatted unit: the result of recwrite, or UnitWriteFailed
 // when a record could not be written.
 constexpr int UnitWriteFailed = 10;

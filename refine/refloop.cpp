@@ -203,6 +203,98 @@ std::string readkey(const Pass& ps) {
          formc.FormatRefl + '\n' + std::to_string(ps.nd) + (ps.longform ? " long" : " short");
 }
 
+
+int parse(const Pass& ps, RecordSource& src, Record& r) {
+  if (ps.longform)
+    return recreadchecked(formc.FormatRefl, src,
+                          {recarrin(r.ih, ps.nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar, r.lambda,
+                           recarrin(r.dircos, 6)});
+  return recreadchecked(formc.FormatRefl, src,
+                        {recarrin(r.ih, ps.nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar, recarrin(r.dircos, 6)});
+}
+
+int readfile(const Pass& ps, Record& r) {
+  UnitSource src(91);
+  return parse(ps, src, r);
+}
+
+// One line as the only record of a source.
+class OneLine final : public RecordSource {
+ public:
+  explicit OneLine(const std::string& line) : line_(line) {}
+  bool nextrecord(std::string& record) override {
+    if (asked_++ > 0) return false;
+    record = line_;
+    return true;
+  }
+  bool whole() const { return asked_ == 1; }
+
+ private:
+  const std::string& line_;
+  int asked_ = 0;
+};
+
+// The records of a file that fills the cache, parsed ahead by the threads: its lines from the
+// unit's position on, each parsed alone, up to the end record or before the first line that
+// does not give a whole record by itself (or could not be read); from there the pass reads
+// the unit as before, so it meets such a line and its error as before.
+struct ReadAhead {
+  bool on = false;
+  std::vector<Record> records;
+  std::vector<long long> ends;  // the unit's position after each
+  size_t next = 0;
+  long long resume = -1;  // where the unit is read on after them; -1: the file ended
+};
+ReadAhead readahead;
+
+void parseahead(const Pass& ps) {
+  ReadAhead& a = readahead;
+  a = ReadAhead();
+  const int threads = normeq.NThreads;
+  if (threads <= 1 || formc.FormatRefl.find('/') != std::string::npos) return;
+  const long long start = unittell(91);
+  std::vector<std::string> lines;
+  std::string line;
+  int code = UnitOk;
+  while ((code = unitreadrecord(91, line)) == UnitOk) {
+    lines.push_back(line);
+    a.ends.push_back(unittell(91));
+  }
+  const size_t n = lines.size();
+  a.records.resize(n);
+  std::vector<char> good(n, 0);
+  const size_t chunk = (n + static_cast<size_t>(threads) - 1) / static_cast<size_t>(threads);
+  threadpoolrun(threads, [&](int t) {
+    for (size_t k = static_cast<size_t>(t) * chunk; k < n && k < (static_cast<size_t>(t) + 1) * chunk; ++k) {
+      OneLine src(lines[k]);
+      good[k] = parse(ps, src, a.records[k]) == RecOk && src.whole();
+    }
+  });
+  size_t kept = 0;
+  while (kept < n && good[kept] != 0)
+    if (a.records[kept++].ih[0] > 900) break;
+  const bool all = kept == n && code == UnitEnd;
+  a.resume = all ? -1 : kept > 0 ? a.ends[kept - 1] : start;
+  a.records.resize(kept);
+  a.ends.resize(kept);
+  a.on = true;
+}
+
+int nextahead(const Pass& ps, Record& r) {
+  ReadAhead& a = readahead;
+  if (a.next < a.records.size()) {
+    r = a.records[a.next];
+    // The end record leaves the unit after it, where the cache notes the end.
+    if (r.ih[0] > 900) unitseek(91, a.ends[a.next]);
+    ++a.next;
+    return RecOk;
+  }
+  a.on = false;
+  if (a.resume < 0) return RecEnd;
+  unitseek(91, a.resume);
+  return readfile(ps, r);
+}
+
 // The pass reads from the cache when it holds this file, else fills it.
 void startreading(Pass& ps) {
   const std::string key = readkey(ps);
@@ -214,17 +306,8 @@ void startreading(Pass& ps) {
     readcache.records.clear();
   }
   readcache.filling = ps.filling ? key : std::string();
-}
-
-int readfile(Pass& ps, Record& r) {
-  if (ps.longform)
-    return unitread(91, formc.FormatRefl,
-                    {recarrin(r.ih, ps.nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar, r.lambda,
-                     recarrin(r.dircos, 6)});
-  else
-    return unitread(91, formc.FormatRefl,
-                    {recarrin(r.ih, ps.nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar,
-                     recarrin(r.dircos, 6)});
+  readahead = ReadAhead();
+  if (ps.filling) parseahead(ps);
 }
 
 Got readrecord(Pass& ps) {
@@ -239,7 +322,7 @@ Got readrecord(Pass& ps) {
     r = readcache.records[ps.nextcached++];
   } else {
     r = Record();
-    code = readfile(ps, r);
+    code = readahead.on ? nextahead(ps, r) : readfile(ps, r);
     // A pass read to its end leaves the records for the next.
     if (ps.filling && code == RecOk && r.ih[0] <= 900) readcache.records.push_back(r);
     if (ps.filling && (code == RecEnd || (code == RecOk && r.ih[0] > 900))) {
@@ -875,6 +958,7 @@ void endofpass(Pass& ps, int& result) {
 
 void refloopdone() {
   readcache = ReadCache();
+  readahead = ReadAhead();
 }
 
 void refloop(int& stopflag, int& listunit, int& result) {

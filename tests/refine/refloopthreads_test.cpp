@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "crystal/keys.h"
+#include "platform/shownerrors.h"
 #include "refloop_scratch.h"
 
 using namespace vorn;
@@ -102,6 +103,45 @@ TEST_F(RefloopThreadsTest, ResultsDoNotDependOnTheThreadCount) {
       EXPECT_EQ(o.b, one.b) << c.name << " threads " << nt;
       EXPECT_EQ(o.nused, one.nused) << c.name << " threads " << nt;
     }
+  }
+}
+
+// Files that end early or break off: an end record before the last lines, and a damaged
+// record, read as on one thread (the threads parse the file ahead of the pass).
+TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount) {
+  const std::vector<std::string> in = lines(fixture("refloop_p21.m91"));
+  ASSERT_GT(in.size(), 100u);
+  std::vector<std::string> early(in.begin(), in.begin() + 59), damaged = in;
+  early.push_back(" 999");
+  early.insert(early.end(), in.begin() + 59, in.end());
+  damaged[39].replace(10, 3, "  x");
+  writem91("early.m91", early);
+  writem91("damaged.m91", damaged);
+  struct Read {
+    int result;
+    std::vector<std::string> m83;
+    std::string error;
+  };
+  auto read = [&](const char* file, int nthreads) {
+    setup(0, 0);
+    normeq.NThreads = nthreads;
+    const long errors = shownerrors().count;
+    Read r{pass(file, true), lines("run.m83"), ""};
+    if (shownerrors().count > errors) r.error = shownerrors().line1 + " | " + shownerrors().line2;
+    normeq.NThreads = 1;
+    return r;
+  };
+  const Read early1 = read("early.m91", 1), broken1 = read("damaged.m91", 1);
+  EXPECT_EQ(early1.result, 0);
+  EXPECT_EQ(early1.m83.size(), 59u);
+  EXPECT_EQ(broken1.result, 1);
+  EXPECT_NE(broken1.error.find("record 40"), std::string::npos) << broken1.error;
+  for (int nt : {2, 3}) {
+    const Read early = read("early.m91", nt), broken = read("damaged.m91", nt);
+    EXPECT_EQ(early.result, early1.result) << nt;
+    EXPECT_EQ(early.m83, early1.m83) << nt;
+    EXPECT_EQ(broken.result, broken1.result) << nt;
+    EXPECT_EQ(broken.error, broken1.error) << nt;
   }
 }
 
