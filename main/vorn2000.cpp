@@ -13,6 +13,7 @@
 #include "powder/installpowder.h"
 #include "fourier/fouprelim.h"
 #include "fourier/memexport.h"
+#include "refine/blas.h"
 #include "refine/ktera.h"
 #include "refine/refinerun.h"
 #include "refine/setcommandsrefine.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   // After the blocks' initialisers, which touch a few scattered pages of them: those stay small
   // pages, and the tables a run fills later come on large ones.
   vorn::hugepagesforblocks();
+  vorn::blasstarted();
   vorn::installem50services();
   vorn::installem40services();
   vorn::installparameternames();

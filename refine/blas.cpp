@@ -12,30 +12,32 @@ namespace {
 
 // The library is linked in and starts after this: it is asked for one thread, as the program's
 // own threads share the work and each of its calls runs on one. The user's setting, if any, is
-// put back on the first use, so that programs started from this one see it.
+// put back once the program runs, so that programs started from this one see it.
 char usersetting[64];
-bool hadsetting = false, settingback = false;
+bool hadsetting = false, changed = false;
 
 __attribute__((constructor(101))) void onethread() {
-  if (const char* v = std::getenv("OPENBLAS_NUM_THREADS"); v != nullptr && std::strlen(v) < sizeof usersetting) {
+  const char* v = std::getenv("OPENBLAS_NUM_THREADS");
+  if (v != nullptr) {
+    if (std::strlen(v) >= sizeof usersetting) return;
     std::strcpy(usersetting, v);
     hadsetting = true;
   }
   setenv("OPENBLAS_NUM_THREADS", "1", 1);
-}
-
-void givesettingback() {
-  if (settingback) return;
-  settingback = true;
-  if (hadsetting) setenv("OPENBLAS_NUM_THREADS", usersetting, 1);
-  else unsetenv("OPENBLAS_NUM_THREADS");
+  changed = true;
 }
 
 }  // namespace
 
+void blasstarted() {
+  if (!changed) return;
+  changed = false;
+  if (hadsetting) setenv("OPENBLAS_NUM_THREADS", usersetting, 1);
+  else unsetenv("OPENBLAS_NUM_THREADS");
+}
+
 void blasthreads(int n) {
   static int current = 1;
-  givesettingback();
   if (n < 1) n = 1;
   if (n == current) return;
   openblas_set_num_threads(n);

@@ -27,4 +27,8 @@ namespace vorn {
 // on that thread alone when this is 1.
 void blasthreads(int n);
 
+// Puts the user's thread setting of the library back into the environment (the library has
+// started on one thread); called once at the start of the program.
+void blasstarted();
+
 }  // namespace vorn

@@ -203,7 +203,7 @@ std::string readkey(const Pass& ps) {
          formc.FormatRefl + '\n' + std::to_string(ps.nd) + (ps.longform ? " long" : " short");
 }
 
-
+// One record of the reflection file from src, in the run's reflection format.
 int parse(const Pass& ps, RecordSource& src, Record& r) {
   if (ps.longform)
     return recreadchecked(formc.FormatRefl, src,
