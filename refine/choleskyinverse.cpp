@@ -56,7 +56,7 @@ int factor(const Tiles& t, int threads) {
       const int j = k + 1 + q, nj = t.size(j);
       dtrsm_("L", "U", "T", "N", &nk, &nj, &One, t.at(k, k), &n, t.at(k, j), &n);
     });
-    // The trailing tiles (i, j), k < i <= j, the larger updates first.
+    // The trailing tiles (i, j), k < i <= j, one task each.
     std::vector<std::pair<int, int>> pairs;
     for (int j = t.count - 1; j > k; --j)
       for (int i = k + 1; i <= j; ++i) pairs.emplace_back(i, j);
