@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -27,6 +28,13 @@ std::optional<std::string> startsetting(const std::string& name) {
 }
 
 TEST(Blas, TheLibraryStartsOnOneThreadAndTheSettingComesBack) {
+  // Alone in its process (as ctest runs it), nothing has started a thread yet: the library
+  // started none of its own either.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) {
+    int threads = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++threads;
+    EXPECT_EQ(threads, 1);
+  }
   const std::optional<std::string> user = startsetting("OPENBLAS_NUM_THREADS");
   if (!user || user->size() < 60) {
     const char* now = std::getenv("OPENBLAS_NUM_THREADS");
