@@ -106,8 +106,8 @@ TEST_F(RefloopThreadsTest, ResultsDoNotDependOnTheThreadCount) {
   }
 }
 
-// Files that end early or break off: an end record before the last lines, and a damaged
-// record, read as on one thread (the threads parse the file ahead of the pass).
+// Files that end early or break off: an end record before the last lines, a damaged record,
+// and one with CR LF line ends and no end record, read as on one thread (the threads parse the file ahead of the pass).
 TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount) {
   const std::vector<std::string> in = lines(fixture("refloop_p21.m91"));
   ASSERT_GT(in.size(), 100u);
@@ -117,6 +117,12 @@ TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount)
   damaged[39].replace(10, 3, "  x");
   writem91("early.m91", early);
   writem91("damaged.m91", damaged);
+  {
+    // As an editor elsewhere leaves it: CR LF line ends, no end record, the last line open.
+    std::ofstream out("crlf.m91", std::ios::binary);
+    ASSERT_EQ(in.back(), " 999");
+    for (size_t k = 0; k + 1 < in.size(); ++k) out << in[k] << (k + 2 < in.size() ? "\r\n" : "");
+  }
   struct Read {
     int result;
     std::vector<std::string> m83;
@@ -131,9 +137,12 @@ TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount)
     normeq.NThreads = 1;
     return r;
   };
-  const Read early1 = read("early.m91", 1), broken1 = read("damaged.m91", 1);
+  const Read early1 = read("early.m91", 1), broken1 = read("damaged.m91", 1), crlf1 = read("crlf.m91", 1);
   EXPECT_EQ(early1.result, 0);
   EXPECT_EQ(early1.m83.size(), 59u);
+  EXPECT_EQ(crlf1.result, 0);
+  EXPECT_EQ(crlf1.m83.size(), in.size() - 1);
+  EXPECT_EQ(crlf1.error, "");
   EXPECT_EQ(broken1.result, 1);
   EXPECT_NE(broken1.error.find("record 40"), std::string::npos) << broken1.error;
   for (int nt : {2, 3}) {
@@ -142,6 +151,9 @@ TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount)
     EXPECT_EQ(early.m83, early1.m83) << nt;
     EXPECT_EQ(broken.result, broken1.result) << nt;
     EXPECT_EQ(broken.error, broken1.error) << nt;
+    const Read crlf = read("crlf.m91", nt);
+    EXPECT_EQ(crlf.result, crlf1.result) << nt;
+    EXPECT_EQ(crlf.m83, crlf1.m83) << nt;
   }
 }
 
