@@ -13,16 +13,12 @@ namespace {
 // The library is linked in and starts after this: it is asked for one thread, as the program's
 // own threads share the work and each of its calls runs on one. The user's setting, if any, is
 // put back once the program runs, so that programs started from this one see it.
-char usersetting[64];
-bool hadsetting = false, changed = false;
+// Plain data, set before the constructors of the program's objects run.
+char* usersetting = nullptr;
+bool changed = false;
 
 __attribute__((constructor(101))) void onethread() {
-  const char* v = std::getenv("OPENBLAS_NUM_THREADS");
-  if (v != nullptr) {
-    if (std::strlen(v) >= sizeof usersetting) return;
-    std::strcpy(usersetting, v);
-    hadsetting = true;
-  }
+  if (const char* v = std::getenv("OPENBLAS_NUM_THREADS")) usersetting = strdup(v);
   setenv("OPENBLAS_NUM_THREADS", "1", 1);
   changed = true;
 }
@@ -32,8 +28,10 @@ __attribute__((constructor(101))) void onethread() {
 void blasstarted() {
   if (!changed) return;
   changed = false;
-  if (hadsetting) setenv("OPENBLAS_NUM_THREADS", usersetting, 1);
+  if (usersetting != nullptr) setenv("OPENBLAS_NUM_THREADS", usersetting, 1);
   else unsetenv("OPENBLAS_NUM_THREADS");
+  std::free(usersetting);
+  usersetting = nullptr;
 }
 
 void blasthreads(int n) {

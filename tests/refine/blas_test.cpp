@@ -36,11 +36,9 @@ TEST(Blas, TheLibraryStartsOnOneThreadAndTheSettingComesBack) {
     EXPECT_EQ(threads, 1);
   }
   const std::optional<std::string> user = startsetting("OPENBLAS_NUM_THREADS");
-  if (!user || user->size() < 60) {
-    const char* now = std::getenv("OPENBLAS_NUM_THREADS");
-    ASSERT_NE(now, nullptr);
-    EXPECT_STREQ(now, "1");
-  }
+  const char* now = std::getenv("OPENBLAS_NUM_THREADS");
+  ASSERT_NE(now, nullptr);
+  EXPECT_STREQ(now, "1");
   vorn::blasstarted();
   const char* back = std::getenv("OPENBLAS_NUM_THREADS");
   if (user) {
