@@ -74,7 +74,6 @@ double lapack(int n, const std::vector<double>& a0) {
   for (int i = 0; i < n; ++i)
     for (int j = 0; j <= i; ++j)
       full[static_cast<size_t>(i) * n + j] = a0[static_cast<size_t>(i) * (i + 1) / 2 + j + 1];
-  blasthreads(1);
   int info = 0;
   const auto t0 = std::chrono::steady_clock::now();
   dpotrf_("U", &n, full.data(), &n, &info);

@@ -58,7 +58,6 @@ double run(int nthreads, const std::vector<float>& pool, std::vector<double>& a)
 // dsyrk alone on one thread: the pool as doubles, added NObs / NPool times.
 double reference(const std::vector<float>& pool) {
   std::vector<double> x(pool.begin(), pool.end()), c(static_cast<size_t>(NPar) * NPar, 0.);
-  blasthreads(1);
   const int n = NPar, k = NPool;
   const double one = 1.;
   const auto t0 = std::chrono::steady_clock::now();

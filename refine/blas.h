@@ -23,10 +23,6 @@ void dlauum_(const char* uplo, const int* n, double* a, const int* lda, int* inf
 
 namespace vorn {
 
-// Threads of the library's own calls (at least 1); a call made from a thread of ours runs
-// on that thread alone when this is 1.
-void blasthreads(int n);
-
 // Puts the user's thread setting of the library back into the environment (the library has
 // started on one thread); called once at the start of the program.
 void blasstarted();

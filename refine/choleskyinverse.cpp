@@ -144,8 +144,6 @@ int choleskyinverse(double* a, int n, int threads) {
   if (n <= 0) return 0;
   Tiles t{a, n, choleskytile(n), 0};
   t.count = (n + t.nb - 1) / t.nb;
-  // The library's threads would split a tile's work in an order of their own.
-  blasthreads(1);
   const int info = factor(t, threads);
   if (info != 0) return info;
   // A value that is not a number passes the test of the pivots: the first diagonal element of

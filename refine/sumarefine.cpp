@@ -87,7 +87,6 @@ void takebatch() {
   BlockQueue& b = blockqueue;
   b.batch.clear();
   for (const auto& k : b.queue) b.batch.push_back(k.get());
-  blasthreads(1);
 }
 
 void releasebatch() {

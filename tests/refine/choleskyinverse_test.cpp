@@ -114,7 +114,9 @@ TEST(CholeskyInverse, FailingMinorIsTheLibrarysOne) {
     dpotrf_("U", &c.n, lib.data(), &c.n, &info);
     for (int j = 0; info == 0 && j < c.n; ++j)
       if (!(lib[static_cast<size_t>(j) * n + j] > 0.)) info = j + 1;
-    if (c.minor != 0) EXPECT_EQ(info, c.minor);
+    if (c.minor != 0) {
+      EXPECT_EQ(info, c.minor);
+    }
     EXPECT_GT(info, 0);
     for (int threads : {1, 4}) {
       std::vector<double> x = a;
