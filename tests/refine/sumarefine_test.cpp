@@ -187,6 +187,7 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
           else
             for (int c; (c = task.fetch_add(1)) < ntasks;) normeqtask(c);
         });
+        ASSERT_EQ(task.load() >= ntasks, true);
         normeqdone();
       }
     }
