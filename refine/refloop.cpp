@@ -247,9 +247,9 @@ struct ReadAhead {
 };
 ReadAhead readahead;
 
+// Into readahead, which the caller has cleared.
 void parseahead(const Pass& ps) {
   ReadAhead& a = readahead;
-  a = ReadAhead();
   const int threads = normeq.NThreads;
   if (threads <= 1 || formc.FormatRefl.find('/') != std::string::npos) return;
   const long long start = unittell(91);
