@@ -25,6 +25,9 @@ void quitsequence(int status) {
   fetmpfilesdelete();
   unitcloseall();
   std::fflush(nullptr);
+  // A batch run has written and closed everything: the destructors of the blocks would only
+  // give their memory back, which the end of the process does at once.
+  if (!baskeys.GraphicsOn) std::_Exit(status);
   std::exit(status);
 }
 

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -195,10 +194,14 @@ ReadCache readcache;
 std::string readkey(const Pass& ps) {
   std::string name, form;
   if (unittell(91) != 0 || !unitinquire(91, name, form)) return {};
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream bytes;
-  if (!(bytes << in.rdbuf())) return {};
-  const std::string b = bytes.str();
+  // Read at once into a buffer kept from pass to pass.
+  static std::string b;
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size <= 0) return {};
+  b.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(b.data(), size) || in.peek() != std::char_traits<char>::eof()) return {};
   return name + '\n' + std::to_string(b.size()) + ' ' + std::to_string(std::hash<std::string_view>()(b)) + '\n' +
          formc.FormatRefl + '\n' + std::to_string(ps.nd) + (ps.longform ? " long" : " short");
 }
@@ -773,6 +776,8 @@ struct Pending {
 // to the matrix, this thread commits the block before it in file order and reads the next;
 // so the results do not depend on the number of threads.
 struct Threads {
+  Threads(std::vector<SfThread>& copies, std::vector<Pending>& block, std::vector<Pending>& computed)
+      : copies(copies), block(block), computed(computed) {}
   std::vector<SfThread>& copies;
   std::vector<Pending>& block;     // being read; the first used are pending
   std::vector<Pending>& computed;  // the first ncomputed on the threads or computed
