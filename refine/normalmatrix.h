@@ -22,7 +22,6 @@ struct NormalEq {
   int Tile = 0, NTiles = 0;
   std::vector<double> Tiles;
   bool Fresh = true;
-  std::vector<float> Compressed;  // compressed vector of the last observation, 1-based
   std::vector<int> Places;        // the refined places as the keys stood at the reset
 };
 extern NormalEq normeq;

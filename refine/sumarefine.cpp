@@ -25,7 +25,7 @@ NormalEq normeq;
 namespace {
 
 constexpr int BlockObs = 512;  // observations per block update
-constexpr int MaxTile = 256, MinTile = 64;
+constexpr int MaxTile = 512, MinTile = 64;
 
 // At least four tiles a side when the order allows it, so that a few hundred parameters
 // still give the threads work; the tiling follows the order alone, not the thread count.
@@ -37,11 +37,8 @@ double* tile(NormalEq& q, int ti, int tj) {
 
 int tilesize(const NormalEq& q, int t) { return std::min(q.Tile, q.N - t * q.Tile); }
 
-// Tile number c of the upper triangle (row-tile ti <= column-tile tj) += sign * G G^T.
-void tileupdate(NormalEq& q, int c, const double* g, int nobs, double sign, double beta) {
-  int tj = 0;
-  while ((tj + 1) * (tj + 2) / 2 <= c) ++tj;
-  const int ti = c - tj * (tj + 1) / 2;
+// Tile (ti, tj) of the upper triangle, ti <= tj, += sign * G G^T.
+void tileupdate(NormalEq& q, int ti, int tj, const double* g, int nobs, double sign, double beta) {
   const int mi = tilesize(q, ti), mj = tilesize(q, tj), ld = q.N, lt = q.Tile;
   double* t = tile(q, ti, tj);
   if (ti == tj)
@@ -68,16 +65,23 @@ struct BlockQueue {
 };
 BlockQueue blockqueue;
 
-// Task c of the batch: c = 0 the right-hand side, else tile c - 1; each task adds the blocks
-// one after another, so that every element gets the same calls whatever the thread count.
+// Task c of the batch: the tiles off the diagonal (the larger ones) first, then those on it,
+// the right-hand side last; each task adds the blocks one after another, so that every
+// element gets the same calls whatever the thread count.
 void batchtask(NormalEq& q, int c) {
-  const int one = 1, n = q.N;
+  const int one = 1, n = q.N, off = q.NTiles * (q.NTiles - 1) / 2;
+  int ti = c - off, tj = ti;
+  if (c < off) {
+    for (tj = 1; tj * (tj + 1) / 2 <= c; ++tj) {
+    }
+    ti = c - tj * (tj - 1) / 2;
+  }
   const double unit = 1.;
   for (const QueuedBlock* k : blockqueue.batch) {
-    if (c == 0)
+    if (ti == q.NTiles)
       dgemv_("N", &n, &k->nobs, &k->sign, k->g.data(), &n, k->v.data(), &one, &unit, q.b.data() + 1, &one);
     else
-      tileupdate(q, c - 1, k->g.data(), k->nobs, k->sign, k->beta);
+      tileupdate(q, ti, tj, k->g.data(), k->nobs, k->sign, k->beta);
   }
 }
 
@@ -158,7 +162,6 @@ void normeqreset(int n) {
   q.Fresh = true;
   for (auto& k : blockqueue.queue) blockqueue.spare.push_back(std::move(k));
   blockqueue.queue.clear();
-  q.Compressed.assign(static_cast<size_t>(n) + 1, 0.f);
   refinedplaces(q.Places);
 }
 
@@ -202,7 +205,12 @@ void normeqflush() {
   q.Fresh = true;
 }
 
-void sumarefineobs(const float* g, float wt, float dy) {
+namespace {
+
+// Observation of weight wt and residual dy into the buffer: its row of N values is
+// fill(row, root of |wt|, N); the buffer goes to the matrix when full.
+template <class Fill>
+void addobs(float wt, float dy, const Fill& fill) {
   NormalEq& q = normeq;
   if (q.N != npcom.NPar) normeqreset(npcom.NPar);
   const int n = q.N;
@@ -213,12 +221,19 @@ void sumarefineobs(const float* g, float wt, float dy) {
     q.Vn.assign(BlockObs, 0.);
   }
   int& k = neg ? q.NNeg : q.NPos;
-  double* gk = (neg ? q.Gn : q.Gp).data() + static_cast<size_t>(k) * n;
   const double r = std::sqrt(std::fabs(static_cast<double>(wt)));
-  for (int i = 0; i < n; ++i) gk[i] = r * g[i + 1];
+  fill((neg ? q.Gn : q.Gp).data() + static_cast<size_t>(k) * n, r, n);
   (neg ? q.Vn : q.Vp)[static_cast<size_t>(k)] = r * dy;
   ++q.NBuffered;
   if (++k == BlockObs) blockupdate(q);
+}
+
+}  // namespace
+
+void sumarefineobs(const float* g, float wt, float dy) {
+  addobs(wt, dy, [&](double* row, double r, int n) {
+    for (int i = 0; i < n; ++i) row[i] = r * g[i + 1];
+  });
 }
 
 namespace {
@@ -252,10 +267,12 @@ void sumarefine() {
     units.ErrFlag = 1;
     return;
   }
-  const auto& der = derivs.DA;
-  float* c = q.Compressed.data();
-  for (int k = 0; k < q.N; ++k) c[k + 1] = der[static_cast<size_t>(q.Places[static_cast<size_t>(k)])];
-  sumarefineobs(c, refl.wt, refl.dy);
+  // Compressed over the keys straight into the buffer.
+  const float* der = derivs.DA.data();
+  const int* places = q.Places.data();
+  addobs(refl.wt, refl.dy, [&](double* row, double r, int n) {
+    for (int i = 0; i < n; ++i) row[i] = r * der[places[i]];
+  });
 }
 
 }  // namespace vorn

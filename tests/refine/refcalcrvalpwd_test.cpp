@@ -179,7 +179,9 @@ TEST_F(RefCalcRValPwdTest, ListedLinesFollowPrint) {
     EXPECT_EQ(static_cast<int>(listed.size()), c.lines) << "print " << c.print << " phase " << c.phase;
     EXPECT_EQ(titled, c.lines > 0);
     for (const std::string& l : listed) {
-      if (c.print < 0) EXPECT_NE(l.find('#'), std::string::npos) << l;
+      if (c.print < 0) {
+        EXPECT_NE(l.find('#'), std::string::npos) << l;
+      }
       // Fo in the first f10.4 after the indices the phase has.
       const size_t at = 4 * static_cast<size_t>(c.phase == 2 ? 4 : 3);
       EXPECT_GT(std::stod(l.substr(at, 10)), 3.9) << l;
