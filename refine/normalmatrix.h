@@ -2,6 +2,7 @@
 // (i, j), j <= i, at i(i - 1)/2 + j), the right-hand side, and the buffer of compressed
 // derivative vectors that `sumarefine` adds to them in blocks.
 #pragma once
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -23,6 +24,7 @@ struct NormalEq {
   std::vector<double> Tiles;
   bool Fresh = true;
   std::vector<int> Places;        // the refined places as the keys stood at the reset
+  std::vector<std::pair<int, int>> Runs;  // the same as runs of consecutive places: first, count
 };
 extern NormalEq normeq;
 

@@ -163,6 +163,10 @@ void normeqreset(int n) {
   for (auto& k : blockqueue.queue) blockqueue.spare.push_back(std::move(k));
   blockqueue.queue.clear();
   refinedplaces(q.Places);
+  q.Runs.clear();
+  for (size_t k = 0; k < q.Places.size(); ++k)
+    if (k > 0 && q.Places[k] == q.Places[k - 1] + 1) ++q.Runs.back().second;
+    else q.Runs.emplace_back(q.Places[k], 1);
 }
 
 int normeqtasks(int n) {
@@ -207,6 +211,12 @@ void normeqflush() {
 
 namespace {
 
+// row[i] = r g[i], i < n; vectorised, as the sums are the same element by element.
+__attribute__((optimize("vect-cost-model=dynamic"))) void scaledrow(const float* __restrict g, double r,
+                                                                      double* __restrict row, int n) {
+  for (int i = 0; i < n; ++i) row[i] = r * g[i];
+}
+
 // Observation of weight wt and residual dy into the buffer: its row of N values is
 // fill(row, root of |wt|, N); the buffer goes to the matrix when full.
 template <class Fill>
@@ -231,9 +241,7 @@ void addobs(float wt, float dy, const Fill& fill) {
 }  // namespace
 
 void sumarefineobs(const float* g, float wt, float dy) {
-  addobs(wt, dy, [&](double* row, double r, int n) {
-    for (int i = 0; i < n; ++i) row[i] = r * g[i + 1];
-  });
+  addobs(wt, dy, [&](double* row, double r, int n) { scaledrow(g + 1, r, row, n); });
 }
 
 namespace {
@@ -267,11 +275,13 @@ void sumarefine() {
     units.ErrFlag = 1;
     return;
   }
-  // Compressed over the keys straight into the buffer.
+  // Compressed over the keys straight into the buffer, by runs of consecutive places.
   const float* der = derivs.DA.data();
-  const int* places = q.Places.data();
-  addobs(refl.wt, refl.dy, [&](double* row, double r, int n) {
-    for (int i = 0; i < n; ++i) row[i] = r * der[places[i]];
+  addobs(refl.wt, refl.dy, [&](double* row, double r, int) {
+    for (const auto& [first, count] : q.Runs) {
+      scaledrow(der + first, r, row, count);
+      row += count;
+    }
   });
 }
 
