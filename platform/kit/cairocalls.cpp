@@ -3,11 +3,10 @@
 // the library's own names; each goes on to the library's function.
 #include <cairo-ps.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <type_traits>
+
+#include "platform/kit/libraryload.h"
 
 namespace vorn {
 
@@ -74,23 +73,11 @@ struct Calls {
 // The whole table, or the run ends: nothing can be drawn without the library.
 Calls loadcalls() {
   Calls table{};
-  void* lib = dlopen(Library, RTLD_NOW | RTLD_LOCAL);
-  const char* missing = nullptr;
-  const auto take = [&](auto& call, const char* name) {
-    void* p = lib != nullptr ? dlsym(lib, name) : nullptr;
-    if (p == nullptr && missing == nullptr) missing = name;
-    call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(p);
-  };
-#define VORN_CAIRO_TAKE(name) take(table.name, "cairo_" #name);
+  LibraryLoad lib(Library);
+#define VORN_CAIRO_TAKE(name) lib.take(table.name, "cairo_" #name);
   VORN_CAIRO_CALLS(VORN_CAIRO_TAKE)
 #undef VORN_CAIRO_TAKE
-  if (lib == nullptr || missing != nullptr) {
-    if (lib == nullptr)
-      std::fprintf(stderr, "The drawing library %s cannot be loaded: %s\n", Library, dlerror());
-    else
-      std::fprintf(stderr, "The drawing library %s has no %s\n", Library, missing);
-    std::exit(1);
-  }
+  if (!lib.finish("drawing")) std::exit(1);
   return table;
 }
 

@@ -1,9 +1,6 @@
 #include "platform/kit/sdlcalls.h"
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <type_traits>
+#include "platform/kit/libraryload.h"
 
 namespace vorn::sdl {
 
@@ -48,26 +45,11 @@ bool ready = false;
 
 // The whole table or nothing: a library without one of the calls is not used.
 bool loadcalls() {
-  void* lib = dlopen(Library, RTLD_NOW | RTLD_LOCAL);
-  const char* missing = nullptr;
-  const auto take = [&](auto& call, const char* name) {
-    void* p = lib != nullptr ? dlsym(lib, name) : nullptr;
-    if (p == nullptr && missing == nullptr) missing = name;
-    call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(p);
-  };
-#define VORN_SDL_TAKE(name, symbol) take(calls.name, #symbol);
+  LibraryLoad lib(Library);
+#define VORN_SDL_TAKE(name, symbol) lib.take(calls.name, #symbol);
   VORN_SDL_CALLS(VORN_SDL_TAKE)
 #undef VORN_SDL_TAKE
-  if (lib == nullptr) {
-    std::fprintf(stderr, "The window library %s cannot be loaded: %s\n", Library, dlerror());
-    return false;
-  }
-  if (missing != nullptr) {
-    std::fprintf(stderr, "The window library %s has no %s\n", Library, missing);
-    dlclose(lib);
-    return false;
-  }
-  return true;
+  return lib.finish("window");
 }
 
 }  // namespace
