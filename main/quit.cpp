@@ -11,6 +11,12 @@
 #include "platform/fileunits.h"
 #include "platform/inic.h"
 
+#if defined(__has_feature)
+#define VORN_HAS_ASAN __has_feature(address_sanitizer)
+#else
+#define VORN_HAS_ASAN 0
+#endif
+
 namespace vorn {
 
 void quitsequence(int status) {
@@ -26,8 +32,11 @@ void quitsequence(int status) {
   unitcloseall();
   std::fflush(nullptr);
   // A batch run has written and closed everything: the destructors of the blocks would only
-  // give their memory back, which the end of the process does at once.
+  // give their memory back, which the end of the process does at once (a sanitizer build
+  // goes through them for its leak check).
+#if !defined(__SANITIZE_ADDRESS__) && !VORN_HAS_ASAN
   if (!baskeys.GraphicsOn) std::_Exit(status);
+#endif
   std::exit(status);
 }
 

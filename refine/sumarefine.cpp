@@ -211,9 +211,12 @@ void normeqflush() {
 
 namespace {
 
-// row[i] = r g[i], i < n; vectorised, as the sums are the same element by element.
-__attribute__((optimize("vect-cost-model=dynamic"))) void scaledrow(const float* __restrict g, double r,
-                                                                      double* __restrict row, int n) {
+// row[i] = r g[i], i < n; vectorised, as the sums are the same element by element (GCC's -O2
+// vectorises only loops that need no scalar remainder).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("vect-cost-model=dynamic")))
+#endif
+void scaledrow(const float* __restrict g, double r, double* __restrict row, int n) {
   for (int i = 0; i < n; ++i) row[i] = r * g[i];
 }
 
