@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "crystal/keys.h"
@@ -102,8 +103,40 @@ void releasebatch() {
   b.batch.clear();
 }
 
+// A batch left on the workers while this thread fills the next block; the tasks it has not
+// begun are taken by this thread when it lands.
+struct Flight {
+  std::atomic<int> next{0};
+  int ntasks = 0;
+  bool on = false;
+  std::function<void(int)> job;
+};
+Flight flight;
+
+void landflight() {
+  if (!flight.on) return;
+  flight.on = false;
+  flight.job(0);
+  threadpoolendbackground();
+  releasebatch();
+}
+
+// The queued blocks into the tiles on the workers; this thread goes on.
+void launchqueue(NormalEq& q) {
+  takebatch();
+  flight.ntasks = batchtasks(q);
+  flight.next = 0;
+  if (!flight.job)
+    flight.job = [](int) {
+      for (int c; (c = flight.next.fetch_add(1)) < flight.ntasks;) batchtask(normeq, c);
+    };
+  flight.on = true;
+  threadpoolbackground(std::min(q.NThreads, flight.ntasks), flight.job);
+}
+
 // Every queued block into the tiles, on all threads.
 void addqueue(NormalEq& q) {
+  landflight();
   if (blockqueue.queue.empty()) return;
   takebatch();
   const int ntasks = batchtasks(q);
@@ -140,12 +173,17 @@ void blockupdate(NormalEq& q) {
   if (q.NPos > 0) enqueue(q, q.Gp, q.Vp, q.NPos, 1.);
   if (q.NNeg > 0) enqueue(q, q.Gn, q.Vn, q.NNeg, -1.);
   q.NPos = q.NNeg = q.NBuffered = 0;
-  if (!blockqueue.deferred) addqueue(q);
+  if (blockqueue.deferred) return;
+  // The batch before goes in first: each tile takes the blocks in their order.
+  landflight();
+  if (q.NThreads > 1 && &q == &normeq && threadpoolidle()) launchqueue(q);
+  else addqueue(q);
 }
 
 }  // namespace
 
 void normeqreset(int n) {
+  landflight();
   NormalEq& q = normeq;
   q.N = n;
   const size_t nel = static_cast<size_t>(n) * (n + 1) / 2;
@@ -176,11 +214,13 @@ int normeqtasks(int n) {
 }
 
 void normeqdefer(bool on) {
+  landflight();
   if (!on) addqueue(normeq);
   blockqueue.deferred = on;
 }
 
 int normeqtake() {
+  landflight();
   takebatch();
   return batchtasks(normeq);
 }

@@ -57,6 +57,7 @@ class Pool {
       job(0);
       return;
     }
+    if (!injob) endbackground();
     if (injob || started_) {
       // The workers are busy with the job that calls or with a started one: its indices one
       // after another here.
@@ -73,15 +74,27 @@ class Pool {
   // job(1) .. job(n - 1) on the workers; the caller goes on.
   void start(int n, const std::function<void(int)>& job) {
     if (n <= 1) return;
+    endbackground();
     launch(n, job);
     started_ = true;
+  }
+
+  void background(int n, const std::function<void(int)>& job) {
+    start(n, job);
+    background_ = started_;
   }
 
   void finish() {
     if (!started_) return;
     wait();
-    started_ = false;
+    started_ = background_ = false;
   }
+
+  void endbackground() {
+    if (background_) finish();
+  }
+
+  bool idle() const { return !injob && !started_; }
 
  private:
   void launch(int n, const std::function<void(int)>& job) {
@@ -146,7 +159,8 @@ class Pool {
   std::atomic<int> pending_{0};
   std::atomic<unsigned> generation_{0};
   bool stop_ = false;
-  bool started_ = false;  // a started run has not been finished
+  bool started_ = false;     // a started run has not been finished
+  bool background_ = false;  // and it is background work
 };
 
 thread_local bool Pool::injob = false;
@@ -163,5 +177,11 @@ void threadpoolrun(int n, const std::function<void(int)>& job) { pool().run(n, j
 void threadpoolstart(int n, const std::function<void(int)>& job) { pool().start(n, job); }
 
 void threadpoolfinish() { pool().finish(); }
+
+void threadpoolbackground(int n, const std::function<void(int)>& job) { pool().background(n, job); }
+
+void threadpoolendbackground() { pool().endbackground(); }
+
+bool threadpoolidle() { return pool().idle(); }
 
 }  // namespace vorn

@@ -16,4 +16,13 @@ void threadpoolrun(int n, const std::function<void(int)>& job);
 void threadpoolstart(int n, const std::function<void(int)>& job);
 void threadpoolfinish();
 
+// Work the caller need not wait for: job(1) .. job(n - 1) start on the workers as with
+// threadpoolstart, and the pool's next run, start or finish waits for them first;
+// threadpoolendbackground waits for them, and returns at once when no such work was started.
+// Only where threadpoolidle holds.
+void threadpoolbackground(int n, const std::function<void(int)>& job);
+void threadpoolendbackground();
+// True when the calling thread runs no job of the pool and nothing is started.
+bool threadpoolidle();
+
 }  // namespace vorn

@@ -154,13 +154,16 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
   ASSERT_EQ(rowsum.size(), static_cast<size_t>(n));
   ASSERT_EQ(b.size(), static_cast<size_t>(n));
   ASSERT_EQ(elements.size(), 10u);
-  std::vector<double> result[3];
-  for (int pass = 0; pass < 3; ++pass) {
+  // Passes: one thread; three, the blocks added on the workers while this one buffers the
+  // next; the same with other runs of the pool in between; deferred.
+  std::vector<double> result[4];
+  int between = 0;
+  for (int pass = 0; pass < 4; ++pass) {
     resetnpcom();
     npcom.NPar = n;
     normeqreset(n);
     normeq.NThreads = pass == 0 ? 1 : 3;
-    const bool deferred = pass == 2;
+    const bool deferred = pass == 3;
     if (deferred) normeqdefer(true);
     unsigned s = 20261216u;
     auto next = [&] {
@@ -174,7 +177,14 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
       sumarefineobs(g.data(), static_cast<float>(w), static_cast<float>(next()));
     };
     if (!deferred) {
-      for (int k = 0; k < nobs; ++k) observe(k);
+      for (int k = 0; k < nobs; ++k) {
+        observe(k);
+        if (pass == 2 && k % 97 == 0) {
+          std::atomic<int> ran{0};
+          threadpoolrun(3, [&](int) { ++ran; });
+          between += ran;
+        }
+      }
     } else {
       // Steps of 300 observations: thread 0 buffers them while the others add the blocks
       // queued before the step.
@@ -198,6 +208,8 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
   }
   EXPECT_EQ(result[0], result[1]);
   EXPECT_EQ(result[0], result[2]);
+  EXPECT_EQ(result[0], result[3]);
+  EXPECT_EQ(between, 3 * (nobs / 97 + 1));
   auto at = [&](int i, int j) {
     const int hi = std::max(i, j), lo = std::min(i, j);
     return result[0][static_cast<size_t>(hi) * (hi - 1) / 2 + lo];

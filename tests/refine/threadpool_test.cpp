@@ -128,3 +128,69 @@ TEST(ThreadPool, AStartedRunGoesOnWhileTheCallerWorksUntilFinished) {
   threadpoolrun(n, [&](int t) { ++again[static_cast<size_t>(t)]; });
   for (int t = 0; t < n; ++t) EXPECT_EQ(again[static_cast<size_t>(t)], 1);
 }
+
+TEST(ThreadPool, BackgroundWorkEndsBeforeTheNextRunWhichHasAllTheThreads) {
+  // The background jobs take a while; the run after them must see them all ended, and run
+  // on the workers together rather than in turn on the caller.
+  const int n = 4;
+  std::vector<std::atomic<int>> done(static_cast<size_t>(n));
+  for (auto& d : done) d = 0;
+  const std::function<void(int)> job = [&](int t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    ++done[static_cast<size_t>(t)];
+  };
+  ASSERT_TRUE(threadpoolidle());
+  threadpoolbackground(n, job);
+  EXPECT_FALSE(threadpoolidle());
+  std::atomic<int> seen{0}, started{0};
+  std::atomic<bool> together{true};
+  threadpoolrun(n, [&](int) {
+    for (int t = 1; t < n; ++t) seen += done[static_cast<size_t>(t)];
+    ++started;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (started < n)
+      if (std::chrono::steady_clock::now() > until) {
+        together = false;
+        return;
+      } else {
+        std::this_thread::yield();
+      }
+  });
+  EXPECT_EQ(seen, n * (n - 1));
+  EXPECT_TRUE(together);
+  EXPECT_EQ(done[0], 0);
+  EXPECT_TRUE(threadpoolidle());
+  threadpoolendbackground();  // nothing left: returns at once
+}
+
+TEST(ThreadPool, EndingBackgroundWorkLeavesAStartedRunAlone) {
+  // The started jobs wait for the caller: threadpoolendbackground must not wait for them.
+  const int n = 3;
+  std::atomic<bool> go{false}, timedout{false};
+  std::atomic<int> calls{0};
+  const std::function<void(int)> job = [&](int) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!go)
+      if (std::chrono::steady_clock::now() > until) {
+        timedout = true;
+        break;
+      } else {
+        std::this_thread::yield();
+      }
+    ++calls;
+  };
+  threadpoolstart(n, job);
+  threadpoolendbackground();
+  EXPECT_EQ(calls, 0);
+  go = true;
+  threadpoolfinish();
+  EXPECT_FALSE(timedout);
+  EXPECT_EQ(calls, n - 1);
+  // Background work waits in its turn for a finish of its own.
+  std::atomic<int> background{0};
+  const std::function<void(int)> count = [&](int) { ++background; };
+  threadpoolbackground(n, count);
+  threadpoolendbackground();
+  EXPECT_EQ(background, n - 1);
+  EXPECT_TRUE(threadpoolidle());
+}
