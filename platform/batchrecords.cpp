@@ -34,6 +34,8 @@ void batcherror() {
   if (batchrecords.Counting) ++batchrecords.Failures;
 }
 
+void batchfailure() { ++batchrecords.Failures; }
+
 bool batchfailed() { return batchrecords.Failures > 0; }
 
 void batchcommandstart(std::string_view command) {

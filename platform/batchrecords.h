@@ -21,6 +21,9 @@ void resetbatchrecords();
 void batchstartcounting();
 // One Error shown without graphics; counted only once the command loop runs.
 void batcherror();
+// A failure counted whatever the phase: the command file cannot be read, so none of its
+// commands ran.
+void batchfailure();
 // True when the run met an Error or named a record in a Warning.
 bool batchfailed();
 

@@ -1,9 +1,13 @@
 // Paths and the command file keep their case; only the switches compare without it.
 #include "platform/getfln.h"
 
+#include <sys/stat.h>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/batchrecords.h"
 #include "platform/fepc.h"
 #include "platform/fechdir.h"
 #include "platform/fieldtext.h"
@@ -68,6 +72,11 @@ std::string installdir(std::string d) {
   return d + "/";
 }
 
+bool emptyfile(std::string_view name) {
+  struct stat st;
+  return stat(std::string(name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 }  // namespace
 
 void setcommandline(int argc, const char* const* argv) {
@@ -100,8 +109,11 @@ void getfln() {
       baskeys.BatchFile = tofield(w.text.substr(1), 255);
       int unit = nextlogicnumber();
       if (unit > 0) {
+        // An empty command file has no commands to run; one that is missing or unreadable fails.
+        const bool empty = emptyfile(usedpart(baskeys.BatchFile));
         openfile(unit, usedpart(baskeys.BatchFile), "formatted", "old");
         baskeys.BatchUnit = units.ErrFlag == 0 ? unit : 0;
+        if (baskeys.BatchUnit == 0 && !empty) batchfailure();
       }
     } else if (!w.quoted && eqigcase(w.text, "-debug")) {
       seenDebug = true;

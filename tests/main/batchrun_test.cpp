@@ -15,7 +15,7 @@ namespace {
 TEST(BatchRun, ExitStatusOverCommandFiles) {
   struct Case {
     const char* what;
-    const char* commands;
+    const char* commands;  // nullptr: the command file is missing
     bool nacl;          // run on the NaCl example, else on a structure with only .m40
     int status;
     const char* text;   // expected on the console, "" nothing in particular
@@ -38,13 +38,14 @@ TEST(BatchRun, ExitStatusOverCommandFiles) {
        " Warning - the record \"Yes\" follows no menu command\n", "Version : 08/11/2007"},
       {"records after a skipped path", "Run->Refin\nOk\n", true, 1,
        " Warning - the record \"Ok\" follows no menu command\n", ""},
+      {"no command file", nullptr, true, 1, "cannot be opened as an old file, it doesn't exist", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testrun::Scratch s("vorn_batchrun_", {"spgroup.dat"});
     if (c.nacl) fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", s.work, fs::copy_options::recursive);
     else std::ofstream(s.work / "s.m40") << "    0    0    0    0\n";
-    std::ofstream(s.work / "run.cmd") << c.commands;
+    if (c.commands != nullptr) std::ofstream(s.work / "run.cmd") << c.commands;
     const fs::path log = s.top / "out.txt";
     const int status = testrun::runprogram(s.work, s.inst, {"@run.cmd", c.nacl ? "nacl" : "s"}, log);
     const std::string out = testrun::slurp(log);
