@@ -12,6 +12,20 @@
 
 using namespace vorn;
 
+namespace {
+
+// Waits, giving way, until ready() holds; false when it still does not after five seconds.
+template <class F>
+bool waitfor(F ready) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!ready())
+    if (std::chrono::steady_clock::now() > until) return false;
+    else std::this_thread::yield();
+  return true;
+}
+
+}  // namespace
+
 TEST(ThreadPool, EachIndexOnceWhateverTheWidth) {
   for (int n : {1, 4, 2, 5, 3, 1, 5}) {
     for (int repeat = 0; repeat < 20; ++repeat) {
@@ -30,14 +44,7 @@ TEST(ThreadPool, JobsRunTogether) {
   std::atomic<bool> timedout{false};
   threadpoolrun(n, [&](int) {
     ++started;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (started < n)
-      if (std::chrono::steady_clock::now() > until) {
-        timedout = true;
-        return;
-      } else {
-        std::this_thread::yield();
-      }
+    if (!waitfor([&] { return started == n; })) timedout = true;
   });
   EXPECT_FALSE(timedout);
   EXPECT_EQ(started, n);
@@ -68,10 +75,7 @@ TEST(ThreadPool, ARunInsideAJobRunsItsIndicesInTurnOnThatThread) {
   std::atomic<bool> timedout{false};
   threadpoolrun(n, [&](int t) {
     ++started;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (started < n && !timedout)
-      if (std::chrono::steady_clock::now() > until) timedout = true;
-      else std::this_thread::yield();
+    if (!waitfor([&] { return started == n || timedout; })) timedout = true;
     const std::thread::id self = std::this_thread::get_id();
     threadpoolrun(inner, [&](int u) {
       ++calls[static_cast<size_t>(t * inner + u)];
@@ -96,14 +100,7 @@ TEST(ThreadPool, AStartedRunGoesOnWhileTheCallerWorksUntilFinished) {
   for (auto& c : calls) c = 0;
   std::atomic<bool> go{false}, timedout{false};
   const std::function<void(int)> job = [&](int t) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!go)
-      if (std::chrono::steady_clock::now() > until) {
-        timedout = true;
-        break;
-      } else {
-        std::this_thread::yield();
-      }
+    if (!waitfor([&] { return go.load(); })) timedout = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ++calls[static_cast<size_t>(t)];
   };
@@ -147,14 +144,7 @@ TEST(ThreadPool, BackgroundWorkEndsBeforeTheNextRunWhichHasAllTheThreads) {
   threadpoolrun(n, [&](int) {
     for (int t = 1; t < n; ++t) seen += done[static_cast<size_t>(t)];
     ++started;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (started < n)
-      if (std::chrono::steady_clock::now() > until) {
-        together = false;
-        return;
-      } else {
-        std::this_thread::yield();
-      }
+    if (!waitfor([&] { return started == n; })) together = false;
   });
   EXPECT_EQ(seen, n * (n - 1));
   EXPECT_TRUE(together);
@@ -169,14 +159,7 @@ TEST(ThreadPool, EndingBackgroundWorkLeavesAStartedRunAlone) {
   std::atomic<bool> go{false}, timedout{false};
   std::atomic<int> calls{0};
   const std::function<void(int)> job = [&](int) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!go)
-      if (std::chrono::steady_clock::now() > until) {
-        timedout = true;
-        break;
-      } else {
-        std::this_thread::yield();
-      }
+    if (!waitfor([&] { return go.load(); })) timedout = true;
     ++calls;
   };
   threadpoolstart(n, job);
