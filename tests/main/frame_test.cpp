@@ -172,23 +172,27 @@ TEST(FrameRun, BatchRecordsAndStructureGuard) {
 
 TEST(FrameRun, History) {
   Scratch s;
-  s.write(s.work / "empty.cmd", "");
   const std::string dir = s.work.string() + "/";
   std::string out;
-  ASSERT_EQ(s.run({"@empty.cmd", "A"}, out), 0);
-  ASSERT_EQ(s.run({"@empty.cmd", "B"}, out), 0);
+  // An empty command file counts as missing and goes: each run has a new one.
+  const auto open = [&](const std::string& name) {
+    s.write(s.work / "empty.cmd", "");
+    return s.run({"@empty.cmd", name}, out);
+  };
+  ASSERT_EQ(open("A"), 0);
+  ASSERT_EQ(open("B"), 0);
   const fs::path hst = s.inst / "vorn2000.hst";
   EXPECT_EQ(s.read(hst), dir + "\nB\n" + dir + "\nA\n");
   // Reopening A moves it to the top; the others keep their order.
-  ASSERT_EQ(s.run({"@empty.cmd", "A"}, out), 0);
+  ASSERT_EQ(open("A"), 0);
   EXPECT_EQ(s.read(hst), dir + "\nA\n" + dir + "\nB\n");
-  for (int i = 1; i <= 16; ++i) ASSERT_EQ(s.run({"@empty.cmd", "S" + std::to_string(i)}, out), 0);
+  for (int i = 1; i <= 16; ++i) ASSERT_EQ(open("S" + std::to_string(i)), 0);
   std::string text = s.read(hst);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
   EXPECT_EQ(text.rfind(dir + "\nS16\n", 0), 0u);
   EXPECT_NE(text.find("\nS2\n"), std::string::npos);
   EXPECT_EQ(text.find("\nS1\n"), std::string::npos);
-  ASSERT_EQ(s.run({"@empty.cmd", "#x#"}, out), 0);
+  ASSERT_EQ(open("#x#"), 0);
   EXPECT_EQ(s.read(hst), text);
   EXPECT_FALSE(leftover(s.inst / "tmp", "vhst"));
   EXPECT_FALSE(fs::exists(s.inst / "vorn2000.hst.tmp"));
