@@ -103,8 +103,8 @@ void releasebatch() {
   b.batch.clear();
 }
 
-// A batch left on the workers while this thread fills the next block; the tasks it has not
-// begun are taken by this thread when it lands.
+// A batch left on the workers while this thread fills the next block; the tasks they have not
+// begun are taken by this thread when it lands (or when the pool is wanted for other work).
 struct Flight {
   std::atomic<int> next{0};
   int ntasks = 0;
@@ -116,7 +116,6 @@ Flight flight;
 void landflight() {
   if (!flight.on) return;
   flight.on = false;
-  flight.job(0);
   threadpoolendbackground();
   releasebatch();
 }

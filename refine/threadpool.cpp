@@ -80,18 +80,27 @@ class Pool {
   }
 
   void background(int n, const std::function<void(int)>& job) {
+    if (n <= 1) {
+      job(0);
+      return;
+    }
     start(n, job);
-    background_ = started_;
+    background_ = true;
   }
 
   void finish() {
+    if (background_) return endbackground();
     if (!started_) return;
     wait();
-    started_ = background_ = false;
+    started_ = false;
   }
 
+  // The caller's own index of the background work, then the wait for the workers.
   void endbackground() {
-    if (background_) finish();
+    if (!background_) return;
+    background_ = false;
+    (*job_)(0);
+    finish();
   }
 
   bool idle() const { return !injob && !started_; }

@@ -127,13 +127,16 @@ TEST(ThreadPool, AStartedRunGoesOnWhileTheCallerWorksUntilFinished) {
 }
 
 TEST(ThreadPool, BackgroundWorkEndsBeforeTheNextRunWhichHasAllTheThreads) {
-  // The background jobs take a while; the run after them must see them all ended, and run
-  // on the workers together rather than in turn on the caller.
+  // The background jobs take a while; the run after them must see them all ended, the
+  // caller's own among them, and run on the workers together rather than in turn.
   const int n = 4;
   std::vector<std::atomic<int>> done(static_cast<size_t>(n));
   for (auto& d : done) d = 0;
+  const std::thread::id self = std::this_thread::get_id();
+  std::atomic<bool> zerohere{false};
   const std::function<void(int)> job = [&](int t) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    if (t == 0) zerohere = std::this_thread::get_id() == self;
     ++done[static_cast<size_t>(t)];
   };
   ASSERT_TRUE(threadpoolidle());
@@ -142,13 +145,13 @@ TEST(ThreadPool, BackgroundWorkEndsBeforeTheNextRunWhichHasAllTheThreads) {
   std::atomic<int> seen{0}, started{0};
   std::atomic<bool> together{true};
   threadpoolrun(n, [&](int) {
-    for (int t = 1; t < n; ++t) seen += done[static_cast<size_t>(t)];
+    for (int t = 0; t < n; ++t) seen += done[static_cast<size_t>(t)];
     ++started;
     if (!waitfor([&] { return started == n; })) together = false;
   });
-  EXPECT_EQ(seen, n * (n - 1));
+  EXPECT_EQ(seen, n * n);
   EXPECT_TRUE(together);
-  EXPECT_EQ(done[0], 0);
+  EXPECT_TRUE(zerohere);
   EXPECT_TRUE(threadpoolidle());
   threadpoolendbackground();  // nothing left: returns at once
 }
@@ -169,11 +172,17 @@ TEST(ThreadPool, EndingBackgroundWorkLeavesAStartedRunAlone) {
   threadpoolfinish();
   EXPECT_FALSE(timedout);
   EXPECT_EQ(calls, n - 1);
-  // Background work waits in its turn for a finish of its own.
+  // Background work waits in its turn for an end of its own, or for a finish; each index once.
   std::atomic<int> background{0};
   const std::function<void(int)> count = [&](int) { ++background; };
   threadpoolbackground(n, count);
   threadpoolendbackground();
-  EXPECT_EQ(background, n - 1);
+  EXPECT_EQ(background, n);
+  threadpoolbackground(n, count);
+  threadpoolfinish();
+  threadpoolendbackground();
+  EXPECT_EQ(background, 2 * n);
+  threadpoolbackground(1, count);
+  EXPECT_EQ(background, 2 * n + 1);
   EXPECT_TRUE(threadpoolidle());
 }
