@@ -144,7 +144,8 @@ bool wholefile(const std::string& path, std::string& bytes) {
 }
 
 const std::vector<std::string>* keptlines(const std::string& path) {
-  std::string bytes;
+  // Kept from lookup to lookup: a fresh buffer would cost the kernel its pages every time.
+  static std::string bytes;
   if (!wholefile(path, bytes)) return nullptr;
   if (kept.valid && kept.path == path && kept.bytes == bytes) return &kept.lines;
   kept.valid = false;
@@ -157,7 +158,7 @@ const std::vector<std::string>* keptlines(const std::string& path) {
   unitclose(unit);
   if (rc != UnitEnd) return nullptr;
   kept.path = path;
-  kept.bytes = std::move(bytes);
+  kept.bytes.swap(bytes);
   kept.valid = true;
   return &kept.lines;
 }
