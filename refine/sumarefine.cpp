@@ -189,13 +189,16 @@ void normeqreset(int n) {
   q.A.assign(nel + 1, 0.);
   q.b.assign(static_cast<size_t>(n) + 1, 0.);
   q.NPos = q.NNeg = q.NBuffered = 0;
-  q.Gp.assign(static_cast<size_t>(BlockObs) * n, 0.);
-  q.Vp.assign(BlockObs, 0.);
+  // Only sized, not cleared: a buffered row is written whole before any block reads it, and
+  // the first block after a reset or a flush overwrites the tiles (beta 0), which are read
+  // only after it.
+  q.Gp.resize(static_cast<size_t>(BlockObs) * n);
+  q.Vp.resize(BlockObs);
   q.Gn.clear();
   q.Vn.clear();
   q.Tile = tileorder(n);
   q.NTiles = q.Tile > 0 ? (n + q.Tile - 1) / q.Tile : 0;
-  q.Tiles.assign(static_cast<size_t>(q.NTiles) * (q.NTiles + 1) / 2 * q.Tile * q.Tile, 0.);
+  q.Tiles.resize(static_cast<size_t>(q.NTiles) * (q.NTiles + 1) / 2 * q.Tile * q.Tile);
   q.Fresh = true;
   for (auto& k : blockqueue.queue) blockqueue.spare.push_back(std::move(k));
   blockqueue.queue.clear();
