@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+
+#include "platform/zerofill.h"
 
 namespace vorn {
 
@@ -41,10 +44,11 @@ void resetmolecc() {
   std::construct_at(&molecc);
 }
 
-// Rebuilt in place: the block is too large for a temporary on the stack.
+// Numbers only, all zero when reset: cleared where it is not zero yet, as the reset comes
+// with every structure without uncertainties, most often to a block never written.
 void resetmolecs() {
-  std::destroy_at(&molecs);
-  std::construct_at(&molecs);
+  static_assert(std::is_trivially_copyable_v<Molecs>);
+  zerofill(&molecs, sizeof molecs);
 }
 
 }  // namespace vorn
