@@ -6,34 +6,20 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/zerofill.h"
+#include "smaps.h"
 
 using namespace vorn;
 
 namespace {
 
-// Kilobytes of the mapping at a that have pages of their own ("Anonymous" in smaps), -1 when
-// the mapping is not found.
+// Kilobytes of the mapping at a that have pages of their own, -1 when it is not found.
 long anonymouskb(const void* a) {
-  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(a);
-  std::ifstream smaps("/proc/self/smaps");
-  bool inside = false;
-  for (std::string line; std::getline(smaps, line);) {
-    std::uintptr_t from = 0, to = 0;
-    char dash = 0;
-    std::istringstream in(line);
-    if (in >> std::hex >> from >> dash >> to && dash == '-') {
-      inside = from <= at && at < to;
-    } else if (inside && line.rfind("Anonymous:", 0) == 0) {
-      return std::stol(line.substr(10));
-    }
-  }
-  return -1;
+  const std::string line = vorntest::smapsline(a, "Anonymous:");
+  return line.empty() ? -1 : std::stol(line.substr(10));
 }
 
 TEST(ZeroFill, EveryByteZeroWhereverTheValuesWere) {
