@@ -1,10 +1,5 @@
 #include "crystal/atomdata.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -19,6 +14,7 @@
 #include "platform/openfile.h"
 #include "platform/records.h"
 #include "platform/unitnumbers.h"
+#include "platform/wholefiles.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
 
@@ -121,32 +117,10 @@ struct Kept {
 };
 Kept kept;
 
-bool wholefile(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (ok && got < bytes.size()) {
-      const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (r < 0 && errno == EINTR) continue;
-      ok = r > 0;
-      if (ok) got += static_cast<std::size_t>(r);
-    }
-    // A file that grows while it is read is not kept.
-    char more;
-    ok = ok && ::read(fd, &more, 1) == 0;
-  }
-  ::close(fd);
-  return ok;
-}
-
 const std::vector<std::string>* keptlines(const std::string& path) {
   // Kept from lookup to lookup: a fresh buffer would cost the kernel its pages every time.
   static std::string bytes;
-  if (!wholefile(path, bytes)) return nullptr;
+  if (!readwholefile(path, bytes)) return nullptr;
   if (kept.valid && kept.path == path && kept.bytes == bytes) return &kept.lines;
   kept.valid = false;
   kept.lines.clear();

@@ -1,13 +1,11 @@
 // Paths and the command file keep their case; only the switches compare without it.
 #include "platform/getfln.h"
 
-#include <sys/stat.h>
-
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/batchrecords.h"
+#include "platform/existfile.h"
 #include "platform/fepc.h"
 #include "platform/fechdir.h"
 #include "platform/fieldtext.h"
@@ -72,11 +70,6 @@ std::string installdir(std::string d) {
   return d + "/";
 }
 
-bool emptyfile(std::string_view name) {
-  struct stat st;
-  return stat(std::string(name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
-}
-
 }  // namespace
 
 void setcommandline(int argc, const char* const* argv) {
@@ -110,7 +103,7 @@ void getfln() {
       int unit = nextlogicnumber();
       if (unit > 0) {
         // An empty command file has no commands to run; one that is missing or unreadable fails.
-        const bool empty = emptyfile(usedpart(baskeys.BatchFile));
+        const bool empty = fefilesize(baskeys.BatchFile) == 0;
         openfile(unit, usedpart(baskeys.BatchFile), "formatted", "old");
         baskeys.BatchUnit = units.ErrFlag == 0 ? unit : 0;
         if (baskeys.BatchUnit == 0 && !empty) batchfailure();

@@ -16,23 +16,35 @@ void advise(std::uintptr_t from, std::uintptr_t to) {
   if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
 }
 
-int bssofprogram(dl_phdr_info* info, std::size_t, void*) {
+int bssofprogram(dl_phdr_info* info, std::size_t, void* out) {
   // The program itself comes first and has no name; the libraries keep their own pages.
   if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') return 1;
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& ph = info->dlpi_phdr[i];
     if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W) == 0 || ph.p_memsz <= ph.p_filesz) continue;
     // Only the part past the file's bytes is anonymous memory.
-    const std::uintptr_t from = info->dlpi_addr + ph.p_vaddr + ph.p_filesz;
-    const std::uintptr_t to = info->dlpi_addr + ph.p_vaddr + ph.p_memsz;
-    advise(from, to);
+    ProgramBlocks& r = *static_cast<ProgramBlocks*>(out);
+    r.from = info->dlpi_addr + ph.p_vaddr + ph.p_filesz;
+    r.to = info->dlpi_addr + ph.p_vaddr + ph.p_memsz;
   }
   return 1;
 }
 
 }  // namespace
 
-void hugepagesforblocks() { dl_iterate_phdr(bssofprogram, nullptr); }
+ProgramBlocks programblocks() {
+  static const ProgramBlocks blocks = [] {
+    ProgramBlocks r;
+    dl_iterate_phdr(bssofprogram, &r);
+    return r;
+  }();
+  return blocks;
+}
+
+void hugepagesforblocks() {
+  const ProgramBlocks r = programblocks();
+  advise(r.from, r.to);
+}
 
 void hugepagesfor(void* p, std::size_t n) {
   const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p);

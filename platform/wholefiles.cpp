@@ -99,4 +99,26 @@ void movefile(std::string_view from, std::string_view to, int ask) {
     deletefile(src);
 }
 
+bool readwholefile(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (ok && got < bytes.size()) {
+      const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (r < 0 && errno == EINTR) continue;
+      ok = r > 0;
+      if (ok) got += static_cast<std::size_t>(r);
+    }
+    // A file that grows while it is read gives false.
+    char more;
+    ok = ok && ::read(fd, &more, 1) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace vorn

@@ -7,6 +7,9 @@
 
 namespace vorn {
 
+// The bytes of a regular file, read at once into bytes (whose storage is reused); false when
+// it cannot be read or grows while it is read.
+bool readwholefile(const std::string& path, std::string& bytes);
 // Deletes the file silently; a file open on a unit is closed with deletion.
 void deletefile(std::string_view name);
 // to holds from's contents afterwards; a failing copy leaves to as it was and gives false.

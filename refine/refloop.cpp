@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <string_view>
 #include <string>
@@ -31,6 +30,7 @@
 #include "platform/modul.h"
 #include "platform/symm.h"
 #include "platform/units.h"
+#include "platform/wholefiles.h"
 #include "refine/accur.h"
 #include "refine/calcplain.h"
 #include "refine/contr.h"
@@ -196,12 +196,7 @@ std::string readkey(const Pass& ps) {
   if (unittell(91) != 0 || !unitinquire(91, name, form)) return {};
   // Read at once into a buffer kept from pass to pass.
   static std::string b;
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size <= 0) return {};
-  b.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(b.data(), size) || in.peek() != std::char_traits<char>::eof()) return {};
+  if (!readwholefile(name, b) || b.empty()) return {};
   return name + '\n' + std::to_string(b.size()) + ' ' + std::to_string(std::hash<std::string_view>()(b)) + '\n' +
          formc.FormatRefl + '\n' + std::to_string(ps.nd) + (ps.longform ? " long" : " short");
 }

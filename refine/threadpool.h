@@ -18,9 +18,9 @@ void threadpoolfinish();
 
 // Work the caller need not wait for: job(1) .. job(n - 1) start on the workers as with
 // threadpoolstart (with n of 1, job(0) runs at once), and job(0) runs on the calling thread
-// when the pool next waits for them: at its next run, start or finish, or at
-// threadpoolendbackground, which returns at once when no such work is left. Only where
-// threadpoolidle holds.
+// when the pool next waits for them: at its next run on more than one thread, start or
+// finish, or at threadpoolendbackground, which returns at once when no such work is left.
+// Only where threadpoolidle holds.
 void threadpoolbackground(int n, const std::function<void(int)>& job);
 void threadpoolendbackground();
 // True when the calling thread runs no job of the pool and nothing is started.
