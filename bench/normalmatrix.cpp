@@ -80,8 +80,10 @@ int main() {
   bool same = true;
   for (int r = 0; r < 5; ++r) {
     std::vector<double> a1, a4;
-    t1.push_back(run(1, pool, a1));
+    // One thread between the two runs it is compared with, so that each ratio is of runs
+    // next to each other in time.
     t4.push_back(run(4, pool, a4));
+    t1.push_back(run(1, pool, a1));
     tr.push_back(reference(pool));
     same = same && a1 == a4;
     ratio.push_back(t1.back() / tr.back());
