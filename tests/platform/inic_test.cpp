@@ -85,7 +85,7 @@ TEST_F(StartUp, ABatchRunNeverLoadsTheWindowLibrary) {
   std::string err;
   // The loader names each library it maps on stderr.
   ASSERT_EQ(run("LD_DEBUG=libs VORNDIR='" + inst + "'", "@cmds.txt", err), 0) << err;
-  EXPECT_NE(err.find("libstdc++"), std::string::npos) << err.substr(0, 2000);
+  EXPECT_NE(err.find("libc.so"), std::string::npos) << err.substr(0, 2000);
   EXPECT_EQ(err.find("libSDL2"), std::string::npos);
   // Nor the drawing library, when nothing is drawn.
   EXPECT_EQ(err.find("libcairo"), std::string::npos);
