@@ -1,11 +1,13 @@
 #include "platform/deletepomfiles.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
 #include <string>
 #include <vector>
 
-#include "platform/dll/dlldirlist.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/fixedstrings.h"
@@ -18,24 +20,44 @@ namespace vorn {
 
 namespace {
 
-// Deletes the files of the base name's directory whose name is the base name followed by any
-// text and ".tmp", ignoring case. The base name is taken literally: a "*" or "?" in it
-// matches only itself.
-void deletetmpfiles(const std::string& base) {
+// The names of a directory ("" is the current one), without "." and ".."; none when it cannot
+// be read.
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> out;
+  DIR* h = opendir(dir.empty() ? "." : dir.c_str());
+  if (h == nullptr) return out;
+  while (const dirent* e = readdir(h)) {
+    const std::string n = e->d_name;
+    if (n != "." && n != "..") out.push_back(n);
+  }
+  closedir(h);
+  return out;
+}
+
+// Deletes the work files of the base name's directory, read once: the base name followed by
+// ".l00" ... ".l99", and the files (links followed) whose name is the base name followed by
+// any text and ".tmp", ignoring case. The base name is taken literally: a "*" or "?" in it
+// matches only itself. A name the directory does not hold has no file and no unit to close.
+void deleteworkfiles(const std::string& base) {
   std::string dir, stem;
   extractdirectory(base, dir);
   extractfilename(base, stem);
-  mala(stem);
-  std::string where = dir.empty() ? std::string(".") : dir;
-  int n = DllDirCount(where, 'F');
-  std::vector<std::string> names(static_cast<std::size_t>(n > 0 ? n : 0));
-  n = DllDirList(where, 'F', names.data(), n);
-  for (int i = 0; i < n; ++i) {
-    std::string lower = names[static_cast<std::size_t>(i)];
+  std::string lowstem = stem;
+  mala(lowstem);
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  for (const std::string& n : entries(dir)) {
+    if (n.size() == stem.size() + 4 && n.compare(0, stem.size(), stem) == 0 &&
+        n.compare(stem.size(), 2, ".l") == 0 && digit(n[n.size() - 2]) && digit(n[n.size() - 1])) {
+      deletefile(dir + n);
+      continue;
+    }
+    std::string lower = n;
     mala(lower);
-    if (lower.size() >= stem.size() + 4 && lower.compare(0, stem.size(), stem) == 0 &&
-        lower.compare(lower.size() - 4, 4, ".tmp") == 0)
-      deletefile(dir + names[static_cast<std::size_t>(i)]);
+    if (lower.size() < lowstem.size() + 4 || lower.compare(0, lowstem.size(), lowstem) != 0 ||
+        lower.compare(lower.size() - 4, 4, ".tmp") != 0)
+      continue;
+    struct stat st;
+    if (stat((dir + n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) deletefile(dir + n);
   }
 }
 
@@ -47,12 +69,7 @@ void deletepomfiles() {
   // Without a structure there are no work files: an empty base name would take every
   // ".tmp" file of the directory.
   if (!base.empty()) {
-    char ext[8];
-    for (int k = 0; k <= 99; ++k) {
-      std::snprintf(ext, sizeof ext, ".l%02d", k);
-      deletefile(base + ext);
-    }
-    deletetmpfiles(base);
+    deleteworkfiles(base);
     changeusdfile(base, "closed", "*");
   }
   deletefile(units.M40CopyName);

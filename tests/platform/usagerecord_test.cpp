@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "files_scratch.h"
 #include "platform/deletepomfiles.h"
 #include "platform/fieldtext.h"
+#include "platform/fileunits.h"
 #include "platform/structurenames.h"
 #include "platform/usagerecord.h"
 
@@ -105,6 +107,27 @@ TEST_F(UsageRecord, DeletePomFilesRemovesTheWorkFilesOnly) {
   for (const char* kept : {"st.l5", "other.tmp", "st.m40", "st_x.tmp.keep", "st.m50"})
     EXPECT_TRUE(present(kept)) << kept;
   EXPECT_EQ(readbytes("st.usd"), "closed locked\n");
+}
+
+// A structure in another directory: its work files go, and a listing open on a unit is closed
+// and deleted; what only looks like a work file stays.
+TEST_F(UsageRecord, DeletePomFilesInTheStructuresDirectory) {
+  std::filesystem::create_directories("sub/st.l03");
+  std::filesystem::create_directories("sub/st_d.tmp");
+  for (const char* n : {"sub/st.l00", "sub/st.l42", "sub/ST.L01", "sub/st.l4x", "sub/st_a.tmp", "sub/st.m40",
+                        "st.l00", "st_a.tmp"})
+    writebytes(n, "x\n");
+  std::filesystem::create_symlink("st.m40", "sub/st_link.tmp");
+  ASSERT_EQ(unitopen(77, "sub/st.l07", UnitForm::Formatted, "unknown"), UnitOk);
+  file.StructureName = tofield("sub/st", 80);
+  file.StructureNameLen = 6;
+  deletepomfiles();
+  EXPECT_FALSE(unitopened(77));
+  for (const char* gone : {"sub/st.l00", "sub/st.l42", "sub/st.l07", "sub/st_a.tmp", "sub/st_link.tmp"})
+    EXPECT_FALSE(present(gone)) << gone;
+  for (const char* kept : {"sub/ST.L01", "sub/st.l4x", "sub/st.m40", "sub/st.l03", "sub/st_d.tmp", "st.l00",
+                           "st_a.tmp"})
+    EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
 }
 
 TEST_F(UsageRecord, DeletePomFilesTakesTheBaseNameLiterally) {
