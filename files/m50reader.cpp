@@ -12,27 +12,27 @@
 namespace vorn {
 
 namespace {
-std::string record80(std::string rec) {
-  rec = tofield(rec, 80);
-  for (char& c : rec)
-    if (c == '\t') c = ' ';
-  return rec;
+// The record as 80 characters, TABs made blanks.
+void record80(std::string& rec) {
+  rec.resize(80, ' ');
+  for (std::size_t p = rec.find('\t'); p != std::string::npos; p = rec.find('\t', p + 1)) rec[p] = ' ';
 }
 }  // namespace
 
 M50Reader::Line M50Reader::nextline() {
   for (;;) {
-    std::string rec;
     const int rc = unitreadrecord(unit, rec);
     if (rc == UnitEnd) return Eof;
     if (rc != UnitOk) return Bad;
-    rec = record80(rec);
-    if (eqigcase(rec, "end")) {
+    record80(rec);
+    if ((rec[0] == 'e' || rec[0] == 'E') && eqigcase(rec, "end")) {
       line = rec;
       k = 80;
       return EndLine;
     }
-    if (rec[0] == '*' || rec[0] == '#' || rec.compare(0, 2, "--") == 0 || idel(rec) == 0) continue;
+    if (rec[0] == '*' || rec[0] == '#' || rec.compare(0, 2, "--") == 0 ||
+        rec.find_first_not_of(' ') == std::string::npos)
+      continue;
     if (pass != 21 && rec.compare(0, 3, "ato") == 0) continue;
     vykric(rec);
     line = rec;
@@ -42,11 +42,11 @@ M50Reader::Line M50Reader::nextline() {
 }
 
 M50Reader::Line M50Reader::valueline() {
-  std::string rec;
   const int rc = unitreadrecord(unit, rec);
   if (rc == UnitEnd) return Eof;
   if (rc != UnitOk) return Bad;
-  line = record80(rec);
+  record80(rec);
+  line = rec;
   k = 0;
   return Got;
 }

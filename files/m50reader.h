@@ -13,6 +13,7 @@ struct M50Reader {
   int pass = 0;
   int phase = 0;        // running phase count of the pass
   std::string line;     // the current line, 80 characters
+  std::string rec;      // the record being read (its buffer kept from line to line)
   int k = 0;            // last character consumed
   bool first[34] = {};  // per main slot: no record of its kind yet in this phase
   int count[34] = {};   // per main slot: records of its kind in this phase

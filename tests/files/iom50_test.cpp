@@ -327,6 +327,19 @@ TEST_F(Iom50, TitleWordsAreNoKeywords) {
   EXPECT_FLOAT_EQ(metrics.CellDir(1, 1, 1), 5.f);
 }
 
+// The layout other editors leave: TABs, "!" remarks, comment, separator and blank lines, text
+// past column 80 and an upper-case END read as the plain file does.
+TEST_F(Iom50, LayoutOfOtherEditorsReadsAsThePlainFile) {
+  use(complete("").replace(0, 8, "title my title\n"));
+  ASSERT_EQ(read(), "");
+  const std::string plain = write();
+  m50test::resetmodel();
+  use("* made elsewhere\ntitle\tmy\ttitle" + std::string(66, ' ') + "xx\n\nlambda\t1.5418 ! Cu\n# the cell\n" +
+      "cell 5 6 7 90 90 90\n-- separator\nspgroup P1 1 1\n \t \nlattice P\nsymmetry\tx y z\nEND\n");
+  ASSERT_EQ(read(), "");
+  EXPECT_EQ(write(), plain);
+}
+
 TEST_F(Iom50, CellOfRightAnglesIsWrittenShort) {
   use(complete("") .replace(complete("").find("cell"), 19, "cell 5.432 6.1 7.25 90 90 90"));
   read();
