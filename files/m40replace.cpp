@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
+#include "platform/wholefiles.h"
 
 namespace vorn {
 
@@ -63,7 +64,7 @@ void m40replace(int unit, std::string_view target) {
 void structurefilereplace(int unit, std::string_view target) {
   const std::string name(usedpart(target));
   const std::string copy = name + ".tmp";
-  if (unitclose(unit) != UnitOk || std::rename(copy.c_str(), name.c_str()) != 0) {
+  if (unitclose(unit) != UnitOk || !replacefile(copy, name)) {
     fechybne(-1.f, -1.f, "the new version cannot be put in place of the file:", name, 0, 2);
     m40discard(unit, name);
     units.ErrFlag = 1;

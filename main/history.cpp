@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/unitnumbers.h"
 #include "platform/units.h"
+#include "platform/wholefiles.h"
 #include "platform/worksp.h"
 
 namespace vorn {
@@ -50,7 +51,7 @@ void rewritehistory() {
     }
   }
   unitclose(out);
-  if (!ok || std::rename(copy.c_str(), target.c_str()) != 0) {
+  if (!ok || !replacefile(copy, target)) {
     std::remove(copy.c_str());
     fechybne(-1.f, -1.f, "the history file \"" + target + "\" cannot be written", "", 0, 2);
     units.ErrFlag = 0;

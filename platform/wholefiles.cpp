@@ -15,6 +15,18 @@
 
 namespace vorn {
 
+bool replacefile(const std::string& copy, const std::string& target) {
+  // Only a plain file of the copy's permissions is left standing: the rename would leave the
+  // same file in every respect but its inode and times.
+  static std::string a, b;
+  struct stat sc, st;
+  if (lstat(copy.c_str(), &sc) == 0 && lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      (sc.st_mode & 07777) == (st.st_mode & 07777) && sc.st_size == st.st_size && readwholefile(copy, a) &&
+      readwholefile(target, b) && a == b)
+    return unlink(copy.c_str()) == 0;
+  return std::rename(copy.c_str(), target.c_str()) == 0;
+}
+
 void deletefile(std::string_view name) {
   std::string n(usedpart(name));
   if (n.empty() || n.find('\0') != std::string::npos) return;
@@ -71,7 +83,7 @@ bool copyfile(std::string_view from, std::string_view to) {
   bool ok = copybytes(in, out);
   close(in);
   if (close(out) != 0) ok = false;
-  if (!ok || std::rename(copy.c_str(), dst.c_str()) != 0) {
+  if (!ok || !replacefile(copy, dst)) {
     unlink(copy.c_str());
     return false;
   }

@@ -10,6 +10,11 @@ namespace vorn {
 // The bytes of a regular file, read at once into bytes (whose storage is reused); false when
 // it cannot be read or grows while it is read.
 bool readwholefile(const std::string& path, std::string& bytes);
+// Puts the written copy in place of target, as rename does; false when it cannot. When target
+// already is a plain file of the same bytes and permissions, the copy is removed instead and
+// target is left as it stands (a rename over a file makes the file system write the new blocks
+// out first).
+bool replacefile(const std::string& copy, const std::string& target);
 // Deletes the file silently; a file open on a unit is closed with deletion.
 void deletefile(std::string_view name);
 // to holds from's contents afterwards; a failing copy leaves to as it was and gives false.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "files_scratch.h"
@@ -125,4 +129,42 @@ TEST_F(WholeFiles, CopyMoveAndDelete) {
   mkdir("adir", 0755);
   deletefile("adir");
   EXPECT_TRUE(present("adir"));
+}
+
+// A copy that would change nothing is dropped and the file stays as it stands; any difference
+// of bytes, permissions or kind puts the copy in place.
+TEST_F(WholeFiles, ReplaceFileLeavesAnEqualFileStanding) {
+  auto inode = [](const char* n) {
+    struct stat st;
+    return lstat(n, &st) == 0 ? st.st_ino : 0;
+  };
+  struct Case {
+    const char* what;
+    std::string old, fresh;
+    mode_t oldmode;
+    bool link, standing;
+  } cases[] = {
+      {"same bytes", "a 1\nb 2\n", "a 1\nb 2\n", 0644, false, true},
+      {"one byte differs", "a 1\nb 2\n", "a 1\nb 3\n", 0644, false, false},
+      {"longer", "a 1\n", "a 1\nb 2\n", 0644, false, false},
+      {"other permissions", "a 1\n", "a 1\n", 0600, false, false},
+      {"a link to the same bytes", "a 1\n", "a 1\n", 0644, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("t.m40");
+    std::remove("real");
+    writebytes(c.link ? "real" : "t.m40", c.old);
+    if (c.link) symlink("real", "t.m40");
+    chmod(c.link ? "real" : "t.m40", c.oldmode);
+    writebytes("t.m40.tmp", c.fresh);
+    chmod("t.m40.tmp", 0644);
+    const auto before = inode("t.m40");
+    ASSERT_TRUE(replacefile("t.m40.tmp", "t.m40"));
+    EXPECT_FALSE(present("t.m40.tmp"));
+    EXPECT_EQ(readbytes("t.m40"), c.fresh);
+    EXPECT_EQ(inode("t.m40") == before, c.standing);
+  }
+  // A copy that cannot be renamed gives false.
+  EXPECT_FALSE(replacefile("missing.tmp", "t.m40"));
 }
