@@ -14,8 +14,8 @@
 #include "platform/openfile.h"
 #include "platform/records.h"
 #include "platform/unitnumbers.h"
-#include "platform/wholefiles.h"
 #include "platform/units.h"
+#include "platform/wholefiles.h"
 #include "platform/worksp.h"
 
 namespace vorn {

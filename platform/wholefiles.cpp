@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/baskeys.h"
 #include "platform/fieldtext.h"
@@ -15,14 +16,45 @@
 
 namespace vorn {
 
+namespace {
+
+// Up to n bytes of the file into p, fewer only at its end; -1 when it cannot be read.
+ssize_t readfull(int fd, char* p, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = read(fd, p + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// Whether the two files hold the same bytes, compared piece by piece (a copied file may be
+// large); false when either cannot be read.
+bool samebytes(const std::string& a, const std::string& b) {
+  const int fa = open(a.c_str(), O_RDONLY | O_CLOEXEC), fb = open(b.c_str(), O_RDONLY | O_CLOEXEC);
+  static char pa[65536], pb[65536];
+  bool same = fa >= 0 && fb >= 0;
+  for (ssize_t na = 1; same && na > 0;) {
+    na = readfull(fa, pa, sizeof pa);
+    const ssize_t nb = readfull(fb, pb, sizeof pb);
+    same = na >= 0 && na == nb && std::memcmp(pa, pb, static_cast<std::size_t>(na)) == 0;
+  }
+  if (fa >= 0) close(fa);
+  if (fb >= 0) close(fb);
+  return same;
+}
+
+}  // namespace
+
 bool replacefile(const std::string& copy, const std::string& target) {
   // Only a plain file of the copy's permissions is left standing: the rename would leave the
   // same file in every respect but its inode and times.
-  static std::string a, b;
   struct stat sc, st;
   if (lstat(copy.c_str(), &sc) == 0 && lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      (sc.st_mode & 07777) == (st.st_mode & 07777) && sc.st_size == st.st_size && readwholefile(copy, a) &&
-      readwholefile(target, b) && a == b)
+      (sc.st_mode & 07777) == (st.st_mode & 07777) && sc.st_size == st.st_size && samebytes(copy, target))
     return unlink(copy.c_str()) == 0;
   return std::rename(copy.c_str(), target.c_str()) == 0;
 }

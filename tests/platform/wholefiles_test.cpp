@@ -143,8 +143,13 @@ TEST_F(WholeFiles, ReplaceFileLeavesAnEqualFileStanding) {
     std::string old, fresh;
     mode_t oldmode;
     bool link, standing;
-  } cases[] = {
+  };
+  // Larger than a piece of the comparison, differing only in its last byte.
+  const std::string big(200000, 'x'), bigother = big.substr(0, big.size() - 1) + "y";
+  const Case cases[] = {
       {"same bytes", "a 1\nb 2\n", "a 1\nb 2\n", 0644, false, true},
+      {"same large file", big, big, 0644, false, true},
+      {"large file, last byte differs", big, bigother, 0644, false, false},
       {"one byte differs", "a 1\nb 2\n", "a 1\nb 3\n", 0644, false, false},
       {"longer", "a 1\n", "a 1\nb 2\n", 0644, false, false},
       {"other permissions", "a 1\n", "a 1\n", 0600, false, false},
