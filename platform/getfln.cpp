@@ -1,11 +1,12 @@
 // Paths and the command file keep their case; only the switches compare without it.
 #include "platform/getfln.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/batchrecords.h"
-#include "platform/existfile.h"
 #include "platform/fepc.h"
 #include "platform/fechdir.h"
 #include "platform/fieldtext.h"
@@ -70,6 +71,12 @@ std::string installdir(std::string d) {
   return d + "/";
 }
 
+// An empty command file; a directory, whatever size the file system gives it, is none.
+bool emptyfile(const std::string& name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 }  // namespace
 
 void setcommandline(int argc, const char* const* argv) {
@@ -103,7 +110,7 @@ void getfln() {
       int unit = nextlogicnumber();
       if (unit > 0) {
         // An empty command file has no commands to run; one that is missing or unreadable fails.
-        const bool empty = fefilesize(baskeys.BatchFile) == 0;
+        const bool empty = emptyfile(std::string(usedpart(baskeys.BatchFile)));
         openfile(unit, usedpart(baskeys.BatchFile), "formatted", "old");
         baskeys.BatchUnit = units.ErrFlag == 0 ? unit : 0;
         if (baskeys.BatchUnit == 0 && !empty) batchfailure();
