@@ -19,47 +19,69 @@ namespace {
 
 // Eight atoms at a time: one AVX-512 register of doubles, two of AVX2, four of SSE2. Clang
 // refuses vectors wider than the base target's registers as arguments even of inlined
-// helpers: four there (each lane's arithmetic is the same).
+// helpers: four there (each lane's arithmetic is the same). The closing sums run on four
+// lanes where the processor has no AVX-512: on eight, their polynomials spill registers.
 #if defined(__clang__)
 constexpr int Lanes = 4;
 #else
 constexpr int Lanes = 8;
 #endif
-typedef double vd __attribute__((vector_size(8 * Lanes)));
-typedef float vf __attribute__((vector_size(4 * Lanes)));
-typedef long long vl __attribute__((vector_size(8 * Lanes)));
-typedef unsigned long long vu __attribute__((vector_size(8 * Lanes)));
-typedef int vi __attribute__((vector_size(4 * Lanes)));
-typedef unsigned char vb __attribute__((vector_size(Lanes)));
+constexpr int NarrowLanes = 4;
+
+// The vectors of L lanes.
+template <int L>
+struct Vec {
+  typedef double d __attribute__((vector_size(8 * L)));
+  typedef float f __attribute__((vector_size(4 * L)));
+  typedef long long l __attribute__((vector_size(8 * L)));
+  typedef unsigned long long u __attribute__((vector_size(8 * L)));
+  typedef int i __attribute__((vector_size(4 * L)));
+  typedef unsigned char b __attribute__((vector_size(L)));
+};
+typedef Vec<Lanes>::d vd;
+typedef Vec<Lanes>::f vf;
+typedef Vec<Lanes>::l vl;
+typedef Vec<Lanes>::u vu;
+typedef Vec<Lanes>::i vi;
+typedef Vec<Lanes>::b vb;
+
+// The vectors of as many lanes as the vector of doubles D.
+template <class D>
+using VecOf = Vec<int(sizeof(D) / sizeof(double))>;
 
 template <class V, class S>
 __attribute__((always_inline)) inline V splatof(S a) {
   V v;
-  for (int k = 0; k < Lanes; ++k) v[k] = a;
+  for (int k = 0; k < int(sizeof v / sizeof v[0]); ++k) v[k] = a;
   return v;
 }
 __attribute__((always_inline)) inline vd splat(double a) { return splatof<vd>(a); }
 __attribute__((always_inline)) inline vf splatf(float a) { return splatof<vf>(a); }
 
-__attribute__((always_inline)) inline vd load(const double* p) {
-  vd v;
+template <class D = vd>
+__attribute__((always_inline)) inline D load(const double* p) {
+  D v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-__attribute__((always_inline)) inline void store(double* p, vd v) { std::memcpy(p, &v, sizeof v); }
+template <class D>
+__attribute__((always_inline)) inline void store(double* p, D v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // Round to the nearest integer: the integer in the low bits of the result's pattern.
 constexpr double Magic = 6755399441055744.0;  // 1.5 * 2^52
 
 // sin and cos of the phase from those of its remainder in quadrant k: swapped in the odd
 // quadrants, their signs by the quadrant (bit operations only).
-__attribute__((always_inline)) inline void quadrant(vu k, vd s, vd c, vd& sn, vd& cs) {
-  const vu one = splatof<vu>(1ull), two = splatof<vu>(2ull);
-  const vu swap = -(k & one);  // all bits set for odd quadrants
-  const vu sb = (vu)s, cb = (vu)c;
-  const vu sn0 = (cb & swap) | (sb & ~swap), cs0 = (sb & swap) | (cb & ~swap);
-  sn = (vd)(sn0 ^ ((k & two) << 62));
-  cs = (vd)(cs0 ^ (((k + one) & two) << 62));
+template <class D, class U>
+__attribute__((always_inline)) inline void quadrant(U k, D s, D c, D& sn, D& cs) {
+  const U one = splatof<U>(1ull), two = splatof<U>(2ull);
+  const U swap = -(k & one);  // all bits set for odd quadrants
+  const U sb = (U)s, cb = (U)c;
+  const U sn0 = (cb & swap) | (sb & ~swap), cs0 = (sb & swap) | (cb & ~swap);
+  sn = (D)(sn0 ^ ((k & two) << 62));
+  cs = (D)(cs0 ^ (((k + one) & two) << 62));
 }
 
 // sin and cos of the phases: the reduction and the polynomials of sincosphase.
@@ -129,31 +151,53 @@ __attribute__((always_inline)) inline OpTerm opterm(const OpTerms& o, vd x, vd y
 }
 
 // The phases and thermal exponents of the closing sums, as opterm rounds them, the exponents
-// clamped to +-708 for expquick: per operator a row of n of each.
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-void opphases(const OpTerms* ops, int nsymm, int n, const double* x, const double* y, const double* z,
-              const float* beta, double* phase, double* expo) {
+// clamped to +-708 for expquick: per operator a row of n of each, of the first m atoms (rounded
+// up to L, at most n), L atoms at a time.
+template <int L>
+__attribute__((always_inline)) inline void opphasesof(const OpTerms* ops, int nsymm, int n, int m, const double* x,
+                                                      const double* y, const double* z, const float* beta,
+                                                      double* phase, double* expo) {
+  typedef typename Vec<L>::d D;
+  typedef typename Vec<L>::f F;
   for (int j = 0; j < nsymm; ++j) {
     const OpTerms& o = ops[j];
-    const vd h0 = splat(o.h[0]), h1 = splat(o.h[1]), h2 = splat(o.h[2]), tp = splat(o.tp);
-    vf c[6];
-    for (int k = 0; k < 6; ++k) c[k] = splatf(o.c[k]);
-    for (int a = 0; a < n; a += Lanes) {
-      const vd ph = tp + ((load(x + a) * h0 + load(y + a) * h1) + load(z + a) * h2);
-      vf e = splatf(0.f);
+    const D h0 = splatof<D>(o.h[0]), h1 = splatof<D>(o.h[1]), h2 = splatof<D>(o.h[2]), tp = splatof<D>(o.tp);
+    F c[6];
+    for (int k = 0; k < 6; ++k) c[k] = splatof<F>(o.c[k]);
+    for (int a = 0; a < m; a += L) {
+      const D ph = tp + ((load<D>(x + a) * h0 + load<D>(y + a) * h1) + load<D>(z + a) * h2);
+      F e = splatof<F>(0.f);
 #pragma GCC unroll 6
       for (int k = 0; k < 6; ++k) {
-        vf b;
+        F b;
         std::memcpy(&b, beta + static_cast<size_t>(k) * n + a, sizeof b);
         e -= b * c[k];
       }
       store(phase + static_cast<size_t>(j) * n + a, ph);
-      vd ed = __builtin_convertvector(e, vd);
-      ed = ed < splat(-708.) ? splat(-708.) : ed;
-      ed = ed > splat(708.) ? splat(708.) : ed;
+      D ed = __builtin_convertvector(e, D);
+      ed = ed < splatof<D>(-708.) ? splatof<D>(-708.) : ed;
+      ed = ed > splatof<D>(708.) ? splatof<D>(708.) : ed;
       store(expo + static_cast<size_t>(j) * n + a, ed);
     }
   }
+}
+
+// The closing sums run on Lanes lanes with AVX-512 (its clone alone is called), else on four.
+bool widelanes() {
+  static const bool wide = __builtin_cpu_supports("avx512f");
+  return wide;
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "default")))
+void opphaseswide(const OpTerms* ops, int nsymm, int n, int m, const double* x, const double* y, const double* z,
+                  const float* beta, double* phase, double* expo) {
+  opphasesof<Lanes>(ops, nsymm, n, m, x, y, z, beta, phase, expo);
+}
+
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+void opphasesnarrow(const OpTerms* ops, int nsymm, int n, int m, const double* x, const double* y, const double* z,
+                    const float* beta, double* phase, double* expo) {
+  opphasesof<NarrowLanes>(ops, nsymm, n, m, x, y, z, beta, phase, expo);
 }
 
 // The polynomials of the closing sums are free to fuse their steps: Estrin's scheme with fused
@@ -165,48 +209,55 @@ void opphases(const OpTerms* ops, int nsymm, int n, const double* x, const doubl
 #endif
 
 // sincosv with its polynomials by Estrin's scheme.
-__attribute__((always_inline)) inline void sincosquick(vd x, vd& sn, vd& cs) {
-  const vd qm = x * splat(0.6366197723675814) + splat(Magic);
-  const vu k = (vu)qm;
-  const vd kd = qm - splat(Magic);
-  const vd r = (x - kd * splat(1.5707963267341256)) - kd * splat(6.077100506506192e-11);
-  const vd r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-  const vd s = r * ((splat(1.) + r2 * splat(-1. / 6)) + (splat(1. / 120) + r2 * splat(-1. / 5040)) * r4 +
-                    (splat(1. / 362880) + r2 * splat(-1. / 39916800)) * r8);
-  const vd c = (splat(1.) + r2 * splat(-0.5)) + (splat(1. / 24) + r2 * splat(-1. / 720)) * r4 +
-               ((splat(1. / 40320) + r2 * splat(-1. / 3628800)) + r4 * splat(1. / 479001600)) * r8;
+template <class D>
+__attribute__((always_inline)) inline void sincosquick(D x, D& sn, D& cs) {
+  typedef typename VecOf<D>::u U;
+  const D qm = x * splatof<D>(0.6366197723675814) + splatof<D>(Magic);
+  const U k = (U)qm;
+  const D kd = qm - splatof<D>(Magic);
+  const D r = (x - kd * splatof<D>(1.5707963267341256)) - kd * splatof<D>(6.077100506506192e-11);
+  const D r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+  const D s = r * ((splatof<D>(1.) + r2 * splatof<D>(-1. / 6)) + (splatof<D>(1. / 120) + r2 * splatof<D>(-1. / 5040)) * r4 +
+                   (splatof<D>(1. / 362880) + r2 * splatof<D>(-1. / 39916800)) * r8);
+  const D c = (splatof<D>(1.) + r2 * splatof<D>(-0.5)) + (splatof<D>(1. / 24) + r2 * splatof<D>(-1. / 720)) * r4 +
+              ((splatof<D>(1. / 40320) + r2 * splatof<D>(-1. / 3628800)) + r4 * splatof<D>(1. / 479001600)) * r8;
   quadrant(k, s, c, sn, cs);
 }
 
 // expv of x within +-708 with its polynomial by Estrin's scheme.
-__attribute__((always_inline)) inline vd expquick(vd x) {
-  const vd nm = x * splat(1.4426950408889634) + splat(Magic);
-  const vl n = (vl)nm - (vl)splat(Magic);
-  const vd nd = nm - splat(Magic);
-  const vd r = (x - nd * splat(0.6931471803691238)) - nd * splat(1.9082149292705877e-10);
-  const vd r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-  const vd q0 = splat(1.) + r, q1 = splat(0.5) + r * splat(1. / 6), q2 = splat(1. / 24) + r * splat(1. / 120),
-           q3 = splat(1. / 720) + r * splat(1. / 5040), q4 = splat(1. / 40320) + r * splat(1. / 362880),
-           q5 = splat(1. / 3628800) + r * splat(1. / 39916800), q6 = splat(1. / 479001600) + r * splat(1. / 6227020800.);
-  const vd s0 = q0 + q1 * r2, s1 = q2 + q3 * r2, s2 = q4 + q5 * r2;
-  const vd p = (s0 + s1 * r4) + (s2 + q6 * r4) * r8;
-  const vl bias = splatof<vl>(1023ll);
-  return p * (vd)((vu)(n + bias) << 52);
+template <class D>
+__attribute__((always_inline)) inline D expquick(D x) {
+  typedef typename VecOf<D>::l L;
+  typedef typename VecOf<D>::u U;
+  const D nm = x * splatof<D>(1.4426950408889634) + splatof<D>(Magic);
+  const L n = (L)nm - (L)splatof<D>(Magic);
+  const D nd = nm - splatof<D>(Magic);
+  const D r = (x - nd * splatof<D>(0.6931471803691238)) - nd * splatof<D>(1.9082149292705877e-10);
+  const D r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+  const D q0 = splatof<D>(1.) + r, q1 = splatof<D>(0.5) + r * splatof<D>(1. / 6), q2 = splatof<D>(1. / 24) + r * splatof<D>(1. / 120),
+          q3 = splatof<D>(1. / 720) + r * splatof<D>(1. / 5040), q4 = splatof<D>(1. / 40320) + r * splatof<D>(1. / 362880),
+          q5 = splatof<D>(1. / 3628800) + r * splatof<D>(1. / 39916800), q6 = splatof<D>(1. / 479001600) + r * splatof<D>(1. / 6227020800.);
+  const D s0 = q0 + q1 * r2, s1 = q2 + q3 * r2, s2 = q4 + q5 * r2;
+  const D p = (s0 + s1 * r4) + (s2 + q6 * r4) * r8;
+  const L bias = splatof<L>(1023ll);
+  return p * (D)((U)(n + bias) << 52);
 }
 
 // The sums over the operators of the block at a: with Flat, a block of isotropic atoms (and
 // padding), whose exponents are 0 and whose T is exactly 1, without the exponentials.
-template <bool Flat>
+template <bool Flat, class D>
 __attribute__((always_inline)) inline void opsumblock(int nsymm, int n, int a, const double* phase,
-                                                      const double* expo, const double* mask, vd fm, vd& sa,
-                                                      vd& sb, vd& tmx) {
+                                                      const double* expo, const double* mask, D fm, D& sa, D& sb,
+                                                      D& tmx) {
+  typedef typename VecOf<D>::f F;
   for (int j = 0; j < nsymm; ++j) {
     const size_t at = static_cast<size_t>(j) * n + a;
     // T times the mask of 0 and 1 first: the same products.
-    const vd T = Flat ? splat(1.) : __builtin_convertvector(__builtin_convertvector(expquick(load(expo + at)), vf), vd);
-    const vd tm = T * load(mask + at);
-    vd sn, cs;
-    sincosquick(load(phase + at), sn, cs);
+    const D T = Flat ? splatof<D>(1.)
+                     : __builtin_convertvector(__builtin_convertvector(expquick(load<D>(expo + at)), F), D);
+    const D tm = T * load<D>(mask + at);
+    D sn, cs;
+    sincosquick(load<D>(phase + at), sn, cs);
     sa = sa + (tm * cs) * fm;
     sb = sb + (tm * sn) * fm;
     tmx = tm > tmx ? tm : tmx;
@@ -216,32 +267,51 @@ __attribute__((always_inline)) inline void opsumblock(int nsymm, int n, int a, c
 // Per atom the sums over the operators in their order, from the phases and exponents of
 // opphases, with f by type (fd from type 0), times the atom factor g: the shares ata and atb of
 // A and B (atb 0 with the inversion implied), the largest T, and in ok 1 where the type is known
-// and T at most 1000, else 0. flat marks the blocks of isotropic atoms.
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-void opsums(int nsymm, int n, const double* phase, const double* expo, const int* type, const double* fd,
-            const double* mask, const unsigned char* flat, const float* g, bool implied, float* ata, float* atb,
-            double* tmax, unsigned char* ok) {
-  for (int a = 0; a < n; a += Lanes) {
-    vi tv;
+// and T at most 1000, else 0. flat marks the blocks of Lanes isotropic atoms. The first m atoms
+// (rounded up to L), L at a time.
+template <int L>
+__attribute__((always_inline)) inline void opsumsof(int nsymm, int n, int m, const double* phase, const double* expo,
+                                                    const int* type, const double* fd, const double* mask,
+                                                    const unsigned char* flat, const float* g, bool implied,
+                                                    float* ata, float* atb, double* tmax, unsigned char* ok) {
+  typedef typename Vec<L>::d D;
+  typedef typename Vec<L>::f F;
+  typedef typename Vec<L>::l Q;
+  for (int a = 0; a < m; a += L) {
+    typename Vec<L>::i tv;
     std::memcpy(&tv, type + a, sizeof tv);
-    vd fm;
-    for (int k = 0; k < Lanes; ++k) fm[k] = fd[tv[k]];
-    vd sa = splat(0.), sb = splat(0.), tmx = splat(0.);
+    D fm;
+    for (int k = 0; k < L; ++k) fm[k] = fd[tv[k]];
+    D sa = splatof<D>(0.), sb = splatof<D>(0.), tmx = splatof<D>(0.);
     if (flat[a / Lanes])
       opsumblock<true>(nsymm, n, a, phase, expo, mask, fm, sa, sb, tmx);
     else
       opsumblock<false>(nsymm, n, a, phase, expo, mask, fm, sa, sb, tmx);
-    vf ga;
+    F ga;
     std::memcpy(&ga, g + a, sizeof ga);
-    const vf shb = implied ? splatf(0.f) : ga * __builtin_convertvector(sb, vf);
-    const vf sha = ga * __builtin_convertvector(sa, vf);
+    const F shb = implied ? splatof<F>(0.f) : ga * __builtin_convertvector(sb, F);
+    const F sha = ga * __builtin_convertvector(sa, F);
     std::memcpy(ata + a, &sha, sizeof sha);
     std::memcpy(atb + a, &shb, sizeof shb);
     store(tmax + a, tmx);
-    const vl keep = (tmx <= splat(1000.)) & __builtin_convertvector(tv != 0, vl);
-    const vb okb = __builtin_convertvector(keep & splatof<vl>(1ll), vb);
+    const Q keep = (tmx <= splatof<D>(1000.)) & __builtin_convertvector(tv != 0, Q);
+    const typename Vec<L>::b okb = __builtin_convertvector(keep & splatof<Q>(1ll), typename Vec<L>::b);
     std::memcpy(ok + a, &okb, sizeof okb);
   }
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "default")))
+void opsumswide(int nsymm, int n, int m, const double* phase, const double* expo, const int* type, const double* fd,
+                const double* mask, const unsigned char* flat, const float* g, bool implied, float* ata, float* atb,
+                double* tmax, unsigned char* ok) {
+  opsumsof<Lanes>(nsymm, n, m, phase, expo, type, fd, mask, flat, g, implied, ata, atb, tmax, ok);
+}
+
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+void opsumsnarrow(int nsymm, int n, int m, const double* phase, const double* expo, const int* type,
+                  const double* fd, const double* mask, const unsigned char* flat, const float* g, bool implied,
+                  float* ata, float* atb, double* tmax, unsigned char* ok) {
+  opsumsof<NarrowLanes>(nsymm, n, m, phase, expo, type, fd, mask, flat, g, implied, ata, atb, tmax, ok);
 }
 
 #if !defined(__clang__)
@@ -460,7 +530,8 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
   }
   s.phase.resize(static_cast<size_t>(nsymm) * n);
   s.expo.resize(static_cast<size_t>(nsymm) * n);
-  opphases(ops, nsymm, n, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.phase.data(), s.expo.data());
+  const auto phases = widelanes() ? opphaseswide : opphasesnarrow;
+  phases(ops, nsymm, n, used, s.x.data(), s.y.data(), s.z.data(), s.beta.data(), s.phase.data(), s.expo.data());
   // The atom factors, with the isotropic thermal factor at this reflection.
   s.g.assign(s.g0.begin(), s.g0.end());
   const float sq = w.refl->sinthlq;
@@ -469,8 +540,9 @@ void calcplain(SfWork& w, int nat, int kp, PlainSums& s, bool derivatives) {
   s.ata.resize(n);
   s.atb.resize(n);
   s.ok.resize(n);
-  opsums(nsymm, n, s.phase.data(), s.expo.data(), s.type.data(), fd, s.mask.data(), s.flat.data(), s.g.data(),
-         implied, s.ata.data(), s.atb.data(), s.tmax.data(), s.ok.data());
+  const auto sums = widelanes() ? opsumswide : opsumsnarrow;
+  sums(nsymm, n, used, s.phase.data(), s.expo.data(), s.type.data(), fd, s.mask.data(), s.flat.data(), s.g.data(),
+       implied, s.ata.data(), s.atb.data(), s.tmax.data(), s.ok.data());
   if (used == 0) return;
   if (s.inorder) {
     std::memcpy(s.plain.data(), s.ok.data(), nat);
