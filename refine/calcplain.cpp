@@ -217,7 +217,8 @@ __attribute__((always_inline)) inline void sincosquick(D x, D& sn, D& cs) {
   const D kd = qm - splatof<D>(Magic);
   const D r = (x - kd * splatof<D>(1.5707963267341256)) - kd * splatof<D>(6.077100506506192e-11);
   const D r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-  const D s = r * ((splatof<D>(1.) + r2 * splatof<D>(-1. / 6)) + (splatof<D>(1. / 120) + r2 * splatof<D>(-1. / 5040)) * r4 +
+  const D s = r * ((splatof<D>(1.) + r2 * splatof<D>(-1. / 6)) +
+                   (splatof<D>(1. / 120) + r2 * splatof<D>(-1. / 5040)) * r4 +
                    (splatof<D>(1. / 362880) + r2 * splatof<D>(-1. / 39916800)) * r8);
   const D c = (splatof<D>(1.) + r2 * splatof<D>(-0.5)) + (splatof<D>(1. / 24) + r2 * splatof<D>(-1. / 720)) * r4 +
               ((splatof<D>(1. / 40320) + r2 * splatof<D>(-1. / 3628800)) + r4 * splatof<D>(1. / 479001600)) * r8;
@@ -234,9 +235,11 @@ __attribute__((always_inline)) inline D expquick(D x) {
   const D nd = nm - splatof<D>(Magic);
   const D r = (x - nd * splatof<D>(0.6931471803691238)) - nd * splatof<D>(1.9082149292705877e-10);
   const D r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-  const D q0 = splatof<D>(1.) + r, q1 = splatof<D>(0.5) + r * splatof<D>(1. / 6), q2 = splatof<D>(1. / 24) + r * splatof<D>(1. / 120),
-          q3 = splatof<D>(1. / 720) + r * splatof<D>(1. / 5040), q4 = splatof<D>(1. / 40320) + r * splatof<D>(1. / 362880),
-          q5 = splatof<D>(1. / 3628800) + r * splatof<D>(1. / 39916800), q6 = splatof<D>(1. / 479001600) + r * splatof<D>(1. / 6227020800.);
+  const D q0 = splatof<D>(1.) + r, q1 = splatof<D>(0.5) + r * splatof<D>(1. / 6),
+          q2 = splatof<D>(1. / 24) + r * splatof<D>(1. / 120), q3 = splatof<D>(1. / 720) + r * splatof<D>(1. / 5040),
+          q4 = splatof<D>(1. / 40320) + r * splatof<D>(1. / 362880),
+          q5 = splatof<D>(1. / 3628800) + r * splatof<D>(1. / 39916800),
+          q6 = splatof<D>(1. / 479001600) + r * splatof<D>(1. / 6227020800.);
   const D s0 = q0 + q1 * r2, s1 = q2 + q3 * r2, s2 = q4 + q5 * r2;
   const D p = (s0 + s1 * r4) + (s2 + q6 * r4) * r8;
   const L bias = splatof<L>(1023ll);
