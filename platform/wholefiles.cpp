@@ -35,7 +35,7 @@ ssize_t readfull(int fd, char* p, std::size_t n) {
 // large); false when either cannot be read.
 bool samebytes(const std::string& a, const std::string& b) {
   const int fa = open(a.c_str(), O_RDONLY | O_CLOEXEC), fb = open(b.c_str(), O_RDONLY | O_CLOEXEC);
-  static char pa[65536], pb[65536];
+  char pa[16384], pb[16384];
   bool same = fa >= 0 && fb >= 0;
   for (ssize_t na = 1; same && na > 0;) {
     na = readfull(fa, pa, sizeof pa);
@@ -50,11 +50,12 @@ bool samebytes(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool replacefile(const std::string& copy, const std::string& target) {
-  // Only a plain file of the copy's permissions is left standing: the rename would leave the
-  // same file in every respect but its inode and times.
+  // Only a plain file of one name and the copy's permissions is left standing: the rename
+  // would leave the same file in every respect but its inode and times.
   struct stat sc, st;
   if (lstat(copy.c_str(), &sc) == 0 && lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      (sc.st_mode & 07777) == (st.st_mode & 07777) && sc.st_size == st.st_size && samebytes(copy, target))
+      st.st_nlink == 1 && (sc.st_mode & 07777) == (st.st_mode & 07777) && sc.st_size == st.st_size &&
+      samebytes(copy, target))
     return unlink(copy.c_str()) == 0;
   return std::rename(copy.c_str(), target.c_str()) == 0;
 }

@@ -11,7 +11,7 @@ namespace vorn {
 // it cannot be read or grows while it is read.
 bool readwholefile(const std::string& path, std::string& bytes);
 // Puts the written copy in place of target, as rename does; false when it cannot. When target
-// already is a plain file of the same bytes and permissions, the copy is removed instead and
+// already is a plain file of one name, the same bytes and permissions, the copy is removed and
 // target is left as it stands (a rename over a file makes the file system write the new blocks
 // out first).
 bool replacefile(const std::string& copy, const std::string& target);

@@ -143,6 +143,7 @@ TEST_F(WholeFiles, ReplaceFileLeavesAnEqualFileStanding) {
     std::string old, fresh;
     mode_t oldmode;
     bool link, standing;
+    bool second = false;  // the file has a second name
   };
   // Larger than a piece of the comparison, differing only in its last byte.
   const std::string big(200000, 'x'), bigother = big.substr(0, big.size() - 1) + "y";
@@ -154,6 +155,7 @@ TEST_F(WholeFiles, ReplaceFileLeavesAnEqualFileStanding) {
       {"longer", "a 1\n", "a 1\nb 2\n", 0644, false, false},
       {"other permissions", "a 1\n", "a 1\n", 0600, false, false},
       {"a link to the same bytes", "a 1\n", "a 1\n", 0644, true, false},
+      {"a second name of the file", "a 1\n", "a 1\n", 0644, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,6 +163,7 @@ TEST_F(WholeFiles, ReplaceFileLeavesAnEqualFileStanding) {
     std::remove("real");
     writebytes(c.link ? "real" : "t.m40", c.old);
     if (c.link) symlink("real", "t.m40");
+    if (c.second) link("t.m40", "real");
     chmod(c.link ? "real" : "t.m40", c.oldmode);
     writebytes("t.m40.tmp", c.fresh);
     chmod("t.m40.tmp", 0644);
@@ -169,6 +172,10 @@ TEST_F(WholeFiles, ReplaceFileLeavesAnEqualFileStanding) {
     EXPECT_FALSE(present("t.m40.tmp"));
     EXPECT_EQ(readbytes("t.m40"), c.fresh);
     EXPECT_EQ(inode("t.m40") == before, c.standing);
+    // The other name keeps the old file.
+    if (c.second) {
+      EXPECT_NE(inode("real"), inode("t.m40"));
+    }
   }
   // A copy that cannot be renamed gives false.
   EXPECT_FALSE(replacefile("missing.tmp", "t.m40"));
