@@ -1,6 +1,5 @@
 #include "platform/deletepomfiles.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dll/dlldirlist.h"
 #include "platform/fieldtext.h"
 #include "platform/file.h"
 #include "platform/fixedstrings.h"
@@ -20,20 +20,6 @@ namespace vorn {
 
 namespace {
 
-// The names of a directory ("" is the current one), without "." and ".."; none when it cannot
-// be read.
-std::vector<std::string> entries(const std::string& dir) {
-  std::vector<std::string> out;
-  DIR* h = opendir(dir.empty() ? "." : dir.c_str());
-  if (h == nullptr) return out;
-  while (const dirent* e = readdir(h)) {
-    const std::string n = e->d_name;
-    if (n != "." && n != "..") out.push_back(n);
-  }
-  closedir(h);
-  return out;
-}
-
 // Deletes the work files of the base name's directory, read once: the base name followed by
 // ".l00" ... ".l99", and the files (links followed) whose name is the base name followed by
 // any text and ".tmp", ignoring case. The base name is taken literally: a "*" or "?" in it
@@ -45,7 +31,7 @@ void deleteworkfiles(const std::string& base) {
   std::string lowstem = stem;
   mala(lowstem);
   auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-  for (const std::string& n : entries(dir)) {
+  for (const std::string& n : dirnames(dir)) {
     if (n.size() == stem.size() + 4 && n.compare(0, stem.size(), stem) == 0 &&
         n.compare(stem.size(), 2, ".l") == 0 && digit(n[n.size() - 2]) && digit(n[n.size() - 1])) {
       deletefile(dir + n);

@@ -151,16 +151,9 @@ bool readwholefile(const std::string& path, std::string& bytes) {
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (ok) {
     bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (ok && got < bytes.size()) {
-      const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (r < 0 && errno == EINTR) continue;
-      ok = r > 0;
-      if (ok) got += static_cast<std::size_t>(r);
-    }
-    // A file that grows while it is read gives false.
+    // A file that shrinks or grows while it is read gives false.
     char more;
-    ok = ok && ::read(fd, &more, 1) == 0;
+    ok = readfull(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && readfull(fd, &more, 1) == 0;
   }
   ::close(fd);
   return ok;
