@@ -34,7 +34,7 @@ void eachtask(int threads, int count, const Job& job) {
   std::atomic<int> next{0};
   threadpoolrun(std::min(threads, count), [&](int) {
     for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) job(k);
-  });
+  }, PoolWork::Shared);
 }
 
 // to (rows x cols, leading dimension ld) = transpose of from (cols x rows).

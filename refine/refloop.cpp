@@ -261,13 +261,16 @@ void parseahead(const Pass& ps) {
   const size_t n = lines.size();
   a.records.resize(n);
   std::vector<char> good(n, 0);
-  const size_t chunk = (n + static_cast<size_t>(threads) - 1) / static_cast<size_t>(threads);
-  threadpoolrun(threads, [&](int t) {
-    for (size_t k = static_cast<size_t>(t) * chunk; k < n && k < (static_cast<size_t>(t) + 1) * chunk; ++k) {
-      OneLine src(lines[k]);
-      good[k] = parse(ps, src, a.records[k]) == RecOk && src.whole();
-    }
-  });
+  // Runs of lines taken in turn by the threads.
+  constexpr size_t Run = 64;
+  std::atomic<size_t> next{0};
+  threadpoolrun(threads, [&](int) {
+    for (size_t k0; (k0 = next.fetch_add(Run)) < n;)
+      for (size_t k = k0; k < std::min(k0 + Run, n); ++k) {
+        OneLine src(lines[k]);
+        good[k] = parse(ps, src, a.records[k]) == RecOk && src.whole();
+      }
+  }, PoolWork::Shared);
   size_t kept = 0;
   while (kept < n && good[kept] != 0)
     if (a.records[kept++].ih[0] > 900) break;
@@ -914,7 +917,7 @@ bool advance(Pass& ps, Threads& th, int listunit, int& result) {
         for (size_t j = k; j < std::min(k + Run, n); ++j) computepending(ps, th, th.computed[j], c, listunit);
     };
     th.running = true;
-    threadpoolstart(normeq.NThreads, th.job);
+    threadpoolstart(normeq.NThreads, th.job, PoolWork::Shared);
   }
   return commitaside(ps, th, th.block, ncommit, result);
 }

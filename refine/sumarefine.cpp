@@ -130,7 +130,7 @@ void launchqueue(NormalEq& q) {
       for (int c; (c = flight.next.fetch_add(1)) < flight.ntasks;) batchtask(normeq, c);
     };
   flight.on = true;
-  threadpoolbackground(std::min(q.NThreads, flight.ntasks), flight.job);
+  threadpoolbackground(std::min(q.NThreads, flight.ntasks), flight.job, PoolWork::Shared);
 }
 
 // Every queued block into the tiles, on all threads.
@@ -142,7 +142,7 @@ void addqueue(NormalEq& q) {
   std::atomic<int> next{0};
   threadpoolrun(std::max(1, std::min(q.NThreads, ntasks)), [&](int) {
     for (int c; (c = next.fetch_add(1)) < ntasks;) batchtask(q, c);
-  });
+  }, PoolWork::Shared);
   releasebatch();
 }
 

@@ -52,7 +52,7 @@ class Pool {
     for (std::thread& t : workers_) t.join();
   }
 
-  void run(int n, const std::function<void(int)>& job) {
+  void run(int n, const std::function<void(int)>& job, PoolWork work) {
     if (n <= 1) {
       job(0);
       return;
@@ -60,11 +60,11 @@ class Pool {
     if (!injob) endbackground();
     if (injob || started_) {
       // The workers are busy with the job that calls or with a started one: its indices one
-      // after another here.
-      for (int t = 0; t < n; ++t) job(t);
+      // after another here (a shared job's work all in the first).
+      for (int t = 0; t < (work == PoolWork::Shared ? 1 : n); ++t) job(t);
       return;
     }
-    launch(n, job);
+    launch(n, job, work);
     injob = true;
     job(0);
     injob = false;
@@ -72,19 +72,19 @@ class Pool {
   }
 
   // job(1) .. job(n - 1) on the workers; the caller goes on.
-  void start(int n, const std::function<void(int)>& job) {
+  void start(int n, const std::function<void(int)>& job, PoolWork work) {
     if (n <= 1) return;
     endbackground();
-    launch(n, job);
+    launch(n, job, work);
     started_ = true;
   }
 
-  void background(int n, const std::function<void(int)>& job) {
+  void background(int n, const std::function<void(int)>& job, PoolWork work) {
     if (n <= 1) {
       job(0);
       return;
     }
-    start(n, job);
+    start(n, job, work);
     background_ = true;
   }
 
@@ -106,7 +106,7 @@ class Pool {
   bool idle() const { return !injob && !started_; }
 
  private:
-  void launch(int n, const std::function<void(int)>& job) {
+  void launch(int n, const std::function<void(int)>& job, PoolWork work) {
     {
       std::lock_guard<std::mutex> lock(m_);
       while (static_cast<int>(workers_.size()) < n - 1) {
@@ -115,18 +115,32 @@ class Pool {
       }
       job_ = &job;
       width_ = n;
-      pending_.store(n - 1, std::memory_order_relaxed);
+      shared_ = work == PoolWork::Shared;
+      // Every index: the workers still to end it. Shared: none has entered yet.
+      pending_.store(shared_ ? 0 : n - 1, std::memory_order_relaxed);
       // Under the lock: a thread about to sleep sees the new run or gets the notification.
       generation_.fetch_add(1, std::memory_order_release);
     }
     start_.notify_all();
   }
 
+  // Shared work is closed first: a worker that has not entered it yet leaves it out, so the
+  // caller waits only for those that are in it, never for one that has not woken.
   void wait() {
-    if (!spinfor([this] { return pending_.load(std::memory_order_acquire) == 0; })) {
+    if (shared_) pending_.fetch_or(Closed, std::memory_order_acq_rel);
+    const auto ended = [this] { return (pending_.load(std::memory_order_acquire) & ~Closed) == 0; };
+    if (!spinfor(ended)) {
       std::unique_lock<std::mutex> lock(m_);
-      done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
+      done_.wait(lock, ended);
     }
+  }
+
+  // Enters shared work unless the caller has closed it; under the lock, so that the work is
+  // the one whose job was read.
+  bool enter() {
+    for (unsigned s = pending_.load(std::memory_order_acquire); (s & Closed) == 0;)
+      if (pending_.compare_exchange_weak(s, s + 1, std::memory_order_acq_rel)) return true;
+    return false;
   }
 
   void loop(int id) {
@@ -147,12 +161,13 @@ class Pool {
         seen = generation_.load(std::memory_order_relaxed);
         job = job_;
         width = width_;
+        if (id < width && shared_ && !enter()) width = 0;
       }
       if (id >= width) continue;
       injob = true;
       (*job)(id);
       injob = false;
-      if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      if (((pending_.fetch_sub(1, std::memory_order_acq_rel) - 1) & ~Closed) == 0) {
         std::lock_guard<std::mutex> lock(m_);
         done_.notify_one();
       }
@@ -165,8 +180,12 @@ class Pool {
   std::vector<std::thread> workers_;
   const std::function<void(int)>* job_ = nullptr;
   int width_ = 0;
-  std::atomic<int> pending_{0};
+  static constexpr unsigned Closed = 1u << 31;
+  // Every index: the workers that have not ended the run; shared work: Closed once the caller
+  // waits, and the workers in it.
+  std::atomic<unsigned> pending_{0};
   std::atomic<unsigned> generation_{0};
+  bool shared_ = false;  // set with the job, under the lock
   bool stop_ = false;
   bool started_ = false;     // a started run has not been finished
   bool background_ = false;  // and it is background work
@@ -181,13 +200,15 @@ Pool& pool() {
 
 }  // namespace
 
-void threadpoolrun(int n, const std::function<void(int)>& job) { pool().run(n, job); }
+void threadpoolrun(int n, const std::function<void(int)>& job, PoolWork work) { pool().run(n, job, work); }
 
-void threadpoolstart(int n, const std::function<void(int)>& job) { pool().start(n, job); }
+void threadpoolstart(int n, const std::function<void(int)>& job, PoolWork work) { pool().start(n, job, work); }
 
 void threadpoolfinish() { pool().finish(); }
 
-void threadpoolbackground(int n, const std::function<void(int)>& job) { pool().background(n, job); }
+void threadpoolbackground(int n, const std::function<void(int)>& job, PoolWork work) {
+  pool().background(n, job, work);
+}
 
 void threadpoolendbackground() { pool().endbackground(); }
 

@@ -5,15 +5,20 @@
 
 namespace vorn {
 
+// EachIndex: every job(t) runs. Shared: the jobs take their work from shared counters, so
+// that job(0) alone would do it all; a worker that has not begun its job when the caller
+// waits for the run leaves it out (one descheduled or still waking does not hold it up).
+enum class PoolWork { EachIndex, Shared };
+
 // Calls job(t) for t = 0 .. n - 1 at the same time, t = 0 on the calling thread, and returns
 // when all have ended. Called from inside a job, it calls job(0) .. job(n - 1) in turn on the
-// calling thread.
-void threadpoolrun(int n, const std::function<void(int)>& job);
+// calling thread (shared work: job(0) alone).
+void threadpoolrun(int n, const std::function<void(int)>& job, PoolWork work = PoolWork::EachIndex);
 
 // Calls job(t) for t = 1 .. n - 1 on the worker threads and returns at once; threadpoolfinish
 // returns when they have ended (at once when nothing was started). job must live until then;
 // a threadpoolrun in between runs its indices in turn on the calling thread.
-void threadpoolstart(int n, const std::function<void(int)>& job);
+void threadpoolstart(int n, const std::function<void(int)>& job, PoolWork work = PoolWork::EachIndex);
 void threadpoolfinish();
 
 // Work the caller need not wait for: job(1) .. job(n - 1) start on the workers as with
@@ -21,7 +26,7 @@ void threadpoolfinish();
 // when the pool next waits for them: at its next run on more than one thread, start or
 // finish, or at threadpoolendbackground, which returns at once when no such work is left.
 // Only where threadpoolidle holds.
-void threadpoolbackground(int n, const std::function<void(int)>& job);
+void threadpoolbackground(int n, const std::function<void(int)>& job, PoolWork work = PoolWork::EachIndex);
 void threadpoolendbackground();
 // True when the calling thread runs no job of the pool and nothing is started.
 bool threadpoolidle();

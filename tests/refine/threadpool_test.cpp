@@ -186,3 +186,59 @@ TEST(ThreadPool, EndingBackgroundWorkLeavesAStartedRunAlone) {
   EXPECT_EQ(background, 2 * n + 1);
   EXPECT_TRUE(threadpoolidle());
 }
+
+TEST(ThreadPool, SharedWorkIsDoneOnceAndNoWorkerEntersItAfterTheWait) {
+  // Items taken from a counter, by a run, by a started run and as background work; now and
+  // then after a pause, so that the workers sleep and some wake only after the caller has
+  // taken everything. No item twice or never, and no job called once its run has ended (the
+  // job and what it refers to live only in the loop's body).
+  enum Way { Run, Start, Background };
+  std::atomic<int> late{0};
+  for (int repeat = 0; repeat < 600; ++repeat) {
+    if (repeat % 60 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const int n = 2 + repeat % 4, items = repeat % 7 == 0 ? 1 : 29;
+    const Way way = static_cast<Way>(repeat % 3);
+    std::vector<std::atomic<int>> done(static_cast<size_t>(items));
+    for (auto& d : done) d = 0;
+    std::atomic<int> next{0};
+    std::atomic<bool> over{false};
+    const std::function<void(int)> job = [&](int) {
+      if (over) ++late;
+      for (int k; (k = next.fetch_add(1)) < items;) ++done[static_cast<size_t>(k)];
+    };
+    if (way == Run) {
+      threadpoolrun(n, job, PoolWork::Shared);
+    } else if (way == Start) {
+      threadpoolstart(n, job, PoolWork::Shared);
+      job(0);
+      threadpoolfinish();
+    } else {
+      threadpoolbackground(n, job, PoolWork::Shared);
+      threadpoolendbackground();
+    }
+    over = true;
+    for (int k = 0; k < items; ++k) ASSERT_EQ(done[static_cast<size_t>(k)], 1) << repeat << " item " << k;
+  }
+  EXPECT_EQ(late, 0);
+  // Every index still runs in a run of every index afterwards.
+  std::vector<std::atomic<int>> calls(4);
+  for (auto& c : calls) c = 0;
+  threadpoolrun(4, [&](int t) { ++calls[static_cast<size_t>(t)]; });
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(calls[static_cast<size_t>(t)], 1) << t;
+}
+
+TEST(ThreadPool, SharedWorkInsideAJobIsTheFirstIndexAlone) {
+  // The workers are busy with the outer run: the inner one is done by its job(0) on the
+  // thread that asks, every item of it.
+  const int n = 3, items = 10;
+  std::atomic<int> items_done{0}, otherindex{0};
+  threadpoolrun(n, [&](int) {
+    std::atomic<int> next{0};
+    threadpoolrun(4, [&](int u) {
+      if (u != 0) ++otherindex;
+      for (int k; (k = next.fetch_add(1)) < items;) ++items_done;
+    }, PoolWork::Shared);
+  });
+  EXPECT_EQ(items_done, n * items);
+  EXPECT_EQ(otherindex, 0);
+}
