@@ -17,6 +17,13 @@ namespace {
 
 const std::string_view TrailingMark = "**********";
 
+bool replacebehind = false;
+
+void replacefailed(const std::string& name) {
+  fechybne(-1.f, -1.f, "the new version cannot be put in place of the file:", name, 0, 2);
+  units.ErrFlag = 1;
+}
+
 // True when the whole trailing section (or none) reached the copy.
 bool copytrailing(int unit, const std::string& target) {
   const int old = nextlogicnumber();
@@ -45,6 +52,7 @@ bool copytrailing(int unit, const std::string& target) {
 }  // namespace
 
 std::string m40copyname(std::string_view target) {
+  structurefilesettled();
   std::string copy = std::string(usedpart(target)) + ".tmp";
   fetmpfilesadd(copy);
   return copy;
@@ -62,15 +70,41 @@ void m40replace(int unit, std::string_view target) {
 }
 
 void structurefilereplace(int unit, std::string_view target) {
+  if (!structurefilesettled()) {
+    m40discard(unit, target);
+    return;
+  }
   const std::string name(usedpart(target));
   const std::string copy = name + ".tmp";
-  if (unitclose(unit) != UnitOk || !replacefile(copy, name)) {
-    fechybne(-1.f, -1.f, "the new version cannot be put in place of the file:", name, 0, 2);
+  if (unitclose(unit) != UnitOk) {
+    replacefailed(name);
     m40discard(unit, name);
-    units.ErrFlag = 1;
+    return;
+  }
+  if (replacebehind) {
+    replacefilebehind(copy, name);
+    return;
+  }
+  if (!replacefile(copy, name)) {
+    replacefailed(name);
+    m40discard(unit, name);
     return;
   }
   fetmpfilesclear(copy);
+}
+
+void structurereplacebehind(bool on) { replacebehind = on; }
+
+bool structurefilesettled() {
+  std::string copy, name;
+  const bool ok = replacefilesettled(copy, name);
+  if (copy.empty()) return true;
+  if (!ok) {
+    replacefailed(name);
+    std::remove(copy.c_str());
+  }
+  fetmpfilesclear(copy);
+  return ok;
 }
 
 void m40discard(int unit, std::string_view target) {

@@ -18,6 +18,13 @@ void m40replace(int unit, std::string_view target);
 // The same without a trailing section: closes the unit and renames the copy into place.
 void structurefilereplace(int unit, std::string_view target);
 
+// While on, structurefilereplace closes the unit and leaves the rename to a thread of its own;
+// structurefilesettled waits for it. The file and its copy must not be touched in between.
+void structurereplacebehind(bool on);
+// The rename left behind ended; false when it failed: ErrFlag 1 with the message of a failed
+// replacement, the copy deleted and the target as it was.
+bool structurefilesettled();
+
 // Closes the unit deleting the copy; the target stays as it was.
 void m40discard(int unit, std::string_view target);
 

@@ -14,6 +14,7 @@
 #include "crystal/twin.h"
 #include "files/iom40.h"
 #include "files/keywordtables.h"
+#include "files/m40replace.h"
 #include "files/pwdc.h"
 #include "platform/anhk.h"
 #include "platform/baskeys.h"
@@ -24,6 +25,7 @@
 #include "platform/records.h"
 #include "platform/units.h"
 #include "refine/inver.h"
+#include "refine/normalmatrix.h"
 #include "refine/refcellvolume.h"
 #include "refine/runhooks.h"
 #include "refine/nactirefine.h"
@@ -351,7 +353,11 @@ void inverclosing() {
   if (vazby.NRestric > 0) runsetres(0);
   if (keepc.NKeep > 0) runrefsetkeep();
   if (lebail() && powder()) std::swap(scal.Scale(1), pwdc.LeBailScale);
+  // With threads to spare the renaming of the new file into place goes on beside the next
+  // pass, which does not touch it; the cycle waits for it after the pass.
+  structurereplacebehind(normeq.NThreads > 1 && !powder());
   iom40(1, 0);
+  structurereplacebehind(false);
   if (units.ErrFlag != 0) return;
   if (powder()) comsym(0, 0);
   if (cmdref.RealValue(RefUisoLim) > 0.f) refsetmatrixlimits();

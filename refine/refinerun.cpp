@@ -21,6 +21,7 @@
 #include "files/iom40.h"
 #include "files/iom50.h"
 #include "files/keywordtables.h"
+#include "files/m40replace.h"
 #include "files/meze.h"
 #include "files/pwdc.h"
 #include "files/structurebackup.h"
@@ -528,6 +529,8 @@ After cycle(Run& r) {
     restorephase(1);
     refloop(r.breakflag, r.lst0, r.stopcode);
   }
+  // The model file of the last cycle was put in place beside the pass.
+  if (!structurefilesettled()) return After::Close;
   if (ik(RefDerTest) > 0) {
     // The test's dialog shows its refusals of typed parameters as Errors; they and the
     // closing of the dialog are its normal end, only a pass stopped on an error fails.
@@ -709,6 +712,7 @@ void refine(int& mode) {
     deletefile(r.base + ".m80");
   }
   while (next == After::Next) next = cycle(r);
+  if (!structurefilesettled()) next = After::Close;
   if (next == After::Close) r.failed = true;
   if (next == After::Overviews) {
     overviews(r);

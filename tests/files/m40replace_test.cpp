@@ -103,6 +103,38 @@ TEST_F(M40ReplaceTest, FailedRenameKeepsTheTarget) {
   EXPECT_EQ(slurp(target_ + "/inside"), "kept");
 }
 
+TEST_F(M40ReplaceTest, ARenameLeftBehindIsInPlaceOnceSettled) {
+  // Two files in a row while the renames go on behind: the second copy is opened only after
+  // the first rename, and the settled file holds the second. A failed rename (a directory in
+  // the target's place) is reported when it is settled, the copy deleted.
+  put(target_, "old\n");
+  structurereplacebehind(true);
+  replace("first\n");
+  replace("second\n");
+  structurereplacebehind(false);
+  EXPECT_TRUE(structurefilesettled());
+  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(slurp(target_), "second\n");
+  EXPECT_FALSE(std::filesystem::exists(target_ + ".tmp"));
+  EXPECT_TRUE(structurefilesettled());  // nothing left: true at once
+
+  std::filesystem::remove(target_);
+  std::filesystem::create_directory(target_);
+  put(target_ + "/inside", "kept");
+  structurereplacebehind(true);
+  replace("model\n");
+  structurereplacebehind(false);
+  EXPECT_FALSE(structurefilesettled());
+  EXPECT_EQ(units.ErrFlag, 1);
+  EXPECT_NE(consolecapturestop().find("cannot be"), std::string::npos);
+  consolecapturestart();
+  EXPECT_FALSE(std::filesystem::exists(target_ + ".tmp"));
+  EXPECT_EQ(slurp(target_ + "/inside"), "kept");
+  units.ErrFlag = 0;
+  EXPECT_TRUE(structurefilesettled());
+  EXPECT_EQ(units.ErrFlag, 0);
+}
+
 TEST_F(M40ReplaceTest, DiscardLeavesTheOldFile) {
   put(target_, "old\n");
   ASSERT_EQ(unitopen(units.M40Unit, m40copyname(target_), UnitForm::Formatted, "replace"), UnitOk);
