@@ -65,6 +65,9 @@ bool replacefile(const std::string& copy, const std::string& target) {
 namespace {
 
 struct Behind {
+  ~Behind() {
+    if (thread.joinable()) thread.join();
+  }
   std::thread thread;
   std::string copy, target;
   bool pending = false, ok = true;
