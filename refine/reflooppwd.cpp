@@ -686,7 +686,7 @@ void endofpass(Pass& ps) {
             t.push_back('\n');
           }
         }
-      });
+      }, PoolWork::Shared);
       for (std::string& t : text) {
         if (t.empty()) continue;
         // The last line end comes with the record.
@@ -1002,7 +1002,7 @@ bool pointsonthreads(Pass& ps, int& stopflag, int& listunit, int& result) {
         if (more) got = gatherblock(ps, g, *other, stopflag, listunit, result);
       }
       computepoints(ps, *cur, t, next);
-    });
+    }, PoolWork::Shared);
     summing = true;
     std::swap(cur, other);
     if (!more) break;
