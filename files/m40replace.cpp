@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/fetmpfiles.h"
 #include "platform/fieldtext.h"
@@ -18,6 +20,17 @@ namespace {
 const std::string_view TrailingMark = "**********";
 
 bool replacebehind = false;
+
+// The rename left to a thread of its own, until it is settled.
+struct Behind {
+  ~Behind() {
+    if (thread.joinable()) thread.join();
+  }
+  std::thread thread;
+  std::string copy, name;
+  bool pending = false, ok = true;
+};
+Behind behind;
 
 void replacefailed(const std::string& name) {
   fechybne(-1.f, -1.f, "the new version cannot be put in place of the file:", name, 0, 2);
@@ -82,7 +95,14 @@ void structurefilereplace(int unit, std::string_view target) {
     return;
   }
   if (replacebehind) {
-    replacefilebehind(copy, name);
+    behind.copy = copy;
+    behind.name = name;
+    behind.pending = true;
+    try {
+      behind.thread = std::thread([] { behind.ok = replacefile(behind.copy, behind.name); });
+    } catch (const std::system_error&) {
+      behind.ok = replacefile(copy, name);  // no thread to be had: here and now
+    }
     return;
   }
   if (!replacefile(copy, name)) {
@@ -96,15 +116,15 @@ void structurefilereplace(int unit, std::string_view target) {
 void structurereplacebehind(bool on) { replacebehind = on; }
 
 bool structurefilesettled() {
-  std::string copy, name;
-  const bool ok = replacefilesettled(copy, name);
-  if (copy.empty()) return true;
-  if (!ok) {
-    replacefailed(name);
-    std::remove(copy.c_str());
+  if (!behind.pending) return true;
+  if (behind.thread.joinable()) behind.thread.join();
+  behind.pending = false;
+  if (!behind.ok) {
+    replacefailed(behind.name);
+    std::remove(behind.copy.c_str());
   }
-  fetmpfilesclear(copy);
-  return ok;
+  fetmpfilesclear(behind.copy);
+  return behind.ok;
 }
 
 void m40discard(int unit, std::string_view target) {

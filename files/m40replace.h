@@ -7,7 +7,8 @@
 
 namespace vorn {
 
-// The copy of target (its name followed by ".tmp"), entered in the registry of temporary files.
+// The copy of target (its name followed by ".tmp"), entered in the registry of temporary files;
+// a rename left behind (structurereplacebehind) has ended before, its failure reported.
 std::string m40copyname(std::string_view target);
 
 // unit holds the copy, written to its end. Appends the trailing section of the old target

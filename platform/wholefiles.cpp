@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "platform/baskeys.h"
 #include "platform/fieldtext.h"
@@ -60,44 +58,6 @@ bool replacefile(const std::string& copy, const std::string& target) {
       samebytes(copy, target))
     return unlink(copy.c_str()) == 0;
   return std::rename(copy.c_str(), target.c_str()) == 0;
-}
-
-namespace {
-
-struct Behind {
-  ~Behind() {
-    if (thread.joinable()) thread.join();
-  }
-  std::thread thread;
-  std::string copy, target;
-  bool pending = false, ok = true;
-};
-Behind behind;
-
-}  // namespace
-
-void replacefilebehind(const std::string& copy, const std::string& target) {
-  std::string c, t;
-  replacefilesettled(c, t);
-  behind.copy = copy;
-  behind.target = target;
-  behind.pending = true;
-  try {
-    behind.thread = std::thread([] { behind.ok = replacefile(behind.copy, behind.target); });
-  } catch (const std::system_error&) {
-    behind.ok = replacefile(copy, target);  // no thread to be had: here and now
-  }
-}
-
-bool replacefilesettled(std::string& copy, std::string& target) {
-  copy.clear();
-  target.clear();
-  if (!behind.pending) return true;
-  if (behind.thread.joinable()) behind.thread.join();
-  behind.pending = false;
-  copy.swap(behind.copy);
-  target.swap(behind.target);
-  return behind.ok;
 }
 
 void deletefile(std::string_view name) {

@@ -15,12 +15,6 @@ bool readwholefile(const std::string& path, std::string& bytes);
 // target is left as it stands (a rename over a file makes the file system write the new blocks
 // out first).
 bool replacefile(const std::string& copy, const std::string& target);
-// The same on a thread of its own while the caller goes on (after the one begun before has
-// ended); neither file may be touched until replacefilesettled has returned.
-void replacefilebehind(const std::string& copy, const std::string& target);
-// Waits for the replacement begun behind: false when it failed. Its two names are given in
-// copy and target, empty when none was begun.
-bool replacefilesettled(std::string& copy, std::string& target);
 // Deletes the file silently; a file open on a unit is closed with deletion.
 void deletefile(std::string_view name);
 // to holds from's contents afterwards; a failing copy leaves to as it was and gives false.
