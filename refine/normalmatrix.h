@@ -46,11 +46,17 @@ void normeqdefer(bool on);
 int normeqtake();
 void normeqtask(int c);
 void normeqdone();
+// Waits until the batch's rows taken from sumarefinelater are written (its first tasks write
+// them): their vectors may be changed after it.
+void normeqrowswritten();
 // Compresses the derivative vector over the keys and adds the observation (wt, dy of refl).
 void sumarefine();
 // The places of the derivative vector that sumarefine takes, in its order.
 void refinedplaces(std::vector<int>& places);
 // The same for an explicit compressed vector g(1..n), weight and residual (restraints, tests).
 void sumarefineobs(const float* g, float wt, float dy);
+// The same while the blocks are deferred, but g is read only by the tasks of the next batch
+// (or the flush), on whatever thread takes them: it must stay as it is until then.
+void sumarefinelater(const float* g, float wt, float dy);
 
 }  // namespace vorn

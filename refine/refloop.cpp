@@ -661,7 +661,7 @@ Next commitone(Pass& ps, Next next, int& result) {
     }
   }
   if (!ps.closing) {
-    if (ps.compressed != nullptr) sumarefineobs(ps.compressed, refl.wt, refl.dy);
+    if (ps.compressed != nullptr) sumarefinelater(ps.compressed, refl.wt, refl.dy);
     else sumarefine();
     if (units.ErrFlag != 0) {
       result = 1;
@@ -911,6 +911,8 @@ bool advance(Pass& ps, Threads& th, int listunit, int& result) {
     // which they take a few at a time.
     th.job = [&ps, &th, n, listunit](int t) {
       for (int k; (k = th.nexttask.fetch_add(1)) < th.ntasks;) normeqtask(k);
+      // The rows of the block before come from the vectors that this block's go into.
+      normeqrowswritten();
       SfThread& c = th.copies[static_cast<size_t>(t)];
       constexpr size_t Run = 4;
       for (size_t k; (k = th.nextrefl.fetch_add(Run)) < n;)

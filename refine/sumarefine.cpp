@@ -3,6 +3,8 @@
 // diagonal, dgemm off it); the tiles are shared out between threads, each tile a single call
 // per block in the order of the blocks, so every element is the same whatever the number of
 // threads. A pass may defer the blocks and add them on its threads between other work.
+// It may defer the writing of the buffered rows too: they are then written by the first tasks
+// of the next batch, where the threads that computed the vectors are.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -66,10 +68,33 @@ struct BlockQueue {
 };
 BlockQueue blockqueue;
 
+// A buffered row still to be written: row = r g(1..N).
+struct RowFill {
+  const float* g;
+  double r;
+  double* row;
+};
+
+// Rows whose writing waits for the next batch, and those of the batch: its first tasks write
+// them, RowsPerTask each, and every later task waits until they are all written.
+constexpr int RowsPerTask = 32;
+struct RowFills {
+  std::vector<RowFill> waiting, taken;
+  int ntasks = 0;
+  std::atomic<int> done{0};
+};
+RowFills rowfills;
+
+void writerows(const NormalEq& q, int c);
+void waitrows();
+
 // Task c of the batch: the tiles off the diagonal (the larger ones) first, then those on it,
 // the right-hand side last; each task adds the blocks one after another, so that every
 // element gets the same calls whatever the thread count.
 void batchtask(NormalEq& q, int c) {
+  if (c < rowfills.ntasks) return writerows(q, c);
+  c -= rowfills.ntasks;
+  waitrows();
   const int one = 1, n = q.N, off = q.NTiles * (q.NTiles - 1) / 2;
   int ti = c - off, tj = ti;
   if (c < off) {
@@ -86,15 +111,24 @@ void batchtask(NormalEq& q, int c) {
   }
 }
 
-int batchtasks(const NormalEq& q) { return blockqueue.batch.empty() ? 0 : q.NTiles * (q.NTiles + 1) / 2 + 1; }
+int batchtasks(const NormalEq& q) {
+  return rowfills.ntasks + (blockqueue.batch.empty() ? 0 : q.NTiles * (q.NTiles + 1) / 2 + 1);
+}
 
 void takebatch() {
   BlockQueue& b = blockqueue;
   b.batch.clear();
   for (const auto& k : b.queue) b.batch.push_back(k.get());
+  RowFills& f = rowfills;
+  f.taken.swap(f.waiting);
+  f.waiting.clear();
+  f.ntasks = static_cast<int>((f.taken.size() + RowsPerTask - 1) / RowsPerTask);
+  f.done.store(0, std::memory_order_relaxed);
 }
 
 void releasebatch() {
+  rowfills.taken.clear();
+  rowfills.ntasks = 0;
   BlockQueue& b = blockqueue;
   // A reset in between has given the queue back already.
   const size_t n = std::min(b.batch.size(), b.queue.size());
@@ -136,7 +170,7 @@ void launchqueue(NormalEq& q) {
 // Every queued block into the tiles, on all threads.
 void addqueue(NormalEq& q) {
   landflight();
-  if (blockqueue.queue.empty()) return;
+  if (blockqueue.queue.empty() && rowfills.waiting.empty()) return;
   takebatch();
   const int ntasks = batchtasks(q);
   std::atomic<int> next{0};
@@ -183,6 +217,7 @@ void blockupdate(NormalEq& q) {
 
 void normeqreset(int n) {
   landflight();
+  rowfills.waiting.clear();
   NormalEq& q = normeq;
   q.N = n;
   const size_t nel = static_cast<size_t>(n) * (n + 1) / 2;
@@ -231,6 +266,8 @@ void normeqtask(int c) { batchtask(normeq, c); }
 
 void normeqdone() { releasebatch(); }
 
+void normeqrowswritten() { waitrows(); }
+
 void normeqflush() {
   NormalEq& q = normeq;
   if (q.N == 0) return;
@@ -262,6 +299,22 @@ void scaledrow(const float* __restrict g, double r, double* __restrict row, int 
   for (int i = 0; i < n; ++i) row[i] = r * g[i];
 }
 
+// Task c of the batch's rows.
+void writerows(const NormalEq& q, int c) {
+  const RowFills& f = rowfills;
+  const size_t from = static_cast<size_t>(c) * RowsPerTask, to = std::min(from + RowsPerTask, f.taken.size());
+  for (size_t k = from; k < to; ++k) scaledrow(f.taken[k].g, f.taken[k].r, f.taken[k].row, q.N);
+  rowfills.done.fetch_add(1, std::memory_order_release);
+}
+
+void waitrows() {
+  while (rowfills.done.load(std::memory_order_acquire) < rowfills.ntasks) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
+
 // Observation of weight wt and residual dy into the buffer: its row of N values is
 // fill(row, root of |wt|, N); the buffer goes to the matrix when full.
 template <class Fill>
@@ -287,6 +340,11 @@ void addobs(float wt, float dy, const Fill& fill) {
 
 void sumarefineobs(const float* g, float wt, float dy) {
   addobs(wt, dy, [&](double* row, double r, int n) { scaledrow(g + 1, r, row, n); });
+}
+
+void sumarefinelater(const float* g, float wt, float dy) {
+  if (!blockqueue.deferred) return sumarefineobs(g, wt, dy);
+  addobs(wt, dy, [&](double* row, double r, int) { rowfills.waiting.push_back({g + 1, r, row}); });
 }
 
 namespace {

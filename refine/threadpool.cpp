@@ -12,9 +12,11 @@ namespace vorn {
 namespace {
 
 // A pass hands out hundreds of short runs with little between them: waking a sleeping thread
-// takes longer than many of the runs (most of all on a virtual machine). So the threads look
-// for the next run, and the caller for the end of its run, for a while before they sleep.
-constexpr auto SpinTime = std::chrono::microseconds(500);
+// takes longer than many of the runs (most of all on a virtual machine, whose idle processor
+// the host may take for a while). So the threads look for the next run, and the caller for
+// the end of its run, for a while before they sleep: long enough to span what a refinement
+// does on one thread between its passes.
+constexpr auto SpinTime = std::chrono::milliseconds(20);
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)

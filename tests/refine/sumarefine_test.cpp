@@ -136,8 +136,9 @@ TEST(Sumarefine, KeysUnequalToTheMatrixStopWithAnError) {
 namespace {
 
 // 1100 observations of 300 parameters: three blocks of observations, two rows of tiles, and
-// weights of both signs, against numpy; the same matrix with one and three threads, and with
-// the blocks deferred and added by threads while this one goes on buffering the next ones.
+// weights of both signs, against numpy; the same matrix with one and three threads, with the
+// blocks deferred and added by threads while this one goes on buffering the next ones, and
+// with their rows too written by those threads, from vectors that are spoilt once written.
 TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
   std::vector<double> diag, rowsum, b;
   std::vector<std::vector<double>> elements;
@@ -156,14 +157,15 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
   ASSERT_EQ(elements.size(), 10u);
   // Passes: one thread; three, the blocks added on the workers while this one buffers the
   // next; the same with other runs of the pool in between; deferred.
-  std::vector<double> result[4];
+  std::vector<double> result[5];
   int between = 0;
-  for (int pass = 0; pass < 4; ++pass) {
+  for (int pass = 0; pass < 5; ++pass) {
     resetnpcom();
     npcom.NPar = n;
     normeqreset(n);
     normeq.NThreads = pass == 0 ? 1 : 3;
-    const bool deferred = pass == 3;
+    const bool deferred = pass >= 3, later = pass == 4;
+    std::vector<std::vector<float>> kept(later ? nobs : 0);
     if (deferred) normeqdefer(true);
     unsigned s = 20261216u;
     auto next = [&] {
@@ -172,9 +174,12 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
     };
     std::vector<float> g(static_cast<size_t>(n) + 1);
     auto observe = [&](int k) {
-      for (int i = 1; i <= n; ++i) g[static_cast<size_t>(i)] = static_cast<float>(next());
+      std::vector<float>& v = later ? kept[static_cast<size_t>(k)] : g;
+      v.resize(g.size());
+      for (int i = 1; i <= n; ++i) v[static_cast<size_t>(i)] = static_cast<float>(next());
       const double w = (1.5 + 0.5 * next()) * (k % 7 == 3 ? -1. : 1.);
-      sumarefineobs(g.data(), static_cast<float>(w), static_cast<float>(next()));
+      if (later) sumarefinelater(v.data(), static_cast<float>(w), static_cast<float>(next()));
+      else sumarefineobs(v.data(), static_cast<float>(w), static_cast<float>(next()));
     };
     if (!deferred) {
       for (int k = 0; k < nobs; ++k) {
@@ -192,10 +197,15 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
         const int ntasks = normeqtake();
         std::atomic<int> task{0};
         threadpoolrun(3, [&](int t) {
-          if (t == 0)
+          if (t == 0) {
             for (int k = from; k < std::min(from + 300, nobs); ++k) observe(k);
-          else
+          } else {
             for (int c; (c = task.fetch_add(1)) < ntasks;) normeqtask(c);
+            // The step before's vectors are written into their rows now.
+            normeqrowswritten();
+            if (later && t == 1 && from > 0)
+              for (int k = from - 300; k < from; ++k) std::fill(kept[static_cast<size_t>(k)].begin(), kept[static_cast<size_t>(k)].end(), 1e30f);
+          }
         });
         ASSERT_EQ(task.load() >= ntasks, true);
         normeqdone();
@@ -209,6 +219,7 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
   EXPECT_EQ(result[0], result[1]);
   EXPECT_EQ(result[0], result[2]);
   EXPECT_EQ(result[0], result[3]);
+  EXPECT_EQ(result[0], result[4]);
   EXPECT_EQ(between, 3 * (nobs / 97 + 1));
   auto at = [&](int i, int j) {
     const int hi = std::max(i, j), lo = std::min(i, j);
