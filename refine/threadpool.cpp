@@ -17,6 +17,9 @@ namespace {
 // the end of its run, for a while before they sleep: long enough to span what a refinement
 // does on one thread between its passes.
 constexpr auto SpinTime = std::chrono::milliseconds(20);
+// Only the first bit of it holds the processor: after it the thread gives way to any other
+// that wants it (a busy machine, more threads than processors).
+constexpr auto PauseTime = std::chrono::microseconds(50);
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -24,12 +27,11 @@ inline void pause() {
 #endif
 }
 
-// Spins until ready() or the spin time is over; true when ready. After the first tenth of it
-// the thread gives way to any other that wants its processor.
+// Spins until ready() or the spin time is over; true when ready.
 template <class F>
 bool spinfor(F ready) {
   const auto from = std::chrono::steady_clock::now();
-  const auto polite = from + SpinTime / 10, until = from + SpinTime;
+  const auto polite = from + PauseTime, until = from + SpinTime;
   for (bool yield = false;;) {
     for (int k = 0; k < 64; ++k) {
       if (ready()) return true;
