@@ -5,7 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/zeroedalloc.h"
+
 namespace vorn {
+
+// Buffers that are written before they are read: sized without a value written, so that
+// their pages are first touched where they are filled (on the pass's threads).
+using BlockBuffer = std::vector<double, ZeroedAlloc<double>>;
 
 struct NormalEq {
   std::vector<double> A;  // index 0 unused
@@ -17,11 +23,12 @@ struct NormalEq {
   // for negative weights (root of |w|), subtracted.
   int NBuffered = 0;      // observations buffered, of both signs
   int NPos = 0, NNeg = 0;
-  std::vector<double> Gp, Vp, Gn, Vn;
+  BlockBuffer Gp, Gn;
+  std::vector<double> Vp, Vn;
   // Upper tiles of the sums since the last flush (Tile x Tile each, column-major, tile (I, J)
   // with I <= J at J(J + 1)/2 + I); Fresh: the tiles hold nothing yet.
   int Tile = 0, NTiles = 0;
-  std::vector<double> Tiles;
+  BlockBuffer Tiles;
   bool Fresh = true;
   std::vector<int> Places;        // the refined places as the keys stood at the reset
   std::vector<std::pair<int, int>> Runs;  // the same as runs of consecutive places: first, count

@@ -54,7 +54,8 @@ void tileupdate(NormalEq& q, int ti, int tj, const double* g, int nobs, double s
 // A full block of buffered observations on its way into the tiles, with the beta its
 // updates take (0 for the first block after a flush).
 struct QueuedBlock {
-  std::vector<double> g, v;
+  BlockBuffer g;
+  std::vector<double> v;
   int nobs = 0;
   double sign = 1., beta = 1.;
 };
@@ -181,7 +182,7 @@ void addqueue(NormalEq& q) {
 }
 
 // The buffer's observations go to the queue, the buffer is replaced by a spare one.
-void enqueue(NormalEq& q, std::vector<double>& g, std::vector<double>& v, int nobs, double sign) {
+void enqueue(NormalEq& q, BlockBuffer& g, std::vector<double>& v, int nobs, double sign) {
   BlockQueue& b = blockqueue;
   std::unique_ptr<QueuedBlock> k;
   if (b.spare.empty()) {
@@ -325,7 +326,7 @@ void addobs(float wt, float dy, const Fill& fill) {
   if (n == 0) return;
   const bool neg = wt < 0.f;
   if (neg && q.Gn.empty()) {
-    q.Gn.assign(static_cast<size_t>(BlockObs) * n, 0.);
+    q.Gn.resize(static_cast<size_t>(BlockObs) * n);
     q.Vn.assign(BlockObs, 0.);
   }
   int& k = neg ? q.NNeg : q.NPos;
