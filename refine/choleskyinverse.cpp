@@ -1,7 +1,6 @@
 #include "refine/choleskyinverse.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -24,19 +23,6 @@ struct Tiles {
   }
 };
 
-// job(0) .. job(count - 1), shared by up to threads threads in the order given.
-template <class Job>
-void eachtask(int threads, int count, const Job& job) {
-  if (threads <= 1 || count <= 1) {
-    for (int k = 0; k < count; ++k) job(k);
-    return;
-  }
-  std::atomic<int> next{0};
-  threadpoolrun(std::min(threads, count), [&](int) {
-    for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) job(k);
-  }, PoolWork::Shared);
-}
-
 // to (rows x cols, leading dimension ld) = transpose of from (cols x rows).
 void transposed(const double* from, double* to, int rows, int cols, int ld) {
   for (int c = 0; c < cols; ++c)
@@ -52,7 +38,7 @@ int factor(const Tiles& t, int threads) {
     dpotrf_("U", &nk, t.at(k, k), &n, &info);
     if (info != 0) return k * t.nb + info;
     const int rest = t.count - k - 1;
-    eachtask(threads, rest, [&](int q) {
+    threadpooleach(threads, rest, [&](int q) {
       const int j = k + 1 + q, nj = t.size(j);
       dtrsm_("L", "U", "T", "N", &nk, &nj, &One, t.at(k, k), &n, t.at(k, j), &n);
     });
@@ -60,7 +46,7 @@ int factor(const Tiles& t, int threads) {
     std::vector<std::pair<int, int>> pairs;
     for (int j = t.count - 1; j > k; --j)
       for (int i = k + 1; i <= j; ++i) pairs.emplace_back(i, j);
-    eachtask(threads, static_cast<int>(pairs.size()), [&](int q) {
+    threadpooleach(threads, static_cast<int>(pairs.size()), [&](int q) {
       const auto [i, j] = pairs[static_cast<size_t>(q)];
       const int ni = t.size(i), nj = t.size(j);
       if (i == j)
@@ -76,13 +62,13 @@ int factor(const Tiles& t, int threads) {
 // from W(i, j) = -(sum over i <= k < j of W(i, k) U(k, j)) W(j, j), by distance j - i.
 void invertfactor(const Tiles& t, int threads) {
   const int n = t.n;
-  eachtask(threads, t.count, [&](int j) {
+  threadpooleach(threads, t.count, [&](int j) {
     const int nj = t.size(j);
     int info = 0;
     dtrtri_("U", "N", &nj, t.at(j, j), &n, &info);
   });
   for (int d = 1; d < t.count; ++d) {
-    eachtask(threads, t.count - d, [&](int i) {
+    threadpooleach(threads, t.count - d, [&](int i) {
       const int j = i + d, ni = t.size(i), nj = t.size(j);
       double* w = t.at(j, i);
       transposed(t.at(i, j), w, nj, ni, n);
@@ -105,7 +91,7 @@ void product(const Tiles& t, int threads, std::vector<double>& diagonal) {
   std::vector<std::pair<int, int>> pairs;  // the longest sums first
   for (int j = 0; j < t.count; ++j)
     for (int i = 0; i <= j; ++i) pairs.emplace_back(i, j);
-  eachtask(threads, static_cast<int>(pairs.size()), [&](int q) {
+  threadpooleach(threads, static_cast<int>(pairs.size()), [&](int q) {
     const auto [i, j] = pairs[static_cast<size_t>(q)];
     const int ni = t.size(i), nj = t.size(j);
     if (i == j) {
@@ -128,7 +114,7 @@ void product(const Tiles& t, int threads, std::vector<double>& diagonal) {
       dgemm_("T", "N", &ni, &nj, &nk, &One, t.at(k, i), &n, t.at(k, j), &n, &One, x, &n);
     }
   });
-  eachtask(threads, t.count, [&](int j) {
+  threadpooleach(threads, t.count, [&](int j) {
     const double* s = diagonal.data() + static_cast<size_t>(nb) * nb * j;
     for (int c = 0; c < t.size(j); ++c)
       std::copy_n(s + static_cast<size_t>(c) * nb, c + 1, t.at(j, j) + static_cast<size_t>(c) * n);

@@ -263,14 +263,13 @@ void parseahead(const Pass& ps) {
   std::vector<char> good(n, 0);
   // Runs of lines taken in turn by the threads.
   constexpr size_t Run = 64;
-  std::atomic<size_t> next{0};
-  threadpoolrun(threads, [&](int) {
-    for (size_t k0; (k0 = next.fetch_add(Run)) < n;)
-      for (size_t k = k0; k < std::min(k0 + Run, n); ++k) {
-        OneLine src(lines[k]);
-        good[k] = parse(ps, src, a.records[k]) == RecOk && src.whole();
-      }
-  }, PoolWork::Shared);
+  threadpooleach(threads, static_cast<int>((n + Run - 1) / Run), [&](int run) {
+    const size_t k0 = static_cast<size_t>(run) * Run;
+    for (size_t k = k0; k < std::min(k0 + Run, n); ++k) {
+      OneLine src(lines[k]);
+      good[k] = parse(ps, src, a.records[k]) == RecOk && src.whole();
+    }
+  });
   size_t kept = 0;
   while (kept < n && good[kept] != 0)
     if (a.records[kept++].ih[0] > 900) break;

@@ -670,23 +670,20 @@ void endofpass(Pass& ps) {
       // threads did not make with the profile are made here), written in order.
       const int nruns = (pwdp.NPnts + PrfRun - 1) / PrfRun;
       std::vector<std::string> text(static_cast<size_t>(nruns));
-      std::atomic<int> next{0};
-      threadpoolrun(std::clamp(normeq.NThreads, 1, std::max(nruns, 1)), [&](int) {
+      threadpooleach(normeq.NThreads, nruns, [&](int run) {
         std::string line;
-        for (int run; (run = next.fetch_add(1)) < nruns;) {
-          std::string& t = text[static_cast<size_t>(run)];
-          for (int i = run * PrfRun + 1; i <= std::min((run + 1) * PrfRun, pwdp.NPnts); ++i) {
-            const size_t n = ps.prflen ? ps.prflen[static_cast<size_t>(i - 1)] : 0;
-            if (n > 0) {
-              t.append(ps.prftext.get() + static_cast<size_t>(i - 1) * PrfWidth, n);
-            } else {
-              prfline(i, pwdp.YoPwd(i), line);
-              t += line;
-            }
-            t.push_back('\n');
+        std::string& t = text[static_cast<size_t>(run)];
+        for (int i = run * PrfRun + 1; i <= std::min((run + 1) * PrfRun, pwdp.NPnts); ++i) {
+          const size_t n = ps.prflen ? ps.prflen[static_cast<size_t>(i - 1)] : 0;
+          if (n > 0) {
+            t.append(ps.prftext.get() + static_cast<size_t>(i - 1) * PrfWidth, n);
+          } else {
+            prfline(i, pwdp.YoPwd(i), line);
+            t += line;
           }
+          t.push_back('\n');
         }
-      }, PoolWork::Shared);
+      });
       for (std::string& t : text) {
         if (t.empty()) continue;
         // The last line end comes with the record.

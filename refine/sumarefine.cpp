@@ -4,7 +4,7 @@
 // per block in the order of the blocks, so every element is the same whatever the number of
 // threads. A pass may defer the blocks and add them on its threads between other work.
 // It may defer the writing of the buffered rows too: they are then written by the first tasks
-// of the next batch, where the threads that computed the vectors are.
+// of the next batch, on the threads, instead of by the one that buffers the observations.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -173,11 +173,7 @@ void addqueue(NormalEq& q) {
   landflight();
   if (blockqueue.queue.empty() && rowfills.waiting.empty()) return;
   takebatch();
-  const int ntasks = batchtasks(q);
-  std::atomic<int> next{0};
-  threadpoolrun(std::max(1, std::min(q.NThreads, ntasks)), [&](int) {
-    for (int c; (c = next.fetch_add(1)) < ntasks;) batchtask(q, c);
-  }, PoolWork::Shared);
+  threadpooleach(q.NThreads, batchtasks(q), [&](int c) { batchtask(q, c); });
   releasebatch();
 }
 

@@ -1,5 +1,6 @@
 #include "refine/threadpool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -205,6 +206,18 @@ Pool& pool() {
 }  // namespace
 
 void threadpoolrun(int n, const std::function<void(int)>& job, PoolWork work) { pool().run(n, job, work); }
+
+void threadpooleach(int threads, int count, const std::function<void(int)>& task) {
+  const int n = std::min(threads, count);
+  if (n <= 1) {
+    for (int k = 0; k < count; ++k) task(k);
+    return;
+  }
+  std::atomic<int> next{0};
+  pool().run(n, [&](int) {
+    for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) task(k);
+  }, PoolWork::Shared);
+}
 
 void threadpoolstart(int n, const std::function<void(int)>& job, PoolWork work) { pool().start(n, job, work); }
 

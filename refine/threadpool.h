@@ -15,6 +15,10 @@ enum class PoolWork { EachIndex, Shared };
 // calling thread (shared work: job(0) alone).
 void threadpoolrun(int n, const std::function<void(int)>& job, PoolWork work = PoolWork::EachIndex);
 
+// task(k) for k = 0 .. count - 1 on up to threads threads, each taking the next k from a shared
+// counter (shared work); in order on the calling thread when one thread is all there is.
+void threadpooleach(int threads, int count, const std::function<void(int)>& task);
+
 // Calls job(t) for t = 1 .. n - 1 on the worker threads and returns at once; threadpoolfinish
 // returns when they have ended (at once when nothing was started). job must live until then;
 // a threadpoolrun in between runs its indices in turn on the calling thread.
