@@ -18,9 +18,10 @@ namespace {
 // the end of its run, for a while before they sleep: long enough to span what a refinement
 // does on one thread between its passes.
 constexpr auto SpinTime = std::chrono::milliseconds(20);
-// Only the first bit of it holds the processor: after it the thread gives way to any other
-// that wants it (a busy machine, more threads than processors).
-constexpr auto PauseTime = std::chrono::microseconds(50);
+// Every so often in it the thread gives way to any other that wants its processor (a busy
+// machine, more threads than processors); not at every look, as a call to the scheduler that
+// often costs more than the waiting saves, and slows the threads that work.
+constexpr auto YieldEvery = std::chrono::microseconds(200);
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -32,16 +33,18 @@ inline void pause() {
 template <class F>
 bool spinfor(F ready) {
   const auto from = std::chrono::steady_clock::now();
-  const auto polite = from + PauseTime, until = from + SpinTime;
-  for (bool yield = false;;) {
+  const auto until = from + SpinTime;
+  for (auto yieldat = from + YieldEvery;;) {
     for (int k = 0; k < 64; ++k) {
       if (ready()) return true;
-      if (yield) std::this_thread::yield();
-      else pause();
+      pause();
     }
     const auto now = std::chrono::steady_clock::now();
     if (now > until) return ready();
-    yield = now > polite;
+    if (now > yieldat) {
+      std::this_thread::yield();
+      yieldat = now + YieldEvery;
+    }
   }
 }
 
