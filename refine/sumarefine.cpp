@@ -8,8 +8,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "crystal/keys.h"
 #include "platform/units.h"
@@ -296,11 +301,40 @@ void scaledrow(const float* __restrict g, double r, double* __restrict row, int 
   for (int i = 0; i < n; ++i) row[i] = r * g[i];
 }
 
+// The same written past the caches, for rows that other threads read next: the lines are not
+// fetched first from the caches of the threads that read them last. Ordered before what
+// follows by a fence.
+void streamedrow(const float* g, double r, double* row, int n) {
+#if defined(__SSE2__)
+  int i = 0;
+  if (n > 0 && reinterpret_cast<uintptr_t>(row) % 16 != 0) {
+    const double v = r * g[0];
+    long long bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    _mm_stream_si64(reinterpret_cast<long long*>(row), bits);
+    i = 1;
+  }
+  const __m128d f = _mm_set1_pd(r);
+  for (; i + 2 <= n; i += 2) _mm_stream_pd(row + i, _mm_mul_pd(f, _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + i))))));
+  for (; i < n; ++i) {
+    const double v = r * g[i];
+    long long bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    _mm_stream_si64(reinterpret_cast<long long*>(row + i), bits);
+  }
+#else
+  scaledrow(g, r, row, n);
+#endif
+}
+
 // Task c of the batch's rows.
 void writerows(const NormalEq& q, int c) {
   const RowFills& f = rowfills;
   const size_t from = static_cast<size_t>(c) * RowsPerTask, to = std::min(from + RowsPerTask, f.taken.size());
-  for (size_t k = from; k < to; ++k) scaledrow(f.taken[k].g, f.taken[k].r, f.taken[k].row, q.N);
+  for (size_t k = from; k < to; ++k) streamedrow(f.taken[k].g, f.taken[k].r, f.taken[k].row, q.N);
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
   rowfills.done.fetch_add(1, std::memory_order_release);
 }
 
