@@ -306,22 +306,20 @@ void scaledrow(const float* __restrict g, double r, double* __restrict row, int 
 // follows by a fence.
 void streamedrow(const float* g, double r, double* row, int n) {
 #if defined(__SSE2__)
-  int i = 0;
-  if (n > 0 && reinterpret_cast<uintptr_t>(row) % 16 != 0) {
-    const double v = r * g[0];
-    long long bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    _mm_stream_si64(reinterpret_cast<long long*>(row), bits);
-    i = 1;
-  }
-  const __m128d f = _mm_set1_pd(r);
-  for (; i + 2 <= n; i += 2) _mm_stream_pd(row + i, _mm_mul_pd(f, _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + i))))));
-  for (; i < n; ++i) {
+  const auto one = [&](int i) {
     const double v = r * g[i];
     long long bits;
     std::memcpy(&bits, &v, sizeof bits);
     _mm_stream_si64(reinterpret_cast<long long*>(row + i), bits);
+  };
+  int i = 0;
+  if (n > 0 && reinterpret_cast<uintptr_t>(row) % 16 != 0) one(i++);
+  const __m128d f = _mm_set1_pd(r);
+  for (; i + 2 <= n; i += 2) {
+    const __m128 two = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g + i)));
+    _mm_stream_pd(row + i, _mm_mul_pd(f, _mm_cvtps_pd(two)));
   }
+  if (i < n) one(i);
 #else
   scaledrow(g, r, row, n);
 #endif
