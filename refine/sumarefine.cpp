@@ -12,7 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
@@ -302,10 +302,10 @@ void scaledrow(const float* __restrict g, double r, double* __restrict row, int 
 }
 
 // The same written past the caches, for rows that other threads read next: the lines are not
-// fetched first from the caches of the threads that read them last. Ordered before what
-// follows by a fence.
+// fetched first from the caches of the threads that read them last. The writer fences the
+// stores before it lets another thread read them.
 void streamedrow(const float* g, double r, double* row, int n) {
-#if defined(__SSE2__)
+#if defined(__x86_64__)
   const auto one = [&](int i) {
     const double v = r * g[i];
     long long bits;
@@ -330,7 +330,7 @@ void writerows(const NormalEq& q, int c) {
   const RowFills& f = rowfills;
   const size_t from = static_cast<size_t>(c) * RowsPerTask, to = std::min(from + RowsPerTask, f.taken.size());
   for (size_t k = from; k < to; ++k) streamedrow(f.taken[k].g, f.taken[k].r, f.taken[k].row, q.N);
-#if defined(__SSE2__)
+#if defined(__x86_64__)
   _mm_sfence();
 #endif
   rowfills.done.fetch_add(1, std::memory_order_release);
