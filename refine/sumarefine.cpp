@@ -302,8 +302,8 @@ void scaledrow(const float* __restrict g, double r, double* __restrict row, int 
 }
 
 // The same written past the caches, for rows that other threads read next: the lines are not
-// fetched first from the caches of the threads that read them last. The writer fences the
-// stores before it lets another thread read them.
+// fetched first from the caches of the threads that read them last. The writer calls
+// streamedrowsdone before it lets another thread read them.
 void streamedrow(const float* g, double r, double* row, int n) {
 #if defined(__x86_64__)
   const auto one = [&](int i) {
@@ -325,23 +325,24 @@ void streamedrow(const float* g, double r, double* row, int n) {
 #endif
 }
 
+// The streamed rows of this thread in memory before anything it writes after.
+void streamedrowsdone() {
+#if defined(__x86_64__)
+  _mm_sfence();
+#endif
+}
+
 // Task c of the batch's rows.
 void writerows(const NormalEq& q, int c) {
   const RowFills& f = rowfills;
   const size_t from = static_cast<size_t>(c) * RowsPerTask, to = std::min(from + RowsPerTask, f.taken.size());
   for (size_t k = from; k < to; ++k) streamedrow(f.taken[k].g, f.taken[k].r, f.taken[k].row, q.N);
-#if defined(__x86_64__)
-  _mm_sfence();
-#endif
+  streamedrowsdone();
   rowfills.done.fetch_add(1, std::memory_order_release);
 }
 
 void waitrows() {
-  while (rowfills.done.load(std::memory_order_acquire) < rowfills.ntasks) {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-  }
+  while (rowfills.done.load(std::memory_order_acquire) < rowfills.ntasks) spinpause();
 }
 
 // Observation of weight wt and residual dy into the buffer: its row of N values is

@@ -23,12 +23,6 @@ constexpr auto SpinTime = std::chrono::milliseconds(20);
 // often costs more than the waiting saves, and slows the threads that work.
 constexpr auto YieldEvery = std::chrono::microseconds(200);
 
-inline void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 // Spins until ready() or the spin time is over; true when ready.
 template <class F>
 bool spinfor(F ready) {
@@ -37,7 +31,7 @@ bool spinfor(F ready) {
   for (auto yieldat = from + YieldEvery;;) {
     for (int k = 0; k < 64; ++k) {
       if (ready()) return true;
-      pause();
+      spinpause();
     }
     const auto now = std::chrono::steady_clock::now();
     if (now > until) return ready();

@@ -10,6 +10,14 @@ namespace vorn {
 // waits for the run leaves it out (one descheduled or still waking does not hold it up).
 enum class PoolWork { EachIndex, Shared };
 
+// One turn of a loop that waits holding the processor: the processor's pause hint, where it
+// has one.
+inline void spinpause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // Calls job(t) for t = 0 .. n - 1 at the same time, t = 0 on the calling thread, and returns
 // when all have ended. Called from inside a job, it calls job(0) .. job(n - 1) in turn on the
 // calling thread (shared work: job(0) alone).

@@ -135,6 +135,28 @@ TEST(Sumarefine, KeysUnequalToTheMatrixStopWithAnError) {
 
 namespace {
 
+// Observations from .. nobs - 1 by observe(k) in steps of 300 on thread 0 of three, while the
+// other two add the blocks queued before the step and write their deferred rows; written(from)
+// runs on thread 1 once the rows of the step before are written.
+template <class Observe, class Written>
+void deferredsteps(int nobs, const Observe& observe, const Written& written) {
+  for (int from = 0; from < nobs; from += 300) {
+    const int ntasks = normeqtake();
+    std::atomic<int> task{0};
+    threadpoolrun(3, [&](int t) {
+      if (t == 0) {
+        for (int k = from; k < std::min(from + 300, nobs); ++k) observe(k);
+      } else {
+        for (int c; (c = task.fetch_add(1)) < ntasks;) normeqtask(c);
+        normeqrowswritten();
+        if (t == 1) written(from);
+      }
+    });
+    ASSERT_EQ(task.load() >= ntasks, true);
+    normeqdone();
+  }
+}
+
 // 1100 observations of 300 parameters: three blocks of observations, two rows of tiles, and
 // weights of both signs, against numpy; the same matrix with one and three threads, with the
 // blocks deferred and added by threads while this one goes on buffering the next ones, and
@@ -191,25 +213,11 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
         }
       }
     } else {
-      // Steps of 300 observations: thread 0 buffers them while the others add the blocks
-      // queued before the step.
-      for (int from = 0; from < nobs; from += 300) {
-        const int ntasks = normeqtake();
-        std::atomic<int> task{0};
-        threadpoolrun(3, [&](int t) {
-          if (t == 0) {
-            for (int k = from; k < std::min(from + 300, nobs); ++k) observe(k);
-          } else {
-            for (int c; (c = task.fetch_add(1)) < ntasks;) normeqtask(c);
-            // The step before's vectors are written into their rows now.
-            normeqrowswritten();
-            if (later && t == 1 && from > 0)
-              for (int k = from - 300; k < from; ++k) std::fill(kept[static_cast<size_t>(k)].begin(), kept[static_cast<size_t>(k)].end(), 1e30f);
-          }
-        });
-        ASSERT_EQ(task.load() >= ntasks, true);
-        normeqdone();
-      }
+      // The step before's vectors are written into their rows: spoilt after it.
+      deferredsteps(nobs, observe, [&](int from) {
+        if (later && from > 0)
+          for (int k = from - 300; k < from; ++k) std::fill(kept[static_cast<size_t>(k)].begin(), kept[static_cast<size_t>(k)].end(), 1e30f);
+      });
     }
     normeqflush();
     if (deferred) normeqdefer(false);
@@ -235,6 +243,45 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
   }
   for (const auto& e : elements)
     EXPECT_NEAR(at(static_cast<int>(e[0]), static_cast<int>(e[1])), e[2], tol) << e[0] << " " << e[1];
+}
+
+// Rows of an odd order written later: every other row of the buffer starts off the 16-byte
+// grid and ends with a single element, against the same rows written at once on one thread.
+TEST(Sumarefine, RowsOfOddOrderWrittenLaterEqualTheDirectOnes) {
+  const int n = 71, nobs = 700;
+  std::vector<double> result[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    resetnpcom();
+    npcom.NPar = n;
+    normeqreset(n);
+    normeq.NThreads = pass == 0 ? 1 : 3;
+    std::vector<std::vector<float>> kept(nobs, std::vector<float>(static_cast<size_t>(n) + 1));
+    unsigned s = 20261219u;
+    auto next = [&] {
+      s = s * 1664525u + 1013904223u;
+      return static_cast<double>(s >> 9) / 4194304. - 1.;
+    };
+    auto observe = [&](int k) {
+      std::vector<float>& v = kept[static_cast<size_t>(k)];
+      for (int i = 1; i <= n; ++i) v[static_cast<size_t>(i)] = static_cast<float>(next());
+      const float w = static_cast<float>((1.5 + 0.5 * next()) * (k % 5 == 2 ? -1. : 1.));
+      const float dy = static_cast<float>(next());
+      if (pass == 0) sumarefineobs(v.data(), w, dy);
+      else sumarefinelater(v.data(), w, dy);
+    };
+    if (pass == 0) {
+      for (int k = 0; k < nobs; ++k) observe(k);
+    } else {
+      normeqdefer(true);
+      deferredsteps(nobs, observe, [](int) {});
+    }
+    normeqflush();
+    if (pass == 1) normeqdefer(false);
+    result[pass] = normeq.A;
+    result[pass].insert(result[pass].end(), normeq.b.begin(), normeq.b.end());
+  }
+  ASSERT_EQ(result[0].size(), static_cast<size_t>(n) * (n + 1) / 2 + n + 2);
+  EXPECT_EQ(result[1], result[0]);
 }
 
 }  // namespace
