@@ -8,7 +8,6 @@
 #include "exchange/exchange.h"
 #include "main/mainloop.h"
 #include "main/startup.h"
-#include "platform/hugepages.h"
 #include "files/selatoms.h"
 #include "powder/installpowder.h"
 #include "fourier/fouprelim.h"
@@ -20,9 +19,6 @@
 #include "rivavo/rivavo.h"
 
 int main(int argc, char** argv) {
-  // After the blocks' initialisers, which touch a few scattered pages of them: those stay small
-  // pages, and the tables a run fills later come on large ones.
-  vorn::hugepagesforblocks();
   vorn::blasstarted();
   vorn::installem50services();
   vorn::installem40services();

@@ -41,11 +41,6 @@ ProgramBlocks programblocks() {
   return blocks;
 }
 
-void hugepagesforblocks() {
-  const ProgramBlocks r = programblocks();
-  advise(r.from, r.to);
-}
-
 void hugepagesfor(void* p, std::size_t n) {
   const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p);
   advise(from, from + n);

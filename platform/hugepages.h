@@ -1,15 +1,9 @@
-// The program's fixed blocks on large pages.
+// Large pages for memory that a run fills densely; the range of the program's fixed blocks.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 namespace vorn {
-
-// Asks the kernel to back the program's zero-initialised blocks (bss) with large pages where
-// it can: their first touch then costs one fault per 2 MB rather than one per 4 KB, which on a
-// virtual machine is most of a short run. The contents are unchanged; nothing happens where
-// the kernel does not offer large pages.
-void hugepagesforblocks();
 
 // The program's zero-initialised blocks past its file's bytes, [from, to) of anonymous memory;
 // both 0 when the program has none.
@@ -18,8 +12,10 @@ struct ProgramBlocks {
 };
 ProgramBlocks programblocks();
 
-// The same for the whole 2 MB pages inside [p, p + n) of memory just taken (from calloc, say)
-// and not yet written.
+// Asks the kernel to back the whole 2 MB pages inside [p, p + n) of memory just taken (from
+// calloc, say) and not yet written with large pages: a run that fills it then takes one fault
+// per 2 MB rather than one per 4 KB. Nothing happens where the kernel offers none. The fixed
+// blocks stay on small pages: a run touches only scattered parts of them.
 void hugepagesfor(void* p, std::size_t n);
 
 }  // namespace vorn
