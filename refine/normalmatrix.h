@@ -21,6 +21,7 @@ struct NormalEq {
   // Buffered observations: column k of Gp holds the compressed vector of observation k times
   // the root of its weight, Vp the root of the weight times its residual; Gn and Vn the same
   // for negative weights (root of |w|), subtracted.
+  int Block = 0;          // observations per block, from the order
   int NBuffered = 0;      // observations buffered, of both signs
   int NPos = 0, NNeg = 0;
   BlockBuffer Gp, Gn;
@@ -49,12 +50,13 @@ int normeqtasks(int n);
 void normeqdefer(bool on);
 // The queued blocks taken as a batch, and the number of its tasks (0 without blocks);
 // normeqtask(c) adds task c of the batch, the tasks on any threads at the same time, while
-// observations go on being buffered and queued; normeqdone gives the batch's buffers back.
+// observations go on being buffered and queued; they are begun in their order, as a task may
+// wait for one before it. normeqdone gives the batch's buffers back.
 int normeqtake();
 void normeqtask(int c);
 void normeqdone();
-// Waits until the batch's rows taken from sumarefinelater are written (its first tasks write
-// them): their vectors may be changed after it.
+// Waits until the batch's rows taken from sumarefinelater are written (by its tasks): their
+// vectors may be changed after it.
 void normeqrowswritten();
 // Compresses the derivative vector over the keys and adds the observation (wt, dy of refl).
 void sumarefine();

@@ -1,10 +1,12 @@
-// One observation into the normal equations. The vectors are buffered and added in blocks of
-// BlockObs by the library's rank-k updates into fixed upper tiles of the matrix (dsyrk on the
-// diagonal, dgemm off it); the tiles are shared out between threads, each tile a single call
-// per block in the order of the blocks, so every element is the same whatever the number of
-// threads. A pass may defer the blocks and add them on its threads between other work.
-// It may defer the writing of the buffered rows too: they are then written by the first tasks
-// of the next batch, on the threads, instead of by the one that buffers the observations.
+// One observation into the normal equations. The vectors are buffered and added in blocks
+// (blockobs of them) by the library's rank-k updates into fixed upper tiles of the matrix
+// (dsyrk on the diagonal, dgemm off it); every tile gets a single call per block in the order
+// of the blocks, so every element is the same whatever the number of threads. The tiles are
+// shared out between threads, or, for blocks that a pass defers and adds on its threads
+// between other work, the blocks: one thread writes a block's rows and adds it to every tile,
+// each tile once the block before is in it, so that the rows stay in that thread's cache.
+// The rows of deferred observations are written later, on the threads: by the block's task,
+// or, for a block not yet full when a batch is taken, by the first tasks of that batch.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -32,8 +34,12 @@ NormalEq normeq;
 
 namespace {
 
-constexpr int BlockObs = 512;  // observations per block update
 constexpr int MaxTile = 512, MinTile = 64;
+
+// Observations per block: short blocks while the matrix and a block of rows stay in a core's
+// cache together (a few hundred parameters), long ones for a large matrix, which each block
+// reads and writes whole. The order alone decides, not the thread count.
+int blockobs(int n) { return n <= 384 ? 128 : 512; }
 
 // At least four tiles a side when the order allows it, so that a few hundred parameters
 // still give the threads work; the tiling follows the order alone, not the thread count.
@@ -56,24 +62,6 @@ void tileupdate(NormalEq& q, int ti, int tj, const double* g, int nobs, double s
            g + static_cast<size_t>(tj) * lt, &ld, &beta, t, &lt);
 }
 
-// A full block of buffered observations on its way into the tiles, with the beta its
-// updates take (0 for the first block after a flush).
-struct QueuedBlock {
-  BlockBuffer g;
-  std::vector<double> v;
-  int nobs = 0;
-  double sign = 1., beta = 1.;
-};
-
-// Blocks wait here in the order they were filled; a batch is the front of the queue that
-// the threads add while the pass fills the next blocks. Buffers go back to the spares.
-struct BlockQueue {
-  std::vector<std::unique_ptr<QueuedBlock>> queue, spare;
-  std::vector<const QueuedBlock*> batch;
-  bool deferred = false;
-};
-BlockQueue blockqueue;
-
 // A buffered row still to be written: row = r g(1..N).
 struct RowFill {
   const float* g;
@@ -81,26 +69,63 @@ struct RowFill {
   double* row;
 };
 
-// Rows whose writing waits for the next batch, and those of the batch: its first tasks write
-// them, RowsPerTask each, and every later task waits until they are all written.
+// A full block of buffered observations on its way into the tiles, with the beta its
+// updates take (0 for the first block after a flush), its place in the order of the blocks
+// since then, and its rows still to be written.
+struct QueuedBlock {
+  BlockBuffer g;
+  std::vector<double> v;
+  int nobs = 0;
+  double sign = 1., beta = 1.;
+  int seq = 0;
+  std::vector<RowFill> fills;
+};
+
+// Blocks wait here in the order they were filled; a batch is the front of the queue that
+// the threads add while the pass fills the next blocks. Buffers go back to the spares.
+// A batch taken while deferred goes by blocks, else by tiles.
+struct BlockQueue {
+  std::vector<std::unique_ptr<QueuedBlock>> queue, spare;
+  std::vector<const QueuedBlock*> batch;
+  bool deferred = false, byblocks = false;
+  int nextseq = 0;
+};
+BlockQueue blockqueue;
+
+// Per part of the update (the tiles, the right-hand side last) the blocks added to it: block seq
+// goes in when seq have.
+std::unique_ptr<std::atomic<int>[]> tiledone;
+int ntiledone = 0;
+
+void resettiledone(int n) {
+  if (n > ntiledone) {
+    tiledone = std::make_unique<std::atomic<int>[]>(static_cast<size_t>(n));
+    ntiledone = n;
+  }
+  for (int t = 0; t < ntiledone; ++t) tiledone[t].store(0, std::memory_order_relaxed);
+  blockqueue.nextseq = 0;
+}
+
+// Rows whose writing waits for the next batch, and those of the batch not in its blocks: its
+// first tasks write them, RowsPerTask each, and every later task waits until they are all
+// written, as do the readers of the vectors (normeqrowswritten), until the block tasks too have
+// written theirs (nblockfills of them have rows).
 constexpr int RowsPerTask = 32;
 struct RowFills {
   std::vector<RowFill> waiting, taken;
-  int ntasks = 0;
+  int ntasks = 0, nblockfills = 0;
   std::atomic<int> done{0};
 };
 RowFills rowfills;
 
 void writerows(const NormalEq& q, int c);
 void waitrows();
+void scaledrow(const float* __restrict g, double r, double* __restrict row, int n);
+void blocktask(NormalEq& q, const QueuedBlock& k);
 
-// Task c of the batch: the tiles off the diagonal (the larger ones) first, then those on it,
-// the right-hand side last; each task adds the blocks one after another, so that every
-// element gets the same calls whatever the thread count.
-void batchtask(NormalEq& q, int c) {
-  if (c < rowfills.ntasks) return writerows(q, c);
-  c -= rowfills.ntasks;
-  waitrows();
+// Part c of a block's update: the tiles off the diagonal (the larger ones) first, then those
+// on it, the right-hand side (c = NTiles(NTiles + 1)/2) last; g holds the block's rows.
+void blockpart(NormalEq& q, int c, const QueuedBlock& k, const double* g) {
   const int one = 1, n = q.N, off = q.NTiles * (q.NTiles - 1) / 2;
   int ti = c - off, tj = ti;
   if (c < off) {
@@ -109,23 +134,60 @@ void batchtask(NormalEq& q, int c) {
     ti = c - tj * (tj - 1) / 2;
   }
   const double unit = 1.;
-  for (const QueuedBlock* k : blockqueue.batch) {
-    if (ti == q.NTiles)
-      dgemv_("N", &n, &k->nobs, &k->sign, k->g.data(), &n, k->v.data(), &one, &unit, q.b.data() + 1, &one);
-    else
-      tileupdate(q, ti, tj, k->g.data(), k->nobs, k->sign, k->beta);
+  if (ti == q.NTiles)
+    dgemv_("N", &n, &k.nobs, &k.sign, g, &n, k.v.data(), &one, &unit, q.b.data() + 1, &one);
+  else
+    tileupdate(q, ti, tj, g, k.nobs, k.sign, k.beta);
+  tiledone[c].store(k.seq + 1, std::memory_order_release);
+}
+
+// Task c of the batch: by tiles, part c of every block one after another, so that every
+// element gets the same calls whatever the thread count.
+void batchtask(NormalEq& q, int c) {
+  if (c < rowfills.ntasks) return writerows(q, c);
+  c -= rowfills.ntasks;
+  if (blockqueue.byblocks) return blocktask(q, *blockqueue.batch[static_cast<size_t>(c)]);
+  waitrows();
+  for (const QueuedBlock* k : blockqueue.batch) blockpart(q, c, *k, k->g.data());
+}
+
+// Block k's rows (into this thread's buffer when they are all still to be written), then every
+// part of the block, each after the block before it.
+void blocktask(NormalEq& q, const QueuedBlock& k) {
+  const int n = q.N, nparts = q.NTiles * (q.NTiles + 1) / 2;
+  const double* g = k.g.data();
+  if (!k.fills.empty()) {
+    static thread_local BlockBuffer own;
+    const bool all = static_cast<int>(k.fills.size()) == k.nobs;
+    if (all && own.size() < k.g.size()) own.resize(k.g.size());
+    for (const RowFill& f : k.fills) {
+      double* row = all ? own.data() + (f.row - k.g.data()) : f.row;
+      scaledrow(f.g, f.r, row, n);
+    }
+    if (all) g = own.data();
+    rowfills.done.fetch_add(1, std::memory_order_release);
+  }
+  for (int c = 0; c <= nparts; ++c) {
+    while (tiledone[c].load(std::memory_order_acquire) != k.seq) spinpause();
+    blockpart(q, c, k, g);
   }
 }
 
 int batchtasks(const NormalEq& q) {
+  if (blockqueue.byblocks) return rowfills.ntasks + static_cast<int>(blockqueue.batch.size());
   return rowfills.ntasks + (blockqueue.batch.empty() ? 0 : q.NTiles * (q.NTiles + 1) / 2 + 1);
 }
 
 void takebatch() {
   BlockQueue& b = blockqueue;
   b.batch.clear();
-  for (const auto& k : b.queue) b.batch.push_back(k.get());
+  b.byblocks = b.deferred;
   RowFills& f = rowfills;
+  f.nblockfills = 0;
+  for (const auto& k : b.queue) {
+    b.batch.push_back(k.get());
+    if (!k->fills.empty()) ++f.nblockfills;
+  }
   f.taken.swap(f.waiting);
   f.waiting.clear();
   f.ntasks = static_cast<int>((f.taken.size() + RowsPerTask - 1) / RowsPerTask);
@@ -134,11 +196,14 @@ void takebatch() {
 
 void releasebatch() {
   rowfills.taken.clear();
-  rowfills.ntasks = 0;
+  rowfills.ntasks = rowfills.nblockfills = 0;
   BlockQueue& b = blockqueue;
   // A reset in between has given the queue back already.
   const size_t n = std::min(b.batch.size(), b.queue.size());
-  for (size_t k = 0; k < n; ++k) b.spare.push_back(std::move(b.queue[k]));
+  for (size_t k = 0; k < n; ++k) {
+    b.queue[k]->fills.clear();
+    b.spare.push_back(std::move(b.queue[k]));
+  }
   b.queue.erase(b.queue.begin(), b.queue.begin() + static_cast<std::ptrdiff_t>(n));
   b.batch.clear();
 }
@@ -199,7 +264,17 @@ void enqueue(NormalEq& q, BlockBuffer& g, std::vector<double>& v, int nobs, doub
   k->nobs = nobs;
   k->sign = sign;
   k->beta = q.Fresh ? 0. : 1.;
+  k->seq = b.nextseq++;
   q.Fresh = false;
+  // The rows still to be written of this buffer go with it.
+  std::vector<RowFill>& w = rowfills.waiting;
+  const double* from = k->g.data();
+  const double* to = from + k->g.size();
+  k->fills.clear();
+  auto mine = [&](const RowFill& f) { return f.row >= from && f.row < to; };
+  for (const RowFill& f : w)
+    if (mine(f)) k->fills.push_back(f);
+  if (!k->fills.empty()) w.erase(std::remove_if(w.begin(), w.end(), mine), w.end());
   b.queue.push_back(std::move(k));
 }
 
@@ -229,16 +304,21 @@ void normeqreset(int n) {
   // Only sized, not cleared: a buffered row is written whole before any block reads it, and
   // the first block after a reset or a flush overwrites the tiles (beta 0), which are read
   // only after it.
-  q.Gp.resize(static_cast<size_t>(BlockObs) * n);
-  q.Vp.resize(BlockObs);
+  q.Block = blockobs(n);
+  q.Gp.resize(static_cast<size_t>(q.Block) * n);
+  q.Vp.resize(static_cast<size_t>(q.Block));
   q.Gn.clear();
   q.Vn.clear();
   q.Tile = tileorder(n);
   q.NTiles = q.Tile > 0 ? (n + q.Tile - 1) / q.Tile : 0;
   q.Tiles.resize(static_cast<size_t>(q.NTiles) * (q.NTiles + 1) / 2 * q.Tile * q.Tile);
   q.Fresh = true;
-  for (auto& k : blockqueue.queue) blockqueue.spare.push_back(std::move(k));
+  for (auto& k : blockqueue.queue) {
+    k->fills.clear();
+    blockqueue.spare.push_back(std::move(k));
+  }
   blockqueue.queue.clear();
+  resettiledone(q.NTiles * (q.NTiles + 1) / 2 + 1);
   refinedplaces(q.Places);
   q.Runs.clear();
   for (size_t k = 0; k < q.Places.size(); ++k)
@@ -288,6 +368,7 @@ void normeqflush() {
     }
   }
   q.Fresh = true;
+  resettiledone(0);
 }
 
 namespace {
@@ -342,7 +423,7 @@ void writerows(const NormalEq& q, int c) {
 }
 
 void waitrows() {
-  while (rowfills.done.load(std::memory_order_acquire) < rowfills.ntasks) spinpause();
+  while (rowfills.done.load(std::memory_order_acquire) < rowfills.ntasks + rowfills.nblockfills) spinpause();
 }
 
 // Observation of weight wt and residual dy into the buffer: its row of N values is
@@ -355,15 +436,15 @@ void addobs(float wt, float dy, const Fill& fill) {
   if (n == 0) return;
   const bool neg = wt < 0.f;
   if (neg && q.Gn.empty()) {
-    q.Gn.resize(static_cast<size_t>(BlockObs) * n);
-    q.Vn.assign(BlockObs, 0.);
+    q.Gn.resize(static_cast<size_t>(q.Block) * n);
+    q.Vn.assign(static_cast<size_t>(q.Block), 0.);
   }
   int& k = neg ? q.NNeg : q.NPos;
   const double r = std::sqrt(std::fabs(static_cast<double>(wt)));
   fill((neg ? q.Gn : q.Gp).data() + static_cast<size_t>(k) * n, r, n);
   (neg ? q.Vn : q.Vp)[static_cast<size_t>(k)] = r * dy;
   ++q.NBuffered;
-  if (++k == BlockObs) blockupdate(q);
+  if (++k == q.Block) blockupdate(q);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ void deferredsteps(int nobs, const Observe& observe, const Written& written) {
   }
 }
 
-// 1100 observations of 300 parameters: three blocks of observations, two rows of tiles, and
+// 1100 observations of 300 parameters: blocks of observations, two rows of tiles, and
 // weights of both signs, against numpy; the same matrix with one and three threads, with the
 // blocks deferred and added by threads while this one goes on buffering the next ones, and
 // with their rows too written by those threads, from vectors that are spoilt once written.
