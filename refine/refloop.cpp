@@ -771,13 +771,17 @@ struct Pending {
 // Reflections computed on threads: each thread has its own copies. The pass goes by blocks:
 // while the other threads compute one block and add the full blocks of the normal equations
 // to the matrix, this thread commits the block before it in file order and reads the next;
-// so the results do not depend on the number of threads.
+// so the results do not depend on the number of threads. The blocks go round three sets: the
+// derivatives of the one committed last are read by the tasks of the normal equations while
+// the threads compute the next block into another.
 struct Threads {
-  Threads(std::vector<SfThread>& copies, std::vector<Pending>& block, std::vector<Pending>& computed)
-      : copies(copies), block(block), computed(computed) {}
+  Threads(std::vector<SfThread>& copies, std::vector<Pending>& block, std::vector<Pending>& computed,
+          std::vector<Pending>& committed)
+      : copies(copies), block(block), computed(computed), committed(committed) {}
   std::vector<SfThread>& copies;
-  std::vector<Pending>& block;     // being read; the first used are pending
-  std::vector<Pending>& computed;  // the first ncomputed on the threads or computed
+  std::vector<Pending>& block;      // being read; the first used are pending
+  std::vector<Pending>& computed;   // the first ncomputed on the threads or computed
+  std::vector<Pending>& committed;  // committed last
   size_t used = 0, ncomputed = 0;
   size_t blocksize = 0;
   std::vector<int> places;  // refined places of the derivative vector
@@ -893,11 +897,14 @@ bool commitaside(Pass& ps, Threads& th, std::vector<Pending>& block, size_t n, i
 }
 
 // The block read goes to the threads once the one before it is computed, and that one is
-// committed here meanwhile; the block is then free for reading. False when the pass ended
-// (result set).
+// committed here meanwhile; the one committed before it is then read into. False when the
+// pass ended (result set).
 bool advance(Pass& ps, Threads& th, int listunit, int& result) {
   finish(th);
+  // The block read to the threads, the one computed to be committed, the one committed before
+  // free for reading.
   std::swap(th.block, th.computed);
+  std::swap(th.block, th.committed);
   const size_t ncommit = th.ncomputed;
   th.ncomputed = th.used;
   th.used = 0;
@@ -910,8 +917,6 @@ bool advance(Pass& ps, Threads& th, int listunit, int& result) {
     // which they take a few at a time.
     th.job = [&ps, &th, n, listunit](int t) {
       for (int k; (k = th.nexttask.fetch_add(1)) < th.ntasks;) normeqtask(k);
-      // The rows of the block before come from the vectors that this block's go into.
-      normeqrowswritten();
       SfThread& c = th.copies[static_cast<size_t>(t)];
       constexpr size_t Run = 4;
       for (size_t k; (k = th.nextrefl.fetch_add(Run)) < n;)
@@ -920,7 +925,7 @@ bool advance(Pass& ps, Threads& th, int listunit, int& result) {
     th.running = true;
     threadpoolstart(normeq.NThreads, th.job, PoolWork::Shared);
   }
-  return commitaside(ps, th, th.block, ncommit, result);
+  return commitaside(ps, th, th.committed, ncommit, result);
 }
 
 // Computes and commits every pending reflection; false when the pass ended (result set).
@@ -1005,8 +1010,8 @@ void refloop(int& stopflag, int& listunit, int& result) {
   const bool threaded = threadable(!ps.closing);
   // The copies stay from pass to pass, so that their buffers are not made anew.
   static std::vector<SfThread> copies;
-  static std::vector<Pending> pending, computed;
-  Threads th{copies, pending, computed};
+  static std::vector<Pending> pending, computed, committed;
+  Threads th{copies, pending, computed, committed};
   // The full blocks of the normal equations wait for the threads of the next block.
   struct DeferScope {
     bool on;
@@ -1031,6 +1036,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     // Taken whole: growing it would copy every record made so far.
     th.block.reserve(th.blocksize);
     th.computed.reserve(th.blocksize);
+    th.committed.reserve(th.blocksize);
     refinedplaces(th.places);
     th.m80 = ps.closing && unitopened(80);
     th.direct = normeq.N == npcom.NPar && normeq.Places == th.places && normeq.N == static_cast<int>(th.places.size());
