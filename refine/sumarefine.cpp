@@ -2,9 +2,9 @@
 // (blockobs of them) by the library's rank-k updates into fixed upper tiles of the matrix
 // (dsyrk on the diagonal, dgemm off it); every tile gets a single call per block in the order
 // of the blocks, so every element is the same whatever the number of threads. The tiles are
-// shared out between threads, or, for blocks that a pass defers and adds on its threads
-// between other work, the blocks: one thread writes a block's rows and adds it to every tile,
-// each tile once the block before is in it, so that the rows stay in that thread's cache.
+// shared out between threads, or, for blocks of a small matrix that a pass defers and adds on
+// its threads between other work, the blocks: one thread writes a block's rows and adds it to
+// every tile, each tile once the block before is in it, so that the rows stay in its cache.
 // The rows of deferred observations are written later, on the threads: by the block's task,
 // or, for a block not yet full when a batch is taken, by the first tasks of that batch.
 #include <algorithm>
@@ -36,10 +36,12 @@ namespace {
 
 constexpr int MaxTile = 512, MinTile = 64;
 
-// Observations per block: short blocks while the matrix and a block of rows stay in a core's
-// cache together (a few hundred parameters), long ones for a large matrix, which each block
-// reads and writes whole. The order alone decides, not the thread count.
-int blockobs(int n) { return n <= 384 ? 128 : 512; }
+// Up to a few hundred parameters the matrix and a short block of rows stay in a core's cache
+// together: such blocks are added one to a thread. A large matrix, which each block reads and
+// writes whole, takes long blocks, shared out by tiles. The order alone decides, not the
+// thread count.
+bool smallorder(int n) { return n <= 384; }
+int blockobs(int n) { return smallorder(n) ? 128 : 512; }
 
 // At least four tiles a side when the order allows it, so that a few hundred parameters
 // still give the threads work; the tiling follows the order alone, not the thread count.
@@ -83,7 +85,7 @@ struct QueuedBlock {
 
 // Blocks wait here in the order they were filled; a batch is the front of the queue that
 // the threads add while the pass fills the next blocks. Buffers go back to the spares.
-// A batch taken while deferred goes by blocks, else by tiles.
+// A batch of a small order taken while deferred goes by blocks, else by tiles.
 struct BlockQueue {
   std::vector<std::unique_ptr<QueuedBlock>> queue, spare;
   std::vector<const QueuedBlock*> batch;
@@ -181,12 +183,19 @@ int batchtasks(const NormalEq& q) {
 void takebatch() {
   BlockQueue& b = blockqueue;
   b.batch.clear();
-  b.byblocks = b.deferred;
+  b.byblocks = b.deferred && smallorder(normeq.N);
   RowFills& f = rowfills;
   f.nblockfills = 0;
   for (const auto& k : b.queue) {
     b.batch.push_back(k.get());
-    if (!k->fills.empty()) ++f.nblockfills;
+    if (k->fills.empty()) continue;
+    if (b.byblocks) {
+      ++f.nblockfills;
+    } else {
+      // By tiles the first tasks write every row.
+      f.waiting.insert(f.waiting.end(), k->fills.begin(), k->fills.end());
+      k->fills.clear();
+    }
   }
   f.taken.swap(f.waiting);
   f.waiting.clear();

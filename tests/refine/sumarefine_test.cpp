@@ -246,42 +246,46 @@ TEST(Sumarefine, TilesAndNegativeWeightsEqualNumpy) {
 }
 
 // Rows of an odd order written later: every other row of the buffer starts off the 16-byte
-// grid and ends with a single element, against the same rows written at once on one thread.
+// grid and ends with a single element, against the same rows written at once on one thread;
+// a small order, whose blocks go one to a thread, and a large one, shared out by tiles.
 TEST(Sumarefine, RowsOfOddOrderWrittenLaterEqualTheDirectOnes) {
-  const int n = 71, nobs = 700;
-  std::vector<double> result[2];
-  for (int pass = 0; pass < 2; ++pass) {
-    resetnpcom();
-    npcom.NPar = n;
-    normeqreset(n);
-    normeq.NThreads = pass == 0 ? 1 : 3;
-    std::vector<std::vector<float>> kept(nobs, std::vector<float>(static_cast<size_t>(n) + 1));
-    unsigned s = 20261219u;
-    auto next = [&] {
-      s = s * 1664525u + 1013904223u;
-      return static_cast<double>(s >> 9) / 4194304. - 1.;
-    };
-    auto observe = [&](int k) {
-      std::vector<float>& v = kept[static_cast<size_t>(k)];
-      for (int i = 1; i <= n; ++i) v[static_cast<size_t>(i)] = static_cast<float>(next());
-      const float w = static_cast<float>((1.5 + 0.5 * next()) * (k % 5 == 2 ? -1. : 1.));
-      const float dy = static_cast<float>(next());
-      if (pass == 0) sumarefineobs(v.data(), w, dy);
-      else sumarefinelater(v.data(), w, dy);
-    };
-    if (pass == 0) {
-      for (int k = 0; k < nobs; ++k) observe(k);
-    } else {
-      normeqdefer(true);
-      deferredsteps(nobs, observe, [](int) {});
+  for (const int n : {71, 401}) {
+    SCOPED_TRACE(n);
+    const int nobs = 700;
+    std::vector<double> result[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      resetnpcom();
+      npcom.NPar = n;
+      normeqreset(n);
+      normeq.NThreads = pass == 0 ? 1 : 3;
+      std::vector<std::vector<float>> kept(nobs, std::vector<float>(static_cast<size_t>(n) + 1));
+      unsigned s = 20261219u;
+      auto next = [&] {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<double>(s >> 9) / 4194304. - 1.;
+      };
+      auto observe = [&](int k) {
+        std::vector<float>& v = kept[static_cast<size_t>(k)];
+        for (int i = 1; i <= n; ++i) v[static_cast<size_t>(i)] = static_cast<float>(next());
+        const float w = static_cast<float>((1.5 + 0.5 * next()) * (k % 5 == 2 ? -1. : 1.));
+        const float dy = static_cast<float>(next());
+        if (pass == 0) sumarefineobs(v.data(), w, dy);
+        else sumarefinelater(v.data(), w, dy);
+      };
+      if (pass == 0) {
+        for (int k = 0; k < nobs; ++k) observe(k);
+      } else {
+        normeqdefer(true);
+        deferredsteps(nobs, observe, [](int) {});
+      }
+      normeqflush();
+      if (pass == 1) normeqdefer(false);
+      result[pass] = normeq.A;
+      result[pass].insert(result[pass].end(), normeq.b.begin(), normeq.b.end());
     }
-    normeqflush();
-    if (pass == 1) normeqdefer(false);
-    result[pass] = normeq.A;
-    result[pass].insert(result[pass].end(), normeq.b.begin(), normeq.b.end());
+    ASSERT_EQ(result[0].size(), static_cast<size_t>(n) * (n + 1) / 2 + n + 2);
+    EXPECT_EQ(result[1], result[0]);
   }
-  ASSERT_EQ(result[0].size(), static_cast<size_t>(n) * (n + 1) / 2 + n + 2);
-  EXPECT_EQ(result[1], result[0]);
 }
 
 }  // namespace
