@@ -42,21 +42,26 @@ constexpr int MaxTile = 512, MinTile = 64;
 // thread count.
 bool smallorder(int n) { return n <= 384; }
 int blockobs(int n) { return smallorder(n) ? 128 : 512; }
+// Such a matrix has two sets of tiles, the blocks taking them in turn, so that two blocks go in
+// at once; the sets are summed at the flush.
+int tilesets(int n) { return smallorder(n) ? 2 : 1; }
 
 // At least four tiles a side when the order allows it, so that a few hundred parameters
 // still give the threads work; the tiling follows the order alone, not the thread count.
 int tileorder(int n) { return std::min(n, std::clamp((n + 31) / 32 * 8, MinTile, MaxTile)); }
 
-double* tile(NormalEq& q, int ti, int tj) {
-  return q.Tiles.data() + (static_cast<size_t>(tj) * (tj + 1) / 2 + ti) * q.Tile * q.Tile;
+int ntiles(const NormalEq& q) { return q.NTiles * (q.NTiles + 1) / 2; }
+
+double* tile(NormalEq& q, int ti, int tj, int set) {
+  return q.Tiles.data() + (static_cast<size_t>(set) * ntiles(q) + static_cast<size_t>(tj) * (tj + 1) / 2 + ti) * q.Tile * q.Tile;
 }
 
 int tilesize(const NormalEq& q, int t) { return std::min(q.Tile, q.N - t * q.Tile); }
 
-// Tile (ti, tj) of the upper triangle, ti <= tj, += sign * G G^T.
-void tileupdate(NormalEq& q, int ti, int tj, const double* g, int nobs, double sign, double beta) {
+// Tile (ti, tj) of the upper triangle, ti <= tj, of a set += sign * G G^T.
+void tileupdate(NormalEq& q, int ti, int tj, int set, const double* g, int nobs, double sign, double beta) {
   const int mi = tilesize(q, ti), mj = tilesize(q, tj), ld = q.N, lt = q.Tile;
-  double* t = tile(q, ti, tj);
+  double* t = tile(q, ti, tj, set);
   if (ti == tj)
     dsyrk_("U", "N", &mi, &nobs, &sign, g + static_cast<size_t>(ti) * lt, &ld, &beta, t, &lt);
   else
@@ -72,8 +77,8 @@ struct RowFill {
 };
 
 // A full block of buffered observations on its way into the tiles, with the beta its
-// updates take (0 for the first block after a flush), its place in the order of the blocks
-// since then, and its rows still to be written.
+// updates take (0 for the first block of its set after a flush), its place in the order of
+// the blocks since then, and its rows still to be written.
 struct QueuedBlock {
   BlockBuffer g;
   std::vector<double> v;
@@ -94,8 +99,9 @@ struct BlockQueue {
 };
 BlockQueue blockqueue;
 
-// Per part of the update (the tiles, the right-hand side last) the blocks added to it: block seq
-// goes in when seq have.
+// Per part of the update (the tiles of each set, the right-hand side last) the blocks added to
+// it: block seq goes into its set's tiles when those before it in the set are in, into the
+// right-hand side when all blocks before it are.
 std::unique_ptr<std::atomic<int>[]> tiledone;
 int ntiledone = 0;
 
@@ -125,6 +131,17 @@ void waitrows();
 void scaledrow(const float* __restrict g, double r, double* __restrict row, int n);
 void blocktask(NormalEq& q, const QueuedBlock& k);
 
+// The counter of part c of block k, and the count it waits for.
+std::atomic<int>& partdone(const NormalEq& q, int c, const QueuedBlock& k, int& before) {
+  const int nsets = tilesets(q.N), nt = ntiles(q);
+  if (c == nt) {
+    before = k.seq;
+    return tiledone[nsets * nt];
+  }
+  before = k.seq / nsets;
+  return tiledone[k.seq % nsets * nt + c];
+}
+
 // Part c of a block's update: the tiles off the diagonal (the larger ones) first, then those
 // on it, the right-hand side (c = NTiles(NTiles + 1)/2) last; g holds the block's rows.
 void blockpart(NormalEq& q, int c, const QueuedBlock& k, const double* g) {
@@ -139,8 +156,9 @@ void blockpart(NormalEq& q, int c, const QueuedBlock& k, const double* g) {
   if (ti == q.NTiles)
     dgemv_("N", &n, &k.nobs, &k.sign, g, &n, k.v.data(), &one, &unit, q.b.data() + 1, &one);
   else
-    tileupdate(q, ti, tj, g, k.nobs, k.sign, k.beta);
-  tiledone[c].store(k.seq + 1, std::memory_order_release);
+    tileupdate(q, ti, tj, k.seq % tilesets(q.N), g, k.nobs, k.sign, k.beta);
+  int before = 0;
+  partdone(q, c, k, before).store(before + 1, std::memory_order_release);
 }
 
 // Task c of the batch: by tiles, part c of every block one after another, so that every
@@ -156,7 +174,7 @@ void batchtask(NormalEq& q, int c) {
 // Block k's rows (into this thread's buffer when they are all still to be written), then every
 // part of the block, each after the block before it.
 void blocktask(NormalEq& q, const QueuedBlock& k) {
-  const int n = q.N, nparts = q.NTiles * (q.NTiles + 1) / 2;
+  const int n = q.N, nparts = ntiles(q);
   const double* g = k.g.data();
   if (!k.fills.empty()) {
     static thread_local BlockBuffer own;
@@ -170,14 +188,16 @@ void blocktask(NormalEq& q, const QueuedBlock& k) {
     rowfills.done.fetch_add(1, std::memory_order_release);
   }
   for (int c = 0; c <= nparts; ++c) {
-    while (tiledone[c].load(std::memory_order_acquire) != k.seq) spinpause();
+    int before = 0;
+    const std::atomic<int>& done = partdone(q, c, k, before);
+    while (done.load(std::memory_order_acquire) != before) spinpause();
     blockpart(q, c, k, g);
   }
 }
 
 int batchtasks(const NormalEq& q) {
   if (blockqueue.byblocks) return rowfills.ntasks + static_cast<int>(blockqueue.batch.size());
-  return rowfills.ntasks + (blockqueue.batch.empty() ? 0 : q.NTiles * (q.NTiles + 1) / 2 + 1);
+  return rowfills.ntasks + (blockqueue.batch.empty() ? 0 : ntiles(q) + 1);
 }
 
 void takebatch() {
@@ -272,8 +292,8 @@ void enqueue(NormalEq& q, BlockBuffer& g, std::vector<double>& v, int nobs, doub
   std::swap(k->v, v);
   k->nobs = nobs;
   k->sign = sign;
-  k->beta = q.Fresh ? 0. : 1.;
   k->seq = b.nextseq++;
+  k->beta = k->seq < tilesets(q.N) ? 0. : 1.;
   q.Fresh = false;
   // The rows still to be written of this buffer go with it.
   std::vector<RowFill>& w = rowfills.waiting;
@@ -320,14 +340,14 @@ void normeqreset(int n) {
   q.Vn.clear();
   q.Tile = tileorder(n);
   q.NTiles = q.Tile > 0 ? (n + q.Tile - 1) / q.Tile : 0;
-  q.Tiles.resize(static_cast<size_t>(q.NTiles) * (q.NTiles + 1) / 2 * q.Tile * q.Tile);
+  q.Tiles.resize(static_cast<size_t>(tilesets(n)) * ntiles(q) * q.Tile * q.Tile);
   q.Fresh = true;
   for (auto& k : blockqueue.queue) {
     k->fills.clear();
     blockqueue.spare.push_back(std::move(k));
   }
   blockqueue.queue.clear();
-  resettiledone(q.NTiles * (q.NTiles + 1) / 2 + 1);
+  resettiledone(tilesets(n) * ntiles(q) + 1);
   refinedplaces(q.Places);
   q.Runs.clear();
   for (size_t k = 0; k < q.Places.size(); ++k)
@@ -365,15 +385,22 @@ void normeqflush() {
   blockupdate(q);
   addqueue(q);
   if (q.Fresh) return;
-  // Packed element (i, j), j <= i, is row j, column i of the upper tiles.
+  // Packed element (i, j), j <= i, is row j, column i of the upper tiles; the second set only
+  // when a block went into it.
+  const bool second = blockqueue.nextseq > 1 && tilesets(q.N) > 1;
   for (int i = 0; i < q.N; ++i) {
     const int tj = i / q.Tile, ci = i % q.Tile;
     double* a = q.A.data() + 1 + static_cast<size_t>(i) * (i + 1) / 2;
     for (int ti = 0; ti <= tj; ++ti) {
-      const double* col = tile(q, ti, tj) + static_cast<size_t>(ci) * q.Tile;
+      const size_t at = static_cast<size_t>(ci) * q.Tile;
+      const double* col = tile(q, ti, tj, 0) + at;
+      const double* col1 = second ? tile(q, ti, tj, 1) + at : nullptr;
       const int rows = ti < tj ? q.Tile : ci + 1;
       double* ar = a + static_cast<size_t>(ti) * q.Tile;
-      for (int r = 0; r < rows; ++r) ar[r] += col[r];
+      if (second)
+        for (int r = 0; r < rows; ++r) ar[r] += col[r] + col1[r];
+      else
+        for (int r = 0; r < rows; ++r) ar[r] += col[r];
     }
   }
   q.Fresh = true;
