@@ -27,7 +27,8 @@ struct NormalEq {
   BlockBuffer Gp, Gn;
   std::vector<double> Vp, Vn;
   // Upper tiles of the sums since the last flush (Tile x Tile each, column-major, tile (I, J)
-  // with I <= J at J(J + 1)/2 + I); Fresh: the tiles hold nothing yet.
+  // with I <= J at J(J + 1)/2 + I), in one or two sets that the blocks take in turn; Fresh:
+  // the tiles hold nothing yet.
   int Tile = 0, NTiles = 0;
   BlockBuffer Tiles;
   bool Fresh = true;

@@ -172,7 +172,7 @@ void batchtask(NormalEq& q, int c) {
 }
 
 // Block k's rows (into this thread's buffer when they are all still to be written), then every
-// part of the block, each after the block before it.
+// part of the block, each once the blocks before it there are in.
 void blocktask(NormalEq& q, const QueuedBlock& k) {
   const int n = q.N, nparts = ntiles(q);
   const double* g = k.g.data();
@@ -331,8 +331,8 @@ void normeqreset(int n) {
   q.b.assign(static_cast<size_t>(n) + 1, 0.);
   q.NPos = q.NNeg = q.NBuffered = 0;
   // Only sized, not cleared: a buffered row is written whole before any block reads it, and
-  // the first block after a reset or a flush overwrites the tiles (beta 0), which are read
-  // only after it.
+  // the first block of each set after a reset or a flush overwrites its tiles (beta 0), which
+  // are read only after it.
   q.Block = blockobs(n);
   q.Gp.resize(static_cast<size_t>(q.Block) * n);
   q.Vp.resize(static_cast<size_t>(q.Block));
