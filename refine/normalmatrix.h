@@ -27,11 +27,9 @@ struct NormalEq {
   BlockBuffer Gp, Gn;
   std::vector<double> Vp, Vn;
   // Upper tiles of the sums since the last flush (Tile x Tile each, column-major, tile (I, J)
-  // with I <= J at J(J + 1)/2 + I), in one or two sets that the blocks take in turn; Fresh:
-  // the tiles hold nothing yet.
+  // with I <= J at J(J + 1)/2 + I), in one or two sets that the blocks take in turn.
   int Tile = 0, NTiles = 0;
   BlockBuffer Tiles;
-  bool Fresh = true;
   std::vector<int> Places;        // the refined places as the keys stood at the reset
   std::vector<std::pair<int, int>> Runs;  // the same as runs of consecutive places: first, count
 };

@@ -76,21 +76,21 @@ struct RowFill {
   double* row;
 };
 
-// A full block of buffered observations on its way into the tiles, with the beta its
-// updates take (0 for the first block of its set after a flush), its place in the order of
-// the blocks since then, and its rows still to be written.
+// A full block of buffered observations on its way into the tiles, with its place in the order
+// of the blocks since the last flush and its rows still to be written.
 struct QueuedBlock {
   BlockBuffer g;
   std::vector<double> v;
   int nobs = 0;
-  double sign = 1., beta = 1.;
+  double sign = 1.;
   int seq = 0;
   std::vector<RowFill> fills;
 };
 
 // Blocks wait here in the order they were filled; a batch is the front of the queue that
 // the threads add while the pass fills the next blocks. Buffers go back to the spares.
-// A batch of a small order taken while deferred goes by blocks, else by tiles.
+// A batch of a small order taken while deferred goes by blocks, else by tiles. nextseq: the
+// blocks since the last flush (none: the tiles hold nothing).
 struct BlockQueue {
   std::vector<std::unique_ptr<QueuedBlock>> queue, spare;
   std::vector<const QueuedBlock*> batch;
@@ -102,15 +102,12 @@ BlockQueue blockqueue;
 // Per part of the update (the tiles of each set, the right-hand side last) the blocks added to
 // it: block seq goes into its set's tiles when those before it in the set are in, into the
 // right-hand side when all blocks before it are.
-std::unique_ptr<std::atomic<int>[]> tiledone;
-int ntiledone = 0;
+std::vector<std::atomic<int>> tiledone;
 
-void resettiledone(int n) {
-  if (n > ntiledone) {
-    tiledone = std::make_unique<std::atomic<int>[]>(static_cast<size_t>(n));
-    ntiledone = n;
-  }
-  for (int t = 0; t < ntiledone; ++t) tiledone[t].store(0, std::memory_order_relaxed);
+// No block since the flush, in any part (n parts, or as many as before when more).
+void blocksanew(size_t n) {
+  if (n > tiledone.size()) tiledone = std::vector<std::atomic<int>>(n);
+  for (std::atomic<int>& t : tiledone) t.store(0, std::memory_order_relaxed);
   blockqueue.nextseq = 0;
 }
 
@@ -153,10 +150,11 @@ void blockpart(NormalEq& q, int c, const QueuedBlock& k, const double* g) {
     ti = c - tj * (tj - 1) / 2;
   }
   const double unit = 1.;
+  const int nsets = tilesets(q.N);
   if (ti == q.NTiles)
     dgemv_("N", &n, &k.nobs, &k.sign, g, &n, k.v.data(), &one, &unit, q.b.data() + 1, &one);
-  else
-    tileupdate(q, ti, tj, k.seq % tilesets(q.N), g, k.nobs, k.sign, k.beta);
+  else  // the first block of each set after a flush overwrites its tiles
+    tileupdate(q, ti, tj, k.seq % nsets, g, k.nobs, k.sign, k.seq < nsets ? 0. : 1.);
   int before = 0;
   partdone(q, c, k, before).store(before + 1, std::memory_order_release);
 }
@@ -229,10 +227,7 @@ void releasebatch() {
   BlockQueue& b = blockqueue;
   // A reset in between has given the queue back already.
   const size_t n = std::min(b.batch.size(), b.queue.size());
-  for (size_t k = 0; k < n; ++k) {
-    b.queue[k]->fills.clear();
-    b.spare.push_back(std::move(b.queue[k]));
-  }
+  for (size_t k = 0; k < n; ++k) b.spare.push_back(std::move(b.queue[k]));
   b.queue.erase(b.queue.begin(), b.queue.begin() + static_cast<std::ptrdiff_t>(n));
   b.batch.clear();
 }
@@ -277,7 +272,7 @@ void addqueue(NormalEq& q) {
 }
 
 // The buffer's observations go to the queue, the buffer is replaced by a spare one.
-void enqueue(NormalEq& q, BlockBuffer& g, std::vector<double>& v, int nobs, double sign) {
+void enqueue(BlockBuffer& g, std::vector<double>& v, int nobs, double sign) {
   BlockQueue& b = blockqueue;
   std::unique_ptr<QueuedBlock> k;
   if (b.spare.empty()) {
@@ -293,8 +288,6 @@ void enqueue(NormalEq& q, BlockBuffer& g, std::vector<double>& v, int nobs, doub
   k->nobs = nobs;
   k->sign = sign;
   k->seq = b.nextseq++;
-  k->beta = k->seq < tilesets(q.N) ? 0. : 1.;
-  q.Fresh = false;
   // The rows still to be written of this buffer go with it.
   std::vector<RowFill>& w = rowfills.waiting;
   const double* from = k->g.data();
@@ -309,8 +302,8 @@ void enqueue(NormalEq& q, BlockBuffer& g, std::vector<double>& v, int nobs, doub
 
 // The buffered observations into the tiles, or into the queue while it is deferred.
 void blockupdate(NormalEq& q) {
-  if (q.NPos > 0) enqueue(q, q.Gp, q.Vp, q.NPos, 1.);
-  if (q.NNeg > 0) enqueue(q, q.Gn, q.Vn, q.NNeg, -1.);
+  if (q.NPos > 0) enqueue(q.Gp, q.Vp, q.NPos, 1.);
+  if (q.NNeg > 0) enqueue(q.Gn, q.Vn, q.NNeg, -1.);
   q.NPos = q.NNeg = q.NBuffered = 0;
   if (blockqueue.deferred) return;
   // The batch before goes in first: each tile takes the blocks in their order.
@@ -341,13 +334,9 @@ void normeqreset(int n) {
   q.Tile = tileorder(n);
   q.NTiles = q.Tile > 0 ? (n + q.Tile - 1) / q.Tile : 0;
   q.Tiles.resize(static_cast<size_t>(tilesets(n)) * ntiles(q) * q.Tile * q.Tile);
-  q.Fresh = true;
-  for (auto& k : blockqueue.queue) {
-    k->fills.clear();
-    blockqueue.spare.push_back(std::move(k));
-  }
+  for (auto& k : blockqueue.queue) blockqueue.spare.push_back(std::move(k));
   blockqueue.queue.clear();
-  resettiledone(tilesets(n) * ntiles(q) + 1);
+  blocksanew(static_cast<size_t>(tilesets(n) * ntiles(q) + 1));
   refinedplaces(q.Places);
   q.Runs.clear();
   for (size_t k = 0; k < q.Places.size(); ++k)
@@ -384,7 +373,7 @@ void normeqflush() {
   if (q.N == 0) return;
   blockupdate(q);
   addqueue(q);
-  if (q.Fresh) return;
+  if (blockqueue.nextseq == 0) return;
   // Packed element (i, j), j <= i, is row j, column i of the upper tiles; the second set only
   // when a block went into it.
   const bool second = blockqueue.nextseq > 1 && tilesets(q.N) > 1;
@@ -403,8 +392,7 @@ void normeqflush() {
         for (int r = 0; r < rows; ++r) ar[r] += col[r];
     }
   }
-  q.Fresh = true;
-  resettiledone(0);
+  blocksanew(0);
 }
 
 namespace {

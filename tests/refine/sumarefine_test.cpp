@@ -45,7 +45,8 @@ Reference loadreference() {
 // wrong compression would pick up.
 const int Refined[12] = {1, 3, 502, 6521, 27050, 27051, 27100, 28000, 127040, 127041, 127045, 127100};
 
-std::vector<double> accumulate(const Reference& ref, int nthreads) {
+// With flushat > 0 the matrix is also flushed after that many observations.
+std::vector<double> accumulate(const Reference& ref, int nthreads, size_t flushat = 0) {
   resetkeys();
   resetnpcom();
   npcom.KiEndMain = 27039;
@@ -57,7 +58,9 @@ std::vector<double> accumulate(const Reference& ref, int nthreads) {
   keys.Key(127041) = -1;  // a following parameter is a row of the matrix too
   normeqreset(12);
   normeq.NThreads = nthreads;
-  for (const auto& o : ref.obs) {
+  for (size_t k = 0; k < ref.obs.size(); ++k) {
+    if (k == flushat && k > 0) normeqflush();
+    const auto& o = ref.obs[k];
     for (int p = 1; p <= 127200; ++p) derivs.DA[p] = 1.0e6f;
     for (int k = 0; k < 12; ++k) derivs.DA[Refined[k]] = static_cast<float>(o[2 + k]);
     refl.wt = static_cast<float>(o[0]);
@@ -74,9 +77,14 @@ TEST(Sumarefine, MatrixAndRightSideEqualNumpy) {
   const Reference ref = loadreference();
   ASSERT_EQ(ref.obs.size(), 200u);
   ASSERT_EQ(ref.a.size(), 79u);
-  const std::vector<double> one = accumulate(ref, 1);
-  for (int m = 1; m <= 78; ++m) EXPECT_NEAR(one[m], ref.a[m], 1e-12 * std::fabs(ref.a[m]) + 1e-12) << m;
-  for (int i = 1; i <= 12; ++i) EXPECT_NEAR(one[78 + i], ref.b[i], 1e-12 * std::fabs(ref.b[i]) + 1e-12) << i;
+  // Also flushed between: two blocks (both sets of tiles) before, one after, which must not
+  // bring back what the second set held.
+  for (const size_t flushat : {size_t{0}, size_t{150}}) {
+    SCOPED_TRACE(flushat);
+    const std::vector<double> one = accumulate(ref, 1, flushat);
+    for (int m = 1; m <= 78; ++m) EXPECT_NEAR(one[m], ref.a[m], 1e-12 * std::fabs(ref.a[m]) + 1e-12) << m;
+    for (int i = 1; i <= 12; ++i) EXPECT_NEAR(one[78 + i], ref.b[i], 1e-12 * std::fabs(ref.b[i]) + 1e-12) << i;
+  }
 }
 
 TEST(Sumarefine, ThreadsGiveIdenticalMatrices) {
@@ -157,7 +165,7 @@ void deferredsteps(int nobs, const Observe& observe, const Written& written) {
   }
 }
 
-// 1100 observations of 300 parameters: blocks of observations, two rows of tiles, and
+// 1100 observations of 300 parameters: blocks of observations, four rows of tiles, and
 // weights of both signs, against numpy; the same matrix with one and three threads, with the
 // blocks deferred and added by threads while this one goes on buffering the next ones, and
 // with their rows too written by those threads, from vectors that are spoilt once written.
