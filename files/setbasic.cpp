@@ -26,6 +26,7 @@
 #include "platform/messages.h"
 #include "platform/openfile.h"
 #include "platform/unitnumbers.h"
+#include "platform/zerofill.h"
 
 namespace vorn {
 
@@ -163,8 +164,9 @@ void setbasicm40(int k) {
   }
   cm4.Atom.fill(std::string(8, ' '));
   molecp.MolName.fill(std::string(8, ' '));
-  for (int i = 1; i <= 26500; ++i) keys.Key(i) = 0;
-  for (int i = 27040; i <= 167039; ++i) keys.Key(i) = 0;
+  // Most of the key vector is never written for a small structure: its pages stay untouched.
+  zerofill(&keys.Key(1), 26500 * sizeof(int));
+  zerofill(&keys.Key(27040), (167039 - 27040 + 1) * sizeof(int));
   if (k == 0 && baskeys.PowderData != 0) setbasicm41();
   if (kphase >= 1) restorephase(kphase);
   units.ExistM(1) = 1;
