@@ -29,18 +29,26 @@ void transposed(const double* from, double* to, int rows, int cols, int ld) {
     for (int r = 0; r < rows; ++r) to[r + static_cast<size_t>(c) * ld] = from[c + static_cast<size_t>(r) * ld];
 }
 
-// U^T U = a in the upper tiles (right-looking by tile rows). Returns as dpotrf's info.
+// U^T U = a in the upper tiles (right-looking by tile rows), with each diagonal tile replaced
+// by its inverse once its row is solved: the row is multiplied by it, which the library does
+// several times faster than it solves with the factor. Returns as dpotrf's info.
 int factor(const Tiles& t, int threads) {
   const int n = t.n;
   for (int k = 0; k < t.count; ++k) {
     const int nk = t.size(k);
+    double* u = t.at(k, k);
     int info = 0;
-    dpotrf_("U", &nk, t.at(k, k), &n, &info);
+    dpotrf_("U", &nk, u, &n, &info);
     if (info != 0) return k * t.nb + info;
+    // A value that is not a number passes the test of the pivots: the first diagonal element
+    // of the factor it reaches names the minor.
+    for (int j = 0; j < nk; ++j)
+      if (!(u[static_cast<size_t>(j) * n + j] > 0.)) return k * t.nb + j + 1;
+    dtrtri_("U", "N", &nk, u, &n, &info);
     const int rest = t.count - k - 1;
     threadpooleach(threads, rest, [&](int q) {
       const int j = k + 1 + q, nj = t.size(j);
-      dtrsm_("L", "U", "T", "N", &nk, &nj, &One, t.at(k, k), &n, t.at(k, j), &n);
+      dtrmm_("L", "U", "T", "N", &nk, &nj, &One, u, &n, t.at(k, j), &n);
     });
     // The trailing tiles (i, j), k < i <= j, one task each.
     std::vector<std::pair<int, int>> pairs;
@@ -58,15 +66,11 @@ int factor(const Tiles& t, int threads) {
   return 0;
 }
 
-// W = U^-1: the diagonal tiles in place, W(i, j), i < j, transposed into the lower tile (j, i),
-// from W(i, j) = -(sum over i <= k < j of W(i, k) U(k, j)) W(j, j), by distance j - i.
+// W = U^-1, its diagonal tiles in place from the factor: W(i, j), i < j, transposed into the
+// lower tile (j, i), from W(i, j) = -(sum over i <= k < j of W(i, k) U(k, j)) W(j, j), by
+// distance j - i.
 void invertfactor(const Tiles& t, int threads) {
   const int n = t.n;
-  threadpooleach(threads, t.count, [&](int j) {
-    const int nj = t.size(j);
-    int info = 0;
-    dtrtri_("U", "N", &nj, t.at(j, j), &n, &info);
-  });
   for (int d = 1; d < t.count; ++d) {
     threadpooleach(threads, t.count - d, [&](int i) {
       const int j = i + d, ni = t.size(i), nj = t.size(j);
@@ -132,10 +136,6 @@ int choleskyinverse(double* a, int n, int threads) {
   t.count = (n + t.nb - 1) / t.nb;
   const int info = factor(t, threads);
   if (info != 0) return info;
-  // A value that is not a number passes the test of the pivots: the first diagonal element of
-  // the factor it reaches names the minor.
-  for (int j = 0; j < n; ++j)
-    if (!(a[static_cast<size_t>(j) * n + j] > 0.)) return j + 1;
   invertfactor(t, threads);
   static std::vector<double> diagonal;
   product(t, threads, diagonal);
