@@ -29,9 +29,9 @@ void transposed(const double* from, double* to, int rows, int cols, int ld) {
     for (int r = 0; r < rows; ++r) to[r + static_cast<size_t>(c) * ld] = from[c + static_cast<size_t>(r) * ld];
 }
 
-// U^T U = a in the upper tiles (right-looking by tile rows), with each diagonal tile replaced
-// by its inverse once its row is solved: the row is multiplied by it, which the library does
-// several times faster than it solves with the factor. Returns as dpotrf's info.
+// U^T U = a in the upper tiles (right-looking by tile rows). Each diagonal tile, once factored,
+// is replaced by its inverse and the rest of its row multiplied by that: the library multiplies
+// by a triangle several times faster than it solves with one. Returns as dpotrf's info.
 int factor(const Tiles& t, int threads) {
   const int n = t.n;
   for (int k = 0; k < t.count; ++k) {
