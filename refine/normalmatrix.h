@@ -21,7 +21,6 @@ struct NormalEq {
   // Buffered observations: column k of Gp holds the compressed vector of observation k times
   // the root of its weight, Vp the root of the weight times its residual; Gn and Vn the same
   // for negative weights (root of |w|), subtracted.
-  int Block = 0;          // observations per block, from the order
   int NBuffered = 0;      // observations buffered, of both signs
   int NPos = 0, NNeg = 0;
   BlockBuffer Gp, Gn;

@@ -326,9 +326,8 @@ void normeqreset(int n) {
   // Only sized, not cleared: a buffered row is written whole before any block reads it, and
   // the first block of each set after a reset or a flush overwrites its tiles (beta 0), which
   // are read only after it.
-  q.Block = blockobs(n);
-  q.Gp.resize(static_cast<size_t>(q.Block) * n);
-  q.Vp.resize(static_cast<size_t>(q.Block));
+  q.Gp.resize(static_cast<size_t>(blockobs(n)) * n);
+  q.Vp.resize(static_cast<size_t>(blockobs(n)));
   q.Gn.clear();
   q.Vn.clear();
   q.Tile = tileorder(n);
@@ -460,15 +459,15 @@ void addobs(float wt, float dy, const Fill& fill) {
   if (n == 0) return;
   const bool neg = wt < 0.f;
   if (neg && q.Gn.empty()) {
-    q.Gn.resize(static_cast<size_t>(q.Block) * n);
-    q.Vn.assign(static_cast<size_t>(q.Block), 0.);
+    q.Gn.resize(static_cast<size_t>(blockobs(n)) * n);
+    q.Vn.assign(static_cast<size_t>(blockobs(n)), 0.);
   }
   int& k = neg ? q.NNeg : q.NPos;
   const double r = std::sqrt(std::fabs(static_cast<double>(wt)));
   fill((neg ? q.Gn : q.Gp).data() + static_cast<size_t>(k) * n, r, n);
   (neg ? q.Vn : q.Vp)[static_cast<size_t>(k)] = r * dy;
   ++q.NBuffered;
-  if (++k == q.Block) blockupdate(q);
+  if (++k == blockobs(n)) blockupdate(q);
 }
 
 }  // namespace
