@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
@@ -371,7 +372,10 @@ void normeqflush() {
   NormalEq& q = normeq;
   if (q.N == 0) return;
   blockupdate(q);
+  // The last blocks by tiles, on all threads: by blocks each would keep one thread.
+  const bool deferred = std::exchange(blockqueue.deferred, false);
   addqueue(q);
+  blockqueue.deferred = deferred;
   if (blockqueue.nextseq == 0) return;
   // Packed element (i, j), j <= i, is row j, column i of the upper tiles; the second set only
   // when a block went into it.
