@@ -7,9 +7,9 @@
 #include "main/modkon.h"
 #include "main/question.h"
 #include "main/quit.h"
+#include "main/snapshotname.h"
 #include "main/testdatafiles.h"
 #include "platform/baskeys.h"
-#include "platform/createtmpfile.h"
 #include "platform/drawing.h"
 #include "platform/deletepomfiles.h"
 #include "platform/fechdir.h"
@@ -64,13 +64,6 @@ void structurefromhistory() {
     file.StructureNameLen = 0;
   }
   unitclose(unit);
-}
-
-void snapshotname(std::string& field, const char* prefix) {
-  std::string name = tofield(prefix, 256);
-  int len = 0;
-  createtmpfile(name, len, 0);
-  field = tofield(usedpart(name), 256);
 }
 
 }  // namespace
