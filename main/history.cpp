@@ -25,7 +25,7 @@ void rewritehistory() {
   const std::string target(usedpart(worksp.HistoryFile));
   if (target.empty()) return;
   // Written beside the file and renamed over it, so that a failure leaves the old history.
-  const std::string copy = target + ".tmp";
+  const std::string copy = besidecopy(target);
   const int out = nextlogicnumber();
   if (out <= 0 || unitopen(out, copy, UnitForm::Formatted, "replace") != UnitOk) {
     fechybne(-1.f, -1.f, "the history file \"" + copy + "\" cannot be written", "", 0, 2);

@@ -60,6 +60,8 @@ bool replacefile(const std::string& copy, const std::string& target) {
   return std::rename(copy.c_str(), target.c_str()) == 0;
 }
 
+std::string besidecopy(const std::string& target) { return target + "." + std::to_string(getpid()) + ".tmp"; }
+
 void deletefile(std::string_view name) {
   std::string n(usedpart(name));
   if (n.empty() || n.find('\0') != std::string::npos) return;

@@ -15,6 +15,9 @@ bool readwholefile(const std::string& path, std::string& bytes);
 // target is left as it stands (a rename over a file makes the file system write the new blocks
 // out first).
 bool replacefile(const std::string& copy, const std::string& target);
+// The name of this run's copy of target, written beside it before it replaces it: two runs
+// that rewrite one shared file at once (the installation's history) keep apart.
+std::string besidecopy(const std::string& target);
 // Deletes the file silently; a file open on a unit is closed with deletion.
 void deletefile(std::string_view name);
 // to holds from's contents afterwards; a failing copy leaves to as it was and gives false.

@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "platform/fieldtext.h"
+#include "platform/wholefiles.h"
 
 namespace vorn {
 
 bool writelinesfile(std::string_view name, const std::vector<std::string>& lines) {
   const std::string target(usedpart(name));
   if (target.empty()) return false;
-  const std::string copy = target + ".tmp";
+  const std::string copy = besidecopy(target);
   std::FILE* f = std::fopen(copy.c_str(), "wb");
   if (!f) return false;
   bool ok = true;

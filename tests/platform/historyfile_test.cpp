@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -52,6 +54,27 @@ TEST_F(HistoryFile, WrittenAsPairsThroughACopy) {
   EXPECT_EQ(readbytes("h.hst"), "/My Data/\nQuartz\n/b/\nx.y\n");
   EXPECT_FALSE(present("h.hst.tmp"));
   EXPECT_FALSE(writehistory(dir_ + "/no such dir/h.hst", e));
+}
+
+// Two runs of one installation rewrite its history at once: each writes its own copy, so
+// neither fails nor puts a half-written file in place.
+TEST_F(HistoryFile, TwoRunsRewritingItAtOnceBothSucceed) {
+  const std::vector<HistoryEntry> mine = {{"/a/", "one"}}, theirs = {{"/b/", "two"}, {"/c/", "three"}};
+  constexpr int Times = 300;
+  const pid_t child = fork();
+  if (child == 0) {
+    int failed = 0;
+    for (int k = 0; k < Times; ++k) failed += writehistory("h.hst", theirs) ? 0 : 1;
+    _exit(failed > 0 ? 1 : 0);
+  }
+  int failed = 0;
+  for (int k = 0; k < Times; ++k) failed += writehistory("h.hst", mine) ? 0 : 1;
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string text = readbytes("h.hst");
+  EXPECT_TRUE(text == "/a/\none\n" || text == "/b/\ntwo\n/c/\nthree\n") << text;
 }
 
 TEST_F(HistoryFile, DisplayTextCarriesTheUsageStateAndIsShortenedFromTheLeft) {
