@@ -14,7 +14,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <utility>
 #if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
@@ -90,8 +89,9 @@ struct QueuedBlock {
 
 // Blocks wait here in the order they were filled; a batch is the front of the queue that
 // the threads add while the pass fills the next blocks. Buffers go back to the spares.
-// A batch of a small order taken while deferred goes by blocks, else by tiles. nextseq: the
-// blocks since the last flush (none: the tiles hold nothing).
+// A batch of a small order that the pass takes while deferred goes by blocks, every other by
+// tiles, on all threads. nextseq: the blocks since the last flush (none: the tiles hold
+// nothing).
 struct BlockQueue {
   std::vector<std::unique_ptr<QueuedBlock>> queue, spare;
   std::vector<const QueuedBlock*> batch;
@@ -199,10 +199,10 @@ int batchtasks(const NormalEq& q) {
   return rowfills.ntasks + (blockqueue.batch.empty() ? 0 : ntiles(q) + 1);
 }
 
-void takebatch() {
+void takebatch(bool byblocks) {
   BlockQueue& b = blockqueue;
   b.batch.clear();
-  b.byblocks = b.deferred && smallorder(normeq.N);
+  b.byblocks = byblocks;
   RowFills& f = rowfills;
   f.nblockfills = 0;
   for (const auto& k : b.queue) {
@@ -252,7 +252,7 @@ void landflight() {
 
 // The queued blocks into the tiles on the workers; this thread goes on.
 void launchqueue(NormalEq& q) {
-  takebatch();
+  takebatch(false);
   flight.ntasks = batchtasks(q);
   flight.next = 0;
   if (!flight.job)
@@ -267,7 +267,7 @@ void launchqueue(NormalEq& q) {
 void addqueue(NormalEq& q) {
   landflight();
   if (blockqueue.queue.empty() && rowfills.waiting.empty()) return;
-  takebatch();
+  takebatch(false);
   threadpooleach(q.NThreads, batchtasks(q), [&](int c) { batchtask(q, c); });
   releasebatch();
 }
@@ -358,7 +358,8 @@ void normeqdefer(bool on) {
 
 int normeqtake() {
   landflight();
-  takebatch();
+  // Blocks of a small matrix go one to a thread beside the pass's other work.
+  takebatch(blockqueue.deferred && smallorder(normeq.N));
   return batchtasks(normeq);
 }
 
@@ -372,10 +373,7 @@ void normeqflush() {
   NormalEq& q = normeq;
   if (q.N == 0) return;
   blockupdate(q);
-  // The last blocks by tiles, on all threads: by blocks each would keep one thread.
-  const bool deferred = std::exchange(blockqueue.deferred, false);
   addqueue(q);
-  blockqueue.deferred = deferred;
   if (blockqueue.nextseq == 0) return;
   // Packed element (i, j), j <= i, is row j, column i of the upper tiles; the second set only
   // when a block went into it.
