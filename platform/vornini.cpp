@@ -15,6 +15,7 @@
 #include "platform/structurenames.h"
 #include "platform/systemmessage.h"
 #include "platform/unitnumbers.h"
+#include "platform/wholefiles.h"
 
 namespace vorn {
 
@@ -348,7 +349,7 @@ void tracesettings(const char* header, std::string_view file) {
 
 void writefile(std::string_view file) {
   std::string name = used(file);
-  std::string copy = name + ".tmp";
+  const std::string copy = besidecopy(name);
   int unit = nextlogicnumber();
   if (unit < 0 || unitopen(unit, copy, UnitForm::Formatted, "replace") != UnitOk) {
     unitclose(unit);
@@ -456,7 +457,7 @@ void ferewritevornini(std::string_view key, std::string_view value) {
     }
   }
   if (!written) lines.push_back(newline);
-  std::string copy = name + ".tmp";
+  const std::string copy = besidecopy(name);
   unit = nextlogicnumber();
   if (unit < 0 || unitopen(unit, copy, UnitForm::Formatted, "replace") != UnitOk) {
     unitclose(unit);

@@ -21,11 +21,12 @@ namespace {
 
 class StartUp : public windowtest::WindowTest {
  protected:
-  // Runs the program in the working directory; returns its exit status, stderr in err.
-  int run(const std::string& env, const std::string& args, std::string& err) {
+  // Runs the program in the working directory, after the shell command before (in which $$ is
+  // the program's process number); returns its exit status, stderr in err.
+  int run(const std::string& env, const std::string& args, std::string& err, const std::string& before = "") {
     std::string errfile = dir_ + "/stderr.txt";
-    std::string cmd = "cd '" + dir_ + "/work' && env -u DISPLAY -u WAYLAND_DISPLAY -u VORNDIR " + env + " '" +
-                      VORN_PROGRAM + "' " + args + " < /dev/null > /dev/null 2> '" + errfile + "'";
+    std::string cmd = "cd '" + dir_ + "/work' && " + before + "exec env -u DISPLAY -u WAYLAND_DISPLAY -u VORNDIR " +
+                      env + " '" + VORN_PROGRAM + "' " + args + " < /dev/null > /dev/null 2> '" + errfile + "'";
     int status = std::system(cmd.c_str());
     err = readtext(errfile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -93,7 +94,7 @@ TEST_F(StartUp, ABatchRunNeverLoadsTheWindowLibrary) {
 
 TEST_F(StartUp, InstallationFailuresStopWithTheirMessage) {
   struct Case {
-    std::string env, first, second;
+    std::string env, first, second, before;
   } cases[] = {
       {"VORNDIR='" + dir_ + "/missing'", "VORN2000 - VORNDIR defined but directory isn't accessible",
        "Please correct the set command (SET VORNDIR=....) or make the directory \"" + dir_ +
@@ -102,17 +103,17 @@ TEST_F(StartUp, InstallationFailuresStopWithTheirMessage) {
       {"VORNDIR='" + dir_ + "/broken'", "Vorn2000.ini : reading error",
        "Please check if the file exist and has proper attributes"},
       {"VORNDIR='" + dir_ + "/full'", "Vorn2000.ini : writing error",
-       "Please check if the file is not protected or \"read only\""},
+       "Please check if the file is not protected or \"read only\"",
+       // The settings are written to the run's own copy first; here it lands on a full device.
+       "ln -s /dev/full '" + dir_ + "/full/Vorn2000.ini.'$$'.tmp' && "},
   };
-  // The settings are written to a copy first; here the copy lands on a full device.
   std::filesystem::create_directories(dir_ + "/full");
-  std::filesystem::create_symlink("/dev/full", dir_ + "/full/Vorn2000.ini.tmp");
   // A settings "file" that is a directory cannot be read.
   std::filesystem::create_directories(dir_ + "/broken/Vorn2000.ini/x");
   writetext(dir_ + "/work/cmds.txt", "");
   for (const auto& c : cases) {
     std::string err;
-    EXPECT_NE(run(c.env, "@cmds.txt", err), 0) << c.first;
+    EXPECT_NE(run(c.env, "@cmds.txt", err, c.before), 0) << c.first;
     auto got = lines(err);
     ASSERT_GE(got.size(), 1u) << c.first;
     EXPECT_EQ(got[0], c.first);

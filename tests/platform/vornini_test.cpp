@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -7,6 +9,7 @@
 #include "platform/fileunits.h"
 #include "platform/fixedstrings.h"
 #include "platform/vornini.h"
+#include "platform/wholefiles.h"
 #include "window_scratch.h"
 
 using namespace vorn;
@@ -64,7 +67,7 @@ TEST_F(Settings, ReadingFollowsTheKeyRules) {
   // The full write holds only its own lines, colours only when they differ from the default.
   fevornini(1, ini());
   EXPECT_EQ(readtext(ini()), readtext(Data + "settings_written.ini"));
-  EXPECT_FALSE(std::filesystem::exists(ini() + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(besidecopy(ini())));
 }
 
 TEST_F(Settings, MissingOrEmptyFileIsCreatedWithTheDefaults) {
@@ -116,13 +119,38 @@ TEST_F(Settings, RewritingOneKeyKeepsEveryOtherLine) {
   ferewritevornini("PSPrinter", "lp1   ");
   std::string cmd = "diff -u '" + Data + "rewrite_expected.ini' '" + ini() + "'";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_FALSE(std::filesystem::exists(ini() + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(besidecopy(ini())));
   // A key without a line of its own is appended.
   ferewritevornini("EditorCommand", "vim");
   auto got = lines(readtext(ini()));
   ASSERT_EQ(got.size(), 8u);
   EXPECT_EQ(got.back(), "vorn2000.EditorCommand: vim");
   EXPECT_EQ(got[3], "vorn2000.PSPrinter: lp1");
+}
+
+// Two first runs of a fresh installation write its settings at once (each process many times):
+// each writes its own copy, so neither stops on a copy the other renamed nor puts a
+// half-written file in place.
+TEST_F(Settings, TwoRunsWritingTheFileAtOnceBothSucceed) {
+  fevornini(0, ini());
+  fevornini(1, ini());
+  const std::string whole = readtext(ini());
+  auto writer = [&] {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (int k = 0; k < 300; ++k) fevornini(1, ini());
+      _exit(0);
+    }
+    return pid;
+  };
+  const pid_t a = writer(), b = writer();
+  for (pid_t p : {a, b}) {
+    int status = 0;
+    waitpid(p, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(readtext(ini()), whole);
+  EXPECT_FALSE(std::filesystem::exists(besidecopy(ini())));
 }
 
 TEST_F(Settings, TraceShowsTheValuesInForce) {
