@@ -132,10 +132,6 @@ bool bufferat(Unit& u, off_t at, bool& failed) {
   // No more than the unit's end: every read stops there, and a short file then takes a short
   // buffer, not a cleared one of the whole size.
   const std::size_t want = u.end > at ? std::min(BufferSize, static_cast<std::size_t>(u.end - at)) : 0;
-  if (want == 0) {
-    u.rbuf.clear();
-    return false;
-  }
   u.rbuf.resize(want);
   ssize_t r = readat(u.fd, u.rbuf.data(), want, at);
   if (r < 0) {
