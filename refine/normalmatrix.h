@@ -60,6 +60,8 @@ void normeqrowswritten();
 void sumarefine();
 // The places of the derivative vector that sumarefine takes, in its order.
 void refinedplaces(std::vector<int>& places);
+// The same places as runs of consecutive ones: first, count.
+void placeruns(const std::vector<int>& places, std::vector<std::pair<int, int>>& runs);
 // The same for an explicit compressed vector g(1..n), weight and residual (restraints, tests).
 void sumarefineobs(const float* g, float wt, float dy);
 // The same while the blocks are deferred, but g is read only by the tasks of the next batch

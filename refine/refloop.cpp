@@ -191,11 +191,16 @@ ReadCache readcache;
 
 // The file's name, size and a hash of its bytes with the reading's format; empty when the
 // file cannot be read or is not read from its start.
+// The bytes of the reflection file as readkey read them last, in a buffer kept from pass to pass.
+std::string& wholefile() {
+  static std::string b;
+  return b;
+}
+
 std::string readkey(const Pass& ps) {
   std::string name, form;
   if (unittell(91) != 0 || !unitinquire(91, name, form)) return {};
-  // Read at once into a buffer kept from pass to pass.
-  static std::string b;
+  std::string& b = wholefile();
   if (!readwholefile(name, b) || b.empty()) return {};
   return name + '\n' + std::to_string(b.size()) + ' ' + std::to_string(std::hash<std::string_view>()(b)) + '\n' +
          formc.FormatRefl + '\n' + std::to_string(ps.nd) + (ps.longform ? " long" : " short");
@@ -232,10 +237,10 @@ class OneLine final : public RecordSource {
   int asked_ = 0;
 };
 
-// The records of a file that fills the cache, parsed ahead by the threads: its lines from the
-// unit's position on, each parsed alone, up to the end record or before the first line that
-// does not give a whole record by itself (or could not be read); from there the pass reads
-// the unit as before, so it meets such a line and its error as before.
+// The records of a file that fills the cache, parsed ahead by the threads: its lines (from its
+// start, where the unit stands), each parsed alone, up to the end record or before the first
+// line that does not give a whole record by itself; from there the pass reads the unit as
+// before, so it meets such a line and its error as before.
 struct ReadAhead {
   bool on = false;
   std::vector<Record> records;
@@ -249,32 +254,38 @@ ReadAhead readahead;
 void parseahead(const Pass& ps) {
   ReadAhead& a = readahead;
   const int threads = normeq.NThreads;
-  if (threads <= 1 || formc.FormatRefl.find('/') != std::string::npos) return;
-  const long long start = unittell(91);
-  std::vector<std::string> lines;
-  std::string line;
-  int code = UnitOk;
-  while ((code = unitreadrecord(91, line)) == UnitOk) {
-    lines.push_back(line);
-    a.ends.push_back(unittell(91));
+  if (threads <= 1 || formc.FormatRefl.find('/') != std::string::npos || unittell(91) != 0) return;
+  // The lines as the unit reads them: up to a line end, without it and a carriage return
+  // before it; the last one also without a line end. Line k begins where line k - 1 ends.
+  const std::string& b = wholefile();
+  for (size_t p = 0; p < b.size();) {
+    const size_t nl = b.find('\n', p);
+    p = nl == std::string::npos ? b.size() : nl + 1;
+    a.ends.push_back(static_cast<long long>(p));
   }
-  const size_t n = lines.size();
+  const size_t n = a.ends.size();
   a.records.resize(n);
   std::vector<char> good(n, 0);
   // Runs of lines taken in turn by the threads.
   constexpr size_t Run = 64;
   threadpooleach(threads, static_cast<int>((n + Run - 1) / Run), [&](int run) {
     const size_t k0 = static_cast<size_t>(run) * Run;
+    std::string line;
     for (size_t k = k0; k < std::min(k0 + Run, n); ++k) {
-      OneLine src(lines[k]);
+      const size_t from = k > 0 ? static_cast<size_t>(a.ends[k - 1]) : 0;
+      size_t to = static_cast<size_t>(a.ends[k]);
+      if (to > from && b[to - 1] == '\n') --to;
+      if (to > from && b[to - 1] == '\r') --to;
+      line.assign(b, from, to - from);
+      OneLine src(line);
       good[k] = parse(ps, src, a.records[k]) == RecOk && src.whole();
     }
   });
   size_t kept = 0;
   while (kept < n && good[kept] != 0)
     if (a.records[kept++].ih[0] > 900) break;
-  const bool all = kept == n && code == UnitEnd;
-  a.resume = all ? -1 : kept > 0 ? a.ends[kept - 1] : start;
+  const bool all = kept == n;
+  a.resume = all ? -1 : kept > 0 ? a.ends[kept - 1] : 0;
   a.records.resize(kept);
   a.ends.resize(kept);
   a.on = true;
@@ -785,6 +796,7 @@ struct Threads {
   size_t used = 0, ncomputed = 0;
   size_t blocksize = 0;
   std::vector<int> places;  // refined places of the derivative vector
+  std::vector<std::pair<int, int>> runs;  // the same as runs of consecutive places
   bool direct = false;       // they are those of the normal equations, in the same order
   bool m80 = false;          // the threads make the result records of the closing pass
   // The block on the threads: its reflections and the tasks of the normal equations, taken
@@ -832,7 +844,8 @@ void computepending(Pass& ps, Threads& th, Pending& p, SfThread& c, int listunit
     p.m80.clear();
   if (!ps.closing && p.next == Next::Go) {
     p.da.resize(th.places.size() + 1);
-    for (size_t i = 0; i < th.places.size(); ++i) p.da[i + 1] = c.derivs.DA[static_cast<size_t>(th.places[i])];
+    float* to = p.da.data() + 1;
+    for (const auto& [first, count] : th.runs) to = std::copy_n(c.derivs.DA.data() + first, count, to);
   }
 }
 
@@ -1038,6 +1051,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     th.computed.reserve(th.blocksize);
     th.committed.reserve(th.blocksize);
     refinedplaces(th.places);
+    placeruns(th.places, th.runs);
     th.m80 = ps.closing && unitopened(80);
     th.direct = normeq.N == npcom.NPar && normeq.Places == th.places && normeq.N == static_cast<int>(th.places.size());
   }

@@ -338,10 +338,7 @@ void normeqreset(int n) {
   blockqueue.queue.clear();
   blocksanew(static_cast<size_t>(tilesets(n) * ntiles(q) + 1));
   refinedplaces(q.Places);
-  q.Runs.clear();
-  for (size_t k = 0; k < q.Places.size(); ++k)
-    if (k > 0 && q.Places[k] == q.Places[k - 1] + 1) ++q.Runs.back().second;
-    else q.Runs.emplace_back(q.Places[k], 1);
+  placeruns(q.Places, q.Runs);
 }
 
 int normeqtasks(int n) {
@@ -502,6 +499,13 @@ void eachrefined(F f) {
 void refinedplaces(std::vector<int>& places) {
   places.clear();
   eachrefined([&](int p) { places.push_back(p); });
+}
+
+void placeruns(const std::vector<int>& places, std::vector<std::pair<int, int>>& runs) {
+  runs.clear();
+  for (size_t k = 0; k < places.size(); ++k)
+    if (k > 0 && places[k] == places[k - 1] + 1) ++runs.back().second;
+    else runs.emplace_back(places[k], 1);
 }
 
 void sumarefine() {
