@@ -1,7 +1,9 @@
 #include "refine/choleskyinverse.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "refine/blas.h"
@@ -29,62 +31,160 @@ void transposed(const double* from, double* to, int rows, int cols, int ld) {
     for (int r = 0; r < rows; ++r) to[r + static_cast<size_t>(c) * ld] = from[c + static_cast<size_t>(r) * ld];
 }
 
-// U^T U = a in the upper tiles (right-looking by tile rows). Each diagonal tile, once factored,
-// is replaced by its inverse and the rest of its row multiplied by that: the library multiplies
-// by a triangle several times faster than it solves with one. Returns as dpotrf's info.
-int factor(const Tiles& t, int threads) {
-  const int n = t.n;
-  for (int k = 0; k < t.count; ++k) {
-    const int nk = t.size(k);
-    double* u = t.at(k, k);
-    int info = 0;
-    dpotrf_("U", &nk, u, &n, &info);
-    if (info != 0) return k * t.nb + info;
-    // A value that is not a number passes the test of the pivots: the first diagonal element
-    // of the factor it reaches names the minor.
-    for (int j = 0; j < nk; ++j)
-      if (!(u[static_cast<size_t>(j) * n + j] > 0.)) return k * t.nb + j + 1;
-    dtrtri_("U", "N", &nk, u, &n, &info);
-    const int rest = t.count - k - 1;
-    threadpooleach(threads, rest, [&](int q) {
-      const int j = k + 1 + q, nj = t.size(j);
-      dtrmm_("L", "U", "T", "N", &nk, &nj, &One, u, &n, t.at(k, j), &n);
-    });
-    // The trailing tiles (i, j), k < i <= j, one task each.
-    std::vector<std::pair<int, int>> pairs;
-    for (int j = t.count - 1; j > k; --j)
-      for (int i = k + 1; i <= j; ++i) pairs.emplace_back(i, j);
-    threadpooleach(threads, static_cast<int>(pairs.size()), [&](int q) {
-      const auto [i, j] = pairs[static_cast<size_t>(q)];
-      const int ni = t.size(i), nj = t.size(j);
-      if (i == j)
-        dsyrk_("U", "T", &ni, &nk, &MinusOne, t.at(k, i), &n, &One, t.at(i, i), &n);
-      else
-        dgemm_("T", "N", &ni, &nj, &nk, &MinusOne, t.at(k, i), &n, t.at(k, j), &n, &One, t.at(i, j), &n);
-    });
+// The factor U^T U = a in the upper tiles, right-looking by tile rows, and then W = U^-1: the
+// operations as one graph of tasks, begun in their order on the threads, each waiting for the
+// earlier ones whose tiles it reads, so that no step waits for the whole of the one before.
+// Every tile gets the same operations in the same order whatever the thread count.
+//  D(k): tile (k, k) factored, tested and replaced by its inverse (the library multiplies by
+//        a triangle several times faster than it solves with one);
+//  R(k, j): the rest of row k multiplied by that, j > k;
+//  U(k, i, j): the trailing tile (i, j), k < i <= j, less row k's part;
+//  T(i, j): W(i, j), i < j, transposed into the lower tile (j, i), from
+//        W(i, j) = -(sum over i <= k < j of W(i, k) U(k, j)) W(j, j).
+class FactorGraph {
+ public:
+  explicit FactorGraph(const Tiles& t) : t_(t), c_(t.count) {
+    d_.assign(c_, -1);
+    r_.assign(static_cast<size_t>(c_) * c_, -1);
+    u_.assign(static_cast<size_t>(c_) * c_ * c_, -1);
+    w_.assign(static_cast<size_t>(c_) * c_, -1);
+    // The chain of the diagonal first: step k's tasks for row k + 1 come before the rest of
+    // step k - 1, which the other threads do meanwhile.
+    addfactor(0);
+    for (int k = 1; k < c_; ++k) {
+      for (int i = k + 1; i < c_; ++i)
+        for (int j = i; j < c_; ++j) add(Kind::Update, k - 1, i, j);
+      addfactor(k);
+    }
+    for (int d = 1; d < c_; ++d)
+      for (int i = 0; i + d < c_; ++i) add(Kind::Invert, 0, i, i + d);
   }
-  return 0;
-}
 
-// W = U^-1, its diagonal tiles in place from the factor: W(i, j), i < j, transposed into the
-// lower tile (j, i), from W(i, j) = -(sum over i <= k < j of W(i, k) U(k, j)) W(j, j), by
-// distance j - i.
-void invertfactor(const Tiles& t, int threads) {
-  const int n = t.n;
-  for (int d = 1; d < t.count; ++d) {
-    threadpooleach(threads, t.count - d, [&](int i) {
-      const int j = i + d, ni = t.size(i), nj = t.size(j);
-      double* w = t.at(j, i);
-      transposed(t.at(i, j), w, nj, ni, n);
-      dtrmm_("R", "U", "T", "N", &nj, &ni, &One, t.at(i, i), &n, w, &n);
-      for (int k = i + 1; k < j; ++k) {
-        const int nk = t.size(k);
-        dgemm_("T", "N", &nj, &ni, &nk, &One, t.at(k, j), &n, t.at(k, i), &n, &One, w, &n);
+  // Returns as dpotrf's info.
+  int run(int threads) {
+    const int n = static_cast<int>(tasks_.size());
+    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[static_cast<size_t>(n)]);
+    for (int q = 0; q < n; ++q) done[q].store(false, std::memory_order_relaxed);
+    std::atomic<int> info{0};
+    threadpooleach(threads, n, [&](int q) {
+      const Task& task = tasks_[static_cast<size_t>(q)];
+      for (int p : task.after)
+        while (!done[p].load(std::memory_order_acquire)) spinpause();
+      if (info.load(std::memory_order_acquire) == 0) {
+        const int fail = perform(task);
+        if (fail != 0) info.store(fail, std::memory_order_release);
       }
-      dtrmm_("L", "U", "T", "N", &nj, &ni, &MinusOne, t.at(j, j), &n, w, &n);
+      done[q].store(true, std::memory_order_release);
     });
+    return info.load();
   }
-}
+
+ private:
+  enum class Kind { Diagonal, Row, Update, Invert };
+  struct Task {
+    Kind kind;
+    int k, i, j;
+    std::vector<int> after;
+  };
+
+  int& d(int k) { return d_[static_cast<size_t>(k)]; }
+  int& r(int k, int j) { return r_[static_cast<size_t>(k) * c_ + j]; }
+  int& u(int k, int i, int j) { return u_[(static_cast<size_t>(k) * c_ + i) * c_ + j]; }
+  int& w(int i, int j) { return w_[static_cast<size_t>(i) * c_ + j]; }
+
+  // D(k), R(k, j) and U(k, k + 1, j): what the next diagonal tile waits for.
+  void addfactor(int k) {
+    add(Kind::Diagonal, k, k, k);
+    for (int j = k + 1; j < c_; ++j) add(Kind::Row, k, k, j);
+    for (int j = k + 1; j < c_; ++j) add(Kind::Update, k, k + 1, j);
+  }
+
+  void add(Kind kind, int k, int i, int j) {
+    Task task{kind, k, i, j, {}};
+    auto need = [&](int p) {
+      if (p >= 0) task.after.push_back(p);
+    };
+    const int id = static_cast<int>(tasks_.size());
+    switch (kind) {
+      case Kind::Diagonal:
+        if (k > 0) need(u(k - 1, k, k));
+        d(k) = id;
+        break;
+      case Kind::Row:
+        need(d(k));
+        if (k > 0) need(u(k - 1, k, j));
+        r(k, j) = id;
+        break;
+      case Kind::Update:
+        need(r(k, i));
+        if (j != i) need(r(k, j));
+        if (k > 0) need(u(k - 1, i, j));
+        u(k, i, j) = id;
+        break;
+      case Kind::Invert:
+        need(r(i, j));
+        need(d(j));
+        for (int m = i + 1; m < j; ++m) {
+          need(r(m, j));
+          need(w(i, m));
+        }
+        w(i, j) = id;
+        break;
+    }
+    tasks_.push_back(std::move(task));
+  }
+
+  int perform(const Task& task) const {
+    const Tiles& t = t_;
+    const int n = t.n, k = task.k, i = task.i, j = task.j;
+    switch (task.kind) {
+      case Kind::Diagonal: {
+        const int nk = t.size(k);
+        double* a = t.at(k, k);
+        int info = 0;
+        dpotrf_("U", &nk, a, &n, &info);
+        if (info != 0) return k * t.nb + info;
+        // A value that is not a number passes the test of the pivots: the first diagonal
+        // element of the factor it reaches names the minor.
+        for (int m = 0; m < nk; ++m)
+          if (!(a[static_cast<size_t>(m) * n + m] > 0.)) return k * t.nb + m + 1;
+        dtrtri_("U", "N", &nk, a, &n, &info);
+        return 0;
+      }
+      case Kind::Row: {
+        const int nk = t.size(k), nj = t.size(j);
+        dtrmm_("L", "U", "T", "N", &nk, &nj, &One, t.at(k, k), &n, t.at(k, j), &n);
+        return 0;
+      }
+      case Kind::Update: {
+        const int nk = t.size(k), ni = t.size(i), nj = t.size(j);
+        if (i == j)
+          dsyrk_("U", "T", &ni, &nk, &MinusOne, t.at(k, i), &n, &One, t.at(i, i), &n);
+        else
+          dgemm_("T", "N", &ni, &nj, &nk, &MinusOne, t.at(k, i), &n, t.at(k, j), &n, &One, t.at(i, j), &n);
+        return 0;
+      }
+      case Kind::Invert: {
+        const int ni = t.size(i), nj = t.size(j);
+        double* x = t.at(j, i);
+        transposed(t.at(i, j), x, nj, ni, n);
+        dtrmm_("R", "U", "T", "N", &nj, &ni, &One, t.at(i, i), &n, x, &n);
+        for (int m = i + 1; m < j; ++m) {
+          const int nm = t.size(m);
+          dgemm_("T", "N", &nj, &ni, &nm, &One, t.at(m, j), &n, t.at(m, i), &n, &One, x, &n);
+        }
+        dtrmm_("L", "U", "T", "N", &nj, &ni, &MinusOne, t.at(j, j), &n, x, &n);
+        return 0;
+      }
+    }
+    return 0;
+  }
+
+  const Tiles& t_;
+  int c_;
+  std::vector<int> d_, r_, u_, w_;
+  std::vector<Task> tasks_;
+};
 
 // a^-1 = W W^T into the upper tiles: tile (i, j), i <= j, is the sum over k >= j of
 // W(i, k) W(j, k)^T and reads only W, so all are independent; the diagonal tiles, whose W is
@@ -134,9 +234,8 @@ int choleskyinverse(double* a, int n, int threads) {
   if (n <= 0) return 0;
   Tiles t{a, n, choleskytile(n), 0};
   t.count = (n + t.nb - 1) / t.nb;
-  const int info = factor(t, threads);
+  const int info = FactorGraph(t).run(threads);
   if (info != 0) return info;
-  invertfactor(t, threads);
   static std::vector<double> diagonal;
   product(t, threads, diagonal);
   return 0;
