@@ -189,14 +189,14 @@ struct ReadCache {
 };
 ReadCache readcache;
 
-// The file's name, size and a hash of its bytes with the reading's format; empty when the
-// file cannot be read or is not read from its start.
 // The bytes of the reflection file as readkey read them last, in a buffer kept from pass to pass.
 std::string& wholefile() {
   static std::string b;
   return b;
 }
 
+// The file's name, size and a hash of its bytes with the reading's format; empty when the
+// file cannot be read or is not read from its start.
 std::string readkey(const Pass& ps) {
   std::string name, form;
   if (unittell(91) != 0 || !unitinquire(91, name, form)) return {};
