@@ -286,6 +286,9 @@ void parseahead(const Pass& ps) {
     if (a.records[kept++].ih[0] > 900) break;
   const bool all = kept == n;
   a.resume = all ? -1 : kept > 0 ? a.ends[kept - 1] : 0;
+  // The unit as reading every line through it leaves it: at the end, the end met.
+  std::string rest;
+  if (unitseek(91, n > 0 ? a.ends.back() : 0) == UnitOk) unitreadrecord(91, rest);
   a.records.resize(kept);
   a.ends.resize(kept);
   a.on = true;

@@ -118,6 +118,7 @@ class PassTest : public ::testing::Test {
   }
 
   // One pass over the reflection file; closing: the result files are open.
+  long long endof91 = -1;  // where the last pass left the reflection file
   int pass(const std::string& m91, bool closing) {
     using namespace vorn;
     setlistformats();
@@ -134,6 +135,7 @@ class PassTest : public ::testing::Test {
     }
     int stop = 0, list = 60, result = 0;
     refloop(stop, list, result);
+    endof91 = unittell(91);
     for (int u : {60, 80, 81, 83, 89, 91}) unitclose(u);
     return result;
   }

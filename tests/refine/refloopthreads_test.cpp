@@ -3,6 +3,8 @@
 // whatever the number of threads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "crystal/keys.h"
 #include "platform/shownerrors.h"
 #include "refloop_scratch.h"
@@ -127,12 +129,13 @@ TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount)
     int result;
     std::vector<std::string> m83;
     std::string error;
+    long long end = -1;
   };
   auto read = [&](const char* file, int nthreads) {
     setup(0, 0);
     normeq.NThreads = nthreads;
     const long errors = shownerrors().count;
-    Read r{pass(file, true), lines("run.m83"), ""};
+    Read r{pass(file, true), lines("run.m83"), "", endof91};
     if (shownerrors().count > errors) r.error = shownerrors().line1 + " | " + shownerrors().line2;
     normeq.NThreads = 1;
     return r;
@@ -143,6 +146,7 @@ TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount)
   EXPECT_EQ(crlf1.result, 0);
   EXPECT_EQ(crlf1.m83.size(), in.size() - 1);
   EXPECT_EQ(crlf1.error, "");
+  EXPECT_EQ(crlf1.end, static_cast<long long>(std::filesystem::file_size("crlf.m91")));
   EXPECT_EQ(broken1.result, 1);
   EXPECT_NE(broken1.error.find("record 40"), std::string::npos) << broken1.error;
   for (int nt : {2, 3}) {
@@ -154,6 +158,8 @@ TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount)
     const Read crlf = read("crlf.m91", nt);
     EXPECT_EQ(crlf.result, crlf1.result) << nt;
     EXPECT_EQ(crlf.m83, crlf1.m83) << nt;
+    EXPECT_EQ(crlf.end, crlf1.end) << nt;
+    EXPECT_EQ(early.end, early1.end) << nt;
   }
 }
 
