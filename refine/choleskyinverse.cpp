@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -101,8 +102,10 @@ class FactorGraph {
 
   void add(Kind kind, int k, int i, int j) {
     Task task{kind, k, i, j, {}};
+    // Every task named here is already in the list: the order above adds them first.
     auto need = [&](int p) {
-      if (p >= 0) task.after.push_back(p);
+      assert(p >= 0 && p < static_cast<int>(tasks_.size()));
+      task.after.push_back(p);
     };
     const int id = static_cast<int>(tasks_.size());
     switch (kind) {
