@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/baskeys.h"
 #include "platform/fieldtext.h"
@@ -146,11 +147,37 @@ void movefile(std::string_view from, std::string_view to, int ask) {
     deletefile(src);
 }
 
-bool readwholefile(const std::string& path, std::string& bytes) {
+namespace {
+
+long long nanoseconds(const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; }
+
+FileStamp stampof(const struct stat& st) {
+  FileStamp s;
+  s.dev = st.st_dev;
+  s.ino = st.st_ino;
+  s.size = st.st_size;
+  s.mtime = nanoseconds(st.st_mtim);
+  s.ctime = nanoseconds(st.st_ctim);
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  const long long before = nanoseconds(now) - 2000000000LL;
+  s.settled = s.mtime <= before && s.ctime <= before;
+  return s;
+}
+
+}  // namespace
+
+bool fileunchanged(const std::string& path, const FileStamp& then) {
+  struct stat st;
+  return then.settled && stat(path.c_str(), &st) == 0 && stampof(st).same(then);
+}
+
+bool readwholefile(const std::string& path, std::string& bytes, FileStamp* stamp) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && stamp != nullptr) *stamp = stampof(st);
   if (ok) {
     bytes.resize(static_cast<std::size_t>(st.st_size));
     // A file that shrinks or grows while it is read gives false.

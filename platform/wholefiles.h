@@ -7,9 +7,25 @@
 
 namespace vorn {
 
+// What the file system says of a file: device, inode, size, and the times of its last change
+// of bytes and of its entry, to the nanosecond. Settled when both times lie two seconds or more
+// before the stamp was taken: any later change gives the file newer times, so that the same
+// stamp again means the same bytes (a change within the clock's tick may keep the times).
+struct FileStamp {
+  unsigned long long dev = 0, ino = 0;
+  long long size = -1, mtime = 0, ctime = 0;
+  bool settled = false;
+  bool same(const FileStamp& o) const {
+    return dev == o.dev && ino == o.ino && size == o.size && mtime == o.mtime && ctime == o.ctime;
+  }
+};
+
 // The bytes of a regular file, read at once into bytes (whose storage is reused); false when
-// it cannot be read or grows while it is read.
-bool readwholefile(const std::string& path, std::string& bytes);
+// it cannot be read or grows while it is read. stamp: the file's, taken before the reading.
+bool readwholefile(const std::string& path, std::string& bytes, FileStamp* stamp = nullptr);
+// True when the file still holds the bytes read with the stamp then: then settled, and the file
+// the same stamp now. False also when it cannot be had.
+bool fileunchanged(const std::string& path, const FileStamp& then);
 // Puts the written copy in place of target, as rename does; false when it cannot. When target
 // already is a plain file of one name, the same bytes and permissions, the copy is removed and
 // target is left as it stands (a rename over a file makes the file system write the new blocks

@@ -195,15 +195,27 @@ std::string& wholefile() {
   return b;
 }
 
+// The name, size and hash of the bytes of the file readkey read last, with its stamp then.
+struct BytesKey {
+  std::string name, part;
+  FileStamp stamp;
+};
+BytesKey byteskey;
+
 // The file's name, size and a hash of its bytes with the reading's format; empty when the
-// file cannot be read or is not read from its start.
+// file cannot be read or is not read from its start. A file unchanged since is not read again.
 std::string readkey(const Pass& ps) {
   std::string name, form;
   if (unittell(91) != 0 || !unitinquire(91, name, form)) return {};
-  std::string& b = wholefile();
-  if (!readwholefile(name, b) || b.empty()) return {};
-  return name + '\n' + std::to_string(b.size()) + ' ' + std::to_string(std::hash<std::string_view>()(b)) + '\n' +
-         formc.FormatRefl + '\n' + std::to_string(ps.nd) + (ps.longform ? " long" : " short");
+  BytesKey& k = byteskey;
+  if (k.name.empty() || k.name != name || !fileunchanged(name, k.stamp)) {
+    k = BytesKey();
+    std::string& b = wholefile();
+    if (!readwholefile(name, b, &k.stamp) || b.empty()) return {};
+    k.name = name;
+    k.part = name + '\n' + std::to_string(b.size()) + ' ' + std::to_string(std::hash<std::string_view>()(b)) + '\n';
+  }
+  return k.part + formc.FormatRefl + '\n' + std::to_string(ps.nd) + (ps.longform ? " long" : " short");
 }
 
 // One record of the reflection file from src, in the run's reflection format.

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "crystal/atomdata_scratch.h"
@@ -124,6 +126,31 @@ TEST_F(AtomFile, ChangedFileIsReadAgain) {
     EXPECT_FLOAT_EQ(w, std::stof(weight));
     EXPECT_TRUE(unitsclosed());
   }
+}
+
+// A file kept once its times have settled is searched without reading while its stamp stays;
+// a change of the same size with the modification time put back still reads anew.
+TEST_F(AtomFile, SettledFileChangedUnderTheSameTimes) {
+  const std::string path = dir_ + "/source/data/atoms.dat";
+  const std::string text = atomdatatest::readtext(path);
+  const std::size_t at = text.find("55.85");
+  ASSERT_NE(at, std::string::npos);
+  const auto written = std::filesystem::last_write_time(path);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  float w = 0.f;
+  int ierr = -1;
+  realfromatomfile("Fe", "atweight", w, 0, ierr);
+  EXPECT_FLOAT_EQ(w, 55.85f);
+  realfromatomfile("Fe", "atweight", w, 0, ierr);
+  EXPECT_FLOAT_EQ(w, 55.85f);
+  std::string changed = text;
+  changed.replace(at, 5, "44.75");
+  atomdatatest::writetext(path, changed);
+  std::filesystem::last_write_time(path, written);
+  realfromatomfile("Fe", "atweight", w, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_FLOAT_EQ(w, 44.75f);
+  EXPECT_TRUE(unitsclosed());
 }
 
 TEST_F(AtomFile, FirstLineWithoutHashIsData) {

@@ -1,8 +1,11 @@
 // The single-crystal pass against cctbx: a calculation-only closing pass of a P 1 21 1
 // model with f' and f'' (.m83, .mem, .m80, "number91:") and a P 4 twin by the two-fold
 // axis along [110]; then the selection rules and record forms, weights and "skipbad".
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <thread>
 #include <tuple>
 
 #include "crystal/keys.h"
@@ -430,6 +433,35 @@ TEST_F(RefloopTest, APassReadsTheReflectionFileAgainOnceItChanged) {
   EXPECT_NEAR(shifts[0], 1., 2e-3);
   EXPECT_NEAR(shifts[1], 2., 4e-3);
   EXPECT_EQ(shifts[2], shifts[1]);
+}
+
+// A file whose times have settled is taken from the passes before without reading while its
+// stamp stays; rewritten to the same length with its modification time put back, it is read
+// again.
+TEST_F(RefloopTest, ASettledReflectionFileRewrittenUnderTheSameTimesIsReadAgain) {
+  const auto in = lines(fixture("refloop_p21.m91"));
+  writem91("settled.m91", rescaled(in, 4.f));
+  const auto written = std::filesystem::last_write_time("settled.m91");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  std::vector<double> shifts;
+  for (float factor : {0.f, 0.f, 9.f}) {
+    install(models()[0]);
+    keepphase();
+    cmdref.IntValue(RefWeight) = 1;
+    npcom.KiEndMain = 10;
+    npcom.NPar = 1;
+    keys.Key(1) = 1;
+    if (factor > 0.f) {
+      writem91("settled.m91", rescaled(in, factor));
+      std::filesystem::last_write_time("settled.m91", written);
+    }
+    ASSERT_EQ(pass("settled.m91", false), 0);
+    normeqflush();
+    shifts.push_back(normeq.b[1] / normeq.A[1]);
+  }
+  EXPECT_NEAR(shifts[0], 1., 2e-3);
+  EXPECT_EQ(shifts[1], shifts[0]);
+  EXPECT_NEAR(shifts[2], 2., 4e-3);
 }
 
 }  // namespace
