@@ -208,7 +208,7 @@ std::string readkey(const Pass& ps) {
   std::string name, form;
   if (unittell(91) != 0 || !unitinquire(91, name, form)) return {};
   BytesKey& k = byteskey;
-  if (k.name.empty() || k.name != name || !fileunchanged(name, k.stamp)) {
+  if (k.name != name || !fileunchanged(name, k.stamp)) {
     k = BytesKey();
     std::string& b = wholefile();
     if (!readwholefile(name, b, &k.stamp) || b.empty()) return {};
