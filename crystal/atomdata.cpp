@@ -96,34 +96,14 @@ class Lines {
  public:
   virtual ~Lines() = default;
   virtual const std::string* next(int& rc) = 0;
-  // Positioned after the first line of the type's block: 0, else 1 (not there) or 3.
-  virtual int block(std::string_view AtType) = 0;
+  virtual void rewind() = 0;
 };
-
-bool istypeline(const std::string& line, std::string_view AtType) {
-  return eqigcase(line.substr(0, 7), AtType);
-}
 
 class UnitLines : public Lines {
  public:
   explicit UnitLines(int unit) : unit_(unit) {}
   const std::string* next(int& rc) override { return readline(unit_, line_, rc) ? &line_ : nullptr; }
-  // A first line that is no "#" header is the first of the data. Blocks that are not the
-  // type's are passed over to their end line.
-  int block(std::string_view AtType) override {
-    int rc = UnitOk;
-    auto fail = [&]() { return rc == UnitEnd ? 1 : 3; };
-    const std::string* l = next(rc);
-    if (l == nullptr) return fail();
-    if (l->empty() || (*l)[0] != '#') unitrewind(unit_);
-    for (;;) {
-      if ((l = next(rc)) == nullptr) return fail();
-      if (istypeline(*l, AtType)) return 0;
-      do {
-        if ((l = next(rc)) == nullptr) return fail();
-      } while (!isendline(*l));
-    }
-  }
+  void rewind() override { unitrewind(unit_); }
 
  private:
   int unit_;
@@ -132,38 +112,24 @@ class UnitLines : public Lines {
 
 // The file's lines kept with its bytes: a lookup searches the kept lines instead of reading
 // record by record while the file is unchanged since it was read (its stamp settled and the
-// same), else reads it in one piece and keeps the lines anew when the bytes differ. The first
-// lines of the blocks are found once, as the search through the file meets them.
+// same), else reads it in one piece and keeps the lines anew when the bytes differ.
 struct Kept {
   bool valid = false;
   std::string path, bytes;
   FileStamp stamp;
   std::vector<std::string> lines;
-  std::vector<std::size_t> heads;
 };
 Kept kept;
 
-void findheads(Kept& k) {
-  const std::vector<std::string>& l = k.lines;
-  k.heads.clear();
-  std::size_t p = !l.empty() && !l[0].empty() && l[0][0] == '#' ? 1 : 0;
-  while (p < l.size()) {
-    k.heads.push_back(p);
-    std::size_t q = p + 1;
-    while (q < l.size() && !isendline(l[q])) ++q;
-    p = q + 1;
-  }
-}
-
-const Kept* keptlines(const std::string& path) {
-  if (kept.valid && kept.path == path && fileunchanged(path, kept.stamp)) return &kept;
+const std::vector<std::string>* keptlines(const std::string& path) {
+  if (kept.valid && kept.path == path && fileunchanged(path, kept.stamp)) return &kept.lines;
   // Kept from lookup to lookup: a fresh buffer would cost the kernel its pages every time.
   static std::string bytes;
   FileStamp stamp;
   if (!readwholefile(path, bytes, &stamp)) return nullptr;
   if (kept.valid && kept.path == path && kept.bytes == bytes) {
     kept.stamp = stamp;
-    return &kept;
+    return &kept.lines;
   }
   kept.valid = false;
   kept.lines.clear();
@@ -174,36 +140,28 @@ const Kept* keptlines(const std::string& path) {
   while (readline(unit, line, rc)) kept.lines.push_back(line);
   unitclose(unit);
   if (rc != UnitEnd) return nullptr;
-  findheads(kept);
   kept.path = path;
   kept.bytes.swap(bytes);
   kept.stamp = stamp;
   kept.valid = true;
-  return &kept;
+  return &kept.lines;
 }
 
 class KeptLines : public Lines {
  public:
-  explicit KeptLines(const Kept& k) : k_(k) {}
+  explicit KeptLines(const std::vector<std::string>& lines) : lines_(lines) {}
   const std::string* next(int& rc) override {
-    if (at_ >= k_.lines.size()) {
+    if (at_ >= lines_.size()) {
       rc = UnitEnd;
       return nullptr;
     }
     rc = UnitOk;
-    return &k_.lines[at_++];
+    return &lines_[at_++];
   }
-  int block(std::string_view AtType) override {
-    for (std::size_t h : k_.heads)
-      if (istypeline(k_.lines[h], AtType)) {
-        at_ = h + 1;
-        return 0;
-      }
-    return 1;
-  }
+  void rewind() override { at_ = 0; }
 
  private:
-  const Kept& k_;
+  const std::vector<std::string>& lines_;
   std::size_t at_ = 0;
 };
 
@@ -213,13 +171,25 @@ class KeptLines : public Lines {
 // Reals/Ints: the first N words of the lines after it.
 int atomfilesearch(Lines& src, std::string_view AtType, std::string_view Keyword, Want want, int N,
                    std::string* text, float* reals, int* ints) {
-  if (const int found = src.block(AtType); found != 0) return found;
-  int rc = 0;
   const std::string* line = nullptr;
+  int rc = 0;
+  // A failed read at a search step: the end of the file means "not there".
+  auto searchfail = [&]() { return rc == UnitEnd ? 1 : 3; };
+  if ((line = src.next(rc)) == nullptr) return searchfail();
+  if (line->empty() || (*line)[0] != '#') src.rewind();
+
+  // The type's block.
+  for (;;) {
+    if ((line = src.next(rc)) == nullptr) return searchfail();
+    if (eqigcase(line->substr(0, 7), AtType)) break;
+    do {
+      if ((line = src.next(rc)) == nullptr) return searchfail();
+    } while (!isendline(*line));
+  }
   // The keyword inside the block.
   std::string first[2];
   for (;;) {
-    if ((line = src.next(rc)) == nullptr) return rc == UnitEnd ? 1 : 3;
+    if ((line = src.next(rc)) == nullptr) return searchfail();
     if (isendline(*line)) return 1;
     int n = words(*line, first, 2);
     if (n >= 1 && eqigcase(first[0], Keyword)) break;
@@ -269,8 +239,8 @@ int atomfilesearch(Lines& src, std::string_view AtType, std::string_view Keyword
 void atomfileread(std::string_view AtType, std::string_view Keyword, Want want, int N,
                   std::string* text, float* reals, int* ints, int& ierr) {
   const std::string path = atomfilename();
-  if (const Kept* k = keptlines(path)) {
-    KeptLines src(*k);
+  if (const std::vector<std::string>* lines = keptlines(path)) {
+    KeptLines src(*lines);
     ierr = atomfilesearch(src, AtType, Keyword, want, N, text, reals, ints);
     if (ierr != 3) return;
   }

@@ -25,7 +25,24 @@ namespace {
 
 using Key = std::tuple<int, int, int>;
 
-class RefloopTest : public refloopscratch::PassTest {};
+class RefloopTest : public refloopscratch::PassTest {
+ protected:
+  // The scale alone refined from one pass over the file: its shift b/A (NaN when the pass
+  // fails).
+  double scaleshift(const std::string& m91) {
+    install(models()[0]);
+    keepphase();
+    cmdref.IntValue(RefWeight) = 1;
+    npcom.KiEndMain = 10;
+    npcom.NPar = 1;
+    keys.Key(1) = 1;
+    const int result = pass(m91, false);
+    EXPECT_EQ(result, 0);
+    if (result != 0) return std::nan("");
+    normeqflush();
+    return normeq.b[1] / normeq.A[1];
+  }
+};
 
 TEST_F(RefloopTest, CalculationOnlyPassEqualsCctbx) {
   const sfmodel::Model& m = models()[0];
@@ -419,16 +436,8 @@ TEST_F(RefloopTest, APassReadsTheReflectionFileAgainOnceItChanged) {
   const auto in = lines(fixture("refloop_p21.m91"));
   std::vector<double> shifts;
   for (float factor : {4.f, 9.f, 0.f}) {
-    install(models()[0]);
-    keepphase();
-    cmdref.IntValue(RefWeight) = 1;
-    npcom.KiEndMain = 10;
-    npcom.NPar = 1;
-    keys.Key(1) = 1;
     if (factor > 0.f) writem91("again.m91", rescaled(in, factor));  // 0: the file as it is
-    ASSERT_EQ(pass("again.m91", false), 0);
-    normeqflush();
-    shifts.push_back(normeq.b[1] / normeq.A[1]);
+    shifts.push_back(scaleshift("again.m91"));
   }
   EXPECT_NEAR(shifts[0], 1., 2e-3);
   EXPECT_NEAR(shifts[1], 2., 4e-3);
@@ -445,19 +454,11 @@ TEST_F(RefloopTest, ASettledReflectionFileRewrittenUnderTheSameTimesIsReadAgain)
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   std::vector<double> shifts;
   for (float factor : {0.f, 0.f, 9.f}) {
-    install(models()[0]);
-    keepphase();
-    cmdref.IntValue(RefWeight) = 1;
-    npcom.KiEndMain = 10;
-    npcom.NPar = 1;
-    keys.Key(1) = 1;
     if (factor > 0.f) {
       writem91("settled.m91", rescaled(in, factor));
       std::filesystem::last_write_time("settled.m91", written);
     }
-    ASSERT_EQ(pass("settled.m91", false), 0);
-    normeqflush();
-    shifts.push_back(normeq.b[1] / normeq.A[1]);
+    shifts.push_back(scaleshift("settled.m91"));
   }
   EXPECT_NEAR(shifts[0], 1., 2e-3);
   EXPECT_EQ(shifts[1], shifts[0]);
