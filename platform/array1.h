@@ -3,8 +3,26 @@
 #pragma once
 #include <cassert>
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#include "platform/zerofill.h"
 
 namespace vorn {
+
+// Every element of v set to x; a large table of numbers cleared to zero is cleared by
+// zerofill, which leaves the pages that are zero already (never written) untouched.
+template <class T, std::size_t N>
+void fillarray(T (&v)[N], const T& x) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    const T zero{};
+    if (sizeof v >= 64 * 1024 && std::memcmp(&x, &zero, sizeof x) == 0) {
+      zerofill(v, sizeof v);
+      return;
+    }
+  }
+  for (auto& e : v) e = x;
+}
 
 template <class T, int N>
 struct Arr1 {
@@ -14,7 +32,7 @@ struct Arr1 {
   T* data() { return v; }
   const T* data() const { return v; }
   static constexpr int size() { return N; }
-  void fill(const T& x) { for (auto& e : v) e = x; }
+  void fill(const T& x) { fillarray(v, x); }
 };
 
 // The Block forms (Arr2Block to Arr5Block) have no initialiser of their own: they are for the
@@ -34,7 +52,7 @@ struct Arr2Block {
   const T* data() const { return v; }
   static constexpr int rows() { return M; }
   static constexpr int cols() { return N; }
-  void fill(const T& x) { for (auto& e : v) e = x; }
+  void fill(const T& x) { fillarray(v, x); }
 };
 
 template <class T, int M, int N>
@@ -56,7 +74,7 @@ struct Arr3Block {
   }
   T* data() { return v; }
   const T* data() const { return v; }
-  void fill(const T& x) { for (auto& e : v) e = x; }
+  void fill(const T& x) { fillarray(v, x); }
 };
 
 template <class T, int M, int N, int K>
@@ -77,7 +95,7 @@ struct Arr4Block {
   }
   T* data() { return v; }
   const T* data() const { return v; }
-  void fill(const T& x) { for (auto& e : v) e = x; }
+  void fill(const T& x) { fillarray(v, x); }
 };
 
 template <class T, int M, int N, int K, int L>
@@ -98,7 +116,7 @@ struct Arr5Block {
   }
   T* data() { return v; }
   const T* data() const { return v; }
-  void fill(const T& x) { for (auto& e : v) e = x; }
+  void fill(const T& x) { fillarray(v, x); }
 };
 
 template <class T, int M, int N, int K, int L, int P>

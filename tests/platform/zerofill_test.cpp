@@ -5,10 +5,12 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/array1.h"
 #include "platform/zerofill.h"
 #include "smaps.h"
 
@@ -94,6 +96,26 @@ TEST(ZeroFill, PagesNeverWrittenAreNotTaken) {
   // A clear by writing would have taken all 64 pages.
   EXPECT_EQ(anonymouskb(p), 8);
   munmap(m, size);
+}
+
+Arr2Block<float, 512, 256> table;  // 512 KB of the program's blocks
+
+TEST(ZeroFill, LargeTablesClearedToZeroKeepTheirUntouchedPages) {
+  table(3, 1) = 1.f;
+  table(512, 256) = 2.f;
+  const long before = anonymouskb(&table);
+  table.fill(0.f);
+  EXPECT_EQ(std::count(table.data(), table.data() + 512 * 256, 0.f), 512 * 256);
+  if (before >= 0) {
+    EXPECT_LE(anonymouskb(&table), before);
+  }
+  // Any other value, negative zero among them, is written to every element.
+  for (const float x : {-0.f, 1.5f}) {
+    table.fill(x);
+    EXPECT_EQ(std::count_if(table.data(), table.data() + 512 * 256,
+                            [&](float e) { return e == x && std::signbit(e) == std::signbit(x); }),
+              512 * 256);
+  }
 }
 
 }  // namespace
