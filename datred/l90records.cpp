@@ -1,7 +1,6 @@
 #include "datred/l90records.h"
 
 #include <sys/mman.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <new>
@@ -10,6 +9,7 @@
 
 #include "datred/em9listing.h"
 #include "platform/fileunits.h"
+#include "platform/wholefiles.h"
 
 namespace vorn {
 
@@ -20,11 +20,8 @@ constexpr int L90 = 90;
 // What tells one state of a file from another.
 struct Identity {
   std::string name;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = -1;
-  long long mtime = 0;
-  bool operator==(const Identity&) const = default;
+  FileStamp stamp;
+  bool operator==(const Identity& o) const { return name == o.name && stamp.same(o.stamp); }
 };
 
 // Large lists in huge pages where the system offers them: touching a million fresh records
@@ -63,13 +60,7 @@ bool identify(Identity& id) {
   std::string form;
   if (!unitinquire(L90, id.name, form)) return false;
   unitflushall();
-  struct stat st;
-  if (stat(id.name.c_str(), &st) != 0) return false;
-  id.dev = st.st_dev;
-  id.ino = st.st_ino;
-  id.size = st.st_size;
-  id.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  return true;
+  return filestamp(id.name, id.stamp);
 }
 
 }  // namespace
@@ -85,7 +76,7 @@ bool l90records(std::span<const ReflRecord>& records, int& ierr) {
   kept.valid = false;
   kept.records.clear();
   // About 140 bytes make a record of the pass.
-  if (id.size > 0) kept.records.reserve(static_cast<std::size_t>(id.size / 80 + 16));
+  if (id.stamp.size > 0) kept.records.reserve(static_cast<std::size_t>(id.stamp.size / 80 + 16));
   unitrewind(L90);
   // Read in place: a record copied after reading costs as much as the store itself.
   for (;;) {

@@ -167,9 +167,16 @@ FileStamp stampof(const struct stat& st) {
 
 }  // namespace
 
-bool fileunchanged(const std::string& path, const FileStamp& then) {
+bool filestamp(const std::string& path, FileStamp& stamp) {
   struct stat st;
-  return then.settled && stat(path.c_str(), &st) == 0 && stampof(st).same(then);
+  if (stat(path.c_str(), &st) != 0) return false;
+  stamp = stampof(st);
+  return true;
+}
+
+bool fileunchanged(const std::string& path, const FileStamp& then) {
+  FileStamp now;
+  return then.settled && filestamp(path, now) && now.same(then);
 }
 
 bool readwholefile(const std::string& path, std::string& bytes, FileStamp* stamp) {

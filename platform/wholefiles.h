@@ -23,6 +23,8 @@ struct FileStamp {
 // The bytes of a regular file, read at once into bytes (whose storage is reused); false when
 // it cannot be read or grows while it is read. stamp: the file's, taken before the reading.
 bool readwholefile(const std::string& path, std::string& bytes, FileStamp* stamp = nullptr);
+// The file's stamp now; false when it cannot be had.
+bool filestamp(const std::string& path, FileStamp& stamp);
 // True when the file still holds the bytes read with the stamp then: then settled, and the file
 // the same stamp now. False also when it cannot be had.
 bool fileunchanged(const std::string& path, const FileStamp& then);
