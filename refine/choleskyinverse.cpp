@@ -50,33 +50,65 @@ class FactorGraph {
     u_.assign(static_cast<size_t>(c_) * c_ * c_, -1);
     w_.assign(static_cast<size_t>(c_) * c_, -1);
     // The chain of the diagonal first: step k's tasks for row k + 1 come before the rest of
-    // step k - 1, which the other threads do meanwhile.
+    // step k - 1, which the other threads do meanwhile. The tiles of W go by columns, each
+    // behind the diagonal tile after its own, so that they too are done beside the factor.
     addfactor(0);
     for (int k = 1; k < c_; ++k) {
       for (int i = k + 1; i < c_; ++i)
         for (int j = i; j < c_; ++j) add(Kind::Update, k - 1, i, j);
       addfactor(k);
+      for (int i = 0; i + 1 < k; ++i) add(Kind::Invert, 0, i, k - 1);
     }
-    for (int d = 1; d < c_; ++d)
-      for (int i = 0; i + d < c_; ++i) add(Kind::Invert, 0, i, i + d);
+    for (int i = 0; i + 1 < c_; ++i) add(Kind::Invert, 0, i, c_ - 1);
   }
 
-  // Returns as dpotrf's info.
+  // Returns as dpotrf's info. The chain of the diagonal (each diagonal tile, the next tile of
+  // its row and the update of the next diagonal tile by it) stays on the calling thread, so
+  // that its tiles stay in that processor's cache; while the next of them waits, that thread
+  // takes another task that is ready. The other threads take the rest in order.
   int run(int threads) {
     const int n = static_cast<int>(tasks_.size());
     std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[static_cast<size_t>(n)]);
     for (int q = 0; q < n; ++q) done[q].store(false, std::memory_order_relaxed);
     std::atomic<int> info{0};
-    threadpooleach(threads, n, [&](int q) {
-      const Task& task = tasks_[static_cast<size_t>(q)];
-      for (int p : task.after)
-        while (!done[p].load(std::memory_order_acquire)) spinpause();
+    auto ready = [&](int q) {
+      for (int p : tasks_[static_cast<size_t>(q)].after)
+        if (!done[p].load(std::memory_order_acquire)) return false;
+      return true;
+    };
+    auto take = [&](int q) {
       if (info.load(std::memory_order_acquire) == 0) {
-        const int fail = perform(task);
+        const int fail = perform(tasks_[static_cast<size_t>(q)]);
         if (fail != 0) info.store(fail, std::memory_order_release);
       }
       done[q].store(true, std::memory_order_release);
-    });
+    };
+    if (std::min(threads, n) <= 1) {
+      for (int q = 0; q < n; ++q) take(q);
+      return info.load();
+    }
+    std::vector<int> chain, rest;
+    for (int q = 0; q < n; ++q) (tasks_[static_cast<size_t>(q)].chain ? chain : rest).push_back(q);
+    const int nrest = static_cast<int>(rest.size());
+    std::atomic<int> next{0};
+    // Shared work: the calling thread alone would do it all.
+    threadpoolrun(std::min(threads, n), [&](int t) {
+      for (size_t c = 0; t == 0 && c < chain.size();) {
+        if (ready(chain[c])) {
+          take(chain[c++]);
+          continue;
+        }
+        int k = next.load(std::memory_order_relaxed);
+        if (k < nrest && ready(rest[static_cast<size_t>(k)]) && next.compare_exchange_strong(k, k + 1))
+          take(rest[static_cast<size_t>(k)]);
+        else
+          spinpause();
+      }
+      for (int k; (k = next.fetch_add(1)) < nrest;) {
+        while (!ready(rest[static_cast<size_t>(k)])) spinpause();
+        take(rest[static_cast<size_t>(k)]);
+      }
+    }, PoolWork::Shared);
     return info.load();
   }
 
@@ -85,6 +117,7 @@ class FactorGraph {
   struct Task {
     Kind kind;
     int k, i, j;
+    bool chain;  // on the chain of the diagonal
     std::vector<int> after;
   };
 
@@ -101,7 +134,9 @@ class FactorGraph {
   }
 
   void add(Kind kind, int k, int i, int j) {
-    Task task{kind, k, i, j, {}};
+    const bool chain = kind == Kind::Diagonal || (kind == Kind::Row && j == k + 1) ||
+                       (kind == Kind::Update && i == k + 1 && j == k + 1);
+    Task task{kind, k, i, j, chain, {}};
     // Every task named here is already in the list: the order above adds them first.
     auto need = [&](int p) {
       assert(p >= 0 && p < static_cast<int>(tasks_.size()));
