@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "refine/blas.h"
+#include "refine/threadpool.h"
 
 namespace vorn {
 namespace {
@@ -66,6 +67,21 @@ TEST(CholeskyInverse, InvertsAndGivesTheSameBitsOnAnyThreadCount) {
       EXPECT_TRUE(sameupper(x, one, n)) << threads << " threads";
     }
   }
+}
+
+// Called inside a job of the pool, whose threads are then all taken, the calling thread does
+// every task alone and gives the same bits.
+TEST(CholeskyInverse, InsideAPoolJobTheCallerDoesItAlone) {
+  const int n = 271;
+  const std::vector<double> a = matrix(n, 29u);
+  std::vector<double> one = a, inside = a;
+  ASSERT_EQ(choleskyinverse(one.data(), n, 1), 0);
+  int info = -1;
+  threadpoolrun(2, [&](int t) {
+    if (t == 0) info = choleskyinverse(inside.data(), n, 4);
+  });
+  EXPECT_EQ(info, 0);
+  EXPECT_TRUE(sameupper(inside, one, n));
 }
 
 // A matrix held in one tile is inverted exactly as the library's dpotrf + dpotri invert it.
