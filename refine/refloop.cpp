@@ -334,6 +334,8 @@ void startreading(Pass& ps) {
   readcache.filling = ps.filling ? key : std::string();
   readahead = ReadAhead();
   if (ps.filling) parseahead(ps);
+  // The cache takes the records parsed ahead without growing on the way.
+  if (readahead.on) readcache.records.reserve(readahead.records.size());
 }
 
 Got readrecord(Pass& ps) {
