@@ -31,6 +31,7 @@
 #include "platform/symm.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "platform/zerofill.h"
 #include "refine/accur.h"
 #include "refine/calcplain.h"
 #include "refine/contr.h"
@@ -1082,8 +1083,10 @@ void refloop(int& stopflag, int& listunit, int& result) {
     for (int p : refined)
       if (p > NOverallPlaces && p <= NClearDerivs) clearplaces.push_back(p);
     ps.clearplaces = &clearplaces;
+    // Pages of a fresh vector that are zero already are only read: most of these places are
+    // never written in a pass.
     auto clearonce = [](DerivVector& DA) {
-      std::fill(DA.begin() + 1, DA.begin() + 1 + std::min<size_t>(NClearDerivs, DA.size() - 1), 0.f);
+      zerofill(DA.data() + 1, std::min<size_t>(NClearDerivs, DA.size() - 1) * sizeof(float));
     };
     clearonce(derivs.DA);
     if (threaded)
