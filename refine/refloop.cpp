@@ -31,6 +31,7 @@
 #include "platform/symm.h"
 #include "platform/units.h"
 #include "platform/wholefiles.h"
+#include "platform/zeroedalloc.h"
 #include "platform/zerofill.h"
 #include "refine/accur.h"
 #include "refine/calcplain.h"
@@ -256,7 +257,8 @@ class OneLine final : public RecordSource {
 // before, so it meets such a line and its error as before.
 struct ReadAhead {
   bool on = false;
-  std::vector<Record> records;
+  // Zero bits are a record's first state: the threads that parse them touch their pages first.
+  std::vector<Record, ZeroedAlloc<Record>> records;
   std::vector<long long> ends;  // the unit's position after each
   size_t next = 0;
   long long resume = -1;  // where the unit is read on after them; -1: the file ended
