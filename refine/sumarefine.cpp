@@ -374,22 +374,27 @@ void normeqflush() {
   if (blockqueue.nextseq == 0) return;
   // Packed element (i, j), j <= i, is row j, column i of the upper tiles; the second set only
   // when a block went into it.
+  // The columns go to the threads in runs, the longest first.
   const bool second = blockqueue.nextseq > 1 && tilesets(q.N) > 1;
-  for (int i = 0; i < q.N; ++i) {
-    const int tj = i / q.Tile, ci = i % q.Tile;
-    double* a = q.A.data() + 1 + static_cast<size_t>(i) * (i + 1) / 2;
-    for (int ti = 0; ti <= tj; ++ti) {
-      const size_t at = static_cast<size_t>(ci) * q.Tile;
-      const double* col = tile(q, ti, tj, 0) + at;
-      const double* col1 = second ? tile(q, ti, tj, 1) + at : nullptr;
-      const int rows = ti < tj ? q.Tile : ci + 1;
-      double* ar = a + static_cast<size_t>(ti) * q.Tile;
-      if (second)
-        for (int r = 0; r < rows; ++r) ar[r] += col[r] + col1[r];
-      else
-        for (int r = 0; r < rows; ++r) ar[r] += col[r];
+  constexpr int Columns = 8;
+  const int runs = (q.N + Columns - 1) / Columns;
+  threadpooleach(q.NThreads, runs, [&](int k) {
+    for (int i = std::max(q.N - Columns * (k + 1), 0); i < q.N - Columns * k; ++i) {
+      const int tj = i / q.Tile, ci = i % q.Tile;
+      double* a = q.A.data() + 1 + static_cast<size_t>(i) * (i + 1) / 2;
+      for (int ti = 0; ti <= tj; ++ti) {
+        const size_t at = static_cast<size_t>(ci) * q.Tile;
+        const double* col = tile(q, ti, tj, 0) + at;
+        const double* col1 = second ? tile(q, ti, tj, 1) + at : nullptr;
+        const int rows = ti < tj ? q.Tile : ci + 1;
+        double* ar = a + static_cast<size_t>(ti) * q.Tile;
+        if (second)
+          for (int r = 0; r < rows; ++r) ar[r] += col[r] + col1[r];
+        else
+          for (int r = 0; r < rows; ++r) ar[r] += col[r];
+      }
     }
-  }
+  });
   blocksanew(0);
 }
 
