@@ -932,6 +932,27 @@ bool commitaside(Pass& ps, Threads& th, std::vector<Pending>& block, size_t n, i
 // The block read goes to the threads once the one before it is computed, and that one is
 // committed here meanwhile; the one committed before it is then read into. False when the
 // pass ended (result set).
+// The ncomputed reflections of th.computed to the threads, with the blocks of the normal
+// equations queued so far.
+void launch(Pass& ps, Threads& th, int listunit) {
+  if (th.ncomputed == 0) return;
+  th.ntasks = ps.closing ? 0 : normeqtake();
+  th.nextrefl = 0;
+  th.nexttask = 0;
+  const size_t n = th.ncomputed;
+  // The large tasks of the matrix first, so that the threads end together on reflections,
+  // which they take a few at a time.
+  th.job = [&ps, &th, n, listunit](int t) {
+    for (int k; (k = th.nexttask.fetch_add(1)) < th.ntasks;) normeqtask(k);
+    SfThread& c = th.copies[static_cast<size_t>(t)];
+    constexpr size_t Run = 4;
+    for (size_t k; (k = th.nextrefl.fetch_add(Run)) < n;)
+      for (size_t j = k; j < std::min(k + Run, n); ++j) computepending(ps, th, th.computed[j], c, listunit);
+  };
+  th.running = true;
+  threadpoolstart(normeq.NThreads, th.job, PoolWork::Shared);
+}
+
 bool advance(Pass& ps, Threads& th, int listunit, int& result) {
   finish(th);
   // The block read to the threads, the one computed to be committed, the one committed before
@@ -941,29 +962,29 @@ bool advance(Pass& ps, Threads& th, int listunit, int& result) {
   const size_t ncommit = th.ncomputed;
   th.ncomputed = th.used;
   th.used = 0;
-  if (th.ncomputed > 0) {
-    th.ntasks = ps.closing ? 0 : normeqtake();
-    th.nextrefl = 0;
-    th.nexttask = 0;
-    const size_t n = th.ncomputed;
-    // The large tasks of the matrix first, so that the threads end together on reflections,
-    // which they take a few at a time.
-    th.job = [&ps, &th, n, listunit](int t) {
-      for (int k; (k = th.nexttask.fetch_add(1)) < th.ntasks;) normeqtask(k);
-      SfThread& c = th.copies[static_cast<size_t>(t)];
-      constexpr size_t Run = 4;
-      for (size_t k; (k = th.nextrefl.fetch_add(Run)) < n;)
-        for (size_t j = k; j < std::min(k + Run, n); ++j) computepending(ps, th, th.computed[j], c, listunit);
-    };
-    th.running = true;
-    threadpoolstart(normeq.NThreads, th.job, PoolWork::Shared);
-  }
+  launch(ps, th, listunit);
   return commitaside(ps, th, th.committed, ncommit, result);
 }
 
 // Computes and commits every pending reflection; false when the pass ended (result set).
+// With derivatives the block read last goes to the threads only once the one before it is
+// committed, so that the blocks of the normal equations of that one go with it rather than
+// wait for the end of the pass. The set of that one is read into (when the pass goes on)
+// only after the threads have written its rows, with the last block; without a last block
+// it goes round the sets as in advance, whose next batch writes them.
 bool flush(Pass& ps, Threads& th, int listunit, int& result) {
-  if (!advance(ps, th, listunit, result)) return false;
+  if (ps.closing || th.used == 0) {
+    if (!advance(ps, th, listunit, result)) return false;
+  } else {
+    finish(th);
+    const size_t ncommit = th.ncomputed;
+    th.ncomputed = 0;
+    if (!commitaside(ps, th, th.computed, ncommit, result)) return false;
+    std::swap(th.block, th.computed);
+    th.ncomputed = th.used;
+    th.used = 0;
+    launch(ps, th, listunit);
+  }
   finish(th);
   const size_t n = th.ncomputed;
   th.ncomputed = 0;

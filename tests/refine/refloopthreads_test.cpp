@@ -108,6 +108,26 @@ TEST_F(RefloopThreadsTest, ResultsDoNotDependOnTheThreadCount) {
   }
 }
 
+// Records without sig(I) halfway through the file: the pass commits what the threads hold
+// before the warning and reads on, with the same matrix, sums and records on any thread count.
+// Some of them come with reflections waiting to be computed, some (on 2 threads at 128 and
+// 328, on 3 at 520) right after a block has gone to the threads.
+TEST_F(RefloopThreadsTest, RecordsThatStopThePassHalfwayGiveTheSameResults) {
+  std::vector<std::string> recs = lines(fixture("refloop_p21.m91"));
+  ASSERT_GT(recs.size(), 600u);
+  for (size_t k : {128u, 199u, 200u, 328u, 520u}) recs[k].replace(21, 9, "      0.0");
+  writem91("nosig.m91", recs);
+  const Outcome one = run(0, 0, 1, "nosig.m91");
+  ASSERT_EQ(one.m83.size(), recs.size() - 1);
+  for (int nt : {2, 3}) {
+    const Outcome o = run(0, 0, nt, "nosig.m91");
+    EXPECT_EQ(o.m83, one.m83) << nt;
+    EXPECT_EQ(o.sums, one.sums) << nt;
+    EXPECT_EQ(o.a, one.a) << nt;
+    EXPECT_EQ(o.b, one.b) << nt;
+  }
+}
+
 // Files that end early or break off: an end record before the last lines, a damaged record,
 // and one with CR LF line ends and no end record, read as on one thread (the threads parse the file ahead of the pass).
 TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount) {
