@@ -88,7 +88,7 @@ class FactorGraph {
       return info.load();
     }
     std::vector<int> chain, rest;
-    for (int q = 0; q < n; ++q) (tasks_[static_cast<size_t>(q)].chain ? chain : rest).push_back(q);
+    for (int q = 0; q < n; ++q) (tasks_[static_cast<size_t>(q)].chain() ? chain : rest).push_back(q);
     const int nrest = static_cast<int>(rest.size());
     std::atomic<int> next{0};
     // Shared work: the calling thread alone would do it all.
@@ -117,8 +117,12 @@ class FactorGraph {
   struct Task {
     Kind kind;
     int k, i, j;
-    bool chain;  // on the chain of the diagonal
     std::vector<int> after;
+    // On the chain of the diagonal.
+    bool chain() const {
+      return kind == Kind::Diagonal || (kind == Kind::Row && j == k + 1) ||
+             (kind == Kind::Update && i == k + 1 && j == k + 1);
+    }
   };
 
   int& d(int k) { return d_[static_cast<size_t>(k)]; }
@@ -134,9 +138,7 @@ class FactorGraph {
   }
 
   void add(Kind kind, int k, int i, int j) {
-    const bool chain = kind == Kind::Diagonal || (kind == Kind::Row && j == k + 1) ||
-                       (kind == Kind::Update && i == k + 1 && j == k + 1);
-    Task task{kind, k, i, j, chain, {}};
+    Task task{kind, k, i, j, {}};
     // Every task named here is already in the list: the order above adds them first.
     auto need = [&](int p) {
       assert(p >= 0 && p < static_cast<int>(tasks_.size()));

@@ -929,9 +929,6 @@ bool commitaside(Pass& ps, Threads& th, std::vector<Pending>& block, size_t n, i
   return true;
 }
 
-// The block read goes to the threads once the one before it is computed, and that one is
-// committed here meanwhile; the one committed before it is then read into. False when the
-// pass ended (result set).
 // The ncomputed reflections of th.computed to the threads, with the blocks of the normal
 // equations queued so far.
 void launch(Pass& ps, Threads& th, int listunit) {
@@ -953,6 +950,9 @@ void launch(Pass& ps, Threads& th, int listunit) {
   threadpoolstart(normeq.NThreads, th.job, PoolWork::Shared);
 }
 
+// The block read goes to the threads once the one before it is computed, and that one is
+// committed here meanwhile; the one committed before it is then read into. False when the
+// pass ended (result set).
 bool advance(Pass& ps, Threads& th, int listunit, int& result) {
   finish(th);
   // The block read to the threads, the one computed to be committed, the one committed before
