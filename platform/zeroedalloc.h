@@ -1,7 +1,8 @@
 // An allocator for long vectors of zeros: storage from calloc, whose fresh pages are zero
 // already, and elements made without a value written, so that the pages a vector never
-// writes cost nothing. Only for vectors of plain numbers sized once (a vector grown again
-// inside its capacity would keep old values in place of zeros).
+// writes cost nothing. Only for vectors sized once of plain numbers, or of plain records whose
+// first state is all zero bits (a vector grown again inside its capacity would keep old values
+// in place of zeros).
 #pragma once
 #include <cstddef>
 #include <cstdlib>

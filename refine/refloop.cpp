@@ -10,6 +10,7 @@
 #include <functional>
 #include <string_view>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "crystal/atomy.h"
@@ -258,6 +259,7 @@ class OneLine final : public RecordSource {
 struct ReadAhead {
   bool on = false;
   // Zero bits are a record's first state: the threads that parse them touch their pages first.
+  static_assert(std::is_trivially_copyable_v<Record>);
   std::vector<Record, ZeroedAlloc<Record>> records;
   std::vector<long long> ends;  // the unit's position after each
   size_t next = 0;

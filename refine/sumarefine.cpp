@@ -374,8 +374,8 @@ void normeqflush() {
   if (blockqueue.nextseq == 0) return;
   // Packed element (i, j), j <= i, is row j, column i of the upper tiles; the second set only
   // when a block went into it.
-  // The columns go to the threads in runs, the longest first.
   const bool second = blockqueue.nextseq > 1 && tilesets(q.N) > 1;
+  // The columns go to the threads in runs, the longest first.
   constexpr int Columns = 8;
   const int runs = (q.N + Columns - 1) / Columns;
   threadpooleach(q.NThreads, runs, [&](int k) {
