@@ -65,6 +65,7 @@
 #include "refine/runhooks.h"
 #include "refine/runtext.h"
 #include "refine/sfcalc.h"
+#include "refine/threadpool.h"
 #include "toolkit/feflowchart.h"
 #include "toolkit/femsgshow.h"
 #include "toolkit/feshowlisting.h"
@@ -468,6 +469,8 @@ void cleanup() {
   fereleaseoutput();
   if (unitopened(units.ListingUnit)) closelisting();
   metrics.UpdateMetricTensors = 1;
+  // The threads of the passes are not kept past the run.
+  threadpoolend();
 }
 
 // Ends the cycle (accepted, stepped back or repeated); true when another pass follows.

@@ -44,7 +44,10 @@ bool spinfor(F ready) {
 
 class Pool {
  public:
-  ~Pool() {
+  ~Pool() { end(); }
+
+  // The workers end; the next run starts them anew.
+  void end() {
     {
       std::lock_guard<std::mutex> lock(m_);
       stop_ = true;
@@ -52,6 +55,8 @@ class Pool {
     }
     start_.notify_all();
     for (std::thread& t : workers_) t.join();
+    workers_.clear();
+    stop_ = false;
   }
 
   void run(int n, const std::function<void(int)>& job, PoolWork work) {
@@ -227,5 +232,9 @@ void threadpoolbackground(int n, const std::function<void(int)>& job, PoolWork w
 void threadpoolendbackground() { pool().endbackground(); }
 
 bool threadpoolidle() { return pool().idle(); }
+
+void threadpoolend() {
+  if (pool().idle()) pool().end();
+}
 
 }  // namespace vorn

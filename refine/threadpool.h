@@ -42,5 +42,8 @@ void threadpoolbackground(int n, const std::function<void(int)>& job, PoolWork w
 void threadpoolendbackground();
 // True when the calling thread runs no job of the pool and nothing is started.
 bool threadpoolidle();
+// Ends the worker threads when threadpoolidle holds (the next run starts them anew): a
+// process that ends does not have to stop threads that are still looking for work.
+void threadpoolend();
 
 }  // namespace vorn

@@ -187,6 +187,42 @@ TEST(ThreadPool, EndingBackgroundWorkLeavesAStartedRunAlone) {
   EXPECT_TRUE(threadpoolidle());
 }
 
+TEST(ThreadPool, EndedThreadsStartAnewAndWorkLeftKeepsThem) {
+  // Work still started when the threads are ended keeps them: ending them would wait for a
+  // job that waits for the caller.
+  const int n = 3;
+  std::atomic<bool> go{false}, timedout{false};
+  std::atomic<int> calls{0};
+  const std::function<void(int)> job = [&](int) {
+    if (!waitfor([&] { return go.load(); })) timedout = true;
+    ++calls;
+  };
+  threadpoolbackground(n, job);
+  threadpoolend();
+  go = true;
+  threadpoolendbackground();
+  EXPECT_FALSE(timedout);
+  EXPECT_EQ(calls, n);
+  // Ended, twice: the next runs start them again, every index once and all together.
+  threadpoolend();
+  threadpoolend();
+  for (int width : {4, 2, 4}) {
+    std::vector<std::atomic<int>> each(static_cast<size_t>(width));
+    for (auto& e : each) e = 0;
+    std::atomic<int> started{0};
+    std::atomic<bool> together{true};
+    threadpoolrun(width, [&](int t) {
+      ++each[static_cast<size_t>(t)];
+      ++started;
+      if (!waitfor([&] { return started == width; })) together = false;
+    });
+    EXPECT_TRUE(together) << width;
+    for (int t = 0; t < width; ++t) EXPECT_EQ(each[static_cast<size_t>(t)], 1) << width << " " << t;
+    threadpoolend();
+  }
+  EXPECT_TRUE(threadpoolidle());
+}
+
 TEST(ThreadPool, SharedWorkIsDoneOnceAndNoWorkerEntersItAfterTheWait) {
   // Items taken from a counter, by a run, by a started run and as background work; now and
   // then after a pause, so that the workers sleep and some wake only after the caller has
