@@ -1,5 +1,5 @@
-// Worker threads kept for the whole program, so that a pass does not start and join threads
-// for every block of work (a new thread also sets up its thread-local state anew).
+// Worker threads kept from run to run until threadpoolend, so that a pass does not start and
+// join threads for every block of work (a new thread also sets up its thread-local state anew).
 #pragma once
 #include <functional>
 

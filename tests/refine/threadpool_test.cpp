@@ -24,6 +24,16 @@ bool waitfor(F ready) {
   return true;
 }
 
+// A job that waits until the caller lets it go, counting its calls.
+struct Gate {
+  std::atomic<bool> go{false}, timedout{false};
+  std::atomic<int> calls{0};
+  const std::function<void(int)> job = [this](int) {
+    if (!waitfor([this] { return go.load(); })) timedout = true;
+    ++calls;
+  };
+};
+
 }  // namespace
 
 TEST(ThreadPool, EachIndexOnceWhateverTheWidth) {
@@ -159,19 +169,14 @@ TEST(ThreadPool, BackgroundWorkEndsBeforeTheNextRunWhichHasAllTheThreads) {
 TEST(ThreadPool, EndingBackgroundWorkLeavesAStartedRunAlone) {
   // The started jobs wait for the caller: threadpoolendbackground must not wait for them.
   const int n = 3;
-  std::atomic<bool> go{false}, timedout{false};
-  std::atomic<int> calls{0};
-  const std::function<void(int)> job = [&](int) {
-    if (!waitfor([&] { return go.load(); })) timedout = true;
-    ++calls;
-  };
-  threadpoolstart(n, job);
+  Gate g;
+  threadpoolstart(n, g.job);
   threadpoolendbackground();
-  EXPECT_EQ(calls, 0);
-  go = true;
+  EXPECT_EQ(g.calls, 0);
+  g.go = true;
   threadpoolfinish();
-  EXPECT_FALSE(timedout);
-  EXPECT_EQ(calls, n - 1);
+  EXPECT_FALSE(g.timedout);
+  EXPECT_EQ(g.calls, n - 1);
   // Background work waits in its turn for an end of its own, or for a finish; each index once.
   std::atomic<int> background{0};
   const std::function<void(int)> count = [&](int) { ++background; };
@@ -188,21 +193,16 @@ TEST(ThreadPool, EndingBackgroundWorkLeavesAStartedRunAlone) {
 }
 
 TEST(ThreadPool, EndedThreadsStartAnewAndWorkLeftKeepsThem) {
-  // Work still started when the threads are ended keeps them: ending them would wait for a
-  // job that waits for the caller.
+  // Work still started when the threads are ended keeps them: ending them then would leave
+  // it undone, and the caller would wait for it for ever.
   const int n = 3;
-  std::atomic<bool> go{false}, timedout{false};
-  std::atomic<int> calls{0};
-  const std::function<void(int)> job = [&](int) {
-    if (!waitfor([&] { return go.load(); })) timedout = true;
-    ++calls;
-  };
-  threadpoolbackground(n, job);
+  Gate g;
+  threadpoolbackground(n, g.job);
   threadpoolend();
-  go = true;
+  g.go = true;
   threadpoolendbackground();
-  EXPECT_FALSE(timedout);
-  EXPECT_EQ(calls, n);
+  EXPECT_FALSE(g.timedout);
+  EXPECT_EQ(g.calls, n);
   // Ended, twice: the next runs start them again, every index once and all together.
   threadpoolend();
   threadpoolend();
