@@ -32,6 +32,7 @@
 #include "refine/normalmatrix.h"
 #include "refine/refine.h"
 #include "refine/rfact.h"
+#include "refine/threadpool.h"
 #include "toolkit/feflowchart.h"
 #include "toolkit/femsgshow.h"
 
@@ -43,6 +44,8 @@ InverHooks inverhooks;
 namespace {
 
 std::vector<double, ZeroedAlloc<double>> fullmatrix;
+// The rows of .m85 as floats, kept from cycle to cycle as fullmatrix is.
+std::vector<float> m85rows;
 
 // The places of D and S the last solution set, and the vectors as it left them.
 struct SetPlaces {
@@ -58,6 +61,7 @@ void resetinverc() {
   inverc = Inverc{};
   equationcorrclear();
   fullmatrix = {};
+  m85rows = {};
   setplaces = SetPlaces{};
 }
 void resetinverhooks() { inverhooks = InverHooks{}; }
@@ -252,12 +256,27 @@ size_t correlated(const double* a, double ri, const double* r, double corr, size
   return m;
 }
 
+// Rows per task of the passes over the packed triangle.
+constexpr size_t RowRun = 16;
+
+size_t rowruns(size_t n) { return (n + RowRun - 1) / RowRun; }
+
+// row(i) for every row i < n on the pass's threads, by runs of rows, the longest (last) first.
+template <class F>
+void eachrowrun(size_t n, const F& row) {
+  const size_t runs = rowruns(n);
+  threadpooleach(normeq.NThreads, static_cast<int>(runs), [&](int q) {
+    const size_t from = (runs - 1 - static_cast<size_t>(q)) * RowRun;
+    for (size_t i = from; i < std::min(n, from + RowRun); ++i) row(i);
+  });
+}
+
 // The inverse of the normalised form s a s of the packed matrix a of order n in the upper
 // triangle of full, column i at full + i n. Returns 0, or the order of the leading minor that
 // is not positive definite.
 int normalisedinverse(const double* a, const double* s, int n, double* full) {
   const size_t nn = static_cast<size_t>(n);
-  for (size_t i = 0; i < nn; ++i) scaled(a + i * (i + 1) / 2, s[i], s, full + i * nn, i + 1);
+  eachrowrun(nn, [&](size_t i) { scaled(a + i * (i + 1) / 2, s[i], s, full + i * nn, i + 1); });
   return choleskyinverse(full, n, normeq.NThreads);
 }
 
@@ -383,30 +402,50 @@ bool inversolution(int lst, bool cov) {
       singular(ising, lst);
       return false;
     }
-    // One pass over the rows of the inverse: the packed matrix back from the normalised form,
-    // the correlations, the rows of .m85, and x = A^-1 b summed for each row in the order of
-    // the columns (row i's own part when it is reached, the later rows' parts after it).
+    // The rows of the inverse: the packed matrix back from the normalised form, with 1 / sqrt
+    // of the diagonal (r) and row i's own part of x = A^-1 b; then x by runs of columns, each
+    // element summed in the order of the columns as one pass over the rows sums it (its own
+    // part, then the later rows' parts); then the correlations and the rows of .m85 found on
+    // the threads and written here in the order of the rows.
     const float corr = cmdref.RealValue(RefCorr);
     const double ff = f * f;
     const double* b = &normeq.b[1];
     double* y = &x[1];
-    std::vector<double> r(nn, 0.);  // 1 / sqrt of the diagonal of the inverse
-    std::vector<float> row(cov ? nn : 0);
-    for (size_t i = 0; i < nn; ++i) {
+    std::vector<double> r(nn, 0.), own(nn, 0.);
+    eachrowrun(nn, [&](size_t i) {
       double* ai = a + i * (i + 1) / 2;
       scaled(full + i * nn, sn[i], sn, ai, i + 1);
       const double d = ai[i];
-      const double ri = r[i] = d > 0. ? 1. / std::sqrt(d) : 0.;
+      r[i] = d > 0. ? 1. / std::sqrt(d) : 0.;
       double sum = 0.;
       for (size_t j = 0; j <= i; ++j) sum += ai[j] * b[j];
-      addscaled(y, ai, b[i], i);
-      y[i] = sum;
+      own[i] = sum;
+    });
+    const size_t runs = rowruns(nn);
+    threadpooleach(normeq.NThreads, static_cast<int>(runs), [&](int q) {
+      const size_t k0 = static_cast<size_t>(q) * RowRun, k1 = std::min(nn, k0 + RowRun);
+      std::copy(own.begin() + static_cast<std::ptrdiff_t>(k0), own.begin() + static_cast<std::ptrdiff_t>(k1), y + k0);
+      for (size_t i = k0 + 1; i < nn; ++i) addscaled(y + k0, a + i * (i + 1) / 2 + k0, b[i], std::min(i, k1) - k0);
+    });
+    struct Correlation {
+      int j, i;
+      float c;
+    };
+    std::vector<std::vector<Correlation>> found(runs);  // by runs of rows, in the order of the rows
+    if (cov && m85rows.size() < nn * (nn + 1) / 2) m85rows.resize(nn * (nn + 1) / 2);
+    eachrowrun(nn, [&](size_t i) {
+      const double* ai = a + i * (i + 1) / 2;
+      const double ri = r[i];
+      std::vector<Correlation>& run = found[i / RowRun];
       for (size_t j = 0; (j = correlated(ai, ri, r.data(), corr, j, i)) < i; ++j)
-        piscor(static_cast<int>(j) + 1, static_cast<int>(i) + 1, static_cast<float>(ri * r[j] * ai[j]));
-      if (cov && units.ErrFlag == 0) {
-        tofloats(ai, ff, row.data(), i + 1);
-        writerecord(M85Unit, row.data(), (i + 1) * sizeof(float));
-      }
+        run.push_back({static_cast<int>(j) + 1, static_cast<int>(i) + 1, static_cast<float>(ri * r[j] * ai[j])});
+      if (cov) tofloats(ai, ff, m85rows.data() + i * (i + 1) / 2, i + 1);
+    });
+    for (size_t i = 0, next = 0; i < nn; ++i) {
+      const std::vector<Correlation>& run = found[i / RowRun];
+      if (i % RowRun == 0) next = 0;
+      for (; next < run.size() && run[next].i == static_cast<int>(i) + 1; ++next) piscor(run[next].j, run[next].i, run[next].c);
+      if (cov && units.ErrFlag == 0) writerecord(M85Unit, m85rows.data() + i * (i + 1) / 2, (i + 1) * sizeof(float));
     }
     if (cov) unitclose(M85Unit);
     equationcorrkeep(a, n, places);

@@ -372,6 +372,94 @@ TEST_F(InverTest, CovarianceFileHoldsEquationsAndRows) {
   }
 }
 
+// Sixty parameters, the rows taken by the threads in runs: A = s R s with R_ij = rho^|i - j|,
+// whose inverse is s^-1 R^-1 s^-1 with R^-1 tridiagonal, (1 + rho^2, -rho) / (1 - rho^2) and 1
+// at the ends. One and four threads give the same shifts, listing and .m85, and those agree
+// with the inverse known in closed form.
+TEST_F(InverTest, ThreadsGiveTheClosedFormInverseAlike) {
+  for (const char* n : {"C4", "C5", "C6"}) modeltest::addatom({n, 2});
+  constexpr int n = 60;
+  constexpr double rho = 0.8, f = 1.5;
+  for (int a = 1; a <= 6; ++a)
+    for (int k = 0; k < cm4.AtParCount(a); ++k) keys.Key(cm4.AtParFirst(a) + k) = 1;
+  npcom.KiEndMain = cm4.AtParFirst(6) + cm4.AtParCount(6) - 1;
+  npcom.NPar = npcom.NParPos = n;
+  std::vector<int> places;
+  refinedplaces(places);
+  ASSERT_EQ(places.size(), static_cast<size_t>(n));
+  auto s = [](int i) { return 1. + 0.1 * i; };
+  auto inverse = [&](int i, int j) {  // (A^-1)_ij, 1-based
+    const int d = std::abs(i - j);
+    const double r = d > 1 ? 0. : d == 1 ? -rho : (i == 1 || i == n) ? 1. : 1. + rho * rho;
+    return r / (1. - rho * rho) / (s(i) * s(j));
+  };
+  auto bvalue = [](int i) { return std::sin(0.7 * i); };
+  cmdref.RealValue(RefCorr) = 0.3f;
+  struct Result {
+    std::vector<double> d, su;
+    std::vector<std::string> listed;
+    std::string m85;
+  };
+  auto solve = [&](int threads) {
+    normeqreset(n);
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= i; ++j)
+        normeq.A[static_cast<size_t>(i) * (i - 1) / 2 + j] = std::pow(rho, i - j) * s(i) * s(j);
+      normeq.b[static_cast<size_t>(i)] = bvalue(i);
+    }
+    normeq.NThreads = threads;
+    resetinverc();
+    inverc.Factor = f;
+    unitrewind(ListUnit);
+    std::filesystem::remove(path(".m85"));
+    openfile(85, path(".m85").string(), "unformatted", "unknown");
+    EXPECT_TRUE(inversolution(ListUnit, true));
+    unitflushall();
+    Result r;
+    for (int g : places) {
+      r.d.push_back(inverc.D[g]);
+      r.su.push_back(inverc.S[g]);
+    }
+    for (const std::string& l : lines(path(".l61")))
+      if (l.find(" correlation  : ") != std::string::npos) r.listed.push_back(l);
+    r.m85 = readall(path(".m85"));
+    normeq.NThreads = 1;
+    return r;
+  };
+  const Result one = solve(1), four = solve(4);
+  EXPECT_EQ(four.d, one.d);
+  EXPECT_EQ(four.su, one.su);
+  EXPECT_EQ(four.listed, one.listed);
+  EXPECT_EQ(four.m85, one.m85);
+  for (int i = 1; i <= n; ++i) {
+    double x = 0.;
+    for (int j = std::max(1, i - 1); j <= std::min(n, i + 1); ++j) x += inverse(i, j) * bvalue(j);
+    EXPECT_NEAR(one.d[i - 1], x, 1e-10 * (1. + std::fabs(x))) << "shift " << i;
+    EXPECT_NEAR(one.su[i - 1], f * std::sqrt(inverse(i, i)), 1e-10) << "s.u. " << i;
+  }
+  // Neighbours only, in the order of the rows: -rho / sqrt(1 + rho^2) next to an end, else
+  // -rho / (1 + rho^2).
+  ASSERT_EQ(one.listed.size(), static_cast<size_t>(n - 1));
+  std::string before;  // row i's pair begins with the parameter that ended row i - 1's
+  for (int i = 2; i <= n; ++i) {
+    const std::string& l = one.listed[static_cast<size_t>(i) - 2];
+    const double c = i == 2 || i == n ? -rho / std::sqrt(1. + rho * rho) : -rho / (1. + rho * rho);
+    EXPECT_NEAR(std::stod(l.substr(0, 6)), c, 0.0005 + 1e-9) << "row " << i;
+    std::string pair = l.substr(l.find(" correlation  : ") + 16);
+    pair = pair.substr(pair.find_first_not_of(' '));
+    const size_t slash = pair.find('/');
+    if (i > 2) EXPECT_EQ(pair.substr(0, slash), before) << l;
+    before = pair.substr(slash + 1);
+  }
+  const auto rec = records(path(".m85"));
+  ASSERT_EQ(rec.size(), static_cast<size_t>(n));
+  for (int i = 1; i <= n; ++i) {
+    ASSERT_EQ(rec[static_cast<size_t>(i) - 1].size(), 4u * static_cast<size_t>(i));
+    for (int j = 1; j <= i; ++j)
+      EXPECT_NEAR(word<float>(rec[static_cast<size_t>(i) - 1], j - 1), f * f * inverse(i, j), 1e-6) << i << " " << j;
+  }
+}
+
 TEST_F(InverTest, SingularMatrixNamesTheParameter) {
   // C2's y never enters the observations: its diagonal element is 0.
   accumulate(Plain);
