@@ -441,11 +441,12 @@ bool inversolution(int lst, bool cov) {
         run.push_back({static_cast<int>(j) + 1, static_cast<int>(i) + 1, static_cast<float>(ri * r[j] * ai[j])});
       if (cov) tofloats(ai, ff, m85rows.data() + i * (i + 1) / 2, i + 1);
     });
-    for (size_t i = 0, next = 0; i < nn; ++i) {
-      const std::vector<Correlation>& run = found[i / RowRun];
-      if (i % RowRun == 0) next = 0;
-      for (; next < run.size() && run[next].i == static_cast<int>(i) + 1; ++next) piscor(run[next].j, run[next].i, run[next].c);
-      if (cov && units.ErrFlag == 0) writerecord(M85Unit, m85rows.data() + i * (i + 1) / 2, (i + 1) * sizeof(float));
+    for (size_t q = 0; q < runs; ++q) {
+      auto c = found[q].cbegin();
+      for (size_t i = q * RowRun; i < std::min(nn, (q + 1) * RowRun); ++i) {
+        for (; c != found[q].cend() && c->i == static_cast<int>(i) + 1; ++c) piscor(c->j, c->i, c->c);
+        if (cov && units.ErrFlag == 0) writerecord(M85Unit, m85rows.data() + i * (i + 1) / 2, (i + 1) * sizeof(float));
+      }
     }
     if (cov) unitclose(M85Unit);
     equationcorrkeep(a, n, places);
