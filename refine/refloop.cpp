@@ -205,6 +205,15 @@ struct BytesKey {
 };
 BytesKey byteskey;
 
+// The parts of a read key: the file's name, size and a hash of its bytes; the format, the
+// number of indices and the form of the records.
+std::string bytespart(const std::string& name, const std::string& b) {
+  return name + '\n' + std::to_string(b.size()) + ' ' + std::to_string(std::hash<std::string_view>()(b)) + '\n';
+}
+std::string readingpart(const std::string& format, int nd, bool longform) {
+  return format + '\n' + std::to_string(nd) + (longform ? " long" : " short");
+}
+
 // The file's name, size and a hash of its bytes with the reading's format; empty when the
 // file cannot be read or is not read from its start. A file unchanged since is not read again.
 std::string readkey(const Pass& ps) {
@@ -216,20 +225,24 @@ std::string readkey(const Pass& ps) {
     std::string& b = wholefile();
     if (!readwholefile(name, b, &k.stamp) || b.empty()) return {};
     k.name = name;
-    k.part = name + '\n' + std::to_string(b.size()) + ' ' + std::to_string(std::hash<std::string_view>()(b)) + '\n';
+    k.part = bytespart(name, b);
   }
-  return k.part + formc.FormatRefl + '\n' + std::to_string(ps.nd) + (ps.longform ? " long" : " short");
+  return k.part + readingpart(formc.FormatRefl, ps.nd, ps.longform);
 }
 
-// One record of the reflection file from src, in the run's reflection format.
-int parse(const Pass& ps, RecordSource& src, Record& r) {
-  if (ps.longform)
-    return recreadchecked(formc.FormatRefl, src,
-                          {recarrin(r.ih, ps.nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar, r.lambda,
+// One record of the reflection file from src in the format, with nd indices; long: with the
+// wavelength.
+int parse(const std::string& format, int nd, bool longform, RecordSource& src, Record& r) {
+  if (longform)
+    return recreadchecked(format, src,
+                          {recarrin(r.ih, nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar, r.lambda,
                            recarrin(r.dircos, 6)});
-  return recreadchecked(formc.FormatRefl, src,
-                        {recarrin(r.ih, ps.nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar, recarrin(r.dircos, 6)});
+  return recreadchecked(format, src,
+                        {recarrin(r.ih, nd), r.i, r.sigi, r.iq, r.skip, r.itw, r.tbar, recarrin(r.dircos, 6)});
 }
+
+// In the run's reflection format.
+int parse(const Pass& ps, RecordSource& src, Record& r) { return parse(formc.FormatRefl, ps.nd, ps.longform, src, r); }
 
 int readfile(const Pass& ps, Record& r) {
   UnitSource src(91);
@@ -267,48 +280,147 @@ struct ReadAhead {
 };
 ReadAhead readahead;
 
-// Into readahead, which the caller has cleared.
-void parseahead(const Pass& ps) {
-  ReadAhead& a = readahead;
-  const int threads = normeq.NThreads;
-  if (threads <= 1 || formc.FormatRefl.find('/') != std::string::npos || unittell(91) != 0) return;
-  // The lines as the unit reads them: up to a line end, without it and a carriage return
-  // before it; the last one also without a line end. Line k begins where line k - 1 ends.
-  const std::string& b = wholefile();
+// The line ends of b into a.ends: the lines as the unit reads them, up to a line end, without
+// it and a carriage return before it; the last one also without a line end. Line k begins
+// where line k - 1 ends.
+void splitlines(const std::string& b, ReadAhead& a) {
   for (size_t p = 0; p < b.size();) {
     const size_t nl = b.find('\n', p);
     p = nl == std::string::npos ? b.size() : nl + 1;
     a.ends.push_back(static_cast<long long>(p));
   }
+}
+
+// Line k of b as the unit reads it.
+void lineof(const std::string& b, const ReadAhead& a, size_t k, std::string& line) {
+  const size_t from = k > 0 ? static_cast<size_t>(a.ends[k - 1]) : 0;
+  size_t to = static_cast<size_t>(a.ends[k]);
+  if (to > from && b[to - 1] == '\n') --to;
+  if (to > from && b[to - 1] == '\r') --to;
+  line.assign(b, from, to - from);
+}
+
+// Lines are parsed in runs, which the threads take in turn.
+constexpr size_t ParseRun = 64;
+size_t parseruns(const ReadAhead& a) { return (a.ends.size() + ParseRun - 1) / ParseRun; }
+
+// The records of run's lines of b into a.records, good[k] set for line k when it gives a whole
+// record by itself.
+void parserun(const std::string& b, const std::string& format, int nd, bool longform, ReadAhead& a,
+              std::vector<char>& good, size_t run) {
+  std::string line;
+  const size_t k0 = run * ParseRun;
+  for (size_t k = k0; k < std::min(k0 + ParseRun, a.ends.size()); ++k) {
+    lineof(b, a, k, line);
+    OneLine src(line);
+    good[k] = parse(format, nd, longform, src, a.records[k]) == RecOk && src.whole();
+  }
+}
+
+// The parsed lines up to the end record or before the first bad one kept in readahead; the
+// unit left as reading every line through it leaves it: at the end, the end met.
+void keepparsed(ReadAhead&& parsed, const std::vector<char>& good) {
+  ReadAhead& a = readahead;
+  a = std::move(parsed);
   const size_t n = a.ends.size();
-  a.records.resize(n);
-  std::vector<char> good(n, 0);
-  // Runs of lines taken in turn by the threads.
-  constexpr size_t Run = 64;
-  threadpooleach(threads, static_cast<int>((n + Run - 1) / Run), [&](int run) {
-    const size_t k0 = static_cast<size_t>(run) * Run;
-    std::string line;
-    for (size_t k = k0; k < std::min(k0 + Run, n); ++k) {
-      const size_t from = k > 0 ? static_cast<size_t>(a.ends[k - 1]) : 0;
-      size_t to = static_cast<size_t>(a.ends[k]);
-      if (to > from && b[to - 1] == '\n') --to;
-      if (to > from && b[to - 1] == '\r') --to;
-      line.assign(b, from, to - from);
-      OneLine src(line);
-      good[k] = parse(ps, src, a.records[k]) == RecOk && src.whole();
-    }
-  });
   size_t kept = 0;
   while (kept < n && good[kept] != 0)
     if (a.records[kept++].ih[0] > 900) break;
   const bool all = kept == n;
   a.resume = all ? -1 : kept > 0 ? a.ends[kept - 1] : 0;
-  // The unit as reading every line through it leaves it: at the end, the end met.
   std::string rest;
   if (unitseek(91, n > 0 ? a.ends.back() : 0) == UnitOk) unitreadrecord(91, rest);
   a.records.resize(kept);
   a.ends.resize(kept);
+  a.next = 0;
   a.on = true;
+}
+
+// Whether the file can be parsed ahead on the pass's threads.
+bool aheadable() { return normeq.NThreads > 1 && formc.FormatRefl.find('/') == std::string::npos; }
+
+// Into readahead, which the caller has cleared.
+void parseahead(const Pass& ps) {
+  if (!aheadable() || unittell(91) != 0) return;
+  const std::string& b = wholefile();
+  ReadAhead a;
+  splitlines(b, a);
+  a.records.resize(a.ends.size());
+  std::vector<char> good(a.ends.size(), 0);
+  threadpooleach(normeq.NThreads, static_cast<int>(parseruns(a)),
+                 [&](int run) { parserun(b, formc.FormatRefl, ps.nd, ps.longform, a, good, static_cast<size_t>(run)); });
+  keepparsed(std::move(a), good);
+}
+
+// The first pass's file parsed on the workers while the run's preliminaries go on: its bytes,
+// format and number of indices as they stood when the run began. The pass takes the records
+// when its read key is the same; the one who takes the reading reads the file and splits it,
+// the others wait for that and all then take runs of lines.
+struct EarlyAhead {
+  bool on = false;  // on the workers, not yet landed
+  std::string name, format, bytes, key;
+  FileStamp stamp;
+  int nd = 3;
+  bool read = false, longform = false;
+  ReadAhead ahead;
+  std::vector<char> good;
+  std::atomic<int> stage{0};  // 0 unread, 1 being read, 2 split (or unreadable)
+  std::atomic<size_t> nextrun{0};
+  std::function<void(int)> job;
+};
+EarlyAhead early;
+
+void readearly() {
+  EarlyAhead& e = early;
+  e.read = readwholefile(e.name, e.bytes, &e.stamp) && !e.bytes.empty();
+  if (!e.read) return;
+  splitlines(e.bytes, e.ahead);
+  e.ahead.records.resize(e.ahead.ends.size());
+  e.good.assign(e.ahead.ends.size(), 0);
+  std::string first;
+  lineof(e.bytes, e.ahead, 0, first);
+  e.longform = idel(first) == 4 * e.nd + 88;
+  e.key = bytespart(e.name, e.bytes) + readingpart(e.format, e.nd, e.longform);
+}
+
+void earlyjob(int) {
+  EarlyAhead& e = early;
+  int unread = 0;
+  if (e.stage.compare_exchange_strong(unread, 1, std::memory_order_acq_rel)) {
+    readearly();
+    e.stage.store(2, std::memory_order_release);
+  } else {
+    while (e.stage.load(std::memory_order_acquire) != 2) spinpause();
+  }
+  if (!e.read) return;
+  for (size_t run; (run = e.nextrun.fetch_add(1, std::memory_order_relaxed)) < parseruns(e.ahead);)
+    parserun(e.bytes, e.format, e.nd, e.longform, e.ahead, e.good, run);
+}
+
+// Ends the early parse; its bytes become those readkey holds when it read the unit's file.
+void landearly() {
+  EarlyAhead& e = early;
+  if (!e.on) return;
+  threadpoolendbackground();
+  e.on = false;
+  std::string name, form;
+  if (!e.read || !unitinquire(91, name, form) || name != e.name) return;
+  std::swap(wholefile(), e.bytes);
+  byteskey.name = e.name;
+  byteskey.stamp = e.stamp;
+  byteskey.part = bytespart(e.name, wholefile());
+}
+
+// The early records into readahead when they are those of key (none: dropped).
+bool takeearly(const std::string& key) {
+  EarlyAhead& e = early;
+  const bool same = e.read && key == e.key && aheadable() && unittell(91) == 0;
+  e.read = false;
+  e.key.clear();
+  if (same) keepparsed(std::move(e.ahead), e.good);
+  e.ahead = ReadAhead();
+  e.good.clear();
+  return same;
 }
 
 int nextahead(const Pass& ps, Record& r) {
@@ -328,6 +440,7 @@ int nextahead(const Pass& ps, Record& r) {
 
 // The pass reads from the cache when it holds this file, else fills it.
 void startreading(Pass& ps) {
+  landearly();
   const std::string key = readkey(ps);
   ps.replay = !key.empty() && key == readcache.key;
   ps.filling = !key.empty() && !ps.replay;
@@ -338,7 +451,8 @@ void startreading(Pass& ps) {
   }
   readcache.filling = ps.filling ? key : std::string();
   readahead = ReadAhead();
-  if (ps.filling) parseahead(ps);
+  const bool early = takeearly(ps.filling ? key : std::string());
+  if (ps.filling && !early) parseahead(ps);
   // The cache takes the records parsed ahead without growing on the way.
   if (readahead.on) readcache.records.reserve(readahead.records.size());
 }
@@ -1021,7 +1135,24 @@ void endofpass(Pass& ps, int& result) {
 
 }  // namespace
 
+void refloopearly(const std::string& name) {
+  EarlyAhead& e = early;
+  if (e.on || !aheadable() || !threadpoolidle()) return;
+  e.name = name;
+  e.format = formc.FormatRefl;
+  e.nd = modul.NDim;
+  e.read = false;
+  e.ahead = ReadAhead();
+  e.stage = 0;
+  e.nextrun = 0;
+  if (!e.job) e.job = earlyjob;
+  e.on = true;
+  threadpoolbackground(normeq.NThreads, e.job, PoolWork::Shared);
+}
+
 void refloopdone() {
+  landearly();
+  takeearly({});
   readcache = ReadCache();
   readahead = ReadAhead();
 }

@@ -8,6 +8,9 @@ namespace vorn {
 // One least-squares pass over the reflections on unit 91. result: 0 go on, 1 the run ends
 // after the overview, 2 the run ends.
 void refloop(int& stopflag, int& listunit, int& result);
+// Starts parsing the reflection file name for the first pass on the pass's threads while the
+// caller goes on; the pass takes the records when they are those it reads.
+void refloopearly(const std::string& name);
 // Drops the reflections the passes of a run keep for the passes after them.
 void refloopdone();
 

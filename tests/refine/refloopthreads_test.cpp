@@ -7,6 +7,7 @@
 
 #include "crystal/keys.h"
 #include "platform/shownerrors.h"
+#include "refine/threadpool.h"
 #include "refloop_scratch.h"
 
 using namespace vorn;
@@ -184,3 +185,49 @@ TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount)
 }
 
 }  // namespace
+
+// The records the threads parse while a run's preliminaries go on are the pass's only while
+// the file stands as it was: a damaged file still fails at its record, and a file written
+// anew in between is read as it is now.
+TEST_F(RefloopThreadsTest, RecordsParsedBeforeThePassAreTakenOnlyFromTheFileAsItStands) {
+  const std::vector<std::string> in = lines(fixture("refloop_p21.m91"));
+  std::vector<std::string> shorter(in.begin(), in.begin() + 59), damaged = in;
+  damaged[39].replace(10, 3, "  x");
+  writem91("damaged.m91", damaged);
+  writem91("shorter.m91", shorter);
+  struct Read {
+    int result;
+    std::vector<std::string> m83;
+    std::string error;
+  };
+  // rewrite: the file the early parse read is replaced by these records before the pass.
+  auto read = [&](const char* file, int nthreads, const std::vector<std::string>* rewrite) {
+    refloopdone();
+    setup(0, 0);
+    normeq.NThreads = nthreads;
+    if (nthreads > 1) {
+      refloopearly(file);
+      // The early parse ends before the file is written anew.
+      threadpoolendbackground();
+    }
+    if (rewrite != nullptr) writem91(file, *rewrite);
+    const long errors = shownerrors().count;
+    Read r{pass(file, true), lines("run.m83"), ""};
+    if (shownerrors().count > errors) r.error = shownerrors().line1 + " | " + shownerrors().line2;
+    normeq.NThreads = 1;
+    return r;
+  };
+  const Read broken1 = read("damaged.m91", 1, nullptr), shorter1 = read("shorter.m91", 1, nullptr);
+  ASSERT_EQ(broken1.result, 1);
+  ASSERT_NE(broken1.error.find("record 40"), std::string::npos) << broken1.error;
+  ASSERT_EQ(shorter1.m83.size(), 59u);
+  for (int nt : {2, 3}) {
+    const Read broken = read("damaged.m91", nt, nullptr);
+    EXPECT_EQ(broken.result, broken1.result) << nt;
+    EXPECT_EQ(broken.error, broken1.error) << nt;
+    writem91("changed.m91", in);
+    const Read changed = read("changed.m91", nt, &shorter);
+    EXPECT_EQ(changed.result, shorter1.result) << nt;
+    EXPECT_EQ(changed.m83, shorter1.m83) << nt;
+  }
+}
