@@ -1214,9 +1214,24 @@ void refloop(int& stopflag, int& listunit, int& result) {
     Threads& th;
     ~FinishScope() { finish(th); }
   } finishscope{th};
+  // Without constraints, transformed parameters or printed and tested derivatives only the
+  // refined places are read: the others below the atoms need no clearing per reflection.
+  ps.clearall = ps.closing || derprint != 0 || dertest != 0 || !dsetallidle() || ortho.NOrtho > 0;
+  // Pages of a fresh vector that are zero already are only read: most of these places are
+  // never written in a pass.
+  auto clearonce = [](DerivVector& DA) {
+    zerofill(DA.data() + 1, std::min<size_t>(NClearDerivs, DA.size() - 1) * sizeof(float));
+  };
   if (threaded) {
     if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
-    for (SfThread& c : copies) c.refresh();
+    // Copy t is brought up to date on thread t, which computes on it, in that thread's cache.
+    const size_t n = static_cast<size_t>(normeq.NThreads);
+    threadpoolrun(normeq.NThreads, [&](int t) {
+      for (size_t k = static_cast<size_t>(t); k < copies.size(); k += n) {
+        copies[k].refresh();
+        if (!ps.clearall) clearonce(copies[k].derivs.DA);
+      }
+    });
     // Blocks large enough to share out, small enough that the threads do not wait long for
     // the first one.
     th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
@@ -1229,9 +1244,6 @@ void refloop(int& stopflag, int& listunit, int& result) {
     th.m80 = ps.closing && unitopened(80);
     th.direct = normeq.N == npcom.NPar && normeq.Places == th.places && normeq.N == static_cast<int>(th.places.size());
   }
-  // Without constraints, transformed parameters or printed and tested derivatives only the
-  // refined places are read: the others below the atoms need no clearing per reflection.
-  ps.clearall = ps.closing || derprint != 0 || dertest != 0 || !dsetallidle() || ortho.NOrtho > 0;
   std::vector<int> clearplaces;
   if (!ps.clearall) {
     std::vector<int> refined;
@@ -1239,14 +1251,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     for (int p : refined)
       if (p > NOverallPlaces && p <= NClearDerivs) clearplaces.push_back(p);
     ps.clearplaces = &clearplaces;
-    // Pages of a fresh vector that are zero already are only read: most of these places are
-    // never written in a pass.
-    auto clearonce = [](DerivVector& DA) {
-      zerofill(DA.data() + 1, std::min<size_t>(NClearDerivs, DA.size() - 1) * sizeof(float));
-    };
     clearonce(derivs.DA);
-    if (threaded)
-      for (SfThread& c : copies) clearonce(c.derivs.DA);
   }
   // Pending reflections are committed before anything that must follow them.
   auto flushed = [&] { return flush(ps, th, listunit, result); };
