@@ -230,6 +230,9 @@ std::string readkey(const Pass& ps) {
   return k.part + readingpart(formc.FormatRefl, ps.nd, ps.longform);
 }
 
+// Records with the wavelength: the first record as long as such a record is.
+bool longrecords(const std::string& first, int nd) { return idel(first) == 4 * nd + 88; }
+
 // One record of the reflection file from src in the format, with nd indices; long: with the
 // wavelength.
 int parse(const std::string& format, int nd, bool longform, RecordSource& src, Record& r) {
@@ -332,7 +335,6 @@ void keepparsed(ReadAhead&& parsed, const std::vector<char>& good) {
   if (unitseek(91, n > 0 ? a.ends.back() : 0) == UnitOk) unitreadrecord(91, rest);
   a.records.resize(kept);
   a.ends.resize(kept);
-  a.next = 0;
   a.on = true;
 }
 
@@ -379,7 +381,7 @@ void readearly() {
   e.good.assign(e.ahead.ends.size(), 0);
   std::string first;
   lineof(e.bytes, e.ahead, 0, first);
-  e.longform = idel(first) == 4 * e.nd + 88;
+  e.longform = longrecords(first, e.nd);
   e.key = bytespart(e.name, e.bytes) + readingpart(e.format, e.nd, e.longform);
 }
 
@@ -411,15 +413,20 @@ void landearly() {
   byteskey.part = bytespart(e.name, wholefile());
 }
 
-// The early records into readahead when they are those of key (none: dropped).
+void dropearly() {
+  EarlyAhead& e = early;
+  e.read = false;
+  e.key.clear();
+  e.ahead = ReadAhead();
+  e.good.clear();
+}
+
+// The early records into readahead when they are those of key; dropped either way.
 bool takeearly(const std::string& key) {
   EarlyAhead& e = early;
   const bool same = e.read && key == e.key && aheadable() && unittell(91) == 0;
-  e.read = false;
-  e.key.clear();
   if (same) keepparsed(std::move(e.ahead), e.good);
-  e.ahead = ReadAhead();
-  e.good.clear();
+  dropearly();
   return same;
 }
 
@@ -451,8 +458,8 @@ void startreading(Pass& ps) {
   }
   readcache.filling = ps.filling ? key : std::string();
   readahead = ReadAhead();
-  const bool early = takeearly(ps.filling ? key : std::string());
-  if (ps.filling && !early) parseahead(ps);
+  if (!ps.filling) dropearly();
+  else if (!takeearly(key)) parseahead(ps);
   // The cache takes the records parsed ahead without growing on the way.
   if (readahead.on) readcache.records.reserve(readahead.records.size());
 }
@@ -1152,7 +1159,7 @@ void refloopearly(const std::string& name) {
 
 void refloopdone() {
   landearly();
-  takeearly({});
+  dropearly();
   readcache = ReadCache();
   readahead = ReadAhead();
 }
@@ -1186,8 +1193,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
   {
     std::string first;
     if (unitreadrecord(91, first) == UnitOk) {
-      const int n = idel(first);
-      ps.longform = n == 4 * ps.nd + 88;
+      ps.longform = longrecords(first, ps.nd);
       unitbackspace(91);
     }
   }

@@ -187,14 +187,19 @@ TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount)
 }  // namespace
 
 // The records the threads parse while a run's preliminaries go on are the pass's only while
-// the file stands as it was: a damaged file still fails at its record, and a file written
-// anew in between is read as it is now.
+// the file stands as it was: a damaged file still fails at its record, a file with CR LF line
+// ends and no end record reads as on one thread, and a file written anew in between is read
+// as it is now.
 TEST_F(RefloopThreadsTest, RecordsParsedBeforeThePassAreTakenOnlyFromTheFileAsItStands) {
   const std::vector<std::string> in = lines(fixture("refloop_p21.m91"));
   std::vector<std::string> shorter(in.begin(), in.begin() + 59), damaged = in;
   damaged[39].replace(10, 3, "  x");
   writem91("damaged.m91", damaged);
   writem91("shorter.m91", shorter);
+  {
+    std::ofstream out("crlf.m91", std::ios::binary);
+    for (size_t k = 0; k + 1 < in.size(); ++k) out << in[k] << (k + 2 < in.size() ? "\r\n" : "");
+  }
   struct Read {
     int result;
     std::vector<std::string> m83;
@@ -217,14 +222,21 @@ TEST_F(RefloopThreadsTest, RecordsParsedBeforeThePassAreTakenOnlyFromTheFileAsIt
     normeq.NThreads = 1;
     return r;
   };
-  const Read broken1 = read("damaged.m91", 1, nullptr), shorter1 = read("shorter.m91", 1, nullptr);
+  const Read broken1 = read("damaged.m91", 1, nullptr), shorter1 = read("shorter.m91", 1, nullptr),
+             crlf1 = read("crlf.m91", 1, nullptr);
   ASSERT_EQ(broken1.result, 1);
   ASSERT_NE(broken1.error.find("record 40"), std::string::npos) << broken1.error;
   ASSERT_EQ(shorter1.m83.size(), 59u);
+  ASSERT_EQ(crlf1.result, 0);
+  ASSERT_EQ(crlf1.m83.size(), in.size() - 1);
   for (int nt : {2, 3}) {
     const Read broken = read("damaged.m91", nt, nullptr);
     EXPECT_EQ(broken.result, broken1.result) << nt;
     EXPECT_EQ(broken.error, broken1.error) << nt;
+    const Read crlf = read("crlf.m91", nt, nullptr);
+    EXPECT_EQ(crlf.result, crlf1.result) << nt;
+    EXPECT_EQ(crlf.m83, crlf1.m83) << nt;
+    EXPECT_EQ(crlf.error, "") << nt;
     writem91("changed.m91", in);
     const Read changed = read("changed.m91", nt, &shorter);
     EXPECT_EQ(changed.result, shorter1.result) << nt;
