@@ -237,11 +237,15 @@ bool twothetadialog() {
   return true;
 }
 
+std::string refmeasuredfile() {
+  return baskeys.PowderData == 0 && ik(RefSimul) == 0 ? structurebase() + ".m91" : std::string();
+}
+
 void refreflectionsource() {
   const bool simul = ik(RefSimul) != 0;
   const std::string base = structurebase();
   if (baskeys.PowderData == 0) {
-    std::string name = base + ".m91";
+    std::string name = refmeasuredfile();
     if (simul) {
       generquest(1, 0);
       if (units.ErrFlag != 0) return;

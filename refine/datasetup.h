@@ -3,6 +3,8 @@
 // the source of the reflections.
 #pragma once
 
+#include <string>
+
 namespace vorn {
 
 // Options, formats and extinction. ErrFlag 1 after a reported error.
@@ -14,6 +16,9 @@ void refextinctionnorm();
 // The reflections of the run on unit 91, or the powder pattern. ErrFlag 1 after a failure or
 // a cancel.
 void refreflectionsource();
+// The measured single-crystal reflection file that refreflectionsource opens, or empty for a
+// powder or simulated run.
+std::string refmeasuredfile();
 
 // Limits of a simulated powder pattern, kept for the session.
 struct TwoThetaLimits {

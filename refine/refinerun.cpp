@@ -678,7 +678,7 @@ void refine(int& mode) {
   npcom.RepeatCycle = 0;
   rfact.NRepeat = 0;
   normeq.NThreads = refinethreads();
-  if (mode != 1 && !powder() && ik(RefSimul) == 0) refloopearly(r.base + ".m91");
+  if (const std::string m91 = refmeasuredfile(); mode != 1 && !m91.empty()) refloopearly(m91);
   refprelim(mode);
   metrics.UpdateMetricTensors = 0;
   After next = After::Next;

@@ -285,13 +285,15 @@ ReadAhead readahead;
 
 // The line ends of b into a.ends: the lines as the unit reads them, up to a line end, without
 // it and a carriage return before it; the last one also without a line end. Line k begins
-// where line k - 1 ends.
-void splitlines(const std::string& b, ReadAhead& a) {
+// where line k - 1 ends. A record and a flag (good, cleared) for every line.
+void splitlines(const std::string& b, ReadAhead& a, std::vector<char>& good) {
   for (size_t p = 0; p < b.size();) {
     const size_t nl = b.find('\n', p);
     p = nl == std::string::npos ? b.size() : nl + 1;
     a.ends.push_back(static_cast<long long>(p));
   }
+  a.records.resize(a.ends.size());
+  good.assign(a.ends.size(), 0);
 }
 
 // Line k of b as the unit reads it.
@@ -346,9 +348,8 @@ void parseahead(const Pass& ps) {
   if (!aheadable() || unittell(91) != 0) return;
   const std::string& b = wholefile();
   ReadAhead a;
-  splitlines(b, a);
-  a.records.resize(a.ends.size());
-  std::vector<char> good(a.ends.size(), 0);
+  std::vector<char> good;
+  splitlines(b, a, good);
   threadpooleach(normeq.NThreads, static_cast<int>(parseruns(a)),
                  [&](int run) { parserun(b, formc.FormatRefl, ps.nd, ps.longform, a, good, static_cast<size_t>(run)); });
   keepparsed(std::move(a), good);
@@ -376,9 +377,7 @@ void readearly() {
   EarlyAhead& e = early;
   e.read = readwholefile(e.name, e.bytes, &e.stamp) && !e.bytes.empty();
   if (!e.read) return;
-  splitlines(e.bytes, e.ahead);
-  e.ahead.records.resize(e.ahead.ends.size());
-  e.good.assign(e.ahead.ends.size(), 0);
+  splitlines(e.bytes, e.ahead, e.good);
   std::string first;
   lineof(e.bytes, e.ahead, 0, first);
   e.longform = longrecords(first, e.nd);
@@ -413,12 +412,14 @@ void landearly() {
   byteskey.part = bytespart(e.name, wholefile());
 }
 
+// After landing: nothing of the early parse is kept, its bytes neither.
 void dropearly() {
   EarlyAhead& e = early;
   e.read = false;
   e.key.clear();
   e.ahead = ReadAhead();
   e.good.clear();
+  std::string().swap(e.bytes);
 }
 
 // The early records into readahead when they are those of key; dropped either way.
