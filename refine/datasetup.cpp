@@ -245,13 +245,11 @@ void refreflectionsource() {
   const bool simul = ik(RefSimul) != 0;
   const std::string base = structurebase();
   if (baskeys.PowderData == 0) {
-    std::string name = refmeasuredfile();
     if (simul) {
       generquest(1, 0);
       if (units.ErrFlag != 0) return;
-      name = base + ".l91";
     }
-    openfile(91, name, "formatted", "old");
+    openfile(91, simul ? base + ".l91" : refmeasuredfile(), "formatted", "old");
     return;
   }
   if (simul) {

@@ -361,7 +361,7 @@ void parseahead(const Pass& ps) {
 // the others wait for that and all then take runs of lines.
 struct EarlyAhead {
   bool on = false;  // on the workers, not yet landed
-  std::string name, format, bytes, key;
+  std::string name, format, bytes, part, key;  // part: bytespart of the bytes
   FileStamp stamp;
   int nd = 3;
   bool read = false, longform = false;
@@ -381,7 +381,8 @@ void readearly() {
   std::string first;
   lineof(e.bytes, e.ahead, 0, first);
   e.longform = longrecords(first, e.nd);
-  e.key = bytespart(e.name, e.bytes) + readingpart(e.format, e.nd, e.longform);
+  e.part = bytespart(e.name, e.bytes);
+  e.key = e.part + readingpart(e.format, e.nd, e.longform);
 }
 
 void earlyjob(int) {
@@ -409,13 +410,14 @@ void landearly() {
   std::swap(wholefile(), e.bytes);
   byteskey.name = e.name;
   byteskey.stamp = e.stamp;
-  byteskey.part = bytespart(e.name, wholefile());
+  byteskey.part = e.part;
 }
 
 // After landing: nothing of the early parse is kept, its bytes neither.
 void dropearly() {
   EarlyAhead& e = early;
   e.read = false;
+  e.part.clear();
   e.key.clear();
   e.ahead = ReadAhead();
   e.good.clear();
