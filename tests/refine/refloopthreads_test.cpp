@@ -184,8 +184,6 @@ TEST_F(RefloopThreadsTest, FilesThatEndEarlyOrBreakOffReadAlikeOnAnyThreadCount)
   }
 }
 
-}  // namespace
-
 // The records the threads parse while a run's preliminaries go on are the pass's only while
 // the file stands as it was: a damaged file still fails at its record, a file with CR LF line
 // ends and no end record reads as on one thread, and a file written anew in between is read
@@ -243,3 +241,5 @@ TEST_F(RefloopThreadsTest, RecordsParsedBeforeThePassAreTakenOnlyFromTheFileAsIt
     EXPECT_EQ(changed.m83, shorter1.m83) << nt;
   }
 }
+
+}  // namespace
