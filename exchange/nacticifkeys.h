@@ -1,6 +1,7 @@
 // The CIF item list "cif.dat": item (i, j) is the i-th data name of class j, the position
 // under which the CIF reader and writer address a quantity.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,15 @@ extern CifKeys cifkeys;
 void nacticifkeys(std::string* CifKey, int* CifKeyFlag, int InCurrentDir, int Len);
 // The installation's list.
 std::string cifkeysfilename();
+
+// One "i j name" line of an item list: the name of item i of class j.
+struct CifItemLine {
+  int i = 0, j = 0;
+  std::string name;
+};
+// The item lines of the list at path, in file order; with datanames the name must start with
+// '_'. A missing list is reported, sets ErrFlag and gives nothing; a line that is no item line
+// inside the table is reported and skipped.
+std::optional<std::vector<CifItemLine>> readcifitemlines(const std::string& path, bool datanames);
 
 }  // namespace vorn
