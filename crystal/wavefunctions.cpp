@@ -253,6 +253,19 @@ int readcvf(int K, int kp, std::string_view symbol) {
 
 }  // namespace
 
+ShellPopulations shellpopulations(int l, int K, int kp) {
+  ShellPopulations shell;
+  shell.letter = cind.OrbitalLetters[static_cast<std::size_t>(l)];
+  for (int n = l + 1; n <= 6; ++n) {
+    const int index = n * (n - 1) / 2 + l + 1;
+    shell.core[n - l - 1] = atomy.PopCore(index, K, kp);
+    shell.val[n - l - 1] = atomy.PopVal(index, K, kp);
+    shell.coresum += shell.core[n - l - 1];
+    shell.valsum += shell.val[n - l - 1];
+  }
+  return shell;
+}
+
 void setcoreval(int K) {
   const int kp = metrics.KPhase;
   const float a0 = physica.BohrRadius;
@@ -265,20 +278,11 @@ void setcoreval(int K) {
   float valence = 0.f;
   bool ok = false;
   for (int l = 0; l <= 5; ++l) {
-    float popc[6] = {}, popv[6] = {};
-    float sumc = 0.f, sumv = 0.f;
-    for (int n = l + 1; n <= 6; ++n) {
-      const int index = n * (n - 1) / 2 + l + 1;
-      popc[n - l - 1] = atomy.PopCore(index, K, kp);
-      popv[n - l - 1] = atomy.PopVal(index, K, kp);
-      sumc += popc[n - l - 1];
-      sumv += popv[n - l - 1];
-    }
-    valence += sumv;
-    const char letter = cind.OrbitalLetters[static_cast<std::size_t>(l)];
+    const ShellPopulations shell = shellpopulations(l, K, kp);
+    valence += shell.valsum;
     int ierr = 0;
-    if (sumc > 0.f) {
-      readwavef(symbol, letter, popc, &atomy.FFCoreWF(1, K, kp), 0, ierr);
+    if (shell.coresum > 0.f) {
+      readwavef(symbol, shell.letter, shell.core, &atomy.FFCoreWF(1, K, kp), 0, ierr);
       ok = ierr == 0;
       if (!ok) break;
     }
@@ -306,8 +310,8 @@ void setcoreval(int K) {
       ok = true;
       break;
     }
-    if (sumv > 0.f) {
-      readwavef(symbol, letter, popv, &atomy.FFValWF(1, K, kp), 0, ierr);
+    if (shell.valsum > 0.f) {
+      readwavef(symbol, shell.letter, shell.val, &atomy.FFValWF(1, K, kp), 0, ierr);
       ok = ierr == 0;
       if (!ok) break;
     }

@@ -14,6 +14,14 @@ void setcoreval(int K);
 // Kind 2: 240 first then 240 second derivatives. ierr 0 found, 1 the file cannot be opened,
 // 2 the block is not in the file or does not read.
 void readwavef(std::string_view Sym, char Orb, const float* Pop, float* Out, int Kind, int& ierr);
+// The core and valence populations of the orbitals of letter l (0..5) of atom type K in phase
+// kp, n = l+1..6 from the lowest up as readwavef takes them, with their sums.
+struct ShellPopulations {
+  char letter = ' ';
+  float core[6] = {}, val[6] = {};
+  float coresum = 0.f, valsum = 0.f;
+};
+ShellPopulations shellpopulations(int l, int K, int kp);
 // F[l] = Int r^N exp(-Z r) j_l(S r) dr for l = 0..L-1 (N >= L + 1).
 void transo(int N, int L, float Z, float S, float* F);
 

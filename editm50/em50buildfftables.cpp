@@ -35,23 +35,14 @@ bool clementi(int i, int p, const std::string& sym) {
   for (int j = 1; j <= FFPoints; ++j) atomy.FFCore(j, i, p) = atomy.FFVal(j, i, p) = 0.f;
   float valence = 0.f;
   for (int l = 0; l <= 5; ++l) {
-    float popc[6] = {}, popv[6] = {};
-    float c = 0.f, v = 0.f;
-    for (int n = l + 1; n <= 6; ++n) {
-      const int place = n * (n - 1) / 2 + l + 1;
-      popc[n - l - 1] = atomy.PopCore(place, i, p);
-      popv[n - l - 1] = atomy.PopVal(place, i, p);
-      c += popc[n - l - 1];
-      v += popv[n - l - 1];
-    }
-    valence += v;
-    const char letter = cind.OrbitalLetters[static_cast<std::size_t>(l)];
+    const ShellPopulations shell = shellpopulations(l, i, p);
+    valence += shell.valsum;
     int ierr = 0;
-    if (c > 0.f) {
-      readwavef(sym, letter, popc, &atomy.FFCore(1, i, p), 0, ierr);
+    if (shell.coresum > 0.f) {
+      readwavef(sym, shell.letter, shell.core, &atomy.FFCore(1, i, p), 0, ierr);
       if (ierr == 1) return false;
     }
-    if (ierr == 0 && v > 0.f) readwavef(sym, letter, popv, &atomy.FFVal(1, i, p), 0, ierr);
+    if (ierr == 0 && shell.valsum > 0.f) readwavef(sym, shell.letter, shell.val, &atomy.FFVal(1, i, p), 0, ierr);
     if (ierr != 0) {
       em50cvfwarning(sym);
       for (int j = 1; j <= FFPoints; ++j) atomy.FFVal(j, i, p) = 0.f;
