@@ -690,6 +690,18 @@ void pointvalues(const Job& J, int k, float& w, float& R, float& I, float& phip,
   }
 }
 
+// End coefficient of point k1 (1..n1) of a row of the first coordinate: the four at each end.
+inline cfloat endcoef(const AtomState& a, int n1, int k1) { return k1 <= 4 ? a.left[k1 - 1] : a.right[n1 - k1]; }
+
+// The integrand w exp(i phase), times R + iI from order 3 on; c and s return w cos and w sin.
+inline cfloat integrand(const Job& J, float w, float R, float I, float phase, float& c, float& s) {
+  sincosfast(phase, s, c);
+  s *= w;
+  c *= w;
+  if (J.order >= 3) return cfloat(R * c - I * s, I * c + R * s);
+  return cfloat(c, s);
+}
+
 // The end corrections of method 2: the four points at each end of every row of the first
 // coordinate (n1 regular points) take the end coefficient times the integrand without the
 // satellite phase of that coordinate.
@@ -704,19 +716,11 @@ void endterms(const Job& J, const AtomState& a, int n1, Sums& out) {
       const int k = row * n1 + k1 - 1;
       const float o = J.pl[k];
       if (o == 0.f) continue;
-      const cfloat coef = k1 <= 4 ? a.left[k1 - 1] : a.right[n1 - k1];
+      const cfloat coef = endcoef(a, n1, k1);
       float w, R, I, phip, phi;
       pointvalues(J, k, w, R, I, phip, phi);
       float sp, cp;
-      sincosfast(phip, sp, cp);
-      sp *= w;
-      cp *= w;
-      float re = cp, im = sp;
-      if (J.order >= 3) {
-        re = R * cp - I * sp;
-        im = I * cp + R * sp;
-      }
-      const cfloat g = coef * cfloat(re, im);
+      const cfloat g = coef * integrand(J, w, R, I, phip, cp, sp);
       const float At = o * g.real(), Bt = o * g.imag();
       out.A += At;
       out.B += Bt;
@@ -759,29 +763,15 @@ void edgeterms(const Job& J, const AtomState& a, int n1, bool method2, const int
     if (o == 0.f) continue;
     float w, R, I, phip, phi;
     pointvalues(J, k, w, R, I, phip, phi);
-    float sn, cs;
-    sincosfast(phi, sn, cs);
-    const float s = w * sn, c = w * cs;
-    float Are = c, Aim = s;
-    if (J.order >= 3) {
-      Are = R * c - I * s;
-      Aim = I * c + R * s;
-    }
+    float c, s;
+    const cfloat value = integrand(J, w, R, I, phi, c, s);
+    float Are = value.real(), Aim = value.imag();
     if (method2 && j > 0) {
       Are *= J.W;
       Aim *= J.W;
       if (k1 <= 4 || k1 > n1 - 4) {
-        const cfloat coef = k1 <= 4 ? a.left[k1 - 1] : a.right[n1 - k1];
-        float sp, cp;
-        sincosfast(phip, sp, cp);
-        sp *= w;
-        cp *= w;
-        float re = cp, im = sp;
-        if (J.order >= 3) {
-          re = R * cp - I * sp;
-          im = I * cp + R * sp;
-        }
-        const cfloat g = coef * cfloat(re, im);
+        float cp, sp;
+        const cfloat g = endcoef(a, n1, k1) * integrand(J, w, R, I, phip, cp, sp);
         Are += g.real();
         Aim += g.imag();
       }
