@@ -17,6 +17,7 @@
 #include "platform/worksp.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchstructure.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -24,24 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CpReadScope : public DialogTest {
+class CpReadScope : public scratchtest::ScratchDir<DialogTest> {
  protected:
-  CpReadScope() : DialogTest(1400) {}
-  void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vorncpscopeXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    unitcloseall();
-  }
+  CpReadScope() : ScratchDir(1400) {}
   void TearDown() override {
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
-    unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
+    ScratchDir::TearDown();
   }
   // The pm1 atoms in a 10 A cubic P 1 cell with the given "fourier" block lines.
   void structure(const std::string& fourier) {
@@ -67,7 +56,6 @@ class CpReadScope : public DialogTest {
     ASSERT_EQ(units.ErrFlag, 0) << console();
     console();
   }
-  fs::path dir_, old_;
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/worksp.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchstructure.h"
 
 namespace contourtest {
 
@@ -50,16 +51,21 @@ inline void headertomapy(const vorn::M81Header& h) {
   vorn::conwork.reserve(h.SectionPoints, h.SectionCount);
 }
 
+// The map blocks reset for the structure pm1 of phase 1.
+inline void pm1maps() {
+  vorn::resetcontour();
+  vorn::resetmodul();
+  vorn::metrics.KPhase = 1;
+  vorn::file.StructureName = vorn::tofield("pm1", 80);
+  vorn::file.StructureNameLen = 3;
+  vorn::units.ErrFlag = 0;
+}
+
 class MapOps : public ContourScratch {
  protected:
   void SetUp() override {
     ContourScratch::SetUp();
-    vorn::resetcontour();
-    vorn::resetmodul();
-    vorn::metrics.KPhase = 1;
-    vorn::file.StructureName = vorn::tofield("pm1", 80);
-    vorn::file.StructureNameLen = 3;
-    vorn::units.ErrFlag = 0;
+    pm1maps();
   }
   // The fixture map as pm1.m81, opened on unit 81 as the displayed map.
   void openfixture(const std::string& name, int ndim) {
@@ -128,29 +134,16 @@ class MapOps : public ContourScratch {
 };
 
 // The same on the off-screen canvas with scripted events, for the dialogs.
-class DialogMap : public dialogtest::DialogTest {
+class DialogMap : public scratchtest::ScratchDir<dialogtest::DialogTest> {
  protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vorndialogmapXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    ScratchDir::SetUp();
     vorn::worksp.TmpDir = vorn::tofield(dir_.string() + "/", 256);
-    vorn::resetcontour();
-    vorn::resetmodul();
-    vorn::metrics.KPhase = 1;
-    vorn::file.StructureName = vorn::tofield("pm1", 80);
-    vorn::file.StructureNameLen = 3;
-    vorn::units.ErrFlag = 0;
+    pm1maps();
   }
   void TearDown() override {
     while (vorn::quest.QuestLast > 0) vorn::fequestremove(vorn::quest.QuestLast);
-    vorn::unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
+    ScratchDir::TearDown();
   }
   // The fixture map as pm1.m81 on unit 81.
   void use(const std::string& name, int ndim) {
@@ -166,7 +159,6 @@ class DialogMap : public dialogtest::DialogTest {
     std::string name, form;
     return vorn::unitinquire(unit, name, form) ? name : "";
   }
-  fs::path dir_, old_;
 };
 
 }  // namespace contourtest

@@ -31,6 +31,7 @@
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/fequest.h"
 #include "toolkit/quest.h"
+#include "scratchstructure.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -72,27 +73,18 @@ void retype(const char* text) {
   type(text);
 }
 
-class ModelMapDialogs : public DialogTest {
+class ModelMapDialogs : public scratchtest::ScratchDir<DialogTest> {
  protected:
-  ModelMapDialogs() : DialogTest(1400) {}
+  ModelMapDialogs() : ScratchDir(1400) {}
   void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornmodelmapXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    unitcloseall();
+    ScratchDir::SetUp();
     resetcontour();
     resetctipdf();
     seen.clear();
   }
   void TearDown() override {
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
-    unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
+    ScratchDir::TearDown();
   }
   // The pm1 structure, its symmetry P 1 2 1 in a monoclinic cell when p2.
   void structure(bool p2) {
@@ -118,7 +110,6 @@ class ModelMapDialogs : public DialogTest {
     units.ErrFlag = 0;
     console();
   }
-  fs::path dir_, old_;
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"
 #include "contour_scratch.h"
+#include "scratchstructure.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -45,17 +46,11 @@ void look() {
     }
 }
 
-class TpCriticalPoints : public DialogTest {
+class TpCriticalPoints : public scratchtest::ScratchDir<DialogTest> {
  protected:
-  TpCriticalPoints() : DialogTest(1400) {}
+  TpCriticalPoints() : ScratchDir(1400) {}
   void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vorntpcpXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    unitcloseall();
+    ScratchDir::SetUp();
     resettpcriticalpoints();
     resetcondefat();
     const fs::path from = fs::path(VORN_TEST_DATA) / "contour" / "pm1";
@@ -107,12 +102,8 @@ class TpCriticalPoints : public DialogTest {
   }
   void TearDown() override {
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
-    unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
+    ScratchDir::TearDown();
   }
-  fs::path dir_, old_;
 };
 
 }  // namespace

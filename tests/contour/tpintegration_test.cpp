@@ -25,6 +25,7 @@
 #include "platform/worksp.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchstructure.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -32,24 +33,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Basins : public DialogTest {
+class Basins : public scratchtest::ScratchDir<DialogTest> {
  protected:
-  Basins() : DialogTest(1400) {}
-  void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornbasinXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    unitcloseall();
-  }
+  Basins() : ScratchDir(1400) {}
   void TearDown() override {
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
-    unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
+    ScratchDir::TearDown();
   }
   // The pm1 basic data with the cell and group given (P-1 as it stands), and the atoms of m40.
   void structure(const char* cell, bool p1, const std::string& m40) {
@@ -78,7 +67,6 @@ class Basins : public DialogTest {
     resetcontour();
     console();
   }
-  fs::path dir_, old_;
 };
 
 const char* OneAtom =

@@ -29,6 +29,7 @@
 #include "toolkit/graphwindow.h"
 #include "toolkit/quest.h"
 #include "mapops_scratch.h"
+#include "scratchstructure.h"
 
 namespace viewertest {
 
@@ -56,11 +57,7 @@ class Viewer : public contourtest::DialogMap {
     const fs::path from = fs::path(VORN_TEST_DATA) / folder;
     fs::copy_file(from / (name + ".m50"), dir_ / "v.m50", fs::copy_options::overwrite_existing);
     fs::copy_file(from / (name + ".m40"), dir_ / "v.m40", fs::copy_options::overwrite_existing);
-    vorn::units.ErrFlag = 0;
-    vorn::file.StructureName = vorn::tofield("v", 80);
-    vorn::file.StructureNameLen = 1;
-    vorn::vornreset();
-    vorn::units.ErrFlag = 0;
+    scratchtest::readstructure("v");
     vorn::resetcontour();
     vorn::resetconprelim();
     vorn::metrics.KPhase = 1;

@@ -36,6 +36,7 @@
 #include "platform/worksp.h"
 #include "runprogram.h"
 #include "toolkit/dialogs_scratch.h"
+#include "scratchstructure.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -81,23 +82,7 @@ TEST(BondValBaseName, OnlySafeCharactersStay) {
   for (const Case& c : cases) EXPECT_EQ(bondvalbasename(c.block, 7, c.length), c.want) << c.block;
 }
 
-class Scratch : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vornbvbXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    unitcloseall();
-  }
-  void TearDown() override {
-    unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_, old_;
-};
+class Scratch : public scratchtest::ScratchDir<> {};
 
 // Hand-made neighbour records of a structure with the types Fe3+, O2-, Na (no valence) and
 // Cl1-; parameters only for Fe-O (r0 1.759, b 0.37).

@@ -19,6 +19,7 @@
 #include "platform/fileunits.h"
 #include "platform/units.h"
 #include "platform/worksp.h"
+#include "scratchstructure.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"
 
@@ -50,27 +51,12 @@ inline std::string twinnedm50(int ntwin) {
   return t;
 }
 
-class ParameterFiles : public dialogtest::DialogTest {
+class ParameterFiles : public scratchtest::ScratchStructure<dialogtest::DialogTest> {
  protected:
-  ParameterFiles() : DialogTest(2000) {}
-  void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornem40parXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    vorn::unitcloseall();
-    vorn::installem50services();
-    vorn::worksp.InstallDir = vorn::tofield(std::string(VORN_TEST_DATA) + "/install/", 256);
-    vorn::worksp.TmpDir = vorn::tofield(dir_.string() + "/", 256);
-  }
+  ParameterFiles() : ScratchStructure(2000) {}
   void TearDown() override {
     while (vorn::quest.QuestLast > 0) vorn::fequestremove(vorn::quest.QuestLast);
-    vorn::unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
+    ScratchStructure::TearDown();
   }
   // The structure with these files, read, written once and copied as the main loop copies it.
   void structure(const std::string& m50, const std::string& m40) {
@@ -97,7 +83,6 @@ class ParameterFiles : public dialogtest::DialogTest {
   }
   std::string file(const std::string& name) { return slurp(dir_ / name); }
   bool exists(const std::string& name) { return fs::exists(dir_ / name); }
-  fs::path dir_, old_;
 };
 
 }  // namespace em40partest

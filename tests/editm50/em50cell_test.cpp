@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "crystal/basic.h"
-#include "em50card_scratch.h"
+#include "editm50/em50pages_scratch.h"
 #include "platform/console.h"
 #include "toolkit/fequestcrw.h"
 #include "toolkit/fequestedw.h"
 
 using namespace vorn;
-using namespace cardtest;
+using namespace pagetest;
 
 namespace {
 
@@ -40,7 +40,7 @@ void checkpoint(int type, int number) {
   em50cellcheck();
 }
 
-class CellPage : public Pages {};
+class CellPage : public CardTest {};
 
 TEST_F(CellPage, TheReadBackRefusesWithTheFocusOnTheField) {
   struct Case {
@@ -260,7 +260,7 @@ TEST_F(CellPage, ADimensionRaisedWhileTheVectorIsEmptyWaitsForIt) {
 
 namespace {
 
-class CellPageButtons : public Pages {};
+class CellPageButtons : public CardTest {};
 
 TEST_F(CellPageButtons, NewPartsGetUnitMatricesAndTheirDialogRunsAfterAFailedReadBack) {
   dimension(4);

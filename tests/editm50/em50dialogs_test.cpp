@@ -12,11 +12,11 @@
 #include "crystal/basic.h"
 #include "editm50/em50gencentr.h"
 #include "editm50/em50gensym.h"
-#include "em50card_scratch.h"
+#include "editm50/em50pages_scratch.h"
 #include "platform/console.h"
 
 using namespace vorn;
-using namespace cardtest;
+using namespace pagetest;
 
 namespace {
 
@@ -50,7 +50,7 @@ void setcentring(const std::vector<std::vector<float>>& list) {
 void enter() { dialogtest::key(KeyEnter); }
 void esc() { dialogtest::key(KeyEsc); }
 
-class Dialogs : public Pages {};
+class Dialogs : public CardTest {};
 
 TEST_F(Dialogs, AnOpenSetOfCentringVectorsIsRefusedUntilCompleted) {
   setcentring({{0, 0, 0}, {0.5f, 0.5f, 0}, {0.5f, 0, 0.5f}});

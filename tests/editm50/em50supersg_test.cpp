@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "crystal/basic.h"
-#include "em50card_scratch.h"
+#include "editm50/em50pages_scratch.h"
 #include "platform/infow.h"
 #include "platform/numbertext.h"
 #include "platform/selw.h"
@@ -21,7 +21,7 @@
 #include "toolkit/fequestselw.h"
 
 using namespace vorn;
-using namespace cardtest;
+using namespace pagetest;
 
 namespace {
 
@@ -61,7 +61,7 @@ void readrows() {
     if (selw.SelwState(i) != 0 && selw.SelwState(i) != 4) rows.emplace_back(usedpart(selw.SelwText(i)));
 }
 
-class SuperSg : public Pages {
+class SuperSg : public CardTest {
  protected:
   // The group of tools/ref/molecules_supercell.py with q = (0, 0, 1/n) in a 1 x 1 x n supercell.
   void load(int n, float t0) {

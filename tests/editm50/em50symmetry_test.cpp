@@ -14,11 +14,11 @@
 #include "editm50/em50gensym.h"
 #include "platform/infow.h"
 #include "platform/updownc.h"
-#include "em50card_scratch.h"
+#include "editm50/em50pages_scratch.h"
 #include "platform/console.h"
 
 using namespace vorn;
-using namespace cardtest;
+using namespace pagetest;
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string optext(int i) {
   return std::string(usedpart(line));
 }
 
-class SymmetryPage : public Pages {};
+class SymmetryPage : public CardTest {};
 
 TEST_F(SymmetryPage, TypedOperatorsCompletedGiveGemmisGroup) {
   cell(5.f, 6.f, 7.f, 90.f, 100.f, 90.f);
@@ -195,7 +195,7 @@ TEST_F(SymmetryPage, ALatticeLetterNormalisesTheTranslationsAndASymbolParses) {
 
 namespace {
 
-class SymmetryPageMore : public Pages {};
+class SymmetryPageMore : public CardTest {};
 
 TEST_F(SymmetryPageMore, TheStandardSymbolIsOfferedAndNoKeepsThePresentOne) {
   for (bool yes : {false, true}) {

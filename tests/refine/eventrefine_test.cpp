@@ -15,21 +15,17 @@
 #include "refine/refine.h"
 #include "refine/rfact.h"
 #include "toolkit/dialogs_scratch.h"
+#include "scratchstructure.h"
 
 using namespace vorn;
 using namespace dialogtest;
 
 namespace {
 
-class EventRefine : public DialogTest {
+class EventRefine : public scratchtest::ScratchDir<DialogTest> {
  protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vorneventrefXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    ScratchDir::SetUp();
     file.StructureName = tofield("s", 80);
     file.StructureNameLen = 1;
     resetcmdref();
@@ -37,13 +33,9 @@ class EventRefine : public DialogTest {
     resetklicer();
   }
   void TearDown() override {
-    unitcloseall();
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
     resetfile();
-    DialogTest::TearDown();
+    ScratchDir::TearDown();
   }
-  std::filesystem::path dir_, old_;
 };
 
 TEST_F(EventRefine, EndMakesTheNextPassTheLast) {

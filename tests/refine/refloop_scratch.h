@@ -23,6 +23,7 @@
 #include "refine/refloop.h"
 #include "refine/rfact.h"
 #include "sfcalc_model.h"
+#include "scratchstructure.h"
 
 namespace refloopscratch {
 
@@ -67,23 +68,17 @@ inline void superspaceops(const sfmodel::Model& m) {
   }
 }
 
-class PassTest : public ::testing::Test {
+class PassTest : public scratchtest::ScratchDir<> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornrefloopXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    ScratchDir::SetUp();
     vorn::consolesetinput("");
     vorn::consolecapturestart();
   }
   void TearDown() override {
     console_ = vorn::consolecapturestop();
     vorn::consoleclearinput();
-    vorn::unitcloseall();
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    ScratchDir::TearDown();
   }
 
   // Model m with its metric, one phase, the refine defaults and the run's formats.
@@ -157,8 +152,7 @@ class PassTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_, console_;
-  std::filesystem::path old_;
+  std::string console_;
 };
 
 }  // namespace refloopscratch

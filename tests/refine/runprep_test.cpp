@@ -44,6 +44,7 @@
 #include "refine/refprelim.h"
 #include "refine/sfcalc.h"
 #include "toolkit/listing.h"
+#include "scratchstructure.h"
 
 using namespace vorn;
 
@@ -57,14 +58,10 @@ std::vector<std::string> lines(const std::string& path) {
 }
 
 // A scratch directory with the listing open on unit 60 and the console captured.
-class RunSetup : public ::testing::Test {
+class RunSetup : public scratchtest::ScratchDir<> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornrunprepXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    ScratchDir::SetUp();
     resetunits();
     resetcm4();
     resetatomy();
@@ -97,10 +94,8 @@ class RunSetup : public ::testing::Test {
   void TearDown() override {
     console_ = consolecapturestop();
     consoleclearinput();
-    unitcloseall();
     resetmessagehooks();
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    ScratchDir::TearDown();
   }
   // The listing written so far, page headers left out.
   std::vector<std::string> listing() {
@@ -117,8 +112,7 @@ class RunSetup : public ::testing::Test {
     return false;
   }
 
-  std::string dir_, console_;
-  std::filesystem::path old_;
+  std::string console_;
 };
 
 // One modulated phase (3+1) with n atoms of part 1.

@@ -312,21 +312,15 @@ TEST_F(Viewer, QuitDeletesTheRunsCopiesOfTheStructure) {
 }
 
 TEST(RivavoBatch, RunRivavoQuitsAndLeavesNoScratchMap) {
-  char tmpl[] = "/tmp/vornrivavorunXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path top = tmpl, inst = top / "inst", work = top / "work";
-  fs::create_directories(inst / "tmp");
-  fs::create_directories(work);
-  fs::copy(fs::path(VORN_TEST_DATA) / "install", inst, fs::copy_options::recursive);
+  const testrun::Scratch s("vornrivavorun");
   for (const char* e : {".m40", ".m50"})
-    fs::copy_file(fs::path(VORN_TEST_DATA) / "rivavo" / "riv31" / (std::string("riv31") + e), work / (std::string("riv31") + e));
-  std::ofstream(work / "cmds.txt") << "Run->Rivavo\n";
-  const int status = testrun::runprogram(work, inst, {"@cmds.txt", "riv31"}, top / "out.txt");
-  const std::string log = readtext(top / "out.txt");
+    fs::copy_file(fs::path(VORN_TEST_DATA) / "rivavo" / "riv31" / (std::string("riv31") + e), s.work / (std::string("riv31") + e));
+  std::ofstream(s.work / "cmds.txt") << "Run->Rivavo\n";
+  const int status = testrun::runprogram(s.work, s.inst, {"@cmds.txt", "riv31"}, s.top / "out.txt");
+  const std::string log = readtext(s.top / "out.txt");
   EXPECT_EQ(status, 0) << log;
   EXPECT_EQ(log.find("is not built yet"), std::string::npos) << log;
-  EXPECT_FALSE(fs::exists(work / "riv31.l80"));
-  fs::remove_all(top);
+  EXPECT_FALSE(fs::exists(s.work / "riv31.l80"));
 }
 
 }  // namespace

@@ -3,10 +3,8 @@
 // and read their curve listing back.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -14,22 +12,16 @@
 
 #include "contour/contour.h"
 #include "dist/dist.h"
-#include "editm50/editm50.h"
-#include "files/vornreset.h"
 #include "platform/colors.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
 #include "platform/metrics.h"
 #include "platform/modul.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
 #include "rivavo/rivavo.h"
 #include "toolkit/commhc.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/graphwindow.h"
 #include "toolkit/quest.h"
 #include "runprogram.h"
+#include "scratchstructure.h"
 
 namespace rivavotest {
 
@@ -48,7 +40,7 @@ inline void later(std::function<void()> f) {
   vorn::dllscriptcall(runstep);
 }
 
-inline std::string readtext(const fs::path& p) { return testrun::slurp(p); }
+using scratchtest::readtext;
 
 using testrun::lines;
 
@@ -83,21 +75,12 @@ inline std::vector<ListedCurve> listedcurves(const std::string& text) {
   return out;
 }
 
-class RivavoTest : public dialogtest::DialogTest {
+class RivavoTest : public scratchtest::ScratchStructure<dialogtest::DialogTest> {
  protected:
   // Tall enough for the item dialog of three internal coordinates.
-  RivavoTest() : DialogTest(2000) {}
+  RivavoTest() : ScratchStructure(2000) {}
   void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornrivavoXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    vorn::unitcloseall();
-    vorn::installem50services();
-    vorn::worksp.InstallDir = vorn::tofield(std::string(VORN_TEST_DATA) + "/install/", 256);
-    vorn::worksp.TmpDir = vorn::tofield(dir_.string() + "/", 256);
+    ScratchStructure::SetUp();
     vorn::resetgrtcommon();
     vorn::resetgraphmapa();
     vorn::resetcontour();
@@ -105,25 +88,13 @@ class RivavoTest : public dialogtest::DialogTest {
   }
   void TearDown() override {
     while (vorn::quest.QuestLast > 0) vorn::fequestremove(vorn::quest.QuestLast);
-    vorn::unitcloseall();
     vorn::commhc.HardCopy = 0;
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
+    ScratchStructure::TearDown();
   }
   // The fixture tests/data/folder/name as name, read as the main program reads it.
   void structure(const std::string& folder, const std::string& name, const std::string& distblock = "") {
-    name_ = name;
-    const fs::path from = fs::path(VORN_TEST_DATA) / folder;
-    fs::copy_file(from / (name + ".m40"), dir_ / (name + ".m40"), fs::copy_options::overwrite_existing);
-    std::string m50 = readtext(from / (name + ".m50"));
-    if (!distblock.empty()) m50 = m50.substr(0, m50.rfind("dist\n")) + "dist\n\n" + distblock + "end\n";
-    std::ofstream(dir_ / (name + ".m50"), std::ios::binary) << m50;
-    vorn::units.ErrFlag = 0;
-    vorn::file.StructureName = vorn::tofield(name, 80);
-    vorn::file.StructureNameLen = static_cast<int>(name.size());
-    vorn::vornreset();
-    vorn::units.ErrFlag = 0;
+    scratchtest::copystructure(fs::path(VORN_TEST_DATA) / folder, dir_, name, distblock);
+    readstructure(name);
     vorn::metrics.KPhase = 1;
     const char* names[13] = {"Black", "White", "Gray", "LightGray", "Red", "Green", "Yellow",
                              "LightYellow", "WhiteGray", "Blue", "Cyan", "Purple", "Khaki"};
@@ -171,9 +142,7 @@ class RivavoTest : public dialogtest::DialogTest {
     vorn::grtdrawcurveormap(0, 1, drawn);
     return drawn;
   }
-  std::string listing() { return readtext(dir_ / (name_ + ".l66")); }
-  fs::path dir_, old_;
-  std::string name_;
+  std::string listing() { return file(".l66"); }
 };
 
 // The reference functions of tools/ref/rivavo_waves.py: per reference, per t point
