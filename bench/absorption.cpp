@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "crystal/setmet.h"
-#include "datred/gauss.h"
-#include "datred/grit.h"
-#include "datred/length2.h"
-#include "files/plochy.h"
-#include "platform/baskeys.h"
-#include "platform/metrics.h"
+#include "crystal/metrics/setmet.h"
+#include "datred/corrections/gauss.h"
+#include "datred/corrections/grit.h"
+#include "datred/corrections/length2.h"
+#include "files/reflfiles/plochy.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/metrics.h"
 
 using namespace vorn;
 

@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "exchange/graphicoutput.h"
-#include "files/iom40.h"
-#include "files/iom50.h"
-#include "platform/baskeys.h"
-#include "platform/console.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/openfile.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "files/m40/iom40.h"
+#include "files/m50/iom50.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/console.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/files/openfile.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 
 using namespace vorn;
 

@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "datred/editm9.h"
-#include "datred/em9average.h"
-#include "datred/em9makescales.h"
-#include "datred/l90records.h"
-#include "datred/reflrecord.h"
-#include "files/iom50.h"
-#include "files/m50calls.h"
-#include "platform/console.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/units.h"
-#include "toolkit/listing.h"
+#include "datred/reflfile/editm9.h"
+#include "datred/reflfile/em9average.h"
+#include "datred/reflfile/em9makescales.h"
+#include "datred/reflfile/l90records.h"
+#include "datred/reflfile/reflrecord.h"
+#include "files/m50/iom50.h"
+#include "files/m50/m50calls.h"
+#include "platform/messages/console.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/units.h"
+#include "toolkit/output/listing.h"
 
 using namespace vorn;
 

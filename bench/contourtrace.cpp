@@ -14,20 +14,20 @@
 #include <unistd.h>
 
 #include "contour/contour.h"
-#include "contour/kreslimapu.h"
-#include "contour/settr.h"
-#include "contour/trpor.h"
-#include "contour/vrstvy.h"
+#include "contour/drawing/kreslimapu.h"
+#include "contour/maps/settr.h"
+#include "contour/sections/trpor.h"
+#include "contour/drawing/vrstvy.h"
 #include "fourier/m81file.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/inic.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/window/inic.h"
 #include "platform/kit/kit.h"
-#include "platform/metrics.h"
-#include "platform/setconstants.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
-#include "toolkit/graphwindow.h"
+#include "platform/blocks/metrics.h"
+#include "platform/window/setconstants.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
+#include "toolkit/draw/graphwindow.h"
 
 using namespace vorn;
 

@@ -11,17 +11,17 @@
 #include <thread>
 #include <vector>
 
-#include "contour/chdgetneighbours.h"
-#include "contour/chdgetrhoanddrho.h"
-#include "contour/chdsearchsource.h"
+#include "contour/topology/chdgetneighbours.h"
+#include "contour/topology/chdgetrhoanddrho.h"
+#include "contour/topology/chdsearchsource.h"
 #include "contour/contour.h"
-#include "contour/topolc.h"
-#include "crystal/atomy.h"
-#include "crystal/cm4.h"
-#include "crystal/slater.h"
-#include "crystal/symms.h"
-#include "platform/metrics.h"
-#include "platform/symm.h"
+#include "contour/topology/topolc.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
+#include "crystal/maths/slater.h"
+#include "crystal/atoms/symms.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
 
 using namespace vorn;
 

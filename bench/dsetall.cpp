@@ -2,17 +2,17 @@
 // equation terms carried per second by dsete (a store of independent equations, and the
 // same store chained so that every equation reads the dependent of the next), and the time
 // of dsetall per observation with no constraint for 10 to 1000 atoms.
-#include "refine/dsetall.h"
+#include "refine/constraints/dsetall.h"
 
 #include <chrono>
 #include <cstdio>
 
-#include "crystal/cm4.h"
-#include "crystal/commen.h"
-#include "crystal/ortho.h"
-#include "refine/equation.h"
-#include "refine/kdoco.h"
-#include "refine/sfcalc.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/commen.h"
+#include "crystal/model/ortho.h"
+#include "refine/commands/equation.h"
+#include "refine/commands/kdoco.h"
+#include "refine/sf/sfcalc.h"
 
 using namespace vorn;
 

@@ -10,15 +10,15 @@
 #include <random>
 #include <string>
 
-#include "files/keywordtables.h"
+#include "files/commands/keywordtables.h"
 #include "fourier/fourblocks.h"
 #include "fourier/fourcoef.h"
 #include "fourier/fourcommands.h"
 #include "fourier/fouriersum.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/modul.h"
-#include "platform/units.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 

@@ -9,13 +9,13 @@
 #include <fstream>
 #include <string>
 
-#include "datred/preces.h"
+#include "datred/reflfile/preces.h"
 #include "diffractometer/genereqref.h"
 #include "diffractometer/layerlist.h"
-#include "platform/baskeys.h"
-#include "platform/console.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/console.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
 
 using namespace vorn;
 

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "crystal/keys.h"
-#include "files/keywordtables.h"
-#include "platform/fileunits.h"
-#include "platform/units.h"
-#include "refine/blas.h"
-#include "refine/inver.h"
-#include "refine/normalmatrix.h"
+#include "crystal/model/keys.h"
+#include "files/commands/keywordtables.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/units.h"
+#include "refine/pass/blas.h"
+#include "refine/solve/inver.h"
+#include "refine/pass/normalmatrix.h"
 #include "refine/refine.h"
 
 using namespace vorn;

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "datred/datred.h"
-#include "datred/drsgtestlaue.h"
-#include "files/m94info.h"
-#include "platform/baskeys.h"
-#include "platform/console.h"
-#include "platform/infow.h"
-#include "platform/symm.h"
+#include "datred/sgtest/drsgtestlaue.h"
+#include "files/reflfiles/m94info.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/console.h"
+#include "platform/blocks/infow.h"
+#include "platform/blocks/symm.h"
 
 using namespace vorn;
 

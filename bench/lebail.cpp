@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "crystal/setmet.h"
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "platform/metrics.h"
+#include "crystal/metrics/setmet.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/blocks/metrics.h"
 #include "powder/pwdlebail.h"
-#include "refine/pwdr.h"
+#include "refine/powder/pwdr.h"
 #include "refine/refine.h"
 
 using namespace vorn;

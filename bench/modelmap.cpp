@@ -16,22 +16,22 @@
 #include <string>
 #include <vector>
 
-#include "contour/concalcgeneral.h"
-#include "contour/conmakegensection.h"
+#include "contour/maps/concalcgeneral.h"
+#include "contour/sections/conmakegensection.h"
 #include "contour/contour.h"
-#include "crystal/atomy.h"
-#include "crystal/cm4.h"
-#include "crystal/comp.h"
-#include "crystal/commen.h"
-#include "crystal/setmet.h"
-#include "crystal/slater.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/comp.h"
+#include "crystal/model/commen.h"
+#include "crystal/metrics/setmet.h"
+#include "crystal/maths/slater.h"
 #include "fourier/m81file.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;

@@ -17,22 +17,22 @@
 #include <thread>
 #include <vector>
 
-#include "crystal/cm4.h"
-#include "crystal/gauleg.h"
-#include "crystal/phaseswitch.h"
-#include "crystal/slater.h"
-#include "crystal/waves.h"
-#include "files/keywordtables.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "platform/units.h"
-#include "refine/accur.h"
-#include "refine/calcm1.h"
-#include "refine/calcm2.h"
-#include "refine/cm4sup.h"
+#include "crystal/model/cm4.h"
+#include "crystal/maths/gauleg.h"
+#include "crystal/model/phaseswitch.h"
+#include "crystal/maths/slater.h"
+#include "crystal/model/waves.h"
+#include "files/commands/keywordtables.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
+#include "refine/sf/accur.h"
+#include "refine/sf/calcm1.h"
+#include "refine/sf/calcm2.h"
+#include "refine/sf/cm4sup.h"
 #include "refine/refine.h"
-#include "refine/sfcalc.h"
+#include "refine/sf/sfcalc.h"
 
 using namespace vorn;
 

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "crystal/keys.h"
-#include "refine/blas.h"
-#include "refine/normalmatrix.h"
+#include "crystal/model/keys.h"
+#include "refine/pass/blas.h"
+#include "refine/pass/normalmatrix.h"
 #include "refine/refine.h"
-#include "refine/sfcalc.h"
+#include "refine/sf/sfcalc.h"
 
 using namespace vorn;
 

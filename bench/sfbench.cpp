@@ -19,20 +19,20 @@
 #include <thread>
 #include <vector>
 
-#include "crystal/atomy.h"
-#include "crystal/cm4.h"
-#include "crystal/keys.h"
-#include "crystal/scal.h"
-#include "crystal/symms.h"
-#include "crystal/twin.h"
-#include "files/keywordtables.h"
-#include "platform/anhk.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "refine/calcplain.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/keys.h"
+#include "crystal/model/scal.h"
+#include "crystal/atoms/symms.h"
+#include "crystal/model/twin.h"
+#include "files/commands/keywordtables.h"
+#include "platform/maths/anhk.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "refine/sf/calcplain.h"
 #include "refine/refine.h"
-#include "refine/sfcalc.h"
+#include "refine/sf/sfcalc.h"
 
 using namespace vorn;
 

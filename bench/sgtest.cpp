@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "datred/datred.h"
-#include "datred/drsgtestcentr.h"
-#include "datred/drsgtestsgroup.h"
-#include "files/m94info.h"
-#include "platform/arrays.h"
-#include "platform/baskeys.h"
-#include "platform/console.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/infow.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "platform/worksp.h"
+#include "datred/sgtest/drsgtestcentr.h"
+#include "datred/sgtest/drsgtestsgroup.h"
+#include "files/reflfiles/m94info.h"
+#include "platform/maths/arrays.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/console.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/infow.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/worksp.h"
 
 using namespace vorn;
 

@@ -14,15 +14,15 @@
 #include <unistd.h>
 
 #include "contour/contour.h"
-#include "contour/rezt.h"
-#include "contour/trpor.h"
+#include "contour/maps/rezt.h"
+#include "contour/sections/trpor.h"
 #include "fourier/m81file.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/units.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "files/keywordtables.h"
-#include "platform/array1.h"
-#include "platform/texttable.h"
+#include "files/commands/keywordtables.h"
+#include "platform/memory/array1.h"
+#include "platform/memory/texttable.h"
 
 namespace vorn {
 

@@ -1,5 +1,5 @@
 // The atoms of the model with their keys and orthogonalised functions.
 #pragma once
-#include "crystal/cm4.h"
-#include "crystal/keys.h"
-#include "crystal/ortho.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/keys.h"
+#include "crystal/model/ortho.h"

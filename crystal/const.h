@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/konst.h"
+#include "platform/blocks/konst.h"
 
 namespace vorn {
 

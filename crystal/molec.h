@@ -1,4 +1,4 @@
 // The molecules of the model.
 #pragma once
-#include "crystal/molecd.h"
-#include "crystal/molecp.h"
+#include "crystal/model/molecd.h"
+#include "crystal/model/molecp.h"

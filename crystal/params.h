@@ -1,7 +1,7 @@
 // Dimension limits of the structure model.
 #pragma once
-#include "platform/metrics.h"
-#include "platform/symm.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
 
 namespace vorn {
 

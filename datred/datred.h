@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/array1.h"
+#include "platform/memory/array1.h"
 
 namespace vorn {
 

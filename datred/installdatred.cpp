@@ -1,13 +1,13 @@
 #include "datred/installdatred.h"
 
-#include "datred/celltr.h"
-#include "datred/crlexclrefl.h"
+#include "datred/cell/celltr.h"
+#include "datred/m95edit/crlexclrefl.h"
 #include "datred/datred.h"
-#include "datred/drchngmodvec.h"
-#include "datred/drsgtest.h"
-#include "datred/drexport.h"
-#include "datred/exportm91.h"
-#include "datred/importreflections.h"
+#include "datred/cell/drchngmodvec.h"
+#include "datred/sgtest/drsgtest.h"
+#include "datred/reflfile/drexport.h"
+#include "datred/reflfile/exportm91.h"
+#include "datred/import/importreflections.h"
 #include "main/componentslots.h"
 
 namespace vorn {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "datred/kumaconst.h"
+#include "datred/goniometer/kumaconst.h"
 
 namespace vorn {
 

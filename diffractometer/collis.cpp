@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/zakladd.h"
+#include "files/reflfiles/zakladd.h"
 
 namespace vorn {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/colors.h"
-#include "platform/cross.h"
-#include "platform/defsize.h"
-#include "platform/edw.h"
-#include "platform/event.h"
-#include "toolkit/eventdone.h"
-#include "toolkit/feoutstunder.h"
-#include "toolkit/fequest.h"
-#include "toolkit/fequestcrw.h"
-#include "toolkit/fequestedw.h"
-#include "toolkit/fequestevent.h"
+#include "platform/blocks/colors.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/defsize.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/event.h"
+#include "toolkit/dialogs/eventdone.h"
+#include "toolkit/draw/feoutstunder.h"
+#include "toolkit/dialogs/fequest.h"
+#include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/dialogs/fequestevent.h"
 
 namespace vorn {
 

@@ -6,9 +6,9 @@
 #include "diffractometer/drkumaindexlimits.h"
 #include "diffractometer/drpeaks.h"
 #include "diffractometer/kumatable.h"
-#include "platform/fileunits.h"
-#include "platform/messages.h"
-#include "platform/records.h"
+#include "platform/files/fileunits.h"
+#include "platform/messages/messages.h"
+#include "platform/strings/records.h"
 
 namespace vorn {
 

@@ -4,8 +4,8 @@
 
 #include "diffractometer/drpeaks.h"
 #include "diffractometer/kumatable.h"
-#include "platform/fileunits.h"
-#include "platform/messages.h"
+#include "platform/files/fileunits.h"
+#include "platform/messages/messages.h"
 
 namespace vorn {
 

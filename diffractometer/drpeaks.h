@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/array1.h"
+#include "platform/memory/array1.h"
 
 namespace vorn {
 

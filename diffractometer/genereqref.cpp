@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "datred/preces.h"
+#include "datred/reflfile/preces.h"
 #include "diffractometer/layerlist.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "platform/units.h"
-#include "toolkit/febudebreak.h"
-#include "toolkit/feflowchart.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
+#include "toolkit/messages/febudebreak.h"
+#include "toolkit/messages/feflowchart.h"
 
 namespace vorn {
 

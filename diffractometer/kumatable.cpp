@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/records.h"
+#include "platform/strings/records.h"
 
 namespace vorn {
 

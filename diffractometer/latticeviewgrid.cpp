@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "datred/preces.h"
+#include "datred/reflfile/preces.h"
 #include "diffractometer/veclen.h"
-#include "platform/colors.h"
-#include "platform/drawing.h"
-#include "platform/worksp.h"
+#include "platform/blocks/colors.h"
+#include "platform/window/drawing.h"
+#include "platform/blocks/worksp.h"
 
 namespace vorn {
 

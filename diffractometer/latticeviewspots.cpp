@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "datred/preces.h"
+#include "datred/reflfile/preces.h"
 #include "diffractometer/latticeviewgrid.h"
 #include "diffractometer/layerlist.h"
 #include "diffractometer/veclen.h"
-#include "platform/colors.h"
-#include "platform/drawing.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
+#include "platform/blocks/colors.h"
+#include "platform/window/drawing.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
 
 namespace vorn {
 

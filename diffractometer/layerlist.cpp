@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 namespace vorn {
 

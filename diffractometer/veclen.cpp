@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/metrics.h"
+#include "platform/blocks/metrics.h"
 
 namespace vorn {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "crystal/params.h"
-#include "platform/array1.h"
-#include "platform/metrics.h"
+#include "platform/memory/array1.h"
+#include "platform/blocks/metrics.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 
 #include "dist/distgeometry.h"
 #include "dist/distlisting.h"
-#include "platform/konst.h"
+#include "platform/blocks/konst.h"
 
 namespace vorn {
 

@@ -5,24 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "crystal/atsym.h"
-#include "crystal/cm4.h"
+#include "crystal/atoms/atsym.h"
+#include "crystal/model/cm4.h"
 #include "dist/dist.h"
 #include "dist/distlisting.h"
 #include "dist/distgeometry.h"
 #include "dist/distimagewaves.h"
 #include "dist/disttorpl.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/indexpack.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/products.h"
-#include "platform/records.h"
-#include "platform/symm.h"
-#include "platform/units.h"
-#include "toolkit/listing.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/maths/indexpack.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/maths/products.h"
+#include "platform/strings/records.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
+#include "toolkit/output/listing.h"
 
 namespace vorn {
 

@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "crystal/bondval.h"
+#include "crystal/scattering/bondval.h"
 #include "dist/dist.h"
 #include "dist/distat.h"
 #include "dist/distlisting.h"
 #include "dist/distrecords.h"
 #include "dist/nactidist.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/openfile.h"
-#include "platform/units.h"
-#include "toolkit/feflowchart.h"
-#include "toolkit/listing.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/files/openfile.h"
+#include "platform/blocks/units.h"
+#include "toolkit/messages/feflowchart.h"
+#include "toolkit/output/listing.h"
 
 namespace vorn {
 

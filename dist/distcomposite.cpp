@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "crystal/comp.h"
-#include "crystal/qbyx.h"
+#include "crystal/model/comp.h"
+#include "crystal/metrics/qbyx.h"
 #include "dist/dist.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/products.h"
-#include "platform/units.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/maths/products.h"
+#include "platform/blocks/units.h"
 
 namespace vorn {
 

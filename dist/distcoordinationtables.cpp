@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "crystal/cm4.h"
+#include "crystal/model/cm4.h"
 #include "dist/dist.h"
 #include "dist/distat.h"
 #include "dist/distlisting.h"
 #include "dist/distrecords.h"
 #include "dist/nactidist.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/heapsort.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/openfile.h"
-#include "platform/records.h"
-#include "platform/units.h"
-#include "toolkit/listing.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/maths/heapsort.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/files/openfile.h"
+#include "platform/strings/records.h"
+#include "platform/blocks/units.h"
+#include "toolkit/output/listing.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "dist/distgeometry.h"
-#include "platform/metrics.h"
+#include "platform/blocks/metrics.h"
 
 namespace vorn {
 

@@ -5,20 +5,20 @@
 #include <unordered_map>
 #include <vector>
 
-#include "crystal/atomy.h"
-#include "crystal/cm4.h"
-#include "crystal/koinc.h"
-#include "crystal/scode.h"
-#include "crystal/symms.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
+#include "crystal/atoms/koinc.h"
+#include "crystal/atoms/scode.h"
+#include "crystal/atoms/symms.h"
 #include "dist/dist.h"
 #include "dist/distcomposite.h"
 #include "dist/distlisting.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 
 namespace vorn {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "crystal/cm4.h"
-#include "crystal/gammaint.h"
-#include "crystal/makeoccmod.h"
-#include "crystal/makeposmod.h"
+#include "crystal/model/cm4.h"
+#include "crystal/symmetry/gammaint.h"
+#include "crystal/modulation/makeoccmod.h"
+#include "crystal/modulation/makeposmod.h"
 #include "crystal/params.h"
 #include "dist/dist.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/products.h"
-#include "platform/symm.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/maths/products.h"
+#include "platform/blocks/symm.h"
 
 namespace vorn {
 

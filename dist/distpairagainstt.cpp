@@ -1,9 +1,9 @@
 #include <cmath>
 #include <string>
 
-#include "crystal/cm4.h"
-#include "crystal/comp.h"
-#include "crystal/qbyx.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/comp.h"
+#include "crystal/metrics/qbyx.h"
 #include "dist/dist.h"
 #include "dist/distagainstt.h"
 #include "dist/distcomposite.h"
@@ -11,17 +11,17 @@
 #include "dist/distlisting.h"
 #include "dist/distrecords.h"
 #include "dist/nactidist.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/indexpack.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/records.h"
-#include "platform/symm.h"
-#include "platform/units.h"
-#include "toolkit/listing.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/maths/indexpack.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/strings/records.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
+#include "toolkit/output/listing.h"
 
 namespace vorn {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/messages.h"
-#include "platform/units.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/units.h"
 
 namespace vorn {
 

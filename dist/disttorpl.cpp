@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "crystal/atsym.h"
-#include "crystal/cm4.h"
+#include "crystal/atoms/atsym.h"
+#include "crystal/model/cm4.h"
 #include "dist/dist.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/numbertext.h"
-#include "platform/records.h"
-#include "platform/units.h"
-#include "toolkit/listing.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/strings/numbertext.h"
+#include "platform/strings/records.h"
+#include "platform/blocks/units.h"
+#include "toolkit/output/listing.h"
 
 namespace vorn {
 

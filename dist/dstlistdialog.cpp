@@ -1,14 +1,14 @@
 #include "dist/dstlistdialog.h"
 
-#include "files/listcommandcheck.h"
-#include "files/makekeywordfile.h"
-#include "files/testatomstring.h"
-#include "platform/event.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
-#include "platform/messages.h"
-#include "toolkit/fequest.h"
-#include "toolkit/fevoid.h"
+#include "files/commands/listcommandcheck.h"
+#include "files/commands/makekeywordfile.h"
+#include "files/records/testatomstring.h"
+#include "platform/blocks/event.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/messages/messages.h"
+#include "toolkit/dialogs/fequest.h"
+#include "toolkit/draw/fevoid.h"
 
 namespace vorn {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/repeatcommands.h"
+#include "files/commands/repeatcommands.h"
 
 namespace vorn {
 

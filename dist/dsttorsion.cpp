@@ -1,12 +1,12 @@
 // The torsion-angle command dialog.
 #include "dist/dstlistdialog.h"
 #include "dist/dstplanetorsion.h"
-#include "platform/defsize.h"
-#include "platform/edw.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
-#include "toolkit/fequestedw.h"
-#include "toolkit/fequestlabel.h"
+#include "platform/blocks/defsize.h"
+#include "platform/blocks/edw.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/dialogs/fequestlabel.h"
 
 namespace vorn {
 

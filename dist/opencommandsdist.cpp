@@ -3,14 +3,14 @@
 #include <string>
 
 #include "dist/nactidist.h"
-#include "files/crlbcorrectatomnames.h"
-#include "files/iom50.h"
-#include "files/makekeywordfile.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/nactic.h"
-#include "platform/units.h"
-#include "platform/wholefiles.h"
+#include "files/reset/crlbcorrectatomnames.h"
+#include "files/m50/iom50.h"
+#include "files/commands/makekeywordfile.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/nactic.h"
+#include "platform/blocks/units.h"
+#include "platform/files/wholefiles.h"
 
 namespace vorn {
 

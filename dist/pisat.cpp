@@ -3,23 +3,23 @@
 #include <cmath>
 #include <string>
 
-#include "crystal/addspec.h"
-#include "crystal/cm4.h"
-#include "crystal/ktat.h"
-#include "crystal/phaseswitch.h"
-#include "crystal/tensors.h"
+#include "crystal/atoms/addspec.h"
+#include "crystal/model/cm4.h"
+#include "crystal/atoms/ktat.h"
+#include "crystal/model/phaseswitch.h"
+#include "crystal/metrics/tensors.h"
 #include "dist/dist.h"
 #include "dist/inclat.h"
 #include "dist/nactidist.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/konst.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/records.h"
-#include "platform/units.h"
-#include "toolkit/listing.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/konst.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/strings/records.h"
+#include "platform/blocks/units.h"
+#include "toolkit/output/listing.h"
 
 namespace vorn {
 

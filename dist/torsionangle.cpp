@@ -3,8 +3,8 @@
 #include "dist/dist.h"
 #include "dist/distgeometry.h"
 #include "dist/distlisting.h"
-#include "platform/konst.h"
-#include "platform/metrics.h"
+#include "platform/blocks/konst.h"
+#include "platform/blocks/metrics.h"
 
 namespace vorn {
 

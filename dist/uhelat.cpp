@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "crystal/cm4.h"
+#include "crystal/model/cm4.h"
 #include "dist/dist.h"
 #include "dist/distagainstt.h"
 #include "dist/distat.h"
@@ -16,15 +16,15 @@
 #include "dist/distlisting.h"
 #include "dist/distrecords.h"
 #include "dist/nactidist.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/indexpack.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/records.h"
-#include "platform/units.h"
-#include "toolkit/listing.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/maths/indexpack.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/strings/records.h"
+#include "platform/blocks/units.h"
+#include "toolkit/output/listing.h"
 
 namespace vorn {
 

@@ -1,12 +1,12 @@
 #include "editm40/trma.h"
 
-#include "crystal/comp.h"
-#include "crystal/tensors.h"
-#include "platform/anhk.h"
-#include "platform/arrays.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/products.h"
+#include "crystal/model/comp.h"
+#include "crystal/metrics/tensors.h"
+#include "platform/maths/anhk.h"
+#include "platform/maths/arrays.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/maths/products.h"
 
 namespace vorn {
 

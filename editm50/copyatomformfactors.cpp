@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "crystal/atomy.h"
+#include "crystal/model/atomy.h"
 #include "crystal/params.h"
-#include "platform/metrics.h"
+#include "platform/blocks/metrics.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 // Shared block `em50basic` of the basic-data editor: its pages, and the state of the symmetry
 // generation that the group-symbol parser, the operator builder and the generator signs share.
 #pragma once
-#include "platform/array1.h"
+#include "platform/memory/array1.h"
 
 namespace vorn {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "crystal/ctisym.h"
-#include "crystal/findsmbsg.h"
+#include "crystal/symmetry/ctisym.h"
+#include "crystal/spacegroups/findsmbsg.h"
 #include "editm50/em50cell.h"
-#include "platform/fieldtext.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "toolkit/fequestedw.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "toolkit/dialogs/fequestedw.h"
 
 namespace vorn {
 

@@ -1,13 +1,13 @@
 #include "editm50/em50readallformfactors.h"
 
-#include "crystal/atomdata.h"
-#include "crystal/atomnames.h"
-#include "crystal/atomy.h"
+#include "crystal/scattering/atomdata.h"
+#include "crystal/atoms/atomnames.h"
+#include "crystal/model/atomy.h"
 #include "editm50/em50formfactors.h"
 #include "editm50/em50readanom.h"
-#include "platform/baskeys.h"
-#include "platform/fieldtext.h"
-#include "platform/metrics.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/metrics.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "crystal/atomy.h"
+#include "crystal/model/atomy.h"
 #include "editm50/readenergywindow.h"
 
 namespace vorn {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "editm50/editm50.h"
-#include "platform/symm.h"
+#include "platform/blocks/symm.h"
 
 namespace vorn {
 

@@ -1,15 +1,15 @@
 #include "editm50/readenergywindow.h"
 
-#include "platform/baskeys.h"
-#include "platform/existfile.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/numbertext.h"
-#include "platform/openfile.h"
-#include "platform/unitnumbers.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/files/existfile.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/strings/numbertext.h"
+#include "platform/files/openfile.h"
+#include "platform/files/unitnumbers.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 
 namespace vorn {
 

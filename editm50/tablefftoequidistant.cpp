@@ -1,6 +1,6 @@
 #include "editm50/tablefftoequidistant.h"
 
-#include "crystal/atomy.h"
+#include "crystal/model/atomy.h"
 #include "crystal/params.h"
 
 namespace vorn {

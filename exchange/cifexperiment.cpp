@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "crystal/atomy.h"
+#include "crystal/model/atomy.h"
 #include "exchange/cifwriter.h"
 #include "exchange/makefinalcif.h"
-#include "files/m94info.h"
-#include "files/pwdm92.h"
-#include "files/pwdp.h"
-#include "files/updatesummary.h"
-#include "files/zakladd.h"
-#include "platform/baskeys.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/modul.h"
-#include "platform/numbertext.h"
-#include "platform/unitnumbers.h"
-#include "platform/units.h"
+#include "files/reflfiles/m94info.h"
+#include "files/reflfiles/pwdm92.h"
+#include "files/reflfiles/pwdp.h"
+#include "files/records/updatesummary.h"
+#include "files/reflfiles/zakladd.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/modul.h"
+#include "platform/strings/numbertext.h"
+#include "platform/files/unitnumbers.h"
+#include "platform/blocks/units.h"
 
 namespace vorn::cifout {
 

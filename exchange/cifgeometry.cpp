@@ -5,13 +5,13 @@
 
 #include "exchange/cifwriter.h"
 #include "exchange/makefinalcif.h"
-#include "files/updatesummary.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/modul.h"
-#include "platform/numbertext.h"
-#include "platform/unitnumbers.h"
+#include "files/records/updatesummary.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/modul.h"
+#include "platform/strings/numbertext.h"
+#include "platform/files/unitnumbers.h"
 
 namespace vorn::cifout {
 

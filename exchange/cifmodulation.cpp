@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "crystal/cm4.h"
-#include "crystal/waves.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/waves.h"
 #include "exchange/cifwriter.h"
 #include "exchange/makefinalcif.h"
-#include "platform/fieldtext.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/numbertext.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/strings/numbertext.h"
 
 namespace vorn::cifout {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "crystal/atomdata.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
+#include "crystal/scattering/atomdata.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
 
 namespace vorn {
 

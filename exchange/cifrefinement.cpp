@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "crystal/keys.h"
-#include "crystal/scal.h"
+#include "crystal/model/keys.h"
+#include "crystal/model/scal.h"
 #include "exchange/cifwriter.h"
 #include "exchange/makefinalcif.h"
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "files/updatesummary.h"
-#include "platform/baskeys.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/numbertext.h"
-#include "platform/symm.h"
-#include "platform/unitnumbers.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "files/records/updatesummary.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/strings/numbertext.h"
+#include "platform/blocks/symm.h"
+#include "platform/files/unitnumbers.h"
 
 namespace vorn::cifout {
 

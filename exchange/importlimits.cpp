@@ -1,8 +1,8 @@
 #include "exchange/importlimits.h"
 
-#include "crystal/reflindices.h"
-#include "files/meze.h"
-#include "platform/heapsort.h"
+#include "crystal/scattering/reflindices.h"
+#include "files/m50/meze.h"
+#include "platform/maths/heapsort.h"
 
 namespace vorn {
 

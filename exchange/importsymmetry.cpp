@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "crystal/ctilatt.h"
-#include "crystal/ctisym.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/numbertext.h"
-#include "platform/symm.h"
+#include "crystal/symmetry/ctilatt.h"
+#include "crystal/symmetry/ctisym.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/strings/numbertext.h"
+#include "platform/blocks/symm.h"
 
 namespace vorn {
 

@@ -3,16 +3,16 @@
 
 #include "exchange/maketables.h"
 #include "exchange/symmetrycode.h"
-#include "platform/existfile.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/modul.h"
-#include "platform/numbertext.h"
-#include "platform/openfile.h"
-#include "platform/unitnumbers.h"
-#include "platform/units.h"
-#include "platform/wholefiles.h"
+#include "platform/files/existfile.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/modul.h"
+#include "platform/strings/numbertext.h"
+#include "platform/files/openfile.h"
+#include "platform/files/unitnumbers.h"
+#include "platform/blocks/units.h"
+#include "platform/files/wholefiles.h"
 
 namespace vorn::exchange {
 

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "crystal/molec.h"
-#include "crystal/phaseswitch.h"
+#include "crystal/model/phaseswitch.h"
 #include "exchange/maketables.h"
-#include "platform/fieldtext.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
 
 namespace vorn::exchange {
 

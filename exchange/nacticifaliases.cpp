@@ -1,10 +1,10 @@
 #include "exchange/nacticifaliases.h"
 
 #include "exchange/nacticifkeys.h"
-#include "platform/baskeys.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
-#include "platform/worksp.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/worksp.h"
 
 namespace vorn {
 

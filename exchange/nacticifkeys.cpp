@@ -2,17 +2,17 @@
 
 #include <utility>
 
-#include "crystal/atomdata.h"
-#include "platform/baskeys.h"
-#include "platform/existfile.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/messages.h"
-#include "platform/openfile.h"
-#include "platform/unitnumbers.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "crystal/scattering/atomdata.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/files/existfile.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/messages/messages.h"
+#include "platform/files/openfile.h"
+#include "platform/files/unitnumbers.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 
 namespace vorn {
 

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
 
 namespace vorn {
 

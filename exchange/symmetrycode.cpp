@@ -3,12 +3,12 @@
 #include <cctype>
 #include <vector>
 
-#include "crystal/scode.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/numbertext.h"
-#include "platform/symm.h"
+#include "crystal/atoms/scode.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/strings/numbertext.h"
+#include "platform/blocks/symm.h"
 
 namespace vorn::exchange {
 

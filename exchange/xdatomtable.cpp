@@ -2,16 +2,16 @@
 // orders, types, kappa sets and multipole levels, and the refinement keys of their blocks.
 #include <string>
 
-#include "crystal/atomy.h"
-#include "crystal/cm4.h"
-#include "crystal/keys.h"
-#include "crystal/ktat.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/keys.h"
+#include "crystal/atoms/ktat.h"
 #include "crystal/params.h"
-#include "crystal/shiftkiat.h"
+#include "crystal/atoms/shiftkiat.h"
 #include "exchange/xdimport.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
-#include "platform/numbertext.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/strings/numbertext.h"
 
 namespace vorn {
 

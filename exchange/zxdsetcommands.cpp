@@ -1,8 +1,8 @@
 #include "exchange/xdimport.h"
-#include "platform/nactic.h"
-#include "platform/units.h"
-#include "refine/nactirefine.h"
-#include "refine/opencommandsrefine.h"
+#include "platform/blocks/nactic.h"
+#include "platform/blocks/units.h"
+#include "refine/commands/nactirefine.h"
+#include "refine/commands/opencommandsrefine.h"
 
 namespace vorn {
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "crystal/comp.h"
-#include "crystal/normcentr.h"
+#include "crystal/model/comp.h"
+#include "crystal/symmetry/normcentr.h"
 #include "fourier/fourblocks.h"
 #include "fourier/fourcommands.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
 
 namespace vorn {
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "files/keywordtables.h"
+#include "files/commands/keywordtables.h"
 #include "fourier/memexport.h"
-#include "platform/baskeys.h"
-#include "platform/existfile.h"
-#include "platform/fileunits.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/openfile.h"
-#include "platform/units.h"
-#include "refine/nactirefine.h"
-#include "refine/sfcalc.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/files/existfile.h"
+#include "platform/files/fileunits.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/files/openfile.h"
+#include "platform/blocks/units.h"
+#include "refine/commands/nactirefine.h"
+#include "refine/sf/sfcalc.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 #include "fourier/fourblocks.h"
 
-#include "platform/fieldtext.h"
-#include "platform/file.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
 
 namespace vorn {
 

@@ -3,17 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "crystal/atsym.h"
+#include "crystal/atoms/atsym.h"
 #include "fourier/fourblocks.h"
 #include "fourier/fourcommands.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/numbertext.h"
-#include "platform/records.h"
-#include "platform/units.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/strings/numbertext.h"
+#include "platform/strings/records.h"
+#include "platform/blocks/units.h"
 
 namespace vorn {
 

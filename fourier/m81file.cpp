@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "fourier/fourblocks.h"
-#include "platform/fileunits.h"
-#include "platform/modul.h"
-#include "platform/openfile.h"
-#include "platform/units.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/modul.h"
+#include "platform/files/openfile.h"
+#include "platform/blocks/units.h"
 
 namespace vorn {
 

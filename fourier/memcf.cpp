@@ -3,14 +3,14 @@
 
 #include "fourier/memexport.h"
 #include "fourier/memexportdialog.h"
-#include "platform/cross.h"
-#include "platform/defsize.h"
-#include "platform/edw.h"
-#include "platform/event.h"
-#include "platform/kart.h"
-#include "toolkit/fequestcrw.h"
-#include "toolkit/fequestedw.h"
-#include "toolkit/fequestlabel.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/defsize.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/event.h"
+#include "platform/blocks/kart.h"
+#include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/dialogs/fequestlabel.h"
 
 namespace vorn {
 

@@ -3,17 +3,17 @@
 
 #include "fourier/memexport.h"
 #include "fourier/memexportdialog.h"
-#include "platform/cross.h"
-#include "platform/defsize.h"
-#include "platform/edw.h"
-#include "platform/event.h"
-#include "platform/fieldtext.h"
-#include "platform/kart.h"
-#include "platform/modul.h"
-#include "toolkit/fequest.h"
-#include "toolkit/fequestcrw.h"
-#include "toolkit/fequestedw.h"
-#include "toolkit/fequestlabel.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/defsize.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/event.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/kart.h"
+#include "platform/blocks/modul.h"
+#include "toolkit/dialogs/fequest.h"
+#include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/dialogs/fequestlabel.h"
 
 namespace vorn {
 

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <string>
 
-#include "crystal/atomy.h"
-#include "crystal/cabs.h"
-#include "crystal/cm4.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cabs.h"
+#include "crystal/model/cm4.h"
 #include "fourier/memexport.h"
 #include "fourier/memexportdialog.h"
-#include "platform/fieldtext.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "refine/nactirefine.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "refine/commands/nactirefine.h"
 
 namespace vorn {
 

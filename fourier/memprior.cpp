@@ -3,16 +3,16 @@
 
 #include "fourier/memexport.h"
 #include "fourier/memexportdialog.h"
-#include "platform/but.h"
-#include "platform/cross.h"
-#include "platform/defsize.h"
-#include "platform/edw.h"
-#include "platform/event.h"
-#include "platform/fieldtext.h"
-#include "platform/kart.h"
-#include "toolkit/fequestbutton.h"
-#include "toolkit/fequestcrw.h"
-#include "toolkit/fequestedw.h"
+#include "platform/blocks/but.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/defsize.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/event.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/kart.h"
+#include "toolkit/dialogs/fequestbutton.h"
+#include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestedw.h"
 
 namespace vorn {
 

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "fourier/memexport.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/modul.h"
-#include "platform/numbertext.h"
-#include "platform/openfile.h"
-#include "platform/records.h"
-#include "platform/unitnumbers.h"
-#include "platform/units.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/modul.h"
+#include "platform/strings/numbertext.h"
+#include "platform/files/openfile.h"
+#include "platform/strings/records.h"
+#include "platform/files/unitnumbers.h"
+#include "platform/blocks/units.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 // section along the internal axes and appended to .m40 as "max"/"min" atoms.
 #pragma once
 
-#include "platform/array1.h"
+#include "platform/memory/array1.h"
 
 namespace vorn {
 

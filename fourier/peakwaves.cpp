@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "crystal/normcentr.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/smi.h"
-#include "platform/symm.h"
+#include "crystal/symmetry/normcentr.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/maths/smi.h"
+#include "platform/blocks/symm.h"
 
 namespace vorn {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "fourier/fourcommands.h"
-#include "platform/baskeys.h"
-#include "platform/edw.h"
-#include "platform/event.h"
-#include "platform/nactic.h"
-#include "platform/units.h"
-#include "toolkit/femenu.h"
-#include "toolkit/listing.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/event.h"
+#include "platform/blocks/nactic.h"
+#include "platform/blocks/units.h"
+#include "toolkit/questions/femenu.h"
+#include "toolkit/output/listing.h"
 
 namespace vorn {
 

@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "crystal/atomy.h"
+#include "crystal/model/atomy.h"
 #include "crystal/atoms.h"
-#include "crystal/ctisym.h"
-#include "files/iom40.h"
+#include "crystal/symmetry/ctisym.h"
+#include "files/m40/iom40.h"
 #include "fourier/memexport.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/records.h"
-#include "platform/symm.h"
-#include "platform/units.h"
-#include "platform/writelinesfile.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/strings/records.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
+#include "platform/files/writelinesfile.h"
 
 namespace vorn {
 

@@ -1,8 +1,8 @@
 // The structure file .m40 read beside a good .m50.
-#include "files/iom40.h"
-#include "files/iom50.h"
+#include "files/m40/iom40.h"
+#include "files/m50/iom50.h"
 #include "fuzz/fuzzscratch.h"
-#include "platform/units.h"
+#include "platform/blocks/units.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string m50 = (fuzz::fuzzstart(), fuzz::seed("fuzz/crash-calc145-m91-short-record/s.m50"));

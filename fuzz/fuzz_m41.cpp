@@ -1,8 +1,8 @@
 // The powder parameters .m41 read with the good .m40 and .m50 of a powder structure.
-#include "files/iom40.h"
-#include "files/iom50.h"
+#include "files/m40/iom40.h"
+#include "files/m50/iom50.h"
 #include "fuzz/fuzzscratch.h"
-#include "platform/units.h"
+#include "platform/blocks/units.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string m40 = (fuzz::fuzzstart(), fuzz::seed("fuzz/lost-m41-byteflip-refine/s.m40"));

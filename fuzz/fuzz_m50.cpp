@@ -1,5 +1,5 @@
 // The basic-data file .m50 with its command blocks.
-#include "files/iom50.h"
+#include "files/m50/iom50.h"
 #include "fuzz/fuzzscratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,11 +1,11 @@
 // The reduced-reflection file .m95: its import header and every record to the end.
-#include "files/iom50.h"
-#include "files/iom95.h"
+#include "files/m50/iom50.h"
+#include "files/reflfiles/iom95.h"
 #include "fuzz/fuzzscratch.h"
-#include "platform/fileunits.h"
-#include "platform/openfile.h"
-#include "platform/unitnumbers.h"
-#include "platform/units.h"
+#include "platform/files/fileunits.h"
+#include "platform/files/openfile.h"
+#include "platform/files/unitnumbers.h"
+#include "platform/blocks/units.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string m50 = (fuzz::fuzzstart(), fuzz::seed("fuzz/crash-calc145-m91-short-record/s.m50"));

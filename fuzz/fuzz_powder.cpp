@@ -1,10 +1,10 @@
 // A powder pattern read in each of the twelve layouts of the import.
-#include "files/pwdp.h"
+#include "files/reflfiles/pwdp.h"
 #include "fuzz/fuzzscratch.h"
-#include "platform/fileunits.h"
-#include "platform/openfile.h"
-#include "platform/unitnumbers.h"
-#include "platform/units.h"
+#include "platform/files/fileunits.h"
+#include "platform/files/openfile.h"
+#include "platform/files/unitnumbers.h"
+#include "platform/blocks/units.h"
 #include "powder/pwdreadpattern.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,15 +1,15 @@
 // A reflection file of another program read in each kind of the import, into a new .m95.
-#include "datred/editm9.h"
-#include "datred/em9filterpass.h"
-#include "datred/em9importfile.h"
-#include "datred/importreflections.h"
-#include "files/iom50.h"
-#include "files/m94info.h"
-#include "files/m95refl.h"
-#include "files/setbasic.h"
+#include "datred/reflfile/editm9.h"
+#include "datred/reflfile/em9filterpass.h"
+#include "datred/import/em9importfile.h"
+#include "datred/import/importreflections.h"
+#include "files/m50/iom50.h"
+#include "files/reflfiles/m94info.h"
+#include "files/reflfiles/m95refl.h"
+#include "files/m50/setbasic.h"
 #include "fuzz/fuzzscratch.h"
-#include "platform/fileunits.h"
-#include "platform/units.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/units.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string m50 = (fuzz::fuzzstart(), fuzz::seed("fuzz/hang-em9filterpass-inf/s.m50"));

@@ -1,8 +1,8 @@
 #include "main/componentslots.h"
 
-#include "main/standins.h"
-#include "platform/baskeys.h"
-#include "platform/worksp.h"
+#include "main/specialities.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/worksp.h"
 
 namespace vorn {
 

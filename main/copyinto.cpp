@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/fecopyfile.h"
-#include "platform/messages.h"
-#include "platform/units.h"
+#include "platform/files/fecopyfile.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/units.h"
 
 namespace vorn {
 

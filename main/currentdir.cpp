@@ -5,7 +5,7 @@
 #include <string>
 
 #include "main/main.h"
-#include "platform/fieldtext.h"
+#include "platform/strings/fieldtext.h"
 
 namespace vorn {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/drawing.h"
+#include "platform/window/drawing.h"
 #include "platform/fepc.h"
-#include "platform/fieldtext.h"
-#include "toolkit/fedrawframe.h"
-#include "toolkit/feoutstunder.h"
+#include "platform/strings/fieldtext.h"
+#include "toolkit/draw/fedrawframe.h"
+#include "toolkit/draw/feoutstunder.h"
 
 namespace vorn {
 

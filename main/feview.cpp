@@ -1,8 +1,8 @@
 #include "main/feview.h"
 
-#include "platform/fesystem.h"
-#include "platform/grc.h"
-#include "toolkit/felistview.h"
+#include "platform/session/fesystem.h"
+#include "platform/blocks/grc.h"
+#include "toolkit/output/felistview.h"
 
 namespace vorn {
 

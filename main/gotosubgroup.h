@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/metrics.h"
+#include "platform/blocks/metrics.h"
 
 namespace vorn {
 

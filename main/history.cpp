@@ -4,15 +4,15 @@
 #include <string>
 
 #include "main/main.h"
-#include "platform/existfile.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/messages.h"
-#include "platform/unitnumbers.h"
-#include "platform/units.h"
-#include "platform/wholefiles.h"
-#include "platform/worksp.h"
+#include "platform/files/existfile.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/messages/messages.h"
+#include "platform/files/unitnumbers.h"
+#include "platform/blocks/units.h"
+#include "platform/files/wholefiles.h"
+#include "platform/blocks/worksp.h"
 
 namespace vorn {
 

@@ -2,11 +2,11 @@
 
 #include "main/fetoolbarbutton.h"
 #include "main/menutree.h"
-#include "platform/drawing.h"
+#include "platform/window/drawing.h"
 #include "platform/fepc.h"
-#include "platform/fieldtext.h"
-#include "toolkit/feoutstunder.h"
-#include "toolkit/fewrline.h"
+#include "platform/strings/fieldtext.h"
+#include "toolkit/draw/feoutstunder.h"
+#include "toolkit/draw/fewrline.h"
 
 namespace vorn {
 

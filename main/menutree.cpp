@@ -3,20 +3,20 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "crystal/cm4.h"
-#include "crystal/commen.h"
-#include "crystal/molecp.h"
-#include "crystal/twin.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/commen.h"
+#include "crystal/model/molecp.h"
+#include "crystal/model/twin.h"
 #include "main/main.h"
-#include "platform/baskeys.h"
-#include "platform/control.h"
-#include "platform/existfile.h"
-#include "platform/file.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/worksp.h"
-#include "platform/fieldtext.h"
-#include "platform/units.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/control.h"
+#include "platform/files/existfile.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/worksp.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/units.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 // Shared block `modkon`: first positions of the parameter groups in the refinement's
 // parameter records of an atom and of a molecule, and of the powder parameter groups.
 #pragma once
-#include "platform/array1.h"
+#include "platform/memory/array1.h"
 
 namespace vorn {
 

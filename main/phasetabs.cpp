@@ -4,11 +4,11 @@
 #include <string>
 
 #include "main/menubar.h"
-#include "platform/drawing.h"
+#include "platform/window/drawing.h"
 #include "platform/fepc.h"
-#include "platform/fieldtext.h"
-#include "platform/metrics.h"
-#include "toolkit/feikon.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/metrics.h"
+#include "toolkit/widgets/feikon.h"
 
 namespace vorn {
 

@@ -1,8 +1,8 @@
 #include "main/question.h"
 
-#include "platform/fieldtext.h"
-#include "platform/infow.h"
-#include "toolkit/feyesno.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/infow.h"
+#include "toolkit/questions/feyesno.h"
 
 namespace vorn {
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "main/question.h"
-#include "platform/baskeys.h"
-#include "platform/batchrecords.h"
-#include "platform/deletepomfiles.h"
-#include "platform/fetmpfiles.h"
-#include "platform/fileunits.h"
-#include "platform/inic.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/batchrecords.h"
+#include "platform/session/deletepomfiles.h"
+#include "platform/files/fetmpfiles.h"
+#include "platform/files/fileunits.h"
+#include "platform/window/inic.h"
 
 #if defined(__has_feature)
 #define VORN_HAS_ASAN __has_feature(address_sanitizer)

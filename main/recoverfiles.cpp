@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "files/iom40.h"
-#include "files/iom50.h"
-#include "files/pwdc.h"
+#include "files/m40/iom40.h"
+#include "files/m50/iom50.h"
+#include "files/reflfiles/pwdc.h"
 #include "main/copyin.h"
 #include "main/question.h"
-#include "platform/baskeys.h"
-#include "platform/existfile.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/units.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/files/existfile.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/units.h"
 
 namespace vorn {
 

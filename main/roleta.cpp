@@ -5,16 +5,16 @@
 
 #include "main/main.h"
 #include "main/menutree.h"
-#include "platform/defsize.h"
-#include "platform/drawing.h"
-#include "platform/event.h"
+#include "platform/blocks/defsize.h"
+#include "platform/window/drawing.h"
+#include "platform/blocks/event.h"
 #include "platform/fepc.h"
-#include "platform/fieldtext.h"
-#include "platform/screenareas.h"
-#include "toolkit/fedrawframe.h"
-#include "toolkit/femsgout.h"
-#include "toolkit/feoutstunder.h"
-#include "toolkit/fewrline.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/window/screenareas.h"
+#include "toolkit/draw/fedrawframe.h"
+#include "toolkit/dialogs/femsgout.h"
+#include "toolkit/draw/feoutstunder.h"
+#include "toolkit/draw/fewrline.h"
 
 namespace vorn {
 

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "platform/createtmpfile.h"
-#include "platform/fieldtext.h"
+#include "platform/files/createtmpfile.h"
+#include "platform/strings/fieldtext.h"
 
 namespace vorn {
 

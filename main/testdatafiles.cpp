@@ -6,14 +6,14 @@
 
 #include "main/main.h"
 #include "main/question.h"
-#include "platform/createtmpfile.h"
-#include "platform/existfile.h"
-#include "platform/fetmpfiles.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/messages.h"
-#include "platform/worksp.h"
+#include "platform/files/createtmpfile.h"
+#include "platform/files/existfile.h"
+#include "platform/files/fetmpfiles.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/worksp.h"
 
 namespace vorn {
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "main/main.h"
-#include "platform/but.h"
-#include "platform/cross.h"
-#include "platform/edw.h"
-#include "platform/ikonc.h"
-#include "platform/messages.h"
-#include "platform/selw.h"
+#include "platform/blocks/but.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/ikonc.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/selw.h"
 #include "toolkit/quest.h"
 
 namespace vorn {

@@ -5,9 +5,9 @@
 
 #include "main/menubar.h"
 #include "main/menutree.h"
-#include "platform/ikonc.h"
-#include "platform/modul.h"
-#include "toolkit/feikon.h"
+#include "platform/blocks/ikonc.h"
+#include "platform/blocks/modul.h"
+#include "toolkit/widgets/feikon.h"
 
 namespace vorn {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/baskeys.h"
-#include "platform/deletepomfiles.h"
-#include "platform/fetmpfiles.h"
-#include "platform/fileunits.h"
-#include "platform/inic.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/session/deletepomfiles.h"
+#include "platform/files/fetmpfiles.h"
+#include "platform/files/fileunits.h"
+#include "platform/window/inic.h"
 
 namespace vorn {
 

@@ -10,7 +10,7 @@
 #include "powder/pwdsavebackground.h"
 #include "powder/pwdsetbackground.h"
 #include "powder/pwdsimulation.h"
-#include "refine/pwdhooks.h"
+#include "refine/powder/pwdhooks.h"
 
 namespace vorn {
 

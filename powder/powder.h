@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "files/pwdp.h"
-#include "platform/array1.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/memory/array1.h"
 
 namespace vorn {
 

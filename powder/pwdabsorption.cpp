@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "datred/abskond.h"
-#include "files/pwdc.h"
+#include "datred/corrections/abskond.h"
+#include "files/reflfiles/pwdc.h"
 
 namespace vorn {
 

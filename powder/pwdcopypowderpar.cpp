@@ -1,9 +1,9 @@
 #include "powder/pwdcopypowderpar.h"
 
-#include "crystal/phaseswitch.h"
-#include "files/pwdc.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
+#include "crystal/model/phaseswitch.h"
+#include "files/reflfiles/pwdc.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
 
 namespace vorn {
 

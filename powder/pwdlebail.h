@@ -3,7 +3,7 @@
 // overlapping peaks.
 #pragma once
 
-#include "platform/array1.h"
+#include "platform/memory/array1.h"
 
 namespace vorn {
 

@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <string>
 
-#include "files/pwdc.h"
-#include "platform/cross.h"
-#include "platform/defsize.h"
-#include "platform/edw.h"
-#include "platform/event.h"
-#include "platform/metrics.h"
+#include "files/reflfiles/pwdc.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/defsize.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/event.h"
+#include "platform/blocks/metrics.h"
 #include "powder/pwdoptionspages.h"
-#include "toolkit/fequestlabel.h"
+#include "toolkit/dialogs/fequestlabel.h"
 
 namespace vorn {
 

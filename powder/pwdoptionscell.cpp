@@ -2,17 +2,17 @@
 // phase, the satellite limits and the Friedel pairs.
 #include <string>
 
-#include "crystal/cm4.h"
-#include "files/pwdc.h"
-#include "platform/cross.h"
-#include "platform/defsize.h"
-#include "platform/edw.h"
-#include "platform/event.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
+#include "crystal/model/cm4.h"
+#include "files/reflfiles/pwdc.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/defsize.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/event.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
 #include "powder/pwdoptionspages.h"
-#include "toolkit/fequestlabel.h"
+#include "toolkit/dialogs/fequestlabel.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 // The pages of the powder options dialog and the state they share while it runs.
 #pragma once
-#include "toolkit/fequestcrw.h"
-#include "toolkit/fequestedw.h"
+#include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestedw.h"
 
 namespace vorn {
 

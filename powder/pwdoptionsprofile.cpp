@@ -3,20 +3,20 @@
 #include <cmath>
 #include <string>
 
-#include "files/pwdc.h"
-#include "platform/anhk.h"
-#include "platform/but.h"
-#include "platform/cross.h"
-#include "platform/defsize.h"
-#include "platform/drawing.h"
-#include "platform/edw.h"
-#include "platform/event.h"
-#include "platform/metrics.h"
-#include "files/feeditparameterfield.h"
+#include "files/reflfiles/pwdc.h"
+#include "platform/maths/anhk.h"
+#include "platform/blocks/but.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/defsize.h"
+#include "platform/window/drawing.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/event.h"
+#include "platform/blocks/metrics.h"
+#include "files/dialogs/feeditparameterfield.h"
 #include "powder/pwdoptionspages.h"
-#include "toolkit/fequest.h"
-#include "toolkit/fequestbutton.h"
-#include "toolkit/fequestlabel.h"
+#include "toolkit/dialogs/fequest.h"
+#include "toolkit/dialogs/fequestbutton.h"
+#include "toolkit/dialogs/fequestlabel.h"
 #include "toolkit/quest.h"
 
 namespace vorn {

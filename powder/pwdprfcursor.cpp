@@ -2,21 +2,21 @@
 // after a second of rest, the values of the profile at it.
 #include <cmath>
 
-#include "files/pwdp.h"
-#include "platform/clock.h"
-#include "platform/colors.h"
-#include "platform/drawing.h"
-#include "platform/event.h"
-#include "platform/feevent.h"
-#include "platform/locate.h"
-#include "platform/pointer.h"
-#include "platform/worksp.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/window/clock.h"
+#include "platform/blocks/colors.h"
+#include "platform/window/drawing.h"
+#include "platform/blocks/event.h"
+#include "platform/window/feevent.h"
+#include "platform/maths/locate.h"
+#include "platform/window/pointer.h"
+#include "platform/blocks/worksp.h"
 #include "powder/powder.h"
 #include "powder/pwdprfinfo.h"
 #include "powder/pwdprfnacti.h"
 #include "powder/pwdprfview.h"
-#include "toolkit/fequestbutton.h"
-#include "toolkit/fequestevent.h"
+#include "toolkit/dialogs/fequestbutton.h"
+#include "toolkit/dialogs/fequestevent.h"
 
 namespace vorn {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/colors.h"
-#include "platform/createtmpfile.h"
-#include "platform/drawing.h"
-#include "platform/grc.h"
-#include "platform/screenareas.h"
-#include "platform/worksp.h"
+#include "platform/blocks/colors.h"
+#include "platform/files/createtmpfile.h"
+#include "platform/window/drawing.h"
+#include "platform/blocks/grc.h"
+#include "platform/window/screenareas.h"
+#include "platform/blocks/worksp.h"
 #include "powder/powder.h"
 #include "powder/pwdprfnacti.h"
 

@@ -1,17 +1,17 @@
 #include "powder/pwdprfsum.h"
 
-#include "crystal/phaseswitch.h"
-#include "crystal/reflindices.h"
-#include "files/pwdc.h"
-#include "files/pwdp.h"
+#include "crystal/model/phaseswitch.h"
+#include "crystal/scattering/reflindices.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
 #include "powder/powder.h"
 #include "powder/pwdabsorption.h"
 #include "powder/pwdsetbackground.h"
-#include "refine/prfl.h"
-#include "refine/pwdr.h"
+#include "refine/powder/prfl.h"
+#include "refine/powder/pwdr.h"
 #include "refine/refine.h"
-#include "refine/setproffun.h"
-#include "refine/sfcalc.h"
+#include "refine/powder/setproffun.h"
+#include "refine/sf/sfcalc.h"
 
 namespace vorn {
 

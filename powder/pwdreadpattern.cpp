@@ -5,15 +5,15 @@
 #include <string>
 
 #include "crystal/const.h"
-#include "files/pwdp.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/messages.h"
-#include "platform/numbertext.h"
-#include "platform/records.h"
-#include "platform/structurenames.h"
-#include "toolkit/fetxout.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/messages/messages.h"
+#include "platform/strings/numbertext.h"
+#include "platform/strings/records.h"
+#include "platform/files/structurenames.h"
+#include "toolkit/messages/fetxout.h"
 
 namespace vorn {
 

@@ -1,8 +1,8 @@
 #include "powder/pwdremoveskipregion.h"
 
-#include "files/pwdc.h"
-#include "files/pwdorderskipregions.h"
-#include "platform/messages.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdorderskipregions.h"
+#include "platform/messages/messages.h"
 
 namespace vorn {
 

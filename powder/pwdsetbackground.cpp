@@ -1,8 +1,8 @@
 #include "powder/pwdsetbackground.h"
 
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "refine/backgroundbases.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "refine/powder/backgroundbases.h"
 
 namespace vorn {
 

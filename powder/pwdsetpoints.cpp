@@ -4,19 +4,19 @@
 #include <cmath>
 #include <vector>
 
-#include "crystal/atomy.h"
-#include "crystal/phaseswitch.h"
-#include "crystal/reflindices.h"
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "platform/metrics.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/phaseswitch.h"
+#include "crystal/scattering/reflindices.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/blocks/metrics.h"
 #include "powder/pwdabsorption.h"
 #include "powder/pwdlebail.h"
-#include "refine/prfl.h"
-#include "refine/pwdcorrections.h"
-#include "refine/pwdr.h"
-#include "refine/setproffun.h"
-#include "refine/sfcalc.h"
+#include "refine/powder/prfl.h"
+#include "refine/powder/pwdcorrections.h"
+#include "refine/powder/pwdr.h"
+#include "refine/powder/setproffun.h"
+#include "refine/sf/sfcalc.h"
 
 namespace vorn {
 

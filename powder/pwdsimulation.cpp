@@ -2,21 +2,21 @@
 
 #include <string>
 
-#include "crystal/phaseswitch.h"
-#include "files/iom40.h"
-#include "files/iom50.h"
-#include "files/setbasic.h"
-#include "platform/baskeys.h"
-#include "platform/control.h"
-#include "platform/deleteallfiles.h"
-#include "platform/deletepomfiles.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/metrics.h"
-#include "platform/nactic.h"
-#include "platform/units.h"
-#include "refine/nactirefine.h"
-#include "refine/opencommandsrefine.h"
+#include "crystal/model/phaseswitch.h"
+#include "files/m40/iom40.h"
+#include "files/m50/iom50.h"
+#include "files/m50/setbasic.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/control.h"
+#include "platform/files/deleteallfiles.h"
+#include "platform/session/deletepomfiles.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/nactic.h"
+#include "platform/blocks/units.h"
+#include "refine/commands/nactirefine.h"
+#include "refine/commands/opencommandsrefine.h"
 
 namespace vorn {
 

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "contour/contour.h"
-#include "platform/colors.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
-#include "platform/modul.h"
-#include "platform/worksp.h"
+#include "platform/blocks/colors.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/worksp.h"
 #include "rivavo/rivavo.h"
-#include "toolkit/fequestcrw.h"
-#include "toolkit/fequestedw.h"
-#include "toolkit/graphwindow.h"
+#include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/draw/graphwindow.h"
 
 namespace vorn {
 

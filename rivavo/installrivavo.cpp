@@ -1,5 +1,5 @@
 // The viewer's and the displacement map's entries in the main program's slots.
-#include "contour/pcurves.h"
+#include "contour/viewer/pcurves.h"
 #include "main/componentslots.h"
 #include "rivavo/rivavo.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "editm50/editm50.h"
-#include "files/vornreset.h"
-#include "platform/console.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "files/reset/vornreset.h"
+#include "platform/messages/console.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 #include "runprogram.h"
 
 namespace scratchtest {

@@ -1,6 +1,6 @@
 #include "toolkit/quest.h"
 
-#include "platform/drawing.h"
+#include "platform/window/drawing.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/array1.h"
+#include "platform/memory/array1.h"
 
 namespace vorn {
 

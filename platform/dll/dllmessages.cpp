@@ -3,10 +3,10 @@
 #include <deque>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/window/clock.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/sdlcalls.h"
-#include "platform/w95.h"
+#include "platform/blocks/w95.h"
 
 namespace vorn {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "contour/contour.h"
-#include "platform/colors.h"
-#include "platform/console.h"
-#include "platform/units.h"
+#include "platform/blocks/colors.h"
+#include "platform/messages/console.h"
+#include "platform/blocks/units.h"
 #include "runprogram.h"
 #include "scratchstructure.h"
 

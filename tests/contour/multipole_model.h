@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "contour/chdgetrhoanddrho.h"
+#include "contour/topology/chdgetrhoanddrho.h"
 #include "contour/contour.h"
-#include "contour/topolc.h"
-#include "crystal/atomy.h"
-#include "crystal/cm4.h"
-#include "crystal/normcentr.h"
-#include "crystal/slater.h"
-#include "crystal/symms.h"
-#include "platform/modul.h"
-#include "platform/metrics.h"
-#include "platform/symm.h"
+#include "contour/topology/topolc.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
+#include "crystal/symmetry/normcentr.h"
+#include "crystal/maths/slater.h"
+#include "crystal/atoms/symms.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
 
 namespace mptest {
 

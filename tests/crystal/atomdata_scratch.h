@@ -9,15 +9,15 @@
 #include <iterator>
 #include <string>
 
-#include "crystal/atomy.h"
-#include "crystal/cabs.h"
-#include "platform/baskeys.h"
-#include "platform/console.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cabs.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/console.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 
 namespace atomdatatest {
 

@@ -5,14 +5,14 @@
 
 #include "crystal/atoms.h"
 #include "crystal/basic.h"
-#include "crystal/ctisym.h"
+#include "crystal/symmetry/ctisym.h"
 #include "crystal/molec.h"
-#include "crystal/okoli.h"
-#include "crystal/phaseswitch.h"
-#include "crystal/setmet.h"
-#include "crystal/symms.h"
-#include "platform/console.h"
-#include "platform/numbertext.h"
+#include "crystal/atoms/okoli.h"
+#include "crystal/model/phaseswitch.h"
+#include "crystal/metrics/setmet.h"
+#include "crystal/atoms/symms.h"
+#include "platform/messages/console.h"
+#include "platform/strings/numbertext.h"
 
 using namespace vorn;
 

@@ -1,8 +1,8 @@
 #include "symmsetup.h"
 
 #include "crystal/basic.h"
-#include "crystal/ctisym.h"
-#include "platform/console.h"
+#include "crystal/symmetry/ctisym.h"
+#include "platform/messages/console.h"
 
 using namespace vorn;
 
@@ -64,7 +64,7 @@ void setrefcentring(const RefSetting& s) {
 #include <cmath>
 #include <set>
 
-#include "crystal/normcentr.h"
+#include "crystal/symmetry/normcentr.h"
 
 std::vector<int> opkey(const float* rot, const float* trans) {
   std::vector<int> key;

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "datred/editm9.h"
-#include "datred/em9filterpass.h"
+#include "datred/reflfile/editm9.h"
+#include "datred/reflfile/em9filterpass.h"
 #include "files/m50_scratch.h"
-#include "files/iom95.h"
-#include "files/m94info.h"
-#include "files/m95refl.h"
-#include "files/prfr.h"
-#include "platform/fileunits.h"
-#include "platform/infow.h"
+#include "files/reflfiles/iom95.h"
+#include "files/reflfiles/m94info.h"
+#include "files/reflfiles/m95refl.h"
+#include "files/reflfiles/prfr.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/infow.h"
 #include "runprogram.h"
 
 namespace datredtest {

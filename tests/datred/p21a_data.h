@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "datred/reflrecord.h"
-#include "platform/fileunits.h"
+#include "datred/reflfile/reflrecord.h"
+#include "platform/files/fileunits.h"
 
 namespace p21atest {
 

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "datred/datred.h"
-#include "datred/draverage.h"
-#include "files/m94info.h"
-#include "files/zakladd.h"
-#include "platform/baskeys.h"
-#include "platform/console.h"
-#include "platform/infow.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "datred/sgtest/draverage.h"
+#include "files/reflfiles/m94info.h"
+#include "files/reflfiles/zakladd.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/console.h"
+#include "platform/blocks/infow.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 
 namespace sgtesttest {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "datred/kumaconst.h"
+#include "datred/goniometer/kumaconst.h"
 #include "diffractometer/checkproblems.h"
 
 using namespace vorn;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "datred/cellfromub.h"
+#include "datred/cell/cellfromub.h"
 #include "diffractometer/drkumaindex.h"
 #include "diffractometer/drkumaindexselect.h"
 #include "diffractometer/drkumaindexwindow.h"
@@ -21,14 +21,14 @@
 #include "diffractometer/drkumatableread.h"
 #include "diffractometer/drkumatransform.h"
 #include "diffractometer/drpeaks.h"
-#include "files/ormat.h"
-#include "files/zakladd.h"
-#include "platform/matinv.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/openfile.h"
-#include "platform/shownerrors.h"
-#include "platform/unitnumbers.h"
+#include "files/reflfiles/ormat.h"
+#include "files/reflfiles/zakladd.h"
+#include "platform/maths/matinv.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/files/openfile.h"
+#include "platform/messages/shownerrors.h"
+#include "platform/files/unitnumbers.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "diffractometer/drkumaindexlimits.h"
-#include "platform/baskeys.h"
+#include "platform/blocks/baskeys.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;

@@ -15,11 +15,11 @@
 #include "diffractometer/drp4pread.h"
 #include "diffractometer/drpeaks.h"
 #include "diffractometer/kumatable.h"
-#include "platform/baskeys.h"
+#include "platform/blocks/baskeys.h"
 #include "platform/dll/dllmessages.h"
-#include "platform/fileunits.h"
-#include "platform/openfile.h"
-#include "platform/unitnumbers.h"
+#include "platform/files/fileunits.h"
+#include "platform/files/openfile.h"
+#include "platform/files/unitnumbers.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;

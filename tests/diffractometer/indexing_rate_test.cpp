@@ -18,10 +18,10 @@
 #include "diffractometer/drkumaindexwindow.h"
 #include "diffractometer/drkumatransform.h"
 #include "diffractometer/drpeaks.h"
-#include "files/ormat.h"
-#include "platform/matinv.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
+#include "files/reflfiles/ormat.h"
+#include "platform/maths/matinv.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
 
 using namespace vorn;
 

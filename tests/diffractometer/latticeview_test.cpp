@@ -13,13 +13,13 @@
 #include "diffractometer/latticeviewspots.h"
 #include "diffractometer/questint.h"
 #include "layerview_scratch.h"
-#include "platform/colors.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/shownerrors.h"
-#include "platform/worksp.h"
-#include "toolkit/febottominfo.h"
-#include "toolkit/graphwindow.h"
+#include "platform/blocks/colors.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/messages/shownerrors.h"
+#include "platform/blocks/worksp.h"
+#include "toolkit/draw/febottominfo.h"
+#include "toolkit/draw/graphwindow.h"
 
 using namespace vorn;
 using namespace layertest;

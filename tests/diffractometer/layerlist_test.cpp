@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "crystal/scal.h"
+#include "crystal/model/scal.h"
 #include "diffractometer/genereqref.h"
 #include "diffractometer/latticeviewgrid.h"
 #include "diffractometer/readvalue.h"
 #include "diffractometer/readviewdefinition.h"
 #include "diffractometer/veclen.h"
-#include "files/keywordtables.h"
+#include "files/commands/keywordtables.h"
 #include "layerview_scratch.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/shownerrors.h"
-#include "platform/symm.h"
-#include "refine/listformats.h"
-#include "refine/nactirefine.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/messages/shownerrors.h"
+#include "platform/blocks/symm.h"
+#include "refine/pass/listformats.h"
+#include "refine/commands/nactirefine.h"
 
 using namespace vorn;
 using namespace layertest;

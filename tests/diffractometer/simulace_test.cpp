@@ -15,12 +15,12 @@
 #include "layerview_scratch.h"
 #include "main/componentslots.h"
 #include "main/dispatch.h"
-#include "platform/colors.h"
-#include "platform/modul.h"
-#include "platform/shownerrors.h"
-#include "platform/worksp.h"
+#include "platform/blocks/colors.h"
+#include "platform/blocks/modul.h"
+#include "platform/messages/shownerrors.h"
+#include "platform/blocks/worksp.h"
 #include "runprogram.h"
-#include "toolkit/fequestbutton.h"
+#include "toolkit/dialogs/fequestbutton.h"
 
 using namespace vorn;
 using namespace layertest;

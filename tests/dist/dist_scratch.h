@@ -13,8 +13,8 @@
 
 #include "dist/dist.h"
 #include "dist/distrecords.h"
-#include "platform/console.h"
-#include "platform/fileunits.h"
+#include "platform/messages/console.h"
+#include "platform/files/fileunits.h"
 #include "runprogram.h"
 #include "scratchstructure.h"
 

@@ -9,14 +9,14 @@
 #include <map>
 #include <sstream>
 
-#include "crystal/atsym.h"
+#include "crystal/atoms/atsym.h"
 #include "dist/dist.h"
 #include "dist/distcoordinationtables.h"
 #include "dist/disttorpl.h"
-#include "platform/console.h"
+#include "platform/messages/console.h"
 #include "dist_scratch.h"
-#include "platform/fixedstrings.h"
-#include "platform/units.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using namespace disttest;

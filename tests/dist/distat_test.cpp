@@ -8,14 +8,14 @@
 #include <sstream>
 #include <tuple>
 
-#include "crystal/atsym.h"
-#include "crystal/cm4.h"
-#include "crystal/variants.h"
+#include "crystal/atoms/atsym.h"
+#include "crystal/model/cm4.h"
+#include "crystal/symmetry/variants.h"
 #include "dist/dist.h"
 #include "dist_scratch.h"
-#include "platform/fixedstrings.h"
-#include "platform/metrics.h"
-#include "platform/symm.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
 
 using namespace vorn;
 using namespace disttest;

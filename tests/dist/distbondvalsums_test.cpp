@@ -4,11 +4,11 @@
 #include <map>
 #include <sstream>
 
-#include "crystal/bondval.h"
+#include "crystal/scattering/bondval.h"
 #include "dist/dist.h"
 #include "dist/nactidist.h"
 #include "dist_scratch.h"
-#include "platform/units.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using namespace disttest;

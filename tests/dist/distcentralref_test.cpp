@@ -4,16 +4,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "crystal/atsym.h"
-#include "crystal/cm4.h"
-#include "crystal/variants.h"
+#include "crystal/atoms/atsym.h"
+#include "crystal/model/cm4.h"
+#include "crystal/symmetry/variants.h"
 #include "dist/dist.h"
 #include "dist/distat.h"
 #include "dist/inm40.h"
 #include "dist/nactidist.h"
 #include "dist_scratch.h"
-#include "files/iom50.h"
-#include "platform/symm.h"
+#include "files/m50/iom50.h"
+#include "platform/blocks/symm.h"
 
 using namespace vorn;
 using namespace disttest;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "crystal/bondval.h"
-#include "crystal/cm4.h"
+#include "crystal/scattering/bondval.h"
+#include "crystal/model/cm4.h"
 #include "dist/basiccommandsd.h"
 #include "dist/dist.h"
 #include "dist/dstbondval.h"
@@ -14,14 +14,14 @@
 #include "dist/opencommandsdist.h"
 #include "dist/setcommandsdist.h"
 #include "dist_scratch.h"
-#include "files/makekeywordfile.h"
-#include "platform/baskeys.h"
-#include "platform/edw.h"
-#include "platform/infow.h"
-#include "platform/selw.h"
-#include "platform/worksp.h"
-#include "platform/nactic.h"
-#include "platform/title.h"
+#include "files/commands/makekeywordfile.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/infow.h"
+#include "platform/blocks/selw.h"
+#include "platform/blocks/worksp.h"
+#include "platform/blocks/nactic.h"
+#include "platform/blocks/title.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "crystal/commen.h"
+#include "crystal/model/commen.h"
 #include "dist/dist.h"
 #include "dist/inm40.h"
 #include "dist/nactidist.h"
 #include "dist_scratch.h"
-#include "files/iom50.h"
-#include "platform/units.h"
+#include "files/m50/iom50.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using namespace disttest;

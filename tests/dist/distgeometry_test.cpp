@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "crystal/comp.h"
-#include "crystal/commen.h"
-#include "crystal/setmet.h"
+#include "crystal/model/comp.h"
+#include "crystal/model/commen.h"
+#include "crystal/metrics/setmet.h"
 #include "dist/dist.h"
 #include "dist/distgeometry.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/units.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/units.h"
 #include "platform/refdata.h"
 
 using namespace vorn;

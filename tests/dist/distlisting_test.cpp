@@ -9,9 +9,9 @@
 #include "dist/disttorpl.h"
 #include "dist/inclat.h"
 #include "dist_scratch.h"
-#include "platform/control.h"
-#include "platform/metrics.h"
-#include "platform/symm.h"
+#include "platform/blocks/control.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
 
 using namespace vorn;
 using namespace disttest;

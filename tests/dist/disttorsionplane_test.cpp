@@ -7,7 +7,7 @@
 
 #include "dist/dist.h"
 #include "dist_scratch.h"
-#include "platform/units.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using namespace disttest;

@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "crystal/cm4.h"
+#include "crystal/model/cm4.h"
 #include "dist/dist.h"
 #include "dist/inclat.h"
 #include "dist/nactidist.h"
 #include "dist_scratch.h"
-#include "platform/fileunits.h"
-#include "platform/units.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using namespace disttest;

@@ -2,13 +2,13 @@
 // writer's round trip.
 #include <gtest/gtest.h>
 
-#include "crystal/bondval.h"
-#include "crystal/cm4.h"
+#include "crystal/scattering/bondval.h"
+#include "crystal/model/cm4.h"
 #include "dist/dist.h"
 #include "dist/nactidist.h"
 #include "dist_scratch.h"
-#include "files/makekeywordfile.h"
-#include "platform/nactic.h"
+#include "files/commands/makekeywordfile.h"
+#include "platform/blocks/nactic.h"
 
 using namespace vorn;
 using namespace disttest;

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "crystal/atsym.h"
-#include "crystal/cm4.h"
+#include "crystal/atoms/atsym.h"
+#include "crystal/model/cm4.h"
 #include "dist/dist.h"
 #include "dist_scratch.h"
-#include "platform/fixedstrings.h"
+#include "platform/strings/fixedstrings.h"
 
 using namespace vorn;
 using namespace disttest;

@@ -11,9 +11,9 @@
 
 #include "crystal/basic.h"
 #include "editm50/em50pages_scratch.h"
-#include "platform/console.h"
-#include "toolkit/fequestcrw.h"
-#include "toolkit/fequestedw.h"
+#include "platform/messages/console.h"
+#include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestedw.h"
 
 using namespace vorn;
 using namespace pagetest;

@@ -13,7 +13,7 @@
 #include "editm50/em50gencentr.h"
 #include "editm50/em50gensym.h"
 #include "editm50/em50pages_scratch.h"
-#include "platform/console.h"
+#include "platform/messages/console.h"
 
 using namespace vorn;
 using namespace pagetest;

@@ -7,17 +7,17 @@
 
 #include <cmath>
 
-#include "crystal/atomy.h"
+#include "crystal/model/atomy.h"
 #include "editm50/em50pages_scratch.h"
 #include "editm50/em50readallformfactors.h"
-#include "platform/but.h"
-#include "platform/colors.h"
-#include "platform/fieldtext.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/updownc.h"
-#include "platform/units.h"
-#include "toolkit/fequestedw.h"
+#include "platform/blocks/but.h"
+#include "platform/blocks/colors.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/updownc.h"
+#include "platform/blocks/units.h"
+#include "toolkit/dialogs/fequestedw.h"
 
 using namespace vorn;
 using namespace dialogtest;

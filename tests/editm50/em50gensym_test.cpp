@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "crystal/basic.h"
-#include "crystal/ctisym.h"
-#include "crystal/normcentr.h"
+#include "crystal/symmetry/ctisym.h"
+#include "crystal/symmetry/normcentr.h"
 #include "crystal/sgtable.h"
 #include "editm50/editm50.h"
-#include "platform/baskeys.h"
-#include "platform/console.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/worksp.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/console.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/worksp.h"
 
 using namespace vorn;
 

@@ -8,18 +8,18 @@
 #include <cmath>
 #include <fstream>
 
-#include "crystal/atomy.h"
-#include "crystal/cabs.h"
-#include "crystal/cm4.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cabs.h"
+#include "crystal/model/cm4.h"
 #include "editm50/em50pages_scratch.h"
-#include "files/m94info.h"
-#include "platform/but.h"
-#include "platform/fieldtext.h"
-#include "platform/infow.h"
-#include "platform/metrics.h"
-#include "platform/symm.h"
-#include "platform/units.h"
-#include "toolkit/fequestedw.h"
+#include "files/reflfiles/m94info.h"
+#include "platform/blocks/but.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/infow.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
+#include "toolkit/dialogs/fequestedw.h"
 
 using namespace vorn;
 using namespace dialogtest;

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "crystal/atomdata.h"
+#include "crystal/scattering/atomdata.h"
 #include "crystal/atomdata_scratch.h"
-#include "crystal/em50services.h"
+#include "crystal/model/em50services.h"
 #include "editm50/editm50.h"
 #include "editm50/tablefftoequidistant.h"
-#include "platform/fieldtext.h"
+#include "platform/strings/fieldtext.h"
 
 using namespace vorn;
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "crystal/atomdata_scratch.h"
-#include "platform/fieldtext.h"
+#include "platform/strings/fieldtext.h"
 
 using namespace vorn;
 

@@ -14,11 +14,11 @@
 
 #include "crystal/basic.h"
 #include "editm50/em50pages_scratch.h"
-#include "platform/infow.h"
-#include "platform/numbertext.h"
-#include "platform/selw.h"
-#include "platform/updownc.h"
-#include "toolkit/fequestselw.h"
+#include "platform/blocks/infow.h"
+#include "platform/strings/numbertext.h"
+#include "platform/blocks/selw.h"
+#include "platform/blocks/updownc.h"
+#include "toolkit/dialogs/fequestselw.h"
 
 using namespace vorn;
 using namespace pagetest;

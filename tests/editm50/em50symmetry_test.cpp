@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "crystal/basic.h"
-#include "crystal/copysymmoperator.h"
+#include "crystal/symmetry/copysymmoperator.h"
 #include "editm50/em50gensym.h"
-#include "platform/infow.h"
-#include "platform/updownc.h"
+#include "platform/blocks/infow.h"
+#include "platform/blocks/updownc.h"
 #include "editm50/em50pages_scratch.h"
-#include "platform/console.h"
+#include "platform/messages/console.h"
 
 using namespace vorn;
 using namespace pagetest;

@@ -14,8 +14,8 @@
 #include "editm50/copyatomformfactors.h"
 #include "editm50/em50buildfftables.h"
 #include "editm50/em50readallformfactors.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
 
 using namespace vorn;
 

@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "crystal/atomy.h"
-#include "crystal/cabs.h"
-#include "crystal/cm4.h"
-#include "crystal/hallsymbol.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cabs.h"
+#include "crystal/model/cm4.h"
+#include "crystal/spacegroups/hallsymbol.h"
 #include "exchange/cifwriter.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
 #include "import_scratch.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/symm.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 
 using namespace vorn;
 using importtest::readbytes;

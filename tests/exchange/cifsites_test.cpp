@@ -9,23 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "crystal/addspec.h"
-#include "crystal/atomy.h"
-#include "crystal/cabs.h"
-#include "crystal/cm4.h"
-#include "crystal/specat.h"
-#include "crystal/spgroupfile.h"
+#include "crystal/atoms/addspec.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cabs.h"
+#include "crystal/model/cm4.h"
+#include "crystal/atoms/specat.h"
+#include "crystal/spacegroups/spgroupfile.h"
 #include "exchange/cifwriter.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
 #include "import_scratch.h"
-#include "platform/control.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "platform/blocks/control.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using importtest::readbytes;

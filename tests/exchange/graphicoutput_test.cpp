@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "crystal/cm4.h"
+#include "crystal/model/cm4.h"
 #include "exchange/graphicoutput.h"
 #include "import_scratch.h"
 #include "main/componentslots.h"
-#include "platform/batchrecords.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/openfile.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "platform/messages/batchrecords.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/files/openfile.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 
 using namespace vorn;
 using importtest::ImportTest;

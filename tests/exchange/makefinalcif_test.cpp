@@ -10,21 +10,21 @@
 #include <sstream>
 #include <vector>
 
-#include "crystal/cabs.h"
-#include "crystal/cm4.h"
-#include "crystal/comp.h"
+#include "crystal/model/cabs.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/comp.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/readcif.h"
 #include "exchange/zshelxe.h"
 #include "cifverdict.h"
 #include "import_scratch.h"
-#include "platform/control.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "platform/blocks/control.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using importtest::readbytes;

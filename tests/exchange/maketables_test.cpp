@@ -6,18 +6,18 @@
 #include <filesystem>
 #include <string>
 
-#include "crystal/cm4.h"
+#include "crystal/model/cm4.h"
 #include "crystal/molec.h"
-#include "crystal/ortho.h"
+#include "crystal/model/ortho.h"
 #include "exchange/maketables.h"
 #include "exchange/symmetrycode.h"
 #include "import_scratch.h"
-#include "platform/control.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "platform/blocks/control.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using importtest::ImportTest;

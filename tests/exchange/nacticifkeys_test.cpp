@@ -7,8 +7,8 @@
 
 #include "exchange/nacticifkeys.h"
 #include "import_scratch.h"
-#include "platform/fieldtext.h"
-#include "platform/units.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using importtest::writebytes;

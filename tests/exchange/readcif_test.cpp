@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "crystal/atomy.h"
-#include "crystal/cabs.h"
-#include "crystal/cifsites.h"
-#include "crystal/cm4.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cabs.h"
+#include "crystal/model/cifsites.h"
+#include "crystal/model/cm4.h"
 #include "editm50/em50readanom.h"
 #include "exchange/readcif.h"
 #include "import_scratch.h"
-#include "platform/console.h"
-#include "platform/fieldtext.h"
-#include "platform/messages.h"
-#include "platform/metrics.h"
-#include "platform/symm.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "platform/messages/console.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 
 using namespace vorn;
 using importtest::readbytes;
@@ -219,9 +219,9 @@ TEST_F(CifImportTest, DamagedBlocksChangeNothing) {
   }
 }
 
-#include "crystal/makeposmod.h"
-#include "crystal/waves.h"
-#include "platform/modul.h"
+#include "crystal/modulation/makeposmod.h"
+#include "crystal/model/waves.h"
+#include "platform/blocks/modul.h"
 
 namespace {
 

@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "crystal/atomy.h"
-#include "crystal/cm4.h"
-#include "crystal/scal.h"
-#include "crystal/twin.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/scal.h"
+#include "crystal/model/twin.h"
 #include "exchange/runsir.h"
 #include "exchange/zshelxe.h"
-#include "files/iom50.h"
+#include "files/m50/iom50.h"
 #include "import_scratch.h"
 #include "main/componentslots.h"
-#include "platform/grc.h"
-#include "platform/worksp.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/openfile.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "platform/blocks/grc.h"
+#include "platform/blocks/worksp.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/files/openfile.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using importtest::ImportTest;

@@ -9,11 +9,11 @@
 #include "exchange/importsymmetry.h"
 #include "exchange/shelxfields.h"
 #include "import_scratch.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/fixedstrings.h"
-#include "platform/metrics.h"
-#include "platform/symm.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
 
 using namespace vorn;
 

@@ -7,16 +7,16 @@
 #include <sstream>
 #include <vector>
 
-#include "crystal/atomy.h"
-#include "crystal/cabs.h"
-#include "crystal/cm4.h"
-#include "crystal/scal.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cabs.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/scal.h"
 #include "exchange/zshelxe.h"
 #include "import_scratch.h"
-#include "platform/fieldtext.h"
-#include "platform/fixedstrings.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "crystal/cabs.h"
-#include "crystal/cm4.h"
+#include "crystal/model/cabs.h"
+#include "crystal/model/cm4.h"
 #include "exchange/trm4050.h"
 #include "exchange/zshelxe.h"
 #include "import_scratch.h"
 #include "main/componentslots.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/openfile.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/files/openfile.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using importtest::ImportTest;

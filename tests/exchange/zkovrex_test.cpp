@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "crystal/atomy.h"
-#include "crystal/cm4.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
 #include "exchange/finalstepofimport.h"
 #include "exchange/zkovrex.h"
 #include "import_scratch.h"
-#include "platform/fieldtext.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 using importtest::readbytes;

@@ -8,15 +8,15 @@
 
 #include "exchange/xdimport.h"
 #include "platform/dll/dllmessages.h"
-#include "platform/edw.h"
-#include "platform/existfile.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/sbw.h"
-#include "platform/units.h"
+#include "platform/blocks/edw.h"
+#include "platform/files/existfile.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/sbw.h"
+#include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"
-#include "toolkit/fequestedw.h"
-#include "toolkit/fesbwstring.h"
+#include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/widgets/fesbwstring.h"
 #include "toolkit/quest.h"
 
 using namespace vorn;

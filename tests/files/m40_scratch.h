@@ -1,9 +1,9 @@
 // The structure "s" with a basic-data fixture read and a structure-parameter text beside it,
 // read and written back.
 #pragma once
-#include "crystal/cm4.h"
-#include "crystal/molecp.h"
-#include "files/iom40.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/molecp.h"
+#include "files/m40/iom40.h"
 #include "m50_scratch.h"
 
 namespace m50test {

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "crystal/keys.h"
-#include "crystal/ortho.h"
-#include "files/resetstructureblocks.h"
-#include "platform/fixedstrings.h"
-#include "platform/records.h"
+#include "crystal/model/keys.h"
+#include "crystal/model/ortho.h"
+#include "files/reset/resetstructureblocks.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/strings/records.h"
 
 using namespace vorn;
 

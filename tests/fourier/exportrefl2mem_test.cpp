@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "files/keywordtables.h"
+#include "files/commands/keywordtables.h"
 #include "memexport_scratch.h"
-#include "platform/baskeys.h"
-#include "platform/metrics.h"
-#include "refine/nactirefine.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/metrics.h"
+#include "refine/commands/nactirefine.h"
 
 using namespace vorn;
 using namespace memtest;

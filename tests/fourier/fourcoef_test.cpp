@@ -8,7 +8,7 @@
 
 #include "fourier/fouprelim.h"
 #include "fourier_scratch.h"
-#include "platform/records.h"
+#include "platform/strings/records.h"
 
 using namespace vorn;
 using namespace fourtest;

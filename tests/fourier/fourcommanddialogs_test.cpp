@@ -7,10 +7,10 @@
 #include "fourier/fourcommands.h"
 #include "fourier/setcommandsfourier.h"
 #include "fourier_scratch.h"
-#include "platform/baskeys.h"
-#include "platform/cross.h"
-#include "platform/edw.h"
-#include "platform/nactic.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/nactic.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;

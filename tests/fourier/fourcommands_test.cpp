@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/keywordtables.h"
+#include "files/commands/keywordtables.h"
 #include "fourier/fourcommands.h"
 #include "fourier_scratch.h"
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "files/iom40.h"
+#include "files/m40/iom40.h"
 #include "fourier/fourcommands.h"
-#include "platform/messages.h"
-#include "toolkit/listing.h"
+#include "platform/messages/messages.h"
+#include "toolkit/output/listing.h"
 #include "fourier/fouprelim.h"
 #include "fourier_scratch.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/iom40.h"
+#include "files/m40/iom40.h"
 #include "fourier/memexport.h"
 #include "fourier_scratch.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "crystal/cm4.h"
+#include "crystal/model/cm4.h"
 #include "memexport_scratch.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
 
 using namespace vorn;
 using namespace memtest;

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "files/iom40.h"
-#include "files/iom50.h"
-#include "files/m50calls.h"
+#include "files/m40/iom40.h"
+#include "files/m50/iom50.h"
+#include "files/m50/m50calls.h"
 #include "fourier/memexport.h"
 #include "fourier_scratch.h"
 #include "main/componentslots.h"
-#include "platform/baskeys.h"
-#include "platform/cross.h"
-#include "platform/edw.h"
-#include "platform/existfile.h"
-#include "platform/kart.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/edw.h"
+#include "platform/files/existfile.h"
+#include "platform/blocks/kart.h"
 #include "toolkit/dialogs_scratch.h"
-#include "toolkit/fequestcrw.h"
+#include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/quest.h"
 
 using namespace vorn;

@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
-#include "crystal/atomy.h"
-#include "crystal/cabs.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cabs.h"
 #include "memexport_scratch.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
 
 using namespace vorn;
 using namespace memtest;

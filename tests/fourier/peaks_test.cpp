@@ -9,11 +9,11 @@
 #include "fourier/m81file.h"
 #include "fourier/peaks.h"
 #include "fourier_scratch.h"
-#include "platform/fileunits.h"
-#include "crystal/cm4.h"
+#include "platform/files/fileunits.h"
+#include "crystal/model/cm4.h"
 #include "dist/inclat.h"
 #include "dist/nactidist.h"
-#include "files/iom40.h"
+#include "files/m40/iom40.h"
 
 using namespace vorn;
 using namespace fourtest;

@@ -10,8 +10,8 @@
 #include "fourier/fouprelim.h"
 #include "fourier/m81file.h"
 #include "fourier_scratch.h"
-#include "platform/control.h"
-#include "platform/fileunits.h"
+#include "platform/blocks/control.h"
+#include "platform/files/fileunits.h"
 
 using namespace vorn;
 using namespace fourtest;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "crystal/atomy.h"
-#include "crystal/cm4.h"
-#include "files/resetstructureblocks.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
+#include "files/reset/resetstructureblocks.h"
 #include "main/viewerprep.h"
-#include "platform/fieldtext.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
 #include "toolkit/printdialog_scratch.h"
 #include "toolkit/quest.h"
 

@@ -5,9 +5,9 @@
 
 #include "main/feview.h"
 #include "platform/dll/dllmessages.h"
-#include "platform/fieldtext.h"
-#include "platform/setconstants.h"
-#include "toolkit/fequestevent.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/window/setconstants.h"
+#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/toolkit_scratch.h"
 
 using namespace vorn;

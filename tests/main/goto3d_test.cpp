@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "files/resetstructureblocks.h"
+#include "files/reset/resetstructureblocks.h"
 #include "main/goto3d.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
 #include "toolrun.h"
 
 namespace fs = std::filesystem;

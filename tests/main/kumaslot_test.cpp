@@ -6,10 +6,10 @@
 
 #include "main/componentslots.h"
 #include "main/dispatch.h"
-#include "platform/baskeys.h"
-#include "platform/console.h"
-#include "platform/fieldtext.h"
-#include "platform/units.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/console.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 

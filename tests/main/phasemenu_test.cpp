@@ -1,9 +1,9 @@
 // Tools->Phases->Select: a menu of the phase names makes the chosen phase the basic one.
 #include <gtest/gtest.h>
 
-#include "crystal/phaseswitch.h"
+#include "crystal/model/phaseswitch.h"
 #include "main/dispatch.h"
-#include "platform/metrics.h"
+#include "platform/blocks/metrics.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;

@@ -7,23 +7,23 @@
 #include <sstream>
 #include <string>
 
-#include "crystal/atomy.h"
-#include "crystal/cm4.h"
-#include "crystal/phaseswitch.h"
-#include "crystal/scal.h"
-#include "files/iom40.h"
-#include "files/iom50.h"
-#include "files/resetstructureblocks.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/phaseswitch.h"
+#include "crystal/model/scal.h"
+#include "files/m40/iom40.h"
+#include "files/m50/iom50.h"
+#include "files/reset/resetstructureblocks.h"
 #include "main/componentslots.h"
 #include "main/createnewphase.h"
-#include "platform/console.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/metrics.h"
-#include "platform/symm.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "platform/messages/console.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "main/snapshotname.h"
-#include "platform/fieldtext.h"
-#include "platform/worksp.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/worksp.h"
 
 using namespace vorn;
 

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "crystal/em50services.h"
-#include "crystal/setmet.h"
+#include "crystal/model/em50services.h"
+#include "crystal/metrics/setmet.h"
 #include "editm50/editm50.h"
-#include "files/iom50.h"
-#include "files/resetstructureblocks.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/units.h"
+#include "files/m50/iom50.h"
+#include "files/reset/resetstructureblocks.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/units.h"
 #include "main/gotosubgroup.h"
-#include "platform/console.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/symm.h"
-#include "platform/worksp.h"
+#include "platform/messages/console.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/worksp.h"
 #include "toolrun.h"
 
 using namespace vorn;

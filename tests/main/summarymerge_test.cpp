@@ -8,8 +8,8 @@
 #include <string>
 
 #include "main/dispatch.h"
-#include "platform/file.h"
-#include "platform/units.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/units.h"
 
 using namespace vorn;
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "crystal/commen.h"
+#include "crystal/model/commen.h"
 #include "main/trsuper.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
 #include "toolrun.h"
 
 namespace fs = std::filesystem;

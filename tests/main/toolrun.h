@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "crystal/copysymmoperator.h"
-#include "crystal/ctisym.h"
-#include "platform/symm.h"
+#include "crystal/symmetry/copysymmoperator.h"
+#include "crystal/symmetry/ctisym.h"
+#include "platform/blocks/symm.h"
 #include "runprogram.h"
 
 namespace toolrun {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/dll/dllmessages.h"
-#include "platform/drawing.h"
-#include "platform/feevent.h"
+#include "platform/window/drawing.h"
+#include "platform/window/feevent.h"
 #include "platform/fepc.h"
-#include "platform/infow.h"
-#include "platform/setconstants.h"
+#include "platform/blocks/infow.h"
+#include "platform/window/setconstants.h"
 #include "window_scratch.h"
 
 namespace eventtest {

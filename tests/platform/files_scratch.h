@@ -10,17 +10,17 @@
 #include <iterator>
 #include <string>
 
-#include "platform/baskeys.h"
-#include "platform/console.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/infow.h"
-#include "platform/metrics.h"
-#include "platform/nactic.h"
-#include "platform/title.h"
-#include "platform/tmpfiles.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/console.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/infow.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/nactic.h"
+#include "platform/blocks/title.h"
+#include "platform/blocks/tmpfiles.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 
 namespace filestest {
 

@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/defsize.h"
-#include "platform/edwa.h"
-#include "platform/ikonc.h"
+#include "platform/window/clock.h"
+#include "platform/messages/console.h"
+#include "platform/blocks/defsize.h"
+#include "platform/blocks/edwa.h"
+#include "platform/blocks/ikonc.h"
 #include "platform/fepc.h"
-#include "platform/file.h"
-#include "platform/fileunits.h"
-#include "platform/inic.h"
+#include "platform/blocks/file.h"
+#include "platform/files/fileunits.h"
+#include "platform/window/inic.h"
 #include "platform/kit/kit.h"
-#include "platform/okno.h"
-#include "platform/pointer.h"
-#include "platform/tmpfiles.h"
+#include "platform/blocks/okno.h"
+#include "platform/window/pointer.h"
+#include "platform/blocks/tmpfiles.h"
 
 namespace windowtest {
 

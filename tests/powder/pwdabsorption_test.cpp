@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "datred/abskond.h"
-#include "files/pwdc.h"
+#include "datred/corrections/abskond.h"
+#include "files/reflfiles/pwdc.h"
 #include "powder/pwdabsorption.h"
 
 using namespace vorn;

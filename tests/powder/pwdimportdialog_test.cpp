@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "files/pwdp.h"
-#include "platform/existfile.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/files/existfile.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 #include "powder/pwdimport.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"

@@ -6,13 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "platform/file.h"
-#include "platform/fieldtext.h"
-#include "platform/fileunits.h"
-#include "platform/openfile.h"
-#include "platform/unitnumbers.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/blocks/file.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/files/fileunits.h"
+#include "platform/files/openfile.h"
+#include "platform/files/unitnumbers.h"
 #include "powder/pwdimportmanbackg.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"

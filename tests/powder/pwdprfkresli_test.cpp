@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "platform/colors.h"
-#include "crystal/comp.h"
-#include "platform/metrics.h"
-#include "platform/modul.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/blocks/colors.h"
+#include "crystal/model/comp.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
 #include "powder/powder.h"
 #include "powder/pwdprfnacti.h"
 #include "toolkit/dialogs_scratch.h"

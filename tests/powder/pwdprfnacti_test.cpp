@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "files/m50_scratch.h"
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "platform/event.h"
-#include "platform/fileunits.h"
-#include "platform/modul.h"
-#include "platform/units.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/blocks/event.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/units.h"
 #include "powder/powder.h"
 #include "powder/pwdprfnacti.h"
 

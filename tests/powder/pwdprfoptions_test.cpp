@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "platform/colors.h"
-#include "platform/modul.h"
-#include "platform/edw.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/title.h"
-#include "platform/units.h"
-#include "platform/updownc.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/blocks/colors.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/edw.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/title.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/updownc.h"
 #include "powder/powder.h"
 #include "powder/pwdprfnacti.h"
 #include "editm50/em50pages_scratch.h"
-#include "platform/control.h"
+#include "platform/blocks/control.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;

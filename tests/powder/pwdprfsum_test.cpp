@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "files/m50_scratch.h"
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "files/setbasic.h"
-#include "platform/baskeys.h"
-#include "platform/units.h"
-#include "platform/worksp.h"
-#include "platform/fieldtext.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "files/m50/setbasic.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/units.h"
+#include "platform/blocks/worksp.h"
+#include "platform/strings/fieldtext.h"
 #include "powder/powder.h"
 #include "powder/pwdprfprus.h"
 

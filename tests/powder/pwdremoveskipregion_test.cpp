@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "files/pwdc.h"
-#include "files/pwdorderskipregions.h"
-#include "platform/console.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdorderskipregions.h"
+#include "platform/messages/console.h"
 #include "powder/pwdremoveskipregion.h"
 
 using namespace vorn;

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "crystal/const.h"
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "platform/existfile.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/records.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/files/existfile.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/strings/records.h"
 #include "powder/pwdsavebackground.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "files/pwdc.h"
-#include "files/pwdp.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
 #include "powder/pwdsetbackground.h"
 
 using namespace vorn;

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "files/pwdc.h"
-#include "files/pwdp.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/modul.h"
-#include "platform/units.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/reflfiles/pwdp.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/modul.h"
+#include "platform/blocks/units.h"
 #include "powder/powder.h"
 #include "powder/pwdprfnacti.h"
 #include "runprogram.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "files/pwdc.h"
-#include "files/repeatcommands.h"
-#include "platform/edw.h"
-#include "platform/fieldtext.h"
-#include "platform/file.h"
+#include "files/reflfiles/pwdc.h"
+#include "files/commands/repeatcommands.h"
+#include "platform/blocks/edw.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
 #include "powder/pwdskipfrto.h"
 #include "toolkit/dialogs_scratch.h"
-#include "toolkit/fequestedw.h"
+#include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/quest.h"
 
 using namespace vorn;

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "crystal/cm4.h"
-#include "crystal/ortho.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/ortho.h"
 #include "files/m50_scratch.h"
 #include "model_scratch.h"
-#include "platform/fileunits.h"
-#include "platform/symm.h"
-#include "platform/units.h"
+#include "platform/files/fileunits.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
 #include "platform/window_scratch.h"
-#include "refine/equation.h"
-#include "refine/nactirefine.h"
-#include "refine/seteq.h"
+#include "refine/commands/equation.h"
+#include "refine/commands/nactirefine.h"
+#include "refine/constraints/seteq.h"
 
 namespace eqtest {
 

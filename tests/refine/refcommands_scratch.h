@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "files/crlbcorrectatomnames.h"
-#include "files/iom50.h"
-#include "files/keywordtables.h"
+#include "files/reset/crlbcorrectatomnames.h"
+#include "files/m50/iom50.h"
+#include "files/commands/keywordtables.h"
 #include "files/m50_scratch.h"
-#include "platform/nactic.h"
-#include "platform/units.h"
+#include "platform/blocks/nactic.h"
+#include "platform/blocks/units.h"
 #include "refine/refine.h"
 #include "runprogram.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fieldtext.h"
-#include "platform/file.h"
-#include "platform/worksp.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/file.h"
+#include "platform/blocks/worksp.h"
 #include "runprogram.h"
 
 namespace refinerun {

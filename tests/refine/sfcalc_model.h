@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "crystal/symms.h"
-#include "platform/anhk.h"
-#include "platform/symm.h"
-#include "platform/units.h"
-#include "refine/sfcalc.h"
-#include "../platform/refdata.h"
+#include "crystal/atoms/symms.h"
+#include "platform/maths/anhk.h"
+#include "platform/blocks/symm.h"
+#include "platform/blocks/units.h"
+#include "refine/sf/sfcalc.h"
+#include "platform/refdata.h"
 #include "model_scratch.h"
 
 namespace sfmodel {

@@ -8,7 +8,7 @@
 
 #include "crystal/atoms.h"
 #include "crystal/basic.h"
-#include "crystal/phaseswitch.h"
+#include "crystal/model/phaseswitch.h"
 
 namespace sitetest {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "contour/contour.h"
-#include "platform/but.h"
+#include "platform/blocks/but.h"
 #include "platform/kit/kit.h"
-#include "platform/w95.h"
+#include "platform/blocks/w95.h"
 #include "rivavo_scratch.h"
-#include "toolkit/fequestbutton.h"
+#include "toolkit/dialogs/fequestbutton.h"
 
 using namespace rivavotest;
 using namespace dialogtest;

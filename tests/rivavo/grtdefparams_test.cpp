@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/shownerrors.h"
-#include "toolkit/fequestbutton.h"
-#include "toolkit/fequestcrw.h"
-#include "toolkit/fequestedw.h"
+#include "platform/messages/shownerrors.h"
+#include "toolkit/dialogs/fequestbutton.h"
+#include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestedw.h"
 #include "rivavo_scratch.h"
 
 using namespace rivavotest;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "crystal/bondval.h"
+#include "crystal/scattering/bondval.h"
 #include "rivavo_scratch.h"
 
 using namespace rivavotest;

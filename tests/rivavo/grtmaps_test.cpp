@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/but.h"
-#include "platform/edw.h"
+#include "platform/blocks/but.h"
+#include "platform/blocks/edw.h"
 #include "platform/kit/kit.h"
-#include "platform/w95.h"
+#include "platform/blocks/w95.h"
 #include "rivavo_scratch.h"
-#include "toolkit/fequestbutton.h"
-#include "toolkit/fequestedw.h"
+#include "toolkit/dialogs/fequestbutton.h"
+#include "toolkit/dialogs/fequestedw.h"
 
 using namespace rivavotest;
 using namespace dialogtest;

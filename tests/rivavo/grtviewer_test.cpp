@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "crystal/commen.h"
-#include "crystal/comsym.h"
-#include "platform/but.h"
+#include "crystal/model/commen.h"
+#include "crystal/symmetry/comsym.h"
+#include "platform/blocks/but.h"
 #include "platform/kit/kit.h"
-#include "platform/w95.h"
-#include "platform/worksp.h"
+#include "platform/blocks/w95.h"
+#include "platform/blocks/worksp.h"
 #include "rivavo_scratch.h"
 #include "runprogram.h"
-#include "toolkit/fequestbutton.h"
-#include "toolkit/fequestcrw.h"
-#include "toolkit/fequestedw.h"
+#include "toolkit/dialogs/fequestbutton.h"
+#include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestedw.h"
 
 using namespace rivavotest;
 using namespace dialogtest;

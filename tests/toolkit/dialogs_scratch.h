@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "platform/but.h"
-#include "platform/console.h"
-#include "platform/control.h"
-#include "platform/cross.h"
+#include "platform/blocks/but.h"
+#include "platform/messages/console.h"
+#include "platform/blocks/control.h"
+#include "platform/blocks/cross.h"
 #include "platform/dll/dllmessages.h"
-#include "platform/edw.h"
-#include "platform/fieldtext.h"
-#include "toolkit/fequest.h"
-#include "toolkit/fequestevent.h"
+#include "platform/blocks/edw.h"
+#include "platform/strings/fieldtext.h"
+#include "toolkit/dialogs/fequest.h"
+#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit_scratch.h"
 #include "widgets_scratch.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "dialogs_scratch.h"
-#include "platform/but.h"
-#include "platform/cross.h"
-#include "platform/fieldtext.h"
-#include "platform/edw.h"
-#include "platform/updownc.h"
+#include "platform/blocks/but.h"
+#include "platform/blocks/cross.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/updownc.h"
 
 namespace printdialogtest {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/drawing.h"
+#include "platform/window/drawing.h"
 #include "platform/events_scratch.h"
 #include "platform/kit/kit.h"
 #include "toolkit/quest.h"

@@ -9,7 +9,7 @@
 
 #include "platform/events_scratch.h"
 #include "platform/kit/kit.h"
-#include "toolkit/fedrtx.h"
+#include "toolkit/widgets/fedrtx.h"
 #include "toolkit/quest.h"
 
 namespace widgettest {

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Hall symbols and their operators by gemmi, for the Hall-symbol reader and generator
-(crystal/hallsymbol). Writes tests/data/crystal/hall_cases.txt, one case a line:
+(crystal/spacegroups/hallsymbol). Writes tests/data/crystal/hall_cases.txt, one case a line:
     symbol | operators (all, ';'-separated, as gemmi's triplets) | generated symbol
 Cases: every setting of gemmi's table with its Hall symbol; the same with an origin shift
 (symbol "?", operators moved by gemmi's change of basis); a few symbols in the forms the

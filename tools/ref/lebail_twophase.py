@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Two-phase Le Bail fits without atoms (tests/refine/powderbatch_test.cpp).
+"""Two-phase Le Bail fits without atoms (tests/refine/powder/powderbatch_test.cpp).
 
 Writes tests/data/refine/powderbatch/NAME.m50, .m40, .m41, .m92 and NAME_ref.txt for
 lebail2 and lebail3. The patterns are simulated as in powderbatch_ref.py (powderpass_ref.py:

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Reference integrals of two modulated atoms in (3+2)-dimensional superspace, identity
-operator only, for the integration test of tests/refine/calcm2_3p2_test.cpp.
+operator only, for the integration test of tests/refine/sf/calcm2_3p2_test.cpp.
 
 Independent of the program: the integrand occ(x4, x5) T exp(i phase) is formed from the
 modulation functions in double precision and summed by the midpoint rule over the unit

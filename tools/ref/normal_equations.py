@@ -3,7 +3,7 @@
 
 The observations are dyadic rationals (multiples of 1/8), so the single-precision inputs of
 the solver are exact and the normal matrix sums carry no rounding; numpy then solves the same
-matrix in double precision. Writes tests/refine/normalequations_ref.h.
+matrix in double precision. Writes tests/refine/solve/normalequations_ref.h.
 """
 import numpy as np
 
@@ -69,4 +69,4 @@ for tag, collinear in (("Plain", False), ("Collinear", True)):
     out.append(arr(f"Ref{tag}Marq2X", x))
     out.append(arr(f"Ref{tag}Marq2Su", su))
     out.append("\n")
-open("tests/refine/normalequations_ref.h", "w").write("".join(out))
+open("tests/refine/solve/normalequations_ref.h", "w").write("".join(out))

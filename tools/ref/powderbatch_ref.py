@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Structures for the batch powder refinements (tests/refine/powderbatch_test.cpp).
+"""Structures for the batch powder refinements (tests/refine/powder/powderbatch_test.cpp).
 
 Writes tests/data/refine/powderbatch/ with, per structure NAME:
   NAME.m50, NAME.m40, NAME.m41   basic data, model and powder parameters of the run

@@ -1,9 +1,0 @@
-#include "crystal/okoli.h"
-
-namespace vorn {
-
-Okoli okoli;
-
-void resetokoli() { okoli = Okoli{}; }
-
-}  // namespace vorn

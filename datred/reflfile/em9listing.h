@@ -1,0 +1,22 @@
+// Small services of the refinement-file maker's steps: one counted listing line, a text made
+// with a format, and one step of the progress window.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/strings/records.h"
+
+namespace vorn {
+
+// Counted with newln, then written to the listing.
+void em9listline(std::string_view text);
+std::string em9formatted(std::string_view format, std::initializer_list<RecOut> items);
+// One step of the progress window; false after a confirmed cancel, with ErrFlag cleared.
+bool em9progressstep();
+// Upper limits of eight groups of equal counts of the values v (sorted in place, at least
+// eight): lim[7] the largest plus top, lim[j-1] midway across the j-th eighth.
+void em9limits(std::vector<float>& v, float top, float* lim);
+
+}  // namespace vorn

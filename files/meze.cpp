@@ -1,9 +1,0 @@
-#include "files/meze.h"
-
-namespace vorn {
-
-Meze meze;
-
-void resetmeze() { meze = Meze{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/baskeys.h"
-
-namespace vorn {
-
-Baskeys baskeys;
-
-void resetbaskeys() { baskeys = Baskeys{}; }
-
-}  // namespace vorn

@@ -1,0 +1,9 @@
+#include "platform/blocks/sbw.h"
+
+namespace vorn {
+
+Sbw sbw;
+
+void resetsbw() { sbw = Sbw{}; }
+
+}  // namespace vorn

@@ -1,0 +1,9 @@
+#include "platform/blocks/selw.h"
+
+namespace vorn {
+
+Selw selw;
+
+void resetselw() { selw = Selw{}; }
+
+}  // namespace vorn

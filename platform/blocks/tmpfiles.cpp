@@ -1,0 +1,9 @@
+#include "platform/blocks/tmpfiles.h"
+
+namespace vorn {
+
+Tmpfiles tmpfiles;
+
+void resettmpfiles() { tmpfiles = Tmpfiles{}; }
+
+}  // namespace vorn

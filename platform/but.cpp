@@ -1,9 +1,0 @@
-#include "platform/but.h"
-
-namespace vorn {
-
-But but;
-
-void resetbut() { but = But{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/control.h"
-
-namespace vorn {
-
-Control control;
-
-void resetcontrol() { control = Control{}; }
-
-}  // namespace vorn

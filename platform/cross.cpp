@@ -1,9 +1,0 @@
-#include "platform/cross.h"
-
-namespace vorn {
-
-Cross cross;
-
-void resetcross() { cross = Cross{}; }
-
-}  // namespace vorn

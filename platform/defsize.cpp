@@ -1,9 +1,0 @@
-#include "platform/defsize.h"
-
-namespace vorn {
-
-Defsize defsize;
-
-void resetdefsize() { defsize = Defsize{}; }
-
-}  // namespace vorn

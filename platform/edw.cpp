@@ -1,9 +1,0 @@
-#include "platform/edw.h"
-
-namespace vorn {
-
-Edw edw;
-
-void resetedw() { edw = Edw{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/edwa.h"
-
-namespace vorn {
-
-Edwa edwa;
-
-void resetedwa() { edwa = Edwa{}; }
-
-}  // namespace vorn

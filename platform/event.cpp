@@ -1,9 +1,0 @@
-#include "platform/event.h"
-
-namespace vorn {
-
-Event event;
-
-void resetevent() { event = Event{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/file.h"
-
-namespace vorn {
-
-File file;
-
-void resetfile() { file = File{}; }
-
-}  // namespace vorn

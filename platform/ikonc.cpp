@@ -1,9 +1,0 @@
-#include "platform/ikonc.h"
-
-namespace vorn {
-
-Ikonc ikonc;
-
-void resetikonc() { ikonc = Ikonc{}; }
-
-}  // namespace vorn

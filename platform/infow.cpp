@@ -1,9 +1,0 @@
-#include "platform/infow.h"
-
-namespace vorn {
-
-Infow infow;
-
-void resetinfow() { infow = Infow{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/kart.h"
-
-namespace vorn {
-
-Kart kart;
-
-void resetkart() { kart = Kart{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/nactic.h"
-
-namespace vorn {
-
-Nactic nactic;
-
-void resetnactic() { nactic = Nactic{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/okno.h"
-
-namespace vorn {
-
-Okno okno;
-
-void resetokno() { okno = Okno{}; }
-
-}  // namespace vorn

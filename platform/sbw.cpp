@@ -1,9 +1,0 @@
-#include "platform/sbw.h"
-
-namespace vorn {
-
-Sbw sbw;
-
-void resetsbw() { sbw = Sbw{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/selw.h"
-
-namespace vorn {
-
-Selw selw;
-
-void resetselw() { selw = Selw{}; }
-
-}  // namespace vorn

@@ -1,0 +1,124 @@
+#include "platform/session/fesystem.h"
+
+#include <algorithm>
+
+#include "platform/blocks/baskeys.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+#include "platform/blocks/infow.h"
+#include "platform/kit/kit.h"
+#include "platform/messages/messages.h"
+#include "platform/blocks/w95.h"
+#include "platform/blocks/worksp.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::size_t CommandLength = 256;
+
+// Removes a final "&" (after trailing blanks); true when there was one.
+bool nowaitmark(std::string& cmd) {
+  cmd = std::string(usedpart(cmd));
+  if (cmd.empty() || cmd.back() != '&') return false;
+  cmd.pop_back();
+  cmd = std::string(usedpart(cmd));
+  return true;
+}
+
+std::string trimquotes(std::string_view s) {
+  std::string t(usedpart(s));
+  const std::size_t a = t.find_first_not_of(' ');
+  t = a == std::string::npos ? std::string() : t.substr(a);
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+  return t;
+}
+
+}  // namespace
+
+std::vector<std::string> splitcommand(std::string_view cmd) {
+  const std::string_view line = cmd.substr(0, std::min(cmd.size(), CommandLength));
+  std::vector<std::string> words;
+  std::string word;
+  bool inword = false;
+  char quote = 0;
+  for (char c : line) {
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      else word += c;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+      inword = true;
+    } else if (c == ' ' || c == '\t') {
+      if (inword) words.push_back(word);
+      word.clear();
+      inword = false;
+    } else {
+      word += c;
+      inword = true;
+    }
+  }
+  if (inword) words.push_back(word);
+  return words;
+}
+
+void fesystemwords(const std::vector<std::string>& args, bool wait) {
+  if (args.empty() || args[0].empty()) return;
+  ioscommand(args, wait ? 2 : 0);
+  infoerror(1);
+  // Whatever the program covered is drawn again.
+  if (wait && baskeys.GraphicsOn && w95.CanvasBitmap != 0) wbitmapput(w95.CanvasBitmap, 0);
+}
+
+void fesystem(std::string_view cmd) {
+  std::string c(cmd.substr(0, std::min(cmd.size(), CommandLength)));
+  const bool nowait = nowaitmark(c);
+  fesystemwords(splitcommand(c), !nowait);
+}
+
+void feedit(std::string_view file, bool /*nowait*/) {
+  std::string c(usedpart(worksp.EditorCommand));
+  nowaitmark(c);
+  std::vector<std::string> args = splitcommand(c);
+  if (args.empty()) return;
+  args.emplace_back(usedpart(file));
+  fesystemwords(args, true);
+}
+
+void feshell() {
+  std::string c(usedpart(worksp.DosShellCommand));
+  const bool nowait = nowaitmark(c);
+  std::vector<std::string> args = splitcommand(c);
+  const std::string dir(usedpart(baskeys.CurrentDir));
+  // Only the first "%p"; the directory stays inside its word, however it is spelled.
+  for (std::string& a : args) {
+    const std::size_t p = a.find("%p");
+    if (p == std::string::npos) continue;
+    a.replace(p, 2, dir);
+    break;
+  }
+  fesystemwords(args, !nowait);
+}
+
+void fegraphicviewer(std::string_view file) {
+  std::string c(usedpart(worksp.GraphicCommand));
+  std::string lower = c;
+  mala(lower);
+  const bool atoms = lower.find("cpatoms") != std::string::npos;
+  const std::string path = trimquotes(file);
+  if (atoms) {
+    infow.NInfo = 3;
+    infow.TextInfo(1) = tofield("VORN2000 will now start the ATOMS program to draw your structure.", 75);
+    infow.TextInfo(2) = tofield("The pre-prepared CIF file named: " + path.substr(0, std::min<std::size_t>(path.size(), 42)), 75);
+    infow.TextInfo(3) = tofield("can be read in by the internal import command.", 75);
+    feinfoout(-1.f, -1.f, "INFORMATION");
+  }
+  const bool nowait = nowaitmark(c);
+  std::vector<std::string> args = splitcommand(c);
+  if (!atoms && !args.empty()) args.push_back(path);
+  fesystemwords(args, !nowait);
+}
+
+void feprikaz(std::string& cmd, std::string_view /*file*/, int /*kind*/) { cmd = std::string(240, ' '); }
+
+}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/title.h"
-
-namespace vorn {
-
-Title title;
-
-void resettitle() { title = Title{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/tmpfiles.h"
-
-namespace vorn {
-
-Tmpfiles tmpfiles;
-
-void resettmpfiles() { tmpfiles = Tmpfiles{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/units.h"
-
-namespace vorn {
-
-Units units;
-
-void resetunits() { units = Units{}; }
-
-}  // namespace vorn

@@ -1,9 +1,0 @@
-#include "platform/updownc.h"
-
-namespace vorn {
-
-Updownc updownc;
-
-void resetupdownc() { updownc = Updownc{}; }
-
-}  // namespace vorn

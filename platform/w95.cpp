@@ -1,9 +1,0 @@
-#include "platform/w95.h"
-
-namespace vorn {
-
-W95 w95;
-
-void resetw95() { w95 = W95{}; }
-
-}  // namespace vorn

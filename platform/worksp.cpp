@@ -1,9 +1,0 @@
-#include "platform/worksp.h"
-
-namespace vorn {
-
-Worksp worksp;
-
-void resetworksp() { worksp = Worksp{}; }
-
-}  // namespace vorn

@@ -1,0 +1,264 @@
+#include "refine/powder/setproffun.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "files/reflfiles/pwdc.h"
+#include "platform/blocks/metrics.h"
+#include "platform/blocks/modul.h"
+#include "refine/powder/pwdcorrections.h"
+#include "refine/powder/pwdr.h"
+#include "refine/refine.h"
+#include "refine/sf/sfcalc.h"
+
+namespace vorn {
+
+namespace {
+
+// The 15 products h(i)h(j)h(k)h(l), i <= j <= k <= l, in lexicographic order, with the number
+// of distinct orderings of each index set.
+constexpr int StrainIndex[15][4] = {{1, 1, 1, 1}, {1, 1, 1, 2}, {1, 1, 1, 3}, {1, 1, 2, 2}, {1, 1, 2, 3},
+                                    {1, 1, 3, 3}, {1, 2, 2, 2}, {1, 2, 2, 3}, {1, 2, 3, 3}, {1, 3, 3, 3},
+                                    {2, 2, 2, 2}, {2, 2, 2, 3}, {2, 2, 3, 3}, {2, 3, 3, 3}, {3, 3, 3, 3}};
+constexpr float StrainMultiplicity[15] = {1, 4, 4, 6, 12, 6, 4, 12, 12, 4, 1, 4, 6, 4, 1};
+
+// Thompson, Cox & Hastings, J. Appl. Cryst. 20 (1987) 79: the pseudo-Voigt width
+// Gamma^5 = sum c(i) GammaG^(5-i) GammaL^i and the Lorentzian fraction eta(q), q = GammaL/Gamma.
+constexpr double Tch[6] = {1.0, 2.69269, 2.42843, 4.47163, 0.07842, 1.0};
+constexpr double EtaCoef[3] = {1.36603, -0.47719, 0.11116};
+
+constexpr float GammaPerSigma = 2.35482f;   // 2 sqrt(2 ln 2)
+constexpr float EightLn2 = 5.545177f;
+
+}  // namespace
+
+void setproffun(const float* h, const int* m, float theta) {
+  const float k = PwdUnit;
+  const int ph = metrics.KPhase;
+  const int off = 100 * (ph - 1);
+  const int comp = pwdr.Component;
+  const int slot = pwdr.Slot;
+  const bool slots = comp != 0;
+  const bool deriv = slots && klicer.WithDeriv != 0;
+  const int shape = pwdc.ProfFun;
+  const bool tensor = pwdc.Strain == 2;
+  auto pos = [&](int n) -> float& { return pwdr.DerPos(n, comp, slot); };
+  auto lor = [&](int n) -> float& { return pwdr.DerLorentz(n, comp, slot); };
+
+  pwdr.Th2 = 2.f * theta;
+  const float cth = std::cos(theta), tth = std::tan(theta), tth2 = tth * tth;
+  const float sin2th = std::sin(pwdr.Th2), cos2th = std::cos(pwdr.Th2);
+  pwdr.Cos2Th = cos2th;
+  pwdr.Cos2ThQ = cos2th * cos2th;
+  // cot 2theta vanishes at 45 degrees; tan 2theta would blow up there.
+  const float cot2th =
+      std::fabs(theta - 0.25f * 3.14159265f) < 0.001f ? 0.f : 1.f / std::tan(pwdr.Th2);
+
+  pwdr.Shift = k * (pwdc.ShiftPar(1) + pwdc.ShiftPar(2) * cth + pwdc.ShiftPar(3) * sin2th);
+  const float c = std::fabs(coshkl(h, &pwdc.DirBroad(1, ph)));
+  pwdr.CosBroad = c;
+
+  // Tensor strain: S = sum St(n) t(n), t(n) = d^4 h(i)h(j)h(k)h(l) mu(n).
+  float t[15] = {};
+  float S = 0.f, sqrtS = 0.f, signS = 1.f;
+  if (tensor) {
+    const float d4 = (0.25f / refl.sinthlq) * (0.25f / refl.sinthlq);
+    for (int n = 0; n < 15; ++n) {
+      const int* q = StrainIndex[n];
+      t[n] = d4 * h[q[0] - 1] * h[q[1] - 1] * h[q[2] - 1] * h[q[3] - 1] * StrainMultiplicity[n];
+      S += t[n] * pwdc.StrainPar(n + 1, ph);
+      if (slots) lor(pwdc.IStrainPwd + off + n) = t[n];
+    }
+    if (S < 0.f) {
+      S = -S;
+      signS = -1.f;
+    }
+    sqrtS = std::sqrt(S);
+  }
+  const float zeta = shape == 1 ? 0.f : shape == 2 ? 1.f : pwdc.LorentzPar(5, ph);
+
+  // Lorentzian width.
+  float L = 0.f, signL = 1.f;
+  if (shape == 2 || shape == 3) {
+    L = pwdc.LorentzPar(3, ph) * tth + (pwdc.LorentzPar(1, ph) + pwdc.LorentzPar(2, ph) * c) / cth;
+    if (tensor)
+      L += tth * sqrtS * zeta;
+    else
+      L += tth * c * pwdc.LorentzPar(4, ph);
+    if (L < 0.f) {
+      L = -L;
+      signL = -1.f;
+    }
+  }
+  const float gammaL = k * L;
+  pwdr.GammaL = gammaL;
+
+  // Gaussian variance.
+  float G = 0.f, signG = 1.f;
+  if (shape == 1 || shape == 3) {
+    const float Q = tensor ? tth2 * S * (1.f - zeta) * (1.f - zeta) : pwdc.GaussPar(4, ph) / (cth * cth);
+    G = pwdc.GaussPar(1, ph) * tth2 + pwdc.GaussPar(2, ph) * tth + pwdc.GaussPar(3, ph) + Q;
+    if (G < 0.f) {
+      G = -G;
+      signG = -1.f;
+    }
+  }
+  pwdr.SigmaG = std::sqrt(k * k * G);
+  const float gammaG = GammaPerSigma * pwdr.SigmaG;
+
+  // Asymmetry.
+  pwdr.NSimpson = 1;
+  pwdr.AsymNorm = 1.f;
+  pwdr.Simpson2n2 = 1.f;
+  pwdr.Delta = 0.f;
+  if (pwdc.Asymm == 1) {
+    pwdr.Delta = k * cot2th * pwdc.AsymPar(1, ph);
+    const float width = gammaL + gammaG;
+    // A peak of no width takes the fewest points; the clamp keeps the count an int.
+    const float r = width > 0.f ? std::min(2.5f * std::fabs(pwdr.Delta / width), 1.0e6f) : 0.f;
+    const int n = std::max(1, static_cast<int>(r));
+    pwdr.NSimpson = 2 * n + 1;
+    pwdr.AsymNorm = 1.f / (6.f * n);
+    pwdr.Simpson2n2 = float(2 * n) * float(2 * n);
+  } else if (pwdc.Asymm == 2) {
+    pwdr.CotTh = 1.f / tth;
+    pwdr.Cot2Th = cot2th;
+  }
+
+  // Mixing of the two widths.
+  if (shape == 1) {
+    pwdr.Eta = 0.f;
+    pwdr.Gamma = gammaG;
+    pwdr.Sigma2 = pwdr.Gamma * pwdr.Gamma / EightLn2;
+    pwdr.DGammaDGG = signG;
+    pwdr.DGammaDGL = pwdr.DEtaDGG = pwdr.DEtaDGL = 0.f;
+  } else if (shape == 2 || gammaG <= 0.f) {
+    pwdr.Eta = 1.f;
+    pwdr.Gamma = gammaL;
+    pwdr.Sigma2 = 0.f;
+    pwdr.DGammaDGL = signL;
+    pwdr.DGammaDGG = pwdr.DEtaDGG = pwdr.DEtaDGL = 0.f;
+  } else {
+    const double gg = gammaG, gl = gammaL;
+    double g5 = 0.0, d5g = 0.0, d5l = 0.0;
+    for (int i = 0; i <= 5; ++i) {
+      g5 += Tch[i] * std::pow(gg, 5 - i) * std::pow(gl, i);
+      if (i < 5) d5g += Tch[i] * (5 - i) * std::pow(gg, 4 - i) * std::pow(gl, i);
+      if (i > 0) d5l += Tch[i] * i * std::pow(gg, 5 - i) * std::pow(gl, i - 1);
+    }
+    const double gamma = std::pow(g5, 0.2);
+    const double q = gl / gamma;
+    const double eta = EtaCoef[0] * q + EtaCoef[1] * q * q + EtaCoef[2] * q * q * q;
+    const double dGammaG = 0.2 * gamma * signG * d5g / g5;
+    const double dGammaL = 0.2 * gamma * signL * d5l / g5;
+    // The Lorentzian width enters q directly as well, with its own sign.
+    const double dqG = -q * dGammaG / gamma;
+    const double dqL = (signL - q * dGammaL) / gamma;
+    const double detadq = EtaCoef[0] + 2.0 * EtaCoef[1] * q + 3.0 * EtaCoef[2] * q * q;
+    pwdr.Gamma = float(gamma);
+    pwdr.Sigma2 = float(gamma * gamma / EightLn2);
+    pwdr.Eta = float(eta);
+    pwdr.DGammaDGG = float(dGammaG);
+    pwdr.DGammaDGL = float(dGammaL);
+    pwdr.DEtaDGG = float(detadq * dqG);
+    pwdr.DEtaDGL = float(detadq * dqL);
+  }
+
+  // Profile range around the peak centre 2theta - s.
+  const float centre = pwdr.Th2 - pwdr.Shift;
+  const float reach = pwdc.Cutoff * pwdr.Gamma;
+  if (pwdr.Delta >= 0.f) {
+    pwdr.RangeLow = centre - pwdr.Delta - reach;
+    pwdr.RangeHigh = centre + reach;
+  } else {
+    pwdr.RangeLow = centre - reach;
+    pwdr.RangeHigh = centre - pwdr.Delta + reach;
+  }
+
+  if (deriv) {
+    pos(pwdc.IShiftPwd) = k;
+    pos(pwdc.IShiftPwd + 1) = k * cth;
+    pos(pwdc.IShiftPwd + 2) = k * sin2th;
+    const int ig = pwdc.IGaussPwd + off;
+    const float k2 = k * k;
+    pos(ig) = k2 * tth2;
+    pos(ig + 1) = k2 * tth;
+    pos(ig + 2) = k2;
+    // With the tensor model P gives way to the strain term.
+    pos(ig + 3) = tensor ? 0.f : k2 / (cth * cth);
+    const int il = pwdc.ILorentzPwd + off;
+    pos(il) = k / cth;
+    pos(il + 1) = c * k / cth;
+    pos(il + 2) = k * tth;
+    pos(il + 3) = tensor ? 0.f : c * k * tth;
+    if (tensor) {
+      // Dzeta mixes the strain term only in the pseudo-Voigt.
+      pos(il + 4) = shape == 3 ? -tth2 * S * k2 * 2.f * (1.f - zeta) : 0.f;
+      lor(il + 4) = shape == 3 ? k * tth * sqrtS : 0.f;
+      const float gfac = (1.f - zeta) * (1.f - zeta) * tth2 * k2 * signS;
+      const float lfac = S > 0.f ? zeta * tth * k * (0.5f / sqrtS) * signS : 0.f;
+      for (int n = 0; n < 15; ++n) {
+        pos(pwdc.IStrainPwd + off + n) = gfac * t[n];
+        lor(pwdc.IStrainPwd + off + n) = lfac * t[n];
+      }
+    }
+    pos(pwdc.IAsymPwd + off) = k * cot2th;
+
+    // Cell parameters: x = dx + s moves against 2theta, and d(2theta) = tan(theta) dQ / Q for
+    // Q = (sin(theta)/lambda)^2 = h.G*h/4. With v = G*h, dQ/dp = -v.(dG/dp).v/4 (dG* = -G* dG G*).
+    const double Q = refl.sinthlq;
+    double v[3];
+    for (int i = 1; i <= 3; ++i) {
+      v[i - 1] = 0.0;
+      for (int j = 1; j <= 3; ++j) v[i - 1] += double(metrics.MetricRec(i, j, 1, ph)) * h[j - 1];
+    }
+    const float* cell = &metrics.CellDir(1, 1, ph);
+    const double a = cell[0], b = cell[1], cc = cell[2];
+    const double rad = 3.14159265358979 / 180.0;
+    const double ca = std::cos(cell[3] * rad), cb = std::cos(cell[4] * rad), cg = std::cos(cell[5] * rad);
+    const double sa = std::sin(cell[3] * rad), sb = std::sin(cell[4] * rad), sg = std::sin(cell[5] * rad);
+    const double vgv[6] = {
+        2.0 * (a * v[0] * v[0] + b * cg * v[0] * v[1] + cc * cb * v[0] * v[2]),
+        2.0 * (b * v[1] * v[1] + a * cg * v[0] * v[1] + cc * ca * v[1] * v[2]),
+        2.0 * (cc * v[2] * v[2] + a * cb * v[0] * v[2] + b * ca * v[1] * v[2]),
+        -2.0 * b * cc * sa * v[1] * v[2] * rad,
+        -2.0 * a * cc * sb * v[0] * v[2] * rad,
+        -2.0 * a * b * sg * v[0] * v[1] * rad};
+    const double factor = tth / (4.0 * Q);
+    for (int i = 0; i < 6; ++i) pos(pwdc.ICellPwd + off + i) = float(factor * vgv[i]);
+    // Modulation vectors: h = ih + sum m(j) q(j), dQ/dq(k, j) = v(k) m(j) / 2.
+    for (int j = 1; j <= modul.NDimI; ++j)
+      for (int kk = 1; kk <= 3; ++kk)
+        pos(pwdc.IQuPwd + off + 3 * (j - 1) + kk - 1) = float(-tth * v[kk - 1] * m[j - 1] / (2.0 * Q));
+  }
+
+  if (slots) {
+    pwdr.Th2Slot(comp, slot) = pwdr.Th2;
+    pwdr.ShiftSlot(comp, slot) = pwdr.Shift;
+    pwdr.SigmaGSlot(comp, slot) = pwdr.SigmaG;
+    pwdr.GammaSlot(comp, slot) = pwdr.Gamma;
+    pwdr.Sigma2Slot(comp, slot) = pwdr.Sigma2;
+    pwdr.EtaSlot(comp, slot) = pwdr.Eta;
+    pwdr.DGammaDGGSlot(comp, slot) = pwdr.DGammaDGG;
+    pwdr.DGammaDGLSlot(comp, slot) = pwdr.DGammaDGL;
+    pwdr.DEtaDGGSlot(comp, slot) = pwdr.DEtaDGG;
+    pwdr.DEtaDGLSlot(comp, slot) = pwdr.DEtaDGL;
+    pwdr.RangeSlot(1, comp, slot) = pwdr.RangeLow;
+    pwdr.RangeSlot(2, comp, slot) = pwdr.RangeHigh;
+    // Every kind files its asymmetry values, so that a slot never keeps those of an earlier peak.
+    pwdr.NSimpsonSlot(comp, slot) = pwdr.NSimpson;
+    pwdr.DeltaSlot(comp, slot) = pwdr.Delta;
+    if (pwdc.Asymm == 2) {
+      pwdr.Asym1Slot(comp, slot) = pwdr.Cot2Th;
+      pwdr.Asym2Slot(comp, slot) = pwdr.CotTh;
+    } else if (pwdc.Asymm == 3) {
+      pwdr.Asym1Slot(comp, slot) = pwdr.Cos2Th;
+      pwdr.Asym2Slot(comp, slot) = pwdr.Cos2ThQ;
+    } else {
+      pwdr.Asym1Slot(comp, slot) = pwdr.AsymNorm;
+      pwdr.Asym2Slot(comp, slot) = pwdr.Simpson2n2;
+    }
+  }
+}
+
+}  // namespace vorn

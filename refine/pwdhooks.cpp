@@ -1,9 +1,0 @@
-#include "refine/pwdhooks.h"
-
-namespace vorn {
-
-PwdHooks pwdhooks;
-
-void resetpwdhooks() { pwdhooks = PwdHooks{}; }
-
-}  // namespace vorn

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/files_scratch.h"
+#include "platform/session/fesystem.h"
+#include "platform/strings/fieldtext.h"
+
+using namespace vorn;
+using filestest::present;
+using filestest::readbytes;
+using filestest::writebytes;
+
+namespace {
+
+class OutsidePrograms : public filestest::ScratchTest {
+ protected:
+  // A program that writes its arguments, one per line, into args.txt beside it.
+  std::string stub(const std::string& name, const std::string& extra = "") {
+    const std::string path = dir_ + "/" + name;
+    writebytes(path, "#!/bin/sh\n" + extra + "printf '%s\\n' \"$#\" \"$@\" > \"" + dir_ + "/args.txt\"\n");
+    chmod(path.c_str(), 0755);
+    return path;
+  }
+  std::string args() { return readbytes(dir_ + "/args.txt"); }
+};
+
+TEST(SplitCommand, WordsAtBlanksWithQuotedGroups) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"vi", {"vi"}},
+      {"  a  \"b c\" d  ", {"a", "b c", "d"}},
+      {"'x y'z", {"x yz"}},
+      {"e \"\"", {"e", ""}},
+      {"say \"it's\"", {"say", "it's"}},
+      {"   ", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitcommand(c.line), c.words) << c.line;
+}
+
+TEST_F(OutsidePrograms, EditorGetsTheFileAsOneArgument) {
+  worksp.EditorCommand = tofield(stub("ed.sh"), 80);
+  feedit("my data/x.ref", true);
+  EXPECT_EQ(args(), "1\nmy data/x.ref\n");
+  const std::string odd = "x\"; touch PWNED; \"$(touch PWNED2)";
+  feedit(odd, false);
+  EXPECT_EQ(args(), "1\n" + odd + "\n");
+  EXPECT_FALSE(present("PWNED"));
+  EXPECT_FALSE(present("PWNED2"));
+}
+
+TEST_F(OutsidePrograms, QuotedProgramPathAndOptionsOfTheSettingsAreWords) {
+  mkdir("my tools", 0755);
+  const std::string prog = stub("my tools/ed.sh");
+  worksp.EditorCommand = tofield("\"" + prog + "\" -n", 80);
+  feedit("a.ref", false);
+  EXPECT_EQ(args(), "2\n-n\na.ref\n");
+}
+
+TEST_F(OutsidePrograms, ShellGetsTheCurrentDirectoryInsideItsWord) {
+  const std::string prog = stub("sh.sh");
+  baskeys.CurrentDir = tofield("/data/a b;c$(touch PWNED)/", 256);
+  struct Case {
+    std::string command, expected;
+  } cases[] = {
+      {prog + " --dir=%p --x", "2\n--dir=/data/a b;c$(touch PWNED)/\n--x\n"},
+      {prog + " %p", "1\n/data/a b;c$(touch PWNED)/\n"},
+      {prog + " %pend %p", "2\n/data/a b;c$(touch PWNED)/end\n%p\n"},
+      {prog + " plain", "1\nplain\n"},
+  };
+  for (const Case& c : cases) {
+    worksp.DosShellCommand = tofield(c.command, 80);
+    feshell();
+    EXPECT_EQ(args(), c.expected) << c.command;
+  }
+  EXPECT_FALSE(present("PWNED"));
+}
+
+TEST_F(OutsidePrograms, TrailingAmpersandDoesNotWait) {
+  const std::string slow = stub("slow.sh", "sleep 2\nexit 0\n");
+  const auto t0 = std::chrono::steady_clock::now();
+  fesystem(slow + " a &  ");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(seconds, 1.5);
+  // Without it the command is waited for.
+  fesystem(stub("quick.sh") + " b");
+  EXPECT_EQ(args(), "1\nb\n");
+}
+
+TEST_F(OutsidePrograms, DrawingProgramGetsTheFileWithoutItsQuotes) {
+  worksp.GraphicCommand = tofield(stub("draw.sh") + " -v", 256);
+  fegraphicviewer("\"/x y/s.cif\"");
+  EXPECT_EQ(args(), "2\n-v\n/x y/s.cif\n");
+  EXPECT_EQ(console(), "");
+}
+
+TEST_F(OutsidePrograms, AtomsProgramIsToldAboutTheFileInstead) {
+  worksp.GraphicCommand = tofield(stub("CPAtoms.sh"), 256);
+  fegraphicviewer("\"/x y/s.cif\"");
+  EXPECT_EQ(args(), "0\n");
+  const std::string out = console();
+  EXPECT_NE(out.find(" INFORMATION\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" VORN2000 will now start the ATOMS program to draw your structure.\n"), std::string::npos);
+  EXPECT_NE(out.find(" The pre-prepared CIF file named: /x y/s.cif\n"), std::string::npos);
+  EXPECT_NE(out.find(" can be read in by the internal import command.\n"), std::string::npos);
+}
+
+TEST_F(OutsidePrograms, ProgramThatCannotBeStartedHasNoEffect) {
+  worksp.EditorCommand = tofield(dir_ + "/missing-editor", 80);
+  feedit("a.ref", false);
+  worksp.EditorCommand = std::string(80, ' ');
+  feedit("a.ref", false);
+  fesystem("   ");
+  EXPECT_FALSE(present("args.txt"));
+  EXPECT_EQ(units.ErrFlag, 0);
+}
+
+TEST(Prikaz, GivesAnEmptyCommand) {
+  std::string cmd = "old";
+  feprikaz(cmd, "a.ps", 1);
+  EXPECT_EQ(cmd, std::string(240, ' '));
+}
+
+}  // namespace

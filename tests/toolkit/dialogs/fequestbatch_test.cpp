@@ -1,0 +1,306 @@
+// Dialogs and questions without graphics take the records of the batch command file that follow
+// their command: values by label, "Ok", "Esc", "Yes" and "No"; what matches nothing is named.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "toolkit/dialogs_scratch.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/batchrecords.h"
+#include "platform/blocks/defsize.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/infow.h"
+#include "platform/blocks/selw.h"
+#include "platform/blocks/units.h"
+#include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/dialogs/fequestselw.h"
+#include "toolkit/questions/feyesno.h"
+#include "toolkit/questions/feyesnoall.h"
+
+using namespace vorn;
+using namespace dialogtest;
+
+namespace {
+
+class BatchRecordsTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    baskeys.GraphicsOn = false;
+    units.ErrFlag = 0;
+    resetbatchrecords();
+    consolesetinput("");
+  }
+  void TearDown() override {
+    resetbatchrecords();
+    consoleclearinput();
+    units.ErrFlag = 0;
+    DialogTest::TearDown();
+  }
+  static void records(std::initializer_list<const char*> list) {
+    batchcommandstart("File->Reflection file->Import file(s) from various sources");
+    for (const char* r : list) batchaddrecord(r);
+  }
+};
+
+// A dialog shaped like the import of a reflection file: a file name window and a number field
+// that are check points, a check box, a radio group whose change renames the file as the
+// caller does, and a window that stays closed.
+struct Import {
+  int id = 0, name = 0, nindex = 0, scale = 0, transform = 0, closed = 0;
+  int radio[2] = {};
+  std::vector<std::string> checks;  // the check points the caller saw, in order
+
+  void make() {
+    id = nextquestid();
+    fequestcreate(id, -1.f, -1.f, 220.f, 0, 6, "Specify input reflection file", 1, colors.ColorLightGray, 0, 0);
+    fequestedwmake(id, 5.f, 1, 70.f, 1, "%Reflection file", "L", 100.f, defsize.EdwYd, 1);
+    name = edw.EdwLastMade;
+    fequesteudmake(id, 5.f, 2, 105.f, 2, "N%umber of indices", "L", 15.f, defsize.EdwYd, 1);
+    nindex = edw.EdwLastMade;
+    fequestedwmake(id, 5.f, 3, 105.f, 3, "Multipl%y input I/F by", "L", 25.f, defsize.EdwYd, 0);
+    scale = edw.EdwLastMade;
+    fequestedwmake(id, 5.f, 4, 105.f, 4, "Su%percell", "L", 25.f, defsize.EdwYd, 0);
+    closed = edw.EdwLastMade;
+    fequestcrwmake(id, 5.f, 5, 70.f, 5, "Tra%nsform indices", "L", defsize.CheckXd, defsize.CheckYd, 1, 0);
+    transform = cross.CrwLastMade;
+    const char* labels[2] = {"S%HELX on F", "%SHELX on I"};
+    for (int b = 0; b < 2; ++b) {
+      fequestcrwmake(id, 140.f, 1 + b, 207.f, 1 + b, labels[b], "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
+      radio[b] = cross.CrwLastMade;
+    }
+    fequeststringedwopen(name, "s.hkl");
+    fequestintedwopen(nindex, 3, false);
+    fequesteudopen(nindex, 3, 6, 1, 0.f, 0.f, 0.f);
+    fequestrealedwopen(scale, 1.f, false, false);
+    fequestcrwopen(transform, false);
+    fequestcrwopen(radio[0], true);
+    fequestcrwopen(radio[1], false);
+  }
+  // The caller's loop; ich of the end.
+  int run() {
+    int ich = 0, flag = 0, calls = 0;
+    for (;;) {
+      if (++calls > 20) {
+        ADD_FAILURE() << "the dialog loops";
+        break;
+      }
+      fequestevent(id, flag, ich);
+      flag = 1;
+      if (event.CheckType == 0) break;
+      const int type = event.CheckType, number = event.CheckNumber;
+      // The event that left an edit window goes on; the others are handled here.
+      if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+        quest.QuestCheck(id) = 0;
+        event.EventType = 1;
+        event.EventNumber = number;
+        event.EventNumberAbs = quest.OkButton;
+        continue;
+      }
+      checks.push_back(std::to_string(type) + ":" + std::to_string(number));
+      if (type == 3 && number == radio[1] && usedpart(edwstringquest(name)) == "s.hkl")
+        fequeststringedwopen(name, "s.hkl.i");
+    }
+    return ich;
+  }
+  std::string file() const { return std::string(usedpart(edwstringquest(name))); }
+  void remove() { fequestremove(id); }
+};
+
+TEST_F(BatchRecordsTest, ValuesSetByLabelInOrderThenOk) {
+  records({"  shelx on i = on ", "Reflection file = data.hkl", "NUMBER OF INDICES = 4", "Transform indices = on",
+           "Multiply input I/F by = 0.5", "Ok", "Yes"});
+  Import d;
+  d.make();
+  EXPECT_EQ(d.run(), 0);
+  // The radio button went through the loop as a click: the caller renamed the file first,
+  // and the record after it set the name.
+  EXPECT_EQ(d.file(), "data.hkl");
+  EXPECT_TRUE(crwlogicquest(d.radio[1]));
+  EXPECT_FALSE(crwlogicquest(d.radio[0]));
+  EXPECT_TRUE(crwlogicquest(d.transform));
+  EXPECT_EQ(edwintquest(1, d.nindex), 4);
+  EXPECT_FLOAT_EQ(edwrealquest(1, d.scale), 0.5f);
+  const std::vector<std::string> checks = {"3:" + std::to_string(d.radio[1]), "2:" + std::to_string(d.name),
+                                           "2:" + std::to_string(d.nindex), "3:" + std::to_string(d.transform),
+                                           // the Ok checks the window that has the focus, as Enter does
+                                           "2:" + std::to_string(d.name)};
+  EXPECT_EQ(d.checks, checks);
+  const std::string t = " Specify input reflection file: ";
+  EXPECT_EQ(console(), t + "SHELX on I = on\n" + t + "Reflection file = data.hkl\n" + t + "Number of indices = 4\n" +
+                           t + "Transform indices = on\n" + t + "Multiply input I/F by = 0.5\n" + t + "Ok\n");
+  // The answer is left for a question.
+  std::string next;
+  ASSERT_TRUE(batchnextrecord(next));
+  EXPECT_EQ(next, "Yes");
+  EXPECT_FALSE(batchfailed());
+  d.remove();
+}
+
+TEST_F(BatchRecordsTest, WithoutOkTheDialogEndsAsEnterBeforeAnAnswer) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> recs;
+    int ich;
+    const char* file;
+    const char* left;  // the record left for what comes next, "" none
+  };
+  const Case cases[] = {
+      {"no records", {}, 0, "s.hkl", ""},
+      {"a value, then an answer", {"Reflection file = x.hkl", "No"}, 0, "x.hkl", "No"},
+      {"an answer only", {"Yes"}, 0, "s.hkl", "Yes"},
+      {"Esc after a value", {"Reflection file = x.hkl", "esc", "Ok"}, 1, "x.hkl", "Ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetbatchrecords();
+    batchcommandstart("Run->Refine");
+    for (const char* r : c.recs) batchaddrecord(r);
+    Import d;
+    d.make();
+    EXPECT_EQ(d.run(), c.ich);
+    EXPECT_EQ(d.file(), c.file);
+    const std::string out = console();
+    EXPECT_NE(out.find(c.ich == 0 ? "Specify input reflection file: Ok\n" : "cancelled in batch mode\n"),
+              std::string::npos)
+        << out;
+    std::string next;
+    EXPECT_EQ(batchnextrecord(next), *c.left != 0);
+    if (*c.left) {
+      EXPECT_EQ(next, c.left);
+    }
+    EXPECT_FALSE(batchfailed());
+    d.remove();
+  }
+}
+
+TEST_F(BatchRecordsTest, RecordsThatMatchNothingOpenAreNamedAndCounted) {
+  struct Case {
+    const char* record;
+    const char* second;  // the Warning's second line
+  };
+  const Case cases[] = {
+      {"Kind = 2", "\"Specify input reflection file\" has no item \"Kind\""},
+      {"Supercell = 1 1 2", "\"Specify input reflection file\" has no item \"Supercell\""},
+      {"Number of indices = 9", "its value does not fit \"Number of indices\" of \"Specify input reflection file\""},
+      {"Number of indices = three", "its value does not fit \"Number of indices\""},
+      {"Multiply input I/F by = 1.5x", "its value does not fit \"Multiply input I/F by\""},
+      {"Transform indices = yes", "its value does not fit \"Transform indices\""},
+      {"SHELX on F = off", "its value does not fit \"SHELX on F\""},
+      {"SHELX on F", "\"Specify input reflection file\" takes \"label = value\", \"Ok\" or \"Esc\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    resetbatchrecords();
+    records({c.record, "Ok"});
+    Import d;
+    d.make();
+    EXPECT_EQ(d.run(), 0);
+    // Nothing changed; the dialog still ended with its Ok.
+    EXPECT_EQ(d.file(), "s.hkl");
+    EXPECT_EQ(edwintquest(1, d.nindex), 3);
+    EXPECT_FLOAT_EQ(edwrealquest(1, d.scale), 1.f);
+    EXPECT_TRUE(crwlogicquest(d.radio[0]));
+    EXPECT_FALSE(crwlogicquest(d.transform));
+    const std::string out = console();
+    EXPECT_NE(out.find(" Warning - the record \"" + std::string(c.record) + "\" matches nothing open\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(c.second), std::string::npos) << out;
+    EXPECT_NE(out.find("Specify input reflection file: Ok\n"), std::string::npos) << out;
+    // No Error message of the number reading besides the Warning.
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    EXPECT_EQ(batchrecords.Failures, 1);
+    d.remove();
+  }
+}
+
+TEST_F(BatchRecordsTest, SelectionLinesGoByTheDialogsTitle) {
+  int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, 120.f, 0, 4, "Select atoms", 0, colors.ColorLightGray, 0, 0);
+  const char* names[3] = {"C1", "O1", "Fe1"};
+  int first = 0;
+  for (int i = 0; i < 3; ++i) {
+    fequestselwmake(id, 5.f, i + 1, names[i], 35.f, defsize.SelwYd, 0, 0);
+    if (i == 0) first = selw.SelwLastMade;
+    fequestselwopen(selw.SelwLastMade, i == 0);
+  }
+  records({"select atoms = o1", "Select atoms = N1", "Ok"});
+  int ich = -1;
+  fequestevent(id, 0, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_FALSE(selwlogicquest(first));
+  EXPECT_TRUE(selwlogicquest(first + 1));
+  EXPECT_FALSE(selwlogicquest(first + 2));
+  const std::string out = console();
+  EXPECT_NE(out.find(" Select atoms: Select atoms = o1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" Warning - the record \"Select atoms = N1\" matches nothing open\n"), std::string::npos) << out;
+  EXPECT_EQ(batchrecords.Failures, 1);
+  fequestremove(id);
+}
+
+TEST_F(BatchRecordsTest, QuestionsTakeYesOrNoAndLeaveOtherRecords) {
+  struct Case {
+    const char* record;  // nullptr: none
+    int preset;
+    bool answer;
+    bool taken;
+  } cases[] = {
+      {"Yes", 0, true, true},  {" no ", 1, false, true}, {"YES", 0, true, true},
+      {nullptr, 1, true, false}, {nullptr, 0, false, false}, {"Ok", 0, false, false},
+      {"Reflection file = a.hkl", 1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record ? c.record : "none");
+    resetbatchrecords();
+    if (c.record) records({c.record});
+    else records({});
+    console();
+    EXPECT_EQ(feyesno(-1.f, -1.f, "Do you want to continue anyhow?", c.preset), c.answer);
+    const std::string out = console();
+    EXPECT_EQ(out.rfind(" Do you want to continue anyhow?\n", 0), 0u) << out;
+    EXPECT_EQ(out.find("Answer: ") != std::string::npos, c.taken) << out;
+    std::string next;
+    EXPECT_EQ(batchnextrecord(next), c.record != nullptr && !c.taken);
+  }
+  // The four-button question takes them as its first two answers.
+  for (const char* r : {"yes", "No"}) {
+    resetbatchrecords();
+    records({r});
+    int answer = 0;
+    feyesnoall(-1.f, -1.f, "Overwrite the file?", 4, answer);
+    EXPECT_EQ(answer, r[0] == 'y' ? 1 : 2);
+    std::string next;
+    EXPECT_FALSE(batchnextrecord(next));
+  }
+}
+
+TEST_F(BatchRecordsTest, LeftOverRecordsAreNamedWithTheirCommand) {
+  batchcommandstart("File->Export structure to->CIF");
+  batchaddrecord("Yes");
+  batchaddrecord("Name = x");
+  console();
+  batchleftover();
+  EXPECT_EQ(console(),
+            " Warning - the record \"Yes\" is left over\n"
+            "           \"File->Export structure to->CIF\" did not take it\n"
+            " Warning - the record \"Name = x\" is left over\n"
+            "           \"File->Export structure to->CIF\" did not take it\n");
+  EXPECT_EQ(batchrecords.Failures, 2);
+  std::string next;
+  EXPECT_FALSE(batchnextrecord(next));
+  // Errors count only once the command loop runs.
+  resetbatchrecords();
+  batcherror();
+  EXPECT_FALSE(batchfailed());
+  batchstartcounting();
+  batcherror();
+  EXPECT_TRUE(batchfailed());
+}
+
+}  // namespace

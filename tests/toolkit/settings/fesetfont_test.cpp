@@ -1,0 +1,109 @@
+// The "Set font" dialog: the preview follows the fields, and only Ok with a change of more
+// than 0.001 counts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "toolkit/dialogs_scratch.h"
+#include "platform/window/drawing.h"
+#include "platform/blocks/edw.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/blocks/w95.h"
+#include "toolkit/settings/fesetfont.h"
+#include "toolkit/quest.h"
+
+using namespace vorn;
+using namespace dialogtest;
+
+namespace {
+
+// Columns of the sample line that hold a dark pixel, and the text of the X field.
+struct Look {
+  int columns = 0;
+  std::string x;
+};
+Look look[2];
+int looks = 0;
+
+void lookatsample() {
+  widgettest::Canvas c = widgettest::snap();
+  const int id = quest.QuestLast;
+  const float y = quest.QuestYMin(id) + questyposition(id, 4);
+  int n = 0;
+  for (float x = quest.QuestXMin(id) + 3.f; x < quest.QuestXMax(id) - 3.f; x += 0.1f) {
+    bool dark = false;
+    for (float dy = -3.f; dy <= 3.f && !dark; dy += 0.1f) dark = c.at(x, y + dy) == widgettest::Black;
+    n += dark;
+  }
+  if (looks < 2) look[looks++] = {n, std::string(usedpart(edw.EdwText(edw.EdwFr)))};
+}
+
+class SetFont : public DialogTest {
+ protected:
+  SetFont() : DialogTest(1400) {}
+  void SetUp() override {
+    DialogTest::SetUp();
+    looks = 0;
+  }
+};
+
+TEST_F(SetFont, PreviewFollowsTheFieldAndOkTakesTheScales) {
+  const float width = fetxlength("abcdef");
+  dllscriptcall([] {
+    lookatsample();
+    key('X', DllAlt);
+    for (int i = 0; i < 10; ++i) key(KeyUp);
+    key('Y', DllAlt);  // leaving the X field redraws the sample
+    key(KeyDown);
+    dllscriptcall([] {
+      lookatsample();
+      key(KeyEnter);
+    });
+  });
+  bool changed = false;
+  fesetfont(changed);
+  ASSERT_EQ(looks, 2);
+  EXPECT_EQ(std::stof(look[0].x), 0.85f);
+  EXPECT_NEAR(std::stof(look[1].x), 0.95f, 1e-5f);
+  // A wider cell draws the 30 characters across more columns.
+  EXPECT_GT(look[1].columns, look[0].columns);
+  EXPECT_TRUE(changed);
+  EXPECT_NEAR(w95.BasicFontXScale, 0.95f, 1e-5f);
+  EXPECT_NEAR(w95.BasicFontYScale, 0.64f, 1e-5f);
+  // The kit's size went back to the scales in force while the dialog ran.
+  EXPECT_EQ(fetxlength("abcdef"), width);
+  EXPECT_EQ(quest.QuestLast, 0);
+}
+
+TEST_F(SetFont, EscAndSmallChangesLeaveTheScales) {
+  struct Case {
+    const char* name;
+    float x;
+    int steps;  // up presses in the X field
+    int end;
+    bool changed;
+    float want;
+  };
+  const Case cases[] = {
+      {"esc after trying", 0.85f, 5, KeyEsc, false, 0.85f},
+      // The field shows 0.850 and holds 0.8504; a step adds 0.01 to what it holds.
+      {"ok within 0.001", 0.8504f, 0, KeyEnter, false, 0.8504f},
+      {"ok one step up", 0.8504f, 1, KeyEnter, true, 0.8604f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w95.BasicFontXScale = c.x;
+    w95.BasicFontYScale = 0.65f;
+    key('X', DllAlt);
+    for (int i = 0; i < c.steps; ++i) key(KeyUp);
+    key(c.end);
+    bool changed = !c.changed;
+    fesetfont(changed);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_NEAR(w95.BasicFontXScale, c.want, 1e-5f);
+    EXPECT_EQ(w95.BasicFontYScale, 0.65f);
+    dllscriptreset();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "toolkit/dialogs/fequestbatch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/messages/batchrecords.h"
+#include "platform/blocks/but.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/event.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/numbertext.h"
+#include "platform/blocks/selw.h"
+#include "toolkit/widgets/feedw.h"
+#include "toolkit/draw/feoutstunder.h"
+#include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/quest.h"
+
+namespace vorn {
+
+namespace {
+
+std::string title(int id) {
+  std::string t = id >= 1 && id <= MaxQuest ? quest.QuestTitle(id) : std::string();
+  return t.empty() ? std::string("Dialog") : t;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void log(int id, std::string_view label, std::string_view value) {
+  batchnote(title(id) + ": " + withouthotkey(usedpart(label)) + " = " + std::string(value));
+}
+
+void nofit(int id, std::string_view record, std::string_view label) {
+  batchwarning(record, "matches nothing open",
+               "its value does not fit \"" + withouthotkey(usedpart(label)) + "\" of \"" + title(id) + "\"");
+}
+
+// A click made by a record: nothing was typed into the focused window, whose value a record
+// already checked, so no check of its leaving comes first.
+void setevent(int type, int local, int abs) {
+  if (type != 0) quest.QuestEdwFocus = 0;
+  event.EventType = type;
+  event.EventNumber = local;
+  event.EventNumberAbs = abs;
+  event.ControlDown = event.ShiftDown = false;
+}
+
+// The numbers of window G's kind read from TEXT without a message; false when they do not
+// read or an integer lies outside the bounds of its arrows.
+bool numbersfit(int g, std::string_view text) {
+  const int mode = edw.EdwMode(g), n = std::abs(mode) % 10;
+  if (mode == 0 || n == 0 || usedpart(text).empty()) return true;
+  int k = 0, fail = 0;
+  if (mode > 0) {
+    float x[9] = {};
+    sttoreal(text, k, x, n, false, fail);
+    return fail == 0;
+  }
+  int v[9] = {};
+  sttoint(text, k, v, n, false, fail);
+  if (fail != 0) return false;
+  if (edw.EdwUp(g) == 0) return true;
+  const int lo = edw.EdwValue(2, g).n, hi = edw.EdwValue(3, g).n;
+  return v[0] >= std::min(lo, hi) && v[0] <= std::max(lo, hi);
+}
+
+QuestBatchStep setedw(int id, int g, std::string_view record, const std::string& value) {
+  if (!numbersfit(g, value)) {
+    nofit(id, record, edw.EdwLabel(g));
+    return QuestBatchStep::Next;
+  }
+  edw.EdwText(g) = tofield(value, 256);
+  edw.EdwLen(g) = edw.EdwCaret(g) = static_cast<int>(usedpart(value).size());
+  feedwopen(g);
+  log(id, edw.EdwLabel(g), value);
+  setevent(0, 0, 0);
+  int res = 0;
+  fecheckstringedw(g, res);
+  if (res == 2) return QuestBatchStep::Check;
+  setevent(0, 0, 0);
+  return QuestBatchStep::Next;
+}
+
+QuestBatchStep setcrw(int id, int g, std::string_view record, const std::string& value) {
+  const std::string v = lower(value);
+  const int want = v == "on" ? 1 : (v == "off" ? 0 : -1);
+  // A radio button is chosen, never cleared: another one of its group is.
+  if (want < 0 || (cross.CrwGroup(g) != 0 && want == 0)) {
+    nofit(id, record, cross.CrwText(g));
+    return QuestBatchStep::Next;
+  }
+  log(id, cross.CrwText(g), value);
+  if ((want == 1) == cross.CrwOn(g)) return QuestBatchStep::Next;
+  setevent(3, g - cross.CrwFr + 1, g);
+  return QuestBatchStep::Event;
+}
+
+// A selection line matches when its text is the value, or begins with it up to a blank or "|".
+bool linematches(std::string_view text, const std::string& value) {
+  const std::string t = lower(std::string(usedpart(text))), w = lower(value);
+  std::size_t a = t.find_first_not_of(' ');
+  if (a == std::string::npos || w.empty()) return false;
+  if (t.compare(a, w.size(), w) != 0) return false;
+  const std::size_t e = a + w.size();
+  return e == t.size() || t[e] == ' ' || t[e] == '|';
+}
+
+QuestBatchStep setselw(int id, std::string_view record, const std::string& value) {
+  for (int g = selw.SelwFr; g <= selw.SelwMax && g <= MaxSelw; ++g) {
+    const int s = selw.SelwState(g);
+    if ((s != 1 && s != 2) || !linematches(selw.SelwText(g), value)) continue;
+    log(id, title(id), value);
+    questloop.SelwClicked = 0;
+    setevent(5, g - selw.SelwFr + 1, g);
+    return QuestBatchStep::Event;
+  }
+  nofit(id, record, title(id));
+  return QuestBatchStep::Next;
+}
+
+bool anyselw() {
+  for (int g = selw.SelwFr; g <= selw.SelwMax && g <= MaxSelw; ++g)
+    if (selw.SelwState(g) == 1 || selw.SelwState(g) == 2) return true;
+  return false;
+}
+
+}  // namespace
+
+QuestBatchStep fequestbatchstep(int id) {
+  std::string record;
+  if (!batchnextrecord(record)) return QuestBatchStep::Enter;
+  // An answer is for a question that comes later.
+  if (batchyesno(record) >= 0) return QuestBatchStep::Enter;
+  batchtakerecord();
+  if (batchlabelmatches(record, "Ok")) return QuestBatchStep::Enter;
+  if (batchlabelmatches(record, "Esc")) return QuestBatchStep::Esc;
+  std::string label, value;
+  // A record naming a push button of the dialog presses it.
+  if (record.find('=') == std::string::npos)
+    for (int g = but.ButtonFr; g <= but.ButtonMax && g <= MaxButtons; ++g) {
+      const int st = but.ButtonState(g);
+      if ((st != 1 && st != 2) || g == quest.OkButton || g == quest.EscButton) continue;
+      if (!batchlabelmatches(record, but.ButtonText(g))) continue;
+      batchnote(title(id) + ": " + withouthotkey(usedpart(but.ButtonText(g))) + " pressed");
+      setevent(1, g - but.ButtonFr + 1, g);
+      return QuestBatchStep::Event;
+    }
+  if (!batchassignment(record, label, value)) {
+    batchwarning(record, "matches nothing open", "\"" + title(id) + "\" takes \"label = value\", \"Ok\" or \"Esc\"");
+    return QuestBatchStep::Next;
+  }
+  for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g)
+    if (edw.EdwState(g) == 1 && batchlabelmatches(label, edw.EdwLabel(g))) return setedw(id, g, record, value);
+  for (int g = cross.CrwFr; g <= cross.CrwMax && g <= MaxCrw; ++g) {
+    const int s = cross.CrwState(g);
+    if ((s == 1 || s == 2) && batchlabelmatches(label, cross.CrwText(g))) return setcrw(id, g, record, value);
+  }
+  // An edit window without a label goes by the dialog's title.
+  if (batchlabelmatches(label, title(id)))
+    for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g)
+      if (edw.EdwState(g) == 1 && usedpart(withouthotkey(usedpart(edw.EdwLabel(g)))).empty())
+        return setedw(id, g, record, value);
+  // A list of selection lines goes by the dialog's title.
+  if (anyselw() && batchlabelmatches(label, title(id))) return setselw(id, record, value);
+  batchwarning(record, "matches nothing open", "\"" + title(id) + "\" has no item \"" + label + "\"");
+  return QuestBatchStep::Next;
+}
+
+}  // namespace vorn

@@ -1,0 +1,7 @@
+#include "toolkit/draw/fevoid.h"
+
+namespace vorn {
+
+void fevoid() {}
+
+}  // namespace vorn

@@ -1,7 +1,0 @@
-#include "toolkit/fevoid.h"
-
-namespace vorn {
-
-void fevoid() {}
-
-}  // namespace vorn
