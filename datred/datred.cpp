@@ -21,7 +21,6 @@
 #include "files/reflfiles/m94info.h"
 #include "files/reflfiles/zakladd.h"
 #include "main/componentslots.h"
-#include "main/specialities.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/modul.h"
 #include "platform/blocks/units.h"

@@ -19,7 +19,6 @@
 #include "dist/setcommandsdist.h"
 #include "files/m50/iom50.h"
 #include "main/componentslots.h"
-#include "main/specialities.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"

@@ -28,7 +28,6 @@
 #include "editm40/atoms/zmki.h"
 #include "editm40/modulation/zmtf.h"
 #include "main/componentslots.h"
-#include "main/specialities.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/modul.h"
 #include "platform/blocks/units.h"

@@ -1,14 +1,24 @@
 #include "main/componentslots.h"
 
-#include "main/specialities.h"
+#include <string>
+
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
+#include "platform/messages/messages.h"
 
 namespace vorn {
 
 ComponentSlots componentslots;
 
 void resetcomponentslots() { componentslots = ComponentSlots{}; }
+
+void notbuilt(std::string_view name) {
+  fechybne(-1.f, -1.f, "\"" + std::string(name) + "\" is not built yet", "", 0, 2);
+  units.ErrFlag = 1;
+}
+
+void calldist() { runslot(componentslots.dist, "dist"); }
 
 void runslot(void (*slot)(), const char* name) {
   if (slot != nullptr) slot();

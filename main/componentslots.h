@@ -83,6 +83,8 @@ struct ComponentSlots {
 extern ComponentSlots componentslots;
 void resetcomponentslots();
 
+// The Error "<name> is not built yet", ErrFlag set: the answer of an empty slot.
+void notbuilt(std::string_view name);
 // Runs the entry in slot, or tells that name is not built yet.
 void runslot(void (*slot)(), const char* name);
 // The same for an entry that takes a caller code.
@@ -94,6 +96,8 @@ void callpwdoptions(int& ich);
 void calleditm40();
 // Run -> EditM50 and the other calls of the basic-data editor from the main program.
 void calleditm50();
+// Run -> Dist.
+void calldist();
 // Run -> Fourier, and the refinement's call of the Fourier component.
 void runfourier();
 // File -> Reflection file -> Create refinement file m91, and the other makings of .m91.

@@ -1,20 +1,10 @@
 #include "main/specialities.h"
 
-#include <string>
-
 #include "main/componentslots.h"
-#include "platform/messages/messages.h"
-#include "platform/blocks/units.h"
 #include "toolkit/output/listing.h"
 
 namespace vorn {
 
-void notbuilt(std::string_view name) {
-  fechybne(-1.f, -1.f, "\"" + std::string(name) + "\" is not built yet", "", 0, 2);
-  units.ErrFlag = 1;
-}
-
-void calldist() { runslot(componentslots.dist, "dist"); }
 void specialities(int subline) {
   if (subline == 1) {
     rewritetitle("KUMA");
@@ -37,8 +27,6 @@ void specialities(int subline) {
     runslot(componentslots.refsummary, "refsummary");
   } else if (subline == 10) {
     runslot(componentslots.updateciffile, "updateciffile");
-  } else {
-    notbuilt("specialities");
   }
 }
 

@@ -1,15 +1,9 @@
-// Components that are not built yet: each answers with an error and sets ErrFlag.
-// A component that lands deletes its row here and in standins.cpp.
+// Tools -> Our specialities: the developer's menu of tools (shown when DeveloperLevel is not 0).
 #pragma once
-#include <string_view>
 
 namespace vorn {
 
-// The Error "<name> is not built yet", ErrFlag set.
-void notbuilt(std::string_view name);
-
-// Run -> Dist through its slot.
-void calldist();
+// Runs subline 1..10 of the menu through the components' slots; subline 7 ("Ad-hoc") does nothing.
 void specialities(int subline);
 
 }  // namespace vorn

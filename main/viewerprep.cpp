@@ -18,7 +18,6 @@
 #include "files/m40/iom40.h"
 #include "files/dialogs/selatoms.h"
 #include "main/componentslots.h"
-#include "main/specialities.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/blocks/but.h"

@@ -20,7 +20,7 @@
 #include "contour/viewer/pcurvesdisplay.h"
 #include "contour/viewer/pcurvestools.h"
 #include "contour/maps/settr.h"
-#include "main/specialities.h"
+#include "main/componentslots.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/colors.h"
 #include "platform/files/createtmpfile.h"

@@ -7,7 +7,7 @@
 #include "crystal/model/keys.h"
 #include "crystal/model/phaseswitch.h"
 #include "crystal/metrics/tensors.h"
-#include "main/specialities.h"
+#include "main/componentslots.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/konst.h"
 #include "refine/commands/refrestraints.h"

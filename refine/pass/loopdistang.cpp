@@ -11,7 +11,7 @@
 #include "crystal/metrics/qbyx.h"
 #include "crystal/modulation/trortho.h"
 #include "crystal/model/waves.h"
-#include "main/specialities.h"
+#include "main/componentslots.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"

@@ -28,7 +28,7 @@
 #include "files/commands/keywordtables.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
-#include "main/specialities.h"
+#include "main/componentslots.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/metrics.h"

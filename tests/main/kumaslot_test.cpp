@@ -1,5 +1,5 @@
-// Tools -> specialities, line 1: the window title "KUMA", then the KUMA tools through their
-// slot; the stand-in error while no component fills it.
+// Tools -> specialities: line 1 sets the window title "KUMA", then runs the KUMA tools through
+// their slot (the stand-in error while no component fills it); line 7 does nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +37,17 @@ TEST(KumaSlot, SpecialitiesLineOneRunsTheKumaTools) {
   EXPECT_NE(out.find("\"kuma\" is not built yet"), std::string::npos) << out;
   EXPECT_EQ(units.ErrFlag, 1);
   units.ErrFlag = 0;
+}
+
+// Line 7 ("Ad-hoc") does nothing: no message, no error, whatever the slots hold.
+TEST(KumaSlot, SpecialitiesLineSevenDoesNothing) {
+  resetcomponentslots();
+  consolecapturestart();
+  units.ErrFlag = 0;
+  EXPECT_TRUE(dispatch(5, 13, 7));
+  const std::string out = consolecapturestop();
+  EXPECT_EQ(out.find("not built"), std::string::npos) << out;
+  EXPECT_EQ(units.ErrFlag, 0);
 }
 
 }  // namespace
