@@ -12,6 +12,7 @@
 #include "crystal/scattering/formula.h"
 #include "editm50/editm50.h"
 #include "editm50/em50formfactors.h"
+#include "editm50/em50radiationcontrols.h"
 #include "editm50/em50readallformfactors.h"
 #include "files/reflfiles/iom94.h"
 #include "files/reflfiles/m94info.h"
@@ -30,7 +31,6 @@
 #include "platform/strings/records.h"
 #include "platform/blocks/symm.h"
 #include "platform/blocks/units.h"
-#include "toolkit/questions/femenu.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
@@ -46,8 +46,8 @@ namespace {
 // Item numbers of the page (dialog-local), kept for the life of the program.
 struct Page {
   int id = 0;
-  int radfirst = 0, polfirst = 0, doublet = 0, targets = 0;
-  int monangle = 0, lam1 = 0, lam2 = 0, ratio = 0, temp = 0, formula = 0, units = 0;
+  RadiationControls rc;
+  int temp = 0, formula = 0, units = 0;
   int fill = 0, frommodel = 0, density = 0;
   int pressed = 0;  // the button to release after its action
 };
@@ -107,40 +107,40 @@ void storeblock1() {
 void staterules() {
   // 1. Polarisation.
   if (atomy.Radiation == 1) {
-    for (int k = 1; k <= 3; ++k) fequestcrwopen(pg.polfirst + k - 1, k == atomy.LpFactor);
+    for (int k = 1; k <= 3; ++k) fequestcrwopen(pg.rc.PolFirst + k - 1, k == atomy.LpFactor);
   } else {
-    for (int k = 1; k <= 3; ++k) fequestcrwclose(pg.polfirst + k - 1);
+    for (int k = 1; k <= 3; ++k) fequestcrwclose(pg.rc.PolFirst + k - 1);
     if (atomy.Radiation == 2) atomy.LpFactor = 3;
   }
   // 2. Monochromator and the anodes.
-  if (atomy.Radiation == 1 && !crwlogicquest(pg.polfirst + 2)) {
-    if (!shown(pg.monangle)) fequestrealedwopen(pg.monangle, atomy.MonAngle, false, false);
-    fequestbuttonopen(pg.targets, 1);
+  if (atomy.Radiation == 1 && !crwlogicquest(pg.rc.PolFirst + 2)) {
+    if (!shown(pg.rc.MonAngle)) fequestrealedwopen(pg.rc.MonAngle, atomy.MonAngle, false, false);
+    fequestbuttonopen(pg.rc.Targets, 1);
   } else {
-    fequestedwclose(pg.monangle);
-    fequestbuttonclose(pg.targets);
+    fequestedwclose(pg.rc.MonAngle);
+    fequestbuttonclose(pg.rc.Targets);
   }
   // 3. The doublet.
-  if (!opened(pg.doublet)) {
-    fequestedwclose(pg.lam2);
-    fequestedwclose(pg.ratio);
+  if (!opened(pg.rc.Doublet)) {
+    fequestedwclose(pg.rc.Lam2);
+    fequestedwclose(pg.rc.Ratio);
     noresume();
     atomy.LamType = 0;
   } else {
-    const float lam1 = realof(pg.lam1);
+    const float lam1 = realof(pg.rc.Lam1);
     atomy.LamType = anodeof(TubeKAlpha1, lam1);
-    if (!crwlogicquest(pg.doublet)) {
-      fequestedwclose(pg.lam2);
-      fequestedwclose(pg.ratio);
+    if (!crwlogicquest(pg.rc.Doublet)) {
+      fequestedwclose(pg.rc.Lam2);
+      fequestedwclose(pg.rc.Ratio);
       noresume();
       atomy.LamType = 0;
-    } else if (shown(pg.lam2)) {
+    } else if (shown(pg.rc.Lam2)) {
       noresume();
     } else {
       const int k = atomy.LamType;
-      fequestrealedwopen(pg.lam2, k > 0 ? TubeKAlpha2[k - 1] : lam1, false, false);
-      fequestrealedwopen(pg.ratio, k > 0 ? TubeKAlphaRatio[k - 1] : 0.5f, false, false);
-      focus(pg.lam2);
+      fequestrealedwopen(pg.rc.Lam2, k > 0 ? TubeKAlpha2[k - 1] : lam1, false, false);
+      fequestrealedwopen(pg.rc.Ratio, k > 0 ? TubeKAlphaRatio[k - 1] : 0.5f, false, false);
+      focus(pg.rc.Lam2);
     }
   }
   // 4. The formula buttons.
@@ -304,24 +304,14 @@ void fillformfactors() {
 }
 
 void maketargets() {
-  std::vector<std::string> names;
-  for (int k = 0; k < NTubes; ++k) names.emplace_back(TubeNames + 2 * k, 2);
-  const float x = buttonxminquest(pg.targets) + 3.f;
-  const float y = buttonyminquest(pg.targets);
-  const int k = femenu(x, y, names, 1, NTubes, 0, 0, 2);
-  if (k < 1 || k > NTubes) {
+  const int k = em50targetmenu(pg.rc.Targets);
+  if (k == 0) {
     noresume();
     return;
   }
   atomy.LamType = k;
-  if (std::fabs(realof(pg.lam1) - TubeKAlpha1[k - 1]) > 0.f) {
-    fequestrealedwopen(pg.lam1, TubeKAlpha1[k - 1], false, false);
-    if (crwlogicquest(pg.doublet)) {
-      fequestrealedwopen(pg.lam2, TubeKAlpha2[k - 1], false, false);
-      fequestrealedwopen(pg.ratio, TubeKAlphaRatio[k - 1], false, false);
-    }
-  }
-  focus(pg.lam1);
+  em50targetlines(pg.rc, k, realof(pg.rc.Lam1), crwlogicquest(pg.rc.Doublet));
+  focus(pg.rc.Lam1);
 }
 
 }  // namespace
@@ -331,37 +321,11 @@ void em50radiationmake(int id) {
   pg.id = id;
   const float w = quest.QuestXMax(id) - quest.QuestXMin(id);
   const float xbox = w - 55.f, wbox = 50.f;
-  const float crx = defsize.CrwXd, chx = defsize.CheckXd;
+  const float crx = defsize.CrwXd;
   const float x1 = 5.f, x2 = x1 + crx + 3.f + std::max(fetxlength("%X-rays"), fetxlength("%Neutrons")) + 20.f;
-  const char* const rad[2] = {"%X-rays", "%Neutrons"};
-  for (int k = 0; k < 2; ++k) {
-    fequestcrwmake(id, x1 + crx + 3.f, k + 1, x1, k + 1, rad[k], "L", crx, defsize.CrwYd, 1, 1);
-    if (k == 0) pg.radfirst = cross.CrwLastMade;
-  }
-  const char* const pol[3] = {"Pe%rpendicular setting", "%Parallel setting", "P%olarized beam"};
-  for (int k = 0; k < 3; ++k) {
-    fequestcrwmake(id, x2 + crx + 3.f, k + 1, x2, k + 1, pol[k], "L", crx, defsize.CrwYd, 1, 2);
-    if (k == 0) pg.polfirst = cross.CrwLastMade;
-  }
-  fequestedwmake(id, xbox + wbox / 2.f, 1, xbox, 2, "Monochomator an%gle", "C", wbox, defsize.EdwYd, 0);
-  pg.monangle = edw.EdwLastMade;
-  fequestcrwmake(id, x1 + chx + 3.f, 4, x1, 4, "alpha1/alpha2 %doublet", "L", chx, defsize.CheckYd, 1, 0);
-  pg.doublet = cross.CrwLastMade;
-  fequestbuttonmake(id, x1, 5, fetxlength("%Targets") + 10.f, defsize.ButYd, "%Targets");
-  pg.targets = but.ButtonLastMade;
-  struct Right {
-    int line;
-    const char* label;
-    int* item;
-  };
-  const Right right[] = {{4, "Wave length #%1", &pg.lam1},
-                         {5, "Wave length #%2", &pg.lam2},
-                         {6, "%I(alpha2)/I(alpha1)", &pg.ratio},
-                         {7, "Datcoll t%emperature", &pg.temp}};
-  for (const Right& r : right) {
-    fequestedwmake(id, xbox - 5.f, r.line, xbox, r.line, r.label, "R", wbox, defsize.EdwYd, 0);
-    *r.item = edw.EdwLastMade;
-  }
+  pg.rc = em50radiationcontrolsmake(id, 1, x2, xbox, wbox, "Monochomator an%gle");
+  fequestedwmake(id, xbox - 5.f, 7, xbox, 7, "Datcoll t%emperature", "R", wbox, defsize.EdwYd, 0);
+  pg.temp = edw.EdwLastMade;
   fequestlinemake(id, 8);
   fequestedwmake(id, x1, 9, 60.f, 9, "%Formula", "L", w - 5.f - 60.f, defsize.EdwYd, 1);
   pg.formula = edw.EdwLastMade;
@@ -375,13 +339,13 @@ void em50radiationmake(int id) {
   fequestbuttonmake(id, 100.f, 12, bw, defsize.ButYd, "%Calculate density");
   pg.density = but.ButtonLastMade;
 
-  for (int k = 1; k <= 2; ++k) fequestcrwopen(pg.radfirst + k - 1, k == atomy.Radiation);
+  for (int k = 1; k <= 2; ++k) fequestcrwopen(pg.rc.RadFirst + k - 1, k == atomy.Radiation);
   if (atomy.Radiation == 1 && atomy.LpFactor < 3)
-    fequestcrwopen(pg.doublet, atomy.NAlpha(1) > 1);
-  fequestrealedwopen(pg.lam1, atomy.KAlpha1 > 0.f ? atomy.KAlpha1 : atomy.LamAve, false, false);
-  if (opened(pg.doublet) && crwlogicquest(pg.doublet)) {
-    fequestrealedwopen(pg.lam2, atomy.KAlpha2, false, false);
-    fequestrealedwopen(pg.ratio, atomy.KAlphaRatio, false, false);
+    fequestcrwopen(pg.rc.Doublet, atomy.NAlpha(1) > 1);
+  fequestrealedwopen(pg.rc.Lam1, atomy.KAlpha1 > 0.f ? atomy.KAlpha1 : atomy.LamAve, false, false);
+  if (opened(pg.rc.Doublet) && crwlogicquest(pg.rc.Doublet)) {
+    fequestrealedwopen(pg.rc.Lam2, atomy.KAlpha2, false, false);
+    fequestrealedwopen(pg.rc.Ratio, atomy.KAlphaRatio, false, false);
   }
   fequestrealedwopen(pg.temp, atomy.DatCollTemp, false, false);
   fequeststringedwopen(pg.formula, cabs.Formula);
@@ -395,22 +359,22 @@ void em50radiationrefresh() { staterules(); }
 
 void em50radiationcheck() {
   const int t = event.CheckType, n = event.CheckNumber;
-  if (t == 3 && n >= pg.radfirst && n < pg.radfirst + 2) {
-    atomy.Radiation = crwlogicquest(pg.radfirst) ? 1 : 2;
-    if (atomy.Radiation != 1) fequestcrwclose(pg.doublet);
+  if (t == 3 && n >= pg.rc.RadFirst && n < pg.rc.RadFirst + 2) {
+    atomy.Radiation = crwlogicquest(pg.rc.RadFirst) ? 1 : 2;
+    if (atomy.Radiation != 1) fequestcrwclose(pg.rc.Doublet);
     staterules();
     atomy.RadType(1) = atomy.Radiation;
     atomy.LpFactorRad(1) = atomy.LpFactor;
-  } else if (t == 3 && n >= pg.polfirst && n < pg.polfirst + 3) {
+  } else if (t == 3 && n >= pg.rc.PolFirst && n < pg.rc.PolFirst + 3) {
     for (int k = 1; k <= 3; ++k)
-      if (crwlogicquest(pg.polfirst + k - 1)) atomy.LpFactor = k;
+      if (crwlogicquest(pg.rc.PolFirst + k - 1)) atomy.LpFactor = k;
     if (atomy.LpFactor == 3)
-      fequestcrwclose(pg.doublet);
-    else if (!opened(pg.doublet))
-      fequestcrwopen(pg.doublet, false);
+      fequestcrwclose(pg.rc.Doublet);
+    else if (!opened(pg.rc.Doublet))
+      fequestcrwopen(pg.rc.Doublet, false);
     staterules();
     atomy.LpFactorRad(1) = atomy.LpFactor;
-  } else if (t == 3 && n == pg.doublet) {
+  } else if (t == 3 && n == pg.rc.Doublet) {
     staterules();
   } else if (t == 2 && n == pg.formula) {
     cabs.Formula = tofield(edwstringquest(pg.formula), 80);
@@ -425,7 +389,7 @@ void em50radiationcheck() {
         focus(pg.formula);
       }
     }
-  } else if (t == 1 && n == pg.targets) {
+  } else if (t == 1 && n == pg.rc.Targets) {
     pg.pressed = n;
     maketargets();
   } else if (t == 1 && n == pg.fill) {
@@ -446,16 +410,16 @@ void em50radiationcheck() {
 }
 
 void em50radiationupdate() {
-  const bool doublet = opened(pg.doublet) && crwlogicquest(pg.doublet);
+  const bool doublet = opened(pg.rc.Doublet) && crwlogicquest(pg.rc.Doublet);
   atomy.NAlpha(1) = doublet ? 2 : 1;
-  if (shown(pg.monangle)) atomy.MonAngle = realof(pg.monangle);
-  atomy.KAlpha1 = realof(pg.lam1);
+  if (shown(pg.rc.MonAngle)) atomy.MonAngle = realof(pg.rc.MonAngle);
+  atomy.KAlpha1 = realof(pg.rc.Lam1);
   atomy.LamAve = atomy.KAlpha1;
   if (!doublet) {
     atomy.LamType = anodeof(TubeKAlpha1, atomy.KAlpha1);
   } else {
-    atomy.KAlpha2 = realof(pg.lam2);
-    atomy.KAlphaRatio = realof(pg.ratio);
+    atomy.KAlpha2 = realof(pg.rc.Lam2);
+    atomy.KAlphaRatio = realof(pg.rc.Ratio);
     atomy.LamAve = (atomy.KAlpha1 + atomy.KAlpha2 * atomy.KAlphaRatio) / (atomy.KAlphaRatio + 1.f);
     atomy.LamType = anodeof(TubeLamAve, atomy.LamAve);
   }

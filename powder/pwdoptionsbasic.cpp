@@ -2,25 +2,21 @@
 // the Le Bail decomposition.
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "crystal/scattering/atomdata.h"
 #include "crystal/model/atomy.h"
 #include "editm50/em50readallformfactors.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/tubelines.h"
-#include "platform/blocks/but.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
-#include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/locate.h"
 #include "platform/blocks/metrics.h"
 #include "platform/blocks/units.h"
 #include "powder/pwdoptionspages.h"
-#include "toolkit/questions/femenu.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestlabel.h"
@@ -30,13 +26,11 @@ namespace vorn {
 
 namespace {
 
-const char* const TubeNames[NTubes] = {"Ti", "Cr", "Fe", "Co", "Cu", "Mo", "Ag"};
-
 int targetof(float lam1) { return locateinarray(lam1, TubeKAlpha1, NTubes, 0.0001f); }
 
 bool doubletchecked() {
   const PwdOptionsState& s = pwdoptionsstate;
-  return pwdcrwopen(s.Doublet) && crwlogicquest(s.Doublet);
+  return pwdcrwopen(s.Rad.Doublet) && crwlogicquest(s.Rad.Doublet);
 }
 
 }  // namespace
@@ -44,42 +38,21 @@ bool doubletchecked() {
 void pwdoptionsbasicmake(int id) {
   PwdOptionsState& s = pwdoptionsstate;
   const float w = quest.QuestXMax(id) - quest.QuestXMin(id);
-  const float crx = defsize.CrwXd, chx = defsize.CheckXd;
+  const float chx = defsize.CheckXd;
   const float x1 = 5.f, x2 = 60.f, xbox = w - 55.f, wbox = 50.f;
   fequestlabelmake(id, x1, 1, "RADIATION", "L");
-  const char* const rad[2] = {"%X-rays", "%Neutrons"};
-  for (int k = 0; k < 2; ++k) {
-    fequestcrwmake(id, x1 + crx + 3.f, k + 2, x1, k + 2, rad[k], "L", crx, defsize.CrwYd, 1, 1);
-    if (k == 0) s.RadFirst = cross.CrwLastMade;
-  }
-  const char* const pol[3] = {"Pe%rpendicular setting", "%Parallel setting", "P%olarized beam"};
-  for (int k = 0; k < 3; ++k) {
-    fequestcrwmake(id, x2 + crx + 3.f, k + 2, x2, k + 2, pol[k], "L", crx, defsize.CrwYd, 1, 2);
-    if (k == 0) s.PolFirst = cross.CrwLastMade;
-  }
-  fequestedwmake(id, xbox + wbox / 2.f, 2, xbox, 3, "Monochromator an%gle", "C", wbox, defsize.EdwYd, 0);
-  s.MonAngle = edw.EdwLastMade;
-  fequestcrwmake(id, x1 + chx + 3.f, 5, x1, 5, "alpha1/alpha2 %doublet", "L", chx, defsize.CheckYd, 1, 0);
-  s.Doublet = cross.CrwLastMade;
-  fequestbuttonmake(id, x1, 6, fetxlength("%Targets") + 10.f, defsize.ButYd, "%Targets");
-  s.Targets = but.ButtonLastMade;
-  const char* const right[3] = {"Wave length #%1", "Wave length #%2", "%I(alpha2)/I(alpha1)"};
-  int* const slot[3] = {&s.Lam1, &s.Lam2, &s.Ratio};
-  for (int k = 0; k < 3; ++k) {
-    fequestedwmake(id, xbox - 5.f, k + 5, xbox, k + 5, right[k], "R", wbox, defsize.EdwYd, 0);
-    *slot[k] = edw.EdwLastMade;
-  }
+  s.Rad = em50radiationcontrolsmake(id, 2, x2, xbox, wbox, "Monochromator an%gle");
   fequestlabelmake(id, x1, 8, "VARIOUS", "L");
   fequestcrwmake(id, x1 + chx + 3.f, 9, x1, 9, "%Apply weight in leBail decomposition", "L", chx, defsize.CheckYd,
                  0, 0);
   s.WtLeBail = cross.CrwLastMade;
 
-  for (int k = 1; k <= 2; ++k) fequestcrwopen(s.RadFirst + k - 1, k == s.RadType);
-  if (s.RadType == 1 && s.LpCode != 3) fequestcrwopen(s.Doublet, atomy.NAlpha(1) > 1);
-  fequestrealedwopen(s.Lam1, atomy.KAlpha1, false, false);
+  for (int k = 1; k <= 2; ++k) fequestcrwopen(s.Rad.RadFirst + k - 1, k == s.RadType);
+  if (s.RadType == 1 && s.LpCode != 3) fequestcrwopen(s.Rad.Doublet, atomy.NAlpha(1) > 1);
+  fequestrealedwopen(s.Rad.Lam1, atomy.KAlpha1, false, false);
   if (doubletchecked()) {
-    fequestrealedwopen(s.Lam2, atomy.KAlpha2, false, false);
-    fequestrealedwopen(s.Ratio, atomy.KAlphaRatio, false, false);
+    fequestrealedwopen(s.Rad.Lam2, atomy.KAlpha2, false, false);
+    fequestrealedwopen(s.Rad.Ratio, atomy.KAlphaRatio, false, false);
   }
   fequestcrwopen(s.WtLeBail, pwdc.WtLeBail == 1);
 }
@@ -87,66 +60,59 @@ void pwdoptionsbasicmake(int id) {
 void pwdoptionsbasicrefresh() {
   PwdOptionsState& s = pwdoptionsstate;
   if (s.RadType == 1) {
-    for (int k = 1; k <= 3; ++k) fequestcrwopen(s.PolFirst + k - 1, k == s.LpCode);
+    for (int k = 1; k <= 3; ++k) fequestcrwopen(s.Rad.PolFirst + k - 1, k == s.LpCode);
   } else {
-    for (int k = 1; k <= 3; ++k) fequestcrwclose(s.PolFirst + k - 1);
+    for (int k = 1; k <= 3; ++k) fequestcrwclose(s.Rad.PolFirst + k - 1);
     if (s.RadType == 2) s.LpCode = 3;
   }
   if (s.RadType == 1 && s.LpCode != 3) {
-    if (!pwdedwopen(s.MonAngle)) fequestrealedwopen(s.MonAngle, atomy.MonAngle, false, false);
-    fequestbuttonopen(s.Targets, 1);
+    if (!pwdedwopen(s.Rad.MonAngle)) fequestrealedwopen(s.Rad.MonAngle, atomy.MonAngle, false, false);
+    fequestbuttonopen(s.Rad.Targets, 1);
   } else {
-    fequestedwclose(s.MonAngle);
-    fequestbuttonclose(s.Targets);
+    fequestedwclose(s.Rad.MonAngle);
+    fequestbuttonclose(s.Rad.Targets);
   }
-  if (!pwdcrwopen(s.Doublet)) {
-    fequestedwclose(s.Lam2);
-    fequestedwclose(s.Ratio);
+  if (!pwdcrwopen(s.Rad.Doublet)) {
+    fequestedwclose(s.Rad.Lam2);
+    fequestedwclose(s.Rad.Ratio);
     return;
   }
-  const float lam1 = pwdedwreal(s.Lam1);
+  const float lam1 = pwdedwreal(s.Rad.Lam1);
   s.Target = targetof(lam1);
-  if (!crwlogicquest(s.Doublet)) {
-    fequestedwclose(s.Lam2);
-    fequestedwclose(s.Ratio);
-  } else if (!pwdedwopen(s.Lam2)) {
+  if (!crwlogicquest(s.Rad.Doublet)) {
+    fequestedwclose(s.Rad.Lam2);
+    fequestedwclose(s.Rad.Ratio);
+  } else if (!pwdedwopen(s.Rad.Lam2)) {
     const int k = s.Target;
-    fequestrealedwopen(s.Lam2, k > 0 ? TubeKAlpha2[k - 1] : lam1, false, false);
-    fequestrealedwopen(s.Ratio, k > 0 ? TubeKAlphaRatio[k - 1] : 0.5f, false, false);
+    fequestrealedwopen(s.Rad.Lam2, k > 0 ? TubeKAlpha2[k - 1] : lam1, false, false);
+    fequestrealedwopen(s.Rad.Ratio, k > 0 ? TubeKAlphaRatio[k - 1] : 0.5f, false, false);
   }
 }
 
 void pwdoptionsbasiccheck() {
   PwdOptionsState& s = pwdoptionsstate;
   const int n = event.CheckNumber;
-  if (n >= s.RadFirst && n < s.RadFirst + 2) {
-    s.RadType = crwlogicquest(s.RadFirst) ? 1 : 2;
-    if (s.RadType == 2) fequestcrwclose(s.Doublet);
-    else if (!pwdcrwopen(s.Doublet)) fequestcrwopen(s.Doublet, false);
-  } else if (n >= s.PolFirst && n < s.PolFirst + 3) {
+  if (n >= s.Rad.RadFirst && n < s.Rad.RadFirst + 2) {
+    s.RadType = crwlogicquest(s.Rad.RadFirst) ? 1 : 2;
+    if (s.RadType == 2) fequestcrwclose(s.Rad.Doublet);
+    else if (!pwdcrwopen(s.Rad.Doublet)) fequestcrwopen(s.Rad.Doublet, false);
+  } else if (n >= s.Rad.PolFirst && n < s.Rad.PolFirst + 3) {
     for (int k = 1; k <= 3; ++k)
-      if (crwlogicquest(s.PolFirst + k - 1)) s.LpCode = k;
-    if (s.LpCode == 3) fequestcrwclose(s.Doublet);
-    else if (!pwdcrwopen(s.Doublet)) fequestcrwopen(s.Doublet, false);
+      if (crwlogicquest(s.Rad.PolFirst + k - 1)) s.LpCode = k;
+    if (s.LpCode == 3) fequestcrwclose(s.Rad.Doublet);
+    else if (!pwdcrwopen(s.Rad.Doublet)) fequestcrwopen(s.Rad.Doublet, false);
   }
 }
 
 void pwdoptionsbasicbutton() {
   PwdOptionsState& s = pwdoptionsstate;
-  if (event.CheckNumber != s.Targets) {
+  if (event.CheckNumber != s.Rad.Targets) {
     nebylosetren();
     return;
   }
-  std::vector<std::string> names(TubeNames, TubeNames + NTubes);
-  const int k = femenu(buttonxminquest(s.Targets) + 3.f, buttonyminquest(s.Targets), names, 1, NTubes, 0, 0, 2);
-  if (k < 1 || k > NTubes) return;
-  if (std::fabs(pwdedwreal(s.Lam1) - TubeKAlpha1[k - 1]) > 0.f) {
-    fequestrealedwopen(s.Lam1, TubeKAlpha1[k - 1], false, false);
-    if (doubletchecked()) {
-      fequestrealedwopen(s.Lam2, TubeKAlpha2[k - 1], false, false);
-      fequestrealedwopen(s.Ratio, TubeKAlphaRatio[k - 1], false, false);
-    }
-  }
+  const int k = em50targetmenu(s.Rad.Targets);
+  if (k == 0) return;
+  em50targetlines(s.Rad, k, pwdedwreal(s.Rad.Lam1), doubletchecked());
   s.Target = k;
 }
 
@@ -154,15 +120,15 @@ void pwdoptionsbasicok(int& ich) {
   PwdOptionsState& s = pwdoptionsstate;
   atomy.Radiation = s.RadType;
   atomy.LpFactor = s.LpCode;
-  if (pwdedwopen(s.MonAngle)) atomy.MonAngle = pwdedwreal(s.MonAngle);
-  atomy.KAlpha1 = pwdedwreal(s.Lam1);
+  if (pwdedwopen(s.Rad.MonAngle)) atomy.MonAngle = pwdedwreal(s.Rad.MonAngle);
+  atomy.KAlpha1 = pwdedwreal(s.Rad.Lam1);
   atomy.LamAve = atomy.KAlpha1;
   if (!doubletchecked()) {
     atomy.NAlpha(1) = 1;
   } else {
     atomy.NAlpha(1) = 2;
-    atomy.KAlpha2 = pwdedwreal(s.Lam2);
-    atomy.KAlphaRatio = pwdedwreal(s.Ratio);
+    atomy.KAlpha2 = pwdedwreal(s.Rad.Lam2);
+    atomy.KAlphaRatio = pwdedwreal(s.Rad.Ratio);
     const float r = atomy.KAlphaRatio;
     atomy.LamAve = (atomy.KAlpha1 + r * atomy.KAlpha2) / (1.f + r);
   }

@@ -1,5 +1,6 @@
 // The pages of the powder options dialog and the state they share while it runs.
 #pragma once
+#include "editm50/em50radiationcontrols.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
 
@@ -18,7 +19,7 @@ struct PwdOptionsState {
   // Quests of the pages, in card order.
   int PageBasic = 0, PageCell = 0, PageProfile = 0, PageAsym = 0, PageSample = 0, PageCorr = 0;
   // Basic page.
-  int RadFirst = 0, PolFirst = 0, MonAngle = 0, Doublet = 0, Lam1 = 0, Targets = 0, Lam2 = 0, Ratio = 0;
+  RadiationControls Rad;
   int WtLeBail = 0;
   int RadType = 1, LpCode = 1, Target = 0;
   int RadStart = 1;
