@@ -30,6 +30,26 @@ struct Format {
   bool hasdata = false;        // holds at least one data descriptor
 };
 
+// The variables or values of a statement in order, arrays taken apart: items[k], element j.
+template <class Item>
+struct ItemWalk {
+  const Item* items;
+  int n;
+  int k = 0;
+  int j = 0;
+
+  // Moves past the arrays that are done; false when no item is left.
+  bool left() {
+    while (k < n && j >= items[k].count) {
+      ++k;
+      j = 0;
+    }
+    return k < n;
+  }
+  const Item& cur() const { return items[k]; }
+  void advance() { ++j; }
+};
+
 // The parsed format of a string from the cache, parsing it on first use; nullptr and
 // code RecBadFormat when it cannot be parsed.
 const Format* recgetformat(std::string_view text, int& code);

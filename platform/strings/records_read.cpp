@@ -12,22 +12,8 @@ namespace vorn {
 namespace {
 
 // The variables in order, arrays taken apart.
-struct InItems {
-  const RecIn* items;
-  int n;
-  int k = 0;
-  int j = 0;
-
-  bool left() {
-    while (k < n && j >= items[k].count) {
-      ++k;
-      j = 0;
-    }
-    return k < n;
-  }
-  const RecIn& cur() const { return items[k]; }
+struct InItems : ItemWalk<RecIn> {
   RecKind kind() const { return cur().kind; }
-  void advance() { ++j; }
   void setint(int v) const { static_cast<int*>(cur().p)[j] = v; }
   void setfloat(float v) const { static_cast<float*>(cur().p)[j] = v; }
   void setdouble(double v) const { static_cast<double*>(cur().p)[j] = v; }
@@ -481,7 +467,7 @@ int recread(std::string_view format, RecordSource& src, const RecIn* items, int 
   const Format* f = recgetformat(format, code);
   if (!f) return code;
   if (f->listdirected) return recreadlist(src, items, nitems);
-  InItems it{items, nitems};
+  InItems it{{items, nitems}};
   InRec r(src);
   if (!r.next()) return RecEnd;
   FmtCursor cur(*f);
@@ -539,7 +525,7 @@ int recread(std::string_view format, std::string_view text, std::initializer_lis
 }
 
 int recreadlist(RecordSource& src, const RecIn* items, int nitems) {
-  InItems it{items, nitems};
+  InItems it{{items, nitems}};
   ListReader lr(src);
   if (!lr.start()) return RecEnd;
   while (it.left()) {

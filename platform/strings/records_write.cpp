@@ -13,21 +13,7 @@ namespace vorn {
 namespace {
 
 // The items in order, arrays taken apart.
-struct OutItems {
-  const RecOut* items;
-  int n;
-  int k = 0;
-  int j = 0;
-
-  bool left() {
-    while (k < n && j >= items[k].count) {
-      ++k;
-      j = 0;
-    }
-    return k < n;
-  }
-  const RecOut& cur() const { return items[k]; }
-  void advance() { ++j; }
+struct OutItems : ItemWalk<RecOut> {
   int intval() const { return cur().p ? static_cast<const int*>(cur().p)[j] : cur().i; }
   double realval() const {
     if (cur().kind == RecKind::Float) return cur().p ? static_cast<const float*>(cur().p)[j] : cur().f;
@@ -300,7 +286,7 @@ int recwrite(std::string_view format, const RecOut* items, int nitems, std::vect
   const Format* f = recgetformat(format, code);
   if (!f) return code;
   if (f->listdirected) return RecBadFormat;
-  OutItems it{items, nitems};
+  OutItems it{{items, nitems}};
   RecBuf rec;
   FmtCursor cur(*f);
   bool usedSinceRevert = false;
