@@ -1,6 +1,5 @@
 #include "dist/nactidist.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "files/commands/keywordtables.h"
 #include "files/commands/makekeywordfile.h"
 #include "files/commands/nacticommon.h"
+#include "files/commands/rewritecommandfile.h"
 #include "files/commands/writekeys.h"
 #include "files/records/writelabeledrecord.h"
 #include "platform/files/existfile.h"
@@ -365,25 +365,8 @@ void nactidist() {
   bool converted = false, complete = true;
   std::vector<std::string> out = convertplanes(lines, converted, complete);
   if (!complete) return;
-  if (converted) {
-    // The converted file is written beside .l51 and renamed over it, so a failure leaves
-    // the old file whole.
-    const int u = nextlogicnumber();
-    if (u < 0) return;
-    openfile(u, l55, "formatted", "unknown");
-    if (units.ErrFlag != 0) return;
-    bool ok = true;
-    for (const std::string& l : out) ok = ok && unitwriterecord(u, l) == UnitOk;
-    ok = unitclose(u) == UnitOk && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(l55, l51, ec);
-    if (!ok || ec) {
-      deletefile(l55);
-      fechybne(-1.f, -1.f, "the file \"" + l51 + "\" could not be rewritten", "", 0, 2);
-      units.ErrFlag = 1;
-      return;
-    }
-  }
+  // The converted file is written beside .l51 and renamed over it.
+  if (converted && !rewritecommandfile(l51, l55, out)) return;
   openfile(cu, l51, "formatted", "old");
   if (units.ErrFlag != 0) return;
   int found = 0;

@@ -1,12 +1,12 @@
 // The "contour" block: defaults, conversion of the older layout and the list of named planes.
 #include "contour/sections/nacticontour.h"
 
-#include <filesystem>
 
 #include "contour/contour.h"
 #include "files/m50/iom50.h"
 #include "files/commands/keywordtables.h"
 #include "files/commands/nacticommon.h"
+#include "files/commands/rewritecommandfile.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -32,26 +32,6 @@ std::string firstword(const std::string& line) {
   kus(line, k, w);
   mala(w);
   return std::string(usedpart(w));
-}
-
-// Writes the lines beside target and renames the copy over it; false after a report.
-bool replacefile(const std::string& target, const std::string& copy, const std::vector<std::string>& lines) {
-  const int u = nextlogicnumber();
-  if (u < 0) return false;
-  openfile(u, copy, "formatted", "unknown");
-  if (units.ErrFlag != 0) return false;
-  bool ok = true;
-  for (const std::string& l : lines) ok = ok && unitwriterecord(u, l) == UnitOk;
-  ok = unitclose(u) == UnitOk && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(copy, target, ec);
-  if (!ok || ec) {
-    deletefile(copy);
-    fechybne(-1.f, -1.f, "the file \"" + target + "\" could not be rewritten", "", 0, 2);
-    units.ErrFlag = 1;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -133,7 +113,7 @@ void nacticontour() {
   if (converted && units.StructureLocked == 0) {
     iom50(0, 0);
     if (units.ErrFlag != 0) return;
-    if (!replacefile(l51, base() + ".l52", out)) return;
+    if (!rewritecommandfile(l51, base() + ".l52", out)) return;
     iom50(1, 0);
     if (units.ErrFlag != 0) return;
   }
