@@ -8,20 +8,7 @@ namespace vorn {
 namespace {
 
 void save(int id) {
-  quest.QuestButtonFr(id) = but.ButtonFr;
-  quest.QuestButtonTo(id) = but.ButtonMax;
-  quest.QuestEdwFr(id) = edw.EdwFr;
-  quest.QuestEdwTo(id) = edw.EdwMax;
-  quest.QuestCrwFr(id) = cross.CrwFr;
-  quest.QuestCrwTo(id) = cross.CrwMax;
-  quest.QuestSelwFr(id) = selw.SelwFr;
-  quest.QuestSelwTo(id) = selw.SelwMax;
-  quest.QuestUpDownFr(id) = updownc.UpDownFr;
-  quest.QuestUpDownTo(id) = updownc.UpDownMax;
-  quest.QuestTahbFr(id) = tahb.TahbFr;
-  quest.QuestTahbTo(id) = tahb.TahbMax;
-  quest.QuestSbwFr(id) = sbw.SbwFr;
-  quest.QuestSbwTo(id) = sbw.SbwMax;
+  fequestsaveranges(id);
   quest.QuestEscOf(id) = quest.EscButton;
   quest.QuestOkOf(id) = quest.OkButton;
   quest.QuestEdwOpenOf(id) = quest.QuestEdwOpen;
@@ -93,6 +80,23 @@ void ranges(int last) {
 }
 
 }  // namespace
+
+void fequestsaveranges(int id) {
+  quest.QuestButtonFr(id) = but.ButtonFr;
+  quest.QuestButtonTo(id) = but.ButtonMax;
+  quest.QuestEdwFr(id) = edw.EdwFr;
+  quest.QuestEdwTo(id) = edw.EdwMax;
+  quest.QuestCrwFr(id) = cross.CrwFr;
+  quest.QuestCrwTo(id) = cross.CrwMax;
+  quest.QuestSelwFr(id) = selw.SelwFr;
+  quest.QuestSelwTo(id) = selw.SelwMax;
+  quest.QuestUpDownFr(id) = updownc.UpDownFr;
+  quest.QuestUpDownTo(id) = updownc.UpDownMax;
+  quest.QuestTahbFr(id) = tahb.TahbFr;
+  quest.QuestTahbTo(id) = tahb.TahbMax;
+  quest.QuestSbwFr(id) = sbw.SbwFr;
+  quest.QuestSbwTo(id) = sbw.SbwMax;
+}
 
 void fefrtochange(int old, int neu) {
   if (old > 0 && old <= MaxQuest) save(old);
