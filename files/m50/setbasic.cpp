@@ -1,6 +1,7 @@
 #include "files/m50/setbasic.h"
 
 #include <string>
+#include <type_traits>
 
 #include "crystal/atoms.h"
 #include "crystal/basic.h"
@@ -30,12 +31,22 @@
 
 namespace vorn {
 
+namespace {
+
+// The value of the current phase and the same for every phase.
+template <class T, class Phases>
+void setall(T& cur, Phases& phases, std::type_identity_t<T> v) {
+  cur = v;
+  phases.fill(v);
+}
+
+}  // namespace
+
 void setbasicm50() {
   metrics.NPhase = 1;
   units.M50Lack = 11110;
   atomy.NRad = 0;
-  atomy.RefOfAnom = 0;
-  atomy.RefOfAnomPhase.fill(0);
+  setall(atomy.RefOfAnom, atomy.RefOfAnomPhase, 0);
   metrics.PhaseName.fill(std::string(8, ' '));
   twin.NTwin = 1;
   twin.KPhaseTwin.fill(1);
@@ -65,10 +76,8 @@ void setbasicm50() {
   atomy.LpFactor = 1;
   atomy.MonAngle = 0.f;
 
-  atomy.NAtFormula = 0;
-  atomy.NAtFormulaPhase.fill(0);
-  atomy.FFType = -62;
-  atomy.FFTypePhase.fill(-62);
+  setall(atomy.NAtFormula, atomy.NAtFormulaPhase, 0);
+  setall(atomy.FFType, atomy.FFTypePhase, -62);
   const int p0 = metrics.KPhase >= 1 ? metrics.KPhase : 1;
   for (int i = 1; i <= MaxAtType; ++i) cabs.FormulaCount(i, p0) = 0.f;
   atomy.FFra.fill(0.f);
@@ -77,15 +86,11 @@ void setbasicm50() {
   atomy.FFni.fill(0.f);
   atomy.FFBasic.fill(0.f);  // 121 values, 20 types, 5 phases
 
-  cabs.Formula = std::string(80, ' ');
-  cabs.FormulaPhase.fill(cabs.Formula);
-  cabs.NUnits = 0;
-  cabs.NUnitsPhase.fill(0);
+  setall(cabs.Formula, cabs.FormulaPhase, std::string(80, ' '));
+  setall(cabs.NUnits, cabs.NUnitsPhase, 0);
 
-  commen.ICommen = 0;
-  commen.ICommenPhase.fill(0);
-  commen.NCommenGen = 0;
-  commen.NCommenGenPhase.fill(0);
+  setall(commen.ICommen, commen.ICommenPhase, 0);
+  setall(commen.NCommenGen, commen.NCommenGenPhase, 0);
   commen.CommenSymmMade.fill(0);
   commen.NCommen.fill(1);
   commen.TZero.fill(0.f);
@@ -95,23 +100,16 @@ void setbasicm50() {
   modul.NDimPhase.fill(3);
   modul.NDimI = 0;
   modul.NDimQ = 9;
-  comp.NComp = 1;
-  comp.NCompPhase.fill(1);
+  setall(comp.NComp, comp.NCompPhase, 1);
 
-  symm.NLattVec = 1;
-  symm.NLattVecPhase.fill(1);
-  symm.ICentro = 2;
-  symm.ICentroPhase.fill(2);
-  symm.NSymm = 0;
-  symm.NSymmPhase.fill(0);
-  symm.GroupSymbol = tofield("???", 60);
-  symm.GroupSymbolPhase.fill(symm.GroupSymbol);
-  symm.LatticeSymbol = tofield("P", 4);
-  symm.LatticeSymbolPhase.fill(symm.LatticeSymbol);
+  setall(symm.NLattVec, symm.NLattVecPhase, 1);
+  setall(symm.ICentro, symm.ICentroPhase, 2);
+  setall(symm.NSymm, symm.NSymmPhase, 0);
+  setall(symm.GroupSymbol, symm.GroupSymbolPhase, tofield("???", 60));
+  setall(symm.LatticeSymbol, symm.LatticeSymbolPhase, tofield("P", 4));
   // Every phase, not only the current one: a phase of the next file must not inherit the
   // crystal system or origin shift of the structure read before.
-  symm.CrSystem = 0;
-  symm.CrSystemPhase.fill(0);
+  setall(symm.CrSystem, symm.CrSystemPhase, 0);
   symm.ZeroShift.fill(1);
   symm.OriginShift.fill(0.f);
 
@@ -129,17 +127,14 @@ void setbasicm50() {
 
 void setbasicm40(int k) {
   const int kphase = metrics.KPhase;
-  cm4.AdpInB = 0;
-  cm4.AdpInBPhase.fill(0);
+  setall(cm4.AdpInB, cm4.AdpInBPhase, 0);
   cm4.NAtIndPart.fill(0);
   cm4.NAtIndPartPhase.fill(0);
   molecp.NMolecPart.fill(0);
   molecp.NMolecPartPhase.fill(0);
-  molecp.NMolecLen = 0;
-  molecp.NMolecLenPhase.fill(0);
+  setall(molecp.NMolecLen, molecp.NMolecLenPhase, 0);
   molecp.NMolec = 0;
-  cm4.NAtIndLen = 0;
-  cm4.NAtIndLenPhase.fill(0);
+  setall(cm4.NAtIndLen, cm4.NAtIndLenPhase, 0);
   cm4.NAtInd = 0;
   cm4.NAtAll = 0;
   modul.NoModWaves = 1;  // no atom with waves read yet
@@ -191,20 +186,13 @@ void setbasicm41() {
   pwdc.AbsorType = 1;
   pwdc.Mir = 0.f;
   pwdc.AbsorExtra = 0;
-  pwdc.ProfFun = 1;
-  pwdc.ProfFunPhase.fill(1);
-  pwdc.Strain = 0;
-  pwdc.StrainPhase.fill(0);
-  pwdc.Asymm = 0;
-  pwdc.AsymmPhase.fill(0);
-  pwdc.NAsymPar = 0;
-  pwdc.NAsymParPhase.fill(0);
-  pwdc.PrefOr = 0;
-  pwdc.PrefOrPhase.fill(0);
-  pwdc.PrefSum = 2.f;
-  pwdc.PrefSumPhase.fill(2.f);
-  pwdc.Cutoff = 8.f;
-  pwdc.CutoffPhase.fill(8.f);
+  setall(pwdc.ProfFun, pwdc.ProfFunPhase, 1);
+  setall(pwdc.Strain, pwdc.StrainPhase, 0);
+  setall(pwdc.Asymm, pwdc.AsymmPhase, 0);
+  setall(pwdc.NAsymPar, pwdc.NAsymParPhase, 0);
+  setall(pwdc.PrefOr, pwdc.PrefOrPhase, 0);
+  setall(pwdc.PrefSum, pwdc.PrefSumPhase, 2.f);
+  setall(pwdc.Cutoff, pwdc.CutoffPhase, 8.f);
   pwdc.SatFrMod.fill(false);
   pwdc.SkipFrDl.fill(false);
   for (int i = 26501; i <= 27039; ++i) keys.Key(i) = 0;
