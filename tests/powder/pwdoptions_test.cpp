@@ -89,6 +89,19 @@ std::string text(const std::string& label) {
   const int i = findedw(label);
   return i > 0 ? std::string(usedpart(edw.EdwText(i))) : "";
 }
+// A step that opens the page titled TITLE, and one that clicks the box labelled LABEL.
+std::function<void()> totab(const char* title) {
+  return [title] {
+    tab(title);
+    then();
+  };
+}
+std::function<void()> toclick(const char* label) {
+  return [label] {
+    clickbox(label);
+    then();
+  };
+}
 int pkey(int start, int i, int phase = 1) { return keys.Key(pwdparameterkey(start, i, phase)); }
 
 // The card is 13 lines high: a canvas of 200 units.
@@ -282,10 +295,7 @@ TEST_F(PwdOptions, ProfilePage) {
   for (int i : {4, 5}) keys.Key(pwdparameterkey(pwdc.ILorentzPwd, i, kp)) = 1;
   pwdc.LorentzPar(4, kp) = 0.3f;
   save();
-  steps = {[] {
-             tab("Profile");
-             then();
-           },
+  steps = {totab("Profile"),
            [] {
              EXPECT_EQ(edwstate("GU"), 1);
              for (const char* r : {"LX", "LXe", "LY", "LYe", "Dzeta"}) EXPECT_EQ(edwstate(r), 4) << r;
@@ -329,10 +339,7 @@ TEST_F(PwdOptions, ProfilePage) {
 
   // Gauss hides the Lorentzian rows.
   save();
-  steps = {[] {
-             tab("Profile");
-             then();
-           },
+  steps = {totab("Profile"),
            [] {
              EXPECT_EQ(edwstate("LX"), 1);
              EXPECT_EQ(edwstate("Dzeta"), 1);
@@ -351,10 +358,7 @@ TEST_F(PwdOptions, ProfilePage) {
 
 TEST_F(PwdOptions, AsymmetryPage) {
   nacl();
-  steps = {[] {
-             tab("Asymmetry");
-             then();
-           },
+  steps = {totab("Asymmetry"),
            [] {
              EXPECT_EQ(edwstate("asym1"), 4);
              EXPECT_EQ(edwstate("N%umber of terms"), 4);
@@ -401,14 +405,8 @@ TEST_F(PwdOptions, AsymmetryPage) {
   cancelled();
 
   // Axial divergence: its two rows, then back to Simpson's one.
-  steps = {[] {
-             tab("Asymmetry");
-             then();
-           },
-           [] {
-             clickbox("by %divergence");
-             then();
-           },
+  steps = {totab("Asymmetry"),
+           toclick("by %divergence"),
            [] {
              EXPECT_EQ(edwstate("N%umber of terms"), 4);
              for (const char* r : {"S/L", "H/L"}) EXPECT_FLOAT_EQ(shown(r), 0.001f) << r;
@@ -452,10 +450,7 @@ TEST_F(PwdOptions, SamplePage) {
   pwdc.DirPref(3, kp) = 0.f;
   pwdc.PrefPar(2, kp) = 0.7f;
   save();
-  steps = {[] {
-             tab("Sample");
-             then();
-           },
+  steps = {totab("Sample"),
            [] {
              EXPECT_EQ(edwstate("pref1"), 4);
              EXPECT_EQ(edwstate("Direction"), 4);
@@ -497,10 +492,7 @@ TEST_F(PwdOptions, SamplePage) {
   // From reflection with a large mu.r back to the cylinder: the value 0 and the label of r.
   pwdc.Mir = 150.f;
   save();
-  steps = {[] {
-             tab("Sample");
-             then();
-           },
+  steps = {totab("Sample"),
            [] {
              EXPECT_FLOAT_EQ(shown("m%i*t"), 150.f);
              clickbox("%Cylindrical sample");
@@ -524,10 +516,7 @@ TEST_F(PwdOptions, FewerBackgroundTermsAreZeroedWithTheirKeys) {
     keys.Key(pwdparameterkey(pwdc.IBackgPwd, i, 1)) = 1;
   }
   save();
-  steps = {[] {
-             tab("Corrections");
-             then();
-           },
+  steps = {totab("Corrections"),
            [] {
              EXPECT_TRUE(hasbutton("%Import manual background"));
              EXPECT_EQ(boxstate("Use %manual background"), 4);
@@ -564,10 +553,7 @@ TEST_F(PwdOptions, FewerBackgroundTermsAreZeroedWithTheirKeys) {
     keys.Key(pwdparameterkey(pwdc.IBackgPwd, i, 1)) = 1;
   }
   save();
-  steps = {[] {
-             tab("Corrections");
-             then();
-           },
+  steps = {totab("Corrections"),
            [] {
              retype("N%umber of terms", "3");
              key(KeyEnter);
@@ -582,10 +568,7 @@ TEST_F(PwdOptions, FewerBackgroundTermsAreZeroedWithTheirKeys) {
 
 TEST_F(PwdOptions, WithoutProfileNoManualBackground) {
   nacl(false);
-  steps = {[] {
-             tab("Corrections");
-             then();
-           },
+  steps = {totab("Corrections"),
            [] {
              EXPECT_FALSE(hasbutton("%Import manual background"));
              EXPECT_FALSE(hasbox("Use %manual background"));
@@ -747,10 +730,7 @@ TEST_F(PwdOptions, SatelliteBoxClosesTheIndexWindows) {
   setbasicm41();
   restorephase(1);
   save();
-  steps = {[] {
-             tab("Cell");
-             then();
-           },
+  steps = {totab("Cell"),
            [] {
              for (const char* q : {"q1", "q2", "q3"}) EXPECT_EQ(edwstate(q), 1) << q;
              EXPECT_FLOAT_EQ(shown("q3"), 0.37f);
@@ -909,10 +889,7 @@ namespace {
 
 TEST_F(PwdOptions, TargetsMenuFillsTheLines) {
   nacl();
-  steps = {[] {
-             clickbox("alpha1/alpha2 %doublet");
-             then();
-           },
+  steps = {toclick("alpha1/alpha2 %doublet"),
            [] {
              pressbutton("%Targets");
              for (int k = 0; k < 5; ++k) key(KeyDown);  // the sixth anode, Mo
@@ -968,10 +945,7 @@ namespace {
 TEST_F(PwdOptions, ImportedManualBackgroundIsUsed) {
   nacl();
   m50test::writebytes("s.gbg", "   1     10.000    190.000\n   2     11.000    175.500\n   3     12.000    160.250\n");
-  steps = {[] {
-             tab("Corrections");
-             then();
-           },
+  steps = {totab("Corrections"),
            [] {
              EXPECT_EQ(boxstate("Use %manual background"), 4);
              pressbutton("%Import manual background");
