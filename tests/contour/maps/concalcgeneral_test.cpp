@@ -91,6 +91,10 @@ class CalcGeneral : public ::testing::Test {
       ASSERT_TRUE(m81writesection(81, k + 1, s.data(), h.SectionPoints));
     }
     unitclose(81);
+    openmap(name);
+  }
+  // The written map opened as the density map to section: its grid in mapy.
+  void openmap(const std::string& name) {
     M81Header r;
     ASSERT_TRUE(m81open(81, name, r));
     for (int i = 1; i <= 6; ++i) {
@@ -447,19 +451,8 @@ TEST_F(CalcGeneral, ModulatedMapTakesEachSectionFromItsInternalCoordinate) {
       ASSERT_TRUE(m81writesection(81, k + 1 + 8 * e, s.data(), 192));
     }
   unitclose(81);
-  M81Header r;
-  ASSERT_TRUE(m81open(81, name, r));
-  for (int i = 1; i <= 6; ++i) {
-    mapy.Nx(i) = r.MapPoints[i - 1];
-    mapy.XMin(i) = r.MapFirst[i - 1];
-    mapy.XMax(i) = r.MapLast[i - 1];
-    mapy.Dx(i) = r.MapStep[i - 1];
-  }
-  mapy.NPointsSection = r.SectionPoints;
-  mapy.MapType = r.MapType;
+  ASSERT_NO_FATAL_FAILURE(openmap(name));
   zaklc.MapModulated = 1;
-  zaklc.MapKind = 1;
-  zaklc.ModelMap = 0;
   section({{0.f, 0.f, 0.25f}, {1.f, 0.f, 0.25f}, {0.f, 1.f, 0.25f}}, 0.5f, {5.5f, 7.5f, 0.f}, {0.f, 0.f, 0.f});
   concalcgeneral();
   ASSERT_EQ(units.ErrFlag, 0);
