@@ -23,14 +23,14 @@ namespace {
 
 constexpr float Alpha = 1.5f, Pv = 4.f;
 
-// Spherical valence 4 pi rho = Pv exp(-Alpha r^2) for type t of phase 1.
-void gaussiantype(int t) {
+// Spherical valence 4 pi rho = Pv exp(-Alpha r^2) for type t of phase ph.
+void gaussiantype(int t, int ph = 1) {
   for (int i = 1; i <= RhoTabPoints; ++i) {
     const float r = (i - 1) / 30.f, f = std::exp(-Alpha * r * r);
-    atomy.RhoValTab(i, t, 1) = f;
-    atomy.RhoValDerTab(i, 1, t, 1) = -2.f * Alpha * r * f;
-    atomy.RhoValDerTab(i, 2, t, 1) = (4.f * Alpha * Alpha * r * r - 2.f * Alpha) * f;
-    atomy.RhoCoreTab(i, t, 1) = 0.f;
+    atomy.RhoValTab(i, t, ph) = f;
+    atomy.RhoValDerTab(i, 1, t, ph) = -2.f * Alpha * r * f;
+    atomy.RhoValDerTab(i, 2, t, ph) = (4.f * Alpha * Alpha * r * r - 2.f * Alpha) * f;
+    atomy.RhoCoreTab(i, t, ph) = 0.f;
   }
 }
 
@@ -154,14 +154,16 @@ TEST(CpSearch, CollectedPointsAreMerged) {
 
 // One Gaussian atom in P m -3 m, a = 3 A: every bond of 3 A met from both ends gives the one
 // bond point at the edge middle; an interval without bonds gives the bare listing.
-class CpBonds : public contourtest::ContourScratch {};
-
-TEST_F(CpBonds, CubicBondsGiveOnePoint) {
-  namespace fs = std::filesystem;
-  const fs::path from = fs::path(VORN_TEST_DATA) / "contour" / "pm3m";
-  for (const char* ext : {".m40", ".m50"})
-    fs::copy_file(from / (std::string("pm3m") + ext), dir_ / (std::string("pm3m") + ext));
-  auto setup = [&] {
+class CpBonds : public contourtest::ContourScratch {
+ protected:
+  // The structure "pm3m" of the test data in the scratch directory.
+  void copypm3m() {
+    const std::filesystem::path from = std::filesystem::path(VORN_TEST_DATA) / "contour" / "pm3m";
+    for (const char* ext : {".m40", ".m50"})
+      std::filesystem::copy_file(from / (std::string("pm3m") + ext), dir_ / (std::string("pm3m") + ext));
+  }
+  // It read as the program reads it, its atom the Gaussian valence of type gaussiantype.
+  void readpm3m() {
     units.ErrFlag = 0;
     vorn::file.StructureName = tofield("pm3m", 80);
     vorn::file.StructureNameLen = 4;
@@ -169,18 +171,19 @@ TEST_F(CpBonds, CubicBondsGiveOnePoint) {
     ASSERT_EQ(units.ErrFlag, 0) << messages();
     resetcontour();
     resettopolc();
-    const int t = cm4.AtType(1), ph = metrics.KPhase;
-    for (int i = 1; i <= RhoTabPoints; ++i) {
-      const float r = (i - 1) / 30.f, f = std::exp(-Alpha * r * r);
-      atomy.RhoValTab(i, t, ph) = f;
-      atomy.RhoValDerTab(i, 1, t, ph) = -2.f * Alpha * r * f;
-      atomy.RhoValDerTab(i, 2, t, ph) = (4.f * Alpha * Alpha * r * r - 2.f * Alpha) * f;
-      atomy.RhoCoreTab(i, t, ph) = 0.f;
-    }
+    gaussiantype(cm4.AtType(1), metrics.KPhase);
     cm4.Kappa(1) = 1.f;
     cm4.Phason(1) = Pv;
     cm4.A0(1) = 0.f;
     cm4.MultOrder(1) = 0;
+  }
+};
+
+TEST_F(CpBonds, CubicBondsGiveOnePoint) {
+  namespace fs = std::filesystem;
+  copypm3m();
+  auto setup = [&] {
+    ASSERT_NO_FATAL_FAILURE(readpm3m());
     pdf.AtomCutoff = 6.f;
     pdf.AtomSelected.assign(static_cast<std::size_t>(cm4.NAtAll), 1);
   };
@@ -220,28 +223,8 @@ TEST_F(CpBonds, CubicBondsGiveOnePoint) {
 // map analysed again gives the same listing, and .m40 is as before.
 TEST_F(CpBonds, BoxSearchOverTheCell) {
   namespace fs = std::filesystem;
-  const fs::path from = fs::path(VORN_TEST_DATA) / "contour" / "pm3m";
-  for (const char* ext : {".m40", ".m50"})
-    fs::copy_file(from / (std::string("pm3m") + ext), dir_ / (std::string("pm3m") + ext));
-  units.ErrFlag = 0;
-  vorn::file.StructureName = tofield("pm3m", 80);
-  vorn::file.StructureNameLen = 4;
-  vornreset();
-  ASSERT_EQ(units.ErrFlag, 0) << messages();
-  resetcontour();
-  resettopolc();
-  const int t = cm4.AtType(1), ph = metrics.KPhase;
-  for (int i = 1; i <= RhoTabPoints; ++i) {
-    const float r = (i - 1) / 30.f, f = std::exp(-Alpha * r * r);
-    atomy.RhoValTab(i, t, ph) = f;
-    atomy.RhoValDerTab(i, 1, t, ph) = -2.f * Alpha * r * f;
-    atomy.RhoValDerTab(i, 2, t, ph) = (4.f * Alpha * Alpha * r * r - 2.f * Alpha) * f;
-    atomy.RhoCoreTab(i, t, ph) = 0.f;
-  }
-  cm4.Kappa(1) = 1.f;
-  cm4.Phason(1) = Pv;
-  cm4.A0(1) = 0.f;
-  cm4.MultOrder(1) = 0;
+  copypm3m();
+  ASSERT_NO_FATAL_FAILURE(readpm3m());
   pdf.AtomCutoff = 4.f;
   int n = 0;
   for (int i = -2; i <= 3; ++i)
