@@ -18,6 +18,7 @@
 #include "crystal/model/molecp.h"
 #include "crystal/model/waves.h"
 #include "editm40/atoms/zmatm.h"
+#include "editm40/molecule_scratch.h"
 #include "editm50/editm50.h"
 #include "files/m40/iom40.h"
 #include "files/m50/iom50.h"
@@ -70,40 +71,13 @@ Seen look(int i, float x4) {
   return s;
 }
 
-class MoveFromMolecule : public DialogTest {
+class MoveFromMolecule : public em40test::MoleculeOnFile {
  protected:
-  MoveFromMolecule() : DialogTest(2000) {}
   void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornzmatmXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    unitcloseall();
-    installem50services();
-    worksp.InstallDir = tofield(std::string(VORN_TEST_DATA) + "/install/", 256);
-    worksp.TmpDir = tofield(dir_.string() + "/", 256);
-    const fs::path data(VORN_TEST_DATA);
-    fs::copy_file(data / "m50" / "modulated.m50", dir_ / "s.m50");
-    fs::copy_file(data / "m40" / "molecule.m40", dir_ / "s.m40");
-    file.StructureName = tofield("s", 80);
-    file.StructureNameLen = 1;
-    vornreset();
-    units.ErrFlag = 0;
-    iom50(0, 0);
-    ASSERT_EQ(units.ErrFlag, 0);
-    iom40only(0, 0);
-    ASSERT_EQ(units.ErrFlag, 0);
+    MoleculeOnFile::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(cm4.NAtInd, 1);
     ASSERT_EQ(cm4.NAtAll, 9);
-  }
-  void TearDown() override {
-    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
-    unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
   }
   // The generated atoms as they stand.
   static std::vector<Seen> generated() {
@@ -128,7 +102,6 @@ class MoveFromMolecule : public DialogTest {
       for (std::size_t t = 0; t < a[k].f.size(); ++t) EXPECT_NEAR(a[k].f[t], b[k].f[t], 1e-5) << k << " " << t;
     }
   }
-  fs::path dir_, old_;
 };
 
 TEST_F(MoveFromMolecule, AllAtomsRemoveTheMolecule) {

@@ -16,6 +16,7 @@
 #include "crystal/atoms/setpos.h"
 #include "crystal/atoms/shiftkiat.h"
 #include "editm40/parameters/em40editmolecules.h"
+#include "editm40/molecule_scratch.h"
 #include "em40paredit_scratch.h"
 #include "editm40/em40scratch.h"
 #include "editm40/parameters/em40editatoms.h"
@@ -343,42 +344,15 @@ namespace fs = std::filesystem;
 // The molecule editor on the structure "s": the (3+1) basic data and the molecule fixture
 // (molecule Mol1, positions pos#1 with one wave of each kind and pos#2 without waves), read
 // from a scratch directory.
-class MoleculeEditorOnFile : public DialogTest {
+class MoleculeEditorOnFile : public em40test::MoleculeOnFile {
  protected:
-  MoleculeEditorOnFile() : DialogTest(2000) {}
   void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornmoledXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    unitcloseall();
-    installem50services();
-    worksp.InstallDir = tofield(std::string(VORN_TEST_DATA) + "/install/", 256);
-    worksp.TmpDir = tofield(dir_.string() + "/", 256);
-    const fs::path data(VORN_TEST_DATA);
-    fs::copy_file(data / "m50" / "modulated.m50", dir_ / "s.m50");
-    fs::copy_file(data / "m40" / "molecule.m40", dir_ / "s.m40");
-    file.StructureName = tofield("s", 80);
-    file.StructureNameLen = 1;
-    vornreset();
-    units.ErrFlag = 0;
-    iom50(0, 0);
-    ASSERT_EQ(units.ErrFlag, 0);
-    iom40only(0, 0);
-    ASSERT_EQ(units.ErrFlag, 0);
+    MoleculeOnFile::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(molecp.NMolPos(1), 2);
     setmodkon();
     resetpointgroupssymbols();
     seen.clear();
-  }
-  void TearDown() override {
-    while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
-    unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
   }
   // Cartesian coordinates of the atoms the positions generate.
   static std::vector<float> generatedatoms() {
@@ -392,7 +366,6 @@ class MoleculeEditorOnFile : public DialogTest {
       }
     return out;
   }
-  fs::path dir_, old_;
 };
 
 std::string buttonstate(const std::string& label) {
