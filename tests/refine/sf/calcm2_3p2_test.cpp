@@ -118,6 +118,37 @@ Result integral(int i, const double* r, bool closing) {
   return res;
 }
 
+// The crenel's centres and widths of atom 2 (occupation waves 2 and 3), the places of their
+// derivatives, and the reflections they are tried on.
+struct Param {
+  const char* what;
+  int place;
+  float& (*value)();
+};
+const Param params[] = {
+    {"centre 1", 14, []() -> float& { return cm4.OccSin(2, 2); }},
+    {"width 1", 15, []() -> float& { return cm4.OccCos(2, 2); }},
+    {"centre 2", 16, []() -> float& { return cm4.OccSin(3, 2); }},
+    {"width 2", 17, []() -> float& { return cm4.OccCos(3, 2); }},
+};
+const double CrenelRefl[][5] = {{1, 1, 1, 1, -1}, {2, -1, 0, -2, 1}, {0, 2, -1, 0, 2}, {1, -2, 1, 0, 0}};
+constexpr float step = 2e-3f;
+
+// The central difference of A and B of reflection r over the parameter, which is left as it was.
+void numerical(const Param& p, const double* r, double& na, double& nb) {
+  float& v = p.value();
+  const float v0 = v;
+  v = v0 + step;
+  modsf::tables();
+  const Result up = integral(2, r, true);
+  v = v0 - step;
+  modsf::tables();
+  const Result down = integral(2, r, true);
+  v = v0;
+  na = (up.a - down.a) / (2. * step);
+  nb = (up.b - down.b) / (2. * step);
+}
+
 }  // namespace
 
 // Method 2 corrects the ends of the first coordinate only; the second takes the trapezoidal
@@ -149,35 +180,15 @@ TEST(Calcm2TwoCoordinates, AgreesWithTheIndependentIntegral) {
 // The crenel's centres and widths (occupation waves 2 and 3: places 14..17 after the ten
 // basic ones) take their derivatives from the edge points only: Gauss-Legendre grid.
 TEST(Calcm2TwoCoordinates, CrenelEdgesGiveTheCentreAndWidthDerivatives) {
-  struct Param {
-    const char* what;
-    int place;
-    float& (*value)();
-  } params[] = {
-      {"centre 1", 14, []() -> float& { return cm4.OccSin(2, 2); }},
-      {"width 1", 15, []() -> float& { return cm4.OccCos(2, 2); }},
-      {"centre 2", 16, []() -> float& { return cm4.OccSin(3, 2); }},
-      {"width 2", 17, []() -> float& { return cm4.OccCos(3, 2); }},
-  };
-  const double refl[][5] = {{1, 1, 1, 1, -1}, {2, -1, 0, -2, 1}, {0, 2, -1, 0, 2}, {1, -2, 1, 0, 0}};
-  constexpr float step = 2e-3f;
   {
     install(1, 24);
-    for (const auto& r : refl) {
+    for (const auto& r : CrenelRefl) {
       modsf::tables();
       const Result f = integral(2, r, false);
       const double fabs0 = std::hypot(f.a, f.b);
       for (const Param& p : params) {
-        float& v = p.value();
-        const float v0 = v;
-        v = v0 + step;
-        modsf::tables();
-        const Result up = integral(2, r, true);
-        v = v0 - step;
-        modsf::tables();
-        const Result down = integral(2, r, true);
-        v = v0;
-        const double na = (up.a - down.a) / (2. * step), nb = (up.b - down.b) / (2. * step);
+        double na = 0., nb = 0.;
+        numerical(p, r, na, nb);
         const double floor = 4e-7 * fabs0 / step;
         const std::string where = std::string(p.what) + ", " + std::to_string(int(r[3])) + " " + std::to_string(int(r[4]));
         EXPECT_NEAR(f.dA[p.place], na, 2e-3 * std::fabs(na) + floor) << where;
@@ -192,41 +203,21 @@ TEST(Calcm2TwoCoordinates, CrenelEdgesGiveTheCentreAndWidthDerivatives) {
 // agree closely; the second's differ by the trapezoidal rule of the integral along the second
 // coordinate itself, which falls with the square of the spacing.
 TEST(Calcm2TwoCoordinates, EndCorrectedCrenelDerivativesOfMethod2) {
-  struct Param {
-    const char* what;
-    int place;
-    float& (*value)();
-  } params[] = {
-      {"centre 1", 14, []() -> float& { return cm4.OccSin(2, 2); }},
-      {"width 1", 15, []() -> float& { return cm4.OccCos(2, 2); }},
-      {"centre 2", 16, []() -> float& { return cm4.OccSin(3, 2); }},
-      {"width 2", 17, []() -> float& { return cm4.OccCos(3, 2); }},
-  };
-  const double refl[][5] = {{1, 1, 1, 1, -1}, {2, -1, 0, -2, 1}, {0, 2, -1, 0, 2}, {1, -2, 1, 0, 0}};
-  constexpr float step = 2e-3f;
   // Grid 48, 96; by parameter: |analytic - numerical| over the numerical derivative (at least
   // a tenth of |F|, where the float sums of a weak reflection make the differences noisy).
   double worst[2][4] = {};
   const int grids[2] = {48, 96};
   for (int g = 0; g < 2; ++g) {
     install(2, grids[g]);
-    for (const auto& r : refl) {
+    for (const auto& r : CrenelRefl) {
       modsf::tables();
       const Result f = integral(2, r, false);
       ASSERT_EQ(units.ErrFlag, 0);
       const double fabs0 = std::hypot(f.a, f.b);
       for (int n = 0; n < 4; ++n) {
         const Param& p = params[n];
-        float& v = p.value();
-        const float v0 = v;
-        v = v0 + step;
-        modsf::tables();
-        const Result up = integral(2, r, true);
-        v = v0 - step;
-        modsf::tables();
-        const Result down = integral(2, r, true);
-        v = v0;
-        const double na = (up.a - down.a) / (2. * step), nb = (up.b - down.b) / (2. * step);
+        double na = 0., nb = 0.;
+        numerical(p, r, na, nb);
         const double err =
             std::hypot(f.dA[p.place] - na, f.dB[p.place] - nb) / std::max(std::hypot(na, nb), 0.1 * fabs0);
         worst[g][n] = std::max(worst[g][n], err);
