@@ -42,6 +42,21 @@ const float* normtable(int kind) {
   }
 }
 
+// The factors of the functions with (-1)^m of the derivative routines; nullptr for none.
+const float* normntable(int kind) {
+  return kind == 2 ? konst.SpHNWaveNorm.data() : kind == 3 ? konst.SpHNDensNorm.data() : nullptr;
+}
+
+// cm, sm: real and imaginary parts of (u_x + i u_y)^m, m = 0..lmax, in double precision.
+void xypowers(const double* u, int lmax, double* cm, double* sm) {
+  cm[0] = 1.0;
+  sm[0] = 0.0;
+  for (int m = 1; m <= lmax; ++m) {
+    cm[m] = cm[m - 1] * u[0] - sm[m - 1] * u[1];
+    sm[m] = sm[m - 1] * u[0] + cm[m - 1] * u[1];
+  }
+}
+
 }  // namespace
 
 void spherharm(const float* v, float* y, int lmax, int kind) {
@@ -96,16 +111,9 @@ void spherharmn(const float* v, float* y, float* dy, float* d2y, int lmax, int n
   const double z = u[2];
 
   double cm[kMaxL + 1], sm[kMaxL + 1];
-  cm[0] = 1.0;
-  sm[0] = 0.0;
-  for (int m = 1; m <= lmax; ++m) {
-    cm[m] = cm[m - 1] * u[0] - sm[m - 1] * u[1];
-    sm[m] = sm[m - 1] * u[0] + cm[m - 1] * u[1];
-  }
+  xypowers(u, lmax, cm, sm);
 
-  const float* factor = kind == 2   ? konst.SpHNWaveNorm.data()
-                        : kind == 3 ? konst.SpHNDensNorm.data()
-                                    : nullptr;
+  const float* factor = normntable(kind);
 
   for (int m = 0; m <= lmax; ++m) {
     // Q_lm and its first two derivatives by the Legendre recurrences in l.
@@ -211,15 +219,8 @@ void spherharmnsum(const float* v, const float* pop, float* s, int lmax, int nde
   double* cm = cmv + 2;
   double* sm = smv + 2;
   cmv[0] = cmv[1] = smv[0] = smv[1] = 0.0;
-  cm[0] = 1.0;
-  sm[0] = 0.0;
-  for (int m = 1; m <= lmax; ++m) {
-    cm[m] = cm[m - 1] * u[0] - sm[m - 1] * u[1];
-    sm[m] = sm[m - 1] * u[0] + cm[m - 1] * u[1];
-  }
-  const float* factor = kind == 2   ? konst.SpHNWaveNorm.data()
-                        : kind == 3 ? konst.SpHNDensNorm.data()
-                                    : nullptr;
+  xypowers(u, lmax, cm, sm);
+  const float* factor = normntable(kind);
 
   // Q_lm(z) = d^m P_l/dz^m and its first two derivatives, [m][l].
   double q[kMaxL + 1][kMaxL + 1], q1[kMaxL + 1][kMaxL + 1], q2[kMaxL + 1][kMaxL + 1];
