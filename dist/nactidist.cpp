@@ -22,7 +22,6 @@
 #include "platform/blocks/metrics.h"
 #include "platform/blocks/modul.h"
 #include "platform/blocks/nactic.h"
-#include "platform/session/najdi.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/files/recordplace.h"
@@ -367,14 +366,7 @@ void nactidist() {
   if (!complete) return;
   // The converted file is written beside .l51 and renamed over it.
   if (converted && !rewritecommandfile(l51, l55, out)) return;
-  openfile(cu, l51, "formatted", "old");
-  if (units.ErrFlag != 0) return;
-  int found = 0;
-  najdi("dist", found);
-  if (found == 0) {
-    unitclose(cu);
-    return;
-  }
+  if (!opencommandblock(l51, "dist")) return;
   Nactic& n = nactic;
   for (int i = 1; i <= 42; ++i) n.KeyCount(i) = 0;
   for (int i = 43; i <= 60; ++i) n.KeyCount(i) = -1;

@@ -18,7 +18,6 @@
 #include "platform/messages/messages.h"
 #include "platform/blocks/modul.h"
 #include "platform/blocks/nactic.h"
-#include "platform/session/najdi.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
@@ -77,14 +76,7 @@ void defaultfourier() {
 }
 
 void nactifourier() {
-  openfile(units.CommandUnit, fourbase() + ".l51", "formatted", "old");
-  if (units.ErrFlag != 0) return;
-  int found = 0;
-  najdi("fourier", found);
-  if (found == 0) {
-    unitclose(units.CommandUnit);
-    return;
-  }
+  if (!opencommandblock(fourbase() + ".l51", "fourier")) return;
   Nactic& n = nactic;
   for (int i = 1; i <= n.NKeys; ++i) n.KeyCount(i) = 0;
   n.SkipDisabled = true;

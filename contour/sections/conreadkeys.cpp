@@ -11,7 +11,6 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/nactic.h"
-#include "platform/session/najdi.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
@@ -89,14 +88,7 @@ bool planepoint(const std::string& command, int& npoints) {
 void conreadkeys() {
   const std::string l51 = std::string(usedpart(file.StructureName)) + ".l51";
   const int cu = units.CommandUnit;
-  openfile(cu, l51, "formatted", "old");
-  if (units.ErrFlag != 0) return;
-  int found = 0;
-  najdi("contour", found);
-  if (found == 0) {
-    unitclose(cu);
-    return;
-  }
+  if (!opencommandblock(l51, "contour")) return;
   Nactic& n = nactic;
   n.SkipDisabled = false;
   for (int i = 1; i <= n.NKeys; ++i) n.KeyCount(i) = -1;

@@ -14,7 +14,6 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/nactic.h"
-#include "platform/session/najdi.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/files/wholefiles.h"
@@ -117,14 +116,7 @@ void nacticontour() {
     iom50(1, 0);
     if (units.ErrFlag != 0) return;
   }
-  openfile(cu, l51, "formatted", "old");
-  if (units.ErrFlag != 0) return;
-  int found = 0;
-  najdi("contour", found);
-  if (found == 0) {
-    unitclose(cu);
-    return;
-  }
+  if (!opencommandblock(l51, "contour")) return;
   Nactic& n = nactic;
   n.SkipDisabled = true;
   for (int i = 1; i <= n.NKeys; ++i) n.KeyCount(i) = -1;

@@ -6,6 +6,8 @@
 #include "files/m50/m50reader.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
+#include "platform/files/openfile.h"
+#include "platform/session/najdi.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/nactic.h"
@@ -92,6 +94,19 @@ bool usableline(int unit, std::string& line) {
 bool hasexponentorpoint(const std::string& w) { return w.find_first_of(".eEdD") != std::string::npos; }
 
 }  // namespace
+
+bool opencommandblock(const std::string& l51, std::string_view keyword) {
+  const int cu = units.CommandUnit;
+  openfile(cu, l51, "formatted", "old");
+  if (units.ErrFlag != 0) return false;
+  int found = 0;
+  najdi(keyword, found);
+  if (found == 0) {
+    unitclose(cu);
+    return false;
+  }
+  return true;
+}
 
 void cutremark(std::string& line) {
   const std::size_t f = firstnonblank(line);

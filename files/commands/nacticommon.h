@@ -2,9 +2,13 @@
 // the keyword files of list commands.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
+// Opens the command file l51 on CommandUnit and finds the block of keyword in it. False when the
+// file cannot be opened (ErrFlag set) or holds no such block (the unit closed again).
+bool opencommandblock(const std::string& l51, std::string_view keyword);
 // Reads from unit (after the block's title line). ich 0: "end" read or reading failed;
 // otherwise the slot of a list command whose whole text is in KeyCommand. Called again until
 // ich is 0.
