@@ -34,6 +34,7 @@
 #include "powder/pwdlebail.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
+#include "powder/gaussprofile_scratch.h"
 
 using namespace vorn;
 using m50test::readbytes;
@@ -110,18 +111,7 @@ class LeBail : public m50test::M50Test {
   void structure(const std::string& m50, const std::string& m92) {
     use(readbytes(data(m50)));
     ASSERT_EQ(read(), "");
-    setbasicm40(1);
-    setbasicm41();
-    baskeys.PowderData = 1;
-    pwdc.BckgType = 1;
-    pwdc.BckgNum = 1;
-    pwdc.BckgPar(1) = 50.f;
-    pwdc.ProfFun = 1;
-    pwdc.ProfFunPhase(1) = 1;
-    pwdc.Asymm = 0;
-    pwdc.GaussPar.fill(0.f);
-    pwdc.GaussPar(3, 1) = 18.f;
-    pwdc.LorentzPar.fill(0.f);
+    pwdtest::gaussprofile();
     std::filesystem::copy_file(data(m92), "s.m92");
     units.ExistM(5) = 1;
     units.ErrFlag = 0;

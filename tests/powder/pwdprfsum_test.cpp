@@ -20,6 +20,7 @@
 #include "platform/strings/fieldtext.h"
 #include "powder/powder.h"
 #include "powder/pwdprfprus.h"
+#include "powder/gaussprofile_scratch.h"
 
 using namespace vorn;
 using m50test::readbytes;
@@ -35,18 +36,7 @@ class PrfSum : public m50test::M50Test {
     worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
     use(readbytes(std::string(VORN_TEST_DATA) + "/powder/lebail/nacl_ka1.m50"));
     ASSERT_EQ(read(), "");
-    setbasicm40(1);
-    setbasicm41();
-    baskeys.PowderData = 1;
-    pwdc.BckgType = 1;
-    pwdc.BckgNum = 1;
-    pwdc.BckgPar(1) = 50.f;
-    pwdc.ProfFun = 1;
-    pwdc.ProfFunPhase(1) = 1;
-    pwdc.Asymm = 0;
-    pwdc.GaussPar.fill(0.f);
-    pwdc.GaussPar(3, 1) = 18.f;
-    pwdc.LorentzPar.fill(0.f);
+    pwdtest::gaussprofile();
     pwdc.Mir = 0.f;
     resetpwdp();
     // 20 to 40 degrees in steps of 0.01.
