@@ -1,6 +1,8 @@
 // The scratch directory of the basic-data tests, with the blocks of the refinement-file
 // maker reset as well.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +72,23 @@ inline bool writem95(const std::vector<M95Rec>& recs, const std::string& report 
   }
   vorn::unitclose(95);
   return true;
+}
+
+// The reflections of an .m95 (s.m95 unless named) read back after its header, with the
+// library's own record reader.
+inline std::vector<vorn::M95refl> readm95records(const std::string& name = "s.m95") {
+  std::vector<vorn::M95refl> v;
+  EXPECT_EQ(vorn::unitopen(95, name, vorn::UnitForm::Formatted, "old"), vorn::UnitOk);
+  int ich = 0;
+  vorn::prvnim95(ich);
+  for (;;) {
+    int iend = 0, ierr = 0;
+    vorn::drgetreflectionfromm95(95, iend, ierr);
+    if (iend || ierr) break;
+    v.push_back(vorn::m95refl);
+  }
+  vorn::unitclose(95);
+  return v;
 }
 
 class DatredTest : public m50test::M50Test {

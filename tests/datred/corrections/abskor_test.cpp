@@ -196,21 +196,6 @@ void writerecords(const std::vector<float>& theta, float chi = 30.f, float off =
   m94info.nref95 = n;
 }
 
-std::vector<M95refl> readrecords() {
-  std::vector<M95refl> v;
-  EXPECT_EQ(unitopen(95, "s.m95", UnitForm::Formatted, "old"), UnitOk);
-  int ich = 0;
-  prvnim95(ich);
-  for (;;) {
-    int iend = 0, ierr = 0;
-    drgetreflectionfromm95(95, iend, ierr);
-    if (iend || ierr) break;
-    v.push_back(m95refl);
-  }
-  unitclose(95);
-  return v;
-}
-
 class AbsorptionPass : public Absorption {
  protected:
   void SetUp() override {
@@ -232,7 +217,7 @@ TEST_F(AbsorptionPass, SphereRowsAndTheUnchangedRest) {
   m94info.mi = 2.f;
   m94info.radius = 0.5f;
   ASSERT_EQ(run(1), 0);
-  const std::vector<M95refl> r = readrecords();
+  const std::vector<M95refl> r = datredtest::readm95records();
   ASSERT_EQ(r.size(), 4u);
   EXPECT_NEAR(r[0].CorrAbs95, 4.055, 0.002);
   EXPECT_NEAR(r[1].CorrAbs95, 3.01, 0.005);
@@ -253,7 +238,7 @@ TEST_F(AbsorptionPass, SphereRowsAndTheUnchangedRest) {
   // 9.95 takes rows 100 and 101; 10.0 is refused and changes nothing.
   m94info.radius = 4.975f;
   ASSERT_EQ(run(1), 0);
-  const float at995 = readrecords()[2].CorrAbs95;
+  const float at995 = datredtest::readm95records()[2].CorrAbs95;
   EXPECT_GT(at995, 1000.f);
   EXPECT_LT(at995, 1400.f);
   const std::string kept = datredtest::readbytes("s.m95");
@@ -265,7 +250,7 @@ TEST_F(AbsorptionPass, SphereRowsAndTheUnchangedRest) {
   // Removal: every factor 1, and the box without the volume.
   m94info.corrabs = 1;
   ASSERT_EQ(run(0), 0);
-  for (const M95refl& x : readrecords()) EXPECT_EQ(x.CorrAbs95, 1.f);
+  for (const M95refl& x : datredtest::readm95records()) EXPECT_EQ(x.CorrAbs95, 1.f);
   const std::string con = console();
   EXPECT_NE(con.find("  T(min) :  1.0000  T(max) :  1.0000"), std::string::npos);
   EXPECT_EQ(con.find("Crystal volume"), std::string::npos);
@@ -276,7 +261,7 @@ TEST_F(AbsorptionPass, CylinderInterpolatesInThetaAndEffectiveMuR) {
   m94info.mi = 2.f;
   m94info.radius = 0.5f;
   ASSERT_EQ(run(2), 0);
-  const std::vector<M95refl> r = readrecords();
+  const std::vector<M95refl> r = datredtest::readm95records();
   // chi 30, omega - theta 0: c = 1, mu r 1.0 straight from row 11.
   EXPECT_NEAR(r[0].CorrAbs95, AStarCylinder[10][0], 1e-5);
   EXPECT_NEAR(r[1].CorrAbs95, 0.5 * (AStarCylinder[10][2] + AStarCylinder[10][3]), 1e-5);
@@ -284,7 +269,7 @@ TEST_F(AbsorptionPass, CylinderInterpolatesInThetaAndEffectiveMuR) {
   // The effective mu r / c: chi 90 and omega - theta 60 give c = 1/2, mu r 2.0.
   writerecords({0.f}, 90.f, 60.f);
   ASSERT_EQ(run(2), 0);
-  EXPECT_NEAR(readrecords()[0].CorrAbs95, AStarCylinder[20][0], 1e-3 * AStarCylinder[20][0]);
+  EXPECT_NEAR(datredtest::readm95records()[0].CorrAbs95, AStarCylinder[20][0], 1e-3 * AStarCylinder[20][0]);
   // mu r / c of 8 or more, or chi 90 with omega - theta 90 (c = 0): refused, .m95 unchanged.
   for (float off : {0.f, 90.f}) {
     writerecords({0.f, 10.f}, 90.f, off);
@@ -334,7 +319,7 @@ TEST_F(AbsorptionPass, RefusalsAndFailuresKeepM95) {
   datredtest::writebytes("s.m95", before);
   ASSERT_EQ(run(3), 0);
   const double k = 20., l = 0.02, e = std::exp(-k * l);
-  for (const M95refl& r : readrecords()) {
+  for (const M95refl& r : datredtest::readm95records()) {
     EXPECT_NEAR(r.CorrAbs95, k * l / (1. - e), 1e-4);
     EXPECT_NEAR(r.TBar95, 1. / k - l * e / (1. - e), 0.00005);
   }

@@ -61,21 +61,6 @@ void writerecs(const std::vector<Rec>& recs) {
   m94info.nref95 = static_cast<int>(recs.size());
 }
 
-std::vector<M95refl> readrecs() {
-  std::vector<M95refl> v;
-  EXPECT_EQ(unitopen(95, "s.m95", UnitForm::Formatted, "old"), UnitOk);
-  int ich = 0;
-  prvnim95(ich);
-  for (;;) {
-    int iend = 0, ierr = 0;
-    drgetreflectionfromm95(95, iend, ierr);
-    if (iend || ierr) break;
-    v.push_back(m95refl);
-  }
-  unitclose(95);
-  return v;
-}
-
 // Intensities of two standards decaying linearly or exponentially, measured at t = 0..400.
 float decayed(int model, float i0, float t) {
   return model == 2 ? static_cast<float>(i0 * std::exp(-0.0005 * t)) : i0 * (1.f - 0.0005f * t);
@@ -161,7 +146,7 @@ TEST_F(Korstlp, FactorsFollowTheDecayOfTheStandardsAndTheLp) {
     const std::string before = datredtest::readbytes("s.m95");
     runwith(c.letter, 2);
     ASSERT_EQ(units.ErrFlag, 0);
-    const std::vector<M95refl> out = readrecs();
+    const std::vector<M95refl> out = datredtest::readm95records();
     ASSERT_EQ(out.size(), recs.size());
     for (std::size_t i = 0; i < recs.size(); i++) {
       const Rec& r = recs[i];
@@ -238,7 +223,7 @@ TEST_F(Korstlp, EdgeCases) {
              {-2, 0, 1, 0, 10.f, 900.f, 7.f}, {3, 4, 0, 0, 33.25f, 50.f, 8.f}});
   runwith("l", 0);
   EXPECT_NE(console().find("the number of standard reflections isn't sufficient"), std::string::npos);
-  const std::vector<M95refl> out = readrecs();
+  const std::vector<M95refl> out = datredtest::readm95records();
   ASSERT_EQ(out.size(), 5u);
   EXPECT_EQ(out[1].CorrLp95, 0.f);
   for (int i : {2, 4}) {
@@ -314,7 +299,7 @@ TEST_F(Korstlp, ThreeHundredRecordsAgainstNumpy) {
     runwith(letters[model - 1], 3);
     ASSERT_EQ(units.ErrFlag, 0);
     int checked = 0;
-    for (const M95refl& r : readrecs()) {
+    for (const M95refl& r : datredtest::readm95records()) {
       if (r.RefNo95 <= 0 || r.Flag95(1) < 0) continue;
       const double w = ref.at(r.RefNo95)[model - 1];
       EXPECT_NEAR(r.CorrLp95, w, 1e-5 * w) << r.RefNo95;

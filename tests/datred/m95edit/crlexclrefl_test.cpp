@@ -27,16 +27,7 @@ namespace {
 
 std::vector<int> flags() {
   std::vector<int> f;
-  EXPECT_EQ(unitopen(95, "s.m95", UnitForm::Formatted, "old"), UnitOk);
-  int ich = 0;
-  prvnim95(ich);
-  for (;;) {
-    int iend = 0, ierr = 0;
-    drgetreflectionfromm95(95, iend, ierr);
-    if (iend || ierr) break;
-    f.push_back(m95refl.Flag95(1));
-  }
-  unitclose(95);
+  for (const M95refl& r : datredtest::readm95records()) f.push_back(r.Flag95(1));
   return f;
 }
 

@@ -33,16 +33,7 @@ std::vector<datredtest::M95Rec> records() {
 
 std::vector<int> flags(const std::string& name) {
   std::vector<int> f;
-  EXPECT_EQ(unitopen(95, name, UnitForm::Formatted, "old"), UnitOk);
-  int ich = 0;
-  prvnim95(ich);
-  for (;;) {
-    int iend = 0, ierr = 0;
-    drgetreflectionfromm95(95, iend, ierr);
-    if (iend || ierr) break;
-    f.push_back(m95refl.Flag95(1));
-  }
-  unitclose(95);
+  for (const M95refl& r : datredtest::readm95records(name)) f.push_back(r.Flag95(1));
   return f;
 }
 
