@@ -9,6 +9,7 @@
 
 #include "crystal/symmetry/em50completecentr.h"
 #include "datred/datred.h"
+#include "datred/sgtest/drsgtestcolumns.h"
 #include "files/reflfiles/m94info.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
@@ -50,25 +51,10 @@ struct Stat {
   float aveall() const { return nall > 0 ? float(sall / nall) : 0.f; }
 };
 
-// Text a/b, blank-free, with the "/" in column col (1-based) of line.
-void placed(std::string& line, const std::string& a, const std::string& b, int col) {
-  const int from = col - 1 - int(a.size());
-  const std::string t = a + "/" + b;
-  if (from < 0) return;
-  if (line.size() < std::size_t(from) + t.size()) line.resize(from + t.size(), ' ');
-  line.replace(from, t.size(), t);
-}
-
-std::string fixed3(float v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.3f", v);
-  return b;
-}
-
 // The statistics of a row: obs/all at column cc, the averages at column ca.
 std::string statline(std::string line, const Stat& s, int cc, int ca) {
-  placed(line, std::to_string(s.nobs), std::to_string(s.nall), cc);
-  placed(line, fixed3(s.aveobs()), fixed3(s.aveall()), ca);
+  drsgtestplaced(line, std::to_string(s.nobs), std::to_string(s.nall), cc);
+  drsgtestplaced(line, drsgtestfixed3(s.aveobs()), drsgtestfixed3(s.aveall()), ca);
   line.resize(std::max<std::size_t>(line.size(), 80), ' ');
   return line;
 }

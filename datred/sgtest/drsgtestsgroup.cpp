@@ -16,6 +16,7 @@
 #include "datred/datred.h"
 #include "datred/sgtest/drsgtestqpositive.h"
 #include "datred/cell/trpar.h"
+#include "datred/sgtest/drsgtestcolumns.h"
 #include "editm50/em50gensym.h"
 #include "files/reflfiles/m94info.h"
 #include "platform/blocks/baskeys.h"
@@ -62,20 +63,6 @@ std::string trimmed(std::string_view s) {
 std::string lower(std::string s) {
   mala(s);
   return s;
-}
-
-std::string fixed3(float v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.3f", v);
-  return b;
-}
-
-void placed(std::string& line, const std::string& a, const std::string& b, int col) {
-  const int from = col - 1 - int(a.size());
-  if (from < 0) return;
-  const std::string t = a + "/" + b;
-  if (line.size() < std::size_t(from) + t.size()) line.resize(from + t.size(), ' ');
-  line.replace(from, t.size(), t);
 }
 
 // Intrinsic-translation characters of a superspace symbol by point group.
@@ -346,8 +333,8 @@ void drsgtestsgroup(int& changed, int& ich) {
       bool accepted = false;
       if (ierr == 0) {
         const Stat st = extinctstat(tset);
-        placed(line, std::to_string(st.nobs), std::to_string(st.nall), 17);
-        placed(line, fixed3(st.aveobs()), fixed3(st.aveall()), 33);
+        drsgtestplaced(line, std::to_string(st.nobs), std::to_string(st.nall), 17);
+        drsgtestplaced(line, drsgtestfixed3(st.aveobs()), drsgtestfixed3(st.aveall()), 33);
         smallest = std::min(smallest, st.aveobs());
         if (st.aveobs() < limit) {
           accepted = true;

@@ -9,6 +9,7 @@
 #include "crystal/spacegroups/findsmbsg.h"
 #include "crystal/spacegroups/systextref.h"
 #include "datred/datred.h"
+#include "datred/sgtest/drsgtestcolumns.h"
 #include "editm50/em50gensym.h"
 #include "files/reflfiles/m94info.h"
 #include "platform/blocks/baskeys.h"
@@ -35,20 +36,6 @@ namespace {
 std::string trimmed(std::string_view s) {
   const std::size_t n = s.find_last_not_of(' ');
   return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
-}
-
-std::string fixed3(float v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.3f", v);
-  return b;
-}
-
-void placed(std::string& line, const std::string& a, const std::string& b, int col) {
-  const int from = col - 1 - int(a.size());
-  if (from < 0) return;
-  const std::string t = a + "/" + b;
-  if (line.size() < std::size_t(from) + t.size()) line.resize(from + t.size(), ' ');
-  line.replace(from, t.size(), t);
 }
 
 }  // namespace
@@ -117,8 +104,8 @@ void drsgtestssg4(int& ich) {
       }
     const float aobs = nobs > 0 ? float(sobs / nobs) : 0.f, aall = nall > 0 ? float(sall / nall) : 0.f;
     std::string line = s;
-    placed(line, std::to_string(nobs), std::to_string(nall), 24);
-    placed(line, fixed3(aobs), fixed3(aall), 37);
+    drsgtestplaced(line, std::to_string(nobs), std::to_string(nall), 24);
+    drsgtestplaced(line, drsgtestfixed3(aobs), drsgtestfixed3(aall), 37);
     line.resize(std::max<std::size_t>(line.size(), 80), ' ');
     lines.push_back(line);
     symbols.push_back(s);
