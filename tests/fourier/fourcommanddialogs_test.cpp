@@ -53,6 +53,17 @@ class FourDialogs : public DialogTest {
     opencommandsfourier(scope_);
     ASSERT_EQ(units.ErrFlag, 0) << console();
   }
+  // A fresh structure with the block, the script played into the dialog, and the block written
+  // and read again.
+  void edit(const std::string& block, void (*script)(), void (*dialog)()) {
+    TearDown();
+    SetUp();
+    load(block);
+    script();
+    dialog();
+    EXPECT_EQ(quest.QuestLast, 0);
+    writeandread();
+  }
   Scratch scratch_;
   int scope_ = 0;
 };
@@ -101,13 +112,7 @@ TEST_F(FourDialogs, BasicCommands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    load(c.block);
-    c.script();
-    basiccommandsf();
-    EXPECT_EQ(quest.QuestLast, 0);
-    writeandread();
+    edit(c.block, c.script, basiccommandsf);
     EXPECT_EQ(fourint(FourCalc), c.calc);
     EXPECT_EQ(fourint(FourPeaks), c.peaks);
     EXPECT_EQ(fourint(FourWeight), c.weight);
@@ -149,13 +154,7 @@ TEST_F(FourDialogs, MapType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.block);
-    TearDown();
-    SetUp();
-    load(c.block);
-    c.script();
-    readmaptype();
-    EXPECT_EQ(quest.QuestLast, 0);
-    writeandread();
+    edit(c.block, c.script, readmaptype);
     EXPECT_EQ(fourint(FourMaptype), c.maptype);
     EXPECT_FLOAT_EQ(fourreal(FourUiso), c.uiso);
   }
@@ -294,13 +293,7 @@ TEST_F(FourDialogs, PeaksCommands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.block);
-    TearDown();
-    SetUp();
-    load(c.block);
-    c.script();
-    peakscommands();
-    EXPECT_EQ(quest.QuestLast, 0);
-    writeandread();
+    edit(c.block, c.script, peakscommands);
     EXPECT_EQ(fourint(FourPositive), c.positive);
     EXPECT_EQ(fourint(FourNegative), c.negative);
   }
