@@ -114,15 +114,19 @@ int runloop(int id, Act act) {
   return ich;
 }
 
+// The group of marked atoms (defgroup), first and last slot; false and ich 1 when none is marked.
+bool groupof(int& first, int& last, int atomiconly, int& ich) {
+  defgroup(first, last, atomiconly);
+  if (first != 0) return true;
+  ich = 1;
+  return false;
+}
+
 }  // namespace
 
 void zmmultgroup(int& ich) {
   int first = 0, last = 0;
-  defgroup(first, last, 0);
-  if (first == 0) {
-    ich = 1;
-    return;
-  }
+  if (!groupof(first, last, 0, ich)) return;
   int level = 0;
   for (int i = cm4.NAtIndFr + 1; i <= cm4.NAtIndFr + cm4.NAtIndLen; ++i)
     if (zakl.AtomSelected(i)) level = std::max(level, cm4.MultOrder(i));
@@ -172,11 +176,7 @@ void zmmultgroup(int& ich) {
 
 void zmanh(int& ich) {
   int first = 0, last = 0;
-  defgroup(first, last, 1);
-  if (first == 0) {
-    ich = 1;
-    return;
-  }
+  if (!groupof(first, last, 1, ich)) return;
   int order = -1;
   for (int i = first; i <= last; ++i) {
     if (!validselected(i)) continue;
@@ -217,11 +217,7 @@ void zmanh(int& ich) {
 
 void zmtf(int& ich) {
   int first = 0, last = 0;
-  defgroup(first, last, 0);
-  if (first == 0) {
-    ich = 1;
-    return;
-  }
+  if (!groupof(first, last, 0, ich)) return;
   ich = 0;
   float sum = 0.f;
   int n = 0;
@@ -257,11 +253,7 @@ void zmtf(int& ich) {
 
 void zmdel(int& ich) {
   int first = 0, last = 0;
-  defgroup(first, last, 0);
-  if (first == 0) {
-    ich = 1;
-    return;
-  }
+  if (!groupof(first, last, 0, ich)) return;
   ich = 0;
   std::vector<int> marked;
   bool all = false;
