@@ -79,15 +79,11 @@ TEST(CellFromUB, UncertaintiesMatchMonteCarlo) {
     // The elements of G* are propagated exactly to first order.
     const auto& sg = l.parts[3];
     for (int i = 0; i < 9; i++) EXPECT_NEAR(sgs[i], sg[i], 0.1 * sg[i]) << "case " << n << " G* " << i;
-    // The cell treats the correlated elements of G* as independent and sums the terms of the
-    // volume linearly: the spread is met within a factor of 2.5, the volume from above.
+    // The cell and the volume carry the elements of the matrix themselves (the elements of G*
+    // are correlated): within 10 % of the spread.
     const auto& sd = l.parts[2];
-    for (int i = 0; i < 6; i++) {
-      EXPECT_GT(scell[i], sd[i] / 2.5) << "case " << n << " value " << i;
-      EXPECT_LT(scell[i], sd[i] * 2.5) << "case " << n << " value " << i;
-    }
-    EXPECT_GT(svol, 0.9 * sd[6]) << n;
-    EXPECT_LT(svol, 2.5 * sd[6]) << n;
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(scell[i], sd[i], 0.1 * sd[i]) << "case " << n << " value " << i;
+    EXPECT_NEAR(svol, sd[6], 0.1 * sd[6]) << n;
     // The volume and G* from the matrix itself.
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++) {
@@ -95,6 +91,35 @@ TEST(CellFromUB, UncertaintiesMatchMonteCarlo) {
         for (int k = 0; k < 3; k++) v += double(ub[k + 3 * i]) * ub[k + 3 * j];
         EXPECT_NEAR(gs[i + 3 * j], v, 1e-6 * (gs[0] + gs[4] + gs[8]));
       }
+    ++n;
+  }
+  EXPECT_EQ(n, 5);
+}
+
+// A matrix fitted row by row on one normal matrix: its elements covary within each row. The
+// s.u. from that covariance against a Monte-Carlo spread over it (numpy, 10^4 draws,
+// tools/ref/cellsu_covariance_numpy.py), the very oblique cell included.
+TEST(CellFromUB, CovarianceOfTheElementsIsCarriedToTheCell) {
+  std::ifstream f(VORN_TEST_DATA "/ref/cellsu_covariance.txt");
+  int n = 0;
+  for (std::string line; std::getline(f, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream s(line.substr(1));
+    std::vector<double> v;
+    for (std::string w; s >> w;)
+      if (w != "|") v.push_back(std::stod(w));
+    ASSERT_EQ(v.size(), 28u);
+    float ub[9], sub[9], scell[6], vol, svol, gs[9], sgs[9];
+    double cov[81];
+    for (int i = 0; i < 9; i++) ub[i] = static_cast<float>(v[i]);
+    ubcovariance(&v[9], 3, &v[18], cov);
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) sub[i + 3 * j] = static_cast<float>(v[18 + i] * std::sqrt(v[9 + 4 * j]));
+    EXPECT_DOUBLE_EQ(cov[(1 + 3 * 0) * 9 + 1 + 3 * 2], v[19] * v[19] * v[9 + 2]);
+    EXPECT_EQ(cov[(0 + 3 * 0) * 9 + 1 + 3 * 0], 0.);  // rows independent
+    drscellfromsub(ub, sub, scell, vol, svol, gs, sgs, cov);
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(scell[i], v[21 + i], 0.1 * v[21 + i]) << "case " << n << " value " << i;
+    EXPECT_NEAR(svol, v[27], 0.1 * v[27]) << n;
     ++n;
   }
   EXPECT_EQ(n, 5);
