@@ -97,32 +97,34 @@ TEST(CellFromUB, UncertaintiesMatchMonteCarlo) {
 }
 
 // A matrix fitted row by row on one normal matrix: its elements covary within each row. The
-// s.u. from that covariance against a Monte-Carlo spread over it (numpy, 10^4 draws,
-// tools/ref/cellsu_covariance_numpy.py), the very oblique cell included.
+// s.u. from that covariance against a Monte-Carlo spread over it (numpy, 10^4 draws), the very
+// oblique cell included; without the covariance most of them miss it.
 TEST(CellFromUB, CovarianceOfTheElementsIsCarriedToTheCell) {
-  std::ifstream f(VORN_TEST_DATA "/ref/cellsu_covariance.txt");
-  int n = 0;
-  for (std::string line; std::getline(f, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream s(line.substr(1));
-    std::vector<double> v;
-    for (std::string w; s >> w;)
-      if (w != "|") v.push_back(std::stod(w));
-    ASSERT_EQ(v.size(), 28u);
+  int n = 0, missedcases = 0;
+  for (const auto& l : readref()) {
+    if (l.kind != 'C') continue;
+    const std::vector<double>&ubv = l.parts[0], &ninv = l.parts[1], &sigma = l.parts[2], &sd = l.parts[3];
     float ub[9], sub[9], scell[6], vol, svol, gs[9], sgs[9];
     double cov[81];
-    for (int i = 0; i < 9; i++) ub[i] = static_cast<float>(v[i]);
-    ubcovariance(&v[9], 3, &v[18], cov);
+    for (int i = 0; i < 9; i++) ub[i] = static_cast<float>(ubv[i]);
+    ubcovariance(ninv.data(), 3, sigma.data(), cov);
     for (int i = 0; i < 3; i++)
-      for (int j = 0; j < 3; j++) sub[i + 3 * j] = static_cast<float>(v[18 + i] * std::sqrt(v[9 + 4 * j]));
-    EXPECT_DOUBLE_EQ(cov[(1 + 3 * 0) * 9 + 1 + 3 * 2], v[19] * v[19] * v[9 + 2]);
+      for (int j = 0; j < 3; j++) sub[i + 3 * j] = static_cast<float>(sigma[i] * std::sqrt(ninv[4 * j]));
+    EXPECT_DOUBLE_EQ(cov[(1 + 3 * 0) * 9 + 1 + 3 * 2], sigma[1] * sigma[1] * ninv[2]);
     EXPECT_EQ(cov[(0 + 3 * 0) * 9 + 1 + 3 * 0], 0.);  // rows independent
     drscellfromsub(ub, sub, scell, vol, svol, gs, sgs, cov);
-    for (int i = 0; i < 6; i++) EXPECT_NEAR(scell[i], v[21 + i], 0.1 * v[21 + i]) << "case " << n << " value " << i;
-    EXPECT_NEAR(svol, v[27], 0.1 * v[27]) << n;
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(scell[i], sd[i], 0.1 * sd[i]) << "case " << n << " value " << i;
+    EXPECT_NEAR(svol, sd[6], 0.1 * sd[6]) << n;
+    // The same elements taken as independent.
+    float alone[6];
+    drscellfromsub(ub, sub, alone, vol, svol, gs, sgs);
+    bool missed = false;
+    for (int i = 0; i < 6; i++) missed = missed || std::fabs(alone[i] - sd[i]) > 0.1 * sd[i];
+    missedcases += missed ? 1 : 0;
     ++n;
   }
-  EXPECT_EQ(n, 5);
+  EXPECT_EQ(n, 6);
+  EXPECT_GE(missedcases, 3);
 }
 
 TEST(CellFromUB, OrthogonalCellHasFiniteUncertainties) {
