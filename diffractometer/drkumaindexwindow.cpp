@@ -177,6 +177,9 @@ bool drkumaindexrefine() {
   std::fill(st.SCell, st.SCell + 6, 0.f);
   if (used > 3) {
     float sub[9];
+    double sigma[3], ninv[9], cov[81];
+    for (int a = 0; a < 3; a++)
+      for (int b = 0; b < 3; b++) ninv[a * 3 + b] = ni[a][b];
     for (int j = 0; j < 3; j++) {
       double sum = 0.;
       for (int n = 1; n <= p.NPeak; n++) {
@@ -186,11 +189,13 @@ bool drkumaindexrefine() {
         sum += v * v;
       }
       const double s = std::sqrt(sum / (used - 3));
+      sigma[j] = s;
       for (int k = 0; k < 3; k++) sub[j + 3 * k] = static_cast<float>(s * std::sqrt(std::max(0., ni[k][k])));
     }
     std::copy(sub, sub + 9, st.SUB);
+    ubcovariance(ninv, 3, sigma, cov);
     float vol = 0.f, svol = 0.f, gs[9];
-    drscellfromsub(ormat.UB.data(), st.SUB, st.SCell, vol, svol, gs, st.SGStar);
+    drscellfromsub(ormat.UB.data(), st.SUB, st.SCell, vol, svol, gs, st.SGStar, cov);
   }
   return true;
 }

@@ -290,6 +290,7 @@ bool drkumarefinecycle(const std::vector<RefinePeak>& peaks, int maxsat, float d
   for (int j = 0; j < 3; j++)
     for (int k = 0; k < nd; k++)
       for (int a = 0; a < nd; a++) p[j * nd + k] += rmat[j * nd + a] * ninv[a * nd + k];
+  double sigma[3];
   for (int j = 0; j < 3; j++) {
     double sum = 0.;
     for (std::size_t n = 0; n < used.size(); n++) {
@@ -298,11 +299,13 @@ bool drkumarefinecycle(const std::vector<RefinePeak>& peaks, int maxsat, float d
       sum += v * v;
     }
     const double sig = std::sqrt(sum / (r.used - nd));
+    sigma[j] = sig;
     for (int k = 0; k < nd; k++) {
       r.p[j + 3 * k] = p[j * nd + k];
       r.sp[j + 3 * k] = sig * std::sqrt(std::max(0., ninv[k * nd + k]));
     }
   }
+  ubcovariance(ninv, nd, sigma, r.cov);
   return true;
 }
 
@@ -412,7 +415,7 @@ void drkumarefinerun(int source, const std::string& table) {
     }
     cellfromub();
     float scell[6], vol = 0.f, svol = 0.f, gs[9], sgs[9];
-    drscellfromsub(ormat.UB.data(), sub, scell, vol, svol, gs, sgs);
+    drscellfromsub(ormat.UB.data(), sub, scell, vol, svol, gs, sgs, c.cov);
     std::string cell, su;
     for (int i = 1; i <= 6; i++) {
       cell += fmt(i <= 3 ? "%9.4f" : "%8.3f", zakladd.cell1(i));

@@ -38,6 +38,7 @@ int drkumarefineread(int unit, int source, float intlow, float inthigh, std::vec
 struct RefineCycle {
   int used = 0, satellites = 0;
   double p[3 * 6] = {}, sp[3 * 6] = {};
+  double cov[81] = {};  // covariance of the nine elements of UB (by columns)
   std::vector<std::string> lines;
 };
 bool drkumarefinecycle(const std::vector<RefinePeak>& peaks, int maxsat, float delta, RefineCycle& r);

@@ -148,8 +148,13 @@ bool types(CifImport& c, int nat) {
   bool added = false;
   for (int i = 1; i <= nat; ++i) {
     std::string t;
+    int type = 0;
     if (l.status == 0) {
       t = std::string(usedpart(row(l.col.svalues, i - 1)));
+      // A site whose type symbol names a type of the type loop in full (Fe2+ beside Fe3+)
+      // takes that type, its charge with it.
+      for (int k = 1; k <= atomy.NAtFormula && type == 0; ++k)
+        if (eqigcase(usedpart(atomy.AtTypeFull(k, kp)), t)) type = k;
     } else {
       const std::string name(usedpart(cm4.Atom(i)));
       t = name.substr(0, name.find_first_of("0123456789("));
@@ -159,7 +164,6 @@ bool types(CifImport& c, int nat) {
     uprat(t);
     if (t.size() > 1 && t[1] >= '0' && t[1] <= '9') t[1] = ' ';
     t = std::string(usedpart(t));
-    int type = 0;
     for (int k = 1; k <= atomy.NAtFormula && type == 0; ++k)
       if (eqigcase(usedpart(atomy.AtTypeName(k, kp)), t)) type = k;
     if (type == 0) {

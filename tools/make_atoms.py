@@ -12,7 +12,22 @@ Sources (Debian packages):
 Layout: the stamp line, then one block per label of the IT1992 table, H .. Cf with ions:
 the type name in columns 1-7, keyword lines with one value on the line or a list on the lines
 below, and a line "end". A keyword whose source has no value for the element is left out.
-Slater exponents and powers (DzSlater, NSlater) have no Debian source and are not written.
+
+"DzSlater" and "NSlater" (8 values each, the exponent in 1/bohr and the power n_l of the
+deformation functions R_l = r^n_l exp(-zeta r) of orders l = 0..7) for the elements H .. Xe,
+from ../shared/data/slater-exponents/clementi-raimondi.txt beside the tree (the single-zeta
+exponents of Clementi & Raimondi, J. Chem. Phys. 38 (1963) 2686 and 47 (1967) 1300) by the
+usual default of the multipole model written there:
+  zeta = 2 x the occupation-weighted mean exponent of the valence orbitals: ns and np of the
+         element's period n, and (n-1)d for the d metals (Sc-Zn, Y-Cd); the same zeta for all
+         eight orders (C: 2 (2 1.6083 + 2 1.5679)/4 = 3.1762, H: 2.0000);
+  n_l    for l = 0..4: first period 0 1 2 3 4, second 2 2 2 3 4, third and the 3d metals
+         4 4 4 4 4, fourth-period main group and the 4d metals 6 6 6 6 6, fifth-period main
+         group 8 8 8 8 8 (the source leaves the heavier ones open between 6 and 8: the 4d
+         metals take the step of the 3d metals below the main group); for l = 5..7 the
+         power of l = 4, raised to l where it is smaller, so that every order can be
+         transformed (n_l >= l - 1).
+Elements past Xe have no exponents in the source and get neither key.
 
 "atradius" is the bond-search limit of the type: the distance search with the default dmax
 lists around an atom of the type the neighbours up to it, whatever their type. It is
@@ -27,6 +42,7 @@ reaches a carbon neighbour, so that organic, ionic and framework structures show
 Run:  /usr/bin/python3 tools/make_atoms.py > source/data/atoms.dat
 """
 import math
+import os
 import re
 import sys
 
@@ -113,6 +129,51 @@ def populations(symbol, z):
     return core, val
 
 
+SLATER_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "data",
+                           "slater-exponents", "clementi-raimondi.txt")
+SLATER_COLUMNS = [(1, 0), (2, 0), (2, 1), (3, 0), (3, 1), (4, 0), (3, 2), (4, 1), (5, 0), (4, 2), (5, 1)]
+
+
+def slater_table():
+    """{symbol: {(n, l): zeta}} of the occupied orbitals of H .. Xe."""
+    table = {}
+    with open(SLATER_FILE) as f:
+        for line in f:
+            w = line.split()
+            if not w or w[0].startswith("#"):
+                continue
+            table[w[1]] = {nl: float(v) for nl, v in zip(SLATER_COLUMNS, w[2:]) if v != "-"}
+    return table
+
+
+SLATER = slater_table()
+
+
+def slater_defaults(symbol, z):
+    """DzSlater and NSlater of the element (see the head), or None past Xe."""
+    if symbol not in SLATER:
+        return None
+    period = 1 if z <= 2 else 2 if z <= 10 else 3 if z <= 18 else 4 if z <= 36 else 5
+    dmetal = 21 <= z <= 30 or 39 <= z <= 48
+    letters = "spdfghi"
+    occ = {(n, letters.index(l)): o for n, l, o in Element(symbol).full_electronic_structure}
+    valence = [(period, 0), (period, 1)] + ([(period - 1, 2)] if dmetal else [])
+    weight = sum(occ.get(nl, 0) for nl in valence)
+    zeta = 2 * sum(occ.get(nl, 0) * SLATER[symbol][nl] for nl in valence if occ.get(nl, 0)) / weight
+    if period == 1:
+        powers = [0, 1, 2, 3, 4]
+    elif period == 2:
+        powers = [2, 2, 2, 3, 4]
+    elif period == 3 or (period == 4 and dmetal):
+        powers = [4] * 5
+    elif period == 4 or dmetal:
+        powers = [6] * 5
+    else:
+        powers = [8] * 5
+    powers += [max(powers[4], l) for l in range(5, 8)]
+    return [zeta] * 8, powers
+
+
 def bond_limit(r):
     """The bond-search limit of an element of covalent radius r (see the head)."""
     carbon = gemmi.Element("C").covalent_r
@@ -189,6 +250,12 @@ def block(label):
         out.append(f"{sa:.4f} {sa:.4f}")
 
     if label == symbol:
+        slater = slater_defaults(symbol, z)
+        if slater is not None:
+            out.append("DzSlater")
+            out += lines_of(slater[0], 8, 4)
+            out.append("NSlater")
+            out += lines_of(slater[1], 8)
         core, val = populations(symbol, z)
         out.append("PopCore")
         out += lines_of(core, 14)

@@ -1,67 +1,40 @@
 #!/usr/bin/python3
 """Writes the bond-valence table source/data/bvparm.cif.
 
-Source: python3-pymatgen's bvparam_1991.yaml, the element parameters r and c of
-O'Keeffe & Brese, J. Am. Chem. Soc. 113 (1991) 3226, and its list ELECTRONEG of the anion-like
-elements. One record per pair of distinct elements of which one is in ELECTRONEG, the less
-electronegative element first (Pauling scale), valences 9 9 (any valence), R0 by the
-combining rule of that paper (as pymatgen's calculate_bv_sum applies it):
-    R0 = r1 + r2 - r1 r2 (sqrt(c1) - sqrt(c2))^2 / (c1 r1 + c2 r2)
-and b = 0.37 A (Brown & Altermatt, Acta Cryst. B41 (1985) 244).
+Source: the accumulated table of bond-valence parameters compiled by I. D. Brown (McMaster
+University), published by the IUCr as bvparm2011.cif (version 2011-06-01), in
+../shared/data/bond-valence/ beside the tree. Its records give per pair of ions with their
+oxidation states (9 = any) R0 and B, s = exp((R0 - R)/B), the most reliable first.
+
+The table is copied unchanged with its copyright notice, as its conditions ask, but for two
+additions, both noted in its _audit_update_record as the conditions require: the program's
+version line before the table (the data files' stamp) and the note itself.
 
 Run:  /usr/bin/python3 tools/make_bvparm.py > source/data/bvparm.cif
 """
-import math
 import os
 import sys
 
-import yaml
-from pymatgen.analysis import bond_valence
-from pymatgen.core import Element
-
 STAMP = "### Version : 08/11/2007 ###"
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.join(HERE, "..", "..", "shared", "data", "bond-valence", "bvparm2011.cif")
+NOTE = (" Vorn2000 data file: a first line '### Version : ... ###' (the program's version\n"
+        " stamp of its data files) and this note added by tools/make_bvparm.py;\n"
+        " no parameter, reference or other line changed.\n")
 
 
 def main():
-    path = os.path.join(os.path.dirname(bond_valence.__file__), "bvparam_1991.yaml")
-    with open(path) as f:
-        params = yaml.safe_load(f)
-    anions = {str(e) for e in bond_valence.ELECTRONEG}
-    symbols = sorted(params, key=lambda s: Element(s).Z)
-
-    def order(a, b):
-        xa, xb = Element(a).X, Element(b).X
-        return (a, b) if (xa, Element(a).Z) < (xb, Element(b).Z) else (b, a)
-
-    pairs = set()
-    for a in symbols:
-        for b in symbols:
-            if a != b and (a in anions or b in anions):
-                pairs.add(order(a, b))
-    out = [
-        STAMP + " bond-valence parameters: pymatgen bvparam_1991",
-        "data_bond_valence_parameters",
-        "_audit_creation_method 'tools/make_bvparm.py from bvparam_1991.yaml'",
-        "loop_",
-        "_valence_ref_id",
-        "_valence_ref_reference",
-        "a 'O''Keeffe & Brese, J. Am. Chem. Soc. 113 (1991) 3226'",
-        "loop_",
-        "_valence_param_atom_1",
-        "_valence_param_atom_1_valence",
-        "_valence_param_atom_2",
-        "_valence_param_atom_2_valence",
-        "_valence_param_Ro",
-        "_valence_param_B",
-        "_valence_param_ref_id",
-        "_valence_param_details",
-    ]
-    for a, b in sorted(pairs, key=lambda p: (Element(p[0]).Z, Element(p[1]).Z)):
-        r1, c1 = params[a]["r"], params[a]["c"]
-        r2, c2 = params[b]["r"], params[b]["c"]
-        r0 = r1 + r2 - r1 * r2 * (math.sqrt(c1) - math.sqrt(c2)) ** 2 / (c1 * r1 + c2 * r2)
-        out.append(f"{a:<3s}  9 {b:<3s}  9 {r0:7.3f} 0.370 a ?")
-    sys.stdout.write("\n".join(out) + "\n")
+    path = sys.argv[1] if len(sys.argv) > 1 else SOURCE
+    with open(path, encoding="latin-1", newline="") as f:
+        text = f.read()
+    lines = text.splitlines(keepends=True)
+    # The update record is a text field: the note goes before its closing ";".
+    start = next(i for i, l in enumerate(lines) if l.startswith("_audit_update_record"))
+    close = next(i for i in range(start + 2, len(lines)) if lines[i].startswith(";"))
+    eol = "\r\n" if lines[close].endswith("\r\n") else "\n"
+    out = [STAMP + " bond-valence parameters: IUCr bvparm2011.cif" + eol]
+    out += lines[:close] + [NOTE.replace("\n", eol)] + lines[close:]
+    sys.stdout.buffer.write("".join(out).encode("latin-1"))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@
 #include "crystal/model/atomy.h"
 #include "crystal/model/cm4.h"
 #include "crystal/const.h"
-#include "crystal/maths/finter.h"
+#include "crystal/maths/radialinter.h"
 #include "crystal/maths/setpopultrans.h"
 #include "crystal/maths/slater.h"
 #include "crystal/maths/spherharm.h"
@@ -113,7 +113,7 @@ void valuesums(const float* v, float r, const float* pn, int lmax, float* s) {
     valuesumsof(v, r, pn, std::clamp(lmax, 0, 7), s);  // the orders the arrays hold
 }
 
-float tab(const float* f, float x) { return finter(x, f, TabStep, RhoTabPoints); }
+float tab(const float* f, float x) { return radialtab(x, f, TabStep, RhoTabPoints); }
 
 // Source of a shell by its first population: -1 form factor, -2 one Slater function, else
 // wave functions.

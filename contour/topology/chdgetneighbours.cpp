@@ -47,6 +47,32 @@ void chdgetneighbours(const float* x, float rmax, Pdf& list) {
       for (int k = 0; k < 3; ++k)
         if (cof[k] > 0.0) spacing[k] = static_cast<float>(0.999 * std::sqrt(det / cof[k]));
   }
+  // Enters the image at offset v of atom i at distance dist; a full list drops its farthest.
+  auto take = [&](int i, const float* v, float dist) {
+    int slot;
+    if (list.NItems < ConMaxPdfItems) {
+      slot = ++list.NItems;
+    } else {
+      slot = list.ItemOrder(ConMaxPdfItems);
+    }
+    idist[slot - 1] = static_cast<int>(std::floor(1000.f * dist));
+    const int a = atchd.IAtChd(i);
+    float* xs = &list.ItemX(1, slot);
+    for (int k = 0; k < 3; ++k) xs[k] = x[k] + v[k];
+    list.ItemAtom(slot) = a;
+    list.ItemSymm(slot) = atchd.ISymChd(i);
+    list.ItemWeight(slot) = symms.SiteMult(a) * cm4.Ai(a);
+    const int lm = cm4.MultOrder(a);
+    const int npop = lm > 1 ? (lm - 1) * (lm - 1) : 0;
+    const float* from = &atchd.PopChd(1, i);
+    float* to = &list.PopNeigh(1, slot);
+    for (int k = 0; k < npop; ++k) to[k] = from[k];
+    if (list.NItems == ConMaxPdfItems) {
+      indexx(ConMaxPdfItems, idist, list.ItemOrder.data());
+      rs = static_cast<float>(idist[list.ItemOrder(ConMaxPdfItems) - 1]) / 1000.f;
+      rs2 = bound(rs);
+    }
+  };
   const int na = atchd.NAtChd;
   for (int i = 1; i <= na; ++i) {
     // Into [0, 1) without snapping near the cell edges: a snapped difference would move the
@@ -59,50 +85,31 @@ void chdgetneighbours(const float* x, float rmax, Pdf& list) {
       e[k] = d - std::floor(d);
       if (e[k] >= 1.f) e[k] = 0.f;
     }
-    bool far = false;
-    for (int k = 0; k < 3; ++k) far = far || std::min(e[k], 1.f - e[k]) * spacing[k] > rs;
-    if (far) continue;
-    // Shifts {-1, 0}^3, the last index fastest.
-    float qs[8];
-    for (int s = 0; s < 8; ++s) {
-      const float v[3] = {e[0] + static_cast<float>((s >> 2) - 1),
-                          e[1] + static_cast<float>(((s >> 1) & 1) - 1),
-                          e[2] + static_cast<float>((s & 1) - 1)};
-      qs[s] = g[0] * v[0] * v[0] + g[4] * v[1] * v[1] + g[8] * v[2] * v[2] +
-              2.f * (g[3] * v[0] * v[1] + g[6] * v[0] * v[2] + g[7] * v[1] * v[2]);
-    }
-    for (int s = 0; s < 8; ++s) {
-      const float q = qs[s];
-      if (q > rs2) continue;
-      const float dist = std::sqrt(std::max(q, 0.f));
-      if (!(dist < rs)) continue;
-      const float v[3] = {e[0] + static_cast<float>((s >> 2) - 1),
-                          e[1] + static_cast<float>(((s >> 1) & 1) - 1),
-                          e[2] + static_cast<float>((s & 1) - 1)};
-      int slot;
-      if (list.NItems < ConMaxPdfItems) {
-        slot = ++list.NItems;
+    // The cells within reach along each axis: the image e + n lies at least |e_k + n_k|
+    // spacing(k) away. Without a spacing (singular metric) the eight cells around the point.
+    int lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+      if (spacing[k] > 0.f) {
+        const float reach = std::min(rs / spacing[k], 1000.f);
+        lo[k] = static_cast<int>(std::ceil(-e[k] - reach));
+        hi[k] = static_cast<int>(std::floor(-e[k] + reach));
       } else {
-        slot = list.ItemOrder(ConMaxPdfItems);
-      }
-      idist[slot - 1] = static_cast<int>(std::floor(1000.f * dist));
-      const int a = atchd.IAtChd(i);
-      float* xs = &list.ItemX(1, slot);
-      for (int k = 0; k < 3; ++k) xs[k] = x[k] + v[k];
-      list.ItemAtom(slot) = a;
-      list.ItemSymm(slot) = atchd.ISymChd(i);
-      list.ItemWeight(slot) = symms.SiteMult(a) * cm4.Ai(a);
-      const int lm = cm4.MultOrder(a);
-      const int npop = lm > 1 ? (lm - 1) * (lm - 1) : 0;
-      const float* from = &atchd.PopChd(1, i);
-      float* to = &list.PopNeigh(1, slot);
-      for (int k = 0; k < npop; ++k) to[k] = from[k];
-      if (list.NItems == ConMaxPdfItems) {
-        indexx(ConMaxPdfItems, idist, list.ItemOrder.data());
-        rs = static_cast<float>(idist[list.ItemOrder(ConMaxPdfItems) - 1]) / 1000.f;
-        rs2 = bound(rs);
+        lo[k] = -1;
+        hi[k] = 0;
       }
     }
+    // The last index fastest.
+    for (int n0 = lo[0]; n0 <= hi[0]; ++n0)
+      for (int n1 = lo[1]; n1 <= hi[1]; ++n1)
+        for (int n2 = lo[2]; n2 <= hi[2]; ++n2) {
+          const float v[3] = {e[0] + static_cast<float>(n0), e[1] + static_cast<float>(n1),
+                              e[2] + static_cast<float>(n2)};
+          const float q = g[0] * v[0] * v[0] + g[4] * v[1] * v[1] + g[8] * v[2] * v[2] +
+                          2.f * (g[3] * v[0] * v[1] + g[6] * v[0] * v[2] + g[7] * v[1] * v[2]);
+          if (q > rs2) continue;
+          const float dist = std::sqrt(std::max(q, 0.f));
+          if (dist < rs) take(i, v, dist);
+        }
   }
   for (int i = 1; i <= list.NItems; ++i)
     list.ItemDist(i) = static_cast<float>(idist[i - 1]) / 1000.f;

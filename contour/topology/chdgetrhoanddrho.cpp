@@ -8,6 +8,7 @@
 #include "crystal/model/atomy.h"
 #include "crystal/model/cm4.h"
 #include "crystal/const.h"
+#include "crystal/maths/radialinter.h"
 #include "crystal/maths/setpopultrans.h"
 #include "crystal/maths/slater.h"
 #include "crystal/maths/spherharm.h"
@@ -46,7 +47,10 @@ TabNodes tabnodes(float x) {
 }
 
 float tabvalue(const float* f, const TabNodes& n) {
-  return f[n.k[0]] * n.w[0] + f[n.k[1]] * n.w[1] + f[n.k[2]] * n.w[2] + f[n.k[3]] * n.w[3];
+  const float v[4] = {f[n.k[0]], f[n.k[1]], f[n.k[2]], f[n.k[3]]};
+  float out;
+  if (loginter(v, n.w, out)) return out;
+  return v[0] * n.w[0] + v[1] * n.w[1] + v[2] * n.w[2] + v[3] * n.w[3];
 }
 
 // Adds the tabulated radial value and derivatives at x, scaled by s, s kappa, s kappa^2.

@@ -50,6 +50,7 @@ void atcopy(int i, int j) {
   c.Atom(j) = c.Atom(i);
   c.AtType(j) = c.AtType(i);
   c.AdpType(j) = c.AdpType(i);
+  c.AdpExtra(j) = c.AdpExtra(i);
   c.MultOrder(j) = c.MultOrder(i);
   c.AtPart(j) = c.AtPart(i);
   c.AtPhase(j) = c.AtPhase(i);
@@ -59,11 +60,16 @@ void atcopy(int i, int j) {
   for (int k = 1; k <= MaxModKind; ++k) {
     c.ModFun(j, k) = c.ModFun(i, k);
     c.NWave(j, k) = c.NWave(i, k);
+    c.NWaveOrtho(j, k) = c.NWaveOrtho(i, k);
     anywaves = anywaves || c.NWave(i, k) > 0;
   }
   c.Ai(j) = c.Ai(i);
+  s.sAi(j) = s.sAi(i);
   int n = std::clamp(c.NWave(i, 1), 0, MaxWave);
-  if (n > 0) c.A0(j) = c.A0(i);
+  if (n > 0) {
+    c.A0(j) = c.A0(i);
+    s.sA0(j) = s.sA0(i);
+  }
   copywaves1(c.OccSin, i, j, n);
   copywaves1(c.OccCos, i, j, n);
   copywaves1(s.sOccSin, i, j, n);
@@ -71,6 +77,7 @@ void atcopy(int i, int j) {
   for (int k = 1; k <= 3; ++k) {
     c.AtX(k, j) = c.AtX(k, i);
     s.sAtX(k, j) = s.sAtX(k, i);
+    c.AtX4(k, j) = c.AtX4(k, i);
   }
   n = std::clamp(c.NWave(i, 2), 0, MaxWave);
   copyvalues(c.PosSin, i, j, 3 * n);
@@ -93,14 +100,30 @@ void atcopy(int i, int j) {
   } else if (baskeys.MultipoleModel != 0) {
     // Kappa, KappaP and MultPop live in the storage of the (absent) waves.
     c.A0(j) = c.A0(i);
+    s.sA0(j) = s.sA0(i);
     c.Phason(j) = c.Phason(i);
+    s.sPhason(j) = s.sPhason(i);
     c.Kappa(j) = c.Kappa(i);
     c.KappaP(j) = c.KappaP(i);
+    s.sKappa(j) = s.sKappa(i);
+    s.sKappaP(j) = s.sKappaP(i);
     if (c.MultOrder(i) >= 3) {
       const int npop = std::min(c.MultOrder(i) * c.MultOrder(i), 64);
-      for (int k = 1; k <= npop; ++k) c.MultPop(k, j) = c.MultPop(k, i);
+      for (int k = 1; k <= npop; ++k) {
+        c.MultPop(k, j) = c.MultPop(k, i);
+        s.sMultPop(k, j) = s.sMultPop(k, i);
+      }
     }
   }
+  // The multipole local system and the free R of the atom.
+  c.AtRfree(j) = c.AtRfree(i);
+  s.sAtRfree(j) = s.sAtRfree(i);
+  for (int k = 1; k <= 2; ++k) c.AtLocAtoms(k, j) = c.AtLocAtoms(k, i);
+  c.AtLocAxes(j) = c.AtLocAxes(i);
+  c.AtLocSign(j) = c.AtLocSign(i);
+  c.AtLocPG(j) = c.AtLocPG(i);
+  copyvalues(c.AtLocMat, i, j, 9);
+  copyvalues(c.AtLocMatInv, i, j, 9);
   c.AtParCount(j) = c.AtParCount(i);
   c.AtParFirst(j) = c.AtParFirst(i);
 }

@@ -30,8 +30,9 @@ int valencefromattype(std::string_view AtType) {
   const int sign = last == '+' ? 1 : (last == '-' ? -1 : 0);
   if (sign == 0) return 0;
   const char digit = AtType[static_cast<std::size_t>(n - 2)];
-  if (!std::isdigit(static_cast<unsigned char>(digit))) return 0;
-  return sign * (digit - '0');
+  if (std::isdigit(static_cast<unsigned char>(digit))) return sign * (digit - '0');
+  // A sign alone after the element is charge one (Na+, Cl-).
+  return std::isalpha(static_cast<unsigned char>(digit)) ? sign : 0;
 }
 
 std::string bondvalfilename() {

@@ -21,7 +21,7 @@ struct Bondval {
 extern Bondval bondval;
 void resetbondval();
 
-// Fe3+ -> 3, O2- -> -2; Fe and Na+ (no digit before the sign) -> 0.
+// Fe3+ -> 3, O2- -> -2, Na+ and Na1+ -> 1, Cl- -> -1; Fe (no sign) -> 0.
 int valencefromattype(std::string_view AtType);
 // AtValence of every type, and BondValR0, BondValB of every pair (defaults 0 and 0.37 where the
 // table has no record or is missing).

@@ -1,5 +1,6 @@
 #include "datred/cell/drscellfromsub.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/blocks/konst.h"
@@ -8,70 +9,91 @@ namespace vorn {
 
 namespace {
 
-double sq(double x) { return x * x; }
+// Values of the cell of the matrix m (by columns): a, b, c, alpha, beta, gamma, V, then G* by
+// columns. False when G* is singular.
+constexpr int NValues = 16;
+
+bool cellvalues(const double* m, double* out) {
+  double gs[3][3];
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      double v = 0.;
+      for (int k = 0; k < 3; k++) v += m[k + 3 * i] * m[k + 3 * j];
+      gs[i][j] = v;
+      out[7 + i + 3 * j] = v;
+    }
+  double c[3][3];
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      c[j][i] = gs[i1][j1] * gs[i2][j2] - gs[i1][j2] * gs[i2][j1];
+    }
+  const double det = gs[0][0] * c[0][0] + gs[0][1] * c[1][0] + gs[0][2] * c[2][0];
+  if (!(det > 0.)) return false;
+  double g[3][3];
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) g[i][j] = c[i][j] / det;
+  const double r[3] = {std::sqrt(g[0][0]), std::sqrt(g[1][1]), std::sqrt(g[2][2])};
+  const int pa[3] = {1, 0, 0}, pb[3] = {2, 2, 1};
+  for (int k = 0; k < 3; k++) {
+    out[k] = r[k];
+    const double cs = std::clamp(g[pa[k]][pb[k]] / (r[pa[k]] * r[pb[k]]), -1., 1.);
+    out[3 + k] = std::acos(cs) / konst.ToRad;
+  }
+  out[6] = 1. / std::sqrt(det);
+  return true;
+}
 
 }  // namespace
 
-void drscellfromsub(const float* ub, const float* sub, float* scell, float& vol, float& svol, float* gstar,
-                    float* sgstar) {
-  double g[3][3], sg[3][3];
+void ubcovariance(const double* ninv, int nd, const double* sigma, double* cov) {
+  std::fill(cov, cov + 81, 0.);
   for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++) {
-      double v = 0., s = 0.;
-      for (int k = 0; k < 3; k++) {
-        const double ui = ub[k + 3 * i], uj = ub[k + 3 * j];
-        const double si = sub[k + 3 * i], sj = sub[k + 3 * j];
-        v += ui * uj;
-        s += ui * ui * sj * sj + si * si * uj * uj;
+    for (int j = 0; j < 3; j++)
+      for (int k = 0; k < 3; k++) cov[(i + 3 * j) * 9 + i + 3 * k] = sigma[i] * sigma[i] * ninv[j * nd + k];
+}
+
+void drscellfromsub(const float* ub, const float* sub, float* scell, float& vol, float& svol, float* gstar,
+                    float* sgstar, const double* cov) {
+  double m[9], v[NValues] = {};
+  double scale = 0.;
+  for (int i = 0; i < 9; i++) {
+    m[i] = ub[i];
+    scale = std::max(scale, std::fabs(m[i]));
+  }
+  const bool regular = cellvalues(m, v);
+  // The derivatives of every value by the nine elements, central differences in double.
+  double jac[NValues][9] = {};
+  const double h = 1e-6 * scale;
+  for (int e = 0; e < 9 && regular && h > 0.; e++) {
+    double up[NValues], down[NValues];
+    const double keep = m[e];
+    m[e] = keep + h;
+    bool ok = cellvalues(m, up);
+    m[e] = keep - h;
+    ok = cellvalues(m, down) && ok;
+    m[e] = keep;
+    for (int p = 0; p < NValues && ok; p++) jac[p][e] = (up[p] - down[p]) / (2. * h);
+  }
+  double sd[NValues];
+  for (int p = 0; p < NValues; p++) {
+    double s = 0.;
+    for (int e = 0; e < 9; e++) {
+      if (jac[p][e] == 0.) continue;
+      if (cov == nullptr) {
+        s += jac[p][e] * jac[p][e] * double(sub[e]) * sub[e];
+      } else {
+        for (int f = 0; f < 9; f++) s += jac[p][e] * cov[e * 9 + f] * jac[p][f];
       }
-      g[i][j] = v;
-      sg[i][j] = std::sqrt(s) * (i == j ? std::sqrt(2.) : 1.);
-      gstar[i + 3 * j] = static_cast<float>(v);
-      sgstar[i + 3 * j] = static_cast<float>(sg[i][j]);
     }
-  double r[3], sr[3];
-  for (int i = 0; i < 3; i++) {
-    r[i] = std::sqrt(g[i][i]);
-    sr[i] = sg[i][i] / (2. * r[i]);
+    sd[p] = std::sqrt(std::max(s, 0.));
   }
-  // Reciprocal cosines 0 = alpha* (b*, c*), 1 = beta* (a*, c*), 2 = gamma* (a*, b*); the s.u.
-  // written without dividing by the element, so it stays finite for a right angle.
-  double cs[3], scs[3], ss[3];
-  const int pa[3] = {1, 0, 0}, pb[3] = {2, 2, 1};
-  for (int m = 0; m < 3; m++) {
-    const int i = pa[m], j = pb[m];
-    cs[m] = g[i][j] / (r[i] * r[j]);
-    scs[m] = std::sqrt(sq(cs[m] * sr[i] / r[i]) + sq(cs[m] * sr[j] / r[j]) + sq(sg[i][j] / (r[i] * r[j])));
-    ss[m] = std::sqrt(1. - cs[m] * cs[m]);
-  }
-  const double ca = cs[0], cb = cs[1], cg = cs[2];
-  const double n1 = cb * cg - ca, n2 = ca * cg - cb, n3 = ca * cb - cg;
-  const double d = 1. - ca * ca - cb * cb - cg * cg + 2. * ca * cb * cg;
-  const double sd = 2. * (scs[2] * ca * cb + cg * ca * scs[1] + cg * scs[0] * cb + cg * scs[2] + cb * scs[1] +
-                          ca * scs[0]);
-  const double rd = std::sqrt(d);
-  const double srd = sd * 0.5 / rd;
-  const double abc = r[0] * r[1] * r[2];
-  const double vr = rd * abc;
-  const double svr = srd * abc + rd * (sr[0] * r[1] * r[2] + r[0] * sr[1] * r[2] + r[0] * r[1] * sr[2]);
-  vol = static_cast<float>(1. / vr);
-  svol = static_cast<float>(svr / (vr * vr));
-  const double a = ss[0] / (r[0] * rd), b = ss[1] / (r[1] * rd), c = ss[2] / (r[2] * rd);
-  scell[0] = static_cast<float>(
-      a * std::sqrt(sq(sr[0] / r[0]) + sq(scs[1] * n2 / d) + sq(scs[2] * n3 / d) + sq(scs[0] * n2 * n3 / (d * sq(ss[0])))));
-  scell[1] = static_cast<float>(
-      b * std::sqrt(sq(sr[1] / r[1]) + sq(scs[0] * n1 / d) + sq(scs[2] * n3 / d) + sq(scs[1] * n1 * n3 / (d * sq(ss[1])))));
-  scell[2] = static_cast<float>(
-      c * std::sqrt(sq(sr[2] / r[2]) + sq(scs[0] * n1 / d) + sq(scs[1] * n2 / d) + sq(scs[2] * n1 * n2 / (d * sq(ss[2])))));
-  const double cd[3] = {n1 / (ss[1] * ss[2]), n2 / (ss[0] * ss[2]), n3 / (ss[0] * ss[1])};
-  const double scd[3] = {
-      std::sqrt(sq(scs[0]) + sq(scs[2] * n2 / ss[2]) + sq(scs[1] * n3 / ss[1])),
-      std::sqrt(sq(scs[1]) + sq(scs[2] * n1 / ss[2]) + sq(scs[0] * n3 / ss[0])),
-      std::sqrt(sq(scs[2]) + sq(scs[1] * n1 / ss[1]) + sq(scs[0] * n2 / ss[0])),
-  };
-  for (int m = 0; m < 3; m++) {
-    const double sn = std::sqrt(1. - cd[m] * cd[m]);
-    scell[3 + m] = static_cast<float>(scd[m] / sn / konst.ToRad);
+  for (int k = 0; k < 6; k++) scell[k] = static_cast<float>(sd[k]);
+  vol = static_cast<float>(v[6]);
+  svol = static_cast<float>(sd[6]);
+  for (int k = 0; k < 9; k++) {
+    gstar[k] = static_cast<float>(v[7 + k]);
+    sgstar[k] = static_cast<float>(sd[7 + k]);
   }
 }
 

@@ -69,9 +69,11 @@ void show(Rows& r) {
 
 void tabulated(int n) {
   const int p = metrics.KPhase >= 1 ? metrics.KPhase : 1;
+  // Neutrons: no real addition to the scattering length, the imaginary length as f''.
+  const bool neutrons = atomy.Radiation == 2;
   for (int t = 1; t <= n; ++t) {
-    atomy.FPrime(t, 1) = atomy.FFra(t, p);
-    atomy.FDoublePrime(t, 1) = atomy.FFia(t, p);
+    atomy.FPrime(t, 1) = neutrons ? 0.f : atomy.FFra(t, p);
+    atomy.FDoublePrime(t, 1) = neutrons ? atomy.FFni(t, p) : atomy.FFia(t, p);
   }
 }
 

@@ -195,11 +195,17 @@ void writephase(Out& o, int p) {
   savephase();
 }
 
+// Five decimals, or six when the fifth would cut a digit of the wavelength (Cu Ka1 1.540562).
+std::string lambdalayout(float lambda) {
+  const double v = lambda;
+  return std::fabs(std::round(v * 1.e5) / 1.e5 - v) > 5.e-7 ? "f11.6" : "f11.5";
+}
+
 void writerecords(Out& o) {
   o.put("title " + std::string(usedpart(title.StructureTitle.substr(0, 74))));
   for (int i = 1; i <= atomy.NRad; ++i) {
-    o.check("lambda", "f11.5", &atomy.Lambda(i), 1);
-    std::string text = formatted("(f11.5,' radtype ',i1,' lpfactor ',i1)",
+    o.check("lambda", lambdalayout(atomy.Lambda(i)), &atomy.Lambda(i), 1);
+    std::string text = formatted("(" + lambdalayout(atomy.Lambda(i)) + ",' radtype ',i1,' lpfactor ',i1)",
                                  {atomy.Lambda(i), atomy.RadType(i), atomy.LpFactorRad(i)});
     if (atomy.RadType(i) == 1) text += formatted("(' monangle',f10.3)", {atomy.MonAngleRad(i)});
     o.labeled("lambda", text);

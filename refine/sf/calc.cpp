@@ -18,6 +18,7 @@
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/strings/fieldtext.h"
 #include "platform/blocks/metrics.h"
 #include "platform/blocks/modul.h"
 #include "platform/blocks/symm.h"
@@ -342,6 +343,13 @@ void calc(SfWork& w, int& ipass) {
           const float sk = s / mp.kp;
           float dz, ds;
           int ierr = 0;
+          for (int l = 0; l <= mp.lmax; ++l)
+            if (!(atomy.ZSlater(l + 1, t, kp) > 0.f)) {
+              calcfailure(w, "atom " + quotedname(i) + ": its type \"" +
+                                 std::string(usedpart(atomy.AtTypeFull(t, kp))) +
+                                 "\" has no \"DzSlater\" and \"NSlater\"");
+              return;
+            }
           slaterfb(atomy.NSlater(mp.lmax + 1, t, kp), -1, sk,
                    atomy.ZSlater(mp.lmax + 1, t, kp) / physica.BohrRadius, dz, ds, ierr);
           for (int l = 0; l <= mp.lmax && ierr == 0; ++l) {

@@ -51,20 +51,18 @@ void sfpassopen();
 void sfpassrenew();
 void sfpassclose();
 
-// The real and imaginary additions to f0 of type t in phase kp at the reflection of w:
-// f', f'' for X-rays (the refined ones of the reflection's data block under "refofanom",
-// else the basic data's), the imaginary scattering length for neutrons.
+// The real and imaginary additions to f0 of type t in phase kp at the reflection of w: under
+// "refofanom" the refined f', f'' of the reflection's data block, for X-rays and neutrons alike;
+// else f', f'' of the basic data for X-rays and the imaginary scattering length for neutrons.
 inline void anomalousparts(const SfWork& w, int t, int kp, float& fp, float& fpp) {
   fp = fpp = 0.f;
-  if (atomy.Radiation == 1) {
-    const int b = w.refl->kdatb;
-    if (atomy.RefOfAnom != 0 && b >= 1 && b <= MaxRad) {
-      fp = atomy.FPrime(t, b);
-      fpp = atomy.FDoublePrime(t, b);
-    } else {
-      fp = atomy.FFra(t, kp);
-      fpp = atomy.FFia(t, kp);
-    }
+  const int b = w.refl->kdatb;
+  if (atomy.RefOfAnom != 0 && (atomy.Radiation == 1 || atomy.Radiation == 2) && b >= 1 && b <= MaxRad) {
+    fp = atomy.FPrime(t, b);
+    fpp = atomy.FDoublePrime(t, b);
+  } else if (atomy.Radiation == 1) {
+    fp = atomy.FFra(t, kp);
+    fpp = atomy.FFia(t, kp);
   } else if (atomy.Radiation == 2) {
     fpp = (*w.f0imag)(t);
   }

@@ -388,6 +388,36 @@ TEST_F(BondValRun, SumsOfTheGemmiBlocks) {
   EXPECT_EQ(left, std::vector<std::string>{"broken.cif"});
 }
 
+// Types with their charges take the shipped table's parameters of their oxidation states:
+// rock salt, magnetite with Fe3+ and Fe2+ sites, forsterite (tools/ref/bvbatch_charged_gemmi.py).
+TEST_F(BondValRun, TypedChargesChooseTheShippedParameters) {
+  fs::remove("inst/source/data/bvparm.cif");
+  fs::copy_file(fs::path(VORN_SOURCE_DIR) / "source" / "data" / "bvparm.cif", "inst/source/data/bvparm.cif");
+  auto b = blocks(run(slurp(fixture("charged.cif"))));
+  int atoms = 0;
+  for (const std::string& l : lines(slurp(fs::path(VORN_TEST_DATA) / "ref" / "bvbatch_charged.txt"))) {
+    if (l.empty() || l[0] == '#') continue;
+    const std::vector<std::string> ref = words(l);  // block label valence sum
+    SCOPED_TRACE(l);
+    const std::vector<std::string>& got = b[ref[0]];
+    auto at = std::find_if(got.begin(), got.end(), [&](const std::string& x) {
+      return x.rfind("0050 " + ref[1] + " ", 0) == 0;
+    });
+    ASSERT_NE(at, got.end());
+    // No Wyckoff letter in the file: name, multiplicity, x, y, z, valence, occupancy.
+    const std::vector<std::string> atom = words(*at);
+    ASSERT_EQ(atom.size(), 8u) << *at;
+    EXPECT_EQ(std::stoi(atom[6]), std::stoi(ref[2]));
+    at = std::find_if(at, got.end(), [](const std::string& x) { return x.rfind("0061", 0) == 0; });
+    ASSERT_NE(at, got.end());
+    const std::vector<std::string> sum = words(*at);
+    EXPECT_NEAR(std::stod(sum[1]), std::stod(ref[3]), 2e-3);
+    EXPECT_EQ(sum.size(), 3u) << "a pair without parameters: " << *at;
+    ++atoms;
+  }
+  EXPECT_EQ(atoms, 11);
+}
+
 TEST_F(BondValRun, BlockNamesMakeNoFileOutsideTheTemporaryDirectory) {
   std::string nacl = slurp(fixture("blocks.cif"));
   nacl = nacl.substr(nacl.find('\n') + 1, nacl.find("data_broken") - nacl.find('\n') - 1);

@@ -15,6 +15,7 @@
 #include "editm50/em50buildfftables.h"
 #include "editm50/em50readallformfactors.h"
 #include "platform/strings/fieldtext.h"
+#include "platform/blocks/baskeys.h"
 #include "platform/blocks/file.h"
 
 using namespace vorn;
@@ -107,6 +108,38 @@ TEST_F(FormFactors, ShippedTubeValuesOfFe) {
   EXPECT_NEAR(atomy.FFra(1, 1), -1.13f, 0.02f);
   EXPECT_NEAR(atomy.FFia(1, 1), 3.20f, 0.02f);
   EXPECT_NEAR(atomy.AtWeight(1, 1), 55.85f, 0.01f);
+}
+
+// The multipole defaults of the shipped data: zeta = 2 x the occupation-weighted mean of the
+// valence exponents of Clementi & Raimondi, the powers of the element's period; none past Xe,
+// where the type keeps what it held.
+TEST_F(FormFactors, ShippedSlaterDefaultsOfTheMultipoleModel) {
+  types({"C", "N", "O", "Fe", "Pb"});
+  baskeys.MultipoleModel = 1;
+  for (int l = 1; l <= 8; ++l) {
+    atomy.ZSlater(l, 5, 1) = 0.f;
+    atomy.NSlater(l, 5, 1) = 0;
+  }
+  em50readallformfactors();
+  baskeys.MultipoleModel = 0;
+  struct Case {
+    float zeta;
+    std::vector<int> powers;
+  } cases[] = {
+      {2.f * (2 * 1.6083f + 2 * 1.5679f) / 4, {2, 2, 2, 3, 4, 5, 6, 7}},                 // C 2s2 2p2
+      {2.f * (2 * 1.9237f + 3 * 1.9170f) / 5, {2, 2, 2, 3, 4, 5, 6, 7}},                 // N 2s2 2p3
+      {2.f * (2 * 2.2458f + 4 * 2.2266f) / 6, {2, 2, 2, 3, 4, 5, 6, 7}},                 // O 2s2 2p4
+      {2.f * (2 * 1.3585f + 6 * 3.7266f) / 8, {4, 4, 4, 4, 4, 5, 6, 7}},                 // Fe 4s2 3d6
+      {0.f, {0, 0, 0, 0, 0, 0, 0, 0}},                                                    // Pb
+  };
+  EXPECT_NEAR(cases[0].zeta, 3.176f, 5e-4f);
+  for (int t = 1; t <= 5; ++t) {
+    const Case& c = cases[t - 1];
+    for (int l = 1; l <= 8; ++l) {
+      EXPECT_NEAR(atomy.ZSlater(l, t, 1), c.zeta, 1e-4f) << t << " " << l;
+      EXPECT_EQ(atomy.NSlater(l, t, 1), c.powers[static_cast<std::size_t>(l - 1)]) << t << " " << l;
+    }
+  }
 }
 
 TEST_F(FormFactors, TablesByKindFollowIT1992) {

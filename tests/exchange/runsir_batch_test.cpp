@@ -274,7 +274,7 @@ TEST(SirBatch, PowderProgramGetsLeBailIntensitiesAndGivesAtoms) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(slurp(prog / "seen" / "s.exp"),
             "%structure s\n%init\n%job Solution of s\n%data\n  cell 5.64 5.64 5.64 90 90 90\n  space Fm-3m\n"
-            "  cont Na 4 Cl 4\n  wave 1.54056\n  ref2 s.rfl\n%continue\n%end\n")
+            "  cont Na 4 Cl 4\n  wave 1.540562\n  ref2 s.rfl\n%continue\n%end\n")
       << output;
   std::istringstream rfl(slurp(prog / "seen" / "s.rfl"));
   int n = 0;

@@ -69,6 +69,15 @@ TEST_P(LeBailBatch, MakeLeBailOnNaCl) {
   EXPECT_GE(n, 9) << out;
   EXPECT_FLOAT_EQ(top, 10000.f);
   EXPECT_FALSE(fs::exists(s.work / "nacl_pwd.l91"));
+  // The basic data written back keep the wavelength's digits.
+  const auto lambda = [](const std::string& text) {
+    std::istringstream r(text.substr(text.find("lambda")));
+    std::string key, value = "0";
+    r >> key >> value;
+    return value;
+  };
+  EXPECT_NEAR(std::stod(lambda(testrun::slurp(s.work / "nacl_pwd.m50"))),
+              std::stod(lambda(testrun::slurp(fixture(pattern + ".m50")))), 1e-7);
 
   // Rp from the profile records of .prf.
   std::istringstream prf(testrun::slurp(s.work / "nacl_pwd.prf"));

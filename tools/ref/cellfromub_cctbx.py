@@ -4,6 +4,12 @@ system, UB = R.B with B the reciprocal basis (columns a*, b*, c*, cctbx fraction
 matrix transposed) and R a random rotation; printed as UB by columns and the cell. Part S: a
 UB with standard uncertainties of its elements, and the standard deviations of a, b, c,
 alpha, beta, gamma, V and the elements of G* over 10^4 normal draws of the elements (numpy).
+Part C: a UB fitted row by row on one normal matrix N to 60 reflections whose indices are
+strongly correlated (a wedge of reciprocal space, as a short scan gives; x = UB h plus normal
+noise of 1e-3 of the row's length): P = R N^-1, the rows' residual sigma(i), the elements
+(i, j) and (i, k) covarying as sigma(i)^2 N^-1(j, k); the standard deviations of a, b, c,
+alpha, beta, gamma and V over 10^4 matrices drawn from that covariance. The very oblique cell
+is included.
 
 Run:  /usr/bin/python3 tools/ref/cellfromub_cctbx.py > tests/data/ref/cellfromub_cctbx.txt
 """
@@ -58,6 +64,19 @@ def main():
         print("S", " ".join("%.9e" % v for v in ub.T.ravel()), "|",
               " ".join("%.9e" % v for v in sub.T.ravel()), "|", " ".join("%.6e" % v for v in sd), "|",
               " ".join("%.6e" % v for v in sg))
+    print("# C: UB by columns (9) | N^-1 by rows (9) | sigma of the rows (3) | sd of a b c al be ga V, 10^4 draws")
+    mix = np.array([[1.0, 0.9, 0.7], [0.0, 0.4, 0.3], [0.0, 0.0, 0.3]])
+    for cell in CELLS[2:]:
+        ub = ub_of(cell)
+        h = np.rint(rng.normal(size=(60, 3)) @ mix * 4.0)
+        x = h @ ub.T + rng.normal(size=(60, 3)) * 1e-3 * np.linalg.norm(ub, axis=1)
+        ninv = np.linalg.inv(h.T @ h)
+        fit = (x.T @ h) @ ninv
+        sigma = np.sqrt(((x - h @ fit.T) ** 2).sum(axis=0) / (60 - 3))
+        chol = np.linalg.cholesky(ninv)
+        draws = np.array([cell_of(fit + (sigma[:, None] * rng.normal(size=(3, 3))) @ chol.T) for _ in range(10000)])
+        print("C", " ".join("%.12e" % v for v in fit.T.ravel()), "|", " ".join("%.12e" % v for v in ninv.ravel()),
+              "|", " ".join("%.12e" % v for v in sigma), "|", " ".join("%.6e" % v for v in draws.std(axis=0)))
 
 
 main()

@@ -11,7 +11,9 @@ The density is integrated twice over the same basins: from the radial densities 
 and as the program reads them, from tables at steps of 1/30 A by four-point Lagrange
 interpolation on the nodes p..p+3 (the point between the first two). Near a nucleus the
 tables cannot follow the core density (the 1s density of Cl falls by a factor of 8 per step),
-and the interpolated density holds more electrons than the ions have.
+and the interpolated density holds more electrons than the ions have (the line "tables"; the
+program interpolates the logarithm of such a falling, log-convex stretch instead, and the test
+compares it with the line "exact").
 
 Run:  /usr/bin/python3 tools/ref/nacl_basins_numpy.py [nphi ntheta] > tests/data/contour/nacl_basins_ref.txt
 """

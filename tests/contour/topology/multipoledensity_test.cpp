@@ -20,9 +20,9 @@ float norm3(const float* g) { return std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] 
 
 // P 1 21/c 1, two multipole atoms with turned frames and smooth spherical tables; icentro 2 all four operators, 1 the
 // first two with the centre implied.
-void p21cmodel(int icentro, float cutoff) {
+void p21cmodel(int icentro, float cutoff, double a = 5.5, double b = 6.5, double c = 7.5) {
   resetall();
-  setcell(5.5, 6.5, 7.5, 90.0, 103.0, 90.0);
+  setcell(a, b, c, 90.0, 103.0, 90.0);
   auto ops = readops(std::string(VORN_TEST_DATA) + "/contour/p21c_ops.txt");
   if (icentro == 1) ops.resize(2);
   setoperators(ops, icentro);
@@ -281,7 +281,56 @@ TEST(MultipoleDensity, CutoffCountsAtItsValueAndOrderZeroReadsNoDerivatives) {
   }
 }
 
-// 75 atoms in a large cell, eight cell images each: 600 candidates, the 500 nearest stay.
+// A cut-off of twice the shortest lattice-plane spacing reaches atoms two cells and more
+// away: the density over the neighbour list equals the sum over every image within the
+// cut-off, found by brute force over 9^3 cells.
+TEST(ChdGetNeighbours, ReachesEveryCellTheCutoffNeeds) {
+  const double a = 3.2, beta = 103.0;
+  const float cutoff = static_cast<float>(2.0 * a * std::sin(beta * M_PI / 180.0));
+  p21cmodel(2, cutoff, a, 3.6, 4.1);
+  const float* g = &metrics.MetricDir(1, 1, 1, 1);
+  std::mt19937 gen(19);
+  std::uniform_real_distribution<float> u(0.f, 1.f);
+  int farther = 0;
+  for (int n = 0; n < 20; ++n) {
+    const float x[3] = {u(gen), u(gen), u(gen)};
+    float found[4];
+    densityat(x, 1, found);
+    const int nfound = pdf.NItems;
+    pdf.NItems = 0;
+    for (int m = 1; m <= atchd.NAtChd; ++m)
+      for (int i = -4; i <= 4; ++i)
+        for (int j = -4; j <= 4; ++j)
+          for (int k = -4; k <= 4; ++k) {
+            const double v[3] = {atchd.XChd(1, m) - x[0] + i, atchd.XChd(2, m) - x[1] + j,
+                                 atchd.XChd(3, m) - x[2] + k};
+            double q = 0.;
+            for (int r = 0; r < 3; ++r)
+              for (int c = 0; c < 3; ++c) q += g[r + 3 * c] * v[r] * v[c];
+            const double d = std::sqrt(q);
+            if (!(d < cutoff)) continue;
+            const int t = ++pdf.NItems;
+            ASSERT_LE(t, ConMaxPdfItems);
+            farther += std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])}) > 1.0 ? 1 : 0;
+            pdf.ItemOrder(t) = t;
+            pdf.ItemDist(t) = static_cast<float>(d);
+            for (int r = 1; r <= 3; ++r) pdf.ItemX(r, t) = x[r - 1] + static_cast<float>(v[r - 1]);
+            pdf.ItemAtom(t) = atchd.IAtChd(m);
+            pdf.ItemSymm(t) = atchd.ISymChd(m);
+            pdf.ItemWeight(t) = 1.f;
+            for (int p = 1; p <= 64; ++p) pdf.PopNeigh(p, t) = atchd.PopChd(p, m);
+          }
+    EXPECT_EQ(nfound, pdf.NItems) << n;
+    float brute[4];
+    int ierr = -1;
+    chdgetrhoanddrho(x, 1, brute, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(found[c], brute[c], 1e-5f * (1.f + std::fabs(brute[c]))) << n << " " << c;
+  }
+  EXPECT_GT(farther, 0);
+}
+
+// 75 atoms in a large cell: the 500 nearest of all their images within the cut-off stay.
 TEST(ChdGetNeighbours, KeepsTheNearestSortedAndFindsTranslates) {
   resetall();
   setcell(30.0, 31.0, 32.0, 90.0, 90.0, 90.0);
@@ -299,17 +348,16 @@ TEST(ChdGetNeighbours, KeepsTheNearestSortedAndFindsTranslates) {
   const double cell[3] = {30.0, 31.0, 32.0};
   std::vector<int> all;
   for (int i = 1; i <= atchd.NAtChd; ++i)
-    for (int t = 0; t < 8; ++t) {
+    for (int t = 0; t < 11 * 11 * 11; ++t) {
+      const int shift[3] = {t / 121 - 5, (t / 11) % 11 - 5, t % 11 - 5};
       double r2 = 0;
       for (int k = 0; k < 3; ++k) {
-        double e = atchd.XChd(k + 1, i) - x[k];
-        e -= std::floor(e);
-        if ((t >> (2 - k)) & 1) e -= 1.0;
+        const double e = atchd.XChd(k + 1, i) - x[k] + shift[k];
         r2 += e * e * cell[k] * cell[k];
       }
-      all.push_back(static_cast<int>(std::floor(1000.0 * std::sqrt(r2))));
+      if (std::sqrt(r2) < 100.0) all.push_back(static_cast<int>(std::floor(1000.0 * std::sqrt(r2))));
     }
-  ASSERT_EQ(all.size(), 600u);
+  ASSERT_GT(all.size(), 600u);
   std::sort(all.begin(), all.end());
   chdgetneighbours(x, 100.f);
   ASSERT_EQ(pdf.NItems, 500);

@@ -71,12 +71,11 @@ TEST(TopologyBatch, TwoAtomsGiveOneBondPointAtTheMidpoint) {
 
 // The basins of Na+ and Cl- with the defaults (cutoff 2.8 A, 32 x 24 rays, 96 radial steps)
 // against numpy's Bader basins of the same model on the same rays (tools/ref/
-// nacl_basins_numpy.py): charges of opposite sign, each within 0.01 of numpy's for the density
-// read from the radial tables as the program reads them, the zero-flux radii within 0.01 A
-// (the least of Na+ on its bond, of Cl- on the same bond from the other side), and the two
-// basins sharing the electrons of one formula unit of that density. Those are 28.37, not 28:
-// near a nucleus the four-point interpolation in tables of 1/30 A overshoots the core density,
-// so the charges sum to -0.37 where the radial densities themselves give Na +0.93, Cl -0.92.
+// nacl_basins_numpy.py), integrated there over the radial densities themselves: charges of
+// opposite sign, each within 0.05 of numpy's and summing to 0 within 0.05, the zero-flux radii
+// within 0.01 A (the least of Na+ on its bond, of Cl- on the same bond from the other side).
+// The plain four-point polynomial in the tables overshoots the core densities near the nuclei
+// and gave 28.37 electrons (the line "tables"): the density there follows the logarithm.
 TEST(TopologyBatch, NaClBasinsHaveOppositeCharges) {
   std::ifstream ref(fs::path(VORN_TEST_DATA) / "contour" / "nacl_basins_ref.txt");
   std::map<std::string, std::vector<double>> want;
@@ -106,11 +105,11 @@ TEST(TopologyBatch, NaClBasinsHaveOppositeCharges) {
   ASSERT_EQ(electrons.size(), 2u) << inb;
   EXPECT_GT(charge[0], 0.) << inb;  // Na1
   EXPECT_LT(charge[1], 0.) << inb;  // Cl1
-  const std::vector<double>& t = want["tables"];  // cell, N(Na), q(Na), N(Cl), q(Cl)
-  EXPECT_NEAR(charge[0], t[2], 0.01) << inb;
-  EXPECT_NEAR(charge[1], t[4], 0.01) << inb;
-  EXPECT_NEAR(electrons[0] + electrons[1], t[0], 0.02) << inb;
-  EXPECT_NEAR(charge[0] + charge[1], 28. - t[0], 0.02) << inb;
+  const std::vector<double>& t = want["exact"];  // cell, N(Na), q(Na), N(Cl), q(Cl)
+  EXPECT_NEAR(charge[0], t[2], 0.05) << inb;
+  EXPECT_NEAR(charge[1], t[4], 0.05) << inb;
+  EXPECT_NEAR(electrons[0] + electrons[1], t[0], 0.05) << inb;
+  EXPECT_NEAR(charge[0] + charge[1], 0., 0.05) << inb;
   ASSERT_EQ(zfs.size(), 2u) << inb;
   for (int a = 0; a < 2; ++a) {
     ASSERT_EQ(zfs[a].size(), 3u) << inb;

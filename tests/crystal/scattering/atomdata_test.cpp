@@ -327,12 +327,15 @@ TEST_F(ShippedBank, PopulationsAddUpToTheAtomicNumber) {
     EXPECT_EQ(sc, c.core) << c.type;
     EXPECT_EQ(sc + sv, c.z) << c.type;
   }
-  // Ions carry no populations, and no Slater functions are shipped.
+  // Ions carry no populations; Slater functions are shipped up to Xe only.
   int pop[28];
   int ierr = -1;
   intafromatomfile("Fe3+", "PopCore", pop, 28, ierr);
   EXPECT_EQ(ierr, 1);
   intafromatomfile("Fe", "NSlater", pop, 8, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(std::vector<int>(pop, pop + 8), (std::vector<int>{4, 4, 4, 4, 4, 5, 6, 7}));
+  intafromatomfile("U", "NSlater", pop, 8, ierr);
   EXPECT_EQ(ierr, 1);
 }
 

@@ -24,8 +24,8 @@ TEST(ValenceFromAtType, SignAndDigit) {
     const char* name;
     int valence;
   };
-  const Case cases[] = {{"Fe3+", 3}, {"O2-", -2}, {"Fe", 0},     {"Na+", 0},
-                        {"Ca2+", 2}, {"Cl1-", -1}, {"Fe3+   ", 3}, {"+", 0}};
+  const Case cases[] = {{"Fe3+", 3}, {"O2-", -2}, {"Fe", 0},     {"Na+", 1},   {"Na1+", 1}, {"Cl-", -1},
+                        {"Ca2+", 2}, {"Cl1-", -1}, {"Fe3+   ", 3}, {"+", 0},     {"O'-", 0}};
   for (const Case& c : cases) EXPECT_EQ(valencefromattype(c.name), c.valence) << c.name;
 }
 

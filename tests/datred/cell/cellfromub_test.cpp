@@ -79,15 +79,11 @@ TEST(CellFromUB, UncertaintiesMatchMonteCarlo) {
     // The elements of G* are propagated exactly to first order.
     const auto& sg = l.parts[3];
     for (int i = 0; i < 9; i++) EXPECT_NEAR(sgs[i], sg[i], 0.1 * sg[i]) << "case " << n << " G* " << i;
-    // The cell treats the correlated elements of G* as independent and sums the terms of the
-    // volume linearly: the spread is met within a factor of 2.5, the volume from above.
+    // The cell and the volume carry the elements of the matrix themselves (the elements of G*
+    // are correlated): within 10 % of the spread.
     const auto& sd = l.parts[2];
-    for (int i = 0; i < 6; i++) {
-      EXPECT_GT(scell[i], sd[i] / 2.5) << "case " << n << " value " << i;
-      EXPECT_LT(scell[i], sd[i] * 2.5) << "case " << n << " value " << i;
-    }
-    EXPECT_GT(svol, 0.9 * sd[6]) << n;
-    EXPECT_LT(svol, 2.5 * sd[6]) << n;
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(scell[i], sd[i], 0.1 * sd[i]) << "case " << n << " value " << i;
+    EXPECT_NEAR(svol, sd[6], 0.1 * sd[6]) << n;
     // The volume and G* from the matrix itself.
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++) {
@@ -98,6 +94,37 @@ TEST(CellFromUB, UncertaintiesMatchMonteCarlo) {
     ++n;
   }
   EXPECT_EQ(n, 5);
+}
+
+// A matrix fitted row by row on one normal matrix: its elements covary within each row. The
+// s.u. from that covariance against a Monte-Carlo spread over it (numpy, 10^4 draws), the very
+// oblique cell included; without the covariance most of them miss it.
+TEST(CellFromUB, CovarianceOfTheElementsIsCarriedToTheCell) {
+  int n = 0, missedcases = 0;
+  for (const auto& l : readref()) {
+    if (l.kind != 'C') continue;
+    const std::vector<double>&ubv = l.parts[0], &ninv = l.parts[1], &sigma = l.parts[2], &sd = l.parts[3];
+    float ub[9], sub[9], scell[6], vol, svol, gs[9], sgs[9];
+    double cov[81];
+    for (int i = 0; i < 9; i++) ub[i] = static_cast<float>(ubv[i]);
+    ubcovariance(ninv.data(), 3, sigma.data(), cov);
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) sub[i + 3 * j] = static_cast<float>(sigma[i] * std::sqrt(ninv[4 * j]));
+    EXPECT_DOUBLE_EQ(cov[(1 + 3 * 0) * 9 + 1 + 3 * 2], sigma[1] * sigma[1] * ninv[2]);
+    EXPECT_EQ(cov[(0 + 3 * 0) * 9 + 1 + 3 * 0], 0.);  // rows independent
+    drscellfromsub(ub, sub, scell, vol, svol, gs, sgs, cov);
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(scell[i], sd[i], 0.1 * sd[i]) << "case " << n << " value " << i;
+    EXPECT_NEAR(svol, sd[6], 0.1 * sd[6]) << n;
+    // The same elements taken as independent.
+    float alone[6];
+    drscellfromsub(ub, sub, alone, vol, svol, gs, sgs);
+    bool missed = false;
+    for (int i = 0; i < 6; i++) missed = missed || std::fabs(alone[i] - sd[i]) > 0.1 * sd[i];
+    missedcases += missed ? 1 : 0;
+    ++n;
+  }
+  EXPECT_EQ(n, 6);
+  EXPECT_GE(missedcases, 3);
 }
 
 TEST(CellFromUB, OrthogonalCellHasFiniteUncertainties) {

@@ -110,6 +110,24 @@ TEST_F(Merge, DeletedAtomTakesItsDefinitionAlong) {
   EXPECT_EQ(ortho.NOrtho, 0);
 }
 
+// The atoms behind the deleted one move down with every field, the modulation centre and the
+// extra ADP flag included.
+TEST_F(Merge, AtomsBehindKeepTheirWholeRecord) {
+  build({{"O1", 1, 1, .1f, .2f, .3f, .5f}, {"O2", 1, 1, .1f, .2f, .3f, .5f}, {"C3", 3, 1, .5f, .5f, .5f, 1.f}});
+  cm4.AtX4(1, 3) = .25f;
+  cm4.AtX4(2, 3) = -.125f;
+  cm4.AdpExtra(3) = 1;
+  csm4.sAi(3) = .01f;
+  int ich = 5;
+  mergat(1, ich);
+  ASSERT_EQ(cm4.NAtInd, 2);
+  EXPECT_EQ(usedpart(cm4.Atom(2)), "C3");
+  EXPECT_EQ(cm4.AtX4(1, 2), .25f);
+  EXPECT_EQ(cm4.AtX4(2, 2), -.125f);
+  EXPECT_EQ(cm4.AdpExtra(2), 1);
+  EXPECT_EQ(csm4.sAi(2), .01f);
+}
+
 // The distance dialog on scripted keys.
 class MergeDialog : public dialogtest::DialogTest {
  protected:

@@ -309,6 +309,18 @@ TEST_F(Anomalous, RefinementOffTakesTheTabulatedValues) {
     EXPECT_EQ(keys.Key(6520 + t), 0);
   }
   EXPECT_EQ(atomy.RefOfAnom, 0);
+
+  // Neutrons: no real addition, the imaginary scattering length as f''.
+  const int radiation = atomy.Radiation;
+  atomy.Radiation = 2;
+  atomy.FFni(1, 1) = 0.0125f;
+  atomy.FFni(2, 1) = 0.f;
+  script({[] { key(KeyEsc); }});
+  em40editanom(ich);
+  atomy.Radiation = radiation;
+  EXPECT_EQ(atomy.FPrime(1, 1), 0.f);
+  EXPECT_EQ(atomy.FDoublePrime(1, 1), 0.0125f);
+  EXPECT_EQ(atomy.FDoublePrime(2, 1), 0.f);
 }
 
 // The box switches at once; allowed with Ok the tabulated values start the refinement with the

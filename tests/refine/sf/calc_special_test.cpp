@@ -2,6 +2,7 @@
 // factor of a modulated atom with its derivative, and the refusals of bad kappa values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -130,6 +131,44 @@ TEST(CalcSpecial, KappaNotPositiveStops) {
     EXPECT_EQ(units.ErrFlag, 1);
     EXPECT_NE(out.find("numerical problem in CALC"), std::string::npos) << out;
     EXPECT_NE(out.find("kappa or kappa' of the atom \"O1\" is not positive"), std::string::npos) << out;
+    units.ErrFlag = 0;
+  }
+}
+
+// Up to the hexadecapoles the radial functions need the type's exponents and powers: a type
+// without them stops the calculation with its name and the keys; with the defaults of carbon
+// from the atom data (3.1762 1/bohr, 2 2 2 3 4) the atom is calculated.
+TEST(CalcSpecial, MultipoleTypeWithoutSlaterFunctionsNamesItsKeys) {
+  const sfmodel::Model m = p1model();
+  for (const bool given : {false, true}) {
+    sfmodel::install(m, false);
+    klicer.LastCycle = 1;
+    multipoletables(2);
+    atomy.AtTypeFull(2, 1) = given ? "C      " : "Pb     ";
+    for (int l = 1; l <= 8; ++l) {
+      atomy.ZSlater(l, 2, 1) = given ? 3.1762f : 0.f;
+      atomy.NSlater(l, 2, 1) = given ? std::max(l <= 3 ? 2 : l - 1, 2) : 0;
+    }
+    const float x[3] = {0.1f, 0.2f, 0.3f};
+    const int i = addatom(2, 6, 2, x);
+    cm4.Atom(i) = "X1      ";
+    cm4.Kappa(i) = cm4.KappaP(i) = 1.f;
+    cm4.Phason(i) = 4.f;
+    cm4.MultPop(1, i) = 0.1f;
+    cm4.MultPop(25, i) = 0.2f;
+    for (int r = 1; r <= 3; ++r) cm4.AtLocMat(r, r, i) = 1.f;
+    consolecapturestart();
+    const int h[3] = {1, 2, 3};
+    const double fc = run(m, h);
+    const std::string out = consolecapturestop();
+    if (given) {
+      EXPECT_EQ(units.ErrFlag, 0) << out;
+      EXPECT_GT(fc, 0.);
+    } else {
+      EXPECT_EQ(units.ErrFlag, 1);
+      EXPECT_NE(out.find("atom \"X1\": its type \"Pb\" has no \"DzSlater\" and \"NSlater\""), std::string::npos)
+          << out;
+    }
     units.ErrFlag = 0;
   }
 }

@@ -86,6 +86,47 @@ TEST(Calc, ImpliedInversionWithoutFDoublePrimeHasNoImaginaryPart) {
     if (m.finv == 2 && m.radiation == 'x') compare(m, true, true);
 }
 
+// Under "refofanom" neutron data take the refined real and imaginary additions as X-rays do:
+// they act as a change of the basic data's scattering lengths.
+TEST(Calc, RefinedAnomalousTermsServeNeutrons) {
+  int compared = 0;
+  for (const auto& m : sfmodel::loadmodels()) {
+    if (m.radiation != 'n') continue;
+    for (size_t k = 0; k < m.refl.size() && k < 40; ++k) {
+      float ab[2][2];
+      for (int refined = 0; refined <= 1; ++refined) {
+        sfmodel::install(m, false);
+        klicer.LastCycle = 1;
+        atomy.RefOfAnom = refined;
+        for (int t = 1; t <= atomy.NAtFormula; ++t) {
+          const float fp = 0.3f * t, fpp = 0.2f * t;
+          if (refined != 0) {
+            atomy.FPrime(t, 1) = fp;
+            atomy.FDoublePrime(t, 1) = fpp;
+          } else {
+            atomy.FFn(t, 1) += fp;
+            atomy.FFni(t, 1) = fpp;
+          }
+        }
+        sfmodel::prepare(m, m.refl[k].h);
+        refl.sumvfc2 = 0.f;
+        int ipass = 1;
+        calc(ipass);
+        ASSERT_EQ(units.ErrFlag, 0);
+        ab[refined][0] = refl.ac;
+        ab[refined][1] = refl.bc;
+      }
+      atomy.RefOfAnom = 0;
+      const float scale = 1e-5f * (1.f + std::fabs(ab[0][0]) + std::fabs(ab[0][1]));
+      EXPECT_NEAR(ab[1][0], ab[0][0], scale) << m.symbol << " " << k;
+      EXPECT_NEAR(ab[1][1], ab[0][1], scale) << m.symbol << " " << k;
+      EXPECT_NE(ab[1][1], 0.f) << m.symbol << " " << k;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
 // The closing pass sums the ordinary atoms apart from the full loop of the derivative pass;
 // both must give the same A and B, also when the model changes between reflections, an
 // operator is left out of an atom's site or an atom is empty.
