@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 #include <cmath>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -100,6 +101,7 @@ struct Run {
   int stopcode = 0;
   int breakflag = 0;
   std::string sideext;  // extension of the last side listing
+  std::set<std::string> sides;  // every side listing the run wrote
   int nrefl91 = 0;
   float marqstart = 0.f;
   // The structure files as the run found them; put back when it ends in an Error.
@@ -524,6 +526,13 @@ void closing(Run& r) {
     rfact.LnPwdList = 0;
   }
   deletefile(r.base + ".l75");
+  // The side listings go with the run, also those of a run that failed before its Changes
+  // overview read them: the next command of a batch run finds none of them open or on disk.
+  for (const std::string& ext : r.sides) {
+    const std::string name = r.base + ext;
+    if (const int u = unitofname(name); u > 0) unitclose(u);
+    deletefile(name);
+  }
 }
 
 void cleanup() {
@@ -647,6 +656,7 @@ After cycle(Run& r) {
   std::string nn;
   recwrite("(i2.2)", {(r.lst0 + 1 + klicer.ICycle % 6) % 100}, nn);
   r.sideext = ".l" + nn;
+  r.sides.insert(r.sideext);
   units.ListingUnit = r.lst0 + 1;
   openfile(units.ListingUnit, r.base + r.sideext, "formatted", "unknown");
   if (units.ErrFlag != 0) return After::Close;

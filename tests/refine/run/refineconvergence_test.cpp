@@ -58,7 +58,8 @@ struct Ran {
 // The P2_1/c structure of the Fourier tests with the refine block and the model changed by
 // the pairs of texts.
 Ran refinep21c(const Installation& s, const std::string& block,
-               const std::vector<std::pair<std::string, std::string>>& changes, std::string& start) {
+               const std::vector<std::pair<std::string, std::string>>& changes, std::string& start,
+               const std::string& commands = "run->refine\n") {
   refinerun::structure(s.work, "fourier/p21c/s.m50", block, "fourier/p21c/s.m40", "refine/refine_p21c.m91");
   start = s.file("s.m40");
   for (const auto& [from, to] : changes) {
@@ -67,7 +68,7 @@ Ran refinep21c(const Installation& s, const std::string& block,
     if (at != std::string::npos) start.replace(at, from.size(), to);
   }
   refinerun::write(s.work / "s.m40", start);
-  refinerun::write(s.work / "refine.cmd", "run->refine\n");
+  refinerun::write(s.work / "refine.cmd", commands);
   Ran r;
   r.status = testrun::runprogram(s.work, s.inst, {"@refine.cmd", "s"}, s.top / "out.txt");
   r.out = testrun::slurp(s.top / "out.txt");
@@ -83,18 +84,21 @@ std::vector<std::string> starting(const std::string& text, const std::string& wh
 }
 
 // O1 pushed 0.03 along x and C1 given a negative Uiso: with the full shifts of every solution
-// on F^2 the first solution throws R(all) from 88.6 % to several hundred.
+// on F^2 the first solution throws R(all) from 88.6 % to several hundred. Dist, the next
+// command of the batch run, finds none of the run's work files in its way.
 TEST(RefineConvergence, DivergedRunIsAnErrorAndKeepsTheModel) {
   Installation s;
   std::string start;
   const Ran r = refinep21c(s, "cycles 3 damp 1 keydynam 0 fsquare 1\n",
                            {{"O1        2  1     1.000000 0.360000", "O1        2  1     1.000000 0.390000"},
                             {"0.130000 0.270000 0.080000\n 0.020000", "0.130000 0.270000 0.080000\n-0.020000"}},
-                           start);
+                           start, "run->refine\nrun->dist\n");
   EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find(" Regular end of DIST program"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Error", r.out.find("Error") + 1), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" Error - the refinement diverged in cycle 1\n         R(all) "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" at the start, more than 2 times\n"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("Regular end"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Regular end of RODIVA"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("did not converge"), std::string::npos) << r.out;
   EXPECT_EQ(s.file("s.m40"), start);
   const std::string ref = s.file("s.ref");
