@@ -2,27 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
-#include "platform/strings/records.h"
 
 namespace vorn {
 
 namespace {
 
 std::string percent(float v) {
-  std::string s = recfieldf(v, 12, 2);
-  s.erase(0, s.find_first_not_of(' '));
-  return s + " %";
+  char s[32];
+  // A value past a million per cent is no longer worth its decimals.
+  std::snprintf(s, sizeof s, std::fabs(v) < 1e6f ? "%.2f %%" : "%.3g %%", static_cast<double>(v));
+  return s;
 }
 
 std::string diverged(const char* name, float start, float cur) {
   if (!std::isfinite(cur)) return std::string(name) + " is not a number";
-  if (cur >= DivergenceOverflow)
-    return std::string(name) + " " + percent(cur) + " against " + percent(start) +
-           " at the start, past the listing's fields";
+  const std::string rose = std::string(name) + " rose from " + percent(start) + " to " + percent(cur);
+  if (cur >= DivergenceOverflow) return rose + ", past its listing field";
   if (cur > DivergenceFactor * std::max(start, DivergenceFloor))
-    return std::string(name) + " " + percent(cur) + " against " + percent(start) + " at the start, more than " +
-           std::to_string(static_cast<int>(DivergenceFactor)) + " times";
+    return rose + ", more than " + std::to_string(static_cast<int>(DivergenceFactor)) + " times";
   return "";
 }
 

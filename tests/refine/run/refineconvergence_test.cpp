@@ -27,16 +27,17 @@ struct DivergenceCase {
 const DivergenceCase DivergenceCases[] = {
     {"halved", {12.f, 20.f}, {6.f, 10.f}, false, ""},
     {"exactlytwice", {12.f, 20.f}, {24.f, 40.f}, false, ""},
-    {"rall", {5.49f, 12.f}, {28.69f, 20.f}, false, "R(all) 28.69 % against 5.49 % at the start, more than 2 times"},
-    {"rwall", {5.49f, 12.f}, {9.f, 24.5f}, false, "Rw(all) 24.50 % against 12.00 % at the start, more than 2 times"},
+    {"rall", {5.49f, 12.f}, {28.69f, 20.f}, false, "R(all) rose from 5.49 % to 28.69 %, more than 2 times"},
+    {"rwall", {5.49f, 12.f}, {9.f, 24.5f}, false, "Rw(all) rose from 12.00 % to 24.50 %, more than 2 times"},
     // From a near-perfect start a few per cent are no divergence.
     {"nearperfect", {0.4f, 0.6f}, {3.f, 4.f}, false, ""},
-    {"pastthefloor", {0.4f, 0.6f}, {10.5f, 4.f}, false, "R(all) 10.50 % against 0.40 % at the start, more than 2 times"},
+    {"pastthefloor", {0.4f, 0.6f}, {10.5f, 4.f}, false, "R(all) rose from 0.40 % to 10.50 %, more than 2 times"},
     {"overflow", {600.f, 700.f}, {1000.f, 900.f}, false,
-     "R(all) 1000.00 % against 600.00 % at the start, past the listing's fields"},
+     "R(all) rose from 600.00 % to 1000.00 %, past its listing field"},
     {"notanumber", {10.f, 10.f}, {10.f, std::numeric_limits<float>::quiet_NaN()}, false, "Rw(all) is not a number"},
+    {"huge", {10.f, 10.f}, {2.5e8f, 10.f}, false, "R(all) rose from 10.00 % to 2.5e+08 %, past its listing field"},
     {"infinite", {10.f, 10.f}, {std::numeric_limits<float>::infinity(), 10.f}, false, "R(all) is not a number"},
-    {"powder", {8.f, 11.f}, {20.f, 12.f}, true, "Rp 20.00 % against 8.00 % at the start, more than 2 times"},
+    {"powder", {8.f, 11.f}, {20.f, 12.f}, true, "Rp rose from 8.00 % to 20.00 %, more than 2 times"},
 };
 
 class Divergence : public ::testing::TestWithParam<DivergenceCase> {};
@@ -96,8 +97,9 @@ TEST(RefineConvergence, DivergedRunIsAnErrorAndKeepsTheModel) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find(" Regular end of DIST program"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Error", r.out.find("Error") + 1), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(" Error - the refinement diverged in cycle 1\n         R(all) "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(" at the start, more than 2 times\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" Error - the refinement diverged in cycle 1\n         R(all) rose from 88.59 % to "),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" %, more than 2 times\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Regular end of RODIVA"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("did not converge"), std::string::npos) << r.out;
   EXPECT_EQ(s.file("s.m40"), start);
