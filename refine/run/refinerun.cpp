@@ -444,7 +444,9 @@ void convergencewarning() {
     unitwriterecord(units.ListingUnit, "");
     unitwriterecord(units.ListingUnit, "Warning - " + what + " " + why);
   }
-  // The console takes the whole line; a box has two.
+  // A run for another component (no message boxes) says it in its listing only. The console
+  // takes the whole line; a box has two.
+  if (!interactive()) return;
   if (baskeys.GraphicsOn == 0 && units.IgnoreWarnings == 0) consolewrite(" Warning - " + what + " " + why);
   else fechybne(-1.f, -1.f, what, why, 0, 3);
 }
