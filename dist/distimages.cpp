@@ -13,6 +13,7 @@
 #include "dist/dist.h"
 #include "dist/distcomposite.h"
 #include "dist/distlisting.h"
+#include "dist/distpairlimit.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/metrics.h"
@@ -246,7 +247,7 @@ inline int outside(const Rotated& t, const Position& p) {
 // of its positions lies within the box along every axis.
 void nearcentral(int I) {
   Rotated& t = rotated;
-  t.base = disuhl.UMax(I) + disuhl.DMaxCentral;
+  t.base = disuhl.UMax(I) + distreachlimit();
   for (int k = 0; k < 3; ++k) {
     const float x0 = disuhl.X0Central(k + 1);
     t.c[k] = x0 - std::floor(x0);
@@ -324,9 +325,7 @@ void distimagesprepare(int nat) {
   }
   t.first[nat + 1] = static_cast<int>(t.pos.size());
   // Boxes about as wide as the longest search reach.
-  float reach = 0.f;
-  for (int ty = 1; ty <= atomy.NAtFormula && ty <= MaxAtType; ++ty) reach = std::max(reach, disuhl.DMaxType(ty));
-  reach = std::max(reach + 2.f * t.umaxall, 1.f);
+  const float reach = std::max(distreachlimit() + 2.f * t.umaxall, 1.f);
   for (int k = 0; k < 3; ++k) {
     const float rec = metrics.CellRec(k + 1, 1, kp);
     const float boxes = rec > 0.f ? 1.f / (rec * reach) : 1.f;
@@ -363,7 +362,7 @@ void distimages(int I, int J, DistImageSink& sink) {
   const int iswc = disuhl.ISWCentral;
   const int iswn = disuhl.ISWNeighbour;
   if (!distimagesreachable(I, J)) return;
-  const float dlim = disuhl.UMax(I) + disuhl.DMaxCentral + disuhl.UMax(J);
+  const float dlim = disuhl.UMax(I) + distpairlimit(J) + disuhl.UMax(J);
   const float dlim2 = dlim * dlim;
   const float dmin2 = disuhl.DMinCentral * disuhl.DMinCentral;
   float bound[3];

@@ -37,7 +37,7 @@ class DistImageSink {
 void distimagecodes(const DistImage& image, int isw, std::string& text, std::string& cif);
 
 // Images of atom j around the central atom i (positions in disuhl, the central cell recorded
-// by bunka); dlim = UMax(i) + DMaxCentral + UMax(j). Stops when ErrFlag is set. For an atom of
+// by bunka); dlim = UMax(i) + distpairlimit(j) + UMax(j). Stops when ErrFlag is set. For an atom of
 // another composite part (the relation prepared by distcompprepare) the images are the lattice
 // lines along the coupling that come within dlim, each step of a line within reach of the t
 // window one candidate.

@@ -9,6 +9,7 @@
 #include "dist/distcomposite.h"
 #include "dist/distimages.h"
 #include "dist/distlisting.h"
+#include "dist/distpairlimit.h"
 #include "dist/distrecords.h"
 #include "dist/nactidist.h"
 #include "platform/strings/fieldtext.h"
@@ -206,7 +207,7 @@ void distpairagainstt(int I, int J, const DistImage& im, const DistRecord& r2, b
       if (!distrecordout(DistL62Unit, t)) return;
     }
   }
-  if (st.Count == 0 || st.Min > disuhl.DMaxCentral) {
+  if (st.Count == 0 || st.Min > distpairlimit(J)) {
     if (run && columns) distcellwithdraw();
     return;
   }

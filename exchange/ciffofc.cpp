@@ -1,7 +1,9 @@
 // Section 11 of the full CIF: the structure-factor list of .m83 (also into the "-FoFc"
-// companion) or the powder profile of .prf, and the closing message.
+// companion), turned into the squares that its items name, or the powder profile of .prf,
+// and the closing message.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,25 @@ void box(std::string_view header, std::initializer_list<const char*> lines) {
   int n = 0;
   for (const char* l : lines) infow.TextInfo(++n) = l;
   feinfoout(-1.f, -1.f, header);
+}
+
+// A value of F^2 with four decimals below 100, two above, in 15 columns.
+std::string squaredfield(float v) { return recfieldf(v, 15, std::fabs(v) < 100.f ? 4 : 2); }
+
+// The .m83 record (indices, Fo, Fc and s.u. of Fo, a status mark) as the row of the loop,
+// whose items are those of F^2: Fo^2, Fc^2 and s.u.(Fo^2) = 2 Fo s.u.(Fo) (for Fo = 0 the
+// square of s.u.(Fo)); empty when the record has no three values after its indices.
+std::string squaredrow(const std::string& line, std::size_t indices) {
+  if (line.size() <= indices) return "";
+  std::istringstream rest(line.substr(indices));
+  float fo = 0.f, fc = 0.f, sig = 0.f;
+  if (!(rest >> fo >> fc >> sig)) return "";
+  std::string status;
+  rest >> status;
+  const float sig2 = fo > 0.f ? 2.f * fo * sig : sig * sig;
+  std::string row = line.substr(0, indices) + squaredfield(fo * fo) + squaredfield(fc * fc) + squaredfield(sig2);
+  if (!status.empty()) row += " " + status;
+  return row;
 }
 
 void fofclist(const std::string& base) {
@@ -63,7 +84,12 @@ void fofclist(const std::string& base) {
   both("loop_");
   for (auto [i, j] : cols) both(" " + tofield(usedpart(cifkeys.key(i, j)), 60));
   std::string line;
-  while (unitreadrecord(unit, line) == UnitOk) both(usedpart(line.substr(0, std::min<std::size_t>(line.size(), 80))));
+  const std::size_t indices = 4 * static_cast<std::size_t>(3 + modul.NDimI);
+  while (unitreadrecord(unit, line) == UnitOk) {
+    line = line.substr(0, std::min<std::size_t>(line.size(), 80));
+    const std::string row = squaredrow(line, indices);
+    both(usedpart(row.empty() ? line : row));
+  }
   closeifopened(unit);
 }
 

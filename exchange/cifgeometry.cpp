@@ -1,5 +1,6 @@
 // Section 10 of the full CIF: the distances, angles and torsion angles that the distance
 // component left in the summary, each row marked for publication.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ std::string nextword(const std::string& line, int& k) {
 }
 
 // A row of natoms names, the value pairs, natoms symmetry words and "yes"; empty when a value
-// word is not a number.
+// word is not a number, and for a distance that is no bond: two atoms on one site (a
+// distance that rounds to 0 in the four decimals of the summary).
 std::string geometryrow(const std::string& line, int k, int natoms, int maxdec) {
   const int pairs = modul.NDimI > 0 ? 3 : 1;
   std::vector<std::string> names, symmetry, values;
@@ -47,6 +49,7 @@ std::string geometryrow(const std::string& line, int k, int natoms, int maxdec) 
   for (int p = 0; p < pairs; ++p) {
     float v = 0.f, su = 0.f;
     if (!realword(line, k, v) || !realword(line, k, su)) return "";
+    if (natoms == 2 && p == 0 && std::fabs(v) < 0.00005f) return "";
     values.push_back(withsu(v, su, maxdec));
   }
   for (int n = 0; n < natoms; ++n) symmetry.push_back(symmetryvalue(nextword(line, k)));

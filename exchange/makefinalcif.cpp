@@ -764,8 +764,10 @@ void atomsites(CifRun& r) {
   }
   const int kp = metrics.KPhase;
   std::vector<int> atoms;
+  // An atom that the refinement disabled (its occupancy set to 0) is no site, and no atom on
+  // its site takes its name or its displacement parameters through the merging below.
   for (int i = 1; i <= cm4.NAtInd; ++i)
-    if (cm4.AtPhase(i) == kp || cm4.AtPhase(i) == 0) atoms.push_back(i);
+    if ((cm4.AtPhase(i) == kp || cm4.AtPhase(i) == 0) && cm4.Ai(i) > 0.f) atoms.push_back(i);
   // Merging sums on local copies; the model keeps its occupancies.
   std::vector<float> occ(atoms.size());
   std::vector<bool> used(atoms.size(), true);

@@ -110,7 +110,7 @@ bool readreference(Reflection& r) {
 
 struct MergeEntry {
   std::int64_t key;
-  double a, b;
+  double a, b, ua, ub;
   int count;
 };
 
@@ -122,7 +122,7 @@ class MergeList {
       r_[j] = r[j];
     }
   }
-  void add(const int* h, double a, double b) {
+  void add(const int* h, double a, double b, double ua, double ub) {
     std::int64_t key = 0, radix = 1;
     for (int j = 0; j < ndim_; ++j) {
       key += (h[j] + e_[j]) * radix;
@@ -130,11 +130,13 @@ class MergeList {
     }
     auto [it, fresh] = where_.try_emplace(key, entries_.size());
     if (fresh) {
-      entries_.push_back({key, a, b, 1});
+      entries_.push_back({key, a, b, ua, ub, 1});
     } else {
       MergeEntry& m = entries_[it->second];
       m.a += a;
       m.b += b;
+      m.ua += ua;
+      m.ub += ub;
       ++m.count;
     }
   }
@@ -158,6 +160,8 @@ class MergeList {
       limits.HSecondMax = std::max(limits.HSecondMax, c.h[1]);
       c.a = static_cast<float>(m.count == 1 ? m.a : m.a / m.count);
       c.b = static_cast<float>(m.count == 1 ? m.b : m.b / m.count);
+      c.ua = static_cast<float>(m.count == 1 ? m.ua : m.ua / m.count);
+      c.ub = static_cast<float>(m.count == 1 ? m.ub : m.ub / m.count);
       unsigned char rec[32];
       std::memcpy(rec, c.h, 24);
       std::memcpy(rec + 24, &c.a, 4);
@@ -310,11 +314,10 @@ void fourcoefpasses(float s0) {
       case 8: a = r.v[7] - r.v[9]; b = r.v[8] - r.v[10]; fref = a; break;
       default: a = 1.f; fref = 1.f; break;
     }
+    float w = 1.f;
     if (weight == 1 && err > 1e-30f) {
-      float w = 0.f;
+      w = 0.f;
       if (std::fabs(fref) > 1e-30f) w = std::max(0.f, 1.f - (err / fref) * (err / fref));
-      a *= w;
-      b *= w;
     }
     // Only F(0) itself has no Friedel mate in the stored half; a (0,0,0,m) satellite has one.
     bool allzero = true;
@@ -324,9 +327,14 @@ void fourcoefpasses(float s0) {
       a *= 0.5f;
       b *= 0.5f;
     }
+    // The weighting goes into the coefficient; the unweighted one is kept beside it.
+    float ua = a, ub = b;
+    a *= w;
+    b *= w;
     if (klicef.PattersonRun) {
       const double ss = formulascattering(snl) * std::exp(-sharpexp * snl * snl);
       if (ss != 0.0) a = static_cast<float>(a * (s0 / ss) * (s0 / ss));
+      if (ss != 0.0) ua = static_cast<float>(ua * (s0 / ss) * (s0 / ss));
     }
     if (fourint(FourChkforeq) == 0) list.clear();
     for (int is = 1; is <= symm.NSymm; ++is) {
@@ -337,16 +345,19 @@ void fourcoefpasses(float s0) {
       phi *= -TwoPi;
       double ap = twoonv * (a * std::cos(phi) - b * std::sin(phi));
       double bp = twoonv * (b * std::cos(phi) + a * std::sin(phi));
+      const double uap = twoonv * (ua * std::cos(phi) - ub * std::sin(phi));
+      double ubp = twoonv * (ub * std::cos(phi) + ua * std::sin(phi));
       for (int j = 0; j < ndim; ++j) hm[j] = hp[limits.MapAxis(j + 1) - 1];
       for (int j = 0; j < ndim; ++j) {
         if (hm[j] == 0) continue;
         if (hm[j] < 0) {
           for (int m = 0; m < ndim; ++m) hm[m] = -hm[m];
           bp = -bp;
+          ubp = -ubp;
         }
         break;
       }
-      list.add(hm, ap, bp);
+      list.add(hm, ap, bp, uap, ubp);
     }
     if (fourint(FourChkforeq) == 0) list.writeout(maxsat);
   }

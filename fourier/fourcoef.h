@@ -11,6 +11,7 @@ namespace vorn {
 struct FourCoef {
   int h[6];
   float a, b;
+  float ua, ub;  // A and B without the weighting of the reflections
 };
 // What the second pass wrote to the scratch file, in the same order; the summation sums these.
 extern std::vector<FourCoef> fourcoefs;

@@ -159,6 +159,30 @@ std::string freeform(float v) {
   return std::string(usedpart(s));
 }
 
+// The extremes of the map of the unweighted coefficients, summed section by section without
+// being kept: the residual density of a weighted difference map is that of Fo - Fc.
+void unweightedextremes(const SumPlan& plan, std::vector<SumWork>& work, std::vector<float>& sections, int round,
+                        float& most, float& least) {
+  for (FourCoef& c : fourcoefs) {
+    std::swap(c.a, c.ua);
+    std::swap(c.b, c.ub);
+  }
+  most = least = 0.f;
+  const std::size_t points = static_cast<std::size_t>(limits.SectionPoints);
+  for (int first = 0; first < limits.SectionCount; first += round) {
+    const int count = std::min(round, limits.SectionCount - first);
+    sumround(plan, first, count, work, sections);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count) * points; ++i) {
+      most = std::max(most, sections[i]);
+      least = std::min(least, sections[i]);
+    }
+  }
+  for (FourCoef& c : fourcoefs) {
+    std::swap(c.a, c.ua);
+    std::swap(c.b, c.ub);
+  }
+}
+
 void dropscratch() {
   unitclose(82);
   deletefile(klicef.ScratchFile);
@@ -264,10 +288,21 @@ void fouriersum() {
     unitwriterecord(units.ListingUnit, line);
   }
   if (maptype == 6) {
+    float most = limits.MapMax, lowest = least;
+    if (fourint(FourWeight) == 1) {
+      unweightedextremes(plan, work, sections, round, most, lowest);
+      if (units.ListingActive) {
+        newln(1);
+        std::string line = "Without the weighting: maximal density : " + freeform(most) +
+                           ", minimal density : " + freeform(lowest);
+        if (line.size() > 80) line.resize(80);
+        unitwriterecord(units.ListingUnit, line);
+      }
+    }
     openfile(89, base + "_fourier.tmp", "formatted", "unknown");
     if (units.ErrFlag == 0) {
       std::string values;
-      recwrite("(2f8.2)", {limits.MapMax, least}, values);
+      recwrite("(2f8.2)", {most, lowest}, values);
       unitwriterecord(89, "fourier");
       unitwriterecord(89, "rhomax/min:" + values);
       unitwriterecord(89, "end");

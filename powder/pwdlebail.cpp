@@ -47,6 +47,7 @@ constexpr int WorkUnit = 91;  // the unit the reflection generator writes to
 constexpr double RadToDeg = 180. / 3.14159265358979;
 constexpr float DegToRad = 3.14159265f / 180.f;
 constexpr int MaxRfl = 1000;
+constexpr int MaxLeBailSteps = 500;
 constexpr float RefineRpChange = 1e-6f;  // relative change of Rp that ends a refinement cycle's steps
 
 // sin(theta)/lambda of each peak as the list gave it, written back into the work list.
@@ -162,12 +163,13 @@ bool readlist(bool tell, bool recompute) {
 // on until Rp no longer changes.
 void iterate(int icall) {
   const bool messages = icall <= 1;
-  bool shown = false;
-  for (int step = 1; step <= 500; ++step) {
+  bool shown = false, settled = false;
+  float q = 0.f;
+  for (int step = 1; step <= MaxLeBailSteps && !settled; ++step) {
     const float before = lbfit.RpLB;
     pwdsetiobs();
     pwdsetpoints();
-    const float q = lbfit.RpLB > 0.f ? before / lbfit.RpLB : 0.f;
+    q = lbfit.RpLB > 0.f ? before / lbfit.RpLB : 0.f;
     if (messages && step >= 2) {
       infow.NInfo = 3;
       infow.TextInfo(1) = tofield("      LeBail decomposition", 75);
@@ -179,11 +181,18 @@ void iterate(int icall) {
       femsgshow(1, -1.f, -1.f, !shown);
       shown = true;
     }
-    if (messages ? q < 1.001f : std::fabs(before - lbfit.RpLB) <= RefineRpChange * before) break;
+    settled = messages ? q < 1.001f : std::fabs(before - lbfit.RpLB) <= RefineRpChange * before;
   }
   if (messages) {
     fewait(1.f);
     if (shown) femsgclear(1);
+  }
+  // The intensities of the last step stand, but the user is told that they had not settled.
+  if (!settled) {
+    std::string why;
+    recwrite("('(Rp(i)/Rp(i-1) ',f8.6,' at Rp ',f8.3,' %)')", {q, 100.f * lbfit.RpLB}, why);
+    fechybne(-1.f, -1.f, "the Le Bail decomposition did not converge in " + std::to_string(MaxLeBailSteps) + " steps",
+             why, 1, 3);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/strings/records.h"
 
@@ -15,8 +14,5 @@ void em9listline(std::string_view text);
 std::string em9formatted(std::string_view format, std::initializer_list<RecOut> items);
 // One step of the progress window; false after a confirmed cancel, with ErrFlag cleared.
 bool em9progressstep();
-// Upper limits of eight groups of equal counts of the values v (sorted in place, at least
-// eight): lim[7] the largest plus top, lim[j-1] midway across the j-th eighth.
-void em9limits(std::vector<float>& v, float top, float* lim);
 
 }  // namespace vorn

@@ -16,6 +16,7 @@
 #include "datred/reflfile/preces.h"
 #include "datred/reflfile/reflrecord.h"
 #include "files/m50/meze.h"
+#include "platform/maths/eighthlimits.h"
 #include "platform/files/fileunits.h"
 #include "platform/maths/heapsort.h"
 #include "platform/maths/indexpack.h"
@@ -183,7 +184,7 @@ void apply(int& ierr) {
   const int n = static_cast<int>(obs.size());
   // With fewer than eight observed intensities the limits stay as they are.
   if (n < 8) return;
-  em9limits(obs, 0.1f, &meze.FLimits(1));
+  eighthlimits(obs, 0.1f, &meze.FLimits(1));
 }
 
 }  // namespace

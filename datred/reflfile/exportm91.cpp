@@ -24,6 +24,7 @@
 #include "files/reflfiles/m94info.h"
 #include "files/m50/meze.h"
 #include "files/records/updatesummary.h"
+#include "platform/maths/eighthlimits.h"
 #include "platform/maths/arrays.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
@@ -152,8 +153,8 @@ Averaged readaveraged() {
 // The sin(theta)/lambda and intensity limits from more than seven observed reflections.
 void limitsfrom(std::vector<float>& s, std::vector<float>& ri) {
   if (s.size() <= 7) return;
-  em9limits(s, 0.000001f, &meze.SLimits(1));
-  em9limits(ri, 0.1f, &meze.FLimits(1));
+  eighthlimits(s, 0.000001f, &meze.SLimits(1));
+  eighthlimits(ri, 0.1f, &meze.FLimits(1));
 }
 
 // Twin-domain numbers that occur in the pass's output.

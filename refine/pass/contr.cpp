@@ -2,11 +2,14 @@
 // with their R factors at the end of the pass.
 #include "refine/pass/contr.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/m50/meze.h"
 #include "platform/files/fileunits.h"
+#include "platform/maths/eighthlimits.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
 #include "refine/refine.h"
@@ -42,12 +45,68 @@ struct Group {
   float r() const { return sfo != 0.f ? 100.f * numerator() / sfo : 0.f; }
 };
 
+// What a reflection brings to the shells and classes.
+struct Entry {
+  bool observed = false;
+  float sinthl = 0.f, fo = 0.f, dy = 0.f, dyr = 0.f, wdy2 = 0.f;
+};
+
 struct Sums {
   Group shell[Shells];
   Group fclass[FClasses];
   Group sat[SatClasses];
+  // The limits of the pass: those of the structure's data, or, where the data have none (a
+  // reflection file not made by the data reduction), eighths of the pass's own observed
+  // reflections, which wait in pending until the pass is printed.
+  float slimits[Shells] = {}, flimits[Shells] = {};
+  bool sown = false, fown = false;
+  std::vector<Entry> pending;
 };
 Sums sums;
+
+void add(const Entry& e) {
+  Group* shell = nullptr;
+  Group* cls = &sums.fclass[FClasses - 1];
+  if (e.observed) {
+    int s = 1;
+    while (s < Shells && e.sinthl > sums.slimits[s - 1]) ++s;
+    int c = 1;
+    while (c < Shells && e.fo > sums.flimits[c - 1]) ++c;
+    shell = &sums.shell[s - 1];
+    cls = &sums.fclass[c - 1];
+    shell->swdy2 += e.wdy2;
+  }
+  cls->swdy2 += e.wdy2;
+  // The sign is that of the residual of the normal equations, the sum that of Fo - Fc.
+  const bool plus = e.dy >= 0.f;
+  cls->residual(plus, e.dyr);
+  cls->sfo += e.fo;
+  if (shell != nullptr) {
+    shell->residual(plus, e.dyr);
+    shell->sfo += e.fo;
+  }
+}
+
+// The limits the data lacked, from the observed reflections of the pass (as the data reduction
+// forms them: sin(th)/lambda, and the intensity limits turned into limits of Fo); then the
+// reflections that waited for them.
+void settlepending() {
+  std::vector<float> snl, intensity;
+  for (const Entry& e : sums.pending)
+    if (e.observed) {
+      snl.push_back(e.sinthl);
+      intensity.push_back(e.fo * e.fo);
+    }
+  if (snl.size() >= Shells) {
+    if (sums.sown) eighthlimits(snl, 0.000001f, sums.slimits);
+    if (sums.fown) {
+      eighthlimits(intensity, 0.1f, sums.flimits);
+      for (float& f : sums.flimits) f = std::sqrt(std::fmax(f, 0.f));
+    }
+  }
+  for (const Entry& e : sums.pending) add(e);
+  sums.pending.clear();
+}
 
 std::string fmt(std::string_view format, std::initializer_list<RecOut> items) {
   std::string out;
@@ -147,13 +206,14 @@ void finalcheck() {
 }
 
 void printcontr() {
+  settlepending();
   newln(34);
   print("");
   print("Statistics as a function of sin(th)/lambda and structure factors");
   table("sin(th)/lambda", sums.shell, Shells,
-        label("limits", 19, ContrLabel) + fmt("(8f10.6)", {recarr(meze.SLimits.data(), 8)}));
+        label("limits", 19, ContrLabel) + fmt("(8f10.6)", {recarr(sums.slimits, 8)}));
   table("struct. factors", sums.fclass, FClasses,
-        label("limits", 19, ContrLabel) + fmt("(8f10.1,6x,a)", {recarr(klicer.StatLimit.data(), 8), "unobs"}));
+        label("limits", 19, ContrLabel) + fmt("(8f10.1,6x,a)", {recarr(sums.flimits, 8), "unobs"}));
   finalcheck();
 }
 
@@ -200,33 +260,23 @@ void contr(int mode) {
   if (mode == 1) {
     for (Group& g : sums.shell) g = Group{};
     for (Group& g : sums.fclass) g = Group{};
+    sums.pending.clear();
+    for (int k = 0; k < Shells; ++k) {
+      sums.slimits[k] = meze.SLimits(k + 1);
+      sums.flimits[k] = klicer.StatLimit(k + 1);
+    }
+    // The upper limit is positive for limits that the data hold.
+    sums.sown = sums.slimits[Shells - 1] <= 0.f;
+    sums.fown = sums.flimits[Shells - 1] <= 0.f;
     return;
   }
   if (mode != 2) {
     printcontr();
     return;
   }
-  const bool observed = refl.less == 0;
-  Group* shell = nullptr;
-  Group* cls = &sums.fclass[FClasses - 1];
-  if (observed) {
-    int s = 1;
-    while (s < Shells && refl.sinthl > meze.SLimits(s)) ++s;
-    int c = 1;
-    while (c < Shells && refl.fo > klicer.StatLimit(c)) ++c;
-    shell = &sums.shell[s - 1];
-    cls = &sums.fclass[c - 1];
-    shell->swdy2 += refl.wdy2;
-  }
-  cls->swdy2 += refl.wdy2;
-  // The sign is that of the residual of the normal equations, the sum that of Fo - Fc.
-  const bool plus = refl.dy >= 0.f;
-  cls->residual(plus, refl.dyr);
-  cls->sfo += refl.fo;
-  if (shell != nullptr) {
-    shell->residual(plus, refl.dyr);
-    shell->sfo += refl.fo;
-  }
+  const Entry e{refl.less == 0, refl.sinthl, refl.fo, refl.dy, refl.dyr, refl.wdy2};
+  if (sums.sown || sums.fown) sums.pending.push_back(e);
+  else add(e);
 }
 
 void contrm(int mode, int cls) {

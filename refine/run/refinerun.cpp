@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 #include <cmath>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
+#include "platform/messages/console.h"
 #include "platform/blocks/metrics.h"
 #include "platform/blocks/modul.h"
 #include "platform/files/openfile.h"
@@ -47,8 +49,10 @@
 #include "platform/files/wholefiles.h"
 #include "platform/blocks/worksp.h"
 #include "refine/run/datasetup.h"
+#include "refine/run/refdivergence.h"
 #include "refine/constraints/equationcorr.h"
 #include "refine/solve/inver.h"
+#include "refine/solve/zmena.h"
 #include "refine/commands/kdoco.h"
 #include "refine/pass/listformats.h"
 #include "refine/pass/loopdistang.h"
@@ -97,6 +101,7 @@ struct Run {
   int stopcode = 0;
   int breakflag = 0;
   std::string sideext;  // extension of the last side listing
+  std::set<std::string> sides;  // every side listing the run wrote
   int nrefl91 = 0;
   float marqstart = 0.f;
   // The structure files as the run found them; put back when it ends in an Error.
@@ -108,6 +113,7 @@ struct Run {
   bool reported = false;  // the failure is in the listing
   bool cycling = false;   // past the preparation
   bool decided = false;   // failed is final (the Fourier run after it has its own end)
+  PassRFactors start;     // the R factors of cycle 0, against which the later passes are judged
 };
 
 // True when the run ended in an Error: one of its failures, or an Error shown in its cycles.
@@ -242,6 +248,45 @@ bool readsaved(Run& r) {
   return ok;
 }
 
+// The R factors of the pass, taken before the R-factor writer turns its weighted sums into roots.
+PassRFactors passrfactors() {
+  PassRFactors p;
+  p.rw = rfact.RwLast;
+  if (powder()) {
+    p.r = rfact.PwdRp;
+  } else {
+    const double den = rfact.RDenAll(1);
+    p.r = den > 0. ? static_cast<float>(100. * rfact.RNumAll(1) / den) : 0.f;
+  }
+  return p;
+}
+
+void diverged(const std::string& why) {
+  fechybne(-1.f, -1.f, "the refinement diverged in cycle " + std::to_string(klicer.ICycle), why, 0, 2);
+  units.ErrFlag = 1;
+}
+
+// False when an accepted pass diverged from the start of the run (the Error is shown); the
+// pass of cycle 0 is the start.
+bool believable(Run& r) {
+  const PassRFactors cur = passrfactors();
+  if (klicer.ICycle == 0) {
+    r.start = cur;
+    return true;
+  }
+  const std::string why = refdivergence(r.start, cur, powder());
+  if (why.empty()) return true;
+  diverged(why);
+  return false;
+}
+
+// False when the solution left a change or an s.u. that is not a number (the Error is shown).
+bool finitesolution() {
+  if (zmeny.NotFinite.empty()) return true;
+  diverged("the s.u. of " + zmeny.NotFinite + " is not a number");
+  return false;
+}
+
 // Step back after a rejected pass; false when the run must close.
 bool stepback(Run& r) {
   unitbackspace(79);
@@ -276,9 +321,10 @@ bool stepback(Run& r) {
   if (units.ErrFlag != 0) return false;
   --klicer.ICycle;
   rfact.NTryDynam = rfact.NStepBack;
+  zmeny.NotFinite.clear();
   if (damping) runinverbackdamp(r.lst0);
   else runinverbackmarq(r.lst0);
-  if (units.ErrFlag != 0) return false;
+  if (units.ErrFlag != 0 || !finitesolution()) return false;
   unitclose(units.ListingUnit);
   unitclose(80);
   unitclose(83);
@@ -381,12 +427,37 @@ void powdertransformation() {
   iom40(1, 0);
 }
 
+// A run whose cycles ran out before its changes met "convlim" says so in the listing and on the
+// console; its model stands.
+void convergencewarning() {
+  const float limit = rk(RefConvLim);
+  if (ik(RefCycles) <= 0 || ik(RefSimul) != 0 || limit <= 0.f || std::fabs(zmeny.Largest) < limit) return;
+  std::string name = trimmed(zmeny.LargestName);
+  if (!trimmed(zmeny.LargestOwner).empty()) name += "[" + trimmed(zmeny.LargestOwner) + "]";
+  std::string ratio = recfieldf(std::fabs(zmeny.Largest), 12, 2);
+  ratio.erase(0, ratio.find_first_not_of(' '));
+  const std::string what = "the refinement did not converge in " + std::to_string(klicer.ICycle) +
+                           (klicer.ICycle == 1 ? " cycle" : " cycles");
+  const std::string why = "(max change/s.u. " + ratio + " for " + name + ")";
+  if (unitopened(units.ListingUnit)) {
+    newln(2);
+    unitwriterecord(units.ListingUnit, "");
+    unitwriterecord(units.ListingUnit, "Warning - " + what + " " + why);
+  }
+  // A run for another component (no message boxes) says it in its listing only. The console
+  // takes the whole line; a box has two.
+  if (!interactive()) return;
+  if (baskeys.GraphicsOn == 0 && units.IgnoreWarnings == 0) consolewrite(" Warning - " + what + " " + why);
+  else fechybne(-1.f, -1.f, what, why, 0, 3);
+}
+
 void endofrun(Run& r) {
   unitclose(80);
   unitclose(83);
   if (units.ErrFlag != 0) r.failed = true;
   bool failed = runfailed(r);
   if (failed) reportfailure(r);
+  else convergencewarning();
   std::string date, t1 = r.time0, t2;
   fedateandtime(date, t2);
   std::string s;
@@ -457,6 +528,13 @@ void closing(Run& r) {
     rfact.LnPwdList = 0;
   }
   deletefile(r.base + ".l75");
+  // The side listings go with the run, also those of a run that failed before its Changes
+  // overview read them: the next command of a batch run finds none of them open or on disk.
+  for (const std::string& ext : r.sides) {
+    const std::string name = r.base + ext;
+    if (const int u = unitofname(name); u > 0) unitclose(u);
+    deletefile(name);
+  }
 }
 
 void cleanup() {
@@ -564,6 +642,7 @@ After cycle(Run& r) {
     if (!stepback(r)) return After::Close;
     return endcycle() ? After::Next : After::Overviews;
   }
+  if (!believable(r)) return After::Close;
   rfact.NStepBack = 0;
   runrfactorwrite();
   if (klicer.LastCycle != 0) {
@@ -579,12 +658,14 @@ After cycle(Run& r) {
   std::string nn;
   recwrite("(i2.2)", {(r.lst0 + 1 + klicer.ICycle % 6) % 100}, nn);
   r.sideext = ".l" + nn;
+  r.sides.insert(r.sideext);
   units.ListingUnit = r.lst0 + 1;
   openfile(units.ListingUnit, r.base + r.sideext, "formatted", "unknown");
   if (units.ErrFlag != 0) return After::Close;
   rfact.NTryDynam = 0;
+  zmeny.NotFinite.clear();
   runinver(r.lst0);
-  if (units.ErrFlag != 0) return After::Close;
+  if (units.ErrFlag != 0 || !finitesolution()) return After::Close;
   unitclose(units.ListingUnit);
   units.ListingUnit = r.lst0;
   if (npcom.ScaleChangeTooLarge != 0) {

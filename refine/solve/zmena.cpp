@@ -47,6 +47,7 @@ void start() {
   zmeny.Largest = 0.f;
   zmeny.LargestName = "scale";
   zmeny.LargestOwner.clear();
+  zmeny.NotFinite.clear();
   if (klicer.ICycle == 0) zmeny.ConvCount = 0;
   zmeny.ColKey.fill(0);
   zmeny.Ratio.fill(0.f);
@@ -72,6 +73,8 @@ void enter(std::string& name, float& value, float& su, const std::string& owner,
       su = static_cast<float>(factor * s);
       ratio = su != 0.f ? change / su : 0.f;
     }
+    if (zmeny.NotFinite.empty() && !(std::isfinite(change) && std::isfinite(su)))
+      zmeny.NotFinite = usedpart(owner).empty() ? name : name + "[" + std::string(usedpart(owner)) + "]";
     const bool lebailscale = cmdref.IntValue(RefDoLeBail) != 0 && baskeys.PowderData != 0 &&
                              name.compare(0, 5, "scale") == 0;
     if (std::fabs(ratio) > std::fabs(zmeny.Largest) && !lebailscale) {
@@ -104,7 +107,8 @@ void close() {
     unitwrite(L79Unit, "('gof: ',f7.4,2f7.2)", {cmdref.RealValue(RefDamp), npcom.GOFAll, npcom.GOFObs});
     unitwrite(L79Unit, "('average : ',f9.4,f11.4,' for ',a)", {zmeny.Sum, zmeny.Largest, text});
   }
-  if (cmdref.IntValue(RefConvChck) == 1) {
+  // A solution that left a number undefined has not converged.
+  if (cmdref.IntValue(RefConvChck) == 1 && zmeny.NotFinite.empty()) {
     if (std::fabs(zmeny.Largest) < cmdref.RealValue(RefConvLim)) {
       if (++zmeny.ConvCount >= cmdref.IntValue(RefConvCycl)) cmdref.IntValue(RefCycles) = klicer.ICycle + 1;
     } else {

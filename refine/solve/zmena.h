@@ -20,6 +20,8 @@ struct Zmeny {
   // Kept from cycle to cycle.
   std::string LargestName = "scale", LargestOwner;
   int ConvCount = 0;
+  // The first parameter of the list whose change or s.u. is not a number; empty when none.
+  std::string NotFinite;
 };
 extern Zmeny zmeny;
 void resetzmeny();

@@ -159,7 +159,8 @@ TEST_F(CifSectionsTest, FullSingleCrystalCif) {
            "\nO1 Fe1 N2 2_655 . 3_565 90.00(15) yes\n",
            " O1 Fe1 N2 C3 2_655 . . 3_565 -178.9(3) yes\n",
            "\n# 11. STRUCTURE-FACTOR LIST\n",
-           " _refln_observed_status\n   1   0   0   12.34   11.98    0.21 o\n"})
+           // The squares of the .m83 values, with s.u.(Fo^2) = 2 Fo s.u.(Fo) = 2 12.34 0.21.
+           " _refln_observed_status\n   1   0   0         152.28         143.52         5.1828 o\n"})
     EXPECT_NE(cif.find(t), std::string::npos) << t;
   EXPECT_EQ(cif.find("abc"), std::string::npos);  // the distance with a word for its value
   // The companion holds the same loop after its block line and an empty line.
@@ -171,6 +172,34 @@ TEST_F(CifSectionsTest, FullSingleCrystalCif) {
                                                           : cif.find("\n#", loop) - loop + 1));
   golden("full_smr_09.cif", cif);
   golden("full_smr_09-FoFc.cif", fofc);
+}
+
+// An atom that the refinement disabled (occupancy 0, a runaway Uiso) is no site, also when it
+// shares its site with an atom after it; two atoms on one site have no bond.
+TEST_F(CifSectionsTest, DisabledAtomsAndCoincidentAtomsWriteNothing) {
+  load("cif/structures/09.cif");
+  units.ExistM(6) = 1;
+  int o1 = 0, n2 = 0;
+  for (int i = 1; i <= cm4.NAtInd; ++i) {
+    if (usedpart(cm4.Atom(i)) == "O1") o1 = i;
+    if (usedpart(cm4.Atom(i)) == "N2") n2 = i;
+  }
+  ASSERT_TRUE(o1 > 0 && n2 > o1);
+  cm4.Ai(o1) = 0.f;
+  cm4.Beta(1, o1) = 130.f;  // Uiso 1.65 A^2
+  for (int k = 1; k <= 3; ++k) cm4.AtX(k, o1) = cm4.AtX(k, n2);
+  writebytes("s.smr", std::string(Components) +
+                          "dist\ndistance: N2 O1 0.0000 0.0000 . .\ndistance: C3 N2 1.3931 0.0021 . 3_565\nend\n");
+  makefinalcif();
+  const std::string cif = readbytes("s.cif");
+  ASSERT_FALSE(cif.empty()) << messages();
+  const std::size_t sites = cif.find(" _atom_site_disorder_group\n");
+  ASSERT_NE(sites, std::string::npos);
+  const std::string loop = cif.substr(sites, cif.find("#=", sites) - sites);
+  EXPECT_EQ(loop.find(" O1 "), std::string::npos) << loop;
+  EXPECT_NE(loop.find("\n N2 N 0.781401(2) 0.639004(3) 0.714873 Uiso 0.034 4 0.781 d . . .\n"), std::string::npos) << loop;
+  EXPECT_NE(cif.find("\nC3 N2 . 3_565 1.393(2) yes\n"), std::string::npos) << cif;
+  EXPECT_EQ(cif.find("N2 O1 . ."), std::string::npos) << cif;
 }
 
 TEST_F(CifSectionsTest, ExtinctionTextsAndCoefficients) {

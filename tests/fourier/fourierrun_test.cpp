@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,6 +55,38 @@ TEST(FourierRun, DifferenceMapFromTheMenu) {
   const std::string summary = readbytes((s.work / "s.smr").string()) + readbytes((s.work / "s_fourier.tmp").string());
   EXPECT_NE(summary.find(line), std::string::npos) << summary << out;
   EXPECT_FALSE(fs::exists(s.inst / "tmp" / "vm820000.tmp"));
+}
+
+// The P2_1/c structure refined from the reflections of the refinement tests (which carry their
+// s.u.) and the difference map of the refined model, with the weighting of the reflections or
+// without: the residual density that the summary keeps for the CIF is that of the Fo - Fc map
+// either way, while the weighted map itself is flatter.
+TEST(FourierRun, ResidualDensityIsThatOfTheUnweightedMap) {
+  std::string summary[2], extremes[2];
+  for (int weight = 0; weight <= 1; ++weight) {
+    SCOPED_TRACE(weight);
+    Installation s;
+    const std::string stars(79, '*');
+    writebytes((s.work / "s.m50").string(), readbytes(datafile("p21c") + "/s.m50") + stars +
+                                                "\nrefine\ntitle\ncycles 6\nend\n" + stars +
+                                                "\nfourier\ntitle\nmaptype 6 peaks 0 weight " +
+                                                std::to_string(weight) + "\nend\n");
+    fs::copy_file(datafile("p21c") + "/s.m40", s.work / "s.m40");
+    fs::copy_file(std::string(VORN_TEST_DATA) + "/refine/refine_p21c.m91", s.work / "s.m91");
+    const std::string out = s.run("run->refine\nrun->fourier\n");
+    const RawMap m = readraw((s.work / "s.m81").string());
+    ASSERT_TRUE(m.ok) << out;
+    char line[64];
+    std::snprintf(line, sizeof line, "rhomax/min:%8.2f%8.2f", m.greatest, m.least);
+    extremes[weight] = line;
+    for (const std::string& l : testrun::lines(readbytes((s.work / "s.smr").string())))
+      if (l.rfind("rhomax/min:", 0) == 0) summary[weight] = l;
+    const std::string listing = readbytes((s.work / "s.fou").string());
+    EXPECT_EQ(listing.find("Without the weighting: maximal density : ") != std::string::npos, weight == 1) << listing;
+  }
+  EXPECT_EQ(summary[0], extremes[0]);
+  EXPECT_EQ(summary[1], summary[0]);
+  EXPECT_NE(extremes[1], extremes[0]);
 }
 
 TEST(FourierRun, FourierWithoutM80Stops) {

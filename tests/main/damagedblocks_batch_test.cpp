@@ -80,7 +80,10 @@ TEST_P(DamagedBlocksBatch, MessagesNameTheLineOfM50) {
     if (d.what == "good" || d.what == "CR line ends") {
       EXPECT_EQ(status, 0) << output;
       EXPECT_EQ(output.find("Error"), std::string::npos) << output;
-      EXPECT_EQ(output.find("Warning"), std::string::npos) << output;
+      // Two cycles do not bring the refinement to its end, which it says; no other Warning.
+      const std::size_t unconverged = output.find(" Warning - the refinement did not converge in ");
+      EXPECT_EQ(output.find("Warning", unconverged == std::string::npos ? 0 : unconverged + 2), std::string::npos)
+          << output;
       continue;
     }
     // The damaged line is line l + 1; a file cut in it ends after it; a NUL byte makes .m50 a

@@ -103,6 +103,31 @@ std::string cols(const char* f, T... v) {
   return out;
 }
 
+// A reflection file that the data reduction did not make leaves the data without limits: the
+// pass takes eighths of its own observed reflections, as the data reduction would have.
+TEST_F(Contr, LimitsMissingFromTheDataComeFromThePass) {
+  resetmeze();
+  for (int i = 1; i <= 8; ++i) klicer.StatLimit(i) = 0.f;
+  contr(1);
+  std::vector<Reflection> rs;
+  for (int i = 1; i <= 16; ++i) rs.push_back({0, 0.01f * static_cast<float>(i), static_cast<float>(i), 0.5f, 0.5f, 1.f});
+  rs.push_back({1, 0.2f, 0.5f, -0.5f, -0.5f, 1.f});
+  add(rs, false);
+  contr(3);
+  const auto l = listing();
+  const auto shells = after(l, "sin(th)/lambda", 10);
+  ASSERT_EQ(shells.size(), 10u);
+  // Two reflections an eighth: each limit midway between the second and the third of its group.
+  EXPECT_EQ(shells[0], pad(18) + "limits" + pad(5) + "  0.025000  0.045000  0.065000  0.085000  0.105000  0.125000  0.145000  0.160001");
+  EXPECT_EQ(shells[3], pad(18) + "together" + pad(3) + cols("%d", 2, 2, 2, 2, 2, 2, 2, 2));
+  EXPECT_EQ(shells[8], pad(18) + "denominator" + cols("%10.1f", 3., 7., 11., 15., 19., 23., 27., 31.));
+  // Fo classes from the intensities: sqrt((2^2 + 3^2)/2) = 2.55, ..., sqrt(16^2 + 0.1) = 16.003.
+  const auto classes = after(l, "struct. factors", 10);
+  ASSERT_EQ(classes.size(), 10u);
+  EXPECT_EQ(classes[0], pad(18) + "limits" + pad(5) + cols("%10.1f", 2.5, 4.5, 6.5, 8.5, 10.5, 12.5, 14.5, 16.0) + pad(6) + "unobs");
+  EXPECT_EQ(classes[3], pad(18) + "together" + pad(3) + cols("%d", 2, 2, 2, 2, 2, 2, 2, 2, 1));
+}
+
 TEST_F(Contr, ShellsClassesAndTheFinalCheck) {
   contr(1);
   // Shell 1, class 1; above the last limits (shell 8, class 8); unobserved (class 9 only); on
