@@ -218,7 +218,7 @@ TEST_F(Codal, ReadErrorAllowsOnlyFileEditAndSomeTools) {
   });
   std::string out = consolecapturestop();
   EXPECT_EQ(p, (Pos{1, 4, 1}));
-  EXPECT_NE(out.find("Due to the previous error which has occured during reading M40"), std::string::npos) << out;
+  EXPECT_NE(out.find("Due to the previous error which has occurred during reading M40"), std::string::npos) << out;
   EXPECT_NE(out.find("\"Tools->Recover\" commands can be used"), std::string::npos) << out;
   units.ReadErrM40 = 0;
 }
