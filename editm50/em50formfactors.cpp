@@ -222,9 +222,11 @@ void colormenu() {
   const int n = static_cast<int>(names.size());
   const float x = edwxminquest(em50ffc.EdwColor);
   const float y = edwymaxquest(em50ffc.EdwColor) - defsize.MenuLineYd * static_cast<float>(n);
-  int k = n > 0 ? femenu(x, y, names, 1, n, 0, 0, 15) : 0;
+  std::string& colour = atomy.AtColor(em50ffc.CurAtType, p());
+  const int k = n > 0 ? femenuat(x, y, names, 1, n, femenuitemof(names, 1, colour), 0, 15) : 0;
   fequestupdownopen(pg.colorarrow, 1);
-  atomy.AtColor(em50ffc.CurAtType, p()) = tofield(k >= 1 && k <= n ? names[static_cast<std::size_t>(k - 1)] : "White", 15);
+  // Esc leaves the colour as it was.
+  if (k >= 1 && k <= n) colour = tofield(names[static_cast<std::size_t>(k - 1)], 15);
   focus(em50ffc.EdwColor);
 }
 

@@ -45,6 +45,14 @@ std::string trimmed(std::string_view s) {
   return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
 }
 
+// Blanks removed and the case of a typed symbol: the first letter upper, the rest lower.
+std::string compact(std::string_view s) {
+  std::string t;
+  for (char c : s)
+    if (c != ' ') t.push_back(t.empty() ? upper(c) : lower(c));
+  return t;
+}
+
 class Parser {
  public:
   Parser(bool fromcell, bool checkq, bool askdelta)
@@ -99,7 +107,7 @@ bool Parser::sections() {
     part_ = symbol_.substr(c1 + 1, c2_ - c1 - 1);
     const std::size_t at = ClassLetters.find(upper(symbol_[0]));
     if (c1 != 1 || at == std::string_view::npos) {
-      error("the modulation vector or its symbol is incorrrect");
+      error("the modulation vector or its symbol is incorrect");
       return false;
     }
     cls_ = static_cast<int>(at) + 1;
@@ -123,7 +131,7 @@ bool Parser::sections() {
   for (int j = 1; j <= 3; ++j) {
     marker_[j - 1] = 0.f;
     if (pos >= text.size()) {
-      error("the modulation vector or its symbol is incorrrect");
+      error("the modulation vector or its symbol is incorrect");
       return false;
     }
     std::size_t n = 0;
@@ -138,20 +146,20 @@ bool Parser::sections() {
     if (pos + 1 < text.size() && text[pos + 1] == '/') width = 3;
     else if (text[pos] == '-' && pos + 2 < text.size() && text[pos + 2] == '/') width = 4;
     if (pos + width > text.size()) {
-      error("the modulation vector or its symbol is incorrrect");
+      error("the modulation vector or its symbol is incorrect");
       return false;
     }
     int ich = 0;
     const float v = fract(text.substr(pos, width), ich);
     if (ich != 0) {
-      error("the modulation vector or its symbol is incorrrect");
+      error("the modulation vector or its symbol is incorrect");
       return false;
     }
     modul.QRational(j, 1, kp_) = v;
     pos += width;
   }
   if (pos != text.size()) {
-    error("the modulation vector or its symbol is incorrrect");
+    error("the modulation vector or its symbol is incorrect");
     return false;
   }
   // The Bravais class from the rational part.
@@ -180,7 +188,7 @@ bool Parser::sections() {
     else if (is(qr[a - 1], 1.f) && is(qr[b - 1], 1.f)) cls_ = zero + 11;
   }
   if (cls_ == 0) {
-    error("the modulation vector or its symbol is incorrrect");
+    error("the modulation vector or its symbol is incorrect");
     return false;
   }
   return true;
@@ -195,7 +203,7 @@ bool Parser::vectorsplit() {
     } else {
       modul.QFree(j, 1, kp_) = 0.f;
       if (std::fabs(qu) > 0.001f && std::fabs(qu - qr) > 0.001f) {
-        error("the modulation vector or its symbol is incorrrect");
+        error("the modulation vector or its symbol is incorrect");
         return false;
       }
     }
@@ -203,7 +211,7 @@ bool Parser::vectorsplit() {
   }
   em50basic.QiType = em50irrtype(qi);
   if (em50basic.QiType == 0) {
-    error("the modulation vector or its symbol is incorrrect");
+    error("the modulation vector or its symbol is incorrect");
     return false;
   }
   if (colon_) {
@@ -215,7 +223,7 @@ bool Parser::vectorsplit() {
     if (marker_[j] != 0.f) sum += Marker * std::fabs(qi[j]);
   symboltype_ = em50irrtype(marker_);
   if (sum < 0.0001f || symboltype_ == 0) {
-    error("the modulation vector or its symbol is incorrrect");
+    error("the modulation vector or its symbol is incorrect");
     return false;
   }
   return true;
@@ -247,8 +255,12 @@ int Parser::table() {
       if (counter == 0 && sym == "P2") counter = 1;
       else if (sym == "Pmm2") counter = 1;
       else if (counter > 0) ++counter;
-      bool equal = sym == key;
-      if (!equal && lattice == 'X') equal = sym.size() == key.size() && sym.substr(1) == key.substr(1);
+      // The short symbol or the full one ("P121/c1" for "P 1 21/c 1", as the refinement writes).
+      const std::string full = compact(rec.fullsymbol);
+      bool equal = sym == key || full == key;
+      if (!equal && lattice == 'X')
+        for (const std::string* s : {&sym, &full})
+          equal = equal || (s->size() == key.size() && s->substr(1) == key.substr(1));
       if (!equal) continue;
       if (rec.pointgroup >= 3 && rec.pointgroup <= 5) {
         if (symm.CrSystemAxis == 0 &&
@@ -333,7 +345,7 @@ int Parser::table() {
     symm.CrSystem = 7;
   }
   if (symm.CrSystem % 10 != 2) symm.CrSystemAxis = 0;
-  if (bad) return error("the modulation vector or its symbol is incorrrect");
+  if (bad) return error("the modulation vector or its symbol is incorrect");
   return 0;
 }
 

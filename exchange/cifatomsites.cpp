@@ -135,9 +135,9 @@ bool sites(CifImport& c, int& nat) {
   }
   if (mismatches > 0)
     fechybne(-1.f, -1.f,
-             mismatches == 1 ? std::string("the previous error has occured just once")
-                             : "the previous error has occured " + std::to_string(mismatches) + " times",
-             "It will not have an influence to subsequest work", 0, 3);
+             mismatches == 1 ? std::string("the previous error has occurred just once")
+                             : "the previous error has occurred " + std::to_string(mismatches) + " times",
+             "It will not have an influence to subsequent work", 0, 3);
   return true;
 }
 

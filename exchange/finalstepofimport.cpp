@@ -246,16 +246,16 @@ bool shelxreflections(int code, const std::string& stem, const float* hklf) {
     }
     strong.limits();
   } else {
-    infow.TextInfo(1) = tofield("SHELX reflection file doesn't exists.", 75);
+    infow.TextInfo(1) = tofield("SHELX reflection file doesn't exist.", 75);
     if (code == 0 && existfile(base() + ".m91")) {
-      info({"SHELX reflection file doesn't exists.", "The old existing m91,m94 and m95 will be used",
+      info({"SHELX reflection file doesn't exist.", "The old existing m91,m94 and m95 will be used",
             "with changed m50 and m40. The consistency with", "reflection files is not guaranteed!"});
       feinfoout(-1.f, -1.f, "INFORMATION");
       evaluatem91(strong);
       strong.limits();
       mode = 2;
     } else if (code == 0 && existfile(base() + ".m95")) {
-      info({"SHELX reflection file doesn't exists.", "The old existing m94 and m95 will be used",
+      info({"SHELX reflection file doesn't exist.", "The old existing m94 and m95 will be used",
             "with changed m50 and m40. The consistency", "with reflection files is not guaranteed!"});
       if (!feyesnoheader(-1.f, -1.f, "Do you want to create M91 file now?", 1)) {
         closeunits();
@@ -264,7 +264,7 @@ bool shelxreflections(int code, const std::string& stem, const float* hklf) {
       mode = 1;
     } else {
       if (code == 0) {
-        info({"SHELX reflection file doesn't exists.", "No reflection file present"});
+        info({"SHELX reflection file doesn't exist.", "No reflection file present"});
         feinfoout(-1.f, -1.f, "WARNING");
       }
       meze.NoOfRef = 0;

@@ -294,7 +294,9 @@ void mouse(int n) {
 bool hover() {
   float ref = fegetsystemtime() / 1000.f;
   for (;;) {
+    mainmenuwaiting(true);
     feevent(1);
+    mainmenuwaiting(false);
     if (event.EventType != 0 && !(event.EventType == 102 && event.EventNumber == 5)) return false;
     if (event.EventType == 0) {
       if (dllscripted()) return true;
@@ -404,7 +406,7 @@ bool afterreaderror(int kind, int menu) {
 void readerrorwarning() {
   const char* which = units.ReadErrM40 != 0 ? "M40" : (units.ReadErrM41 != 0 ? "M41" : "M50");
   infow.NInfo = 3;
-  infow.TextInfo(1) = tofield(std::string("Due to the previous error which has occured during reading ") + which, 75);
+  infow.TextInfo(1) = tofield(std::string("Due to the previous error which has occurred during reading ") + which, 75);
   infow.TextInfo(2) = tofield("only \"File\", \"Edit\" or  \"Tools->Recover\" commands can be used", 75);
   infow.TextInfo(3) = tofield("to correct error(s) or change the structure.", 75);
   feinfoout(-1.f, -1.f, "WARNING");
@@ -427,7 +429,9 @@ void graphical(int& kind, int& menu, int& item) {
         drawphasetabs();
         drawall();
       }
+      mainmenuwaiting(true);
       feevent(0);
+      mainmenuwaiting(false);
       if (dry()) {
         if (w.shown) pulldown("remove");
         removetoolbar();

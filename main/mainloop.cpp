@@ -20,6 +20,7 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/session/usagerecord.h"
+#include "toolkit/draw/febottominfo.h"
 #include "toolkit/draw/graphwindow.h"
 
 namespace vorn {
@@ -82,7 +83,11 @@ void mainpass() {
     menu = 4;
     item = 1;
   }
-  if (!dispatch(kind, menu, item)) return;
+  if (!dispatch(kind, menu, item)) {
+    // A structure opened, saved or changed by its command shows in the status line at once.
+    if (baskeys.GraphicsOn) febottominfo(" ");
+    return;
+  }
   if (!baskeys.GraphicsOn) {
     // Batch mode, or a command that closed the window (Preferences): the settings are read
     // again and the window opens with them.

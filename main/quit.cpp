@@ -9,6 +9,7 @@
 #include "platform/session/deletepomfiles.h"
 #include "platform/files/fetmpfiles.h"
 #include "platform/files/fileunits.h"
+#include "platform/window/feevent.h"
 #include "platform/window/inic.h"
 
 #if defined(__has_feature)
@@ -43,5 +44,24 @@ void quitsequence(int status) {
 void exitvorn() {
   if (askyesno({}, "Do you really want to quit Vorn2000?", false)) quitsequence(0);
 }
+
+namespace {
+
+bool menuwaits = false;
+
+bool closerequested() {
+  if (!menuwaits) return true;
+  // The question's own wait is not the menu's: a second close request answers it with Esc.
+  menuwaits = false;
+  exitvorn();
+  menuwaits = true;
+  return false;
+}
+
+}  // namespace
+
+void mainmenuwaiting(bool on) { menuwaits = on; }
+
+void installcloserequest() { setcloserequestslot(closerequested); }
 
 }  // namespace vorn

@@ -85,6 +85,7 @@ void startup(int argc, char** argv) {
   installfeyesno();
   installfeinfoout();
   installfeprinter();
+  installcloserequest();
   rewritehooks.iom40 = iom40;
   rewritehooks.iom50 = iom50;
   if (baskeys.GraphicsOn) felinetype(1);

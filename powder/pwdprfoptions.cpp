@@ -203,8 +203,8 @@ void choosecolour(int box) {
   for (int i = 1; i <= colors.NColorNames && i <= NNames; ++i) names.emplace_back(usedpart(colors.ColorNames(i)));
   if (names.empty()) return;
   const float h = static_cast<float>(names.size()) * defsize.MenuLineYd;
-  const int k = femenu(edwxmaxquest(box) + 2.f, edwyminquest(box) - h, names, 1, static_cast<int>(names.size()), 0,
-                       0, 15);
+  const int k = femenuat(edwxmaxquest(box) + 2.f, edwyminquest(box) - h, names, 1, static_cast<int>(names.size()),
+                         femenuitemof(names, 1, edwstringquest(box)), 0, 15);
   if (k >= 1 && k <= static_cast<int>(names.size())) fequeststringedwopen(box, names[static_cast<std::size_t>(k - 1)]);
 }
 

@@ -542,8 +542,9 @@ void grtdefparams(int& ich) {
         release(number);
         std::vector<std::string> items(ColourNames, ColourNames + 13);
         const float x = edwxminquest(dlg.colour), y = edwyminquest(dlg.colour);
-        int choice = femenu(x, y, items, 1, 13, 0, 0, 15);
-        const int c = choice >= 1 ? colororder(items[static_cast<std::size_t>(choice - 1)]) : colororder("White");
+        const int choice = femenuat(x, y, items, 1, 13, femenuitemof(items, 1, colourname(dlg.colourshown)), 0, 15);
+        // Esc leaves the colour as it was.
+        const int c = choice >= 1 ? colororder(items[static_cast<std::size_t>(choice - 1)]) : dlg.colourshown;
         if (c != dlg.colourshown) {
           dlg.colourshown = c;
           g.ItemColor(item) = c;
@@ -555,8 +556,9 @@ void grtdefparams(int& ich) {
         std::vector<std::string> items;
         for (int k = 1; k <= 8; ++k) items.push_back(grtkindname(k));
         const float x = edwxminquest(dlg.kindfield) + 2.5f, y = edwyminquest(dlg.kindfield);
-        int choice = femenu(x, y, items, 1, 8, 0, 0, 20);
-        if (choice < 1) choice = 2;
+        int choice = femenuat(x, y, items, 1, 8, K, 0, 20);
+        // Esc leaves the kind as it was.
+        if (choice < 1) choice = K;
         activate(dlg.kindfield);
         if (choice != K) {
           grtupdatedrawatom(item);

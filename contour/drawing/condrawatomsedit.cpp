@@ -253,8 +253,11 @@ void condrawatomsedit() {
     } else if (event.CheckType == 4 && event.CheckNumber == arrow) {
       const int n = static_cast<int>(menu.size()) - 1;
       const float y = edwyminquest(q.ColourEdw) + defsize.MenuLineYd * static_cast<float>(std::max(0, n - 10));
-      const int chosen = femenu(edwxminquest(q.ColourEdw) + 2.5f, y, menu, 0, n, 0, 0, 15);
-      q.Colour = std::max(0, chosen);
+      const int shown = femenuitemof(menu, 0, edwstringquest(q.ColourEdw));
+      const int chosen = femenuat(edwxminquest(q.ColourEdw) + 2.5f, y, menu, 0, n, shown, 0, 15);
+      // Esc leaves the colour as it was.
+      if (chosen >= 0) q.Colour = chosen;
+      else if (shown >= 0) q.Colour = shown;
       fequeststringedwopen(q.ColourEdw, menu[static_cast<std::size_t>(q.Colour)]);
       focus(q.ColourEdw);
     } else if (event.CheckType == 0) {

@@ -51,7 +51,7 @@ bool readlevels(const std::string& text) {
     int ich = 0;
     const float v = fract(usedpart(word), ich);
     if (ich != 0) {
-      fechybne(-1.f, -1.f, "inacceptable real number \"" + std::string(usedpart(word)) + "\"", "try again", 0, 2);
+      fechybne(-1.f, -1.f, "unacceptable real number \"" + std::string(usedpart(word)) + "\"", "try again", 0, 2);
       return false;
     }
     if (conpar.NLevels < ConMaxLevels) conpar.Level(++conpar.NLevels) = v;

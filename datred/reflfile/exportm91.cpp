@@ -318,7 +318,7 @@ void Maker::report() {
   if (p.NotIntegral.NAll > 0)
     info.add(pairtext(p.NotIntegral.NAbove, p.NotIntegral.NAll), " reflections could not be transformed to integer indices");
   if (p.Absent.NAll == 0)
-    info.lines.push_back("There were no rejections due to systematic extintions");
+    info.lines.push_back("There were no rejections due to systematic extinctions");
   else
     info.add(pairtext(p.Absent.NAbove, p.Absent.NAll), " reflections rejected as systematically extint");
   showinfo(info.lines, "Import statistics - obs/all");

@@ -259,7 +259,7 @@ bool editdialog(int k) {
       const int code = ktatmol(name);
       float x40 = 0.f, delta = 0.f;
       if (code == 0) {
-        fechybne(-1.f, -1.f, "the atom/molecule \"" + name + "\" doesn't exists", "", 0, 2);
+        fechybne(-1.f, -1.f, "the atom/molecule \"" + name + "\" doesn't exist", "", 0, 2);
       } else if (!orthointerval(code, x40, delta)) {
         fechybne(-1.f, -1.f,
                  code > 0 ? "specified atom have neither Crenel nor sawtooth"

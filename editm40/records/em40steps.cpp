@@ -213,7 +213,7 @@ void em40stepsclose() {
   bool restore = false;
   if (zakl.NUndo > 0) {
     if (!feyesno(-1.f, -1.f, "Do you want to rewrite M40 file?", 1))
-      restore = feyesno(-1.f, -1.f, "Do you really want avoid the changes?", 0);
+      restore = feyesno(-1.f, -1.f, "Do you really want to avoid the changes?", 0);
     if (restore) {
       copyfile(b + ".l50", b + ".m50");
     } else {

@@ -11,6 +11,11 @@ struct W95 {
   int DisplayWidth = 0;
   int DisplayHeight = 0;
   int DisplayColors = 0;
+  // The room for the window's client area on the screen; a width of 0 stands for the display.
+  int UsableX = 0;
+  int UsableY = 0;
+  int UsableWidth = 0;
+  int UsableHeight = 0;
   // The main window: client size in pixels and screen position.
   int WindowWidth = 0;
   int WindowHeight = 0;

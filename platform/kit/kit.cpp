@@ -86,10 +86,14 @@ void sdlscreen(int& w, int& h) {
 
 void killsdlwindow() {
   if (state.sdlWindow) sdl::DestroyWindow(state.sdlWindow);
-  state.sdlWindow = nullptr;
+  if (state.keptWindow) sdl::DestroyWindow(state.keptWindow);
+  state.sdlWindow = state.keptWindow = nullptr;
 }
 
 SDL_Cursor* cursors[6] = {};
+
+// What a window manager adds around the client area at most: borders, title bar.
+constexpr int FrameWidth = 16, FrameHeight = 48;
 
 }  // namespace
 
@@ -118,7 +122,22 @@ int winfoscreen(int item) {
   if (item == 1) return w;
   if (item == 2) return h;
   if (item == 3) return 16777216;
-  return 0;
+  if (item < 4 || item > 7) return 0;
+  // The room for the client area: the desktop's usable area (without its panels) less the
+  // title bar and borders that a window manager may add; an off-screen screen has neither.
+  SDL_Rect usable{0, 0, w, h};
+  if (!state.offscreen && state.fakeScreenWidth <= 0) {
+    SDL_Rect r;
+    if (sdl::GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) usable = r;
+    usable.w = std::max(1, usable.w - FrameWidth);
+    usable.h = std::max(1, usable.h - FrameHeight);
+  }
+  switch (item) {
+    case 4: return usable.x;
+    case 5: return usable.y;
+    case 6: return usable.w;
+    default: return usable.h;
+  }
 }
 
 void windowopen1(const KitWindowRecord& record, int /*ncolours*/) {
@@ -136,7 +155,15 @@ void windowopen1(const KitWindowRecord& record, int /*ncolours*/) {
   state.windowX = record.x;
   state.windowY = record.y;
   state.title = record.title;
-  if (!state.offscreen) {
+  if (!state.offscreen && state.keptWindow) {
+    state.sdlWindow = state.keptWindow;
+    state.keptWindow = nullptr;
+    sdl::SetWindowTitle(state.sdlWindow, record.title.c_str());
+    sdl::SetWindowSize(state.sdlWindow, w, h);
+    sdl::SetWindowPosition(state.sdlWindow, record.x, record.y);
+    sdl::GetWindowSize(state.sdlWindow, &w, &h);
+    sdl::GetWindowPosition(state.sdlWindow, &state.windowX, &state.windowY);
+  } else if (!state.offscreen) {
     state.sdlWindow = sdl::CreateWindow(record.title.c_str(), record.x, record.y, w, h, SDL_WINDOW_SHOWN);
     if (state.sdlWindow) {
       sdl::GetWindowSize(state.sdlWindow, &w, &h);
@@ -164,7 +191,8 @@ int winfowindow(int item) {
 }
 
 void windowclose() {
-  killsdlwindow();
+  if (state.sdlWindow) state.keptWindow = state.sdlWindow;
+  state.sdlWindow = nullptr;
   if (state.window) cairo_surface_destroy(state.window);
   state.window = nullptr;
 }
@@ -427,6 +455,7 @@ void kitcopyrect(int from, int to, int col1, int row1, int col2, int row2) {
 void kitreset() {
   kit::endhardcopy(false);
   windowclose();
+  killsdlwindow();
   for (auto& [h, s] : state.bitmaps) cairo_surface_destroy(s);
   state.bitmaps.clear();
   if (state.mask) cairo_surface_destroy(state.mask);

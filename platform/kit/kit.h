@@ -21,7 +21,8 @@ namespace vorn {
 // Start of the kit and of drawing on the window.
 void winitialise();
 void igrinit();
-// 1 screen width, 2 screen height, 3 colour count.
+// 1 screen width, 2 screen height, 3 colour count; 4 to 7 the x, y, width and height of the
+// area a window's client area can take on the screen (the desktop's usable area less a frame).
 int winfoscreen(int item);
 
 // The one main window. The size is that of the client area; it is cut to the screen.

@@ -33,6 +33,9 @@ struct State {
   bool sdlVideo = false;
   int fakeScreenWidth = 0, fakeScreenHeight = 0;
   SDL_Window* sdlWindow = nullptr;
+  // A closed window stays on the screen until the next open takes it over (a listing, new
+  // settings): the same window at its place, never a new one that the desktop places anew.
+  SDL_Window* keptWindow = nullptr;
   // The window's picture and geometry.
   cairo_surface_t* window = nullptr;
   int windowX = 0, windowY = 0;

@@ -18,6 +18,7 @@ constexpr const char* Library = "libSDL2-2.0.so.0";
   X(GetWindowSize, SDL_GetWindowSize) \
   X(GetWindowPosition, SDL_GetWindowPosition) \
   X(SetWindowPosition, SDL_SetWindowPosition) \
+  X(SetWindowSize, SDL_SetWindowSize) \
   X(SetWindowTitle, SDL_SetWindowTitle) \
   X(GetWindowFlags, SDL_GetWindowFlags) \
   X(GetWindowSurface, SDL_GetWindowSurface) \
@@ -81,6 +82,9 @@ void GetWindowPosition(SDL_Window* window, int* x, int* y) {
 }
 void SetWindowPosition(SDL_Window* window, int x, int y) {
   if (ready) calls.SetWindowPosition(window, x, y);
+}
+void SetWindowSize(SDL_Window* window, int w, int h) {
+  if (ready) calls.SetWindowSize(window, w, h);
 }
 void SetWindowTitle(SDL_Window* window, const char* title) {
   if (ready) calls.SetWindowTitle(window, title);

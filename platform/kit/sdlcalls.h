@@ -17,6 +17,7 @@ void DestroyWindow(SDL_Window* window);
 void GetWindowSize(SDL_Window* window, int* w, int* h);
 void GetWindowPosition(SDL_Window* window, int* x, int* y);
 void SetWindowPosition(SDL_Window* window, int x, int y);
+void SetWindowSize(SDL_Window* window, int w, int h);
 void SetWindowTitle(SDL_Window* window, const char* title);
 Uint32 GetWindowFlags(SDL_Window* window);
 SDL_Surface* GetWindowSurface(SDL_Window* window);

@@ -49,7 +49,7 @@ void feexceptioninfo() {
   if (n > 0) {
     infow.NInfo = n;
     std::string header = std::string("The following exception") + (n == 1 ? " has" : "s have") +
-                         " occured during the last action:";
+                         " occurred during the last action:";
     velka(header);
     feinfoout(-1.f, -1.f, header);
   }

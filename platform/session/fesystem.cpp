@@ -7,6 +7,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/kit/kit.h"
+#include "platform/window/inic.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/w95.h"
 #include "platform/blocks/worksp.h"
@@ -24,6 +25,36 @@ bool nowaitmark(std::string& cmd) {
   cmd.pop_back();
   cmd = std::string(usedpart(cmd));
   return true;
+}
+
+// Programs that need a terminal of their own: from the program's window they run inside one.
+// The shells count only where a shell is asked for (as an editor command "sh" runs a script).
+bool terminalprogram(std::string_view program, bool shell) {
+  const std::size_t slash = program.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? program : program.substr(slash + 1);
+  static const char* const editors[] = {"sensible-editor", "editor", "vi",  "vim",   "nvim",   "nano", "pico",
+                                        "joe",             "jed",    "ne",  "micro", "mcedit", "emacs-nox", "mg"};
+  static const char* const shells[] = {"sh", "bash", "dash", "zsh", "ksh", "csh", "tcsh", "fish"};
+  for (const char* n : editors)
+    if (name == n) return true;
+  if (shell)
+    for (const char* n : shells)
+      if (name == n) return true;
+  return false;
+}
+
+// The program of a command in a window of its own: a terminal program inside the desktop's
+// terminal emulator when the program runs in its window.
+std::vector<std::string> inwindow(std::vector<std::string> args, bool shell) {
+  if (baskeys.GraphicsOn && !args.empty() && terminalprogram(args[0], shell))
+    args.insert(args.begin(), {"x-terminal-emulator", "-e"});
+  return args;
+}
+
+// An Error naming the program that could not be started and the setting that names it.
+void notstarted(const std::string& program, std::string_view key) {
+  fechybne(-1.f, -1.f, "the program \"" + program + "\" could not be started",
+           "name another one as \"" + std::string(key) + "\" in Vorn2000.ini or in File->Preferences", 0, 2);
 }
 
 std::string trimquotes(std::string_view s) {
@@ -62,12 +93,13 @@ std::vector<std::string> splitcommand(std::string_view cmd) {
   return words;
 }
 
-void fesystemwords(const std::vector<std::string>& args, bool wait) {
-  if (args.empty() || args[0].empty()) return;
+bool fesystemwords(const std::vector<std::string>& args, bool wait) {
+  if (args.empty() || args[0].empty()) return false;
   ioscommand(args, wait ? 2 : 0);
-  infoerror(1);
+  const bool started = infoerror(1) == 0;
   // Whatever the program covered is drawn again.
   if (wait && baskeys.GraphicsOn && w95.CanvasBitmap != 0) wbitmapput(w95.CanvasBitmap, 0);
+  return started;
 }
 
 void fesystem(std::string_view cmd) {
@@ -80,9 +112,16 @@ void feedit(std::string_view file, bool /*nowait*/) {
   std::string c(usedpart(worksp.EditorCommand));
   nowaitmark(c);
   std::vector<std::string> args = splitcommand(c);
-  if (args.empty()) return;
+  // No editor set: the user's visual editor, else the desktop's program for the file.
+  if (args.empty()) {
+    std::string visual;
+    feosvariable("VISUAL", visual);
+    args = splitcommand(visual);
+    if (args.empty()) args = {"xdg-open"};
+  }
+  const std::string program = args[0];
   args.emplace_back(usedpart(file));
-  fesystemwords(args, true);
+  if (!fesystemwords(inwindow(args, false), true)) notstarted(program, "EditorCommand");
 }
 
 void feshell() {
@@ -97,7 +136,9 @@ void feshell() {
     a.replace(p, 2, dir);
     break;
   }
-  fesystemwords(args, !nowait);
+  if (args.empty()) return;
+  const std::string program = args[0];
+  if (!fesystemwords(inwindow(args, true), !nowait)) notstarted(program, "DosShellCommand");
 }
 
 void fegraphicviewer(std::string_view file) {

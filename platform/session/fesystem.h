@@ -3,7 +3,10 @@
 // removed) and the program is started directly, never through a shell; a file or directory
 // that the system adds is always one word of its own. A command that ends with "&" is started
 // without waiting (the "&" removed); any other is waited for and the window is then drawn
-// again from the off-screen canvas. A command that cannot be started has no effect.
+// again from the off-screen canvas. A command that cannot be started has no effect; the
+// editor and the shell then show an Error naming the program and its setting. From the
+// program's window a terminal program (an editor such as "vi" or "sensible-editor", a shell)
+// runs inside "x-terminal-emulator".
 #pragma once
 #include <string>
 #include <string_view>
@@ -14,12 +17,12 @@ namespace vorn {
 // The words of a command line (at most its first 256 characters).
 std::vector<std::string> splitcommand(std::string_view cmd);
 // Starts the program of args[0] with the rest as its arguments; wait: until it has ended,
-// then the window is drawn again.
-void fesystemwords(const std::vector<std::string>& args, bool wait);
+// then the window is drawn again. False when it could not be started.
+bool fesystemwords(const std::vector<std::string>& args, bool wait);
 // Runs the command line cmd (a trailing "&": without waiting).
 void fesystem(std::string_view cmd);
-// Opens file in the editor of EditorCommand and waits until the editor is closed, whatever
-// nowait says.
+// Opens file in the editor of EditorCommand (blank: $VISUAL, else "xdg-open") and waits until
+// the editor is closed, whatever nowait says.
 void feedit(std::string_view file, bool nowait);
 // Opens the command shell of DosShellCommand; its first "%p" becomes the current directory.
 void feshell();

@@ -1,4 +1,5 @@
 #include "platform/session/vornini.h"
+#include "platform/session/windowdefaults.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -169,23 +170,7 @@ std::string onesep(std::string_view dir) {
 }
 
 void defaults() {
-  int sw = w95.DisplayWidth;
-  struct Geometry {
-    int minwidth, width, height, x, y, type;
-  };
-  static const Geometry table[] = {{1600, 1280, 960, 160, 120, 1}, {1280, 1092, 819, 94, 102, 1},
-                                   {1152, 920, 690, 116, 87, 1},   {1024, 816, 612, 103, 77, 1},
-                                   {800, 640, 480, 80, 60, 1},     {0, 620, 465, 10, 0, 3}};
-  for (const auto& g : table) {
-    if (sw >= g.minwidth || g.minwidth == 0) {
-      w95.WindowWidth = g.width;
-      w95.WindowHeight = g.height;
-      w95.WindowX = g.x;
-      w95.WindowY = g.y;
-      w95.WindowSizeType = g.type;
-      break;
-    }
-  }
+  windowdefaults();
   colors.WindowColors = std::min(128, w95.DisplayColors / 2);
   for (const Row& r : rows)
     if (r.kind == Kind::Colour) *intfield(r.key) = colourdefault(r.key);

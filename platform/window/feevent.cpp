@@ -31,6 +31,7 @@ int windowX = 0, windowY = 0;
 bool moveKnown = false;
 float moveX = 0.f, moveY = 0.f;
 float armX = 0.f, armY = 0.f;
+CloseRequestSlot closerequest = nullptr;
 
 void set(int type, int number) {
   event.EventType = type;
@@ -41,7 +42,7 @@ void showcanvas() {
   if (w95.CanvasBitmap != 0) wbitmapput(w95.CanvasBitmap, 0);
 }
 
-// The close box ends the program without a question and without saving.
+// Without a close-request slot the close box ends the program without a question.
 [[noreturn]] void orderlystop() {
   fegrquit();
   deletepomfiles();
@@ -122,8 +123,13 @@ void feevent(int mode) {
     } else if (kind == 101) {
       set(106, 2);
     } else if (kind == 9 || (kind == 100 && code == FeKeyF4)) {
-      if (!worksp.ViewerMode) orderlystop();
-      set(13, 1);
+      if (worksp.ViewerMode) {
+        set(13, 1);
+      } else {
+        if (closerequest == nullptr) orderlystop();
+        if (!closerequest()) continue;
+        set(101, 13);
+      }
     } else if (kind == 4 && button == 1) {
       if (grc.DoubleClickArmed && fetimediff() < 0.5f && std::fabs(x - armX) < 1.f && std::fabs(y - armY) < 1.f) {
         set(102, 6);
@@ -172,6 +178,8 @@ void feevent(int mode) {
   }
   if (event.EventNumberAbs == 0) event.EventNumberAbs = event.EventNumber;
 }
+
+void setcloserequestslot(CloseRequestSlot slot) { closerequest = slot; }
 
 void resetfeevent() {
   windowKnown = false;

@@ -8,6 +8,13 @@ namespace vorn {
 // polls; -2 polls like -1 without recording the start and without releasing deferred drawing.
 void feevent(int mode);
 
+// What the close box and Alt+F4 do outside the listing viewer. The main program sets the
+// slot: true gives the waiting loop an Esc key (a dialog or an editor leaves as by its Esc);
+// false means the request was dealt with (asked and answered No) and the wait goes on. Without
+// a slot the program ends at once.
+using CloseRequestSlot = bool (*)();
+void setcloserequestslot(CloseRequestSlot slot);
+
 // Forgets the last reported pointer move, the double-click place and the window position
 // (tests, and a new window).
 void resetfeevent();

@@ -12,6 +12,7 @@
 #include "platform/kit/kit.h"
 #include "platform/messages/systemmessage.h"
 #include "platform/session/vornini.h"
+#include "platform/session/windowdefaults.h"
 
 namespace vorn {
 
@@ -119,12 +120,18 @@ void inic() {
   w95.DisplayWidth = winfoscreen(1);
   w95.DisplayHeight = winfoscreen(2);
   w95.DisplayColors = winfoscreen(3);
+  w95.UsableX = winfoscreen(4);
+  w95.UsableY = winfoscreen(5);
+  w95.UsableWidth = winfoscreen(6);
+  w95.UsableHeight = winfoscreen(7);
   fevornini(0, settingsfile());
   colourtable();
   if (w95.WindowXClosed >= 0 && w95.WindowYClosed >= 0) {
     w95.WindowX = w95.WindowXClosed;
     w95.WindowY = w95.WindowYClosed;
   }
+  // A size too large for this screen becomes the largest default that fits, and is kept.
+  if (fitwindowtoscreen()) fevornini(1, settingsfile());
   fitwindow();
   // The canvas bitmap must match the window it copies, also when only the width was cut.
   if (winfowindow(1) > 0) w95.WindowWidth = winfowindow(1);

@@ -12,7 +12,7 @@ void testgind(const std::string& group, std::string& message) {
     const char c = g[static_cast<std::size_t>(i)];
     ok = c == "hklmnp"[i] || c == '0';
   }
-  message = ok ? std::string(80, ' ') : tofield("inacceptable group of reflections : " + g, 80);
+  message = ok ? std::string(80, ' ') : tofield("unacceptable group of reflections : " + g, 80);
 }
 
 void testcind(const std::string& condition, std::string& message) {

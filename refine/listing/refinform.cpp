@@ -98,7 +98,7 @@ void singlecrystal() {
   runline(ik(RefFSquare) != 0 ? "Refinement based on F**2" : "Refinement based on F");
   ik(RefWeight) = std::min(std::max(ik(RefWeight), 0), 2);
   if (ik(RefWeight) == 0) {
-    std::string t = "Weight 1/sig(Fo)**2 coefficient of unstability : " + r(RefUnstab);
+    std::string t = "Weight 1/sig(Fo)**2 coefficient of instability : " + r(RefUnstab);
     if (ik(RefFSquare) != 0) t[13] = 'I';
     runline(t);
   } else if (ik(RefWeight) == 1) {

@@ -366,7 +366,7 @@ void overviews(Run& r) {
   std::string line;
   for (int i = 1; i <= cm4.NAtAll && i <= 1000; ++i) {
     if (rfact.LargeUiso(i) == 0) continue;
-    if (disabled++ == 0) runline("The following atoms where disabled as their Uiso was too large:");
+    if (disabled++ == 0) runline("The following atoms were disabled as their Uiso was too large:");
     const std::string name = trimmed(cm4.Atom(i)) + " ";
     if (line.size() + name.size() > 128) {
       runline(line);

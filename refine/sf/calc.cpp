@@ -407,7 +407,7 @@ void calc(SfWork& w, int& ipass) {
           int ierr;
           T = expvorn(e, ierr);
           if (T > 1000.f) {
-            calcfailure(w, "the atom " + quotedname(i) + " has inacceptable ADP harmonic parameters");
+            calcfailure(w, "the atom " + quotedname(i) + " has unacceptable ADP harmonic parameters");
             return;
           }
         }

@@ -175,22 +175,38 @@ TEST_F(FormFactorsPage, NeutronsSwitchTheMultipoleModelOff) {
   run();
 }
 
-TEST_F(FormFactorsPage, ColourMenuWithoutAChoiceGivesWhite) {
-  colors.NColorNames = 2;
-  colors.ColorNames(1) = tofield("Red", 15);
-  colors.ColorNames(2) = tofield("Blue", 15);
-  steps = {[] {
-             // The arrow at the right end of the colour field.
-             const int e = findedw("%Color");
-             for (int a = updownc.UpDownFr; a <= updownc.UpDownMax; ++a)
-               if (std::fabs(updownc.UpDownYMin(a) - edw.EdwYMin(e)) < 2.f && updownc.UpDownXMin(a) >= edw.EdwXMax(e) - 1.f)
-                 dialogtest::click(updownc.UpDownXMin(a), updownc.UpDownXMax(a), updownc.UpDownYMin(a), updownc.UpDownYMax(a));
+// The colour menu opens on the colour of the type: Esc keeps it, Enter takes the line shown.
+TEST_F(FormFactorsPage, ColourMenuOpensOnTheColourAndEscKeepsIt) {
+  colors.NColorNames = 3;
+  colors.ColorNames(1) = tofield("Green", 15);
+  colors.ColorNames(2) = tofield("Red", 15);
+  colors.ColorNames(3) = tofield("Blue", 15);
+  auto arrow = [] {
+    // The arrow at the right end of the colour field.
+    const int e = findedw("%Color");
+    for (int a = updownc.UpDownFr; a <= updownc.UpDownMax; ++a)
+      if (std::fabs(updownc.UpDownYMin(a) - edw.EdwYMin(e)) < 2.f && updownc.UpDownXMin(a) >= edw.EdwXMax(e) - 1.f)
+        dialogtest::click(updownc.UpDownXMin(a), updownc.UpDownXMax(a), updownc.UpDownYMin(a), updownc.UpDownYMax(a));
+  };
+  // Oxygen, the first type, is Red by the atom data.
+  static std::string afteresc;
+  afteresc.clear();
+  steps = {[&] {
+             arrow();
              key(KeyEsc);  // the menu
+             then();
+           },
+           [&] {
+             afteresc = usedpart(atomy.AtColor(1, 1));
+             arrow();
+             key(KeyDown);  // from the line of Red to Blue
+             key(KeyEnter);
              then();
            },
            [] { key(KeyEnter); }};
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(usedpart(atomy.AtColor(1, 1)), "White");
+  EXPECT_EQ(afteresc, "Red");
+  EXPECT_EQ(usedpart(atomy.AtColor(1, 1)), "Blue");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -105,7 +106,7 @@ std::set<Key> fromtext(const std::vector<std::string>& ops) {
 }
 
 struct Record {
-  std::string symbol, hall;
+  std::string symbol, hall, full;  // full: "P 1 21/c 1"
 };
 
 // The records of the table in order, with gemmi's setting of each.
@@ -126,7 +127,9 @@ std::vector<Record> records() {
     std::getline(table, rec);
     std::string own = rec.substr(10, 8);
     own = own.substr(0, own.find_last_not_of(' ') + 1);
-    out.push_back({own, hall});
+    std::string full = rec.size() > 81 ? rec.substr(81, 20) : std::string();
+    full = full.substr(0, full.find_last_not_of(' ') + 1);
+    out.push_back({own, hall, full});
   }
   return out;
 }
@@ -216,6 +219,44 @@ TEST_F(GenSym, EveryTabulatedSymbolGivesGemmisOperators) {
     ++checked;
   }
   EXPECT_EQ(checked, static_cast<int>(recs.size()));
+}
+
+// The full symbols as the table gives them ("P 1 21/c 1"), and as the refinement writes them
+// into spgroup records ("P121/c1", in any case), stand for their setting.
+TEST_F(GenSym, FullSymbolsWithOrWithoutBlanksGiveTheirSetting) {
+  const std::vector<Record> recs = records();
+  auto compact = [](const std::string& s, bool lowercase) {
+    std::string t;
+    for (char c : s)
+      if (c != ' ') t.push_back(lowercase ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : c);
+    return t;
+  };
+  int checked = 0;
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    if (recs[i].full.empty()) continue;
+    const RefSetting* own = setting(recs[i].hall);
+    ASSERT_NE(own, nullptr) << recs[i].hall;
+    const int axis = own->number >= 3 && own->number <= 15 ? uniqueaxis(*own) : 0;
+    // The first record whose short or full symbol is this one (and of the same unique axis).
+    const std::string key = compact(recs[i].full, false);
+    const RefSetting* expected = own;
+    for (std::size_t j = 0; j < i; ++j) {
+      const RefSetting* other = setting(recs[j].hall);
+      if ((recs[j].symbol == key || compact(recs[j].full, false) == key) && (axis == 0 || uniqueaxis(*other) == axis)) {
+        expected = other;
+        break;
+      }
+    }
+    for (const std::string& spelling : {recs[i].full, key, compact(recs[i].full, true)}) {
+      SetUp();
+      dimension(3);
+      ASSERT_EQ(parse(spelling, axis), 0) << spelling;
+      EXPECT_EQ(generated(), reference(*expected)) << "record " << i + 1 << " " << spelling;
+      EXPECT_EQ(symm.SpaceGroupNumber, expected->number) << spelling;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 400);
 }
 
 
@@ -331,10 +372,10 @@ TEST_F(GenSym, RefusedSymbols) {
       {4, "P:P2/m:0s", {0.3f, 0.f, 0.2f}, 2, 1, "incorrect additional symbol of the 1st generator"},
       {4, "P2/m(a0g)1s", {0.3f, 0.f, 0.2f}, 2, 1, "incorrect additional symbol of the 1st generator"},
       {4, "P2/m(a0g)0s0", {0.3f, 0.f, 0.2f}, 2, 1, "too long"},
-      {4, "Q:P2/m:-1s", {0.3f, 0.f, 0.2f}, 2, 1, "the modulation vector or its symbol is incorrrect"},
-      {4, "P2/m(alpha0g)0s", {0.3f, 0.f, 0.2f}, 2, 1, "the modulation vector or its symbol is incorrrect"},
+      {4, "Q:P2/m:-1s", {0.3f, 0.f, 0.2f}, 2, 1, "the modulation vector or its symbol is incorrect"},
+      {4, "P2/m(alpha0g)0s", {0.3f, 0.f, 0.2f}, 2, 1, "the modulation vector or its symbol is incorrect"},
       // The letters where the vector has no free part.
-      {4, "P2/m(a0g)0s", {0.f, 0.3f, 0.f}, 2, 1, "the modulation vector or its symbol is incorrrect"},
+      {4, "P2/m(a0g)0s", {0.f, 0.3f, 0.f}, 2, 1, "the modulation vector or its symbol is incorrect"},
       {4, "P:P2/m:1s", {0.3f, 0.f, 0.2f}, 2, 1, "opposite sign of additional symbol of the 1st generator"},
       // A four-fold about z does not keep q along a.
       {4, "P4z(a00)0", {0.3f, 0.f, 0.f}, 0, 1, "generator inconsistent with the modulation vector"},

@@ -431,7 +431,7 @@ TEST_F(CifImportTest, RadiationTypesAndSites) {
     }
     EXPECT_NE(shown.find("the item \"_atom_site_symmetry_multiplicity\" for the atom \"O2\""), std::string::npos) << shown;
     EXPECT_NE(shown.find("is not in accordance with the derived site symmetry"), std::string::npos);
-    EXPECT_NE(shown.find("the previous error has occured just once"), std::string::npos);
+    EXPECT_NE(shown.find("the previous error has occurred just once"), std::string::npos);
     EXPECT_NE(readbytes("s.m50").find("C"), std::string::npos);
   }
 }

@@ -16,12 +16,14 @@
 #include "main/menubar.h"
 #include "main/menutree.h"
 #include "main/phasetabs.h"
+#include "main/quit.h"
 #include "main/roleta.h"
 #include "main/toolbar.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/control.h"
 #include "platform/blocks/defsize.h"
 #include "platform/strings/fieldtext.h"
+#include "platform/window/feevent.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/metrics.h"
@@ -189,6 +191,33 @@ TEST_F(Codal, KeysAndToolbarGiveTheMenuPosition) {
   }
 }
 
+// The close box while the menu waits asks the question of File -> Exit; answered No the menu
+// goes on. A second close request inside the question is its Esc, which a yes/no question
+// does not take as an answer: it stays until Enter.
+bool questionopen = false, stillopen = false;
+void notequestion() { questionopen = quest.QuestLast != 0; }
+void notestillopen() { stillopen = quest.QuestLast != 0; }
+
+TEST_F(Codal, CloseRequestAsksAsExitAndNoGoesOn) {
+  installcloserequest();
+  for (bool twice : {false, true}) {
+    questionopen = stillopen = false;
+    const Pos p = run([twice] {
+      dllscriptclose();
+      dllscriptcall(notequestion);
+      if (twice) dllscriptclose();
+      dllscriptcall(notestillopen);
+      dllscriptkey(KeyEnter);  // No, the preselection
+      dllscriptkey('R', DllCtrl);
+    });
+    EXPECT_TRUE(questionopen) << twice;
+    EXPECT_TRUE(stillopen) << twice;
+    EXPECT_EQ(p, (Pos{3, 4, 0})) << twice;
+    EXPECT_EQ(quest.QuestLast, 0);
+  }
+  setcloserequestslot(nullptr);
+}
+
 TEST_F(Codal, HoverDelayBeforeTheHighlightLeavesALineWithSecondLevel) {
   // File opened by Alt+F, the pointer opens Structure's second level, then rests on Exit;
   // Enter then chooses Exit only when the rest lasted the hover delay (0.05 s), polled
@@ -218,7 +247,7 @@ TEST_F(Codal, ReadErrorAllowsOnlyFileEditAndSomeTools) {
   });
   std::string out = consolecapturestop();
   EXPECT_EQ(p, (Pos{1, 4, 1}));
-  EXPECT_NE(out.find("Due to the previous error which has occured during reading M40"), std::string::npos) << out;
+  EXPECT_NE(out.find("Due to the previous error which has occurred during reading M40"), std::string::npos) << out;
   EXPECT_NE(out.find("\"Tools->Recover\" commands can be used"), std::string::npos) << out;
   units.ReadErrM40 = 0;
 }

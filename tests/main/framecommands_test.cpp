@@ -443,7 +443,7 @@ TEST(FrameCommandsBatch, ReadErrorGuardLetsOnlyTheRecoveryThrough) {
   // Dist is refused with the warning once (a failed command: status 1); the question of the
   // recovery comes (default No).
   const std::string out = r.go("Run->Dist\nTools->Recover files\nTools->About Vorn2000\n", "R", 1);
-  const size_t warn = out.find("Due to the previous error which has occured during reading M40");
+  const size_t warn = out.find("Due to the previous error which has occurred during reading M40");
   ASSERT_NE(warn, std::string::npos) << out;
   EXPECT_EQ(out.find("Due to the previous error", warn + 1), std::string::npos) << out;
   EXPECT_EQ(out.find("DIST program"), std::string::npos) << out;

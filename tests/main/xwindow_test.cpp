@@ -143,8 +143,8 @@ class XWindow : public ::testing::Test {
     stop();
     if (!top.empty()) fs::remove_all(top);
   }
-  // Starts the program on the example structure under its own X server.
-  void start() {
+  // Starts the program on the example structure under its own X server of the given screen.
+  void start(const std::string& screensize = "1280x1024") {
     pid = fork();
     if (pid == 0) {
       setsid();
@@ -153,7 +153,7 @@ class XWindow : public ::testing::Test {
       if (!freopen("/dev/null", "r", stdin) || !freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr))
         _exit(127);
       setenv("VORNDIR", inst.c_str(), 1);
-      const std::string args = "-screen 0 1280x1024x24 -wr -fbdir " + screen.string();
+      const std::string args = "-screen 0 " + screensize + "x24 -wr -fbdir " + screen.string();
       execl(xvfb.c_str(), xvfb.c_str(), "-a", "-s", args.c_str(), VORN_PROGRAM, "nacl", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -264,4 +264,39 @@ TEST_F(XWindow, StartUpErrorBoxStandsCentredInTheWindow) {
   int face = 0;
   for (int x = b.left; x <= b.right; ++x) face += s.at(x, (b.top + b.bottom) / 2) == LightGray;
   EXPECT_GT(face, b.width() / 3);
+}
+
+// On screens lower than the default window of their width the window opens smaller and is
+// wholly on the screen: it keeps its 4:3 shape (nothing cut) and leaves the edges free.
+TEST_F(XWindow, DefaultWindowIsWhollyOnTheScreen) {
+  const struct {
+    const char* size;
+    int width, height;
+  } screens[] = {{"1600x1000", 1600, 1000}, {"1366x768", 1366, 768}, {"1920x1080", 1920, 1080}};
+  for (const auto& sc : screens) {
+    // Each start as the first: no settings, the structure as the example gives it.
+    fs::remove(inst / "Vorn2000.ini");
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", work, fs::copy_options::recursive);
+    start(sc.size);
+    const Shot s = waitfor([](const Shot& s) {
+      const Rect win = window(s);
+      if (win.width() < 600) return false;
+      int bar = 0;
+      for (int x = win.left; x <= win.right; ++x) bar += s.at(x, win.top + 2) == LightGray;
+      return bar > win.width() * 3 / 4;
+    });
+    stop();
+
+    ASSERT_EQ(s.width, sc.width) << sc.size;
+    ASSERT_EQ(s.height, sc.height) << sc.size;
+    const Rect win = window(s);
+    ASSERT_GE(win.width(), 600) << sc.size << std::ifstream(top / "out.txt").rdbuf();
+    EXPECT_EQ(win.width() * 3, win.height() * 4) << sc.size;
+    EXPECT_GT(win.left, 0) << sc.size;
+    EXPECT_GE(win.top, 0) << sc.size;
+    EXPECT_LT(win.right, s.width - 1) << sc.size;
+    EXPECT_LT(win.bottom, s.height - 1) << sc.size;
+  }
 }

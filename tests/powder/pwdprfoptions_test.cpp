@@ -13,6 +13,7 @@
 
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
+#include "platform/strings/fixedstrings.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/modul.h"
 #include "platform/blocks/edw.h"
@@ -193,11 +194,14 @@ TEST_F(PrfOptions, ColoursByExactNameAndTheExcludedRegions) {
 TEST_F(PrfOptions, MultipliersAndTheArrowMenu) {
   writeprf(1);
   init(0);
+  int current = 0;  // the observed colour's place in the menu
   pagetest::steps = {[&] {
                        pagetest::retype("Shrink multiplier for X", "0");
                        pagetest::retype("Expand multiplier for Y", "-2");
                        pagetest::retype("Initial step length (pixels)", "2.5");
                        pagetest::retype("Minimum space between horizontal labels (pixels)", "0");
+                       for (int i = 1; i <= colors.NColorNames; ++i)
+                         if (eqigcase(usedpart(colors.ColorNames(i)), edwtext(colourbox(1)))) current = i;
                        // The arrow beside the observed colour opens the menu of the names.
                        const int a = updownc.UpDownFr;
                        click(updownc.UpDownXMin(a), updownc.UpDownXMax(a), updownc.UpDownYMin(a),
@@ -205,9 +209,12 @@ TEST_F(PrfOptions, MultipliersAndTheArrowMenu) {
                        pagetest::then();
                      },
                      [&] {
-                       // The menu is open: the letter hot keys are not marked, so the choice is
-                       // typed by moving down to "Green" (the sixth name) and Enter.
-                       for (int k = 0; k < 5; ++k) key(KeyDown);
+                       // The menu is open on the current colour: the letter hot keys are not
+                       // marked, so the choice is typed by moving down to "Green" (the sixth
+                       // name) and Enter.
+                       ASSERT_GE(current, 1);
+                       ASSERT_LE(current, 6);
+                       for (int k = current; k < 6; ++k) key(KeyDown);
                        key(KeyEnter);
                        pagetest::then();
                      },

@@ -301,6 +301,10 @@ void fefilemanager(std::string_view title, std::string& name, std::string_view f
       if (typed != m.current()) {
         m.changeto(typed);
         fresh = m.enter();
+        // The Enter that left the field moved into the directory; it is not the dialog's Ok.
+        const bool ok = (event.EventType == 1 && event.EventNumberAbs == quest.OkButton) ||
+                        (event.EventType == 101 && event.EventNumber == 3);
+        if (ok) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       }
     } else if (button != 0 && button == m.butD) {
       const std::string line = m.selected(m.gD);

@@ -13,6 +13,7 @@
 #include "platform/window/feevent.h"
 #include "platform/fepc.h"
 #include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
 #include "platform/window/pointer.h"
@@ -280,6 +281,18 @@ int femenunewat(float x, float y, const std::vector<std::string>& items, const s
   m.len = len;
   m.flat = flat != 0;
   return menu(m, x, y, 0.f, false);
+}
+
+int femenuat(float x, float y, const std::vector<std::string>& items, int first, int last, int start, int flat,
+             int len) {
+  const std::vector<int> enabled(static_cast<std::size_t>(std::max(0, last - first + 1)), 1);
+  return femenunewat(x, y, items, enabled, first, last, start >= first && start <= last ? start : first, flat, len);
+}
+
+int femenuitemof(const std::vector<std::string>& items, int first, std::string_view text) {
+  for (std::size_t k = 0; k < items.size(); ++k)
+    if (eqigcase(usedpart(items[k]), usedpart(text))) return first + static_cast<int>(k);
+  return first - 1;
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 // Pop-up menus: a modal list of one-line choices.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn {
@@ -22,5 +23,12 @@ int femenunew(float x, float y, const std::vector<std::string>& items, const std
 // (without graphics the menu then closes at once as cancelled).
 int femenunewat(float x, float y, const std::vector<std::string>& items, const std::vector<int>& enabled, int first,
                 int last, int start, int flat, int len);
+// femenu with item START highlighted when the menu opens (the current value of a combo box);
+// START outside FIRST..LAST highlights the first item.
+int femenuat(float x, float y, const std::vector<std::string>& items, int first, int last, int start, int flat,
+             int len);
+// The item of ITEMS (FIRST being items[0]) equal to TEXT without regard to case and trailing
+// blanks, FIRST - 1 when there is none.
+int femenuitemof(const std::vector<std::string>& items, int first, std::string_view text);
 
 }  // namespace vorn

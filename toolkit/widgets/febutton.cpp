@@ -64,8 +64,10 @@ void draw(int i, int state) {
       label(i, cx + p, cy - p, colors.ColorBlack, colors.ColorBlack);
       break;
     case 3:
-      fill(f, 2 * p, colors.ColorGray);
-      label(i, cx, cy, colors.ColorWhite, -1);
+      // Disabled: the face of an active button with its label faded to grey.
+      fill(f, 2 * p, colors.ColorLightGray);
+      fedrawframe(f.xmin, f.ymin, dx, dy, 2 * p, colors.ColorGray, colors.ColorWhite, colors.ColorBlack, 0);
+      label(i, cx, cy, colors.ColorGray, -1);
       break;
     default:
       fill(f, 2 * p, colors.ColorLightGray);

@@ -94,7 +94,7 @@ TEST_F(ConDialogs, ContourLevels) {
          type("1 abc");
          key(KeyEnter);
        },
-       0, 1, 1, 0.f, "inacceptable real number \"abc\""},
+       0, 1, 1, 0.f, "unacceptable real number \"abc\""},
       {"an empty text", 1, 1, 0.f, [] { key(KeyEnter); }, 1, 1, 0, 0.f, "the string is empty"},
       {"the only sign stays", 0, 1, 0.f, [] {
          key('I', DllAlt);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/files_scratch.h"
@@ -10,6 +11,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
 #include "platform/files/openfile.h"
+#include "platform/files/structurenames.h"
 
 using namespace vorn;
 using filestest::present;
@@ -21,10 +23,8 @@ class ReadError : public filestest::ScratchTest {};
 
 const std::string prompt = " Press enter to continue \n";
 
-// The unit number stands right-justified in two columns.
-std::string report(const std::string& name, const std::string& record, const char* unit = "91") {
-  return " READING ERROR\n File name : " + name + "\n Log.number : " + unit +
-         "\n Record     : " + record + "\n" + prompt;
+std::string report(const std::string& name, const std::string& record) {
+  return " READING ERROR\n File name : " + name + "\n Record     : " + record + "\n" + prompt;
 }
 
 }  // namespace
@@ -54,12 +54,45 @@ TEST_F(ReadError, EndOfFileLongRecordAndUnformatted) {
   openfile(9, "long.txt", "formatted", "old");
   unitread(9, "(i4)", {h});
   fereaderror(9);
-  EXPECT_EQ(console(), report("long.txt", std::string(60, 'r') + "..", " 9"));
+  EXPECT_EQ(console(), report("long.txt", std::string(60, 'r') + ".."));
 
   writebytes("st.m80", std::string("\x04\0\0\0abcd\x04\0\0\0", 12));
   openfile(80, "st.m80", "unformatted", "old");
   fereaderror(80);
-  EXPECT_EQ(console(), " READING ERROR\n File name : st.m80\n Log.number : 80\n Unformatted file\n" + prompt);
+  EXPECT_EQ(console(), " READING ERROR\n File name : st.m80\n Unformatted file\n" + prompt);
+}
+
+// A file opened by its full path is named relative to the working directory, or else to the
+// installation directory; a file below neither keeps its whole name.
+TEST_F(ReadError, NamesTheFileRelativeToTheWorkingOrInstallationDirectory) {
+  const std::string here = std::filesystem::current_path().string();
+  std::filesystem::create_directories("inst/source/data");
+  std::filesystem::create_directories("other");
+  worksp.InstallDir = tofield(here + "/inst/", 256);
+  std::filesystem::current_path("other");
+  writebytes(here + "/other/st.m91", "x\n");
+  writebytes(here + "/inst/source/data/table.dat", "x\n");
+  const struct {
+    std::string opened, shown;
+  } cases[] = {{here + "/other/st.m91", "st.m91"},
+               {here + "/inst/source/data/table.dat", "source/data/table.dat"},
+               {here + "/other/../inst/source/data/table.dat", "source/data/table.dat"}};
+  for (const auto& c : cases) {
+    openfile(20, c.opened, "formatted", "old");
+    int h;
+    unitread(20, "(i4)", {h});
+    fereaderror(20);
+    EXPECT_EQ(console(), report(c.shown, "x")) << c.opened;
+  }
+  worksp.InstallDir = tofield(here + "/elsewhere/", 256);
+  openfile(20, here + "/inst/source/data/table.dat", "formatted", "old");
+  int h;
+  unitread(20, "(i4)", {h});
+  fereaderror(20);
+  std::string whole;
+  fecutname(here + "/inst/source/data/table.dat", whole, 62, 1);
+  EXPECT_EQ(console(), report(whole, "x"));
+  std::filesystem::current_path(here);
 }
 
 TEST_F(ReadError, IgnoredErrorsOnlyCloseTheUnit) {

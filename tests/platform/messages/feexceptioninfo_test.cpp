@@ -47,7 +47,7 @@ class ExceptionReport : public ::testing::Test {
   }
 };
 
-const char* const Header = " THE FOLLOWING EXCEPTIONS HAVE OCCURED DURING THE LAST ACTION:\n";
+const char* const Header = " THE FOLLOWING EXCEPTIONS HAVE OCCURRED DURING THE LAST ACTION:\n";
 
 TEST_F(ExceptionReport, FiveRaisedShowThreeWithoutTheDeveloperSwitch) {
   raiseall();
@@ -73,7 +73,7 @@ TEST_F(ExceptionReport, DeveloperSwitchShowsAllInOrder) {
 TEST_F(ExceptionReport, OneExceptionHasTheSingularHeader) {
   std::feraiseexcept(FE_DIVBYZERO);
   const std::string out = report();
-  EXPECT_EQ(out.find(" THE FOLLOWING EXCEPTION HAS OCCURED DURING THE LAST ACTION:\n \"Divide by Zero\"\n"), 0u) << out;
+  EXPECT_EQ(out.find(" THE FOLLOWING EXCEPTION HAS OCCURRED DURING THE LAST ACTION:\n \"Divide by Zero\"\n"), 0u) << out;
   // Underflow alone stays silent without the switch, and is cleared all the same.
   std::feraiseexcept(FE_UNDERFLOW);
   EXPECT_EQ(report(), "");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -110,14 +111,51 @@ TEST_F(OutsidePrograms, AtomsProgramIsToldAboutTheFileInstead) {
   EXPECT_NE(out.find(" can be read in by the internal import command.\n"), std::string::npos);
 }
 
-TEST_F(OutsidePrograms, ProgramThatCannotBeStartedHasNoEffect) {
+TEST_F(OutsidePrograms, ProgramThatCannotBeStartedIsNamedInAnError) {
   worksp.EditorCommand = tofield(dir_ + "/missing-editor", 80);
   feedit("a.ref", false);
-  worksp.EditorCommand = std::string(80, ' ');
-  feedit("a.ref", false);
+  std::string out = console();
+  EXPECT_NE(out.find("the program \"" + dir_ + "/missing-editor\" could not be started"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"EditorCommand\""), std::string::npos) << out;
+  worksp.DosShellCommand = tofield("missing-shell-program", 80);
+  feshell();
+  out = console();
+  EXPECT_NE(out.find("the program \"missing-shell-program\" could not be started"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"DosShellCommand\""), std::string::npos) << out;
   fesystem("   ");
   EXPECT_FALSE(present("args.txt"));
-  EXPECT_EQ(units.ErrFlag, 0);
+  EXPECT_EQ(console(), "");
+}
+
+// Without an editor of its own the user's $VISUAL is taken; from the program's window a
+// terminal program runs inside the desktop's terminal emulator.
+TEST_F(OutsidePrograms, EditorWithoutSettingAndTerminalProgramsInAWindow) {
+  const char* oldpath = std::getenv("PATH");
+  const char* oldvisual = std::getenv("VISUAL");
+  const std::string path = oldpath ? oldpath : "";
+  const std::string visual = oldvisual ? oldvisual : "";
+  stub("x-terminal-emulator");
+  setenv("PATH", (dir_ + ":" + path).c_str(), 1);
+  setenv("VISUAL", (stub("vis.sh") + " -f").c_str(), 1);
+  worksp.EditorCommand = std::string(80, ' ');
+  feedit("a.ref", false);
+  EXPECT_EQ(args(), "2\n-f\na.ref\n");
+  baskeys.GraphicsOn = true;
+  worksp.EditorCommand = tofield("vi", 80);
+  feedit("a.ref", false);
+  EXPECT_EQ(args(), "3\n-e\nvi\na.ref\n");
+  worksp.DosShellCommand = tofield("/bin/bash", 80);
+  feshell();
+  EXPECT_EQ(args(), "2\n-e\n/bin/bash\n");
+  // A program with a window of its own runs as it is.
+  worksp.EditorCommand = tofield(stub("ed.sh"), 80);
+  feedit("a.ref", false);
+  EXPECT_EQ(args(), "1\na.ref\n");
+  baskeys.GraphicsOn = false;
+  setenv("PATH", path.c_str(), 1);
+  if (oldvisual) setenv("VISUAL", visual.c_str(), 1);
+  else unsetenv("VISUAL");
+  EXPECT_EQ(console(), "");
 }
 
 TEST(Prikaz, GivesAnEmptyCommand) {

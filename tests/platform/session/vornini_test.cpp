@@ -96,21 +96,32 @@ TEST_F(Settings, MissingOrEmptyFileIsCreatedWithTheDefaults) {
   }
 }
 
-TEST_F(Settings, WindowDefaultsFollowTheScreenWidth) {
+TEST_F(Settings, WindowDefaultsFollowTheScreenWidthAndFitItsHeight) {
+  // The usable area is that of the screen less the desktop's panels and the window's frame
+  // (as the kit reports it); 0 stands for the whole screen.
   struct Case {
-    int screen, width, height, x, y, type;
-  } cases[] = {{1920, 1280, 960, 160, 120, 1}, {1600, 1280, 960, 160, 120, 1}, {1599, 1092, 819, 94, 102, 1},
-               {1152, 920, 690, 116, 87, 1},   {1024, 816, 612, 103, 77, 1},   {800, 640, 480, 80, 60, 1},
-               {799, 620, 465, 10, 0, 3}};
+    int screen, screenh, usablew, usableh, width, height, x, y, type;
+  } cases[] = {{1920, 1200, 0, 0, 1280, 960, 160, 120, 1},    {1600, 1200, 0, 0, 1280, 960, 160, 120, 1},
+               {1599, 1200, 0, 0, 1092, 819, 94, 102, 1},     {1152, 900, 0, 0, 920, 690, 116, 87, 1},
+               {1024, 768, 0, 0, 816, 612, 103, 77, 1},       {800, 600, 0, 0, 640, 480, 80, 60, 1},
+               {799, 600, 0, 0, 620, 465, 10, 0, 3},
+               // Too low for the row of its width: the next row that fits, moved up into the area.
+               {1600, 1000, 1584, 952, 1092, 819, 94, 102, 1}, {1920, 1080, 1904, 1032, 1280, 960, 160, 72, 1},
+               {1366, 768, 1350, 720, 920, 690, 116, 30, 1},   {1280, 800, 1264, 728, 920, 690, 116, 38, 1},
+               // Nothing fits: the last row, moved in as far as it goes.
+               {640, 400, 624, 352, 620, 465, 4, 0, 3}};
   for (const auto& c : cases) {
     std::filesystem::remove(ini());
     w95.DisplayWidth = c.screen;
+    w95.DisplayHeight = c.screenh;
+    w95.UsableWidth = c.usablew;
+    w95.UsableHeight = c.usableh;
     fevornini(0, ini());
-    EXPECT_EQ(w95.WindowWidth, c.width) << c.screen;
-    EXPECT_EQ(w95.WindowHeight, c.height) << c.screen;
-    EXPECT_EQ(w95.WindowX, c.x) << c.screen;
-    EXPECT_EQ(w95.WindowY, c.y) << c.screen;
-    EXPECT_EQ(w95.WindowSizeType, c.type) << c.screen;
+    EXPECT_EQ(w95.WindowWidth, c.width) << c.screen << "x" << c.screenh;
+    EXPECT_EQ(w95.WindowHeight, c.height) << c.screen << "x" << c.screenh;
+    EXPECT_EQ(w95.WindowX, c.x) << c.screen << "x" << c.screenh;
+    EXPECT_EQ(w95.WindowY, c.y) << c.screen << "x" << c.screenh;
+    EXPECT_EQ(w95.WindowSizeType, c.type) << c.screen << "x" << c.screenh;
   }
 }
 

@@ -191,6 +191,33 @@ TEST_F(Feevent, CloseBoxEndsTheProgramAndDeletesTheTemporaries) {
   EXPECT_FALSE(std::filesystem::exists(tmp));
 }
 
+// The slot's answer: Esc for the waiting loop, or the request dealt with and the wait going on.
+bool closeasesc() { return true; }
+int declined = 0;
+bool closedeclined() {
+  ++declined;
+  return false;
+}
+
+TEST_F(Feevent, CloseRequestGoesThroughTheSlot) {
+  open();
+  setcloserequestslot(closeasesc);
+  dllscriptclose();
+  Got g = next();
+  EXPECT_EQ(g.type, 101);
+  EXPECT_EQ(g.number, 13);
+  setcloserequestslot(closedeclined);
+  declined = 0;
+  dllscriptclose();
+  dllscriptkey(KeyF4, DllAlt);
+  dllscriptchar('a');
+  g = next();
+  EXPECT_EQ(declined, 2);
+  EXPECT_EQ(g.type, 103);  // both requests answered, the next event comes through
+  EXPECT_EQ(g.number, 'a');
+  setcloserequestslot(nullptr);
+}
+
 TEST_F(Feevent, PointerEvents) {
   open();
   struct Case {

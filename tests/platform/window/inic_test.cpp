@@ -124,45 +124,40 @@ TEST_F(StartUp, InstallationFailuresStopWithTheirMessage) {
   }
 }
 
-TEST_F(StartUp, SmallScreenGivesAFourByThreeWindowAndRewritesTheSettings) {
+TEST_F(StartUp, SmallScreenGivesTheLargestFittingWindowAndRewritesTheSettings) {
+  // A configured size the screen cannot hold becomes the largest default size that fits; when
+  // none fits, the window the screen allows is cut to 4:3 with a height divisible by 3.
   struct Case {
-    int screenw, screenh, width, height;
-  } cases[] = {{800, 600, 800, 600}, {1000, 700, 932, 699}, {1280, 1024, 1280, 960}};
+    int screenw, screenh, width, height, x, y;
+  } cases[] = {{800, 600, 640, 480, 160, 120}, {1000, 700, 920, 690, 80, 10}, {900, 1000, 816, 612, 84, 120},
+               {1280, 1024, 1280, 960, 0, 64}, {600, 420, 560, 420, 0, 0}};
   for (const auto& c : cases) {
     windowtest::resetwindowside();
     kitsetscreensize(c.screenw, c.screenh);
     startwith(
-        "vorn2000.WindowWidth: 1280\nvorn2000.WindowHeight: 960\nvorn2000.BasicFontWidth: 2\n"
-        "vorn2000.BasicFontHeight: 4\n");
+        "vorn2000.WindowWidth: 1280\nvorn2000.WindowHeight: 960\nvorn2000.WindowX: 160\nvorn2000.WindowY: 120\n"
+        "vorn2000.BasicFontWidth: 2\nvorn2000.BasicFontHeight: 4\n");
     EXPECT_EQ(w95.WindowWidth, c.width) << c.screenw;
     EXPECT_EQ(w95.WindowHeight, c.height) << c.screenw;
     EXPECT_EQ(winfowindow(1), c.width);
     EXPECT_EQ(winfowindow(2), c.height);
+    EXPECT_EQ(w95.WindowX, c.x) << c.screenw;
+    EXPECT_EQ(w95.WindowY, c.y) << c.screenw;
+    EXPECT_LE(w95.WindowX + w95.WindowWidth, c.screenw);
+    EXPECT_LE(w95.WindowY + w95.WindowHeight, c.screenh);
     EXPECT_EQ(w95.WindowHeight % 3, 0);
     EXPECT_EQ(3 * w95.WindowWidth, 4 * w95.WindowHeight);
     std::string text = readtext(ini());
     EXPECT_NE(text.find("vorn2000.WindowHeight: " + std::to_string(c.height) + "\n"), std::string::npos);
     EXPECT_NE(text.find("vorn2000.WindowWidth: " + std::to_string(c.width) + "\n"), std::string::npos);
+    // The canvas bitmap matches the window it copies.
     int w, h;
     kitsnapshot(w95.CanvasBitmap, w, h);
     EXPECT_EQ(w, c.width);
     EXPECT_EQ(h, c.height);
+    EXPECT_FLOAT_EQ(worksp.PixelWidth, 279.4f / c.width);
     fegrquit();
   }
-}
-
-TEST_F(StartUp, ScreenCuttingOnlyTheWidthKeepsBitmapAndWindowAlike) {
-  kitsetscreensize(900, 1000);
-  startwith(
-      "vorn2000.WindowWidth: 1280\nvorn2000.WindowHeight: 960\nvorn2000.BasicFontWidth: 2\n"
-      "vorn2000.BasicFontHeight: 4\n");
-  EXPECT_EQ(w95.WindowHeight, 960);
-  EXPECT_EQ(w95.WindowWidth, 900);
-  int w, h;
-  kitsnapshot(w95.CanvasBitmap, w, h);
-  EXPECT_EQ(w, winfowindow(1));
-  EXPECT_EQ(h, winfowindow(2));
-  EXPECT_FLOAT_EQ(worksp.PixelWidth, 279.4f / 900);
 }
 
 TEST_F(StartUp, FontIsMeasuredOnceAndStored) {

@@ -32,7 +32,7 @@ TEST_F(ScaleDontuse, GroupsHaveExactlyNDimLettersAsWritten) {
     if (c.ok)
       EXPECT_EQ(usedpart(message), "");
     else
-      EXPECT_EQ(usedpart(message), std::string("inacceptable group of reflections : ") + c.group);
+      EXPECT_EQ(usedpart(message), std::string("unacceptable group of reflections : ") + c.group);
   }
   // The condition parser's first coefficient decides.
   for (const char* ok : {"h=2n", "h+k=2n", "l=2n+1", "6h=0"}) {
@@ -68,7 +68,7 @@ TEST_F(ScaleDontuse, ReadRoutines) {
       {refscalereadcommand, "scale 2 for hkl h=2n", "incorrect command \"h=2n\"", ""},
       {refscalereadcommand, "scale 2 for hkl", "the command is too short", ""},
       {refscalereadcommand, "scale x for hkl : h=2n", "incorrect integer \"x\"", ""},
-      {refscalereadcommand, "scale 2 for hklm : h=2n", "inacceptable group of reflections : hklm", ""},
+      {refscalereadcommand, "scale 2 for hklm : h=2n", "unacceptable group of reflections : hklm", ""},
       {refscalereadcommand, "scale 2 for hkl : 7h=0", "incorrect condition : 7h=0", ""},
       {refdontusereadcommand, "dontuse hkl : l=2n except h=0", "", "hkl|l=2n|h=0"},
       {refdontusereadcommand, "dontuse hkl : k=2n", "", "hkl|k=2n|"},
@@ -109,7 +109,7 @@ TEST_F(ScaleDontuse, FormsCompose) {
   EXPECT_EQ(ich[0], 0);
   EXPECT_EQ(composed[0], "scale 3 for hklm : h+k=2n");
   EXPECT_EQ(ich[1], 1);
-  EXPECT_TRUE(eqtest::shows(messages(), "inacceptable group of reflections : hkl"));
+  EXPECT_TRUE(eqtest::shows(messages(), "unacceptable group of reflections : hkl"));
   runsteps(refdontuse, {[] {
              settext(dontusequest.DontuseEdwGroup, "hk00");
              settext(dontusequest.DontuseEdwCondition, "h=2n");

@@ -368,7 +368,7 @@ TEST_F(RunSetup, RunParameterSentences) {
         "The damping factor will be reduced by the factor 2 if Rw(all) is larger by more than 10% from the previous value",
         "In the case that in 3 consecutive cycles refinement converge, the damping factor will change back",
         "Atoms reaching Uiso>0.2 will be disabled from the refinement", "Refinement based on F**2",
-        "Weight 1/sig(Io)**2 coefficient of unstability : 0.02", "Print of reflections suppressed",
+        "Weight 1/sig(Io)**2 coefficient of instability : 0.02", "Print of reflections suppressed",
         "Correlations larger than 0.9 will be printed",
         "Automatic procedure for setting of refinement keys will be applied"}},
       {"Marquardt drops the damping",

@@ -123,6 +123,6 @@ TEST(Calcm2, SatelliteBeyondTheEquidistantGridStopsTheCalculation) {
   const std::string out = consolecapturestop();
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_NE(out.find("bad arguments to dftcor"), std::string::npos) << out;
-  EXPECT_EQ(out.find("inacceptable ADP"), std::string::npos) << out;
+  EXPECT_EQ(out.find("unacceptable ADP"), std::string::npos) << out;
   units.ErrFlag = 0;
 }

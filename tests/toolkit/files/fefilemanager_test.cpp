@@ -125,6 +125,26 @@ TEST_F(FileManager, EscAfterWanderingRestoresNameAndDirectory) {
   EXPECT_EQ(usedpart(baskeys.CurrentDir), start_);
 }
 
+// Enter in the directory field moves into the directory typed there and leaves the dialog
+// open (it is not the dialog's Ok); a second Enter is.
+TEST_F(FileManager, EnterInTheDirectoryFieldMovesIntoItAndKeepsTheDialog) {
+  struct Case {
+    std::vector<int> keys;
+    int ich;
+  } cases[] = {{{KeyEnter, KeyEsc}, 1}, {{KeyEnter, KeyEnter}, 0}};
+  for (const Case& c : cases) {
+    key(KeyEnd);
+    type("sub");
+    for (int k : c.keys) key(k);
+    std::string name = tofield("x.ref", 80);
+    int ich = -1;
+    fefilemanager("Select file", name, "*", 0, 1, ich);
+    EXPECT_EQ(ich, c.ich);
+    EXPECT_EQ(name, tofield(c.ich == 0 ? start_ + "sub/x.ref" : "x.ref", 80));
+    EXPECT_EQ(cwd(), start_);
+  }
+}
+
 TEST_F(FileManager, MissingDirectoryTypedAndConfirmedIsMadeAsOneName) {
   const std::set<std::string> before = [] {
     std::set<std::string> s;

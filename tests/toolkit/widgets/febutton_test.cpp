@@ -84,17 +84,29 @@ TEST_F(Febutton, DisabledClosedAndRemoved) {
   febuttondisable(1);
   EXPECT_EQ(but.ButtonState(1), 3);
   EXPECT_EQ(but.ButtonHotKey(1), "s");
-  // Gray over the face and bevel, the label White and not underlined.
-  bool black = false, white = false;
-  for (float x = 50.f - 2 * p; x <= 80.f + 2 * p; x += p)
-    for (float y = 50.f - 2 * p; y <= 57.f + 2 * p; y += p) {
-      std::uint32_t c = at(x, y);
-      black = black || c == rgb(colors.ColorBlack);
-      white = white || c == rgb(colors.ColorWhite);
-      EXPECT_TRUE(c == rgb(colors.ColorGray) || c == rgb(colors.ColorWhite));
-    }
+  // The bevel of an active button around a LightGray face, the label faded to Gray and not
+  // underlined: no Black on the face, where an active button draws its label Black.
+  auto faceinks = [&](bool& black, bool& gray) {
+    black = gray = false;
+    for (float x = 50.f + p; x < 80.f; x += p)
+      for (float y = 50.f + p; y < 57.f; y += p) {
+        std::uint32_t c = at(x, y);
+        black = black || c == rgb(colors.ColorBlack);
+        gray = gray || c == rgb(colors.ColorGray);
+        EXPECT_TRUE(c == rgb(colors.ColorGray) || c == rgb(colors.ColorLightGray) || c == rgb(colors.ColorBlack));
+      }
+  };
+  bool black, gray;
+  faceinks(black, gray);
   EXPECT_FALSE(black);
-  EXPECT_TRUE(white);
+  EXPECT_TRUE(gray);
+  EXPECT_EQ(at(50.f - p, 53.5f), rgb(colors.ColorWhite));
+  EXPECT_EQ(at(80.f + p, 53.5f), rgb(colors.ColorGray));
+  febuttonopen(1, 1);
+  faceinks(black, gray);
+  EXPECT_TRUE(black);
+  EXPECT_FALSE(gray);
+  febuttondisable(1);
   febuttonclose(1);
   EXPECT_EQ(but.ButtonState(1), 4);
   EXPECT_EQ(but.ButtonHotKey(1), "s");
