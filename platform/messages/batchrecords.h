@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn {
 
@@ -13,6 +14,7 @@ struct BatchRecords {
   int Failures = 0;       // Errors shown and records named in a Warning
   std::string Command;    // the menu path being run, as written; empty when none
   std::deque<std::string> Records;  // its records not yet taken
+  long long Start = 0;    // when the command loop started, ns of the file clock
 };
 extern BatchRecords batchrecords;
 void resetbatchrecords();
@@ -30,9 +32,22 @@ bool batchfailed();
 // The command of a menu path record starts; its records follow with batchaddrecord.
 void batchcommandstart(std::string_view command);
 void batchaddrecord(std::string_view record);
-// The next record of the running command, not taken yet; false when none is left.
+// The next record of the running command, not taken yet; false when none is left. A record
+// 'TEXT = Yes' (or No) waits for its question and is passed over here.
 bool batchnextrecord(std::string& record);
 void batchtakerecord();
+// A record 'TEXT = Yes' or 'TEXT = No': TEXT and the answer.
+bool batchtextanswer(std::string_view record, std::string& text, bool& yes);
+// The answer to a question without graphics. TEXT is all the question shows, already on the
+// console. A record 'TEXT = Yes/No' whose TEXT the question contains answers it, else a plain
+// "Yes" or "No" next, else PRESELECTION (1 Yes, 0 No) after the wait for Enter; the console logs
+// the answer and what gave it: 1 Yes, 0 No. With another PRESELECTION and no record, -1 and no
+// wait. A question saying that a quoted file "already exists" where that file was not written by
+// this run is answered Yes only by a record naming it.
+int batchanswer(std::string_view text, int preselection);
+// The line of LINES that RECORD names: the line's text (case, "%" and outer blanks ignored),
+// or the start of exactly one line; -1 when it names none or several.
+int batchlinenamed(std::string_view record, const std::vector<std::string>& lines);
 // Each record the command left is named in a Warning and counted; the command ends.
 void batchleftover();
 

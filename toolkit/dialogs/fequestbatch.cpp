@@ -124,6 +124,17 @@ QuestBatchStep setselw(int id, std::string_view record, const std::string& value
   return QuestBatchStep::Next;
 }
 
+// LABEL is TITLE followed by a place number ("Position 2").
+bool placed(const std::string& label, const std::string& title, int& place) {
+  const std::size_t blank = label.find_last_of(' ');
+  if (blank == std::string::npos || blank + 1 >= label.size()) return false;
+  const std::string number = label.substr(blank + 1);
+  if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 3) return false;
+  if (!batchlabelmatches(label.substr(0, blank), title)) return false;
+  place = std::stoi(number);
+  return place >= 1;
+}
+
 bool anyselw() {
   for (int g = selw.SelwFr; g <= selw.SelwMax && g <= MaxSelw; ++g)
     if (selw.SelwState(g) == 1 || selw.SelwState(g) == 2) return true;
@@ -161,11 +172,22 @@ QuestBatchStep fequestbatchstep(int id) {
     const int s = cross.CrwState(g);
     if ((s == 1 || s == 2) && batchlabelmatches(label, cross.CrwText(g))) return setcrw(id, g, record, value);
   }
-  // An edit window without a label goes by the dialog's title.
-  if (batchlabelmatches(label, title(id)))
-    for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g)
-      if (edw.EdwState(g) == 1 && usedpart(withouthotkey(usedpart(edw.EdwLabel(g)))).empty())
-        return setedw(id, g, record, value);
+  // An edit window without a label goes by the dialog's title, the first one by the title
+  // alone and each by the title and its place among them ("Position 2"); the title alone also
+  // names the only edit window of a dialog.
+  int place = 0;
+  const bool titled = batchlabelmatches(label, title(id)) || placed(label, title(id), place);
+  if (titled) {
+    int unlabelled = 0, open = 0, only = 0;
+    for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g) {
+      if (edw.EdwState(g) != 1) continue;
+      ++open;
+      only = g;
+      if (!usedpart(withouthotkey(usedpart(edw.EdwLabel(g)))).empty()) continue;
+      if (++unlabelled == std::max(place, 1)) return setedw(id, g, record, value);
+    }
+    if (place == 0 && open == 1) return setedw(id, only, record, value);
+  }
   // A list of selection lines goes by the dialog's title.
   if (anyselw() && batchlabelmatches(label, title(id))) return setselw(id, record, value);
   batchwarning(record, "matches nothing open", "\"" + title(id) + "\" has no item \"" + label + "\"");

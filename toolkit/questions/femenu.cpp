@@ -7,6 +7,7 @@
 
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/messages/batchrecords.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
@@ -107,6 +108,33 @@ void duplicates(const Menu& m) {
   }
 }
 
+std::string plainline(const Menu& m, int k) { return std::string(usedpart(withouthotkey(text(m, k)))); }
+
+// Without graphics the next record of the command file may name a line: it chooses that line,
+// "Esc" chooses none and "Ok" the highlighted one. False when the record leaves the menu as it
+// opened (none, "Ok", an answer or a "label = value" for what comes later).
+bool batchpick(Menu& m) {
+  std::string record;
+  if (!batchnextrecord(record) || batchyesno(record) >= 0 || record.find('=') != std::string::npos) return false;
+  batchtakerecord();
+  if (batchlabelmatches(record, "Ok")) return false;
+  m.sel = m.first - 1;
+  if (batchlabelmatches(record, "Esc")) return true;
+  std::vector<std::string> lines;
+  std::string all;
+  for (int k = m.first; k <= m.last; ++k) {
+    lines.push_back(plainline(m, k));
+    if (enabled(m, k)) all += (all.empty() ? "\"" : ", \"") + lines.back() + "\"";
+  }
+  const int k = batchlinenamed(record, lines);
+  if (k < 0 || !enabled(m, m.first + k))
+    batchwarning(record, k < 0 ? "names no line of the menu" : "names a line that cannot be chosen now",
+                 "the lines to choose are " + all);
+  else
+    m.sel = m.first + k;
+  return true;
+}
+
 // One event; true when the menu closes.
 bool react(Menu& m) {
   feevent(0);
@@ -115,10 +143,10 @@ bool react(Menu& m) {
   // scripted tests part: without graphics the highlighted line is taken as Enter would take it;
   // a dry script chooses nothing, as Esc.
   if (t == 0) {
-    if (baskeys.GraphicsOn || !item(m, m.sel) || !enabled(m, m.sel)) m.sel = m.first - 1;
+    const bool picked = !baskeys.GraphicsOn && batchpick(m);
+    if (!picked && (baskeys.GraphicsOn || !item(m, m.sel) || !enabled(m, m.sel))) m.sel = m.first - 1;
     if (!baskeys.GraphicsOn)
-      consolewrite(" Menu: " + (item(m, m.sel) ? std::string(usedpart(withouthotkey(text(m, m.sel))))
-                                               : std::string("cancelled in batch mode")));
+      consolewrite(" Menu: " + (item(m, m.sel) ? plainline(m, m.sel) : std::string("cancelled in batch mode")));
     return true;
   }
   int old = m.sel;
