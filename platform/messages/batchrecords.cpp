@@ -23,10 +23,15 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
+// Case, "%" and outer blanks ignored, inner runs of blanks as one.
 std::string folded(std::string_view s) {
   std::string t;
-  for (char c : trimmed(s))
-    if (c != '%') t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : trimmed(s)) {
+    if (c == '%') continue;
+    if (c == '\t') c = ' ';
+    if (c == ' ' && !t.empty() && t.back() == ' ') continue;
+    t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
   return trimmed(t);
 }
 
@@ -37,9 +42,10 @@ bool istextanswer(std::string_view record) {
 }
 
 // The place of the next record that is not a text answer waiting for its question.
-std::size_t nextplace() {
+std::size_t nextplace(BatchItemTest item = nullptr) {
   std::size_t i = 0;
-  while (i < batchrecords.Records.size() && istextanswer(batchrecords.Records[i])) ++i;
+  const auto& r = batchrecords.Records;
+  while (i < r.size() && istextanswer(r[i]) && !(item != nullptr && item(r[i]))) ++i;
   return i;
 }
 
@@ -84,15 +90,15 @@ void batchcommandstart(std::string_view command) {
 
 void batchaddrecord(std::string_view record) { batchrecords.Records.push_back(trimmed(record)); }
 
-bool batchnextrecord(std::string& record) {
-  const std::size_t i = nextplace();
+bool batchnextrecord(std::string& record, BatchItemTest item) {
+  const std::size_t i = nextplace(item);
   if (batchrecords.Command.empty() || i >= batchrecords.Records.size()) return false;
   record = batchrecords.Records[i];
   return true;
 }
 
-void batchtakerecord() {
-  const std::size_t i = nextplace();
+void batchtakerecord(BatchItemTest item) {
+  const std::size_t i = nextplace(item);
   if (i < batchrecords.Records.size()) batchrecords.Records.erase(batchrecords.Records.begin() + static_cast<long>(i));
 }
 

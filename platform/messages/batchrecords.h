@@ -33,9 +33,11 @@ bool batchfailed();
 void batchcommandstart(std::string_view command);
 void batchaddrecord(std::string_view record);
 // The next record of the running command, not taken yet; false when none is left. A record
-// 'TEXT = Yes' (or No) waits for its question and is passed over here.
-bool batchnextrecord(std::string& record);
-void batchtakerecord();
+// 'TEXT = Yes' (or No) waits for its question and is passed over here, unless ITEM says that
+// TEXT names an item of the open dialog.
+using BatchItemTest = bool (*)(std::string_view record);
+bool batchnextrecord(std::string& record, BatchItemTest item = nullptr);
+void batchtakerecord(BatchItemTest item = nullptr);
 // A record 'TEXT = Yes' or 'TEXT = No': TEXT and the answer.
 bool batchtextanswer(std::string_view record, std::string& text, bool& yes);
 // The answer to a question without graphics. TEXT is all the question shows, already on the

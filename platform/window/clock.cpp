@@ -79,10 +79,10 @@ void clocktest(bool on, long long epochms) {
 void clockadvance(int ms) { testNow += ms; }
 
 void clockpause(int ms) {
+  if (ms <= 0) return;
   // A pause lets the eye follow a pressed button or a moving picture; in batch no one looks.
-  if (ms <= 0 || !baskeys.GraphicsOn) return;
   if (testClock) testNow += ms;
-  else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  else if (baskeys.GraphicsOn) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 }  // namespace vorn

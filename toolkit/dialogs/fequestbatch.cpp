@@ -124,6 +124,19 @@ QuestBatchStep setselw(int id, std::string_view record, const std::string& value
   return QuestBatchStep::Next;
 }
 
+// The label of RECORD "label = value" is that of an open edit window or box.
+bool itemnamed(std::string_view record) {
+  std::string label, value;
+  if (!batchassignment(record, label, value)) return false;
+  for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g)
+    if (edw.EdwState(g) == 1 && batchlabelmatches(label, edw.EdwLabel(g))) return true;
+  for (int g = cross.CrwFr; g <= cross.CrwMax && g <= MaxCrw; ++g) {
+    const int s = cross.CrwState(g);
+    if ((s == 1 || s == 2) && batchlabelmatches(label, cross.CrwText(g))) return true;
+  }
+  return false;
+}
+
 // LABEL is TITLE followed by a place number ("Position 2").
 bool placed(const std::string& label, const std::string& title, int& place) {
   const std::size_t blank = label.find_last_of(' ');
@@ -145,10 +158,12 @@ bool anyselw() {
 
 QuestBatchStep fequestbatchstep(int id) {
   std::string record;
-  if (!batchnextrecord(record)) return QuestBatchStep::Enter;
+  // A record 'TEXT = Yes' waits for its question unless TEXT names an item of this dialog,
+  // which then says that the value does not fit.
+  if (!batchnextrecord(record, itemnamed)) return QuestBatchStep::Enter;
   // An answer is for a question that comes later.
   if (batchyesno(record) >= 0) return QuestBatchStep::Enter;
-  batchtakerecord();
+  batchtakerecord(itemnamed);
   if (batchlabelmatches(record, "Ok")) return QuestBatchStep::Enter;
   if (batchlabelmatches(record, "Esc")) return QuestBatchStep::Esc;
   std::string label, value;

@@ -110,16 +110,16 @@ void duplicates(const Menu& m) {
 
 std::string plainline(const Menu& m, int k) { return std::string(usedpart(withouthotkey(text(m, k)))); }
 
-// Without graphics the next record of the command file may name a line: it chooses that line,
-// "Esc" chooses none and "Ok" the highlighted one. False when the record leaves the menu as it
-// opened (none, "Ok", an answer or a "label = value" for what comes later).
+// Without graphics the next record of the command file may name a line: it chooses that line.
+// False when the record leaves the menu as it opened (none, "Ok" or "Esc", an answer or a
+// "label = value", each for what comes later).
 bool batchpick(Menu& m) {
   std::string record;
-  if (!batchnextrecord(record) || batchyesno(record) >= 0 || record.find('=') != std::string::npos) return false;
+  if (!batchnextrecord(record) || batchyesno(record) >= 0 || record.find('=') != std::string::npos ||
+      batchlabelmatches(record, "Ok") || batchlabelmatches(record, "Esc"))
+    return false;
   batchtakerecord();
-  if (batchlabelmatches(record, "Ok")) return false;
   m.sel = m.first - 1;
-  if (batchlabelmatches(record, "Esc")) return true;
   std::vector<std::string> lines;
   std::string all;
   for (int k = m.first; k <= m.last; ++k) {
