@@ -84,6 +84,7 @@ void batchfailure() { ++batchrecords.Failures; }
 bool batchfailed() { return batchrecords.Failures > 0; }
 
 void batchcommandstart(std::string_view command) {
+  ++batchrecords.Commands;
   batchrecords.Command = trimmed(command);
   batchrecords.Records.clear();
 }
@@ -99,7 +100,18 @@ bool batchnextrecord(std::string& record, BatchItemTest item) {
 
 void batchtakerecord(BatchItemTest item) {
   const std::size_t i = nextplace(item);
-  if (i < batchrecords.Records.size()) batchrecords.Records.erase(batchrecords.Records.begin() + static_cast<long>(i));
+  if (i >= batchrecords.Records.size()) return;
+  batchrecords.Records.erase(batchrecords.Records.begin() + static_cast<long>(i));
+  ++batchrecords.Taken;
+}
+
+bool batchaskedagain(std::string_view what) {
+  BatchRecords& b = batchrecords;
+  const bool again = b.Asked == what && b.AskedTaken == b.Taken && b.AskedCommand == b.Commands;
+  b.Asked = std::string(what);
+  b.AskedTaken = b.Taken;
+  b.AskedCommand = b.Commands;
+  return again;
 }
 
 bool batchtextanswer(std::string_view record, std::string& text, bool& yes) {
@@ -124,6 +136,7 @@ int batchanswer(std::string_view text, int preselection) {
       continue;
     const std::string r = records[i];
     records.erase(records.begin() + static_cast<long>(i));
+    ++batchrecords.Taken;
     batchnote(std::string("Answer: ") + (yes ? "Yes" : "No") + " (the record \"" + r + "\")");
     return yes ? 1 : 0;
   }

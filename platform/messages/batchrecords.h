@@ -15,6 +15,10 @@ struct BatchRecords {
   std::string Command;    // the menu path being run, as written; empty when none
   std::deque<std::string> Records;  // its records not yet taken
   long long Start = 0;    // when the command loop started, ns of the file clock
+  int Taken = 0;          // records taken so far
+  int Commands = 0;       // commands started so far
+  std::string Asked;      // the last dialog that asked for a file, with the two counts then
+  int AskedTaken = -1, AskedCommand = -1;
 };
 extern BatchRecords batchrecords;
 void resetbatchrecords();
@@ -38,6 +42,9 @@ void batchaddrecord(std::string_view record);
 using BatchItemTest = bool (*)(std::string_view record);
 bool batchnextrecord(std::string& record, BatchItemTest item = nullptr);
 void batchtakerecord(BatchItemTest item = nullptr);
+// True when dialog WHAT asks again within the running command with no record taken since it
+// last asked: a loop that offers the same file again, which no one would ever leave.
+bool batchaskedagain(std::string_view what);
 // A record 'TEXT = Yes' or 'TEXT = No': TEXT and the answer.
 bool batchtextanswer(std::string_view record, std::string& text, bool& yes);
 // The answer to a question without graphics. TEXT is all the question shows, already on the

@@ -275,6 +275,11 @@ struct Manager {
 
 void fefilemanager(std::string_view title, std::string& name, std::string_view filter, int mode, int withpath,
                    int& ich) {
+  if (!baskeys.GraphicsOn && batchaskedagain(title)) {
+    batchnote(std::string(usedpart(title)) + ": cancelled in batch mode, asked again without a new record");
+    ich = 1;
+    return;
+  }
   Manager m;
   m.mode = mode;
   if (m.current().empty()) fegetcurrentdir();
