@@ -62,7 +62,7 @@ TEST(BatchRoad, MenusDialogsAndKeysReachedByRecords) {
        "save new commands = Yes\n",
        "own.m50", {"\ndist\n", "dmax 1.8", "\nend"}},
       {"an item of the Datred menu", "Run->Datred\nExport to SHELX\nSelect output SHELX reflection file = out.hkl\n",
-       "out.hkl", {"  -6   0   2   22.98    0.51"}},
+       "out.hkl", {"  -6   0   2    6.18    0.17   1\n"}},
       {"a key switched off and another on",
        "Parameters->Atoms\nEdit mode = on\ny key = on\nz key = on\nOk\n"
        "Parameters->Atoms\nEdit mode = on\ny key = off\nOk\n",
@@ -87,7 +87,7 @@ TEST(BatchRoad, ImportsOfFilesNamedByRecords) {
   Own o;
   EXPECT_EQ(o.run("File->Import structure from->CIF\nSelect input CIF file = own.cif\n", "back"), 0) << o.out();
   const std::string m40 = o.file("back.m40");
-  EXPECT_NE(m40.find("\nC1        4  1     1.000000 0.395000 0.220000-0.053000\n"), std::string::npos) << m40;
+  EXPECT_NE(m40.find("\nC1        4  1     1.000000 0.092770-0.057390 0.290320\n"), std::string::npos) << m40;
   EXPECT_NE(o.file("back.m50").find("\ncell 5.43 10.2 7.75 90 98.25 90\n"), std::string::npos);
 
   // Keyword in columns 1-10, name in 11-14, reals of 10 columns from column 21.

@@ -17,12 +17,14 @@ out = os.path.join(top, "examples", "own")
 cell = (5.4300, 10.2000, 7.7500, 90.0, 98.250, 90.0)
 wavelength = 0.71073
 # label, element, x, y, z, Uiso
+# A methanesulfonamide-like molecule without its hydrogen atoms: tetrahedral S, the shortest
+# contact between molecules 2.91 A.
 atoms = [
-    ("S1", "S", 0.25100, 0.13200, 0.09500, 0.0180),
-    ("O1", "O", 0.46800, 0.06100, 0.19800, 0.0250),
-    ("O2", "O", 0.04200, 0.05300, 0.01200, 0.0260),
-    ("N1", "N", 0.12600, 0.24100, 0.22300, 0.0220),
-    ("C1", "C", 0.38900, 0.22400, -0.05600, 0.0230),
+    ("S1", "S", 0.15000, 0.10000, 0.20000, 0.0180),
+    ("O1", "O", 0.27873, 0.18082, 0.33484, 0.0250),
+    ("O2", "O", 0.30132, 0.08235, 0.06554, 0.0260),
+    ("N1", "N", -0.10775, 0.16959, 0.11993, 0.0220),
+    ("C1", "C", 0.08677, -0.05339, 0.28732, 0.0230),
 ]
 shift = [(0.004, -0.003, 0.005), (-0.005, 0.004, -0.002), (0.003, 0.005, -0.004), (-0.004, -0.002, 0.006),
          (0.006, -0.004, 0.003)]
@@ -100,5 +102,31 @@ for a in range(len(atoms)):
         pa = st.cell.orthogonalize(gemmi.Fractional(*atoms[a][2:5]))
         best = min(st.cell.find_nearest_image(pa, st.cell.orthogonalize(gemmi.Fractional(*atoms[b][2:5])),
                                               gemmi.Asu.Any).dist(), 99.0)
-        if best < 2.0:
+        if best < 2.9:
             print("%s-%s %.4f" % (atoms[a][0], atoms[b][0], best))
+
+# The reflections of the NaCl example (examples/nacl/data.hkl, HKLF 4) for the README's first
+# batch example, from the model of nacl.m40.
+nacl = gemmi.SmallStructure()
+nacl.cell = gemmi.UnitCell(5.6402, 5.6402, 5.6402, 90, 90, 90)
+nacl.spacegroup_hm = "F m -3 m"
+nacl.setup_cell_images()
+for name, el, xyz, u in [("Na", "Na", (0, 0, 0), 0.0117), ("Cl", "Cl", (0.5, 0.5, 0.5), 0.0114)]:
+    site = gemmi.SmallStructure.Site()
+    site.label, site.element, site.fract, site.occ, site.u_iso = name, gemmi.Element(el), gemmi.Fractional(*xyz), 1.0, u
+    nacl.add_site(site)
+nsg = gemmi.SpaceGroup("F m -3 m")
+nasu, nops = gemmi.ReciprocalAsu(nsg), nsg.operations()
+ncalc = gemmi.StructureFactorCalculatorX(nacl.cell)
+with open(os.path.join(top, "examples", "nacl", "data.hkl"), "w") as f:
+    for h in range(0, 9):
+        for k in range(0, 9):
+            for l in range(0, 9):
+                hkl = [h, k, l]
+                if hkl == [0, 0, 0] or nacl.cell.calculate_d(hkl) < 0.7:
+                    continue
+                if not nasu.is_in(hkl) or nops.is_systematically_absent(hkl):
+                    continue
+                i = abs(ncalc.calculate_sf_from_small_structure(nacl, hkl)) ** 2 * 0.0002
+                f.write("%4d%4d%4d%8.2f%8.2f\n" % (h, k, l, i, 0.02 * i + 0.05))
+    f.write("%4d%4d%4d%8.2f%8.2f\n" % (0, 0, 0, 0.0, 0.0))
