@@ -107,6 +107,7 @@ void batchtakerecord(BatchItemTest item) {
 
 bool batchaskedagain(std::string_view what) {
   BatchRecords& b = batchrecords;
+  if (b.Command.empty()) return false;
   const bool again = b.Asked == what && b.AskedTaken == b.Taken && b.AskedCommand == b.Commands;
   b.Asked = std::string(what);
   b.AskedTaken = b.Taken;

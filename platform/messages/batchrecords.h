@@ -42,8 +42,8 @@ void batchaddrecord(std::string_view record);
 using BatchItemTest = bool (*)(std::string_view record);
 bool batchnextrecord(std::string& record, BatchItemTest item = nullptr);
 void batchtakerecord(BatchItemTest item = nullptr);
-// True when dialog WHAT asks again within the running command with no record taken since it
-// last asked: a loop that offers the same file again, which no one would ever leave.
+// True when dialog WHAT asks again within the running command of a command file with no record
+// taken since it last asked: a loop that offers the same file again, which no one would leave.
 bool batchaskedagain(std::string_view what);
 // A record 'TEXT = Yes' or 'TEXT = No': TEXT and the answer.
 bool batchtextanswer(std::string_view record, std::string& text, bool& yes);

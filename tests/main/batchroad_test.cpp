@@ -126,6 +126,19 @@ TEST(BatchRoad, ExportOverTheInputCif) {
   EXPECT_NE(o.out().find(" Answer: Yes (the record \"continue anyhow = Yes\")\n"), std::string::npos) << o.out();
 }
 
+// The export of reflections offers the existing own.hkl; the preset No of its question asks for
+// another name, and the dialog asked again with no record left ends the loop, the file kept.
+TEST(BatchRoad, AFileDialogAskedAgainEnds) {
+  Own o;
+  const std::string hkl = o.file("own.hkl");
+  EXPECT_EQ(o.run("Run->Datred\nExport to SHELX\n"), 0) << o.out();
+  EXPECT_NE(o.out().find(" Select output SHELX reflection file: cancelled in batch mode, asked again without a new "
+                         "record\n"),
+            std::string::npos)
+      << o.out();
+  EXPECT_EQ(o.file("own.hkl"), hkl);
+}
+
 // A second phase of a powder structure with its cell and group, and a cell key of the powder
 // options, each on its page of the tab card.
 TEST(BatchRoad, PowderPhaseAndOptions) {
