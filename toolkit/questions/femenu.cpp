@@ -111,15 +111,11 @@ void duplicates(const Menu& m) {
 std::string plainline(const Menu& m, int k) { return std::string(usedpart(withouthotkey(text(m, k)))); }
 
 // Without graphics the next record of the command file may name a line: it chooses that line.
-// False when the record leaves the menu as it opened (none, "Ok" or "Esc", an answer or a
-// "label = value", each for what comes later).
+// False when the record leaves the menu as it opened (none, or "Ok", "Esc", an answer or a
+// "label = value" that names no line, each for what comes later).
 bool batchpick(Menu& m) {
   std::string record;
-  if (!batchnextrecord(record) || batchyesno(record) >= 0 || record.find('=') != std::string::npos ||
-      batchlabelmatches(record, "Ok") || batchlabelmatches(record, "Esc"))
-    return false;
-  batchtakerecord();
-  m.sel = m.first - 1;
+  if (!batchnextrecord(record)) return false;
   std::vector<std::string> lines;
   std::string all;
   for (int k = m.first; k <= m.last; ++k) {
@@ -127,6 +123,11 @@ bool batchpick(Menu& m) {
     if (enabled(m, k)) all += (all.empty() ? "\"" : ", \"") + lines.back() + "\"";
   }
   const int k = batchlinenamed(record, lines);
+  const bool other = batchyesno(record) >= 0 || record.find('=') != std::string::npos ||
+                     batchlabelmatches(record, "Ok") || batchlabelmatches(record, "Esc");
+  if (other && (k < 0 || !enabled(m, m.first + k))) return false;
+  batchtakerecord();
+  m.sel = m.first - 1;
   if (k < 0 || !enabled(m, m.first + k))
     batchwarning(record, k < 0 ? "names no line of the menu" : "names a line that cannot be chosen now",
                  "the lines to choose are " + all);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,15 @@ TEST_F(BatchRecordsTest, MenusTakeTheLineARecordNames) {
       EXPECT_NE(out.find(" Warning - the record \"" + std::string(c.records[0]) + "\" names "), std::string::npos)
           << out;
     }
+  }
+  // A line with "=" in its text is named as any other.
+  const std::vector<std::string> kuma = {"Generuj-psi=0", "Generuj-psi optimal"};
+  for (const auto& [record, chosen] : {std::pair{"generuj-psi=0", 1}, std::pair{"Generuj-psi o", 2}}) {
+    resetbatchrecords();
+    batchcommandstart("Tools->Specialities->KUMA procedures");
+    batchaddrecord(record);
+    EXPECT_EQ(femenu(-1.f, -1.f, kuma, 1, 2, 0, 0, 20), chosen) << record;
+    EXPECT_TRUE(batchrecords.Records.empty());
   }
 }
 
