@@ -162,6 +162,16 @@ int batchanswer(std::string_view text, int preselection) {
   return preselection;
 }
 
+int batchchoicenamed(const std::vector<std::string>& choices) {
+  std::string record;
+  if (!batchnextrecord(record)) return -1;
+  const int k = batchlinenamed(record, choices);
+  if (k < 0) return -1;
+  batchtakerecord();
+  batchnote("Answer: " + trimmed(choices[static_cast<std::size_t>(k)]) + " (the record \"" + record + "\")");
+  return k;
+}
+
 int batchlinenamed(std::string_view record, const std::vector<std::string>& lines) {
   const std::string w = folded(record);
   if (w.empty()) return -1;

@@ -54,6 +54,9 @@ bool batchtextanswer(std::string_view record, std::string& text, bool& yes);
 // wait. A question saying that a quoted file "already exists" where that file was not written by
 // this run is answered Yes only by a record naming it.
 int batchanswer(std::string_view text, int preselection);
+// A question of several choices without graphics: the next record, when it names one of
+// CHOICES (as batchlinenamed), is taken and logged; its place, else -1 and nothing is taken.
+int batchchoicenamed(const std::vector<std::string>& choices);
 // The line of LINES that RECORD names: the line's text (case, "%" and outer blanks ignored),
 // or the start of exactly one line; -1 when it names none or several.
 int batchlinenamed(std::string_view record, const std::vector<std::string>& lines);

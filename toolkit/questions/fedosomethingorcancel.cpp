@@ -40,15 +40,8 @@ int batchchoice(std::string_view title, const std::string* labels, int n) {
     const int a = batchanswer(usedpart(title), -1);
     if (a >= 0) return a == 1 ? yes : no;
   }
-  std::string record;
-  if (batchnextrecord(record) && record.find('=') == std::string::npos) {
-    const int k = batchlinenamed(record, names);
-    if (k >= 0) {
-      batchtakerecord();
-      batchnote("Answer: " + names[static_cast<std::size_t>(k)] + " (the record \"" + record + "\")");
-      return k < n ? k + 1 : 0;
-    }
-  }
+  const int k = batchchoicenamed(names);
+  if (k >= 0) return k < n ? k + 1 : 0;
   cekejnaenter();
   batchnote("Answer: Cancel (preselection)");
   return 0;

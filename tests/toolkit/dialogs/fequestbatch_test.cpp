@@ -24,7 +24,9 @@
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestselw.h"
 #include "toolkit/questions/fedosomethingorcancel.h"
+#include "toolkit/questions/fegetilevel.h"
 #include "toolkit/questions/femenu.h"
+#include "toolkit/questions/feselectonepossibility.h"
 #include "toolkit/questions/feyesno.h"
 #include "toolkit/questions/feyesnoall.h"
 
@@ -500,6 +502,48 @@ TEST_F(BatchRecordsTest, QuestionsWithButtonsTakeTheButtonsName) {
     for (const char* r : c.records) batchaddrecord(r);
     EXPECT_EQ(fedosomethingorcancel("Do you want to add the new command?", c.labels, 2), c.chosen);
     EXPECT_EQ(batchrecords.Records.size(), c.left);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchRecordsTest, ChoicesAndLevelsTakeTheRecordThatNamesThem) {
+  struct Case {
+    const char* record;  // nullptr: none
+    int chosen;
+  } cases[] = {{"Do not", 3}, {"accept the new m91", 2}, {"Accept", 1}, {nullptr, 1}};
+  const char* lines[3] = {"Accept the new M91 and calculate coverage", "Accept the new M91", "Do not accept the new M91"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record ? c.record : "none");
+    resetbatchrecords();
+    records({});
+    if (c.record) batchaddrecord(c.record);
+    infow.NInfo = 3;
+    for (int i = 1; i <= 3; ++i) infow.TextInfo(i) = tofield(lines[i - 1], 75);
+    // "Accept" starts two lines and names none: it is left for what follows.
+    EXPECT_EQ(feselectonepossibility(-1.f, -1.f, 0, 1), c.chosen);
+    EXPECT_EQ(batchrecords.Records.size(), c.record && std::string(c.record) == "Accept" ? 1u : 0u);
+  }
+  const struct {
+    const char* record;
+    float value;
+    int failures;
+  } levels[] = {{"Reflections I< = 2.5", 2.5f, 0}, {"Observability level used by the export routine = 4", 4.f, 0},
+                {"Reflections I< = three", 3.f, 1}};
+  for (const auto& l : levels) {
+    SCOPED_TRACE(l.record);
+    resetbatchrecords();
+    records({l.record});
+    float value = 3.f;
+    int ich = -1;
+    fegetilevel("Observability level used by the export routine", "Reflections I<", "*sig(I) will be sorted",
+                "", value, ich);
+    EXPECT_EQ(ich, 0);
+    EXPECT_FLOAT_EQ(value, l.value);
+    EXPECT_EQ(batchrecords.Failures, l.failures);
+    EXPECT_TRUE(batchrecords.Records.empty());
   }
 }
 
