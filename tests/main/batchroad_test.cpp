@@ -174,7 +174,12 @@ TEST(BatchRoad, NoPauseInBatch) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@cmds", "s"}, s.top / "out.txt"), 0);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 0.3);
+#if defined(__SANITIZE_ADDRESS__)
+  const double bound = 0.6;  // the sanitizers slow the whole run, the pauses were 1.2 s
+#else
+  const double bound = 0.3;
+#endif
+  EXPECT_LT(seconds, bound);
   EXPECT_TRUE(fs::exists(s.work / "s.m95"));
 }
 
