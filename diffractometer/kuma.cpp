@@ -402,10 +402,14 @@ void kuma() {
   kumainit();
   const std::vector<std::string> items = {"Generuj-psi=0", "Generuj-psi optimal", "Generuj-pro N2",
                                           "Indexation procedure", "Cell refinement"};
+  const std::vector<int> enabled(5, 1);
+  int start = 1;
   for (;;) {
-    const int item = femenu(-1.f, -1.f, items, 1, 5, 0, 0, 20);
+    const int item = femenunewat(-1.f, -1.f, items, enabled, 1, 5, start, 0, 20);
     if (item == CellRefinement) {
       drkumarefine(1);
+      // Without graphics the menu opens again only for a record that names one of its lines.
+      if (!baskeys.GraphicsOn) start = 0;
       continue;
     }
     if (item == Indexation) drkumaindex(1);

@@ -96,8 +96,9 @@ void body(bool menu) {
                                             "%Modulation commands"};
     std::vector<int> enabled(7, 1);
     if (modul.NDim <= 3) enabled[6] = 0;
+    int start = 1;
     for (;;) {
-      const int item = femenunew(-1.f, -1.f, items, enabled, 1, 7, 0, 0, 30);
+      const int item = femenunewat(-1.f, -1.f, items, enabled, 1, 7, start, 0, 30);
       if (item < 1) break;
       switch (item) {
         case 1: basiccommandsd(); break;
@@ -109,8 +110,8 @@ void body(bool menu) {
         case 7: modulationcommandsd(); break;
         default: break;
       }
-      // Without graphics the menu would take its first item for ever.
-      if (!baskeys.GraphicsOn) break;
+      // Without graphics the menu opens again only for a record that names one of its lines.
+      if (!baskeys.GraphicsOn) start = 0;
     }
   } else {
     dstbondval();

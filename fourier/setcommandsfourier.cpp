@@ -32,8 +32,10 @@ void setcommandsfourier() {
   if (units.ErrFlag != 0) return;
   const std::vector<std::string> items = {"%Basic commands", "%Type of the map", "%Scope of the map",
                                           "%Peaks commands"};
+  const std::vector<int> enabled(4, 1);
+  int start = 1;
   for (;;) {
-    const int item = femenu(-1.f, -1.f, items, 1, 4, 0, 0, 20);
+    const int item = femenunewat(-1.f, -1.f, items, enabled, 1, 4, start, 0, 20);
     if (item < 1) break;
     int ich = 0;
     switch (item) {
@@ -43,8 +45,8 @@ void setcommandsfourier() {
       case 4: peakscommands(); break;
       default: break;
     }
-    // Without graphics the menu would take its first item for ever.
-    if (!baskeys.GraphicsOn) break;
+    // Without graphics the menu opens again only for a record that names one of its lines.
+    if (!baskeys.GraphicsOn) start = 0;
   }
   rewritecommandsfourier(0, scope);
 }

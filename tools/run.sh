@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds vorn2000 and opens the NaCl example; without a display it runs examples/nacl/demo.cmd
-# in batch mode.
+# Builds vorn2000 and opens the NaCl example in a scratch folder; without a display it runs
+# examples/nacl/demo.cmd in batch mode, shows the listing nacl.dis and removes the folder.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/build.sh" --target vorn2000
@@ -19,7 +19,15 @@ if [ -z "${VORNDIR:-}" ]; then
 fi
 cd "$work"
 if [ -z "${DISPLAY:-}" ]; then
-  exec "$build/vorn2000" @demo.cmd nacl </dev/null
+  status=0
+  "$build/vorn2000" @demo.cmd nacl </dev/null || status=$?
+  # The batch run does not open its listings; the one of Run->Dist is shown here.
+  echo "----- the listing of Run->Dist: nacl.dis -----"
+  cat nacl.dis 2>/dev/null || echo "(no nacl.dis was written)"
+  cd /
+  rm -rf "$work"
+  exit "$status"
 else
+  echo "The structure and its listings are in $work"
   exec "$build/vorn2000" nacl
 fi

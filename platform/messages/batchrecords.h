@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn {
 
@@ -13,6 +14,11 @@ struct BatchRecords {
   int Failures = 0;       // Errors shown and records named in a Warning
   std::string Command;    // the menu path being run, as written; empty when none
   std::deque<std::string> Records;  // its records not yet taken
+  long long Start = 0;    // when the command loop started, ns of the file clock
+  int Taken = 0;          // records taken so far
+  int Commands = 0;       // commands started so far
+  std::string Asked;      // the last dialog that asked for a file, with the two counts then
+  int AskedTaken = -1, AskedCommand = -1;
 };
 extern BatchRecords batchrecords;
 void resetbatchrecords();
@@ -30,9 +36,30 @@ bool batchfailed();
 // The command of a menu path record starts; its records follow with batchaddrecord.
 void batchcommandstart(std::string_view command);
 void batchaddrecord(std::string_view record);
-// The next record of the running command, not taken yet; false when none is left.
-bool batchnextrecord(std::string& record);
-void batchtakerecord();
+// The next record of the running command, not taken yet; false when none is left. A record
+// 'TEXT = Yes' (or No) waits for its question and is passed over here, unless ITEM says that
+// TEXT names an item of the open dialog.
+using BatchItemTest = bool (*)(std::string_view record);
+bool batchnextrecord(std::string& record, BatchItemTest item = nullptr);
+void batchtakerecord(BatchItemTest item = nullptr);
+// True when dialog WHAT asks again within the running command of a command file with no record
+// taken since it last asked: a loop that offers the same file again, which no one would leave.
+bool batchaskedagain(std::string_view what);
+// A record 'TEXT = Yes' or 'TEXT = No': TEXT and the answer.
+bool batchtextanswer(std::string_view record, std::string& text, bool& yes);
+// The answer to a question without graphics. TEXT is all the question shows, already on the
+// console. A record 'TEXT = Yes/No' whose TEXT the question contains answers it, else a plain
+// "Yes" or "No" next, else PRESELECTION (1 Yes, 0 No) after the wait for Enter; the console logs
+// the answer and what gave it: 1 Yes, 0 No. With another PRESELECTION and no record, -1 and no
+// wait. A question saying that a quoted file "already exists" where that file was not written by
+// this run is answered Yes only by a record naming it.
+int batchanswer(std::string_view text, int preselection);
+// A question of several choices without graphics: the next record, when it names one of
+// CHOICES (as batchlinenamed), is taken and logged; its place, else -1 and nothing is taken.
+int batchchoicenamed(const std::vector<std::string>& choices);
+// The line of LINES that RECORD names: the line's text (case, "%" and outer blanks ignored),
+// or the start of exactly one line; -1 when it names none or several.
+int batchlinenamed(std::string_view record, const std::vector<std::string>& lines);
 // Each record the command left is named in a Warning and counted; the command ends.
 void batchleftover();
 

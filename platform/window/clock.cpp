@@ -6,6 +6,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/blocks/baskeys.h"
 #include "platform/kit/kit.h"
 
 namespace vorn {
@@ -79,8 +80,9 @@ void clockadvance(int ms) { testNow += ms; }
 
 void clockpause(int ms) {
   if (ms <= 0) return;
+  // A pause lets the eye follow a pressed button or a moving picture; in batch no one looks.
   if (testClock) testNow += ms;
-  else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  else if (baskeys.GraphicsOn) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 }  // namespace vorn

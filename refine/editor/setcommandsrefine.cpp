@@ -94,14 +94,15 @@ void setcommandsrefine() {
   }
   std::vector<std::string> texts;
   std::vector<int> enabled;
+  int start = 1;
   for (;;) {
     refcommandsmenu(texts, enabled);
-    const int item = femenunew(-1.f, -1.f, texts, enabled, 1, 15, 1, 0, 30);
+    const int item = femenunewat(-1.f, -1.f, texts, enabled, 1, 15, start, 0, 30);
     if (item < 1 || item > 15) break;
     rundialog(item);
     if (item >= 6 && item <= 14) updatenumberofcommands(slotofitem(item));
-    // Without graphics the menu would take its first item for ever.
-    if (!baskeys.GraphicsOn) break;
+    // Without graphics the menu opens again only for a record that names one of its lines.
+    if (!baskeys.GraphicsOn) start = 0;
   }
   if (units.StructureLocked == 0)
     rewritecommandsrefine(0);

@@ -70,9 +70,9 @@ TEST(CifOutputBatch, TheQuestionOfAnIncompleteSummaryAnsweredByTheCommandFile) {
     const char* text;
   };
   const Case cases[] = {
-      {"Yes continues", false, "Yes\n", true, 0, " Answer: Yes\n"},
+      {"Yes continues", false, "Yes\n", true, 0, " Answer: Yes (the record \"Yes\")\n"},
       {"without a record the preset No", false, "", false, 0, " Press enter to continue"},
-      {"No", false, "no\n", false, 0, " Answer: No\n"},
+      {"No", false, "no\n", false, 0, " Answer: No (the record \"no\")\n"},
       {"a Yes that nothing asks for", true, "Yes\n", true, 1,
        " Warning - the record \"Yes\" is left over\n           \"File->Export structure to->CIF\" did not take it\n"},
   };

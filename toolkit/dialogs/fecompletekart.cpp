@@ -6,6 +6,7 @@
 #include "platform/window/drawing.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
+#include "platform/blocks/baskeys.h"
 #include "platform/blocks/kart.h"
 #include "platform/window/screenareas.h"
 #include "platform/blocks/worksp.h"
@@ -45,7 +46,8 @@ void fecompletekart(int page) {
     kart.KartTabXMax(k) = x - p;
     int c = felengthtx(kart.KartTabWidth(k) - 4.f);
     std::string& title = kart.KartTitle(k);
-    if (idel(title) > c) {
+    // Without graphics no text has a width; the title stays whole for the command file to name.
+    if (baskeys.GraphicsOn && idel(title) > c) {
       std::string cut = title.substr(0, static_cast<std::size_t>(std::max(c, 0)));
       if (c >= 2) cut.replace(cut.size() - 2, 2, "..");
       title = tofield(cut, 60);

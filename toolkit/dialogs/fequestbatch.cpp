@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "platform/messages/batchrecords.h"
@@ -9,6 +10,7 @@
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/kart.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/selw.h"
@@ -87,15 +89,17 @@ QuestBatchStep setedw(int id, int g, std::string_view record, const std::string&
   return QuestBatchStep::Next;
 }
 
-QuestBatchStep setcrw(int id, int g, std::string_view record, const std::string& value) {
+// SHOWN names a box without a label of its own.
+QuestBatchStep setcrw(int id, int g, std::string_view record, const std::string& value, std::string_view shown = {}) {
+  const std::string name = shown.empty() ? std::string(cross.CrwText(g)) : std::string(shown);
   const std::string v = lower(value);
   const int want = v == "on" ? 1 : (v == "off" ? 0 : -1);
   // A radio button is chosen, never cleared: another one of its group is.
   if (want < 0 || (cross.CrwGroup(g) != 0 && want == 0)) {
-    nofit(id, record, cross.CrwText(g));
+    nofit(id, record, name);
     return QuestBatchStep::Next;
   }
-  log(id, cross.CrwText(g), value);
+  log(id, name, value);
   if ((want == 1) == cross.CrwOn(g)) return QuestBatchStep::Next;
   setevent(3, g - cross.CrwFr + 1, g);
   return QuestBatchStep::Event;
@@ -124,6 +128,50 @@ QuestBatchStep setselw(int id, std::string_view record, const std::string& value
   return QuestBatchStep::Next;
 }
 
+// The label of RECORD "label = value" is that of an open edit window or box.
+bool itemnamed(std::string_view record) {
+  std::string label, value;
+  if (!batchassignment(record, label, value)) return false;
+  for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g)
+    if (edw.EdwState(g) == 1 && batchlabelmatches(label, edw.EdwLabel(g))) return true;
+  for (int g = cross.CrwFr; g <= cross.CrwMax && g <= MaxCrw; ++g) {
+    const int s = cross.CrwState(g);
+    if ((s == 1 || s == 2) && batchlabelmatches(label, cross.CrwText(g))) return true;
+  }
+  return false;
+}
+
+int keybox(const std::string& label) {
+  const std::string suffix = " key";
+  if (label.size() <= suffix.size() || lower(label.substr(label.size() - suffix.size())) != suffix) return 0;
+  const std::string name = label.substr(0, label.size() - suffix.size());
+  for (int e = edw.EdwFr; e <= edw.EdwMax && e <= MaxEdw; ++e) {
+    if (edw.EdwState(e) != 1 || !batchlabelmatches(name, edw.EdwLabel(e))) continue;
+    const float ymid = (edw.EdwYMin(e) + edw.EdwYMax(e)) * .5f;
+    int best = 0;
+    for (int g = cross.CrwFr; g <= cross.CrwMax && g <= MaxCrw; ++g) {
+      const int st = cross.CrwState(g);
+      if ((st != 1 && st != 2) || !usedpart(withouthotkey(usedpart(cross.CrwText(g)))).empty()) continue;
+      if (cross.CrwXMin(g) < edw.EdwXMax(e) || std::fabs((cross.CrwYMin(g) + cross.CrwYMax(g)) * .5f - ymid) > 1.f)
+        continue;
+      if (best == 0 || cross.CrwXMin(g) < cross.CrwXMin(best)) best = g;
+    }
+    return best;
+  }
+  return 0;
+}
+
+// LABEL is TITLE followed by a place number ("Position 2").
+bool placed(const std::string& label, const std::string& title, int& place) {
+  const std::size_t blank = label.find_last_of(' ');
+  if (blank == std::string::npos || blank + 1 >= label.size()) return false;
+  const std::string number = label.substr(blank + 1);
+  if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 3) return false;
+  if (!batchlabelmatches(label.substr(0, blank), title)) return false;
+  place = std::stoi(number);
+  return place >= 1;
+}
+
 bool anyselw() {
   for (int g = selw.SelwFr; g <= selw.SelwMax && g <= MaxSelw; ++g)
     if (selw.SelwState(g) == 1 || selw.SelwState(g) == 2) return true;
@@ -134,10 +182,12 @@ bool anyselw() {
 
 QuestBatchStep fequestbatchstep(int id) {
   std::string record;
-  if (!batchnextrecord(record)) return QuestBatchStep::Enter;
+  // A record 'TEXT = Yes' waits for its question unless TEXT names an item of this dialog,
+  // which then says that the value does not fit.
+  if (!batchnextrecord(record, itemnamed)) return QuestBatchStep::Enter;
   // An answer is for a question that comes later.
   if (batchyesno(record) >= 0) return QuestBatchStep::Enter;
-  batchtakerecord();
+  batchtakerecord(itemnamed);
   if (batchlabelmatches(record, "Ok")) return QuestBatchStep::Enter;
   if (batchlabelmatches(record, "Esc")) return QuestBatchStep::Esc;
   std::string label, value;
@@ -151,6 +201,15 @@ QuestBatchStep fequestbatchstep(int id) {
       setevent(1, g - but.ButtonFr + 1, g);
       return QuestBatchStep::Event;
     }
+  // A record naming a page of a tab card brings it to the front.
+  if (record.find('=') == std::string::npos && kart.KartActive != 0)
+    for (int k = 1; k <= kart.KartPages && k <= MaxKartPages; ++k) {
+      if (!batchlabelmatches(record, withouthotkey(usedpart(kart.KartTitle(k))))) continue;
+      batchnote(title(id) + ": page " + withouthotkey(usedpart(kart.KartTitle(k))));
+      if (k == kart.KartPage) return QuestBatchStep::Next;
+      setevent(10, k, 0);
+      return QuestBatchStep::Event;
+    }
   if (!batchassignment(record, label, value)) {
     batchwarning(record, "matches nothing open", "\"" + title(id) + "\" takes \"label = value\", \"Ok\" or \"Esc\"");
     return QuestBatchStep::Next;
@@ -161,11 +220,25 @@ QuestBatchStep fequestbatchstep(int id) {
     const int s = cross.CrwState(g);
     if ((s == 1 || s == 2) && batchlabelmatches(label, cross.CrwText(g))) return setcrw(id, g, record, value);
   }
-  // An edit window without a label goes by the dialog's title.
-  if (batchlabelmatches(label, title(id)))
-    for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g)
-      if (edw.EdwState(g) == 1 && usedpart(withouthotkey(usedpart(edw.EdwLabel(g)))).empty())
-        return setedw(id, g, record, value);
+  // An edit window without a label goes by the dialog's title, the first one by the title
+  // alone and each by the title and its place among them ("Position 2"); the title alone also
+  // names the only edit window of a dialog.
+  int place = 0;
+  const bool titled = batchlabelmatches(label, title(id)) || placed(label, title(id), place);
+  if (titled) {
+    int unlabelled = 0, open = 0, only = 0;
+    for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g) {
+      if (edw.EdwState(g) != 1) continue;
+      ++open;
+      only = g;
+      if (!usedpart(withouthotkey(usedpart(edw.EdwLabel(g)))).empty()) continue;
+      if (++unlabelled == std::max(place, 1)) return setedw(id, g, record, value);
+    }
+    if (place == 0 && open == 1) return setedw(id, only, record, value);
+  }
+  // "NAME key": the box without a label just after the edit window NAME on its line, the
+  // refinement key of a parameter.
+  if (const int g = keybox(label); g > 0) return setcrw(id, g, record, value, label);
   // A list of selection lines goes by the dialog's title.
   if (anyselw() && batchlabelmatches(label, title(id))) return setselw(id, record, value);
   batchwarning(record, "matches nothing open", "\"" + title(id) + "\" has no item \"" + label + "\"");

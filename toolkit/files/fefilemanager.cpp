@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/blocks/baskeys.h"
+#include "platform/messages/batchrecords.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
 #include "platform/files/createtmpfile.h"
@@ -228,6 +229,28 @@ struct Manager {
     setcurrent(dir);
   }
 
+  // Without graphics: records "TITLE = name" or "File = name" ("Structure = name") fill the
+  // name field, "Directory = path" changes the directory; true when the lists were read anew.
+  bool batchrecords(std::string_view title) {
+    bool fresh = false;
+    std::string record, label, value;
+    while (batchnextrecord(record) && batchassignment(record, label, value)) {
+      const bool dir = batchlabelmatches(label, "Directory");
+      if (!dir && !batchlabelmatches(label, title) && !batchlabelmatches(label, mode == 0 ? "File" : "Structure"))
+        break;
+      batchtakerecord();
+      batchnote(std::string(usedpart(title)) + ": " + (dir ? "Directory" : (mode == 0 ? "File" : "Structure")) +
+                " = " + value);
+      if (dir) {
+        changeto(value);
+        fresh = enter() || fresh;
+      } else {
+        fequeststringedwopen(edwF, value);
+      }
+    }
+    return fresh;
+  }
+
   void drive() {
     std::string names[MaxDrives];
     int n = 0;
@@ -252,6 +275,11 @@ struct Manager {
 
 void fefilemanager(std::string_view title, std::string& name, std::string_view filter, int mode, int withpath,
                    int& ich) {
+  if (!baskeys.GraphicsOn && batchaskedagain(title)) {
+    batchnote(std::string(usedpart(title)) + ": cancelled in batch mode, asked again without a new record");
+    ich = 1;
+    return;
+  }
   Manager m;
   m.mode = mode;
   if (m.current().empty()) fegetcurrentdir();
@@ -270,6 +298,7 @@ void fefilemanager(std::string_view title, std::string& name, std::string_view f
   bool fresh = true;
   m.enter();
   for (;;) {
+    if (!baskeys.GraphicsOn && m.batchrecords(title)) fresh = true;
     fequestevent(m.id, fresh ? 0 : 1, ich);
     fresh = false;
     const int type = event.CheckType, number = event.CheckNumber;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/blocks/baskeys.h"
+#include "platform/messages/batchrecords.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/defsize.h"
@@ -20,6 +22,11 @@
 namespace vorn {
 
 void fereadfilename(std::string& name, std::string_view title, std::string_view filter, int& ich) {
+  if (!baskeys.GraphicsOn && batchaskedagain(title)) {
+    batchnote(std::string(usedpart(title)) + ": cancelled in batch mode, asked again without a new record");
+    ich = 1;
+    return;
+  }
   const float w = std::max(10.f + fetxlength(title), 180.f);
   int id = nextquestid();
   fequestcreate(id, -1.f, -1.f, w, 0, 1, title, 0, colors.ColorLightGray, 0, 0);

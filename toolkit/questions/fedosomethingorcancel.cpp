@@ -1,8 +1,11 @@
 #include "toolkit/questions/fedosomethingorcancel.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/blocks/baskeys.h"
+#include "platform/messages/batchrecords.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
 #include "platform/messages/console.h"
@@ -21,13 +24,34 @@ namespace vorn {
 namespace {
 constexpr std::string_view CancelText = "%Cancel";
 constexpr float MaxWidth = 260.f;
+
+// Without graphics a record naming one of the buttons chooses it; with buttons Yes and No the
+// question is answered as any other; without a record it is cancelled.
+int batchchoice(std::string_view title, const std::string* labels, int n) {
+  std::vector<std::string> names;
+  int yes = 0, no = 0;
+  for (int i = 1; i <= n; ++i) {
+    names.push_back(withouthotkey(labels[i - 1]));
+    if (batchlabelmatches(names.back(), "Yes")) yes = i;
+    if (batchlabelmatches(names.back(), "No")) no = i;
+  }
+  names.push_back(withouthotkey(CancelText));
+  if (yes > 0 && no > 0) {
+    const int a = batchanswer(usedpart(title), -1);
+    if (a >= 0) return a == 1 ? yes : no;
+  }
+  const int k = batchchoicenamed(names);
+  if (k >= 0) return k < n ? k + 1 : 0;
+  cekejnaenter();
+  batchnote("Answer: Cancel (preselection)");
+  return 0;
+}
 }  // namespace
 
 int fedosomethingorcancel(std::string_view title, const std::string* labels, int n) {
   if (!baskeys.GraphicsOn) {
     consolewrite(" " + std::string(usedpart(title)));
-    cekejnaenter();
-    return 0;
+    return batchchoice(title, labels, n);
   }
   float bw = fetxlengthunder(CancelText);
   for (int i = 1; i <= n; ++i) bw = std::max(bw, fetxlengthunder(labels[i - 1]));

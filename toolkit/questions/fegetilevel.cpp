@@ -1,10 +1,13 @@
 #include "toolkit/questions/fegetilevel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/blocks/baskeys.h"
+#include "platform/messages/batchrecords.h"
 #include "platform/blocks/colors.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/defsize.h"
@@ -33,6 +36,24 @@ void fegetilevel(std::string_view title, std::string_view label, std::string_vie
     consolewrite(" " + std::string(usedpart(label)) + " " + std::string(usedpart(number)) + " " +
                  std::string(usedpart(after)));
     if (second) consolewrite(" " + std::string(usedpart(line2)));
+    // A record "LABEL = value" (or the title) sets the level; without one it stays.
+    std::string record, name, typed;
+    if (batchnextrecord(record) && batchassignment(record, name, typed) &&
+        (batchlabelmatches(name, usedpart(label)) || batchlabelmatches(name, usedpart(title)))) {
+      batchtakerecord();
+      char* end = nullptr;
+      const float v = std::strtof(typed.c_str(), &end);
+      if (end != typed.c_str() && *end == '\0' && std::isfinite(v)) {
+        value = v;
+        batchnote(std::string(usedpart(title)) + ": " + std::string(usedpart(label)) + " = " + typed);
+      } else {
+        batchwarning(record, "matches nothing open",
+                     "its value does not fit \"" + std::string(usedpart(label)) + "\" of \"" +
+                         std::string(usedpart(title)) + "\"");
+      }
+      ich = 0;
+      return;
+    }
     cekejnaenter();
     ich = 0;
     return;

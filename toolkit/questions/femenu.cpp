@@ -7,6 +7,7 @@
 
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/messages/batchrecords.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
@@ -108,6 +109,34 @@ void duplicates(const Menu& m) {
   }
 }
 
+std::string plainline(const Menu& m, int k) { return std::string(usedpart(withouthotkey(text(m, k)))); }
+
+// Without graphics the next record of the command file may name a line: it chooses that line.
+// False when the record leaves the menu as it opened (none, or "Ok", "Esc", an answer or a
+// "label = value" that names no line, each for what comes later).
+bool batchpick(Menu& m) {
+  std::string record;
+  if (!batchnextrecord(record)) return false;
+  std::vector<std::string> lines;
+  std::string all;
+  for (int k = m.first; k <= m.last; ++k) {
+    lines.push_back(plainline(m, k));
+    if (enabled(m, k)) all += (all.empty() ? "\"" : ", \"") + lines.back() + "\"";
+  }
+  const int k = batchlinenamed(record, lines);
+  const bool other = batchyesno(record) >= 0 || record.find('=') != std::string::npos ||
+                     batchlabelmatches(record, "Ok") || batchlabelmatches(record, "Esc");
+  if (other && (k < 0 || !enabled(m, m.first + k))) return false;
+  batchtakerecord();
+  m.sel = m.first - 1;
+  if (k < 0 || !enabled(m, m.first + k))
+    batchwarning(record, k < 0 ? "names no line of the menu" : "names a line that cannot be chosen now",
+                 "the lines to choose are " + all);
+  else
+    m.sel = m.first + k;
+  return true;
+}
+
 // One event; true when the menu closes.
 bool react(Menu& m) {
   feevent(0);
@@ -116,10 +145,10 @@ bool react(Menu& m) {
   // scripted tests part: without graphics the highlighted line is taken as Enter would take it;
   // a dry script chooses nothing, as Esc.
   if (t == 0) {
-    if (baskeys.GraphicsOn || !item(m, m.sel) || !enabled(m, m.sel)) m.sel = m.first - 1;
+    const bool picked = !baskeys.GraphicsOn && batchpick(m);
+    if (!picked && (baskeys.GraphicsOn || !item(m, m.sel) || !enabled(m, m.sel))) m.sel = m.first - 1;
     if (!baskeys.GraphicsOn)
-      consolewrite(" Menu: " + (item(m, m.sel) ? std::string(usedpart(withouthotkey(text(m, m.sel))))
-                                               : std::string("cancelled in batch mode")));
+      consolewrite(" Menu: " + (item(m, m.sel) ? plainline(m, m.sel) : std::string("cancelled in batch mode")));
     return true;
   }
   int old = m.sel;

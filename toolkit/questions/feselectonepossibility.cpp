@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/blocks/baskeys.h"
+#include "platform/messages/batchrecords.h"
 #include "platform/blocks/colors.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/cross.h"
@@ -13,6 +15,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
+#include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestevent.h"
@@ -24,7 +27,14 @@ int feselectonepossibility(float x, float y, int nheader, int defaultchoice) {
   const int n = std::clamp(infow.NInfo, 0, MaxInfo);
   nheader = std::clamp(nheader, 0, n);
   if (!baskeys.GraphicsOn) {
-    for (int i = 1; i <= n; ++i) consolewrite(" " + std::string(usedpart(infow.TextInfo(i))));
+    std::vector<std::string> choices;
+    for (int i = 1; i <= n; ++i) {
+      consolewrite(" " + std::string(usedpart(infow.TextInfo(i))));
+      if (i > nheader) choices.push_back(withouthotkey(usedpart(infow.TextInfo(i))));
+    }
+    // A record naming one of the choices takes it; without one the preselection stands.
+    const int k = batchchoicenamed(choices);
+    if (k >= 0) return k + 1;
     cekejnaenter();
     return defaultchoice;
   }

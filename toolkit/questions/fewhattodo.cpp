@@ -1,8 +1,11 @@
 #include "toolkit/questions/fewhattodo.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/blocks/baskeys.h"
+#include "platform/messages/batchrecords.h"
 #include "platform/blocks/colors.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/defsize.h"
@@ -24,6 +27,11 @@ int fewhattodo(float x, float y, const std::string* labels, int n, int defaultbu
   const int ninfo = std::clamp(infow.NInfo, 0, MaxInfo);
   if (!baskeys.GraphicsOn) {
     for (int i = 1; i <= ninfo; ++i) consolewrite(" " + std::string(usedpart(infow.TextInfo(i))));
+    // A record naming one of the buttons presses it; without one the preselection stands.
+    std::vector<std::string> names;
+    for (int i = 1; i <= n; ++i) names.push_back(withouthotkey(labels[i - 1]));
+    const int k = batchchoicenamed(names);
+    if (k >= 0) return k + 1;
     cekejnaenter();
     return defaultbutton;
   }

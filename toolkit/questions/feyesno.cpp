@@ -33,21 +33,17 @@ void consoleline(std::string_view text) { consolewrite(" " + std::string(usedpar
 
 bool consoleform(std::string_view question, int defaultanswer, int nlines) {
   const int n = std::min(std::abs(nlines), infow.NInfo);
+  std::string shown;
+  auto line = [&](std::string_view t) {
+    consoleline(t);
+    shown += std::string(usedpart(t)) + " ";
+  };
   if (nlines < 0)
-    for (int i = 1; i <= n; ++i) consoleline(infow.TextInfo(i));
-  consoleline(question);
+    for (int i = 1; i <= n; ++i) line(infow.TextInfo(i));
+  line(question);
   if (nlines > 0)
-    for (int i = 1; i <= n; ++i) consoleline(infow.TextInfo(i));
-  // A "Yes" or "No" record of the command file answers it; without one the preselection stands.
-  std::string record;
-  if (batchnextrecord(record) && batchyesno(record) >= 0) {
-    batchtakerecord();
-    const bool yes = batchyesno(record) == 1;
-    batchnote(std::string("Answer: ") + (yes ? "Yes" : "No"));
-    return yes;
-  }
-  cekejnaenter();
-  return defaultanswer == 1;
+    for (int i = 1; i <= n; ++i) line(infow.TextInfo(i));
+  return batchanswer(shown, defaultanswer == 1 ? 1 : 0) == 1;
 }
 
 void pointeron(int b) {

@@ -33,14 +33,10 @@ int fourbuttons(float x, float y, std::string_view question, int defaultanswer, 
   if (!baskeys.GraphicsOn) {
     consolewrite(" " + std::string(usedpart(question)));
     // A "Yes" or "No" record of the command file answers it.
-    std::string record;
-    if (batchnextrecord(record) && batchyesno(record) >= 0) {
-      batchtakerecord();
-      const bool yes = batchyesno(record) == 1;
-      batchnote(std::string("Answer: ") + (yes ? "Yes" : "No"));
-      return yes ? 1 : 2;
-    }
+    const int a = batchanswer(usedpart(question), start == 1 ? 1 : (start == 2 ? 0 : -1));
+    if (a >= 0) return a == 1 ? 1 : 2;
     cekejnaenter();
+    batchnote(std::string("Answer: ") + (start == 3 ? long1 : long2) + " (preselection)");
     return start;
   }
   event.EventBusyCursor = false;

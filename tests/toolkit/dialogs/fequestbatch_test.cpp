@@ -2,7 +2,13 @@
 // their command: values by label, "Ok", "Esc", "Yes" and "No"; what matches nothing is named.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,10 @@
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestselw.h"
+#include "toolkit/questions/fedosomethingorcancel.h"
+#include "toolkit/questions/fegetilevel.h"
+#include "toolkit/questions/femenu.h"
+#include "toolkit/questions/feselectonepossibility.h"
 #include "toolkit/questions/feyesno.h"
 #include "toolkit/questions/feyesnoall.h"
 
@@ -264,7 +274,7 @@ TEST_F(BatchRecordsTest, QuestionsTakeYesOrNoAndLeaveOtherRecords) {
     EXPECT_EQ(feyesno(-1.f, -1.f, "Do you want to continue anyhow?", c.preset), c.answer);
     const std::string out = console();
     EXPECT_EQ(out.rfind(" Do you want to continue anyhow?\n", 0), 0u) << out;
-    EXPECT_EQ(out.find("Answer: ") != std::string::npos, c.taken) << out;
+    EXPECT_NE(out.find(c.taken ? " (the record \"" : " (preselection)\n"), std::string::npos) << out;
     std::string next;
     EXPECT_EQ(batchnextrecord(next), c.record != nullptr && !c.taken);
   }
@@ -301,6 +311,240 @@ TEST_F(BatchRecordsTest, LeftOverRecordsAreNamedWithTheirCommand) {
   batchstartcounting();
   batcherror();
   EXPECT_TRUE(batchfailed());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> left() {
+  return std::vector<std::string>(batchrecords.Records.begin(), batchrecords.Records.end());
+}
+
+TEST_F(BatchRecordsTest, QuestionsAnsweredByTheirText) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> records;
+    int preset;
+    bool answer;
+    const char* log;
+    std::vector<std::string> after;  // the records left
+  } cases[] = {
+      {"its text", {"continue anyhow = Yes"}, 0, true, " Answer: Yes (the record \"continue anyhow = Yes\")\n", {}},
+      {"case and blanks", {"  CONTINUE  anyhow=no"}, 1, false, " Answer: No (the record \"CONTINUE  anyhow=no\")\n", {}},
+      {"another question's answer waits", {"rewrite it = Yes", "Yes"}, 0, true,
+       " Answer: Yes (the record \"Yes\")\n", {"rewrite it = Yes"}},
+      {"the named one comes first", {"Yes", "anyhow = No"}, 1, false, " Answer: No (the record \"anyhow = No\")\n",
+       {"Yes"}},
+      {"no record for it", {"save new commands = No"}, 1, true, " Answer: Yes (preselection)\n",
+       {"save new commands = No"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetbatchrecords();
+    batchcommandstart("File->Export structure to->CIF");
+    for (const char* r : c.records) batchaddrecord(r);
+    console();
+    EXPECT_EQ(feyesno(-1.f, -1.f, "Do you want to continue anyhow?", c.preset), c.answer);
+    const std::string out = console();
+    EXPECT_NE(out.find(c.log), std::string::npos) << out;
+    EXPECT_EQ(left(), c.after);
+  }
+  // A dialog passes over an answer that waits for its question, and names one given to its box.
+  resetbatchrecords();
+  records({"continue anyhow = Yes", "SHELX on I = on", "Transform indices = No"});
+  Import d;
+  d.make();
+  EXPECT_EQ(d.run(), 0);
+  EXPECT_TRUE(crwlogicquest(d.radio[1]));
+  const std::string out = console();
+  EXPECT_NE(out.find(" Warning - the record \"Transform indices = No\" matches nothing open\n"), std::string::npos)
+      << out;
+  EXPECT_EQ(left(), std::vector<std::string>{"continue anyhow = Yes"});
+  d.remove();
+}
+
+// A file that the run did not write is rewritten only on a record that names the question.
+TEST_F(BatchRecordsTest, TheUsersOwnFileIsKeptUnlessNamed) {
+  namespace fs = std::filesystem;
+  std::string dir = (fs::temp_directory_path() / "vorn_ownfile_XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string name = dir + "/source.cif";
+  const std::string question = "The file \"" + name + "\" already exists, rewrite it?";
+  struct Case {
+    const char* what;
+    bool before;  // written before the run started
+    std::vector<const char*> records;
+    bool answer;
+    std::size_t left;
+  } cases[] = {
+      {"a plain Yes", true, {"Yes"}, false, 1},
+      {"named", true, {"rewrite it = Yes"}, true, 0},
+      {"named by the file", true, {"source.cif = Yes"}, true, 0},
+      {"a plain No", true, {"No"}, false, 0},
+      {"written by the run", false, {"Yes"}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetbatchrecords();
+    { std::ofstream(name) << "data_x\n"; }
+    // The run started after the file was written, or at its writing.
+    const long long written = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  fs::last_write_time(name).time_since_epoch()).count();
+    batchrecords.Start = c.before ? written + 1 : written;
+    batchcommandstart("File->Export structure to->CIF");
+    for (const char* r : c.records) batchaddrecord(r);
+    console();
+    EXPECT_EQ(feyesno(-1.f, -1.f, question, 0), c.answer);
+    EXPECT_EQ(batchrecords.Records.size(), c.left);
+    const std::string out = console();
+    EXPECT_EQ(out.find("was not written by this run and is kept") != std::string::npos, c.before && !c.answer &&
+                                                                                            c.left == 1)
+        << out;
+  }
+  fs::remove_all(dir);
+}
+
+TEST_F(BatchRecordsTest, MenusTakeTheLineARecordNames) {
+  const std::vector<std::string> items = {"%Basic commands", "%Type of the map", "%Scope of the map",
+                                          "Basic %shapes"};
+  struct Case {
+    const char* what;
+    std::vector<const char*> records;
+    std::vector<int> enabled;
+    int start;
+    int chosen;
+    std::size_t left;
+    bool warned;
+  } cases[] = {
+      {"its whole text", {"type of the map"}, {1, 1, 1, 1}, 1, 2, 0, false},
+      {"a unique start", {" %Sco "}, {1, 1, 1, 1}, 1, 3, 0, false},
+      {"a start of two lines", {"Basic"}, {1, 1, 1, 1}, 1, 0, 0, true},
+      {"no such line", {"Peaks"}, {1, 1, 1, 1}, 1, 0, 0, true},
+      {"a line that cannot be chosen", {"Scope"}, {1, 1, 0, 1}, 1, 0, 0, true},
+      {"no record: the highlighted line", {}, {1, 1, 1, 1}, 1, 1, 0, false},
+      {"no record and none highlighted", {}, {1, 1, 1, 1}, 0, 0, 0, false},
+      {"a record named with none highlighted", {"Basic shapes"}, {1, 1, 1, 1}, 0, 4, 0, false},
+      {"Ok, answers and values are for what follows", {"Ok"}, {1, 1, 1, 1}, 1, 1, 1, false},
+      {"an answer", {"Yes"}, {1, 1, 1, 1}, 1, 1, 1, false},
+      {"a value", {"Scale = 2"}, {1, 1, 1, 1}, 1, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetbatchrecords();
+    batchcommandstart("Run->SetCommands");
+    for (const char* r : c.records) batchaddrecord(r);
+    console();
+    EXPECT_EQ(femenunewat(-1.f, -1.f, items, c.enabled, 1, 4, c.start, 0, 20), c.chosen);
+    EXPECT_EQ(batchrecords.Records.size(), c.left);
+    EXPECT_EQ(batchrecords.Failures, c.warned ? 1 : 0);
+    const std::string out = console();
+    if (c.warned) {
+      EXPECT_NE(out.find(" Warning - the record \"" + std::string(c.records[0]) + "\" names "), std::string::npos)
+          << out;
+    }
+  }
+  // A line with "=" in its text is named as any other.
+  const std::vector<std::string> kuma = {"Generuj-psi=0", "Generuj-psi optimal"};
+  for (const auto& [record, chosen] : {std::pair{"generuj-psi=0", 1}, std::pair{"Generuj-psi o", 2}}) {
+    resetbatchrecords();
+    batchcommandstart("Tools->Specialities->KUMA procedures");
+    batchaddrecord(record);
+    EXPECT_EQ(femenu(-1.f, -1.f, kuma, 1, 2, 0, 0, 20), chosen) << record;
+    EXPECT_TRUE(batchrecords.Records.empty());
+  }
+}
+
+TEST_F(BatchRecordsTest, FieldsWithoutALabelGoByTheTitleAndTheirPlace) {
+  int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, 150.f, 0, 3, "Position", 0, colors.ColorLightGray, 0, 0);
+  int g[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    fequestedwmake(id, 5.f, i + 1, 5.f, i + 1, " ", "L", 40.f, defsize.EdwYd, 0);
+    g[i] = edw.EdwLastMade;
+    fequestrealedwopen(g[i], 0.f, false, false);
+  }
+  records({"Position 2 = 0.5", "position = 0.25", "Position 3 = 0.125", "Position 4 = 1", "Ok"});
+  int ich = -1;
+  fequestevent(id, 0, ich);
+  EXPECT_EQ(ich, 0);
+  float v[3] = {};
+  for (int i = 0; i < 3; ++i) fequestrealfromedw(g[i], v[i]);
+  EXPECT_FLOAT_EQ(v[0], 0.25f);
+  EXPECT_FLOAT_EQ(v[1], 0.5f);
+  EXPECT_FLOAT_EQ(v[2], 0.125f);
+  const std::string out = console();
+  EXPECT_NE(out.find(" Warning - the record \"Position 4 = 1\" matches nothing open\n"), std::string::npos) << out;
+  EXPECT_EQ(batchrecords.Failures, 1);
+  fequestremove(id);
+}
+
+TEST_F(BatchRecordsTest, QuestionsWithButtonsTakeTheButtonsName) {
+  const std::string yesno[2] = {"%Yes", "%No"}, other[2] = {"%Append", "%Rewrite"};
+  struct Case {
+    const char* what;
+    const std::string* labels;
+    std::vector<const char*> records;
+    int chosen;
+    std::size_t left;
+  } cases[] = {
+      {"Yes", yesno, {"yes"}, 1, 0},
+      {"by its text", yesno, {"add the new command = No"}, 2, 0},
+      {"Cancel", yesno, {"Cancel"}, 0, 0},
+      {"no record", yesno, {}, 0, 0},
+      {"a button by its name", other, {"rewrite"}, 2, 0},
+      {"an answer is not a name", other, {"Yes"}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetbatchrecords();
+    records({});
+    for (const char* r : c.records) batchaddrecord(r);
+    EXPECT_EQ(fedosomethingorcancel("Do you want to add the new command?", c.labels, 2), c.chosen);
+    EXPECT_EQ(batchrecords.Records.size(), c.left);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchRecordsTest, ChoicesAndLevelsTakeTheRecordThatNamesThem) {
+  struct Case {
+    const char* record;  // nullptr: none
+    int chosen;
+  } cases[] = {{"Do not", 3}, {"accept the new m91", 2}, {"Accept", 1}, {nullptr, 1}};
+  const char* lines[3] = {"Accept the new M91 and calculate coverage", "Accept the new M91", "Do not accept the new M91"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record ? c.record : "none");
+    resetbatchrecords();
+    records({});
+    if (c.record) batchaddrecord(c.record);
+    infow.NInfo = 3;
+    for (int i = 1; i <= 3; ++i) infow.TextInfo(i) = tofield(lines[i - 1], 75);
+    // "Accept" starts two lines and names none: it is left for what follows.
+    EXPECT_EQ(feselectonepossibility(-1.f, -1.f, 0, 1), c.chosen);
+    EXPECT_EQ(batchrecords.Records.size(), c.record && std::string(c.record) == "Accept" ? 1u : 0u);
+  }
+  const struct {
+    const char* record;
+    float value;
+    int failures;
+  } levels[] = {{"Reflections I< = 2.5", 2.5f, 0}, {"Observability level used by the export routine = 4", 4.f, 0},
+                {"Reflections I< = three", 3.f, 1}};
+  for (const auto& l : levels) {
+    SCOPED_TRACE(l.record);
+    resetbatchrecords();
+    records({l.record});
+    float value = 3.f;
+    int ich = -1;
+    fegetilevel("Observability level used by the export routine", "Reflections I<", "*sig(I) will be sorted",
+                "", value, ich);
+    EXPECT_EQ(ich, 0);
+    EXPECT_FLOAT_EQ(value, l.value);
+    EXPECT_EQ(batchrecords.Failures, l.failures);
+    EXPECT_TRUE(batchrecords.Records.empty());
+  }
 }
 
 }  // namespace

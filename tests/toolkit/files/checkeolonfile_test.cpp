@@ -118,7 +118,8 @@ TEST_F(LineEnds, QuestionsOfTheTwoModes) {
             " compatible with currently used system. Vorn must convert them.\n"
             " Vorn converts between Windows, MacIntosh and Unix.\n"
             " Do you want to continue with this structure?\n"
-            " Press enter to continue \n");
+            " Press enter to continue \n"
+            " Answer: Yes (preselection)\n");
   EXPECT_EQ(readbytes("st.m50"), "a\n");  // the console answer is the default, Yes
   const std::string name = dir_ + "/" + std::string(50, 'n') + ".hkl";
   writebytes(name, "h\rk\r");
@@ -128,7 +129,8 @@ TEST_F(LineEnds, QuestionsOfTheTwoModes) {
             " compatible with currently used system. Vorn must convert it.\n"
             " Vorn converts between Windows, MacIntosh and Unix.\n"
             " Do you want to continue?\n"
-            " Press enter to continue \n");
+            " Press enter to continue \n"
+            " Answer: Yes (preselection)\n");
   EXPECT_EQ(readbytes(name), "h\nk\n");
   EXPECT_EQ(units.ErrFlag, 0);
 }
@@ -154,7 +156,8 @@ TEST_F(LineEnds, ReadOnlyAttributeIsClearedWithoutAQuestionInMode0) {
             " the program will reset this attribute. Otherwise program will\n"
             " continue without specified structure.\n"
             " Do you want to continue with the structure?\n"
-            " Press enter to continue \n");
+            " Press enter to continue \n"
+            " Answer: Yes (preselection)\n");
   checkfileifnotreadonly("st.m40", 1);  // not read-only: nothing asked
   EXPECT_EQ(console(), "");
   EXPECT_EQ(units.ErrFlag, 0);
