@@ -343,23 +343,6 @@ void kitsetwindowposition(int x, int y) {
   state.windowY = y;
 }
 
-void kitpresent() {
-  if (!state.sdlWindow || !state.window || !state.dirty) return;
-  state.dirty = false;
-  SDL_Surface* screen = sdl::GetWindowSurface(state.sdlWindow);
-  if (!screen) return;
-  cairo_surface_flush(state.window);
-  SDL_Surface* picture = sdl::CreateRGBSurfaceWithFormatFrom(
-      cairo_image_surface_get_data(state.window), cairo_image_surface_get_width(state.window),
-      cairo_image_surface_get_height(state.window), 32, cairo_image_surface_get_stride(state.window),
-      SDL_PIXELFORMAT_RGB888);
-  if (picture) {
-    sdl::BlitSurface(picture, nullptr, screen, nullptr);
-    sdl::FreeSurface(picture);
-    sdl::UpdateWindowSurface(state.sdlWindow);
-  }
-}
-
 int kitcursorshape() { return state.cursorShape; }
 
 // The palette: seven hue ramps of 32 shades from white to full colour (red, yellow, green,
