@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,12 @@ const std::vector<Job>& jobs() {
        "p21c.dis"},
   };
   return all;
+}
+
+// The result without the time of its run (a listing's page heads end in "hh:mm:ss dd-mm-yy").
+std::string undated(const std::string& text) {
+  static const std::regex stamp("[0-9][0-9]:[0-9][0-9]:[0-9][0-9] [0-9][0-9]-[0-9][0-9]-[0-9][0-9]");
+  return std::regex_replace(text, stamp, "");
 }
 
 void write(const fs::path& p, const std::string& text) {
@@ -224,8 +231,8 @@ int main(int argc, char** argv) {
       wc.push_back(w.cpu);
       ws.push_back(w.server);
       ok = ok && b.ok && w.ok;
-      if (first.empty()) first = b.result;
-      same = same && b.result == first && w.result == first;
+      if (first.empty()) first = undated(b.result);
+      same = same && undated(b.result) == first && undated(w.result) == first;
     }
     double load[3] = {};
     getloadavg(load, 3);
