@@ -12,12 +12,13 @@ namespace vorn {
 
 namespace {
 
-// A pass hands out hundreds of short runs, most of them right after one another: a thread
-// that has ended its part looks for the next run, and the caller for the end of its run, for a
-// tenth of a millisecond before it sleeps (less, and on a busy machine a woken thread often
-// waits for a processor longer than the run it was woken for). Longer, and the idle threads
-// take the processor from the user's other work while the caller computes alone.
-constexpr auto SpinTime = std::chrono::microseconds(100);
+// A pass hands out hundreds of short runs, most of them less than a millisecond after one
+// another: a thread that has ended its part looks for the next run, and the caller for the end
+// of its run, for a millisecond before it sleeps (a shorter look makes the threads sleep between
+// the runs of a pass, and on a busy machine a woken thread often waits for a processor longer
+// than the run it was woken for). Longer, and the idle threads take the processor from the
+// user's other work while the caller computes alone between passes.
+constexpr auto SpinTime = std::chrono::milliseconds(1);
 
 // Spins until ready() or the spin time is over; true when ready.
 template <class F>
