@@ -66,13 +66,25 @@ int keycodeof(SDL_Keycode sym) {
   return 0;
 }
 
+// Takes the window's events, waiting for one when WAIT is set and none is there (a look that
+// need not wait asks the window system at most at the screen's rate). The picture
+// drawn so far is shown before the wait; while events come it is shown at most at the
+// screen's rate, and while the program only looks for them (an interrupt check during a
+// computation) when due.
 void pumpsdl(bool wait) {
   if (!sdl::IsTextInputActive()) sdl::StartTextInput();
   SDL_Event e;
-  if (wait) {
-    if (sdl::WaitEvent(&e) != 1) return;
+  if (!wait && !kitpollwindowdue()) return;
+  bool any = false;
+  while (sdl::PollEvent(&e) == 1) {
     dllqueuesdlevent(&e);
+    any = true;
   }
+  if (any) return kitpresentframe();
+  if (!wait) return kitpresent();
+  kitpresentall();
+  if (sdl::WaitEvent(&e) != 1) return;
+  dllqueuesdlevent(&e);
   while (sdl::PollEvent(&e) == 1) dllqueuesdlevent(&e);
 }
 

@@ -70,7 +70,13 @@ void sdlstart() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   if ((x11 == nullptr || *x11 == 0) && (wl == nullptr || *wl == 0)) return;
-  if (sdl::InitSubSystem(SDL_INIT_VIDEO) == 0) state.sdlVideo = true;
+  if (sdl::InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  state.sdlVideo = true;
+  // On X the window's own surface goes to the server as an image (shared memory where it can);
+  // the library's default there, a texture drawn through OpenGL, costs about fifteen times as
+  // much for each picture shown under a software renderer. Other systems keep the default.
+  const char* driver = sdl::GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) sdl::SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 void sdlscreen(int& w, int& h) {
@@ -369,23 +375,6 @@ void kitsetwindowposition(int x, int y) {
   if (state.sdlWindow) sdl::SetWindowPosition(state.sdlWindow, x, y);
   state.windowX = x;
   state.windowY = y;
-}
-
-void kitpresent() {
-  if (!state.sdlWindow || !state.window || !state.dirty) return;
-  state.dirty = false;
-  SDL_Surface* screen = sdl::GetWindowSurface(state.sdlWindow);
-  if (!screen) return;
-  cairo_surface_flush(state.window);
-  SDL_Surface* picture = sdl::CreateRGBSurfaceWithFormatFrom(
-      cairo_image_surface_get_data(state.window), cairo_image_surface_get_width(state.window),
-      cairo_image_surface_get_height(state.window), 32, cairo_image_surface_get_stride(state.window),
-      SDL_PIXELFORMAT_RGB888);
-  if (picture) {
-    sdl::BlitSurface(picture, nullptr, screen, nullptr);
-    sdl::FreeSurface(picture);
-    sdl::UpdateWindowSurface(state.sdlWindow);
-  }
 }
 
 int kitcursorshape() { return state.cursorShape; }

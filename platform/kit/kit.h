@@ -119,7 +119,16 @@ bool kitdisplayavailable();
 void kitsetscreensize(int width, int height);  // 0, 0: the real screen (1280 x 1024 off-screen)
 SDL_Window* kitsdlwindow();                      // null off-screen
 void kitsetwindowposition(int x, int y);         // screen position of the window
-void kitpresent();                               // shows the window's picture on the screen
+// The window's picture on the screen: kitpresent when due while the program computes (at most
+// 20 times a second), kitpresentframe at most at the screen's rate, kitpresentall at once
+// (before the program waits for the user). What is not shown yet waits for the next one due.
+void kitpresent();
+void kitpresentframe();
+void kitpresentall();
+long kitpresentations();  // presentations so far
+// True at most once a frame of the screen: a look for events that need not wait asks the
+// window system no more often.
+bool kitpollwindowdue();
 void kithardcopymute(bool mute);                 // mirrored drawing stays out of the hard copy
 bool kithardcopyactive();
 int kitcursorshape();

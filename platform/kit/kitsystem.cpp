@@ -40,7 +40,11 @@ void ioscommand(const std::vector<std::string>& args, int flags) {
   }
 }
 
-void ioswait(int hundredths) { clockpause(hundredths * 10); }
+// A pause shows what was drawn before it.
+void ioswait(int hundredths) {
+  kitpresentall();
+  clockpause(hundredths * 10);
+}
 
 void iosdirchange(std::string_view dir) {
   std::string d(dir);

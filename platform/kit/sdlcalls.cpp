@@ -11,6 +11,8 @@ constexpr const char* Library = "libSDL2-2.0.so.0";
 // The calls taken from the library: the name here and the library's own.
 #define VORN_SDL_CALLS(X) \
   X(InitSubSystem, SDL_InitSubSystem) \
+  X(GetCurrentVideoDriver, SDL_GetCurrentVideoDriver) \
+  X(SetHint, SDL_SetHint) \
   X(GetDesktopDisplayMode, SDL_GetDesktopDisplayMode) \
   X(GetDisplayUsableBounds, SDL_GetDisplayUsableBounds) \
   X(CreateWindow, SDL_CreateWindow) \
@@ -62,6 +64,8 @@ bool load() {
 }
 
 int InitSubSystem(Uint32 flags) { return load() ? calls.InitSubSystem(flags) : -1; }
+const char* GetCurrentVideoDriver() { return ready ? calls.GetCurrentVideoDriver() : nullptr; }
+SDL_bool SetHint(const char* name, const char* value) { return ready ? calls.SetHint(name, value) : SDL_FALSE; }
 int GetDesktopDisplayMode(int display, SDL_DisplayMode* mode) {
   return ready ? calls.GetDesktopDisplayMode(display, mode) : -1;
 }

@@ -10,6 +10,8 @@ namespace vorn::sdl {
 bool load();
 
 int InitSubSystem(Uint32 flags);
+const char* GetCurrentVideoDriver();
+SDL_bool SetHint(const char* name, const char* value);
 int GetDesktopDisplayMode(int display, SDL_DisplayMode* mode);
 int GetDisplayUsableBounds(int display, SDL_Rect* rect);
 SDL_Window* CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags);

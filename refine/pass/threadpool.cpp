@@ -12,33 +12,24 @@ namespace vorn {
 
 namespace {
 
-// A pass hands out hundreds of short runs with little between them: waking a sleeping thread
-// takes longer than many of the runs (most of all on a virtual machine, whose idle processor
-// the host may take for a while). So the threads look for the next run, and the caller for
-// the end of its run, for a while before they sleep: long enough to span what a refinement
-// does on one thread between its passes.
-constexpr auto SpinTime = std::chrono::milliseconds(20);
-// Every so often in it the thread gives way to any other that wants its processor (a busy
-// machine, more threads than processors); not at every look, as a call to the scheduler that
-// often costs more than the waiting saves, and slows the threads that work.
-constexpr auto YieldEvery = std::chrono::microseconds(200);
+// A pass hands out hundreds of short runs, most of them less than a millisecond after one
+// another: a thread that has ended its part looks for the next run, and the caller for the end
+// of its run, for a millisecond before it sleeps (a shorter look makes the threads sleep between
+// the runs of a pass, and on a busy machine a woken thread often waits for a processor longer
+// than the run it was woken for). Longer, and the idle threads take the processor from the
+// user's other work while the caller computes alone between passes.
+constexpr auto SpinTime = std::chrono::milliseconds(1);
 
 // Spins until ready() or the spin time is over; true when ready.
 template <class F>
 bool spinfor(F ready) {
-  const auto from = std::chrono::steady_clock::now();
-  const auto until = from + SpinTime;
-  for (auto yieldat = from + YieldEvery;;) {
+  const auto until = std::chrono::steady_clock::now() + SpinTime;
+  for (;;) {
     for (int k = 0; k < 64; ++k) {
       if (ready()) return true;
       spinpause();
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (now > until) return ready();
-    if (now > yieldat) {
-      std::this_thread::yield();
-      yieldat = now + YieldEvery;
-    }
+    if (std::chrono::steady_clock::now() > until) return ready();
   }
 }
 

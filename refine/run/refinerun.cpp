@@ -24,6 +24,7 @@
 #include "files/commands/keywordtables.h"
 #include "files/records/m40replace.h"
 #include "files/m50/meze.h"
+#include "platform/blocks/symm.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/records/structurebackup.h"
 #include "main/componentslots.h"
@@ -759,7 +760,10 @@ void refine(int& mode) {
   npcom.RepeatCycle = 0;
   rfact.NRepeat = 0;
   normeq.NThreads = refinethreads();
-  if (const std::string m91 = refmeasuredfile(); mode != 1 && !m91.empty()) refloopearly(m91);
+  if (const std::string m91 = refmeasuredfile(); mode != 1 && !m91.empty()) {
+    normeq.NThreads = refinepassthreads(normeq.NThreads, m91, cm4.NAtCalc, symm.NSymm);
+    refloopearly(m91);
+  }
   refprelim(mode);
   metrics.UpdateMetricTensors = 0;
   After next = After::Next;

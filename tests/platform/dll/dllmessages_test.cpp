@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,12 @@ using namespace vorn;
 namespace {
 
 class DllMessages : public eventtest::EventTest {};
+
+std::string xvfbrun() {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+    if (access((std::string(dir) + "xvfb-run").c_str(), X_OK) == 0) return std::string(dir) + "xvfb-run";
+  return "";
+}
 
 DllMessage take() {
   DllMessage m;
@@ -141,31 +150,34 @@ TEST_F(DllMessages, SdlEventsBecomeMessages) {
   }
 }
 
-// A real SDL window under a virtual X server: the test runs itself again under xvfb-run.
-TEST_F(DllMessages, EnterKeyOfTheSdlWindow) {
-  if (getenv("VORN_XVFB_CHILD") == nullptr) {
-    std::string xvfb;
-    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
-      if (access((std::string(dir) + "xvfb-run").c_str(), X_OK) == 0) xvfb = std::string(dir) + "xvfb-run";
-    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = 0;
-    std::string filter = "--gtest_filter=DllMessages.EnterKeyOfTheSdlWindow";
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      setenv("VORN_XVFB_CHILD", "1", 1);
-      execl(xvfb.c_str(), "xvfb-run", "-a", self, filter.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    return;
+// A test with a real SDL window runs itself again under a virtual X server (xvfb-run, which the
+// caller has found): true in that run, false (with the result of that run taken) in the first.
+bool underxvfb(const char* test) {
+  if (getenv("VORN_XVFB_CHILD") != nullptr) return true;
+  const std::string xvfb = xvfbrun();
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  EXPECT_GT(n, 0);
+  if (n <= 0) return false;
+  self[n] = 0;
+  std::string filter = std::string("--gtest_filter=DllMessages.") + test;
+  pid_t pid = fork();
+  EXPECT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("VORN_XVFB_CHILD", "1", 1);
+    execl(xvfb.c_str(), "xvfb-run", "-a", self, filter.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
   }
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  return false;
+}
+
+TEST_F(DllMessages, EnterKeyOfTheSdlWindow) {
+  if (getenv("VORN_XVFB_CHILD") == nullptr && xvfbrun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!underxvfb("EnterKeyOfTheSdlWindow")) return;
   alarm(30);  // never hang on a window that gives no events
   kitreset();
   kitsetoffscreen(false);
@@ -186,5 +198,60 @@ TEST_F(DllMessages, EnterKeyOfTheSdlWindow) {
   feevent(0);
   EXPECT_EQ(event.EventType, 101);
   EXPECT_EQ(event.EventNumber, 3);
+  alarm(0);
+}
+
+// The window's picture on the screen: the pixels of the SDL window's surface, as 0xRRGGBB.
+std::vector<std::uint32_t> onscreen(SDL_Window* window) {
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  std::vector<std::uint32_t> out;
+  if (s == nullptr) return out;
+  for (int r = 0; r < s->h; ++r)
+    for (int c = 0; c < s->w; ++c) {
+      Uint32 p = 0;
+      std::memcpy(&p, static_cast<const Uint8*>(s->pixels) + r * s->pitch + c * 4, 4);
+      Uint8 red, green, blue;
+      SDL_GetRGB(p, s->format, &red, &green, &blue);
+      out.push_back(static_cast<std::uint32_t>(red) << 16 | green << 8 | blue);
+    }
+  return out;
+}
+
+// A burst of drawing (a progress bar moved for every block of work) is shown at most every
+// 50 ms; all of it is on the screen, pixel for pixel, once the program waits for the user.
+TEST_F(DllMessages, PictureShownWhenDueAndBeforeTheWait) {
+  if (getenv("VORN_XVFB_CHILD") == nullptr && xvfbrun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!underxvfb("PictureShownWhenDueAndBeforeTheWait")) return;
+  alarm(30);
+  kitreset();
+  kitsetoffscreen(false);
+  open(320, 240);
+  SDL_Window* window = kitsdlwindow();
+  ASSERT_NE(window, nullptr);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  fereleaseoutput();  // drawing goes to the window as well as to the canvas
+  const long before = kitpresentations();
+  const auto t0 = std::chrono::steady_clock::now();
+  const float w = static_cast<float>(w95.WindowWidth) * worksp.PixelWidth;
+  for (int k = 0; k < 400; ++k) fefillrectangle(0.f, w * static_cast<float>(k + 1) / 400.f, 0.f, 20.f, 4, 0, 0, k % 7 + 1);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LE(kitpresentations() - before, 2 + static_cast<long>(ms / 50.));
+  // The wait shows what is not shown yet: an event comes in a moment from another thread.
+  std::thread later([id = SDL_GetWindowID(window)] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = id;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&e);
+  });
+  feevent(0);
+  later.join();
+  int sw = 0, sh = 0;
+  EXPECT_EQ(onscreen(window), kitsnapshot(0, sw, sh));
   alarm(0);
 }

@@ -2,6 +2,8 @@
 // between runs, and all jobs running at the same time.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -277,4 +279,16 @@ TEST(ThreadPool, SharedWorkInsideAJobIsTheFirstIndexAlone) {
   });
   EXPECT_EQ(items_done, n * items);
   EXPECT_EQ(otherindex, 0);
+}
+
+TEST(ThreadPool, IdleThreadsSleepSoonAfterARun) {
+  // Between passes the caller computes alone: the workers must not take the processor then.
+  threadpoolrun(4, [](int) {});
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  timespec a{}, b{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+  const double ms = (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) * 1e-6;
+  EXPECT_LT(ms, 5.) << "processor time of the idle pool in 20 ms";
 }
