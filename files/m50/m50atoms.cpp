@@ -65,9 +65,30 @@ Step table(M50Reader& r, float* ff, int kind) {
   return M50Reader::Go;
 }
 
+// The Slater functions of the multipole model that a type must have and does not give itself
+// come from the atom data file under the type's name, as the basic-data editor takes them; true
+// when they did.
+bool slaterdefault(int slot, int t, int p) {
+  const std::string type(usedpart(atomy.AtTypeFull(t, p)));
+  int ierr = 1;
+  if (slot == 52 && m50calls.intafromatomfile != nullptr) {
+    int n[8];
+    m50calls.intafromatomfile(type, "NSlater", n, 8, ierr);
+    if (ierr == 0)
+      for (int i = 1; i <= 8; ++i) atomy.NSlater(i, t, p) = n[i - 1];
+  } else if (slot == 53 && m50calls.realafromatomfile != nullptr) {
+    float z[8];
+    m50calls.realafromatomfile(type, "DzSlater", z, 8, ierr);
+    if (ierr == 0)
+      for (int i = 1; i <= 8; ++i) atomy.ZSlater(i, t, p) = z[i - 1];
+  }
+  return ierr == 0;
+}
+
 void finishtype(M50Reader& r, int t, int p, const bool* occurred) {
   for (int j = 1; j <= 14; ++j) {
     if (occurred[j] || optional(j)) continue;
+    if ((j == 12 || j == 13) && slaterdefault(j + 40, t, p)) continue;
     fechybne(-1.f, -1.f,
              "parameter \"" + std::string(M50Keywords[j + 39]) + "\" for atom " +
                  std::string(usedpart(atomy.AtTypeFull(t, p))) + " hasn't been defined",

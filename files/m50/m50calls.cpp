@@ -24,6 +24,10 @@ M50Calls library() {
                           int& ierr) { realfromatomfile(attype, keyword, value, n, ierr); };
   c.stringfromatomfile = [](const std::string& attype, const std::string& keyword, std::string& text,
                             int n, int& ierr) { stringfromatomfile(attype, keyword, text, n, ierr); };
+  c.realafromatomfile = [](const std::string& attype, const std::string& keyword, float* values, int n,
+                           int& ierr) { realafromatomfile(attype, keyword, values, n, ierr); };
+  c.intafromatomfile = [](const std::string& attype, const std::string& keyword, int* values, int n,
+                          int& ierr) { intafromatomfile(attype, keyword, values, n, ierr); };
   return c;
 }
 

@@ -19,6 +19,10 @@ struct M50Calls {
                            int n, int& ierr) = nullptr;
   void (*stringfromatomfile)(const std::string& attype, const std::string& keyword,
                              std::string& text, int n, int& ierr) = nullptr;
+  void (*realafromatomfile)(const std::string& attype, const std::string& keyword, float* values,
+                            int n, int& ierr) = nullptr;
+  void (*intafromatomfile)(const std::string& attype, const std::string& keyword, int* values, int n,
+                           int& ierr) = nullptr;
 };
 extern M50Calls m50calls;
 void resetm50calls();

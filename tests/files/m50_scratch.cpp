@@ -60,6 +60,8 @@ void M50Test::SetUp() {
   m50calls.setcoreval = nullptr;
   m50calls.realfromatomfile = nullptr;
   m50calls.stringfromatomfile = nullptr;
+  m50calls.realafromatomfile = nullptr;
+  m50calls.intafromatomfile = nullptr;
   consolesetinput("");
   consolecapturestart();
 }

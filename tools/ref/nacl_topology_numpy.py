@@ -231,4 +231,5 @@ def main():
         f.write("%.6f %.7f %.5f\n" % (x, x / A, rho))
 
 
-main()
+if __name__ == "__main__":
+    main()

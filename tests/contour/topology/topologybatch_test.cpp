@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runprogram.h"
@@ -118,4 +119,48 @@ TEST(TopologyBatch, NaClBasinsHaveOppositeCharges) {
   EXPECT_NEAR(zfs[0][0] + zfs[1][0], 5.6402 / 2, 0.01);
   EXPECT_NE(inb.find("0.6294"), std::string::npos) << inb;
   EXPECT_EQ(r.file("nacl.m40"), testrun::slurp(fs::path(VORN_TEST_DATA) / "contour/nacl/nacl.m40"));
+}
+
+// O-C-N of multipole atoms with dipoles and quadrupoles along the line, whose .m50 types give
+// no "nslater" and "dzslater" (tests/data/contour/cno, made by tools/ref/cno_deformation_numpy.py):
+// the types take the Slater functions of the shipped atom data file, and the two bond points
+// and their densities are numpy's, summed over the analytic densities of the wave functions and
+// the deformation functions with those exponents. Without the deformation functions the
+// densities there would be lower by 0.2 and 0.8.
+TEST(TopologyBatch, MultipoleTypesWithoutSlaterFunctionsTakeTheAtomData) {
+  std::ifstream ref(fs::path(VORN_TEST_DATA) / "contour" / "cno_cp_ref.txt");
+  std::vector<std::vector<double>> want;
+  for (std::string l; std::getline(ref, l);) {
+    if (l.empty() || l[0] == '#') continue;
+    std::istringstream in(l);
+    want.emplace_back();
+    for (double v; in >> v;) want.back().push_back(v);
+  }
+  ASSERT_EQ(want.size(), 2u);
+  BatchRun r("cno", "Tools->Topological analysis->Find critical points");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+  const std::string cp = r.file("cno.cp");
+  std::vector<std::vector<double>> bonds;
+  for (const std::string& l : lines(cp)) {
+    if (l.rfind("(3,-1)", 0) != 0) continue;
+    // (a6,3f10.4,2f7.2,...): x, y, z, rho
+    std::istringstream in(l.substr(6));
+    std::vector<double> v(4);
+    for (double& x : v) in >> x;
+    ASSERT_FALSE(in.fail()) << l;
+    bonds.push_back(v);
+  }
+  ASSERT_EQ(bonds.size(), 2u) << cp;
+  if (bonds[0][0] > bonds[1][0]) std::swap(bonds[0], bonds[1]);
+  for (int b = 0; b < 2; ++b) {
+    EXPECT_NEAR(bonds[b][0], want[b][0], 0.00006) << b << "\n" << cp;
+    EXPECT_NEAR(bonds[b][1], 0.5, 1e-9) << cp;
+    EXPECT_NEAR(bonds[b][2], 0.5, 1e-9) << cp;
+    EXPECT_NEAR(bonds[b][3], want[b][1], 0.006) << b << "\n" << cp;
+    EXPECT_GT(std::fabs(want[b][1] - want[b][2]), 0.1);
+  }
+  for (const char* ext : {".m40", ".m50"})
+    EXPECT_EQ(r.file(std::string("cno") + ext),
+              testrun::slurp(fs::path(VORN_TEST_DATA) / "contour/cno" / (std::string("cno") + ext)));
 }

@@ -295,6 +295,53 @@ TEST_F(Iom50, MultipoleTypesFromTheShippedWaveFunctions) {
   }
 }
 
+// Charge-density types that give no "nslater" or "dzslater" of their own take the Slater
+// functions of the shipped atom data file; a record the type gives keeps its values, short
+// lists ending in zeros; a type the data file has none for is named as before.
+TEST_F(Iom50, SlaterFunctionsATypeLacksComeFromTheAtomData) {
+  resetm50calls();
+  m50calls.setcoreval = nullptr;
+  m50calls.readfffromm50 = m50test::readtable;
+  worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
+  std::string table;
+  for (int k = 1; k <= 121; ++k) table += std::string("   1.0000") + (k % 8 == 0 ? "\n" : "");
+  table += "\n";
+  auto type = [&](const std::string& name, const std::string& slater) {
+    return "atom " + name + "\natweight 1 atradius 1\nf' 0 f\" 0\nfffree 121\n" + table + "ffcore 121 2\n" +
+           table + "ffval 121 0 2 2\n" + table + slater;
+  };
+  use(complete(type("C", "") + type("N", "nslater 4 4 4 4 4 4 4 4\n") + type("O", "dzslater 2.5\n") +
+               type("Pb", "") + "densities\n"));
+  const std::string m = read();
+  struct Case {
+    const char* type;
+    int n[8];
+    float z[8];
+  } cases[] = {
+      {"C", {2, 2, 2, 3, 4, 5, 6, 7}, {3.1762f, 3.1762f, 3.1762f, 3.1762f, 3.1762f, 3.1762f, 3.1762f, 3.1762f}},
+      {"N", {4, 4, 4, 4, 4, 4, 4, 4}, {3.8394f, 3.8394f, 3.8394f, 3.8394f, 3.8394f, 3.8394f, 3.8394f, 3.8394f}},
+      {"O", {2, 2, 2, 3, 4, 5, 6, 7}, {2.5f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f}},
+      {"Pb", {}, {}},
+  };
+  ASSERT_EQ(atomy.NAtFormula, 4);
+  for (int t = 1; t <= 4; ++t) {
+    const Case& c = cases[t - 1];
+    SCOPED_TRACE(c.type);
+    for (int i = 1; i <= 8; ++i) {
+      EXPECT_EQ(atomy.NSlater(i, t, 1), c.n[i - 1]) << i;
+      EXPECT_FLOAT_EQ(atomy.ZSlater(i, t, 1), c.z[i - 1]) << i;
+    }
+  }
+  EXPECT_EQ(m.find("for atom C "), std::string::npos) << m;
+  EXPECT_EQ(m.find("for atom N "), std::string::npos) << m;
+  EXPECT_EQ(m.find("for atom O "), std::string::npos) << m;
+  EXPECT_NE(m.find("parameter \"nslater\" for atom Pb hasn't been defined"), std::string::npos) << m;
+  EXPECT_NE(m.find("parameter \"dzslater\" for atom Pb hasn't been defined"), std::string::npos) << m;
+  const std::string out = write();
+  EXPECT_NE(out.find("atom C\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nnslater 2 2 2 3 4 5 6 7\ndzslater 3.1762 3.1762 3.1762"), std::string::npos) << out;
+}
+
 TEST_F(Iom50, CompletenessTally) {
   units.ExistM(3) = 0;  // no file: the defaults of a fresh structure
   file.StructureName = "s" + std::string(79, ' ');
