@@ -10,6 +10,7 @@
 #include "crystal/atoms/koinc.h"
 #include "crystal/atoms/scode.h"
 #include "crystal/atoms/symms.h"
+#include "dist/disorderparts.h"
 #include "dist/dist.h"
 #include "dist/distcomposite.h"
 #include "dist/distlisting.h"
@@ -362,7 +363,7 @@ void distimages(int I, int J, DistImageSink& sink) {
   const int kp = metrics.KPhase;
   const int iswc = disuhl.ISWCentral;
   const int iswn = disuhl.ISWNeighbour;
-  if (!distimagesreachable(I, J)) return;
+  if (!distimagesreachable(I, J) || disorderseparated(I, J)) return;
   const float dlim = disuhl.UMax(I) + disuhl.DMaxCentral + disuhl.UMax(J);
   const float dlim2 = dlim * dlim;
   const float dmin2 = disuhl.DMinCentral * disuhl.DMinCentral;

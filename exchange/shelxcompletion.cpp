@@ -5,6 +5,7 @@
 #include "crystal/model/cabs.h"
 #include "crystal/model/cm4.h"
 #include "crystal/spacegroups/findsmbsg.h"
+#include "editm50/em50readanom.h"
 #include "crystal/model/molecp.h"
 #include "crystal/model/scal.h"
 #include "files/reflfiles/tubelines.h"
@@ -56,6 +57,9 @@ void shelxcompletion(int natoms, const ShelxDisp& disp) {
     if (d <= disp.n) {
       atomy.FFra(t, kp) = disp.fp[d];
       atomy.FFia(t, kp) = disp.fpp[d];
+    } else if (tube < 1) {
+      // A wavelength that is no tube's mean: the anomalous terms of the table at its energy.
+      em50readanom(name, atomy.FFra(t, kp), atomy.FFia(t, kp));
     } else {
       realfromatomfile(name, "Xray_f'", value, tube, ierr);
       if (ierr == 0) atomy.FFra(t, kp) = value;

@@ -18,6 +18,7 @@
 #include "crystal/atoms/specpos.h"
 #include "crystal/metrics/tensors.h"
 #include "crystal/model/twin.h"
+#include "dist/disorderparts.h"
 #include "exchange/finalstepofimport.h"
 #include "exchange/importsymmetry.h"
 #include "exchange/shelxcompletion.h"
@@ -95,6 +96,14 @@ struct OccupancyTie {
   bool complement = false;
 };
 
+// Parameters of one atom that the file fixes with +10: x, y, z, then U in the file's order
+// (U11 U22 U33 U23 U13 U12, or Uiso).
+struct FixedAtom {
+  int atom = 0, order = 2;
+  bool x[3] = {false, false, false};
+  bool u[6] = {false, false, false, false, false, false};
+};
+
 // The state of one import.
 struct Reader {
   std::string file;  // the instruction file, as named
@@ -113,6 +122,9 @@ struct Reader {
   std::vector<float> basf;
   std::vector<AtomList> lists;  // EXYZ and EADP
   std::vector<OccupancyTie> ties;
+  std::vector<FixedAtom> fixed;
+  int part = 0;                                       // PART in force
+  std::vector<std::pair<std::string, int>> parts;     // atoms of non-zero parts
   std::vector<std::string> notcarried;  // upper case, in the order met
 
   void skipped(const std::string& what) {
@@ -205,17 +217,21 @@ bool atomline(Reader& r) {
     bool complement = false;
     if (shelxtie(code, p, complement) > 0) tied = true;
   };
+  FixedAtom fix;
   if (!r.nextint(type, 1) || type < 1 || type > atomy.NAtFormula) return false;
   for (int k = 0; k < 3; ++k) {
     float& c = x[k];
     if (!r.nextreal(c, 1)) return false;
     tiedcode(c);
+    fix.x[k] = shelxfixed(c);
     shelxgetpar(c);
     c = r.move[k] + r.move[3] * c;
   }
   if (!r.nextreal(occ, 1)) return false;
   OccupancyTie tie;
   tie.k = shelxtie(occ, tie.p, tie.complement);
+  // Written without +10 and free variable, SHELX refines the occupancy.
+  const bool occrefined = tie.k == 0 && !shelxfixed(occ);
   shelxgetpar(occ);
   if (i > MaxShelxAtoms) {
     r.limit(std::to_string(MaxShelxAtoms) + " atoms");
@@ -226,6 +242,7 @@ bool atomline(Reader& r) {
   for (int j = 1; j <= 6; ++j) {
     if (!r.nextreal(u[j - 1], 1)) return false;
     tiedcode(u[j - 1]);
+    fix.u[j - 1] = shelxfixed(u[j - 1]);
     shelxgetpar(u[j - 1]);
     if (j < 6 && r.exhausted()) {
       order = 1;
@@ -237,6 +254,10 @@ bool atomline(Reader& r) {
     tie.atom = i;
     r.ties.push_back(tie);
   }
+  fix.atom = i;
+  fix.order = order;
+  if (order == 1) std::fill(fix.u + 1, fix.u + 6, false);
+  if (std::count(fix.x, fix.x + 3, true) + std::count(fix.u, fix.u + 6, true) > 0) r.fixed.push_back(fix);
   float site[3] = {x[0], x[1], x[2]};
   int n = 1;
   specpos(site, 1, 0.05f, n);
@@ -274,9 +295,24 @@ bool atomline(Reader& r) {
     // SHELX riding convention: |U| times the Ueq of the atom before, on the B scale.
     cm4.Beta(1, i) = referenceB * std::fabs(u[0]);
   }
+  if (r.part != 0) r.parts.emplace_back(name, r.part);
   cm4.AtParFirst(i) = i == 1 ? KeyAtomFirst : cm4.AtParFirst(i - 1) + 10;
   cm4.AtParCount(i) = 10;
+  // The automatic keys keep the key of an occupancy as the structure file gives it.
+  keys.Key(cm4.AtParFirst(i)) = occrefined ? 1 : 0;
   return true;
+}
+
+// Kelvin from degrees Celsius, to as many decimals as the value was written with.
+float celsiustokelvin(float t, const std::string& word) {
+  const std::string w(usedpart(word));
+  const auto point = w.find('.');
+  int decimals = 0;
+  if (point != std::string::npos)
+    while (point + 1 + decimals < w.size() && std::isdigit(static_cast<unsigned char>(w[point + 1 + decimals])))
+      ++decimals;
+  const double scale = std::pow(10., decimals);
+  return static_cast<float>(std::round((static_cast<double>(t) + 273.15) * scale) / scale);
 }
 
 void sfac(Reader& r) {
@@ -363,7 +399,7 @@ void record(Reader& r, int slot) {
         if (!r.nextreal(v, 0)) return r.misread();
         if (r.nfvar == 0) {
           if (v >= 100.f) v -= 100.f;
-          scal.Scale(1) = v * 3.1622777f;
+          scal.Scale(1) = v * ShelxScaleRatio;
         } else if (r.nfvar <= MaxShelxFv) {
           shelxfree.FV[r.nfvar] = v;
         }
@@ -412,9 +448,14 @@ void record(Reader& r, int slot) {
     case 43:  // afix: riding and rigid groups are not kept
       if (r.nextreal(v, 0) && std::lround(v) != 0) r.skipped("afix");
       break;
-    case 44:  // part: an occupancy for the part's atoms is not kept
-      r.nextreal(v, 0);
-      if (!r.exhausted() && r.nextreal(v, 0)) r.skipped("part");
+    case 44: {  // part: the disorder group of the atoms that follow; its occupancy is not kept
+      int n = 0;
+      r.part = r.nextint(n, 0) ? n : 0;
+      if (!r.exhausted() && r.nextreal(v, 0)) r.skipped("part occupancy");
+      break;
+    }
+    case 49:  // temp: the temperature of the data collection, given in degrees Celsius
+      if (r.nextreal(v, 0)) atomy.DatCollTemp = celsiustokelvin(v, r.word);
       break;
     case 71:  // move: the coordinates of the atoms that follow
       for (int k = 0; k < 4; ++k) r.move[k] = k < 3 ? 0.f : 1.f;
@@ -484,6 +525,12 @@ bool readrecords(Reader& r) {
       continue;
     }
     if (slot == 8) return true;
+    if (slot == 0 && !key.empty() && key[0] == 'q') {
+      // A residual-density peak of a result file, no atom.
+      r.skipped("Q peaks");
+      r.rest();
+      continue;
+    }
     if (slot > 0) {
       record(r, slot);
       // Whatever the record leaves, continuation lines too; a remark and the title take
@@ -549,11 +596,13 @@ struct Constraints {
   };
   std::vector<Restriction> restrictions;
   std::vector<Equation> equations;
-  bool empty() const { return restrictions.empty() && equations.empty(); }
+  std::vector<FixedAtom> fixed;
+  bool empty() const { return restrictions.empty() && equations.empty() && fixed.empty(); }
 };
 
 Constraints constraints(Reader& r) {
   Constraints c;
+  c.fixed = r.fixed;
   std::vector<std::vector<int>> exyz, eadp;
   for (const AtomList& l : r.lists) {
     std::vector<int> atoms;
@@ -599,7 +648,6 @@ Constraints constraints(Reader& r) {
         group.push_back(b);
         done[b] = true;
       }
-    if (group.size() < 2) continue;
     std::size_t ref = group[0];
     for (std::size_t g : group)
       if (!r.ties[g].complement) {
@@ -607,6 +655,8 @@ Constraints constraints(Reader& r) {
         break;
       }
     const OccupancyTie& t0 = r.ties[ref];
+    // The free variable is refined: through the occupancy of its reference atom.
+    keys.Key(cm4.AtParFirst(t0.atom)) = 1;
     for (std::size_t g : group) {
       if (g == ref) continue;
       const OccupancyTie& t = r.ties[g];
@@ -625,6 +675,31 @@ void addcommands(int slot, std::string_view keyword, const std::vector<std::stri
   if (lines.empty()) return;
   appendfile(keywordfilename(keyword), lines.data(), static_cast<int>(lines.size()));
   nactic.KeyEnabled(slot) += static_cast<int>(lines.size());
+}
+
+// "fixed" lines of the parameters fixed with +10: a whole group by its code word, single
+// parameters by their names.
+std::vector<std::string> fixedcommands(const std::vector<FixedAtom>& fixed) {
+  static const char* const xyz[3] = {"x", "y", "z"};
+  static const char* const adp[6] = {"U11", "U22", "U33", "U23", "U13", "U12"};
+  std::vector<std::string> lines;
+  for (const FixedAtom& f : fixed) {
+    const std::string name(usedpart(cm4.Atom(f.atom)));
+    const int nu = f.order == 1 ? 1 : 6;
+    const bool allx = std::count(f.x, f.x + 3, true) == 3;
+    const bool allu = std::count(f.u, f.u + nu, true) == nu;
+    std::string single;
+    if (allx) lines.push_back("fixed xyz " + name);
+    else
+      for (int k = 0; k < 3; ++k)
+        if (f.x[k]) single += std::string(" ") + xyz[k] + "[" + name + "]";
+    if (allu) lines.push_back("fixed u " + name);
+    else
+      for (int k = 0; k < nu; ++k)
+        if (f.u[k]) single += std::string(" ") + (nu == 1 ? "Uiso" : adp[k]) + "[" + name + "]";
+    if (!single.empty()) lines.push_back("fixed ind" + single);
+  }
+  return lines;
 }
 
 // The constraints into the refine block of the written structure.
@@ -651,6 +726,7 @@ void writeconstraints(const Constraints& c) {
   }
   addcommands(RefRestric, "restric", restric);
   addcommands(RefEquation, "equation", equation);
+  addcommands(RefFixed, "fixed", fixedcommands(c.fixed));
   rewritecommandsrefine(1);
 }
 
@@ -716,6 +792,8 @@ void zshelxe(int code) {
   if (!shelxreflections(code, stem, r.hklf) || units.ErrFlag != 0) return;
   writeconstraints(tied);
   units.ErrFlag = 0;
+  if (!writedisorderparts(stem0, r.parts))
+    fechybne(-1.f, -1.f, "the disorder parts of " + stem0 + " could not be written", "", 0, 3);
   notcarriedwarning(r);
 }
 

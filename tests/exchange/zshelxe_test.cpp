@@ -80,9 +80,10 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
   writebytes("s.hkl", Hkl);
   zshelxe(0);
   const std::string shown = messages();
-  // MOVE, SADI and AFIX are instructions, no atoms; the restraint and the riding are named.
+  // MOVE, SADI and AFIX are instructions, no atoms; the restraint, the riding and the
+  // residual peak are named.
   EXPECT_EQ(shown.find("wasn't correctly interpreted"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("not carried over: SADI, AFIX"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("not carried over: SADI, AFIX, Q PEAKS"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Both systems SHELX and VORN use a different strategy"), std::string::npos);
 
   // .m91 as the final export makes it from .m95: I and sigma times 10, the sigma floor; each
@@ -129,15 +130,14 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
   EXPECT_NEAR(scal.Scale(1), 0.5f * std::sqrt(10.f), 1e-4f);
   EXPECT_EQ(meze.NoOfRef, 4);
 
-  ASSERT_EQ(cm4.NAtInd, 6);
-  const char* names[6] = {"C1_1", "H1", "O1", "O2", "C2", "Q1"};
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(std::string(usedpart(cm4.Atom(i))), names[i - 1]);
+  // The peak Q1 is no atom.
+  ASSERT_EQ(cm4.NAtInd, 5);
+  const char* names[5] = {"C1_1", "H1", "O1", "O2", "C2"};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(std::string(usedpart(cm4.Atom(i))), names[i - 1]);
   EXPECT_NEAR(cm4.AtX(2, 5), -0.1f, 1e-6f);
-  EXPECT_NEAR(cm4.AtX(1, 6), 1.4f, 1e-6f);      // after MOVE 1 1 1 1: x + 1
   EXPECT_FLOAT_EQ(cm4.Ai(3), 0.5f);             // on a centre of symmetry
   EXPECT_NEAR(cm4.Ai(4), 0.3f, 1e-6f);          // 1 x FV(1)
   EXPECT_EQ(cm4.AdpType(1), 2);
-  EXPECT_EQ(cm4.AdpType(6), 1);                 // the peak height is no U
 
   // U -> beta: beta_ij = 2 pi^2 a*_i a*_j U_ij (monoclinic b unique).
   const double a = 7.5, b = 9.2, c = 11.3, beta = 101.5 * Pi / 180.;
