@@ -17,8 +17,8 @@
 #include "crystal/model/ortho.h"
 #include "crystal/metrics/symmkeepsmetric.h"
 #include "crystal/model/waves.h"
-#include "editm50/em50readanom.h"
 #include "exchange/cifimport.h"
+#include "exchange/importanomalous.h"
 #include "files/m50/iom50.h"
 #include "files/reflfiles/tubelines.h"
 #include "platform/blocks/baskeys.h"
@@ -477,19 +477,10 @@ void cifatomtypedata(int t) {
   std::string color(15, ' ');
   stringfromatomfile(pure, "color", color, 0, ierr);
   atomy.AtColor(t, kp) = ierr == 0 ? color : std::string(15, ' ');
-  auto lookup = [&](const char* keyword, float& out) {
-    out = 0.f;
-    if (atomy.Radiation != 1) return;
-    realfromatomfile(full, keyword, v, atomy.TubeIndex(1), ierr);
-    if (ierr != 0) realfromatomfile(pure, keyword, v, atomy.TubeIndex(1), ierr);
-    if (ierr == 0) out = v;
-  };
-  if (atomy.Radiation == 1 && atomy.LamType < 1) {
-    // A wavelength that is no tube's mean: the anomalous terms of the table at its energy.
-    em50readanom(pure, atomy.FFra(t, kp), atomy.FFia(t, kp));
+  if (atomy.Radiation == 1) {
+    importanomalous(full, pure, atomy.FFra(t, kp), atomy.FFia(t, kp));
   } else {
-    lookup("Xray_f'", atomy.FFra(t, kp));
-    lookup("Xray_f\"", atomy.FFia(t, kp));
+    atomy.FFra(t, kp) = atomy.FFia(t, kp) = 0.f;
   }
   float coef[9] = {};
   realafromatomfile(full, "Xray_form_factor_analytical", coef, 9, ierr);

@@ -14,6 +14,7 @@
 #include "crystal/model/cabs.h"
 #include "crystal/model/cifsites.h"
 #include "crystal/model/cm4.h"
+#include "crystal/scattering/atomdata.h"
 #include "editm50/em50readanom.h"
 #include "exchange/readcif.h"
 #include "import_scratch.h"
@@ -499,7 +500,8 @@ TEST_F(CifImportTest, OneOperatorGivenAsSingleItems) {
 }
 
 // A wavelength that is no tube's mean takes f' and f'' from the anomalous-scattering table at
-// its energy (xraylib's values within the table's interpolation), without a reading error.
+// its energy (xraylib's values within the table's interpolation), a tube's K-alpha1 line the
+// tube's tabulated values; no reading error.
 TEST_F(CifImportTest, WavelengthOfNoTube) {
   std::istringstream ref(readbytes(std::string(VORN_TEST_DATA) + "/ref/cif_anom_xraylib.txt"));
   std::string line;
@@ -532,7 +534,13 @@ TEST_F(CifImportTest, WavelengthOfNoTube) {
     for (int t = 1; t <= 2; ++t) {
       const std::string el(usedpart(atomy.AtTypeName(t, 1)));
       float f1 = 0.f, f2 = 0.f;
-      em50readanom(el, f1, f2);
+      if (lambda < 1.f) {
+        em50readanom(el, f1, f2);
+      } else {
+        int ierr = 0;
+        realfromatomfile(el, "Xray_f'", f1, 5, ierr);  // Cu
+        realfromatomfile(el, "Xray_f\"", f2, 5, ierr);
+      }
       EXPECT_EQ(atomy.FFra(t, 1), f1) << el;
       EXPECT_EQ(atomy.FFia(t, 1), f2) << el;
       for (const Row& r : rows)

@@ -401,3 +401,45 @@ TEST_F(ShelxImportTest, UntabulatedGroupNamedFromItsOperators) {
   EXPECT_EQ(std::string(usedpart(group)), "???");
 }
 
+
+// CELL wavelengths that are no tube's mean: f' and f'' from the anomalous-scattering table at
+// the wavelength's energy, within 0.01 of xraylib's, and no reading error.
+TEST_F(ShelxImportTest, AnyCellWavelengthTakesTheAnomalousTable) {
+  std::istringstream ref(readbytes(std::string(VORN_TEST_DATA) + "/ref/shelx_anom_xraylib.txt"));
+  std::string line;
+  std::getline(ref, line);
+  struct Row {
+    std::string el;
+    float lambda, f1, f2;
+  };
+  std::vector<Row> rows;
+  for (Row r; ref >> r.el >> r.lambda >> r.f1 >> r.f2;) rows.push_back(r);
+  ASSERT_EQ(rows.size(), 18u);
+  for (const float lambda : {0.71f, 1.0f, 1.54056f}) {
+    SCOPED_TRACE(lambda);
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "CELL %.5f 7.5 9.2 11.3 90 101.5 90\n", lambda);
+    writebytes("s.ins", std::string("TITL wavelength\n") + cell +
+                            "LATT 1\nSFAC C N O F S FE\nUNIT 8 4 4 2 2 1\nFVAR 1.0\n"
+                            "C1 1 0.1 0.2 0.3 11.0 0.02\nFe1 6 0.3 0.2 0.1 11.0 0.03\nHKLF 4\nEND\n");
+    units.ErrFlag = 0;
+    messages();
+    zshelxe(1);
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    EXPECT_EQ(shown.find("READING ERROR"), std::string::npos) << shown;
+    EXPECT_EQ(atomy.LamType, 0);
+    ASSERT_EQ(atomy.NAtFormula, 6);
+    int compared = 0;
+    for (int t = 1; t <= 6; ++t) {
+      const std::string el(usedpart(atomy.AtTypeName(t, 1)));
+      for (const Row& r : rows)
+        if (r.el == el && std::fabs(r.lambda - lambda) < 1e-5f) {
+          EXPECT_NEAR(atomy.FFra(t, 1), r.f1, 0.01f) << el;
+          EXPECT_NEAR(atomy.FFia(t, 1), r.f2, 0.01f) << el;
+          ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 6);
+  }
+}
