@@ -4,6 +4,7 @@
 // +10, against the model smtbx refines from the same files with the same weights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -134,4 +135,35 @@ TEST(ShelxRefinedElsewhere, SplitSiteRefinesAsTheOtherEngineAndExportsBack) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(a.x[k], b.x[k], digit);
     for (int k = 0; k < (a.adp == 1 ? 1 : 6); ++k) EXPECT_NEAR(a.u[k], b.u[k], digit);
   }
+}
+
+// PART 1 and PART 2 are the two alternatives of one disordered group: Dist lists no distance
+// between them (the summary, whose lines the CIF's bond table is made of) and keeps those to
+// the atoms of no part.
+TEST(ShelxRefinedElsewhere, DisorderPartsAreNoNeighbours) {
+  const testrun::Scratch scratch("vorn_shelxparts_", {"atoms.dat", "spgroup.dat"});
+  const fs::path& work = scratch.work;
+  const fs::path log = scratch.top / "out.txt";
+  std::ofstream(work / "s.ins") << "TITL disordered ethyl\nCELL 0.71073 8.0 9.0 10.0 90 100 90\nLATT 1\n"
+                                   "SYMM -X,1/2+Y,1/2-Z\nSFAC C O\nUNIT 12 4\nFVAR 1.0 0.7\n"
+                                   "O1   2 0.10000 0.10000 0.10000 11.00000 0.03\n"
+                                   "C1   1 0.25000 0.10000 0.10000 11.00000 0.03\n"
+                                   "PART 1\nC2A  1 0.32000 0.24000 0.12000 21.00000 0.04\n"
+                                   "PART 2\nC2B  1 0.33500 0.22000 0.09000 -21.00000 0.04\n"
+                                   "PART 0\nC3   1 0.45000 0.28000 0.11000 11.00000 0.05\nHKLF 4\nEND\n";
+  std::ofstream(work / "cmds") << "File->Import structure from->SHELX\n";
+  ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
+  EXPECT_EQ(slurp(log).find("PART"), std::string::npos) << slurp(log);  // carried, not named
+  EXPECT_EQ(slurp(work / "s.prt"), "C2a 1\nC2b 2\n");
+  std::ofstream(work / "cmds") << "Run->Dist\n";
+  ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
+  std::vector<std::string> pairs;
+  for (const std::string& l : testrun::lines(slurp(work / "s.smr"))) {
+    std::istringstream w(l);
+    std::string tag, a, b;
+    if (w >> tag >> a >> b && tag == "distance:") pairs.push_back(std::min(a, b) + "-" + std::max(a, b));
+  }
+  auto listed = [&](const std::string& p) { return std::find(pairs.begin(), pairs.end(), p) != pairs.end(); };
+  EXPECT_FALSE(listed("C2a-C2b")) << slurp(work / "s.smr");
+  for (const char* p : {"C1-O1", "C1-C2a", "C1-C2b", "C2a-C3", "C2b-C3"}) EXPECT_TRUE(listed(p)) << p << slurp(work / "s.smr");
 }

@@ -16,6 +16,7 @@
 #include "crystal/spacegroups/findsmbsg.h"
 #include "crystal/model/scal.h"
 #include "crystal/spacegroups/spgroupfile.h"
+#include "crystal/model/keys.h"
 #include "crystal/model/twin.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/zshelxe.h"
@@ -442,4 +443,63 @@ TEST_F(ShelxImportTest, AnyCellWavelengthTakesTheAnomalousTable) {
     }
     EXPECT_EQ(compared, 6);
   }
+}
+
+// What the file fixes and refines comes with it: +10 on a coordinate or U a "fixed" line, a
+// plain occupancy and one tied to a free variable keyed (the partner by its equation); PART
+// kept as the disorder groups of the CIF; TEMP in degrees Celsius the temperature in K; the
+// residual peaks of a result file no atoms.
+TEST_F(ShelxImportTest, FixesFreeVariablesPartsTemperatureAndPeaks) {
+  const std::string head =
+      "TITL kept\nCELL 0.71073 8.0 9.0 10.0 90 100 90\nLATT 1\nSYMM -X,1/2+Y,1/2-Z\nSFAC C O\n"
+      "UNIT 12 8\nTEMP -123\nFVAR 1.0 0.7 0.5\n"
+      "C1   1 10.25000 0.30000 0.40000 11.00000 10.02000 0.03000 =\n    0.04000 0.00100 0.00200 0.00300\n"
+      "O1   2 0.10000 0.20000 0.30000 1.00000 10.05000\n"
+      "PART 1\nC2A  1 0.32000 0.24000 0.12000 21.00000 0.04\n"
+      "PART 2\nC2B  1 0.33500 0.22000 0.09000 -21.00000 0.04\nPART 0\n"
+      "O2   2 0.40000 0.10000 0.20000 31.00000 0.03\n"
+      "C3   1 9.95000 10.10000 10.20000 11.00000 0.05\n";
+  std::string peaks;
+  for (int q = 1; q <= 20; ++q) {
+    char l[80];
+    std::snprintf(l, sizeof l, "Q%d   1 0.%02d000 0.50000 0.50000 11.00000 0.05 %.2f\n", q, q, 2.5 - 0.1 * q);
+    peaks += l;
+  }
+  std::vector<std::string> names[2];
+  for (int withpeaks = 0; withpeaks < 2; ++withpeaks) {
+    SCOPED_TRACE(withpeaks);
+    for (const char* old : {"s.ins", "s.res", "s.m40", "s.m50", "s.l51", "s.prt"}) std::remove(old);
+    writebytes(withpeaks ? "s.res" : "s.ins", head + (withpeaks ? peaks : "") + "HKLF 4\nEND\n");
+    messages();
+    zshelxe(1);
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    EXPECT_EQ(shown.find("PART"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Q PEAKS") != std::string::npos, withpeaks == 1) << shown;
+    for (int i = 1; i <= cm4.NAtInd; ++i) names[withpeaks].push_back(std::string(usedpart(cm4.Atom(i))));
+    EXPECT_NEAR(atomy.DatCollTemp, 150.f, 1e-4f);
+    // Occupancy keys: C1 fixed (11), O1 refined (plain), C2a the reference of free variable 2,
+    // C2b through its equation, O2 alone on free variable 3.
+    const int want[6] = {0, 1, 1, 0, 1, 0};
+    ASSERT_EQ(cm4.NAtInd, 6);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(keys.Key(cm4.AtParFirst(i)), want[i - 1]) << names[withpeaks].back();
+    EXPECT_NEAR(cm4.AtX(2, 6), 0.1f, 1e-6f);  // 10.1: fixed at 0.1
+    const std::string m50 = readbytes("s.m50");
+    EXPECT_NE(m50.find("\ndatcolltemp 150\n"), std::string::npos) << m50;
+    const std::vector<std::string> refine = block(m50, "refine");
+    const std::vector<std::string> lines = {"equation : ai[C2b]=1-ai[C2a]", "fixed ind x[C1] U11[C1]", "fixed u O1",
+                                            "fixed xyz C3"};
+    for (const std::string& w : lines)
+      EXPECT_NE(std::find(refine.begin(), refine.end(), w), refine.end()) << w << "\n" << m50;
+    EXPECT_EQ(refine.size(), lines.size()) << m50;
+    EXPECT_EQ(readback(), "");
+    // The CIF's atom sites: the parts as disorder groups.
+    ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
+    makebasiccif(0);
+    const std::string cif = readbytes("basic.cif");
+    EXPECT_NE(cif.find(" O1 O 0.1 0.2 0.3 Uiso 0.05 4 1 d . . .\n"), std::string::npos) << cif;
+    EXPECT_NE(cif.find(" C2a C 0.32 0.24 0.12 Uiso 0.04 4 0.7 d . . 1\n"), std::string::npos) << cif;
+    EXPECT_NE(cif.find(" C2b C 0.335 0.22 0.09 Uiso 0.04 4 0.3 d . . 2\n"), std::string::npos) << cif;
+  }
+  EXPECT_EQ(names[0], names[1]);
 }
