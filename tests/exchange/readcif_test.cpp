@@ -587,3 +587,27 @@ TEST_F(CifImportTest, SiteLettersAndMultiplicitiesAreKept) {
     }
   }
 }
+
+// Form factors given as 6-Gaussian fits (a1..a6, b1..b6) do not fit the nine coefficients: the
+// program's own tables come instead, with one warning naming the fits; f(0) is then the
+// element's electron count, not the 5.69 of C's first four terms.
+TEST_F(CifImportTest, SixGaussianFormFactorsGiveWayToTheTables) {
+  writebytes("s.cif", readbytes(std::string(VORN_TEST_DATA) + "/cif/sixgaussian/cnf.cif"));
+  units.ErrFlag = 0;
+  messages();
+  readcif(0);
+  const std::string shown = messages();
+  ASSERT_EQ(units.ErrFlag, 0) << shown;
+  const std::size_t warning = shown.find("are 6-Gaussian fits");
+  EXPECT_NE(warning, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Gaussian", warning + 20), std::string::npos) << shown;
+  ASSERT_EQ(atomy.NAtFormula, 3);
+  const float electrons[3] = {6.f, 7.f, 9.f};
+  for (int t = 1; t <= 3; ++t) {
+    SCOPED_TRACE(t);
+    float f0 = atomy.FFBasic(10, t, 1);  // c
+    for (int k = 0; k < 4; ++k) f0 += atomy.FFBasic(2 + 2 * k, t, 1);
+    EXPECT_NEAR(f0, electrons[t - 1], 0.01f);
+    EXPECT_NEAR(atomy.FFBasic(1, t, 1), electrons[t - 1], 0.01f);
+  }
+}

@@ -167,3 +167,38 @@ TEST(ShelxRefinedElsewhere, DisorderPartsAreNoNeighbours) {
   EXPECT_FALSE(listed("C2a-C2b")) << slurp(work / "s.smr");
   for (const char* p : {"C1-O1", "C1-C2a", "C1-C2b", "C2a-C3", "C2b-C3"}) EXPECT_TRUE(listed(p)) << p << slurp(work / "s.smr");
 }
+
+// The same model as a CIF whose form factors are 6-Gaussian fits (tools/ref/cif_sixgaussian_cctbx.py)
+// imported over the SHELX one: the first cycle has the R of the SHELX import.
+TEST(ShelxRefinedElsewhere, SixGaussianCifStartsWithTheRofTheShelxFile) {
+  const testrun::Scratch scratch("vorn_shelxsixg_", {"atoms.dat", "anom.dat", "spgroup.dat", "cif.dat",
+                                                      "cif_alias.dat", "cif_references.dat"});
+  const fs::path& work = scratch.work;
+  const fs::path log = scratch.top / "out.txt";
+  for (const char* f : {"s.ins", "s.hkl"}) fs::copy_file(Data / f, work / f);
+  fs::copy_file(Data / "s6g.cif", work / "s.cif");
+  auto firstr = [&](const std::string& text) {
+    const std::size_t at = text.find("R(obs) =");
+    return at == std::string::npos ? -1. : std::stod(text.substr(at + 8, 7));
+  };
+  double r[2] = {0., 0.};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    std::ofstream(work / "cmds") << (k == 0 ? "File->Import structure from->SHELX\n"
+                                            : "File->Import structure from->CIF\nYes\n");
+    ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
+    if (k == 1) {
+      EXPECT_NE(slurp(log).find("are 6-Gaussian fits"), std::string::npos) << slurp(log);
+    }
+    const std::string m50 = slurp(work / "s.m50");
+    // The CIF import keeps the refine block of the structure.
+    if (m50.find("fsquare 1") == std::string::npos) {
+      std::ofstream(work / "s.m50") << withkeywords(m50, "fsquare 1 unstab 1 cycles 1");
+    }
+    std::ofstream(work / "cmds") << "Run->Refine\n";
+    ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
+    r[k] = firstr(slurp(log));
+    ASSERT_GT(r[k], 0.) << slurp(log);
+  }
+  EXPECT_NEAR(r[1], r[0], 0.2);  // R in per cent
+}
