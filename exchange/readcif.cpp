@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exchange/cifimport.h"
+#include "exchange/importscale.h"
 #include "exchange/nacticifaliases.h"
 #include "exchange/nacticifkeys.h"
 #include "files/dialogs/selatoms.h"
@@ -281,6 +282,9 @@ void readcif(int code) {
   }
   closeifopened(91);
   closeifopened(95);
+  // The model starts on the scale of the reflections it comes to.
+  if (code == 0 && units.ExistM(4) != 0) importstartscale();
+  units.ErrFlag = 0;
 }
 
 }  // namespace vorn

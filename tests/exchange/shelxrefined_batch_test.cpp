@@ -169,36 +169,44 @@ TEST(ShelxRefinedElsewhere, DisorderPartsAreNoNeighbours) {
 }
 
 // The same model as a CIF whose form factors are 6-Gaussian fits (tools/ref/cif_sixgaussian_cctbx.py)
-// imported over the SHELX one: the first cycle has the R of the SHELX import.
-TEST(ShelxRefinedElsewhere, SixGaussianCifStartsWithTheRofTheShelxFile) {
+// imported over the SHELX one, which brought the reflections: the model starts on their scale,
+// and a run of no cycle gives the R that cctbx computes from the CIF's model and the data
+// (tools/ref/cif_zerocycle_cctbx.py), the R of the SHELX import.
+TEST(ShelxRefinedElsewhere, SixGaussianCifStartsOnTheScaleAndRofItsData) {
   const testrun::Scratch scratch("vorn_shelxsixg_", {"atoms.dat", "anom.dat", "spgroup.dat", "cif.dat",
                                                       "cif_alias.dat", "cif_references.dat"});
   const fs::path& work = scratch.work;
   const fs::path log = scratch.top / "out.txt";
   for (const char* f : {"s.ins", "s.hkl"}) fs::copy_file(Data / f, work / f);
   fs::copy_file(Data / "s6g.cif", work / "s.cif");
-  auto firstr = [&](const std::string& text) {
+  auto zerocycle = [&] {
+    const std::string m50 = slurp(work / "s.m50");
+    std::ofstream(work / "s.m50") << withkeywords(m50, "fsquare 1 unstab 1 cycles 0");
+    std::ofstream(work / "cmds") << "Run->Refine\n";
+    EXPECT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
+    std::ofstream(work / "s.m50") << m50;
+    const std::string text = slurp(log);
     const std::size_t at = text.find("R(obs) =");
     return at == std::string::npos ? -1. : std::stod(text.substr(at + 8, 7));
   };
-  double r[2] = {0., 0.};
-  for (int k = 0; k < 2; ++k) {
-    SCOPED_TRACE(k);
-    std::ofstream(work / "cmds") << (k == 0 ? "File->Import structure from->SHELX\n"
-                                            : "File->Import structure from->CIF\nYes\n");
-    ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
-    if (k == 1) {
-      EXPECT_NE(slurp(log).find("are 6-Gaussian fits"), std::string::npos) << slurp(log);
-    }
-    const std::string m50 = slurp(work / "s.m50");
-    // The CIF import keeps the refine block of the structure.
-    if (m50.find("fsquare 1") == std::string::npos) {
-      std::ofstream(work / "s.m50") << withkeywords(m50, "fsquare 1 unstab 1 cycles 1");
-    }
-    std::ofstream(work / "cmds") << "Run->Refine\n";
-    ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
-    r[k] = firstr(slurp(log));
-    ASSERT_GT(r[k], 0.) << slurp(log);
+  std::ofstream(work / "cmds") << "File->Import structure from->SHELX\n";
+  ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
+  const double shelx = zerocycle();
+  std::ofstream(work / "cmds") << "File->Import structure from->CIF\nYes\n";
+  ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
+  EXPECT_NE(slurp(log).find("are 6-Gaussian fits"), std::string::npos) << slurp(log);
+  double scale = 0.;
+  m40atoms(slurp(work / "s.m40"), &scale);
+  std::istringstream ref(slurp(Data / "zerocycle_cctbx.txt"));
+  std::string line, word;
+  double robs = 0., k = 0.;
+  while (std::getline(ref, line)) {
+    std::istringstream w(line);
+    if (w >> word && word == "Robs") w >> robs >> k;
   }
-  EXPECT_NEAR(r[1], r[0], 0.2);  // R in per cent
+  // cctbx's scale is on the file's intensities, the model's on ten times them.
+  EXPECT_NEAR(scale, k * std::sqrt(10.), 1e-3 * scale);
+  const double cif = zerocycle();
+  EXPECT_NEAR(cif, 100. * robs, 0.5);  // R in per cent
+  EXPECT_NEAR(cif, shelx, 0.2);
 }
