@@ -4,25 +4,19 @@
 #include <vector>
 
 #include "crystal/model/scal.h"
-#include "files/commands/makekeywordfile.h"
 #include "files/m40/iom40.h"
-#include "files/m50/iom50.h"
-#include "main/main.h"
 #include "platform/blocks/nactic.h"
 #include "platform/blocks/units.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fileunits.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
-#include "platform/files/wholefiles.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/strings/records.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/commands/opencommandsrefine.h"
-#include "refine/refine.h"
-#include "refine/run/refinerun.h"
-#include "toolkit/output/listing.h"
+#include "refine/run/savedrun.h"
 
 namespace vorn {
 
@@ -68,41 +62,15 @@ bool importstartscale() {
   opencommandsrefine();
   if (units.ErrFlag != 0) return false;
   // The run writes over the model, the commands, the listing and the result files.
-  struct Saved {
-    std::string name, copy;
-    bool existed = false;
-  } saved[] = {{base + ".m40", base + "_temp.m40"}, {base + ".m50", base + "_temp.m50"},
-               {base + ".ref", base + "_temp.ref"}, {base + ".m80", base + "_temp.m80"},
-               {base + ".m83", base + "_temp.m83"}};
-  for (Saved& s : saved) {
-    s.existed = existfile(s.name);
-    if (s.existed) copyfile(s.name, s.copy);
-  }
+  SavedRunFiles saved(base, {".m40", ".m50", ".ref", ".m80", ".m83"});
   struct {
     int slot, value;
   } const ints[] = {{RefCycles, 0}, {RefCallFour, 0}, {RefPrint, 2}, {RefSkipBad, 0}, {RefUseUnobs, 1}};
   for (const auto& k : ints) nactic.KeyValue(k.slot).i = k.value;
   rewritecommandsrefine(1);
-  bool ran = false;
-  if (units.ErrFlag == 0) {
-    mainprog.RefineInteractive = 0;
-    newpg(1);
-    int mode = 0;
-    refine(mode);
-    ran = units.ErrFlag == 0;
-  }
-  units.ErrFlag = 0;
   double fofc = 0., fcfc = 0.;
-  const bool summed = ran && listsums(base + ".ref", fofc, fcfc);
-  units.ErrFlag = 0;
-  for (const Saved& s : saved) {
-    if (s.existed)
-      movefile(s.copy, s.name, 0);
-    else
-      deletefile(s.name);
-  }
-  deletefile(usedpart(units.M50CopyName));
-  iom50(0, 0);
+  const bool summed = quietrefine() && listsums(base + ".ref", fofc, fcfc);
+  saved.restore();
   if (!summed || units.ErrFlag != 0) return false;
   // The listed Fc carry the scale of the model.
   iom40(0, 0);

@@ -503,15 +503,8 @@ TEST_F(CifImportTest, OneOperatorGivenAsSingleItems) {
 // its energy (xraylib's values within the table's interpolation), a tube's K-alpha1 line the
 // tube's tabulated values; no reading error.
 TEST_F(CifImportTest, WavelengthOfNoTube) {
-  std::istringstream ref(readbytes(std::string(VORN_TEST_DATA) + "/ref/cif_anom_xraylib.txt"));
-  std::string line;
-  std::getline(ref, line);
-  struct Row {
-    std::string el;
-    float lambda, f1, f2;
-  };
-  std::vector<Row> rows;
-  for (Row r; ref >> r.el >> r.lambda >> r.f1 >> r.f2;) rows.push_back(r);
+  const std::vector<importtest::AnomRow> rows =
+      importtest::anomrows(std::string(VORN_TEST_DATA) + "/ref/cif_anom_xraylib.txt");
   ASSERT_EQ(rows.size(), 4u);
   for (const float lambda : {1.54056f, 0.71f}) {
     SCOPED_TRACE(lambda);
@@ -543,7 +536,7 @@ TEST_F(CifImportTest, WavelengthOfNoTube) {
       }
       EXPECT_EQ(atomy.FFra(t, 1), f1) << el;
       EXPECT_EQ(atomy.FFia(t, 1), f2) << el;
-      for (const Row& r : rows)
+      for (const importtest::AnomRow& r : rows)
         if (r.el == el && std::fabs(r.lambda - lambda) < 1e-5f) {
           EXPECT_NEAR(atomy.FFra(t, 1), r.f1, 0.02f) << el;
           EXPECT_NEAR(atomy.FFia(t, 1), r.f2, 0.02f) << el;

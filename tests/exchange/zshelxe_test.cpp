@@ -403,18 +403,12 @@ TEST_F(ShelxImportTest, UntabulatedGroupNamedFromItsOperators) {
 }
 
 
-// CELL wavelengths that are no tube's mean: f' and f'' from the anomalous-scattering table at
-// the wavelength's energy, within 0.01 of xraylib's, and no reading error.
+// CELL wavelengths that are no tube's mean: 0.71 and 1.0 A take f' and f'' from the
+// anomalous-scattering table at their energy, Cu K-alpha1 (1.54056 A) the Cu tube's values; all
+// within 0.01 of xraylib's, and no reading error.
 TEST_F(ShelxImportTest, AnyCellWavelengthTakesTheAnomalousTable) {
-  std::istringstream ref(readbytes(std::string(VORN_TEST_DATA) + "/ref/shelx_anom_xraylib.txt"));
-  std::string line;
-  std::getline(ref, line);
-  struct Row {
-    std::string el;
-    float lambda, f1, f2;
-  };
-  std::vector<Row> rows;
-  for (Row r; ref >> r.el >> r.lambda >> r.f1 >> r.f2;) rows.push_back(r);
+  const std::vector<importtest::AnomRow> rows =
+      importtest::anomrows(std::string(VORN_TEST_DATA) + "/ref/shelx_anom_xraylib.txt");
   ASSERT_EQ(rows.size(), 18u);
   for (const float lambda : {0.71f, 1.0f, 1.54056f}) {
     SCOPED_TRACE(lambda);
@@ -434,7 +428,7 @@ TEST_F(ShelxImportTest, AnyCellWavelengthTakesTheAnomalousTable) {
     int compared = 0;
     for (int t = 1; t <= 6; ++t) {
       const std::string el(usedpart(atomy.AtTypeName(t, 1)));
-      for (const Row& r : rows)
+      for (const importtest::AnomRow& r : rows)
         if (r.el == el && std::fabs(r.lambda - lambda) < 1e-5f) {
           EXPECT_NEAR(atomy.FFra(t, 1), r.f1, 0.01f) << el;
           EXPECT_NEAR(atomy.FFia(t, 1), r.f2, 0.01f) << el;
