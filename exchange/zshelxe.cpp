@@ -89,11 +89,13 @@ struct AtomList {
   std::string suffix;
 };
 
-// An occupancy tied to free variable k: p FV(k), or p (1 - FV(k)) when complement.
-struct OccupancyTie {
+// A parameter ("ai", "x", "U11", ...) of an atom tied to free variable k: p FV(k), or
+// p (1 - FV(k)) when complement.
+struct ParameterTie {
   int atom = 0, k = 0;
   float p = 0.f;
   bool complement = false;
+  std::string parameter;
 };
 
 // Parameters of one atom that the file fixes with +10: x, y, z, then U in the file's order
@@ -121,7 +123,7 @@ struct Reader {
   bool twinned = false;
   std::vector<float> basf;
   std::vector<AtomList> lists;  // EXYZ and EADP
-  std::vector<OccupancyTie> ties;
+  std::vector<ParameterTie> ties;
   std::vector<FixedAtom> fixed;
   int part = 0;                                       // PART in force
   std::vector<std::pair<std::string, int>> parts;     // atoms of non-zero parts
@@ -211,27 +213,30 @@ bool atomline(Reader& r) {
   uprat(name);
   int type = 0;
   float x[3], occ = 0.f;
-  bool tied = false;  // a coordinate or U on a free variable
-  auto tiedcode = [&](float code) {
-    float p = 0.f;
-    bool complement = false;
-    if (shelxtie(code, p, complement) > 0) tied = true;
+  std::vector<ParameterTie> ties;  // of this atom
+  auto tiedcode = [&](float code, const char* parameter) {
+    ParameterTie t;
+    t.k = shelxtie(code, t.p, t.complement);
+    t.parameter = parameter;
+    if (t.k > 0) ties.push_back(t);
   };
+  static const char* const xyz[3] = {"x", "y", "z"};
+  static const char* const adp[6] = {"U11", "U22", "U33", "U23", "U13", "U12"};
   FixedAtom fix;
   if (!r.nextint(type, 1) || type < 1 || type > atomy.NAtFormula) return false;
   for (int k = 0; k < 3; ++k) {
     float& c = x[k];
     if (!r.nextreal(c, 1)) return false;
-    tiedcode(c);
+    tiedcode(c, xyz[k]);
     fix.x[k] = shelxfixed(c);
     shelxgetpar(c);
     c = r.move[k] + r.move[3] * c;
   }
   if (!r.nextreal(occ, 1)) return false;
-  OccupancyTie tie;
-  tie.k = shelxtie(occ, tie.p, tie.complement);
+  const std::size_t coordinateties = ties.size();
+  tiedcode(occ, "ai");
   // Written without +10 and free variable, SHELX refines the occupancy.
-  const bool occrefined = tie.k == 0 && !shelxfixed(occ);
+  const bool occrefined = ties.size() == coordinateties && !shelxfixed(occ);
   shelxgetpar(occ);
   if (i > MaxShelxAtoms) {
     r.limit(std::to_string(MaxShelxAtoms) + " atoms");
@@ -241,7 +246,7 @@ bool atomline(Reader& r) {
   int order = 2;
   for (int j = 1; j <= 6; ++j) {
     if (!r.nextreal(u[j - 1], 1)) return false;
-    tiedcode(u[j - 1]);
+    tiedcode(u[j - 1], adp[j - 1]);
     fix.u[j - 1] = shelxfixed(u[j - 1]);
     shelxgetpar(u[j - 1]);
     if (j < 6 && r.exhausted()) {
@@ -249,8 +254,16 @@ bool atomline(Reader& r) {
       break;
     }
   }
-  if (tied) r.skipped("free variables of coordinates or ADP");
-  if (tie.k > 0) {
+  // Shifted by MOVE, a coordinate is no longer p times its free variable.
+  const bool moved = r.move[0] != 0.f || r.move[1] != 0.f || r.move[2] != 0.f || r.move[3] != 1.f;
+  for (std::size_t t = 0; t < ties.size(); ++t) {
+    ParameterTie& tie = ties[t];
+    if (order == 1 && tie.parameter == "U11") tie.parameter = "Uiso";
+    if (t < coordinateties && moved) {
+      r.skipped("free variables of moved coordinates");
+      continue;
+    }
+    if (order == 1 && tie.parameter.front() == 'U' && tie.parameter != "Uiso") continue;
     tie.atom = i;
     r.ties.push_back(tie);
   }
@@ -583,7 +596,7 @@ std::string number(float v) {
 
 // The constraints of the file between atoms, by atom index: identical sites and ADP as
 // restrictions (type 11: coordinates and ADP, 13: ADP; occupancies free), identical sites
-// alone and tied occupancies as equations.
+// alone and the parameters of one free variable as equations.
 struct Constraints {
   struct Restriction {
     int type = 0;
@@ -638,7 +651,7 @@ Constraints constraints(Reader& r) {
   }
   for (std::size_t e = 0; e < eadp.size(); ++e)
     if (!used[e]) c.restrictions.push_back({13, eadp[e]});
-  // Occupancies of one free variable: each through the first atom that takes it as it is.
+  // The parameters of one free variable: each through the first that takes it as it is.
   std::vector<bool> done(r.ties.size(), false);
   for (std::size_t a = 0; a < r.ties.size(); ++a) {
     if (done[a]) continue;
@@ -654,17 +667,18 @@ Constraints constraints(Reader& r) {
         ref = g;
         break;
       }
-    const OccupancyTie& t0 = r.ties[ref];
-    // The free variable is refined: through the occupancy of its reference atom.
-    keys.Key(cm4.AtParFirst(t0.atom)) = 1;
+    const ParameterTie& t0 = r.ties[ref];
+    // The free variable is refined through its reference parameter; the automatic keys refine
+    // coordinates and U, an occupancy keeps the key of the structure file.
+    if (t0.parameter == "ai") keys.Key(cm4.AtParFirst(t0.atom)) = 1;
     for (std::size_t g : group) {
       if (g == ref) continue;
-      const OccupancyTie& t = r.ties[g];
+      const ParameterTie& t = r.ties[g];
       const float factor = t0.p != 0.f ? t.p / t0.p : 0.f;
       if (t.complement == t0.complement)
-        c.equations.push_back({"ai", "ai", t.atom, t0.atom, 0.f, factor});
+        c.equations.push_back({t.parameter, t0.parameter, t.atom, t0.atom, 0.f, factor});
       else
-        c.equations.push_back({"ai", "ai", t.atom, t0.atom, t.p, -factor});
+        c.equations.push_back({t.parameter, t0.parameter, t.atom, t0.atom, t.p, -factor});
     }
   }
   return c;

@@ -440,18 +440,19 @@ TEST_F(ShelxImportTest, AnyCellWavelengthTakesTheAnomalousTable) {
 }
 
 // What the file fixes and refines comes with it: +10 on a coordinate or U a "fixed" line, a
-// plain occupancy and one tied to a free variable keyed (the partner by its equation); PART
+// plain occupancy and one tied to a free variable keyed (the partner by its equation), two
+// coordinates of one free variable tied by an equation; PART
 // kept as the disorder groups of the CIF; TEMP in degrees Celsius the temperature in K; the
 // residual peaks of a result file no atoms.
 TEST_F(ShelxImportTest, FixesFreeVariablesPartsTemperatureAndPeaks) {
   const std::string head =
       "TITL kept\nCELL 0.71073 8.0 9.0 10.0 90 100 90\nLATT 1\nSYMM -X,1/2+Y,1/2-Z\nSFAC C O\n"
-      "UNIT 12 8\nTEMP -123\nFVAR 1.0 0.7 0.5\n"
+      "UNIT 12 8\nTEMP -123\nFVAR 1.0 0.7 0.5 0.25\n"
       "C1   1 10.25000 0.30000 0.40000 11.00000 10.02000 0.03000 =\n    0.04000 0.00100 0.00200 0.00300\n"
-      "O1   2 0.10000 0.20000 0.30000 1.00000 10.05000\n"
+      "O1   2 0.10000 41.00000 0.30000 1.00000 10.05000\n"
       "PART 1\nC2A  1 0.32000 0.24000 0.12000 21.00000 0.04\n"
       "PART 2\nC2B  1 0.33500 0.22000 0.09000 -21.00000 0.04\nPART 0\n"
-      "O2   2 0.40000 0.10000 0.20000 31.00000 0.03\n"
+      "O2   2 0.40000 40.50000 0.20000 31.00000 0.03\n"
       "C3   1 9.95000 10.10000 10.20000 11.00000 0.05\n";
   std::string peaks;
   for (int q = 1; q <= 20; ++q) {
@@ -481,8 +482,8 @@ TEST_F(ShelxImportTest, FixesFreeVariablesPartsTemperatureAndPeaks) {
     const std::string m50 = readbytes("s.m50");
     EXPECT_NE(m50.find("\ndatcolltemp 150\n"), std::string::npos) << m50;
     const std::vector<std::string> refine = block(m50, "refine");
-    const std::vector<std::string> lines = {"equation : ai[C2b]=1-ai[C2a]", "fixed ind x[C1] U11[C1]", "fixed u O1",
-                                            "fixed xyz C3"};
+    const std::vector<std::string> lines = {"equation : y[O2]=0.5*y[O1]", "equation : ai[C2b]=1-ai[C2a]",
+                                            "fixed ind x[C1] U11[C1]", "fixed u O1", "fixed xyz C3"};
     for (const std::string& w : lines)
       EXPECT_NE(std::find(refine.begin(), refine.end(), w), refine.end()) << w << "\n" << m50;
     EXPECT_EQ(refine.size(), lines.size()) << m50;
@@ -491,7 +492,7 @@ TEST_F(ShelxImportTest, FixesFreeVariablesPartsTemperatureAndPeaks) {
     ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
     makebasiccif(0);
     const std::string cif = readbytes("basic.cif");
-    EXPECT_NE(cif.find(" O1 O 0.1 0.2 0.3 Uiso 0.05 4 1 d . . .\n"), std::string::npos) << cif;
+    EXPECT_NE(cif.find(" O1 O 0.1 0.25 0.3 Uiso 0.05 4 1 d . . .\n"), std::string::npos) << cif;
     EXPECT_NE(cif.find(" C2a C 0.32 0.24 0.12 Uiso 0.04 4 0.7 d . . 1\n"), std::string::npos) << cif;
     EXPECT_NE(cif.find(" C2b C 0.335 0.22 0.09 Uiso 0.04 4 0.3 d . . 2\n"), std::string::npos) << cif;
   }
