@@ -78,4 +78,11 @@ bool disorderseparated(int i, int j) {
   return a != 0 && b != 0 && a != b;
 }
 
+bool disorderimageapart(int i, int j, int op, int sign, int centring) {
+  const int n = static_cast<int>(slotparts.size());
+  if (i < 1 || j < 1 || i >= n || j >= n) return false;
+  const int a = slotparts[static_cast<std::size_t>(i)];
+  return a < 0 && a == slotparts[static_cast<std::size_t>(j)] && (op != 1 || sign != 1 || centring != 1);
+}
+
 }  // namespace vorn

@@ -1,7 +1,8 @@
 // Disorder parts of a structure's atoms, kept beside its files as "<structure>.prt": one line
 // per atom of a non-zero part, its name and the part number (negative for a part on a special
 // position). The atoms of two different non-zero parts are alternatives of one disorder
-// assembly: no distance between them is a bond.
+// assembly: no distance between them is a bond; nor between an atom of a negative part and
+// the symmetry images of its own part.
 #pragma once
 #include <string>
 #include <utility>
@@ -25,5 +26,8 @@ void loaddisorderparts(int n);
 void cleardisorderparts();
 // Atoms i and j stand in two different non-zero parts.
 bool disorderseparated(int i, int j);
+// Atoms i and j stand in one negative part (a part on a special position) and the image of j is
+// made by another operator than the identity (op 1, sign 1, centring 1): no neighbour.
+bool disorderimageapart(int i, int j, int op, int sign, int centring);
 
 }  // namespace vorn

@@ -415,6 +415,7 @@ void distimages(int I, int J, DistImageSink& sink) {
       if (boxed ? !kept.pos[e0].siteop : m > MaxSymmVariant || symms.SiteOpList(m, J) <= 0) continue;
       const float sign = sg == 1 ? 1.f : -1.f;
       for (int l = 1; l <= symm.NLattVec; ++l) {
+        if (disorderimageapart(I, J, i, sg, l)) continue;
         bool repeated = false;
         for (int l2 = 1; l2 < l && !repeated; ++l2) {
           bool same = true;

@@ -139,7 +139,7 @@ TEST(ShelxRefinedElsewhere, SplitSiteRefinesAsTheOtherEngineAndExportsBack) {
 
 // PART 1 and PART 2 are the two alternatives of one disordered group: Dist lists no distance
 // between them (the summary, whose lines the CIF's bond table is made of) and keeps those to
-// the atoms of no part.
+// the atoms of no part; an atom of PART -1 has no bond to its own image on the centre.
 TEST(ShelxRefinedElsewhere, DisorderPartsAreNoNeighbours) {
   const testrun::Scratch scratch("vorn_shelxparts_", {"atoms.dat", "spgroup.dat"});
   const fs::path& work = scratch.work;
@@ -150,11 +150,13 @@ TEST(ShelxRefinedElsewhere, DisorderPartsAreNoNeighbours) {
                                    "C1   1 0.25000 0.10000 0.10000 11.00000 0.03\n"
                                    "PART 1\nC2A  1 0.32000 0.24000 0.12000 21.00000 0.04\n"
                                    "PART 2\nC2B  1 0.33500 0.22000 0.09000 -21.00000 0.04\n"
-                                   "PART 0\nC3   1 0.45000 0.28000 0.11000 11.00000 0.05\nHKLF 4\nEND\n";
+                                   "PART 0\nC3   1 0.45000 0.28000 0.11000 11.00000 0.05\n"
+                                   "PART -1\nC5   1 0.04000 0.03000 0.04000 10.50000 0.05\n"
+                                   "PART 0\nO5   2 0.12000 -0.05000 0.12000 11.00000 0.05\nHKLF 4\nEND\n";
   std::ofstream(work / "cmds") << "File->Import structure from->SHELX\n";
   ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
   EXPECT_EQ(slurp(log).find("PART"), std::string::npos) << slurp(log);  // carried, not named
-  EXPECT_EQ(slurp(work / "s.prt"), "C2a 1\nC2b 2\n");
+  EXPECT_EQ(slurp(work / "s.prt"), "C2a 1\nC2b 2\nC5 -1\n");
   std::ofstream(work / "cmds") << "Run->Dist\n";
   ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@cmds", "s"}, log), 0) << slurp(log);
   std::vector<std::string> pairs;
@@ -164,8 +166,10 @@ TEST(ShelxRefinedElsewhere, DisorderPartsAreNoNeighbours) {
     if (w >> tag >> a >> b && tag == "distance:") pairs.push_back(std::min(a, b) + "-" + std::max(a, b));
   }
   auto listed = [&](const std::string& p) { return std::find(pairs.begin(), pairs.end(), p) != pairs.end(); };
-  EXPECT_FALSE(listed("C2a-C2b")) << slurp(work / "s.smr");
-  for (const char* p : {"C1-O1", "C1-C2a", "C1-C2b", "C2a-C3", "C2b-C3"}) EXPECT_TRUE(listed(p)) << p << slurp(work / "s.smr");
+  // C5 on the centre of symmetry (PART -1) has no bond to its own image there.
+  for (const char* p : {"C2a-C2b", "C5-C5"}) EXPECT_FALSE(listed(p)) << p << slurp(work / "s.smr");
+  for (const char* p : {"C1-O1", "C1-C2a", "C1-C2b", "C2a-C3", "C2b-C3", "C5-O5"})
+    EXPECT_TRUE(listed(p)) << p << slurp(work / "s.smr");
 }
 
 // The same model as a CIF whose form factors are 6-Gaussian fits (tools/ref/cif_sixgaussian_cctbx.py)
