@@ -604,3 +604,24 @@ TEST_F(CifImportTest, SixGaussianFormFactorsGiveWayToTheTables) {
     EXPECT_NEAR(atomy.FFBasic(1, t, 1), electrons[t - 1], 0.01f);
   }
 }
+
+// The sites' disorder groups become the structure's disorder parts; a CIF without them leaves
+// no table of an earlier import behind.
+TEST_F(CifImportTest, DisorderGroupsAreTheStructuresParts) {
+  const std::string head = "data_d\n_cell_length_a 8\n_cell_length_b 9\n_cell_length_c 10\n_cell_angle_alpha 90\n"
+                           "_cell_angle_beta 90\n_cell_angle_gamma 90\nloop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n"
+                           "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                           "_atom_site_fract_y\n_atom_site_fract_z\n";
+  writebytes("s.prt", "C1 1\n");
+  writebytes("s.cif", head + "_atom_site_disorder_group\nC1 C 0.1 0.2 0.3 .\nC2a C 0.2 0.2 0.3 1\n"
+                             "C2b C 0.21 0.22 0.3 2\nC3 C 0.3 0.3 0.3 -1\n");
+  units.ErrFlag = 0;
+  readcif(0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(readbytes("s.prt"), "C2a 1\nC2b 2\nC3 -1\n");
+  for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+  writebytes("s.cif", head + "C1 C 0.1 0.2 0.3\nC2a C 0.2 0.2 0.3\n");
+  readcif(0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_FALSE(importtest::exists("s.prt"));
+}
