@@ -12,6 +12,7 @@
 #include "dist/bondvalbatch.h"
 #include "dist/distat.h"
 #include "dist/disttorpl.h"
+#include "dist/disorderparts.h"
 #include "dist/inm40.h"
 #include "dist/nactidist.h"
 #include "dist/opencommandsdist.h"
@@ -152,6 +153,11 @@ void dist() {
     deletestructurecopies();
     return;
   }
+  // Alternatives of a disorder assembly are not neighbours, for this run only.
+  loaddisorderparts(cm4.NAtAll);
+  struct PartsOfRun {
+    ~PartsOfRun() { cleardisorderparts(); }
+  } partsofrun;
   if (withsu != 0) {
     newln(2);
     unitwriterecord(units.ListingUnit, "");

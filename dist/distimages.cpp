@@ -10,6 +10,7 @@
 #include "crystal/atoms/koinc.h"
 #include "crystal/atoms/scode.h"
 #include "crystal/atoms/symms.h"
+#include "dist/disorderparts.h"
 #include "dist/dist.h"
 #include "dist/distcomposite.h"
 #include "dist/distlisting.h"
@@ -361,7 +362,7 @@ void distimages(int I, int J, DistImageSink& sink) {
   const int kp = metrics.KPhase;
   const int iswc = disuhl.ISWCentral;
   const int iswn = disuhl.ISWNeighbour;
-  if (!distimagesreachable(I, J)) return;
+  if (!distimagesreachable(I, J) || disorderseparated(I, J)) return;
   const float dlim = disuhl.UMax(I) + distpairlimit(J) + disuhl.UMax(J);
   const float dlim2 = dlim * dlim;
   const float dmin2 = disuhl.DMinCentral * disuhl.DMinCentral;
@@ -413,6 +414,7 @@ void distimages(int I, int J, DistImageSink& sink) {
       if (boxed ? !kept.pos[e0].siteop : m > MaxSymmVariant || symms.SiteOpList(m, J) <= 0) continue;
       const float sign = sg == 1 ? 1.f : -1.f;
       for (int l = 1; l <= symm.NLattVec; ++l) {
+        if (disorderimageapart(I, J, i, sg, l)) continue;
         bool repeated = false;
         for (int l2 = 1; l2 < l && !repeated; ++l2) {
           bool same = true;

@@ -17,8 +17,8 @@
 #include "crystal/model/ortho.h"
 #include "crystal/metrics/symmkeepsmetric.h"
 #include "crystal/model/waves.h"
-#include "editm50/em50readanom.h"
 #include "exchange/cifimport.h"
+#include "exchange/importanomalous.h"
 #include "files/m50/iom50.h"
 #include "files/reflfiles/tubelines.h"
 #include "platform/blocks/baskeys.h"
@@ -339,6 +339,17 @@ void newtype(int t, const std::string& symbol, float count) {
   cifatomtypedata(t);
 }
 
+// The number of Gaussians of the atom types' form-factor fits: the highest n of an item
+// _atom_type_scat_cromer_mann_an in the block (0 when none).
+int gaussianterms(const CifImport& c) {
+  int n = 0;
+  for (int k = 1; k <= 12; ++k) {
+    const std::string a = "scat_cromer_mann_a" + std::to_string(k);
+    if (c.block.items.count("_atom_type_" + a) > 0 || c.block.items.count("_atom_type." + a) > 0) n = k;
+  }
+  return n;
+}
+
 bool atomtypes(CifImport& c) {
   const int kp = metrics.KPhase;
   const int m = c.generalpositions;
@@ -411,6 +422,14 @@ bool atomtypes(CifImport& c) {
         if (t > 0) (pass == 0 ? atomy.FFra(t, kp) : atomy.FFia(t, kp)) = col.values[static_cast<std::size_t>(r)];
       }
     }
+    // A fit of more Gaussians than the nine coefficients hold: the tables of the installation.
+    const int terms = gaussianterms(c);
+    if (terms > 4) {
+      fechybne(-1.f, -1.f,
+               "the form factors of " + c.file + " are " + std::to_string(terms) + "-Gaussian fits",
+               "the program's own tables are used for every atom type", 0, 3);
+      return true;
+    }
     // a1..a4 to the stored positions 1, 3, 5, 7, b1..b4 to 2, 4, 6, 8, c to 9.
     static const int position[9] = {1, 3, 5, 7, 2, 4, 6, 8, 9};
     for (int k = 1; k <= 9; ++k) {
@@ -458,19 +477,10 @@ void cifatomtypedata(int t) {
   std::string color(15, ' ');
   stringfromatomfile(pure, "color", color, 0, ierr);
   atomy.AtColor(t, kp) = ierr == 0 ? color : std::string(15, ' ');
-  auto lookup = [&](const char* keyword, float& out) {
-    out = 0.f;
-    if (atomy.Radiation != 1) return;
-    realfromatomfile(full, keyword, v, atomy.TubeIndex(1), ierr);
-    if (ierr != 0) realfromatomfile(pure, keyword, v, atomy.TubeIndex(1), ierr);
-    if (ierr == 0) out = v;
-  };
-  if (atomy.Radiation == 1 && atomy.LamType < 1) {
-    // A wavelength that is no tube's mean: the anomalous terms of the table at its energy.
-    em50readanom(pure, atomy.FFra(t, kp), atomy.FFia(t, kp));
+  if (atomy.Radiation == 1) {
+    importanomalous(full, pure, atomy.FFra(t, kp), atomy.FFia(t, kp));
   } else {
-    lookup("Xray_f'", atomy.FFra(t, kp));
-    lookup("Xray_f\"", atomy.FFia(t, kp));
+    atomy.FFra(t, kp) = atomy.FFia(t, kp) = 0.f;
   }
   float coef[9] = {};
   realafromatomfile(full, "Xray_form_factor_analytical", coef, 9, ierr);

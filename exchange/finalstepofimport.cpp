@@ -8,6 +8,7 @@
 #include "crystal/scattering/formula.h"
 #include "crystal/scattering/reflindices.h"
 #include "datred/reflfile/exportm91.h"
+#include "dist/disorderparts.h"
 #include "exchange/importlimits.h"
 #include "files/m40/iom40.h"
 #include "files/m50/iom50.h"
@@ -214,6 +215,8 @@ void finalstepofimport(int mode, std::string_view program) {
   setbasicm94();
   if (units.ErrFlag != 0) return failed();
   units.ExistM(1) = units.ExistM(3) = units.ExistM(6) = 1;
+  // The disorder parts of an earlier model are not this one's; the SHELX import writes its own.
+  writedisorderparts(base(), {});
   if (mode == 2 || !existfile(base() + ".m95")) return;
   units.ExistM(4) = units.ExistM(7) = 1;
   if (mode == 0) {

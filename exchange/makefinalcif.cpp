@@ -24,6 +24,7 @@
 #include "crystal/spacegroups/hallsymbol.h"
 #include "crystal/symmetry/normcentr.h"
 #include "crystal/spacegroups/spgroupfile.h"
+#include "dist/disorderparts.h"
 #include "exchange/nacticifkeys.h"
 #include "files/m50/iom50.h"
 #include "files/reflfiles/iom94.h"
@@ -639,6 +640,9 @@ std::string signedvalue(float v, float su, int dec) {
   return std::string(usedpart(t));
 }
 
+// The disorder parts of the structure's atoms, read when the atom loop begins.
+DisorderParts disorder;
+
 // The atom-site row of slot i with the occupancy occ; aniso is set for an anisotropic atom.
 std::string siterow(int i, float occ, bool& aniso) {
   const int kp = metrics.KPhase;
@@ -671,7 +675,8 @@ std::string siterow(int i, float occ, bool& aniso) {
   cm4.Ai(i) = keep;
   std::string t;
   roundesd(t, o, so, 4, 0, 0);
-  row += " " + std::string(usedpart(t)) + " d . . .";
+  const int group = disorderpart(disorder, std::string(usedpart(cm4.Atom(i))));
+  row += " " + std::string(usedpart(t)) + " d . . " + (group != 0 ? std::to_string(group) : std::string("."));
   fedeltwospaces(row);
   return row;
 }
@@ -745,6 +750,7 @@ namespace {
 void fileatomsites() {
   const int s = MaxAtom;
   bool aniso = false;
+  disorder = readdisorderparts(std::string(usedpart(file.StructureName)));
   siteheader();
   firstfileatom();
   for (int n = 1; n <= cm4.NAtInd && readfileatom(s); ++n) put(siterow(s, cm4.Ai(s), aniso));
@@ -789,6 +795,7 @@ void atomsites(CifRun& r) {
       r.used[static_cast<std::size_t>(atoms[a])] = true;
       r.namewidth = std::max(r.namewidth, idel(cm4.Atom(atoms[a])) + 4);
     }
+  disorder = readdisorderparts(std::string(usedpart(file.StructureName)));
   siteheader();
   bool aniso = false;
   for (std::size_t a = 0; a < atoms.size(); ++a)

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "crystal/model/cm4.h"
+#include "dist/disorderparts.h"
 #include "exchange/cifimport.h"
+#include "exchange/importscale.h"
 #include "exchange/nacticifaliases.h"
 #include "exchange/nacticifkeys.h"
 #include "files/dialogs/selatoms.h"
@@ -187,6 +190,27 @@ void bibheader(CifImport& c) {
   bibrecord(c, "0031 ", textor(c, 4, 18, "?"));
 }
 
+// The atoms of a non-zero _atom_site_disorder_group, by their names in the model.
+DisorderParts disordergroups(CifImport& c) {
+  DisorderParts parts;
+  CifColumns col;
+  std::string missing;
+  int n = 0, st = 0;
+  cifgetloop(c.block, c.key(33, 1), col, c.key(29, 1), 0, n, missing, st);
+  for (int r = 0; st == 0 && r < n && r < static_cast<int>(col.svalues.size()); ++r) {
+    int group = 0, ist = 0;
+    getintfromst(usedpart(col.svalues[static_cast<std::size_t>(r)]), group, ist);
+    if (ist != 0 || group == 0) continue;
+    const std::string label(usedpart(col.keys[static_cast<std::size_t>(r)]));
+    for (int i = 1; i <= cm4.NAtInd; ++i)
+      if (eqigcase(usedpart(cm4.Atom(i)), label.substr(0, 8))) {
+        parts.emplace_back(std::string(usedpart(cm4.Atom(i))), group);
+        break;
+      }
+  }
+  return parts;
+}
+
 }  // namespace
 
 void readcif(int code) {
@@ -271,6 +295,10 @@ void readcif(int code) {
     kept.restore();
     return;
   }
+  // The disorder groups of the sites, or none: a table left by an earlier import goes.
+  if (!writedisorderparts(stem, disordergroups(c)))
+    fechybne(-1.f, -1.f, "the disorder parts of " + stem + " could not be written", "", 0, 3);
+  units.ErrFlag = 0;
   if (units.ExistM(4) != 0 || units.ExistM(7) != 0) {
     infow.NInfo = 2;
     infow.TextInfo(1) = tofield("Please note possible inconsistency between", 75);
@@ -281,6 +309,9 @@ void readcif(int code) {
   }
   closeifopened(91);
   closeifopened(95);
+  // The model starts on the scale of the reflections it comes to.
+  if (code == 0 && units.ExistM(4) != 0) importstartscale();
+  units.ErrFlag = 0;
 }
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include "crystal/model/cabs.h"
 #include "crystal/model/cm4.h"
 #include "crystal/spacegroups/findsmbsg.h"
+#include "exchange/importanomalous.h"
 #include "crystal/model/molecp.h"
 #include "crystal/model/scal.h"
 #include "files/reflfiles/tubelines.h"
@@ -35,7 +36,6 @@ void shelxcompletion(int natoms, const ShelxDisp& disp) {
   const int kp = metrics.KPhase;
   importcounters(natoms);
   setlambda(atomy.Lambda(1));
-  const int tube = atomy.TubeIndex(1);
   for (int t = 1; t <= atomy.NAtFormula; ++t) {
     const std::string name(usedpart(atomy.AtTypeFull(t, kp)));
     int ierr = 0;
@@ -57,10 +57,7 @@ void shelxcompletion(int natoms, const ShelxDisp& disp) {
       atomy.FFra(t, kp) = disp.fp[d];
       atomy.FFia(t, kp) = disp.fpp[d];
     } else {
-      realfromatomfile(name, "Xray_f'", value, tube, ierr);
-      if (ierr == 0) atomy.FFra(t, kp) = value;
-      realfromatomfile(name, "Xray_f\"", value, tube, ierr);
-      if (ierr == 0) atomy.FFia(t, kp) = value;
+      importanomalous(name, name, atomy.FFra(t, kp), atomy.FFia(t, kp));
     }
     if (cabs.NUnits > 0) cabs.FormulaCount(t, kp) /= static_cast<float>(cabs.NUnits);
     float coef[9];

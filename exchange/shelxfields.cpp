@@ -30,6 +30,12 @@ int shelxtie(float code, float& p, bool& complement) {
   return std::abs(m);
 }
 
+bool shelxfixed(float code) {
+  float p = 0.f;
+  bool complement = false;
+  return (code >= 9.f || code <= -9.f) && shelxtie(code, p, complement) == 0;
+}
+
 void shelxgetpar(float& value) {
   float p = 0.f;
   bool complement = false;

@@ -9,6 +9,9 @@ namespace vorn {
 // FVAR number is the scale). Kept between imports; a variable no FVAR record defines keeps
 // what the last import left.
 constexpr int MaxShelxFv = 99;
+// The reflections of a SHELX file come in with ten times their intensities: the scale of F
+// between the two is the square root of 10.
+constexpr float ShelxScaleRatio = 3.1622777f;
 struct ShelxFree {
   float FV[MaxShelxFv + 1] = {};  // FV[1..MaxShelxFv]
   float& at(int k) { return FV[k]; }
@@ -19,6 +22,8 @@ extern ShelxFree shelxfree;
 // plain or fixed value), the multiplier p and whether the value is p (1 - FV(k)) rather
 // than p FV(k). Without a free variable p is the plain value.
 int shelxtie(float code, float& p, bool& complement);
+// Whether a parameter code fixes its value: 10 + value (free variable 1), not tied to another.
+bool shelxfixed(float code);
 // A parameter as SHELX writes it (10 + value fixed, 10 m + p tied to free variable m) turned
 // into its plain value, in place.
 void shelxgetpar(float& value);

@@ -14,6 +14,7 @@
 #include "crystal/metrics/tensors.h"
 #include "editm40/records/testatomnames.h"
 #include "exchange/makefinalcif.h"
+#include "exchange/shelxfields.h"
 #include "files/records/writelabeledrecord.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/files/existfile.h"
@@ -300,7 +301,8 @@ bool shelx(Atoms& at) {
     put(rec);
   }
   pos = 0;
-  writelabeledrecord(Out, "FVAR", fmt("(f9.6)", {scal.Scale(1)}), pos);
+  // On the intensity scale of the SHELX file, as the import reads it back.
+  writelabeledrecord(Out, "FVAR", fmt("(f9.6)", {scal.Scale(1) / ShelxScaleRatio}), pos);
   const int n = at.count();
   std::vector<std::string> newnames(static_cast<std::size_t>(n));
   int result = 0;

@@ -18,6 +18,7 @@
 #include "crystal/atoms/specpos.h"
 #include "crystal/metrics/tensors.h"
 #include "crystal/model/twin.h"
+#include "dist/disorderparts.h"
 #include "exchange/finalstepofimport.h"
 #include "exchange/importsymmetry.h"
 #include "exchange/shelxcompletion.h"
@@ -88,11 +89,21 @@ struct AtomList {
   std::string suffix;
 };
 
-// An occupancy tied to free variable k: p FV(k), or p (1 - FV(k)) when complement.
-struct OccupancyTie {
+// A parameter ("ai", "x", "U11", ...) of an atom tied to free variable k: p FV(k), or
+// p (1 - FV(k)) when complement.
+struct ParameterTie {
   int atom = 0, k = 0;
   float p = 0.f;
   bool complement = false;
+  std::string parameter;
+};
+
+// Parameters of one atom that the file fixes with +10: x, y, z, then U in the file's order
+// (U11 U22 U33 U23 U13 U12, or Uiso).
+struct FixedAtom {
+  int atom = 0, order = 2;
+  bool x[3] = {false, false, false};
+  bool u[6] = {false, false, false, false, false, false};
 };
 
 // The state of one import.
@@ -112,7 +123,10 @@ struct Reader {
   bool twinned = false;
   std::vector<float> basf;
   std::vector<AtomList> lists;  // EXYZ and EADP
-  std::vector<OccupancyTie> ties;
+  std::vector<ParameterTie> ties;
+  std::vector<FixedAtom> fixed;
+  int part = 0;                                       // PART in force
+  std::vector<std::pair<std::string, int>> parts;     // atoms of non-zero parts
   std::vector<std::string> notcarried;  // upper case, in the order met
 
   void skipped(const std::string& what) {
@@ -199,23 +213,30 @@ bool atomline(Reader& r) {
   uprat(name);
   int type = 0;
   float x[3], occ = 0.f;
-  bool tied = false;  // a coordinate or U on a free variable
-  auto tiedcode = [&](float code) {
-    float p = 0.f;
-    bool complement = false;
-    if (shelxtie(code, p, complement) > 0) tied = true;
+  std::vector<ParameterTie> ties;  // of this atom
+  auto tiedcode = [&](float code, const char* parameter) {
+    ParameterTie t;
+    t.k = shelxtie(code, t.p, t.complement);
+    t.parameter = parameter;
+    if (t.k > 0) ties.push_back(t);
   };
+  static const char* const xyz[3] = {"x", "y", "z"};
+  static const char* const adp[6] = {"U11", "U22", "U33", "U23", "U13", "U12"};
+  FixedAtom fix;
   if (!r.nextint(type, 1) || type < 1 || type > atomy.NAtFormula) return false;
   for (int k = 0; k < 3; ++k) {
     float& c = x[k];
     if (!r.nextreal(c, 1)) return false;
-    tiedcode(c);
+    tiedcode(c, xyz[k]);
+    fix.x[k] = shelxfixed(c);
     shelxgetpar(c);
     c = r.move[k] + r.move[3] * c;
   }
   if (!r.nextreal(occ, 1)) return false;
-  OccupancyTie tie;
-  tie.k = shelxtie(occ, tie.p, tie.complement);
+  const std::size_t coordinateties = ties.size();
+  tiedcode(occ, "ai");
+  // Written without +10 and free variable, SHELX refines the occupancy.
+  const bool occrefined = ties.size() == coordinateties && !shelxfixed(occ);
   shelxgetpar(occ);
   if (i > MaxShelxAtoms) {
     r.limit(std::to_string(MaxShelxAtoms) + " atoms");
@@ -225,18 +246,31 @@ bool atomline(Reader& r) {
   int order = 2;
   for (int j = 1; j <= 6; ++j) {
     if (!r.nextreal(u[j - 1], 1)) return false;
-    tiedcode(u[j - 1]);
+    tiedcode(u[j - 1], adp[j - 1]);
+    fix.u[j - 1] = shelxfixed(u[j - 1]);
     shelxgetpar(u[j - 1]);
     if (j < 6 && r.exhausted()) {
       order = 1;
       break;
     }
   }
-  if (tied) r.skipped("free variables of coordinates or ADP");
-  if (tie.k > 0) {
+  // Shifted by MOVE, a coordinate is no longer p times its free variable.
+  const bool moved = r.move[0] != 0.f || r.move[1] != 0.f || r.move[2] != 0.f || r.move[3] != 1.f;
+  for (std::size_t t = 0; t < ties.size(); ++t) {
+    ParameterTie& tie = ties[t];
+    if (order == 1 && tie.parameter == "U11") tie.parameter = "Uiso";
+    if (t < coordinateties && moved) {
+      r.skipped("free variables of moved coordinates");
+      continue;
+    }
+    if (order == 1 && tie.parameter.front() == 'U' && tie.parameter != "Uiso") continue;
     tie.atom = i;
     r.ties.push_back(tie);
   }
+  fix.atom = i;
+  fix.order = order;
+  if (order == 1) std::fill(fix.u + 1, fix.u + 6, false);
+  if (std::count(fix.x, fix.x + 3, true) + std::count(fix.u, fix.u + 6, true) > 0) r.fixed.push_back(fix);
   float site[3] = {x[0], x[1], x[2]};
   int n = 1;
   specpos(site, 1, 0.05f, n);
@@ -274,9 +308,24 @@ bool atomline(Reader& r) {
     // SHELX riding convention: |U| times the Ueq of the atom before, on the B scale.
     cm4.Beta(1, i) = referenceB * std::fabs(u[0]);
   }
+  if (r.part != 0) r.parts.emplace_back(name, r.part);
   cm4.AtParFirst(i) = i == 1 ? KeyAtomFirst : cm4.AtParFirst(i - 1) + 10;
   cm4.AtParCount(i) = 10;
+  // The automatic keys keep the key of an occupancy as the structure file gives it.
+  keys.Key(cm4.AtParFirst(i)) = occrefined ? 1 : 0;
   return true;
+}
+
+// Kelvin from degrees Celsius, to as many decimals as the value was written with.
+float celsiustokelvin(float t, const std::string& word) {
+  const std::string w(usedpart(word));
+  const auto point = w.find('.');
+  int decimals = 0;
+  if (point != std::string::npos)
+    while (point + 1 + decimals < w.size() && std::isdigit(static_cast<unsigned char>(w[point + 1 + decimals])))
+      ++decimals;
+  const double scale = std::pow(10., decimals);
+  return static_cast<float>(std::round((static_cast<double>(t) + 273.15) * scale) / scale);
 }
 
 void sfac(Reader& r) {
@@ -363,7 +412,7 @@ void record(Reader& r, int slot) {
         if (!r.nextreal(v, 0)) return r.misread();
         if (r.nfvar == 0) {
           if (v >= 100.f) v -= 100.f;
-          scal.Scale(1) = v * 3.1622777f;
+          scal.Scale(1) = v * ShelxScaleRatio;
         } else if (r.nfvar <= MaxShelxFv) {
           shelxfree.FV[r.nfvar] = v;
         }
@@ -412,9 +461,14 @@ void record(Reader& r, int slot) {
     case 43:  // afix: riding and rigid groups are not kept
       if (r.nextreal(v, 0) && std::lround(v) != 0) r.skipped("afix");
       break;
-    case 44:  // part: an occupancy for the part's atoms is not kept
-      r.nextreal(v, 0);
-      if (!r.exhausted() && r.nextreal(v, 0)) r.skipped("part");
+    case 44: {  // part: the disorder group of the atoms that follow; its occupancy is not kept
+      int n = 0;
+      r.part = r.nextint(n, 0) ? n : 0;
+      if (!r.exhausted() && r.nextreal(v, 0)) r.skipped("part occupancy");
+      break;
+    }
+    case 49:  // temp: the temperature of the data collection, given in degrees Celsius
+      if (r.nextreal(v, 0)) atomy.DatCollTemp = celsiustokelvin(v, r.word);
       break;
     case 71:  // move: the coordinates of the atoms that follow
       for (int k = 0; k < 4; ++k) r.move[k] = k < 3 ? 0.f : 1.f;
@@ -484,6 +538,12 @@ bool readrecords(Reader& r) {
       continue;
     }
     if (slot == 8) return true;
+    if (slot == 0 && !key.empty() && key[0] == 'q') {
+      // A residual-density peak of a result file, no atom.
+      r.skipped("Q peaks");
+      r.rest();
+      continue;
+    }
     if (slot > 0) {
       record(r, slot);
       // Whatever the record leaves, continuation lines too; a remark and the title take
@@ -536,7 +596,7 @@ std::string number(float v) {
 
 // The constraints of the file between atoms, by atom index: identical sites and ADP as
 // restrictions (type 11: coordinates and ADP, 13: ADP; occupancies free), identical sites
-// alone and tied occupancies as equations.
+// alone and the parameters of one free variable as equations.
 struct Constraints {
   struct Restriction {
     int type = 0;
@@ -549,11 +609,13 @@ struct Constraints {
   };
   std::vector<Restriction> restrictions;
   std::vector<Equation> equations;
-  bool empty() const { return restrictions.empty() && equations.empty(); }
+  std::vector<FixedAtom> fixed;
+  bool empty() const { return restrictions.empty() && equations.empty() && fixed.empty(); }
 };
 
 Constraints constraints(Reader& r) {
   Constraints c;
+  c.fixed = r.fixed;
   std::vector<std::vector<int>> exyz, eadp;
   for (const AtomList& l : r.lists) {
     std::vector<int> atoms;
@@ -589,7 +651,7 @@ Constraints constraints(Reader& r) {
   }
   for (std::size_t e = 0; e < eadp.size(); ++e)
     if (!used[e]) c.restrictions.push_back({13, eadp[e]});
-  // Occupancies of one free variable: each through the first atom that takes it as it is.
+  // The parameters of one free variable: each through the first that takes it as it is.
   std::vector<bool> done(r.ties.size(), false);
   for (std::size_t a = 0; a < r.ties.size(); ++a) {
     if (done[a]) continue;
@@ -599,22 +661,24 @@ Constraints constraints(Reader& r) {
         group.push_back(b);
         done[b] = true;
       }
-    if (group.size() < 2) continue;
     std::size_t ref = group[0];
     for (std::size_t g : group)
       if (!r.ties[g].complement) {
         ref = g;
         break;
       }
-    const OccupancyTie& t0 = r.ties[ref];
+    const ParameterTie& t0 = r.ties[ref];
+    // The free variable is refined through its reference parameter; the automatic keys refine
+    // coordinates and U, an occupancy keeps the key of the structure file.
+    if (t0.parameter == "ai") keys.Key(cm4.AtParFirst(t0.atom)) = 1;
     for (std::size_t g : group) {
       if (g == ref) continue;
-      const OccupancyTie& t = r.ties[g];
+      const ParameterTie& t = r.ties[g];
       const float factor = t0.p != 0.f ? t.p / t0.p : 0.f;
       if (t.complement == t0.complement)
-        c.equations.push_back({"ai", "ai", t.atom, t0.atom, 0.f, factor});
+        c.equations.push_back({t.parameter, t0.parameter, t.atom, t0.atom, 0.f, factor});
       else
-        c.equations.push_back({"ai", "ai", t.atom, t0.atom, t.p, -factor});
+        c.equations.push_back({t.parameter, t0.parameter, t.atom, t0.atom, t.p, -factor});
     }
   }
   return c;
@@ -625,6 +689,31 @@ void addcommands(int slot, std::string_view keyword, const std::vector<std::stri
   if (lines.empty()) return;
   appendfile(keywordfilename(keyword), lines.data(), static_cast<int>(lines.size()));
   nactic.KeyEnabled(slot) += static_cast<int>(lines.size());
+}
+
+// "fixed" lines of the parameters fixed with +10: a whole group by its code word, single
+// parameters by their names.
+std::vector<std::string> fixedcommands(const std::vector<FixedAtom>& fixed) {
+  static const char* const xyz[3] = {"x", "y", "z"};
+  static const char* const adp[6] = {"U11", "U22", "U33", "U23", "U13", "U12"};
+  std::vector<std::string> lines;
+  for (const FixedAtom& f : fixed) {
+    const std::string name(usedpart(cm4.Atom(f.atom)));
+    const int nu = f.order == 1 ? 1 : 6;
+    const bool allx = std::count(f.x, f.x + 3, true) == 3;
+    const bool allu = std::count(f.u, f.u + nu, true) == nu;
+    std::string single;
+    if (allx) lines.push_back("fixed xyz " + name);
+    else
+      for (int k = 0; k < 3; ++k)
+        if (f.x[k]) single += std::string(" ") + xyz[k] + "[" + name + "]";
+    if (allu) lines.push_back("fixed u " + name);
+    else
+      for (int k = 0; k < nu; ++k)
+        if (f.u[k]) single += std::string(" ") + (nu == 1 ? "Uiso" : adp[k]) + "[" + name + "]";
+    if (!single.empty()) lines.push_back("fixed ind" + single);
+  }
+  return lines;
 }
 
 // The constraints into the refine block of the written structure.
@@ -651,6 +740,7 @@ void writeconstraints(const Constraints& c) {
   }
   addcommands(RefRestric, "restric", restric);
   addcommands(RefEquation, "equation", equation);
+  addcommands(RefFixed, "fixed", fixedcommands(c.fixed));
   rewritecommandsrefine(1);
 }
 
@@ -716,6 +806,8 @@ void zshelxe(int code) {
   if (!shelxreflections(code, stem, r.hklf) || units.ErrFlag != 0) return;
   writeconstraints(tied);
   units.ErrFlag = 0;
+  if (!writedisorderparts(stem0, r.parts))
+    fechybne(-1.f, -1.f, "the disorder parts of " + stem0 + " could not be written", "", 0, 3);
   notcarriedwarning(r);
 }
 

@@ -10,6 +10,7 @@
 #include "crystal/scattering/formula.h"
 #include "crystal/model/scal.h"
 #include "crystal/metrics/setmet.h"
+#include "dist/disorderparts.h"
 #include "exchange/importsymmetry.h"
 #include "exchange/xdimport.h"
 #include "exchange/zshelxe.h"
@@ -257,6 +258,7 @@ bool completion() {
   units.ErrFlag = 0;
   iom40(1, 0);
   if (units.ErrFlag != 0) return false;
+  writedisorderparts(std::string(usedpart(file.StructureName)), {});  // none of an earlier model
   ctilatt(0);
   if (units.ErrFlag != 0) return false;
   std::string group(GroupSymbolLen, ' ');

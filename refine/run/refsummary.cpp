@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "files/m50/iom50.h"
 #include "files/reflfiles/iom95.h"
 #include "files/commands/keywordtables.h"
 #include "files/commands/makekeywordfile.h"
 #include "files/reflfiles/m95refl.h"
-#include "main/main.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
@@ -31,6 +29,7 @@
 #include "refine/commands/opencommandsrefine.h"
 #include "refine/refine.h"
 #include "refine/run/refinerun.h"
+#include "refine/run/savedrun.h"
 #include "toolkit/output/listing.h"
 
 namespace vorn {
@@ -145,12 +144,6 @@ bool summaryline(const std::string& line, int ndim, int* h, std::string& out) {
   return true;
 }
 
-// The files a run of the refinement writes over, saved before it and put back after it.
-struct Saved {
-  std::string name, copy;
-  bool existed = false;
-};
-
 }  // namespace
 
 void refsummary() {
@@ -232,12 +225,7 @@ void refsummary() {
     return;
   }
   // The run replaces the commands, the listing and the result files of the user's last run.
-  Saved saved[] = {{base + ".m50", base + "_temp.m50"}, {base + ".ref", base + "_temp.ref"},
-                   {base + ".m80", base + "_temp.m80"}, {base + ".m83", base + "_temp.m83"}};
-  for (Saved& s : saved) {
-    s.existed = existfile(s.name);
-    if (s.existed) copyfile(s.name, s.copy);
-  }
+  SavedRunFiles saved(base, {".m50", ".ref", ".m80", ".m83"});
   if (units.ErrFlag == 0) {
     struct {
       int slot;
@@ -251,15 +239,7 @@ void refsummary() {
     klicer.NSkipFlag = 0;
     rewritecommandsrefine(1);
   }
-  bool ran = false;
-  if (units.ErrFlag == 0) {
-    mainprog.RefineInteractive = 0;
-    newpg(1);
-    int mode = 0;
-    refine(mode);
-    ran = units.ErrFlag == 0;
-  }
-  units.ErrFlag = 0;
+  const bool ran = quietrefine();
 
   // Back from base.l65 in ascending group code.
   measured.reserve(n);
@@ -316,16 +296,8 @@ void refsummary() {
     closeifopened(ListUnit);
     closeifopened(SummaryUnit);
   }
-  units.ErrFlag = 0;
-  for (const Saved& s : saved) {
-    if (s.existed)
-      movefile(s.copy, s.name, 0);
-    else
-      deletefile(s.name);
-  }
-  deletefile(usedpart(units.M50CopyName));
   // The command blocks of .l51 again from the restored .m50, not the temporary ones.
-  iom50(0, 0);
+  saved.restore();
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "crystal/atoms.h"
 #include "crystal/basic.h"
@@ -53,6 +54,15 @@ void writebytes(const std::string& name, const std::string& bytes) {
 std::string readbytes(const std::string& name) {
   std::ifstream f(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::vector<AnomRow> anomrows(const std::string& file) {
+  std::istringstream in(readbytes(file));
+  std::string comment;
+  std::getline(in, comment);
+  std::vector<AnomRow> rows;
+  for (AnomRow r; in >> r.el >> r.lambda >> r.f1 >> r.f2;) rows.push_back(r);
+  return rows;
 }
 
 bool exists(const std::string& name) { return std::filesystem::exists(name); }

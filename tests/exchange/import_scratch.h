@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace importtest {
 
@@ -15,6 +16,13 @@ bool exists(const std::string& name);
 // An installation "inst" in the current directory with the source tree's data, its space-group
 // table without the records of SYMBOL, made the installation directory of the run.
 void installwithoutgroup(const std::string& symbol);
+// The rows "element lambda f' f''" of a reference file of the test data (tools/ref/*_xraylib.py),
+// its first line a comment.
+struct AnomRow {
+  std::string el;
+  float lambda = 0.f, f1 = 0.f, f2 = 0.f;
+};
+std::vector<AnomRow> anomrows(const std::string& file);
 
 class ImportTest : public ::testing::Test {
  protected:

@@ -14,6 +14,7 @@
 #include "crystal/model/cabs.h"
 #include "crystal/model/cifsites.h"
 #include "crystal/model/cm4.h"
+#include "crystal/scattering/atomdata.h"
 #include "editm50/em50readanom.h"
 #include "exchange/readcif.h"
 #include "import_scratch.h"
@@ -499,17 +500,11 @@ TEST_F(CifImportTest, OneOperatorGivenAsSingleItems) {
 }
 
 // A wavelength that is no tube's mean takes f' and f'' from the anomalous-scattering table at
-// its energy (xraylib's values within the table's interpolation), without a reading error.
+// its energy (xraylib's values within the table's interpolation), a tube's K-alpha1 line the
+// tube's tabulated values; no reading error.
 TEST_F(CifImportTest, WavelengthOfNoTube) {
-  std::istringstream ref(readbytes(std::string(VORN_TEST_DATA) + "/ref/cif_anom_xraylib.txt"));
-  std::string line;
-  std::getline(ref, line);
-  struct Row {
-    std::string el;
-    float lambda, f1, f2;
-  };
-  std::vector<Row> rows;
-  for (Row r; ref >> r.el >> r.lambda >> r.f1 >> r.f2;) rows.push_back(r);
+  const std::vector<importtest::AnomRow> rows =
+      importtest::anomrows(std::string(VORN_TEST_DATA) + "/ref/cif_anom_xraylib.txt");
   ASSERT_EQ(rows.size(), 4u);
   for (const float lambda : {1.54056f, 0.71f}) {
     SCOPED_TRACE(lambda);
@@ -532,10 +527,16 @@ TEST_F(CifImportTest, WavelengthOfNoTube) {
     for (int t = 1; t <= 2; ++t) {
       const std::string el(usedpart(atomy.AtTypeName(t, 1)));
       float f1 = 0.f, f2 = 0.f;
-      em50readanom(el, f1, f2);
+      if (lambda < 1.f) {
+        em50readanom(el, f1, f2);
+      } else {
+        int ierr = 0;
+        realfromatomfile(el, "Xray_f'", f1, 5, ierr);  // Cu
+        realfromatomfile(el, "Xray_f\"", f2, 5, ierr);
+      }
       EXPECT_EQ(atomy.FFra(t, 1), f1) << el;
       EXPECT_EQ(atomy.FFia(t, 1), f2) << el;
-      for (const Row& r : rows)
+      for (const importtest::AnomRow& r : rows)
         if (r.el == el && std::fabs(r.lambda - lambda) < 1e-5f) {
           EXPECT_NEAR(atomy.FFra(t, 1), r.f1, 0.02f) << el;
           EXPECT_NEAR(atomy.FFia(t, 1), r.f2, 0.02f) << el;
@@ -578,4 +579,49 @@ TEST_F(CifImportTest, SiteLettersAndMultiplicitiesAreKept) {
       EXPECT_EQ(cifsites.AtSiteMult(i), c.mult[i - 1]) << i;
     }
   }
+}
+
+// Form factors given as 6-Gaussian fits (a1..a6, b1..b6) do not fit the nine coefficients: the
+// program's own tables come instead, with one warning naming the fits; f(0) is then the
+// element's electron count, not the 5.69 of C's first four terms.
+TEST_F(CifImportTest, SixGaussianFormFactorsGiveWayToTheTables) {
+  writebytes("s.cif", readbytes(std::string(VORN_TEST_DATA) + "/cif/sixgaussian/cnf.cif"));
+  units.ErrFlag = 0;
+  messages();
+  readcif(0);
+  const std::string shown = messages();
+  ASSERT_EQ(units.ErrFlag, 0) << shown;
+  const std::size_t warning = shown.find("are 6-Gaussian fits");
+  EXPECT_NE(warning, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Gaussian", warning + 20), std::string::npos) << shown;
+  ASSERT_EQ(atomy.NAtFormula, 3);
+  const float electrons[3] = {6.f, 7.f, 9.f};
+  for (int t = 1; t <= 3; ++t) {
+    SCOPED_TRACE(t);
+    float f0 = atomy.FFBasic(10, t, 1);  // c
+    for (int k = 0; k < 4; ++k) f0 += atomy.FFBasic(2 + 2 * k, t, 1);
+    EXPECT_NEAR(f0, electrons[t - 1], 0.01f);
+    EXPECT_NEAR(atomy.FFBasic(1, t, 1), electrons[t - 1], 0.01f);
+  }
+}
+
+// The sites' disorder groups become the structure's disorder parts; a CIF without them leaves
+// no table of an earlier import behind.
+TEST_F(CifImportTest, DisorderGroupsAreTheStructuresParts) {
+  const std::string head = "data_d\n_cell_length_a 8\n_cell_length_b 9\n_cell_length_c 10\n_cell_angle_alpha 90\n"
+                           "_cell_angle_beta 90\n_cell_angle_gamma 90\nloop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n"
+                           "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                           "_atom_site_fract_y\n_atom_site_fract_z\n";
+  writebytes("s.prt", "C1 1\n");
+  writebytes("s.cif", head + "_atom_site_disorder_group\nC1 C 0.1 0.2 0.3 .\nC2a C 0.2 0.2 0.3 1\n"
+                             "C2b C 0.21 0.22 0.3 2\nC3 C 0.3 0.3 0.3 -1\n");
+  units.ErrFlag = 0;
+  readcif(0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_EQ(readbytes("s.prt"), "C2a 1\nC2b 2\nC3 -1\n");
+  for (const char* ext : {".m40", ".m41", ".m50"}) std::remove(("s" + std::string(ext)).c_str());
+  writebytes("s.cif", head + "C1 C 0.1 0.2 0.3\nC2a C 0.2 0.2 0.3\n");
+  readcif(0);
+  ASSERT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_FALSE(importtest::exists("s.prt"));
 }

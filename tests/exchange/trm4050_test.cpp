@@ -10,6 +10,7 @@
 
 #include "crystal/model/cabs.h"
 #include "crystal/model/cm4.h"
+#include "crystal/model/scal.h"
 #include "exchange/trm4050.h"
 #include "exchange/zshelxe.h"
 #include "import_scratch.h"
@@ -187,7 +188,8 @@ TEST_F(Export, AtomsOfTheTemporaryStructure) {
   EXPECT_EQ(xtal.find("Fe1"), std::string::npos) << xtal;
   openfile(units.M40Unit, "#tmp#.m40", "formatted", "old");
   const std::string shelx = exported(-5);
-  EXPECT_NE(shelx.find("\nFVAR 1.5\n"), std::string::npos) << shelx;
+  // On the scale of the SHELX intensities: the structure's 1.5 over the square root of 10.
+  EXPECT_NE(shelx.find("\nFVAR 0.474342\n"), std::string::npos) << shelx;
   EXPECT_NE(shelx.find("\nFe7    1   0.11000   0.22000   0.33000  11.00000   0.01520\n"), std::string::npos) << shelx;
   // The structure copy moves the temporary structure's files.
   writebytes("#tmp#.m50", "title tmp\n");
@@ -248,6 +250,7 @@ TEST_F(Export, ShelxOfThirtyStructuresAndBack) {
     const float cell[6] = {metrics.CellDir(1, 1, 1), metrics.CellDir(2, 1, 1), metrics.CellDir(3, 1, 1),
                            metrics.CellDir(4, 1, 1), metrics.CellDir(5, 1, 1), metrics.CellDir(6, 1, 1)};
     const int nsymm = symm.NSymm, centro = symm.ICentro;
+    const float scale = scal.Scale(1);
     const std::string text = exported(5, "out");
     EXPECT_EQ(text, readbytes(ExportData + "shelx/" + id + ".ins"));
     EXPECT_NE(readbytes(ExportData + "shelx/cctbx_check.txt").find(std::string(id) + " ok "), std::string::npos);
@@ -256,6 +259,7 @@ TEST_F(Export, ShelxOfThirtyStructuresAndBack) {
     ASSERT_EQ(units.ErrFlag, 0) << messages();
     EXPECT_EQ(symm.NSymm, nsymm);
     EXPECT_EQ(symm.ICentro, centro);
+    EXPECT_NEAR(scal.Scale(1), scale, 1e-5f * scale);
     for (int j = 0; j < 6; ++j) EXPECT_NEAR(metrics.CellDir(j + 1, 1, 1), cell[j], 1e-4);
     ASSERT_EQ(cm4.NAtInd, static_cast<int>(first.size()));
     for (int i = 1; i <= cm4.NAtInd; ++i) {

@@ -16,6 +16,7 @@
 #include "crystal/spacegroups/findsmbsg.h"
 #include "crystal/model/scal.h"
 #include "crystal/spacegroups/spgroupfile.h"
+#include "crystal/model/keys.h"
 #include "crystal/model/twin.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/zshelxe.h"
@@ -80,9 +81,10 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
   writebytes("s.hkl", Hkl);
   zshelxe(0);
   const std::string shown = messages();
-  // MOVE, SADI and AFIX are instructions, no atoms; the restraint and the riding are named.
+  // MOVE, SADI and AFIX are instructions, no atoms; the restraint, the riding and the
+  // residual peak are named.
   EXPECT_EQ(shown.find("wasn't correctly interpreted"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("not carried over: SADI, AFIX"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("not carried over: SADI, AFIX, Q PEAKS"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Both systems SHELX and VORN use a different strategy"), std::string::npos);
 
   // .m91 as the final export makes it from .m95: I and sigma times 10, the sigma floor; each
@@ -129,15 +131,14 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
   EXPECT_NEAR(scal.Scale(1), 0.5f * std::sqrt(10.f), 1e-4f);
   EXPECT_EQ(meze.NoOfRef, 4);
 
-  ASSERT_EQ(cm4.NAtInd, 6);
-  const char* names[6] = {"C1_1", "H1", "O1", "O2", "C2", "Q1"};
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(std::string(usedpart(cm4.Atom(i))), names[i - 1]);
+  // The peak Q1 is no atom.
+  ASSERT_EQ(cm4.NAtInd, 5);
+  const char* names[5] = {"C1_1", "H1", "O1", "O2", "C2"};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(std::string(usedpart(cm4.Atom(i))), names[i - 1]);
   EXPECT_NEAR(cm4.AtX(2, 5), -0.1f, 1e-6f);
-  EXPECT_NEAR(cm4.AtX(1, 6), 1.4f, 1e-6f);      // after MOVE 1 1 1 1: x + 1
   EXPECT_FLOAT_EQ(cm4.Ai(3), 0.5f);             // on a centre of symmetry
   EXPECT_NEAR(cm4.Ai(4), 0.3f, 1e-6f);          // 1 x FV(1)
   EXPECT_EQ(cm4.AdpType(1), 2);
-  EXPECT_EQ(cm4.AdpType(6), 1);                 // the peak height is no U
 
   // U -> beta: beta_ij = 2 pi^2 a*_i a*_j U_ij (monoclinic b unique).
   const double a = 7.5, b = 9.2, c = 11.3, beta = 101.5 * Pi / 180.;
@@ -401,3 +402,99 @@ TEST_F(ShelxImportTest, UntabulatedGroupNamedFromItsOperators) {
   EXPECT_EQ(std::string(usedpart(group)), "???");
 }
 
+
+// CELL wavelengths that are no tube's mean: 0.71 and 1.0 A take f' and f'' from the
+// anomalous-scattering table at their energy, Cu K-alpha1 (1.54056 A) the Cu tube's values; all
+// within 0.01 of xraylib's, and no reading error.
+TEST_F(ShelxImportTest, AnyCellWavelengthTakesTheAnomalousTable) {
+  const std::vector<importtest::AnomRow> rows =
+      importtest::anomrows(std::string(VORN_TEST_DATA) + "/ref/shelx_anom_xraylib.txt");
+  ASSERT_EQ(rows.size(), 18u);
+  for (const float lambda : {0.71f, 1.0f, 1.54056f}) {
+    SCOPED_TRACE(lambda);
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "CELL %.5f 7.5 9.2 11.3 90 101.5 90\n", lambda);
+    writebytes("s.ins", std::string("TITL wavelength\n") + cell +
+                            "LATT 1\nSFAC C N O F S FE\nUNIT 8 4 4 2 2 1\nFVAR 1.0\n"
+                            "C1 1 0.1 0.2 0.3 11.0 0.02\nFe1 6 0.3 0.2 0.1 11.0 0.03\nHKLF 4\nEND\n");
+    units.ErrFlag = 0;
+    messages();
+    zshelxe(1);
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    EXPECT_EQ(shown.find("READING ERROR"), std::string::npos) << shown;
+    EXPECT_EQ(atomy.LamType, 0);
+    ASSERT_EQ(atomy.NAtFormula, 6);
+    int compared = 0;
+    for (int t = 1; t <= 6; ++t) {
+      const std::string el(usedpart(atomy.AtTypeName(t, 1)));
+      for (const importtest::AnomRow& r : rows)
+        if (r.el == el && std::fabs(r.lambda - lambda) < 1e-5f) {
+          EXPECT_NEAR(atomy.FFra(t, 1), r.f1, 0.01f) << el;
+          EXPECT_NEAR(atomy.FFia(t, 1), r.f2, 0.01f) << el;
+          ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 6);
+  }
+}
+
+// What the file fixes and refines comes with it: +10 on a coordinate or U a "fixed" line, a
+// plain occupancy and one tied to a free variable keyed (the partner by its equation), two
+// coordinates of one free variable tied by an equation; PART
+// kept as the disorder groups of the CIF; TEMP in degrees Celsius the temperature in K; the
+// residual peaks of a result file no atoms.
+TEST_F(ShelxImportTest, FixesFreeVariablesPartsTemperatureAndPeaks) {
+  const std::string head =
+      "TITL kept\nCELL 0.71073 8.0 9.0 10.0 90 100 90\nLATT 1\nSYMM -X,1/2+Y,1/2-Z\nSFAC C O\n"
+      "UNIT 12 8\nTEMP -123\nFVAR 1.0 0.7 0.5 0.25\n"
+      "C1   1 10.25000 0.30000 0.40000 11.00000 10.02000 0.03000 =\n    0.04000 0.00100 0.00200 0.00300\n"
+      "O1   2 0.10000 41.00000 0.30000 1.00000 10.05000\n"
+      "PART 1\nC2A  1 0.32000 0.24000 0.12000 21.00000 0.04\n"
+      "PART 2\nC2B  1 0.33500 0.22000 0.09000 -21.00000 0.04\nPART 0\n"
+      "O2   2 0.40000 40.50000 0.20000 31.00000 0.03\n"
+      "C3   1 9.95000 10.10000 10.20000 11.00000 0.05\n";
+  std::string peaks;
+  for (int q = 1; q <= 20; ++q) {
+    char l[80];
+    std::snprintf(l, sizeof l, "Q%d   1 0.%02d000 0.50000 0.50000 11.00000 0.05 %.2f\n", q, q, 2.5 - 0.1 * q);
+    peaks += l;
+  }
+  std::vector<std::string> names[2];
+  for (int withpeaks = 0; withpeaks < 2; ++withpeaks) {
+    SCOPED_TRACE(withpeaks);
+    for (const char* old : {"s.ins", "s.res", "s.m40", "s.m50", "s.l51", "s.prt"}) std::remove(old);
+    writebytes(withpeaks ? "s.res" : "s.ins", head + (withpeaks ? peaks : "") + "HKLF 4\nEND\n");
+    messages();
+    zshelxe(1);
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    EXPECT_EQ(shown.find("PART"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Q PEAKS") != std::string::npos, withpeaks == 1) << shown;
+    for (int i = 1; i <= cm4.NAtInd; ++i) names[withpeaks].push_back(std::string(usedpart(cm4.Atom(i))));
+    EXPECT_NEAR(atomy.DatCollTemp, 150.f, 1e-4f);
+    // Occupancy keys: C1 fixed (11), O1 refined (plain), C2a the reference of free variable 2,
+    // C2b through its equation, O2 alone on free variable 3.
+    const int want[6] = {0, 1, 1, 0, 1, 0};
+    ASSERT_EQ(cm4.NAtInd, 6);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(keys.Key(cm4.AtParFirst(i)), want[i - 1]) << names[withpeaks].back();
+    EXPECT_NEAR(cm4.AtX(2, 6), 0.1f, 1e-6f);  // 10.1: fixed at 0.1
+    const std::string m50 = readbytes("s.m50");
+    EXPECT_NE(m50.find("\ndatcolltemp 150\n"), std::string::npos) << m50;
+    const std::vector<std::string> refine = block(m50, "refine");
+    const std::vector<std::string> lines = {"equation : y[O2]=0.5*y[O1]", "equation : ai[C2b]=1-ai[C2a]",
+                                            "fixed ind x[C1] U11[C1]", "fixed u O1", "fixed xyz C3"};
+    for (const std::string& w : lines)
+      EXPECT_NE(std::find(refine.begin(), refine.end(), w), refine.end()) << w << "\n" << m50;
+    EXPECT_EQ(refine.size(), lines.size()) << m50;
+    EXPECT_EQ(readback(), "");
+    // The CIF's atom sites: the parts as disorder groups.
+    ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
+    makebasiccif(0);
+    const std::string cif = readbytes("basic.cif");
+    EXPECT_NE(cif.find(" O1 O 0.1 0.25 0.3 Uiso 0.05 4 1 d . . .\n"), std::string::npos) << cif;
+    EXPECT_NE(cif.find(" C2a C 0.32 0.24 0.12 Uiso 0.04 4 0.7 d . . 1\n"), std::string::npos) << cif;
+    EXPECT_NE(cif.find(" C2b C 0.335 0.22 0.09 Uiso 0.04 4 0.3 d . . 2\n"), std::string::npos) << cif;
+  }
+  EXPECT_EQ(names[0], names[1]);
+}

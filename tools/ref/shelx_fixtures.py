@@ -83,7 +83,7 @@ def main():
         name = os.path.join(OUT, "r%02d.ins" % n)
         with open(name, "w") as f:
             f.write("\n".join(lines) + "\n")
-        # The same file with a residual peak, which cctbx does not read.
+        # The same file with a residual peak, which cctbx does not read and the import leaves out.
         back = xray.structure.from_shelx(file=open(name))
         lines.insert(-2, "Q1   1 0.1234 0.2345 0.3456 11.00000 0.05 1.11")
         with open(name, "w") as f:
@@ -105,7 +105,6 @@ def main():
             else:
                 line += " iso %.8e" % adptbx.u_as_b(sc.u_iso)
             ref.append(line)
-        ref.append("atom Q1 0.123400 0.234500 0.345600 1.000000 iso %.8e" % adptbx.u_as_b(0.05))
         ref.append("end")
     with open(os.path.join(OUT, "reference.txt"), "w") as f:
         f.write("\n".join(ref) + "\n")

@@ -2,7 +2,8 @@
 """The SHELX export of the thirty random structures (tests/data/export/shelx/rNN.ins, the files
 Export.ShelxOfThirtyStructuresAndBack compares with) read by cctbx (xray.structure.from_shelx)
 against what cctbx read from the structures' own files (tests/data/shelx/reference.txt, made
-by tools/ref/shelx_fixtures.py) and the original files themselves: cell, space group, and for
+by tools/ref/shelx_fixtures.py) and the original files themselves: cell, space group, the scale
+(the first FVAR number, which the import reads back as it stands), and for
 every atom its site, U and its occupancy as cctbx reads it from the original (1e-5).  Riding hydrogens have no U of their own in the
 originals and are compared by site only.
 Writes tests/data/export/shelx/cctbx_check.txt: one line per structure, "ok" or the faults.
@@ -20,6 +21,10 @@ exp = os.path.join(top, "tests", "data", "export", "shelx")
 def structure(path):
     # The residual peak Q1 of the originals is an atom line; cctbx reads it only leniently.
     return xray.structure.from_shelx(file=open(path), strictly_shelxl=False)
+
+
+def fvar(path):
+    return float(next(l for l in open(path) if l.upper().startswith("FVAR")).split()[1])
 
 
 def reference():
@@ -44,6 +49,8 @@ def main():
             faults.append("cell")
         if a.space_group() != b.space_group():
             faults.append("group")
+        if abs(fvar(os.path.join(orig, name + ".ins")) - fvar(os.path.join(exp, name + ".ins"))) > 1e-6:
+            faults.append("scale")
         got = {s.label: s for s in b.scatterers()}
         ia = {s.label: s for s in a.scatterers()}
         uc = b.unit_cell()
