@@ -108,18 +108,50 @@ bool generate(bool nosatellites) {
   return units.ErrFlag == 0;
 }
 
-// The peaks of the work list: whole reflections, at most MaxLeBail peaks.
-bool readlist(bool tell, bool recompute) {
+// 2theta of a peak with sin(th)/lambda s on radiation line `line` (200 beyond the reach).
+float peakangle(int line, float s) {
+  const float x = wavelength(line) * s;
+  return x >= 0.9999f ? 200.f : 2.f * std::asin(x);
+}
+
+// The reflections in ascending sin(th)/lambda; those within a few float steps of each other
+// (one position, as 333 and 511 of a cubic cell) keep the order of the list and take the
+// value of the first of them.
+void ascending(std::vector<ReflRecord>& list) {
+  constexpr float Tie = 2e-7f;
+  std::vector<std::size_t> order(list.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return list[a].sinthl < list[b].sinthl; });
+  for (std::size_t i = 0; i < order.size();) {
+    std::size_t j = i + 1;
+    while (j < order.size() && list[order[j]].sinthl - list[order[i]].sinthl <= Tie) ++j;
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j));
+    for (std::size_t k = i + 1; k < j; ++k) list[order[k]].sinthl = list[order[i]].sinthl;
+    i = j;
+  }
+  std::vector<ReflRecord> sorted;
+  sorted.reserve(list.size());
+  for (std::size_t i : order) sorted.push_back(list[i]);
+  list.swap(sorted);
+}
+
+// The peaks of the work list: whole reflections, at most MaxLeBail peaks, in ascending
+// sin(th)/lambda. They stand where the indices and the cell of this moment put them: the list
+// holds sin(th)/lambda cut to six decimals (2theta up to 0.0002 deg low for Cu at 30 deg, which
+// left an exact pattern at Rp 0.2 %), and in a refinement cycle it was made with the cell of its
+// start. Reflections within those six decimals may change places.
+bool readlist(bool tell) {
   const int nl = lines();
   lbfit.NLB = 0;
   peaksinthl.clear();
   unitrewind(WorkUnit);
   const int entry = metrics.KPhase;
+  std::vector<ReflRecord> kept;
   ReflRecord r;
   int code = ReflRead;
   float lastkept = 0.f;
   while ((code = readreflrecord6(WorkUnit, r)) == ReflRead) {
-    if (lbfit.NLB + nl > MaxLeBail) {
+    if (static_cast<int>(kept.size() + 1) * nl > MaxLeBail) {
       if (tell) {
         std::string at;
         recwrite("(f8.3)", {static_cast<float>(lastkept * RadToDeg)}, at);
@@ -128,26 +160,13 @@ bool readlist(bool tell, bool recompute) {
       }
       break;
     }
-    // In a refinement cycle the peaks follow the cell of this moment: the list was made with
-    // the cell of its start.
-    if (recompute) {
-      const int phase = std::clamp(r.phase, 1, std::max(metrics.NPhase, 1));
-      if (phase != metrics.KPhase) switchphase(phase);
-      float h[3];
-      fromindsinthl(r.ih, h, r.sinthl, refl.sinthlq, 1, 0);
-    }
-    for (int line = 1; line <= nl; ++line) {
-      const int k = ++lbfit.NLB;
-      for (int j = 1; j <= 6; ++j) lbfit.IhLB(j, k) = r.ih[j - 1];
-      lbfit.MultLB(k) = r.rs;
-      lbfit.PhLB(k) = r.phase;
-      const float x = wavelength(line) * r.sinthl;
-      lbfit.ThLB(k) = x >= 0.9999f ? 200.f : 2.f * std::asin(x);
-      lbfit.ILB(k) = line == 1 ? 10.f : 10.f * atomy.KAlphaR(1);
-      lbfit.ShLB(k) = 0.f;
-      peaksinthl.push_back(r.sinthl);
-      if (line == 1 && lbfit.ThLB(k) < 200.f) lastkept = lbfit.ThLB(k);
-    }
+    const int phase = std::clamp(r.phase, 1, std::max(metrics.NPhase, 1));
+    if (phase != metrics.KPhase) switchphase(phase);
+    float h[3];
+    fromindsinthl(r.ih, h, r.sinthl, refl.sinthlq, 1, 0);
+    const float t = peakangle(1, r.sinthl);
+    if (t < 200.f) lastkept = std::max(lastkept, t);
+    kept.push_back(r);
   }
   if (metrics.KPhase != entry) switchphase(entry);
   if (code == ReflDamaged) {
@@ -155,12 +174,24 @@ bool readlist(bool tell, bool recompute) {
     units.ErrFlag = 1;
     return false;
   }
+  ascending(kept);
+  for (const ReflRecord& k0 : kept)
+    for (int line = 1; line <= nl; ++line) {
+      const int k = ++lbfit.NLB;
+      for (int j = 1; j <= 6; ++j) lbfit.IhLB(j, k) = k0.ih[j - 1];
+      lbfit.MultLB(k) = k0.rs;
+      lbfit.PhLB(k) = k0.phase;
+      lbfit.ThLB(k) = peakangle(line, k0.sinthl);
+      lbfit.ILB(k) = line == 1 ? 10.f : 10.f * atomy.KAlphaR(1);
+      lbfit.ShLB(k) = 0.f;
+      peaksinthl.push_back(k0.sinthl);
+    }
   return true;
 }
 
 // The menu stops once a step improves Rp by less than 0.1 %. A refinement cycle needs the
 // shares of overlapping peaks settled, else the cell and zero follow half-split shares: it goes
-// on until Rp no longer changes.
+// on until Rp no longer improves (a step that leaves it within rounding or makes it worse).
 void iterate(int icall) {
   const bool messages = icall <= 1;
   bool shown = false, settled = false;
@@ -181,7 +212,7 @@ void iterate(int icall) {
       femsgshow(1, -1.f, -1.f, !shown);
       shown = true;
     }
-    settled = messages ? q < 1.001f : std::fabs(before - lbfit.RpLB) <= RefineRpChange * before;
+    settled = messages ? q < 1.001f : before - lbfit.RpLB <= RefineRpChange * before;
   }
   if (messages) {
     fewait(1.f);
@@ -283,7 +314,7 @@ bool writeresults(int icall, float scale) {
 
 void decompose(int icall) {
   const bool menu = icall <= 1;
-  if (!readlist(menu, icall >= 3)) return;
+  if (!readlist(menu)) return;
   if (menu) unitclose(WorkUnit, true);
   else unitclose(WorkUnit);
   pwdgetallbackground();

@@ -3,10 +3,15 @@
 // tools/ref/cif_readback.py (the golden file and its verdict).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "cifverdict.h"
 #include "runprogram.h"
@@ -92,5 +97,86 @@ TEST(CifOutputBatch, TheQuestionOfAnIncompleteSummaryAnsweredByTheCommandFile) {
     EXPECT_NE(cif.find("\n_refine_ls_R_factor_gt                   0.0345\n"), std::string::npos);
     // The reflection count of the data reduction comes only from its section.
     EXPECT_EQ(cif.find("2345") != std::string::npos, c.complete);
+  }
+}
+
+namespace {
+
+using Hkl = std::tuple<int, int, int>;
+
+// The rows "h k l a b ..." of a text whose first three words are integers: the first n values.
+std::map<Hkl, std::vector<double>> hklrows(const std::string& text, int n) {
+  std::map<Hkl, std::vector<double>> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream w(l);
+    int h = 0, k = 0, m = 0;
+    std::vector<double> v(static_cast<std::size_t>(n));
+    if (!(w >> h >> k >> m)) continue;
+    bool ok = true;
+    for (double& x : v) ok = ok && static_cast<bool>(w >> x);
+    if (ok) out[{h, k, m}] = v;
+  }
+  return out;
+}
+
+double cifvalue(const std::string& cif, const std::string& item) {
+  const std::size_t at = cif.find("\n" + item + " ");
+  return at == std::string::npos ? NAN : std::stod(cif.substr(at + item.size() + 2));
+}
+
+}  // namespace
+
+// The 30-atom P2_12_12_1 structure refined from its start model on F and on F^2, its difference
+// map, Dist and the CIF export in one batch run. The reflection CIF holds F^2: the observed
+// values are the intensities of .m91, the calculated ones those of cctbx for the refined model
+// (tools/ref/cif_fofc_cctbx.py, scale included), ratio 1 within 0.001 wherever the two decimals
+// of F in .m83 allow it (F >= 20). The residual density items are within 0.1 e/A^3 of the
+// extremes of cctbx's Fo-Fc map of the same reflections (the weighted map's are 0.14 lower).
+TEST(CifOutputBatch, ReflectionsAndResidualDensityOfRefinedModels) {
+  const fs::path whole = fs::path(VORN_TEST_DATA) / "refine/whole/p212121";
+  const std::string reference = slurp(fs::path(VORN_TEST_DATA) / "cif/fofc_p212121_cctbx.txt");
+  std::istringstream maps(reference.substr(reference.find("\nmap ")));
+  const auto intensities = hklrows(slurp(whole / "s.m91"), 1);
+  const auto cctbx = hklrows(reference, 2);
+  ASSERT_EQ(cctbx.size(), 1807u);
+  for (int fsquare = 0; fsquare <= 1; ++fsquare) {
+    SCOPED_TRACE(fsquare);
+    std::string word;
+    double rhomax = 0., rhomin = 0.;
+    maps >> word >> rhomax >> rhomin;
+    testrun::Scratch s("vorn_ciffofc_", {"cif.dat", "cif_alias.dat", "atoms.dat", "spgroup.dat", "cif_references.dat", "absor.dat"});
+    std::ofstream(s.work / "s.m50") << slurp(whole / "s.m50") << std::string(79, '*') << "\nrefine\ntitle\ncycles 10 fsquare "
+                                    << fsquare << " fofc 1\nend\nfourier\ntitle\nmaptype 6 peaks 0\nend\n"
+                                    << "dist\n\ndmin 1.0 dmax 2.6\nend\n";
+    fs::copy_file(whole / "start.m40", s.work / "s.m40");
+    fs::copy_file(whole / "s.m91", s.work / "s.m91");
+    std::ofstream(s.work / "s.smr") << "datred\nnumber90: 2345\nthmin/max: 2.10 27.50\nend\nmakem91\nnumber91: 1234 987\nend\n";
+    std::ofstream(s.work / "c.cmd") << "run->refine\nrun->fourier\nrun->dist\nFile->Export structure to->CIF\n";
+    const fs::path log = s.top / "out.txt";
+    EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@c.cmd", "s"}, log), 0) << slurp(log);
+    const std::string cif = slurp(s.work / "s.cif");
+    const std::string fofc = slurp(s.work / "s-FoFc.cif");
+    ASSERT_FALSE(fofc.empty()) << slurp(log);
+    EXPECT_NE(cif.find(fsquare != 0 ? "_refine_ls_structure_factor_coef         Fsqd\n"
+                                    : "_refine_ls_structure_factor_coef         F\n"),
+              std::string::npos);
+    for (const char* item : {" _refln_F_squared_meas\n", " _refln_F_squared_calc\n", " _refln_F_squared_sigma\n"})
+      EXPECT_NE(fofc.find(item), std::string::npos) << item;
+    const auto rows = hklrows(fofc, 3);
+    ASSERT_EQ(rows.size(), cctbx.size());
+    int compared = 0;
+    for (const auto& [hkl, v] : rows) {
+      ASSERT_EQ(cctbx.count(hkl), 1u);
+      ASSERT_EQ(intensities.count(hkl), 1u);
+      const double calc = cctbx.at(hkl)[static_cast<std::size_t>(fsquare)];
+      if (v[0] < 400. || calc < 400.) continue;
+      ++compared;
+      EXPECT_NEAR(v[0] / intensities.at(hkl)[0], 1., 1e-3) << std::get<0>(hkl) << std::get<1>(hkl) << std::get<2>(hkl);
+      EXPECT_NEAR(v[1] / calc, 1., 1e-3) << std::get<0>(hkl) << std::get<1>(hkl) << std::get<2>(hkl);
+    }
+    EXPECT_GT(compared, 1500);
+    EXPECT_NEAR(cifvalue(cif, "_refine_diff_density_max"), rhomax, 0.1) << cif;
+    EXPECT_NEAR(cifvalue(cif, "_refine_diff_density_min"), rhomin, 0.1);
   }
 }

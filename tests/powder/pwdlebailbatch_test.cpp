@@ -100,6 +100,51 @@ TEST_P(LeBailBatch, MakeLeBailOnNaCl) {
 
 INSTANTIATE_TEST_SUITE_P(Patterns, LeBailBatch, ::testing::Values("nacl_ka1", "nacl_doublet"));
 
+// The number after the first "key" at or after from in text (NAN when there is none).
+double numberafter(const std::string& text, const std::string& key, std::size_t from = 0) {
+  const std::size_t at = text.find(key, from);
+  return at == std::string::npos ? NAN : std::stod(text.substr(at + key.size()));
+}
+
+// Make LeBail and then a Le Bail refinement (background refined) for the same profile
+// parameters: its cycle 0 has the Rp of the menu's decomposition. The peaks stand where the
+// cell puts them, not at the six decimals of sin(th)/lambda of the work list (which left the
+// exact pattern at Rp 0.197 % against 0.01 % of the refinement), and the refinement's own
+// decomposition stops once Rp no longer improves (no "did not converge" after 500 steps on an
+// exact fit). The exact peak width, and one 3 % too wide with the doublet.
+TEST(LeBailBatchRp, MakeLeBailAndCycleZeroOfTheRefinement) {
+  struct Case {
+    const char* pattern;
+    const char* width;  // the Gaussian W of .m41
+  };
+  for (const Case& c : {Case{"nacl_ka1", "18.00000"}, Case{"nacl_doublet", "18.50000"}}) {
+    SCOPED_TRACE(c.pattern);
+    testrun::Scratch s("vorn_lebailrp_", {"spgroup.dat", "atoms.dat"});
+    fs::copy_file(fixture("nacl_pwd.m40"), s.work / "nacl_pwd.m40");
+    fs::copy_file(fixture(std::string(c.pattern) + ".m92"), s.work / "nacl_pwd.m92");
+    std::string m41 = testrun::slurp(fixture("nacl_pwd.m41"));
+    const std::string width = " 0.000000 0.000000 18.00000 0.000000", background = " 50.00000" + std::string(51, ' ') + "0";
+    ASSERT_NE(m41.find(width), std::string::npos);
+    ASSERT_NE(m41.find(background), std::string::npos);
+    m41.replace(m41.find(width), width.size(), std::string(" 0.000000 0.000000 ") + c.width + " 0.000000");
+    m41.replace(m41.find(background) + background.size() - 1, 1, "1");
+    std::ofstream(s.work / "nacl_pwd.m41") << m41;
+    std::ofstream(s.work / "nacl_pwd.m50") << testrun::slurp(fixture(std::string(c.pattern) + ".m50"))
+                                           << std::string(79, '*') << "\nrefine\ntitle\ncycles 1 dolebail 1\nend\n";
+    std::ofstream(s.work / "c.cmd") << "Tools->Powder->Make LeBail\nrun->refine\n";
+    const fs::path log = s.top / "out.txt";
+    EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@c.cmd", "nacl_pwd"}, log), 0);
+    const std::string out = testrun::slurp(log);
+    const std::size_t cycle0 = out.find("Cycle : 0");
+    ASSERT_NE(cycle0, std::string::npos) << out;
+    const double menu = numberafter(out.substr(0, cycle0), "Rp(i)     =");
+    const double refinement = numberafter(out, "Rp    =", cycle0);
+    EXPECT_NEAR(menu, refinement, 0.0051) << out;
+    EXPECT_EQ(out.find("did not converge"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  }
+}
+
 }  // namespace
 
 // The profile viewer from a command file after the decomposition: it returns at once and
