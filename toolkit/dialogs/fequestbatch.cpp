@@ -325,7 +325,7 @@ QuestBatchStep fequestbatchstep(int id) {
       if (edw.EdwState(g) != 1) continue;
       ++open;
       only = g;
-      if (unlabelled(g) && ++count == std::max(place, 1)) return setedw(id, g, record, value);
+      if (unlabelled(g) && ++count == std::max(place, 1)) return setedw(id, g, record, value, label);
     }
     if (place == 0 && open == 1) return setedw(id, only, record, value);
   }
