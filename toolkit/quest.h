@@ -1,12 +1,20 @@
 // Shared block `quest`: the dialog table (slots 1 to 10) and the current dialog's words.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/memory/array1.h"
 
 namespace vorn {
 
 constexpr int MaxQuest = 10;
+
+// A text a dialog drew with its label routines: where it stands (absolute, the anchor of its
+// justification) and what it says, for the batch road to name a field by the text before it.
+struct QuestText {
+  float X = 0.f, Y = 0.f;
+  std::string Text;
+};
 
 struct Quest {
   Arr1<float, MaxQuest> QuestXMin, QuestXMax, QuestYMin, QuestYMax;  // rounded; frame outside
@@ -48,6 +56,7 @@ struct Quest {
   Arr1<std::string, MaxQuest> QuestTitle;       // named in the batch log; a card's pages take the card's
   // Without graphics: 1 once the dialog was given its Enter; ErrFlag when it was made.
   Arr1<int, MaxQuest> QuestBatchEnter, QuestBatchErrFlag;
+  Arr1<std::vector<QuestText>, MaxQuest> QuestTexts;  // drawn and not erased, in order
   Quest() { QuestBackground.fill(std::string(80, ' ')); }
 };
 extern Quest quest;

@@ -9,6 +9,7 @@
 #include "files/commands/writekeys.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
+#include "platform/files/existfile.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
@@ -200,9 +201,13 @@ void mergefiletom50(std::string_view keyword) {
 
 void updatenumberofcommands(int k) {
   if (k < 1 || k > MaxKeySlots) return;
+  nactic.KeyEnabled(k) = nactic.KeyDisabled(k) = 0;
+  // A list emptied in its editor leaves no file: no commands, nothing to tell.
+  const std::string name = keywordfilename(nactic.KeyName(k));
+  if (!existfile(name)) return;
   const int u = nextlogicnumber();
   if (u < 0) return;
-  openfile(u, keywordfilename(nactic.KeyName(k)), "formatted", "old");
+  openfile(u, name, "formatted", "old");
   if (units.ErrFlag != 0) return;
   int enabled = 0, disabled = 0;
   std::string rec;

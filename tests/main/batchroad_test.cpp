@@ -44,6 +44,7 @@ TEST(BatchRoad, MenusDialogsAndKeysReachedByRecords) {
     const char* commands;
     const char* file;
     std::vector<const char*> wanted;  // in the file, in this order
+    const char* absent = nullptr;     // not in the file
   };
   const Case cases[] = {
       {"the weighting scheme", "Run->SetCommands\nRefine\nWeighting scheme\nUnit = on\nOk\nsave new commands = Yes\n",
@@ -67,6 +68,15 @@ TEST(BatchRoad, MenusDialogsAndKeysReachedByRecords) {
        "Parameters->Atoms\nEdit mode = on\ny key = on\nz key = on\nOk\n"
        "Parameters->Atoms\nEdit mode = on\ny key = off\nOk\n",
        "own.m40", {"\nS1  ", "      0001000000\nO1  "}},
+      {"a field without a label named by the text above it",
+       "Run->EditM40\nTransformation of atomic positions\nExplicit\nTranslation vector = 0.5 0 0\nOk\nSelect all\nOk\n",
+       "own.m40", {"\nS1        4  1     1.000000 0.654000 0.097000 0.205000\n"}},
+      {"lines of the command lists chosen by records",
+       "Run->SetCommands\nRefine\nRestrictions\nAtoms/molecules = O1 O2\nCoordinates = on\nAdd\n"
+       "Atoms/molecules = N1 C1\nCoordinates = on\nAdd\nrestric O1\nDelete\nOk\n"
+       "Equations\nEquation = Uiso[O1]=Uiso[O2]\nAdd\nequation : Uiso[O1]=Uiso[O2]\nLoad\n"
+       "Equation = Uiso[N1]=Uiso[C1]\nOk\nsave the last command = Yes\nsave new commands = Yes\n",
+       "own.m50", {"\nrefine\n", "\nrestric N1 11 C1\n", "\nequation : Uiso[N1]=Uiso[C1]\n"}, "restric O1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,6 +89,7 @@ TEST(BatchRoad, MenusDialogsAndKeysReachedByRecords) {
       at = text.find(w, at);
       ASSERT_NE(at, std::string::npos) << w << "\n" << text << o.out();
     }
+    if (c.absent != nullptr) EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
   }
 }
 
@@ -139,8 +150,9 @@ TEST(BatchRoad, AFileDialogAskedAgainEnds) {
   EXPECT_EQ(o.file("own.hkl"), hkl);
 }
 
-// A second phase of a powder structure with its cell and group, and a cell key of the powder
-// options, each on its page of the tab card.
+// A second phase of a powder structure with its cell, group and atom types, and a cell key of the
+// powder options, each on its page of the tab card; the new phase is complete enough for a
+// profile refinement of both phases.
 TEST(BatchRoad, PowderPhaseAndOptions) {
   testrun::Scratch s("vorn_batchroadpwd_", DataFiles);
   for (const char* e : {".m40", ".m41", ".m50", ".m92"})
@@ -149,7 +161,7 @@ TEST(BatchRoad, PowderPhaseAndOptions) {
   const fs::path log = s.top / "out.txt";
   std::ofstream(s.work / "run.cmd") << "Parameters->Powder\nCell\na = 5.432\na key = on\nOk\n"
                                        "Tools->Phases->New phase\nCell parameters = 5.2 6.3 7.4 90 90 90\n"
-                                       "Symmetry\nSpace group = P1\nOk\n";
+                                       "Symmetry\nSpace group = P1\nRadiation\nFormula = Si\nFill form factors\nOk\n";
   EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@run.cmd", "si"}, log), 0) << slurp(log);
   EXPECT_NE(slurp(s.work / "si.m41").find("\n 5.432000 5.431000 5.431000 90.00000 90.00000 90.00000      100000\n"),
             std::string::npos)
@@ -158,7 +170,14 @@ TEST(BatchRoad, PowderPhaseAndOptions) {
   const std::size_t second = m50.find("\nphase Phase#2\ncell 5.2 6.3 7.4 90 90 90\n");
   ASSERT_NE(second, std::string::npos) << m50;
   EXPECT_NE(m50.find("\nspgroup P1 1 1\n", second), std::string::npos) << m50;
+  EXPECT_NE(m50.find("\nchemform Si\natom Si\n", second), std::string::npos) << m50;
   EXPECT_NE(slurp(s.work / "si.m41").find("phase Phase#2"), std::string::npos);
+
+  std::ofstream(s.work / "run.cmd") << "Run->SetCommands\nRefine\nBasic commands\nMake only profile matching = on\n"
+                                       "Ok\nsave new commands = Yes\nRun->Refine\n";
+  EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@run.cmd", "si"}, log), 0) << slurp(log);
+  EXPECT_NE(slurp(log).find(" Regular end of RODIVA program\n"), std::string::npos) << slurp(log);
+  EXPECT_NE(slurp(s.work / "si.ref").find("* Structure data - Phase#2 *"), std::string::npos);
 }
 
 // Without graphics no dialog pauses after its Ok: an import of a reflection file, which took

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/messages/batchrecords.h"
 #include "platform/blocks/but.h"
@@ -13,8 +14,11 @@
 #include "platform/blocks/kart.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/numbertext.h"
+#include "platform/blocks/sbw.h"
 #include "platform/blocks/selw.h"
 #include "toolkit/widgets/feedw.h"
+#include "toolkit/widgets/fesbwshow.h"
+#include "toolkit/widgets/fesbwstring.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
@@ -72,15 +76,17 @@ bool numbersfit(int g, std::string_view text) {
   return v[0] >= std::min(lo, hi) && v[0] <= std::max(lo, hi);
 }
 
-QuestBatchStep setedw(int id, int g, std::string_view record, const std::string& value) {
+// SHOWN names a window without a label of its own.
+QuestBatchStep setedw(int id, int g, std::string_view record, const std::string& value, std::string_view shown = {}) {
+  const std::string name = shown.empty() ? std::string(edw.EdwLabel(g)) : std::string(shown);
   if (!numbersfit(g, value)) {
-    nofit(id, record, edw.EdwLabel(g));
+    nofit(id, record, name);
     return QuestBatchStep::Next;
   }
   edw.EdwText(g) = tofield(value, 256);
   edw.EdwLen(g) = edw.EdwCaret(g) = static_cast<int>(usedpart(value).size());
   feedwopen(g);
-  log(id, edw.EdwLabel(g), value);
+  log(id, name, value);
   setevent(0, 0, 0);
   int res = 0;
   fecheckstringedw(g, res);
@@ -172,6 +178,86 @@ bool placed(const std::string& label, const std::string& title, int& place) {
   return place >= 1;
 }
 
+bool unlabelled(int g) {
+  return edw.EdwState(g) == 1 && usedpart(withouthotkey(usedpart(edw.EdwLabel(g)))).empty();
+}
+
+// The text dialog ID drew nearest before edit window G: on its line the nearest one left of
+// it, else the nearest one above it within two lines; -1 when none.
+int textbefore(int id, int g) {
+  const std::vector<QuestText>& texts = quest.QuestTexts(id);
+  const float ymid = (edw.EdwYMin(g) + edw.EdwYMax(g)) * .5f, half = (edw.EdwYMax(g) - edw.EdwYMin(g)) * .5f;
+  int left = -1, above = -1;
+  for (int k = 0; k < static_cast<int>(texts.size()); ++k) {
+    const QuestText& t = texts[static_cast<std::size_t>(k)];
+    if (std::fabs(t.Y - ymid) <= half + 1.f) {
+      if (t.X <= edw.EdwXMin(g) && (left < 0 || t.X > texts[static_cast<std::size_t>(left)].X)) left = k;
+    } else if (t.Y > ymid && t.Y - ymid <= 30.f) {
+      if (above < 0 || t.Y < texts[static_cast<std::size_t>(above)].Y) above = k;
+    }
+  }
+  return left >= 0 ? left : above;
+}
+
+// A push button showing only a sign ("#", "^") goes by the text drawn nearest beside it on its
+// line.
+bool namesbutton(int id, int g, std::string_view record) {
+  const std::string face = withouthotkey(usedpart(but.ButtonText(g)));
+  if (std::any_of(face.begin(), face.end(), [](unsigned char c) { return std::isalnum(c) != 0; })) return false;
+  const std::vector<QuestText>& texts = quest.QuestTexts(id);
+  const float ymid = (but.ButtonYMin(g) + but.ButtonYMax(g)) * .5f, half = (but.ButtonYMax(g) - but.ButtonYMin(g)) * .5f;
+  int best = -1;
+  float gap = 0.f;
+  for (int k = 0; k < static_cast<int>(texts.size()); ++k) {
+    const QuestText& t = texts[static_cast<std::size_t>(k)];
+    if (std::fabs(t.Y - ymid) > half + 1.f) continue;
+    const float d = std::min(std::fabs(t.X - but.ButtonXMin(g)), std::fabs(t.X - but.ButtonXMax(g)));
+    if (best < 0 || d < gap) best = k, gap = d;
+  }
+  return best >= 0 && batchlabelmatches(record, withouthotkey(usedpart(texts[static_cast<std::size_t>(best)].Text)));
+}
+
+// The PLACE-th (from 1) edit window without a label whose nearest text before it is LABEL.
+int namedbytext(int id, const std::string& label, int place) {
+  const std::vector<QuestText>& texts = quest.QuestTexts(id);
+  int found = 0;
+  for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g) {
+    if (!unlabelled(g)) continue;
+    const int k = textbefore(id, g);
+    if (k >= 0 && batchlabelmatches(label, withouthotkey(usedpart(texts[static_cast<std::size_t>(k)].Text))) &&
+        ++found == place)
+      return g;
+  }
+  return 0;
+}
+
+// The line of an open list (a scroll window of lines) of the dialog that RECORD names, as
+// batchlinenamed; false when it names none.
+bool listline(std::string_view record, int& g, int& line) {
+  for (g = sbw.SbwFr; g <= sbw.SbwMax && g <= MaxSbw; ++g) {
+    if (sbw.SbwState(g) != 1 || sbw.SbwType(g) != 1 || sbw.SbwNLines(g) < 1) continue;
+    std::vector<std::string> lines;
+    for (int k = 1; k <= sbw.SbwNLines(g); ++k) lines.push_back(std::string(usedpart(fesbwstring(k, g))));
+    line = batchlinenamed(record, lines) + 1;
+    if (line >= 1) return true;
+  }
+  return false;
+}
+
+// Selects LINE of list G as a click on it would; a line off the page comes to its top.
+void selectline(int id, int g, int line) {
+  const int first = sbw.SbwFirst(g), old = sbw.SbwSel(g);
+  if (line >= first && line - first < sbw.SbwRows(g) && line <= sbw.SbwLast(g)) {
+    if (old >= first && old - first < sbw.SbwRows(g)) fesbwitemoff(g, old - first + 1);
+    fesbwitemon(g, line - first + 1);
+  } else {
+    sbw.SbwSel(g) = line;
+    fesbwshow(g, line);
+  }
+  sbw.SbwActive = g;
+  batchnote(title(id) + ": line " + std::to_string(line) + " \"" + std::string(usedpart(fesbwstring(line, g))) + "\"");
+}
+
 bool anyselw() {
   for (int g = selw.SelwFr; g <= selw.SelwMax && g <= MaxSelw; ++g)
     if (selw.SelwState(g) == 1 || selw.SelwState(g) == 2) return true;
@@ -196,8 +282,10 @@ QuestBatchStep fequestbatchstep(int id) {
     for (int g = but.ButtonFr; g <= but.ButtonMax && g <= MaxButtons; ++g) {
       const int st = but.ButtonState(g);
       if ((st != 1 && st != 2) || g == quest.OkButton || g == quest.EscButton) continue;
-      if (!batchlabelmatches(record, but.ButtonText(g))) continue;
-      batchnote(title(id) + ": " + withouthotkey(usedpart(but.ButtonText(g))) + " pressed");
+      const bool face = batchlabelmatches(record, but.ButtonText(g));
+      if (!face && !namesbutton(id, g, record)) continue;
+      batchnote(title(id) + ": " + (face ? withouthotkey(usedpart(but.ButtonText(g))) : std::string(usedpart(record))) +
+                " pressed");
       setevent(1, g - but.ButtonFr + 1, g);
       return QuestBatchStep::Event;
     }
@@ -210,6 +298,12 @@ QuestBatchStep fequestbatchstep(int id) {
       setevent(10, k, 0);
       return QuestBatchStep::Event;
     }
+  // A record naming a line of a list selects it; a "label = value" one only when the label names
+  // no item of the dialog.
+  if (int g = 0, line = 0; (record.find('=') == std::string::npos || !itemnamed(record)) && listline(record, g, line)) {
+    selectline(id, g, line);
+    return QuestBatchStep::Next;
+  }
   if (!batchassignment(record, label, value)) {
     batchwarning(record, "matches nothing open", "\"" + title(id) + "\" takes \"label = value\", \"Ok\" or \"Esc\"");
     return QuestBatchStep::Next;
@@ -226,15 +320,23 @@ QuestBatchStep fequestbatchstep(int id) {
   int place = 0;
   const bool titled = batchlabelmatches(label, title(id)) || placed(label, title(id), place);
   if (titled) {
-    int unlabelled = 0, open = 0, only = 0;
+    int count = 0, open = 0, only = 0;
     for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g) {
       if (edw.EdwState(g) != 1) continue;
       ++open;
       only = g;
-      if (!usedpart(withouthotkey(usedpart(edw.EdwLabel(g)))).empty()) continue;
-      if (++unlabelled == std::max(place, 1)) return setedw(id, g, record, value);
+      if (unlabelled(g) && ++count == std::max(place, 1)) return setedw(id, g, record, value, label);
     }
     if (place == 0 && open == 1) return setedw(id, only, record, value);
+  }
+  // Or by the text drawn nearest before it ("Translation vector"), the N-th of those that share
+  // that text as "TEXT N".
+  if (const int g = namedbytext(id, label, 1); g > 0) return setedw(id, g, record, value, label);
+  if (std::size_t blank = label.find_last_of(' '); blank != std::string::npos) {
+    int n = 0;
+    const std::string head = label.substr(0, blank);
+    if (placed(label, head, n))
+      if (const int g = namedbytext(id, head, n); g > 0) return setedw(id, g, record, value, label);
   }
   // "NAME key": the box without a label just after the edit window NAME on its line, the
   // refinement key of a parameter.

@@ -119,6 +119,7 @@ void create(int id, float x, float y, float width, bool lines, int nnar, int nwi
   quest.QuestTitle(id) = std::string(usedpart(title));
   if (building && !titled && kart.KartFirstId >= 2) quest.QuestTitle(id) = quest.QuestTitle(kart.KartFirstId - 1);
   quest.QuestBatchEnter(id) = 0;
+  quest.QuestTexts(id).clear();
   quest.QuestBatchErrFlag(id) = units.ErrFlag;
   quest.QuestLast = id;
 

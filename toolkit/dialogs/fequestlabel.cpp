@@ -18,6 +18,18 @@ void label(int id, float x, float y, std::string_view text, std::string_view jus
   text = usedpart(text);
   if (make) feoutst(id, x, y, text, just, colors.ColorBlack);
   else fetexterase(id, x, y, text, just, colors.ColorLightGray);
+  if (id < 1 || id > MaxQuest) return;
+  std::vector<QuestText>& texts = quest.QuestTexts(id);
+  const QuestText t{quest.QuestXMin(id) + x, quest.QuestYMin(id) + y, std::string(text)};
+  if (make) {
+    texts.push_back(t);
+    return;
+  }
+  for (auto it = texts.begin(); it != texts.end(); ++it)
+    if (it->X == t.X && it->Y == t.Y && it->Text == t.Text) {
+      texts.erase(it);
+      return;
+    }
 }
 
 // Y relative to the dialog's lower edge.

@@ -71,6 +71,13 @@ TEST_F(KeywordFile, CommandsCommentsAndCounts) {
   EXPECT_EQ(nactic.KeyDisabled(Restric), 1);
   EXPECT_EQ(readbytes("s_restric.tmp"),
             "# first comment\n  restric a b\n# other comment\n!restric cd\nrestric e+f\n");  // kept
+
+  // Every line deleted in the editor: the empty file counts as none, quietly.
+  writebytes("s_restric.tmp", "");
+  updatenumberofcommands(Restric);
+  EXPECT_EQ(nactic.KeyEnabled(Restric), 0);
+  EXPECT_EQ(nactic.KeyDisabled(Restric), 0);
+  EXPECT_EQ(units.ErrFlag, 0);
 }
 
 TEST_F(KeywordFile, MissingBlockGivesAnEmptyFileAndKeepsTheCounts) {

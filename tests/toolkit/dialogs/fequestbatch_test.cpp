@@ -20,7 +20,14 @@
 #include "platform/blocks/infow.h"
 #include "platform/blocks/selw.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/but.h"
+#include "platform/blocks/edw.h"
+#include "platform/blocks/event.h"
+#include "platform/blocks/sbw.h"
+#include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
+#include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestsbw.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestselw.h"
 #include "toolkit/questions/fedosomethingorcancel.h"
@@ -477,6 +484,86 @@ TEST_F(BatchRecordsTest, FieldsWithoutALabelGoByTheTitleAndTheirPlace) {
   EXPECT_NE(out.find(" Warning - the record \"Position 4 = 1\" matches nothing open\n"), std::string::npos) << out;
   EXPECT_EQ(batchrecords.Failures, 1);
   fequestremove(id);
+}
+
+// A field without a label goes by the text drawn nearest before it: left of it on its line, else
+// above it; fields that share that text by "TEXT N". A text erased names nothing, nor one after
+// the field.
+TEST_F(BatchRecordsTest, FieldsWithoutALabelGoByTheTextBeforeThem) {
+  int id = nextquestid();
+  fequestcreate(id, -1.f, -1.f, 200.f, 0, 5, "Shift", 0, colors.ColorLightGray, 0, 0);
+  fequestlabelmake(id, 5.f, 1, "Delta", "L");
+  fequestedwmake(id, 70.f, 1, 70.f, 1, "", "L", 30.f, defsize.EdwYd, 0);
+  const int delta = edw.EdwLastMade;
+  fequestlabelmake(id, 105.f, 1, "units", "L");
+  fequestlabelmake(id, 100.f, 2, "T%ranslation vector", "C");
+  int shift[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    fequestedwmake(id, 60.f, 3 + i, 60.f, 3 + i, " ", "L", 80.f, defsize.EdwYd, 0);
+    shift[i] = edw.EdwLastMade;
+  }
+  fequestlabelmake(id, 5.f, 5, "Gone", "L");
+  fequestlabelremove(id, 5.f, 5, "Gone", "L");
+  fequestedwmake(id, 5.f, 5, 70.f, 5, "Biso", "L", 30.f, defsize.EdwYd, 0);
+  const int biso = edw.EdwLastMade;
+  for (int g : {delta, shift[0], shift[1], biso}) fequeststringedwopen(g, "");
+  records({"Delta = 1.5", "Translation vector 2 = 0 0.5 0", "translation vector = 0.5 0 0", "units = 2",
+           "Gone = 1", "Biso = 3", "Ok"});
+  int ich = -1;
+  fequestevent(id, 0, ich);
+  EXPECT_EQ(ich, 0);
+  EXPECT_EQ(usedpart(edwstringquest(delta)), "1.5");
+  EXPECT_EQ(usedpart(edwstringquest(shift[0])), "0.5 0 0");
+  EXPECT_EQ(usedpart(edwstringquest(shift[1])), "0 0.5 0");
+  EXPECT_EQ(usedpart(edwstringquest(biso)), "3");
+  const std::string out = console();
+  EXPECT_NE(out.find(" Shift: translation vector = 0.5 0 0\n"), std::string::npos) << out;
+  for (const char* r : {"units = 2", "Gone = 1"})
+    EXPECT_NE(out.find(" Warning - the record \"" + std::string(r) + "\" matches nothing open\n"), std::string::npos)
+        << r << out;
+  EXPECT_EQ(batchrecords.Failures, 2);
+  fequestremove(id);
+}
+
+// A list of lines (a scroll window) takes the line a record names, as a click on it; a button
+// that shows only a sign goes by the text beside it.
+TEST_F(BatchRecordsTest, ListsTakeTheLineARecordNames) {
+  std::string dir = (std::filesystem::temp_directory_path() / "vornlistXXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string list = dir + "/list.txt";
+  std::ofstream(list) << "restric O1 11 O2\nrestric N1 11 C1\nequation : Uiso[O1]=Uiso[O2]\n";
+  struct Case {
+    const char* record;
+    int selected;  // the list opens on line 1
+    bool named;    // else the record is named in a Warning
+  } cases[] = {{"restric N1", 2, true},
+               {"Equation : Uiso[O1]=Uiso[O2]", 3, true},
+               {"restric O1 11 O2", 1, true},
+               {"restric", 1, false},
+               {"dontuse", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    resetbatchrecords();
+    console();
+    int id = nextquestid();
+    fequestcreate(id, -1.f, -1.f, 200.f, 0, 9, "Commands", 0, colors.ColorLightGray, 0, 0);
+    fequestsbwmake(id, 5.f, 7, 150.f, 5.f * defsize.MenuLineYd);
+    const int g = sbw.SbwLastMade + sbw.SbwFr - 1;
+    fequestsbwmenuopen(sbw.SbwLastMade, list, 2);
+    fequestabsbuttonmake(id, 100.f, 10.f, defsize.ButYd, defsize.ButYd, "#");
+    const int load = but.ButtonLastMade;
+    fequestbuttonopen(load, 1);
+    fequestabslabelmake(id, 97.f, 10.f + defsize.ButYd / 2.f, "Load", "R");
+    records({c.record, "Load"});
+    int ich = -1;
+    fequestevent(id, 0, ich);
+    EXPECT_EQ(sbw.SbwSel(g), c.selected);
+    EXPECT_EQ(event.CheckType, 1);
+    EXPECT_EQ(event.CheckNumber, load);
+    EXPECT_EQ(batchrecords.Failures, c.named ? 0 : 1) << console();
+    fequestremove(id);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(BatchRecordsTest, QuestionsWithButtonsTakeTheButtonsName) {
