@@ -9,6 +9,7 @@
 #include "platform/blocks/but.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"
+#include "platform/blocks/grc.h"
 #include "platform/blocks/worksp.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/window/drawing.h"
