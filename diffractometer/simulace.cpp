@@ -220,7 +220,8 @@ void drawlayer(int level, int ich) {
   }
   fecleargrwin();
   const std::string title = std::string(Letters[axis(3) - 1]) + "=" + std::to_string(level);
-  feoutst(0, w.XCenAcWin, 0.5f * (w.YMaxGrWin + w.YMaxAcWin), title, "C", colors.ColorWhite);
+  // At the left of the picture's top: the centre is where the vertical axis has its letter.
+  feoutst(0, w.XMinAcWin, 0.5f * (w.YMaxGrWin + w.YMaxAcWin), title, "L", colors.ColorWhite);
   osnova(0);
   sit(level, preces.NRefl);
   fehardcopy(commhc.HardCopy, "close", ich);

@@ -268,6 +268,12 @@ int Parser::table() {
           symm.CrSystemAxis = defaultaxis_;
           em50readmonoclinic(defaultaxis_);
         }
+        // A system read with the symbol but no unique axis: the cell's, when it is monoclinic.
+        if (symm.CrSystemAxis < 1 || symm.CrSystemAxis > 3) {
+          int iaxis = 0, isystem = 0;
+          checksystem(&metrics.CellDir(1, 1, kp_), iaxis, isystem);
+          if (isystem % 10 == 2 && iaxis >= 1 && iaxis <= 3) symm.CrSystemAxis = iaxis;
+        }
         if ((counter - 1) % 3 + 1 != symm.CrSystemAxis) {
           mismatch = true;
           continue;

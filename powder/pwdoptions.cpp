@@ -1,5 +1,6 @@
 #include "powder/pwdoptions.h"
 
+#include <memory>
 #include <string>
 
 #include "crystal/symmetry/comsym.h"
@@ -172,7 +173,12 @@ void pwdoptions(int& ich) {
     }
   }
   fedestroykart();
-  if (commen.ICommen > 0) iom50(0, 0);
+  if (commen.ICommen > 0) {
+    // The file read again takes back the supercell symmetry; the Basic page's edits stay.
+    const auto edited = std::make_unique<Atomy>(atomy);
+    iom50(0, 0);
+    if (ich == 0) atomy = *edited;
+  }
   restorephase(metrics.KPhaseBasic);
 }
 

@@ -7,6 +7,7 @@
 #include "contour/contour.h"
 #include "contour/sections/extmap.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
 #include "platform/strings/numbertext.h"
 #include "platform/strings/records.h"
@@ -26,10 +27,7 @@ const float* keptfrac = nullptr;
 std::string shown[5];
 bool captions = false;
 
-// The fields lie as the button column makes them: 1 at the left of the strip under the
-// picture, 2 at 190 right of it, 3 after it; the mode boxes between 1 and 2.
 float stripy() { return worksp.YMinGrWin - 10.f + 3.5f; }
-float field1x() { return worksp.XMinGrWin + 5.f; }
 
 void caption(const char* text, float x, const char* just, int colour) {
   const int id = conquest.Dialog;
@@ -47,10 +45,9 @@ void caption(const char* text, float x, const char* just, int colour) {
 
 void captionsdraw(bool on) {
   const int colour = on ? colors.ColorBlack : -1;
-  // Centred in the gap between the mode boxes and field 2.
-  const float gapleft = field1x() + 70.f + 40.f + 2.f * 7.f, gapright = field1x() + 190.f;
-  caption(CoordinatesCaption, 0.5f * (gapleft + gapright), "C", colour);
-  caption(DensityCaption, field1x() + 310.f - 3.f, "R", colour);
+  const ConLocatorPlaces p = conlocatorplaces();
+  caption(CoordinatesCaption, p.coordinates, "C", colour);
+  caption(DensityCaption, p.density, "R", colour);
   captions = on;
 }
 
@@ -61,6 +58,26 @@ std::string fixed(const char* format, std::initializer_list<RecOut> items) {
 }
 
 }  // namespace
+
+// Fields 1 to 3 hold 14, 21 and 10 characters written 3 units in from their left edge.
+ConLocatorPlaces conlocatorplaces() {
+  ConLocatorPlaces p;
+  const float gap = 5.f, x1 = worksp.XMinGrWin + gap;
+  const auto wide = [](int n) { return fetxlength(std::string(static_cast<std::size_t>(n), '0')) + 6.f; };
+  p.y = worksp.YMinGrWin - 10.f;
+  p.x[0] = x1;
+  p.width[0] = wide(14);
+  p.modes = p.x[0] + p.width[0] + gap;
+  p.modestep = defsize.CrwXd + 4.f;
+  const float gapleft = p.modes + 3.f * p.modestep + gap;
+  p.x[1] = gapleft + fetxlength(CoordinatesCaption) + 2.f * gap;
+  p.coordinates = 0.5f * (gapleft + p.x[1]);
+  p.width[1] = wide(21);
+  p.density = p.x[1] + p.width[1] + gap + fetxlength(DensityCaption);
+  p.x[2] = p.density + 3.f;
+  p.width[2] = wide(10);
+  return p;
+}
 
 int conlocatordecimals() {
   const int e = exponent10(std::max(mapy.XMax(1), mapy.XMax(2)));

@@ -6,6 +6,17 @@
 
 namespace vorn {
 
+// Places under the map picture, relative to its dialog: the three read-out fields, the three
+// mode boxes after field 1 and the two captions, each as wide as its measured text.
+struct ConLocatorPlaces {
+  float y = 0.f, height = 7.f;
+  float x[3] = {}, width[3] = {};
+  float modes = 0.f, modestep = 0.f;
+  float coordinates = 0.f;  // centre of the coordinates' caption
+  float density = 0.f;      // right end of the density's caption
+};
+ConLocatorPlaces conlocatorplaces();
+
 // Decimals of the section coordinates: min(4, max(0, 4 - e)), e the decimal exponent of the
 // larger upper limit of the two shown axes.
 int conlocatordecimals();

@@ -7,6 +7,7 @@
 
 #include "contour/maps/concalcgeneral.h"
 #include "contour/density/condefatfordencalc.h"
+#include "contour/viewer/conlocatorinfo.h"
 #include "contour/sections/condefgensection.h"
 #include "contour/viewer/condefmovie.h"
 #include "contour/density/condefparfordencalc.h"
@@ -162,16 +163,13 @@ void makecolumn(int id) {
     conquest.CurveButton(k) = but.ButtonLastMade;
   }
   conquest.CurveSeparator = newmapy - 3.f * px;
-  const float yf = worksp.YMinGrWin - 10.f;
-  const float x1 = worksp.XMinGrWin + 5.f;
-  fewinfmake(1, id, x1, yf, 60.f, 7.f);
-  fewinfmake(2, id, x1 + 190.f, yf, 85.f, 7.f);
-  fewinfmake(3, id, x1 + 190.f + 85.f + 35.f, yf, 50.f, 7.f);
+  const ConLocatorPlaces p = conlocatorplaces();
+  for (int k = 1; k <= 3; ++k) fewinfmake(k, id, p.x[k - 1], p.y, p.width[k - 1], p.height);
   static const char* const modes[3] = {"##P", "##D", "##S"};
-  const float xr = x1 + 70.f;
   for (int k = 1; k <= 3; ++k) {
-    const float xb = xr + 20.f * (k - 1);
-    fequestabscrwmake(id, xb + defsize.CrwXd + 2.f, yf, xb, yf, modes[k - 1], "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
+    const float xb = p.modes + p.modestep * static_cast<float>(k - 1);
+    fequestabscrwmake(id, xb + defsize.CrwXd + 2.f, p.y, xb, p.y, modes[k - 1], "L", defsize.CrwXd, defsize.CrwYd, 1,
+                      1);
     conquest.ModeButton(k) = cross.CrwLastMade;
   }
 }
@@ -569,7 +567,8 @@ void conrightbuttons() {
                    0, -1, -1);
   event.EventReportMouse = true;
   femakeacwin(20.f, 10.f, 10.f, 10.f);
-  febottominfo(" ");
+  // The strip under the picture holds the locator's fields: no status line under them.
+  febottominfo("#prazdno#");
   makecolumn(id);
   conquest.MouseMode = 1;
   pointformat = "(2(i5,'x'),i5,'=',i8)";

@@ -227,7 +227,7 @@ void fegettextrectangle(float x, float y, std::string_view text, std::string_vie
                         float& yb) {
   float width = fetxlength(text);
   char j = just.empty() ? ' ' : just[0];
-  float left = j == 'C' ? x - width / 2 : x;
+  float left = j == 'C' ? x - width / 2 : j == 'R' ? x - width : x;
   xmin = fexpixround(left) - worksp.PixelWidth;
   xmax = fexpixround(xmin + width) + worksp.PixelWidth;
   float y0 = feypixround(y);

@@ -16,6 +16,8 @@
 #include "main/componentslots.h"
 #include "main/dispatch.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/grc.h"
+#include "platform/window/drawing.h"
 #include "platform/blocks/modul.h"
 #include "platform/messages/shownerrors.h"
 #include "platform/blocks/worksp.h"
@@ -215,3 +217,30 @@ TEST(SimulaceBatch, NeitherM95NorM80) {
   EXPECT_NE(out.find("the reflection file m95 doesn't exist"), std::string::npos) << out;
   EXPECT_EQ(status, 1) << out;
 }
+
+namespace {
+
+// The layer's title "l=0" stands at the picture's left above it, clear of the letter that the
+// vertical axis has at the top centre: White in its place, none between it and the centre.
+TEST_F(Simulace, LayerTitleAtTheLeftClearOfTheAxisLetter) {
+  writem95({{1, 2, 0, 400.f, 4.f}});
+  key(KeyEnter);
+  static int title, between;
+  title = between = -1;
+  when("%Quit", [] {
+    const Worksp& w = worksp;
+    const float y = 0.5f * (w.YMaxGrWin + w.YMaxAcWin), h = 0.5f * grc.CharHeight, cw = grc.CharWidth;
+    const float x0 = w.XMinAcWin, x1 = x0 + fetxlength("l=0");
+    title = between = 0;
+    for (float py = y - h; py <= y + h; py += 0.1f) {
+      for (float px = x0; px <= x1; px += 0.1f) title += is(px, py, colors.ColorWhite);
+      for (float px = x1 + cw; px <= w.XCenAcWin - 2.f * cw; px += 0.1f) between += is(px, py, colors.ColorWhite);
+    }
+    pressbutton("%Quit");
+  });
+  simulace();
+  EXPECT_GT(title, 0);
+  EXPECT_EQ(between, 0);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "platform/blocks/updownc.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/layout_scratch.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -210,3 +211,17 @@ TEST_F(FormFactorsPage, ColourMenuOpensOnTheColourAndEscKeepsIt) {
 }
 
 }  // namespace
+
+// Every label whole and clear of the boxes, with X-rays and with neutrons.
+TEST_F(FormFactorsPage, LabelsAndBoxesFitTheirPlaces) {
+  for (int radiation : {1, 2}) {
+    SCOPED_TRACE(radiation);
+    atomy.Radiation = radiation;
+    steps = {[] {
+      EXPECT_EQ(layouttest::layoutfaults(quest.QuestLast), std::vector<std::string>{});
+      key(KeyEsc);
+    }};
+    nextstep = 0;
+    run();
+  }
+}

@@ -17,6 +17,7 @@
 #include "crystal/sgtable.h"
 #include "editm50/editm50.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/metrics.h"
 #include "platform/messages/console.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
@@ -419,3 +420,32 @@ TEST(IrrType, KindsOfVectors) {
 }
 
 }  // namespace
+
+// The symbol read with the file and left unchanged on the Symmetry page (not from the cell) while
+// the file gave no unique axis: a monoclinic group takes the cell's axis; a cell of another axis
+// or system is still refused.
+TEST_F(GenSym, MonoclinicGroupWithoutAUniqueAxisTakesTheCells) {
+  struct Case {
+    const char* symbol;
+    float alpha, beta, gamma;
+    int ierr, axis, number;
+  } cases[] = {{"P121/c1", 90.f, 105.f, 90.f, 0, 2, 14}, {"C12/c1", 90.f, 104.f, 90.f, 0, 2, 15},
+               {"P21/c", 90.f, 105.f, 90.f, 0, 2, 14},   {"P1121/a", 90.f, 90.f, 110.f, 0, 3, 14},
+               {"P121/c1", 90.f, 90.f, 110.f, 2, 0, 0},  {"P121/c1", 90.f, 90.f, 90.f, 2, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.symbol) + " " + std::to_string(c.beta) + " " + std::to_string(c.gamma));
+    SetUp();
+    dimension(3);
+    const float cell[6] = {7.1f, 8.2f, 9.3f, c.alpha, c.beta, c.gamma};
+    for (int k = 0; k < 6; ++k) metrics.CellDir(k + 1, 1, 1) = cell[k];
+    symm.GroupSymbol = tofield(c.symbol, GroupSymbolLen);
+    symm.CrSystem = 1;
+    symm.CrSystemAxis = 0;
+    int ierr = -1;
+    em50gensym(false, true, false, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    if (c.ierr != 0) continue;
+    EXPECT_EQ(symm.CrSystemAxis, c.axis);
+    EXPECT_EQ(symm.SpaceGroupNumber, c.number);
+  }
+}

@@ -20,6 +20,7 @@
 #include "platform/blocks/symm.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/layout_scratch.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -257,3 +258,24 @@ TEST_F(Radiation, FormulaFromTheModelAndTheDefaultZ) {
 }
 
 }  // namespace
+
+// Every label whole and clear of the boxes, with the doublet's lines open and with neutrons.
+TEST_F(Radiation, LabelsAndBoxesFitTheirPlaces) {
+  atomy.KAlpha1 = 1.54051f;
+  steps = {[] {
+             EXPECT_EQ(layouttest::layoutfaults(quest.QuestLast), std::vector<std::string>{});
+             clickbox("alpha1/alpha2 %doublet");
+             then();
+           },
+           [] {
+             EXPECT_EQ(edwstate("Wave length #%2"), 1);
+             EXPECT_EQ(layouttest::layoutfaults(quest.QuestLast), std::vector<std::string>{});
+             clickbox("%Neutrons");
+             then();
+           },
+           [] {
+             EXPECT_EQ(layouttest::layoutfaults(quest.QuestLast), std::vector<std::string>{});
+             key(KeyEsc);
+           }};
+  run();
+}

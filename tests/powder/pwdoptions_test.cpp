@@ -13,6 +13,8 @@
 #include <string>
 
 #include "crystal/model/atomy.h"
+#include "crystal/model/commen.h"
+#include "platform/blocks/symm.h"
 #include "crystal/model/keys.h"
 #include "crystal/model/phaseswitch.h"
 #include "editm50/em50pages_scratch.h"
@@ -996,6 +998,32 @@ TEST_F(PwdOptions, ElectronsStayWithoutAChoice) {
   EXPECT_EQ(run(), 0) << console();
   EXPECT_EQ(atomy.Radiation, 3);
   EXPECT_EQ(atomy.FFra(1, 1), fp);
+}
+
+}  // namespace
+
+namespace {
+
+// A commensurate structure: the supercell symmetry of the dialog goes when it ends, the wave
+// length typed on the Basic page stays after Ok and goes after Esc.
+TEST_F(PwdOptions, CommensurateStructureKeepsTheBasicPage) {
+  for (const char* e : {"m40", "m41", "m50"})
+    fs::copy_file(std::string(VORN_TEST_DATA) + "/main/compwd/compwd." + e, std::string("s.") + e,
+                  fs::copy_options::overwrite_existing);
+  open();
+  ASSERT_GT(commen.ICommen, 0);
+  const int nsymm = symm.NSymm;
+  for (int ok : {1, 0}) {
+    SCOPED_TRACE(ok);
+    nextstep = 0;
+    steps = {[] { retype("Wave length #%1", "1.54051"); then(); },
+             [ok] { key(ok ? KeyEnter : KeyEsc); }};
+    EXPECT_EQ(run(), ok ? 0 : 1) << console();
+    EXPECT_FLOAT_EQ(atomy.KAlpha1, ok ? 1.54051f : 0.71073f);
+    EXPECT_EQ(symm.NSymm, nsymm);
+    if (!ok) cancelled();
+    atomy.KAlpha1 = 0.71073f;
+  }
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ void feoutstunder(int id, float x, float y, std::string_view text, std::string_v
   std::string tail = p + 2 < text.size() ? std::string(text.substr(p + 2)) : std::string(" ");
   float headwidth = static_cast<float>(head.size()) * grc.CharWidth;
   float start = x;
-  if (!just.empty() && just[0] == 'C') start = x - (headwidth + fetxlength(tail)) / 2;
+  const char j = just.empty() ? 'L' : just[0];
+  if (j == 'C') start = x - (headwidth + fetxlength(tail)) / 2;
+  else if (j == 'R') start = x - (headwidth + fetxlength(tail));
   if (hotcolour == colour || hotcolour < 0) {
     feoutst(0, start, y, head, "L", colour);
   } else {

@@ -41,6 +41,9 @@
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/commhc.h"
+#include "toolkit/draw/febottominfo.h"
+#include "toolkit/layout_scratch.h"
+#include "contour/viewer/conlocatorinfo.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/draw/graphwindow.h"
@@ -81,6 +84,45 @@ class ViewerRun : public Viewer {
     later = nullptr;
   }
 };
+
+// The strip under the picture: the read-out fields, mode boxes and captions side by side within
+// the window, clear of one another and of a status line.
+std::vector<std::string> stripfaults;
+void takestrip() {
+  using layouttest::Box;
+  stripfaults.clear();
+  const vorn::ConLocatorPlaces p = vorn::conlocatorplaces();
+  const int id = vorn::conquest.Dialog;
+  std::vector<Box> items;
+  for (int k = 0; k < 3; ++k)
+    items.push_back({p.x[k], p.x[k] + p.width[k], p.y, p.y + p.height, "field " + std::to_string(k + 1)});
+  items.push_back(layouttest::labelbox(id, p.coordinates, p.y + 0.5f * p.height, "Local <- COORDINATES -> Fractional",
+                                       "C", "coordinates' caption"));
+  items.push_back(layouttest::labelbox(id, p.density, p.y + 0.5f * p.height, "Density", "R", "density's caption"));
+  for (int k = 1; k <= 3; ++k) {
+    const int i = vorn::cross.CrwFr + vorn::conquest.ModeButton(k) - 1;
+    items.push_back({vorn::cross.CrwXMin(i), vorn::cross.CrwXMax(i), vorn::cross.CrwYMin(i), vorn::cross.CrwYMax(i),
+                     "mode box " + std::to_string(k)});
+  }
+  const Box window{vorn::worksp.XMinBasWin, vorn::worksp.XMaxBasWin, vorn::worksp.YMinBasWin,
+                   vorn::worksp.YMaxBasWin, "window"};
+  for (std::size_t a = 0; a < items.size(); ++a) {
+    if (!layouttest::inside(items[a], window, 0.f, 0.f)) stripfaults.push_back(items[a].what + " outside the window");
+    for (std::size_t b = a + 1; b < items.size(); ++b)
+      if (layouttest::overlap(items[a], items[b], 0.f, 0.f))
+        stripfaults.push_back(items[a].what + " over " + items[b].what);
+  }
+  if (!vorn::usedpart(vorn::febottomshown()).empty()) stripfaults.push_back("a status line under the fields");
+}
+
+TEST_F(ViewerRun, LocatorStripFitsTheWindow) {
+  structure("dist/mod31", "mod31");
+  map({9, 9, 3, 4});
+  stripfaults = {"not reached"};
+  vorn::dllscriptcall(takestrip);
+  vorn::contour();
+  EXPECT_EQ(stripfaults, std::vector<std::string>{});
+}
 
 TEST_F(ViewerRun, BeforeTheFirstMapOnlyQuitNewMapAndOptions) {
   structure("dist/mod31", "mod31");

@@ -76,6 +76,10 @@ TEST_F(Drawing, PixelRoundingAndTextWidths) {
   // "C": the left edge moves by half the width (4.2) before rounding: nint(45.8 / p) = 66.
   fegettextrectangle(50.f, 60.f, "abcd", "C", xmin, xmax, ymin, ymax, xa, ya, xb, yb);
   EXPECT_NEAR(xmin, 65 * p, 1e-4);
+  // "R": the text ends at x; its left edge moves by the whole width: nint(41.6 / p) = 60.
+  fegettextrectangle(50.f, 60.f, "abcd", "R", xmin, xmax, ymin, ymax, xa, ya, xb, yb);
+  EXPECT_NEAR(xmin, 59 * p, 1e-4);
+  EXPECT_LE(xmax, 50.f + 2 * p);
 }
 
 TEST_F(Drawing, DashedPolylineCarriesItsPatternAcrossVertices) {

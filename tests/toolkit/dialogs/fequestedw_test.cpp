@@ -6,6 +6,7 @@
 #include "platform/strings/fieldtext.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/layout_scratch.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -228,3 +229,27 @@ TEST_F(DialogEdw, ParameterWindowAndKeyPairs) {
 }
 
 }  // namespace
+
+// The layout measure used on the dialogs of the menus: it finds a label running into a box, a
+// label past the dialog's left edge and a box past its right edge, and passes a sound layout.
+TEST_F(DialogEdw, LayoutMeasureFindsCutLabelsAndBoxesOutside) {
+  struct Case {
+    float xl, xe, w;
+    const char* just;
+    std::size_t faults;
+  } cases[] = {
+      {55.f, 60.f, 60.f, "R", 0},    // ends left of its box
+      {50.f, 60.f, 60.f, "L", 1},    // runs into its box
+      {5.f, 60.f, 60.f, "R", 1},     // begins left of the dialog
+      {55.f, 60.f, 160.f, "R", 1},   // the box runs past the right edge
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.xl) + c.just + std::to_string(c.w));
+    int id = dialog();
+    fequestedwmake(id, c.xl, 1, c.xe, 1, "%Value", c.just, c.w, defsize.EdwYd, 0);
+    fequeststringedwopen(edw.EdwLastMade, "1");
+    const auto faults = layouttest::layoutfaults(id);
+    EXPECT_EQ(faults.size(), c.faults) << (faults.empty() ? "" : faults[0]);
+    fequestremove(id);
+  }
+}

@@ -9,6 +9,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/updownc.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
@@ -531,3 +532,40 @@ TEST_F(Batch, RefusedOkEndsAsEscInOnePassWithTheRefusalMessage) {
 }
 
 }  // namespace
+
+// A check point of a window with the check flag comes once per event: Ok, Tab and an arrow of a
+// number field, on integer and real windows alike, each end in a few resumed calls.
+TEST_F(Loop, CheckFlagWindowsGiveOneCheckPointPerEvent) {
+  struct Case {
+    const char* what;
+    bool integer, arrows;
+    int how;  // 0 Ok pressed, 1 Tab, 2 the up arrow
+  } cases[] = {{"integer Ok", true, false, 0},    {"integer Tab", true, false, 1},  {"number field Ok", true, true, 0},
+               {"number field arrow", true, true, 2}, {"real Tab", false, false, 1}, {"real number field Ok", false, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int id = dialog();
+    if (c.arrows) fequesteudmake(id, 5.f, 1, 60.f, 1, " ", "L", 30.f, defsize.EdwYd, 1);
+    else fequestedwmake(id, 5.f, 1, 60.f, 1, " ", "L", 50.f, defsize.EdwYd, 1);
+    const int w = edw.EdwLastMade;
+    if (c.integer) fequestintedwopen(w, 4, false);
+    else fequestrealedwopen(w, 4.f, false, false);
+    if (c.arrows) fequesteudopen(w, 0, 10, 1, 0.f, 10.f, 1.f);
+    fequestedwmake(id, 5.f, 2, 60.f, 2, " ", "L", 50.f, defsize.EdwYd, 0);
+    fequestintedwopen(edw.EdwLastMade, 1, false);
+    const int ok = quest.OkButton;
+    const int up = edw.EdwUp(edw.EdwFr + w - 1);
+    if (c.how == 1) key(KeyTab);
+    if (c.how == 2) click(updownc.UpDownXMin(up), updownc.UpDownXMax(up), updownc.UpDownYMin(up), updownc.UpDownYMax(up));
+    if (c.how == 0) click(but.ButtonXMin(ok), but.ButtonXMax(ok), but.ButtonYMin(ok), but.ButtonYMax(ok));
+    key(KeyEsc);
+    int calls = 0, ich = 0;
+    for (int flag = 0; calls < 12; flag = 1) {
+      ++calls;
+      fequestevent(id, flag, ich);
+      if (event.CheckType == 0) break;
+    }
+    EXPECT_LT(calls, 6);
+    fequestremove(id);
+  }
+}

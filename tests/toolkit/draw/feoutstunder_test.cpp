@@ -35,24 +35,26 @@ class Feoutstunder : public toolkittest::ToolkitTest {
 
 }  // namespace
 
-TEST_F(Feoutstunder, CentringUsesTheLettersOnly) {
+TEST_F(Feoutstunder, JustificationUsesTheLettersOnly) {
   struct Case {
     const char* label;
     const char* shown;
     const char* hotkey;
   } cases[] = {{"%Open", "Open", "o"}, {"Ope%n", "Open", "n"}, {"Op%En", "OpEn", "e"}, {"Open", "Open", " "}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    clear();
-    feoutst(0, 70.f, 50.f, c.shown, "C", colors.ColorBlack);
-    auto plain = band(45.f, 55.f);
-    clear();
-    std::string hot = "?";
-    feoutstunder(0, 70.f, 50.f, c.label, "C", colors.ColorBlack, -1, hot);
-    EXPECT_EQ(hot, c.hotkey);
-    EXPECT_EQ(band(45.f, 55.f), plain);
-    EXPECT_FLOAT_EQ(fetxlengthunder(c.label), 4 * grc.CharWidth);
-  }
+  // Centred, right-justified (a label ending left of its box) and left-justified alike.
+  for (const char* just : {"C", "R", "L"})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(just) + " " + c.label);
+      clear();
+      feoutst(0, 70.f, 50.f, c.shown, just, colors.ColorBlack);
+      auto plain = band(45.f, 55.f);
+      clear();
+      std::string hot = "?";
+      feoutstunder(0, 70.f, 50.f, c.label, just, colors.ColorBlack, -1, hot);
+      EXPECT_EQ(hot, c.hotkey);
+      EXPECT_EQ(band(45.f, 55.f), plain);
+      EXPECT_FLOAT_EQ(fetxlengthunder(c.label), 4 * grc.CharWidth);
+    }
   EXPECT_FLOAT_EQ(fetxlengthunder("a%%b"), 3 * grc.CharWidth);  // only the first "%" goes
 }
 
