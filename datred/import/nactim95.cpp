@@ -29,6 +29,7 @@
 #include "files/records/structurebackup.h"
 #include "files/reflfiles/tubelines.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/cross.h"
@@ -570,6 +571,14 @@ struct Import {
   }
 };
 
+// The import left at its form: as before, and a first import's new .m94 deleted.
+void giveup(Import& im) {
+  const bool firstimport = !im.hadm95;
+  im.cancel();
+  if (firstimport) deletefile(base() + ".m94");
+  if (firstimport) units.ExistM(6) = 0;
+}
+
 }  // namespace
 
 void nactim95(int mode) {
@@ -655,10 +664,7 @@ void nactim95(int mode) {
     if (fich == 0) f.take();
     fequestremove(f.id);
     if (fich != 0) {
-      const bool firstimport = !im.hadm95;
-      im.cancel();
-      if (firstimport) deletefile(base() + ".m94");
-      if (firstimport) units.ExistM(6) = 0;
+      giveup(im);
       return;
     }
     if (modul.NDim != ndimold && units.ExistM(7) != 0) {
@@ -689,6 +695,11 @@ void nactim95(int mode) {
     checkeolonfile(usedpart(zakladd.DataFile), 2);
     if (units.ErrFlag == 0) openfile(DataUnit, usedpart(zakladd.DataFile), "formatted", "old");
     if (units.ErrFlag == 0) break;
+    // A command file has no other name to give: the refused file ends the import.
+    if (baskeys.BatchMode) {
+      giveup(im);
+      return;
+    }
     units.ErrFlag = 0;
   }
   zakladd.ProfPresent = 0;
