@@ -706,7 +706,7 @@ void nactim95(int mode) {
   atomy.RadType(1) = 1;
   readheader();
   if (units.ErrFlag != 0) {
-    im.cancel();
+    giveup(im);
     return;
   }
   if (mode == 2) zakladd.ProfPresent = 0;
