@@ -180,9 +180,12 @@ TEST_F(Nacti, IpdsCountsSkippedAndDroppedRecordsAndThetaAgreesWithCctbx) {
   EXPECT_EQ(script.shownname, "s.hkl");
   EXPECT_EQ(m94info.nref95, 112);
   EXPECT_EQ(m94info.difcode, 4);
-  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "From    117 measured reflections read");
+  // Three records with sigma 0 are counted as passed over; the run ends with a Warning.
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "From    120 measured reflections read");
   EXPECT_EQ(std::string(usedpart(infow.TextInfo(2))), "        112 sucessefully handled");
   EXPECT_EQ(std::string(usedpart(infow.TextInfo(3))), "          5 skipped");
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(4))), "          3 passed over, their sigma is not positive");
+  EXPECT_NE(out.find("Warning - 8 records of \"s.hkl\" were not taken"), std::string::npos) << out;
   EXPECT_NE(out.find(") has unreallistic indices"), std::string::npos);
   const std::vector<Rec> got = readm95("s.m95");
   const auto want = table("ipds_cctbx.txt");
@@ -543,8 +546,10 @@ TEST_F(Appended, PlainListOfTheStructuresOwnDataUsesTheDefaultOfKumaCcd) {
       for (int k = 1; k <= 3; k++) s += ormat.UB(i, k) * metrics.OrthoMat(k, j, 1, 1);
       EXPECT_NEAR(s, i == j ? 1.f : 0.f, 1e-5);
     }
-  // The record with sigma 0 is dropped without a word and counted nowhere; 999 ends the list.
-  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "All 1 measured reflections were properly handled");
+  // The record with sigma 0 is passed over and counted; 999 ends the list.
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "From      2 measured reflections read");
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(2))), "          1 sucessefully handled");
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(4))), "          1 passed over, their sigma is not positive");
 }
 
 }  // namespace
