@@ -525,6 +525,33 @@ TEST_F(Appended, PsiScansGoToM96AndLeaveM95) {
   EXPECT_EQ(m94info.nref95, nref_);
 }
 
+// Appended records that are no numbers, or none that can be used: an Error, and .m95 as it was.
+TEST_F(Appended, DamagedOrUnusableRecordsLeaveTheM95) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"   1   2   0    150.0      4.0\n   0   0   2      NaN      3.0\n 999   0   0\n", "READING ERROR"},
+      {"   0   0   2     50.0      0.0\n 999   0   0\n", "no reflection of \"s.hkl\" could be used"},
+  };
+  const std::string before = datredtest::readbytes("s.m95");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    m94info.difcode = 99;
+    iom94(1);
+    datredtest::writebytes("s.hkl", c.text);
+    questionanswer = 0;
+    dllscriptcall(appendorrewrite);
+    nactim95(1);
+    const std::string out = console();
+    EXPECT_EQ(units.ErrFlag, 1) << out;
+    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+    EXPECT_NE(out.find("s.hkl"), std::string::npos) << out;
+    EXPECT_EQ(datredtest::readbytes("s.m95"), before);
+  }
+}
+
 TEST_F(Appended, PlainListOfTheStructuresOwnDataUsesTheDefaultOfKumaCcd) {
   m94info.difcode = 99;
   iom94(1);
