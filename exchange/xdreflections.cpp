@@ -12,6 +12,7 @@
 #include "files/reflfiles/m95refl.h"
 #include "files/m50/meze.h"
 #include "files/reflfiles/prfr.h"
+#include "files/reflfiles/reflindexrange.h"
 #include "files/m50/setbasic.h"
 #include "platform/files/fetmpfiles.h"
 #include "platform/strings/fieldtext.h"
@@ -101,6 +102,8 @@ bool xdreflections(XdImport& x, const std::string& name) {
       sttoint(x.line, k, iv, 4, false, ich);
       if (ich == 0) sttoreal(x.line, k, v, 2, false, ich);
       if (ich == 0 && ndat > 6) sttoreal(x.line, k, v + 2, 1, false, ich);
+      // An index beyond the fields or a value that is no number refuses the record.
+      if (ich == 0 && (!reflindicesusable(iv, 3) || !finitevalues(v, 3))) ich = 1;
       if (ich != 0) {
         fetxoutend();
         c.drop();

@@ -102,6 +102,13 @@ bool record(Ctl& c, const std::string& line, int slot, int pos) {
   // A record cut before its last value would read the missing ones as zeros.
   const int first = slot == 2 || slot == 5 ? 10 : 20;
   if (valuesof(slot) > 0 && idel(line) <= first + 10 * (valuesof(slot) - 1)) return c.bad(line);
+  // Two numbers in one field (a value out of its columns) would be read as one.
+  for (int f = 0; f < valuesof(slot); ++f) {
+    const std::size_t from = static_cast<std::size_t>(first + 10 * f);
+    const std::string field = from < line.size() ? std::string(usedpart(line.substr(from, 10))) : "";
+    const std::size_t lead = field.find_first_not_of(' ');
+    if (lead != std::string::npos && field.find(' ', lead) != std::string::npos) return c.bad(line);
+  }
   // The values go into fixed fields of the structure files: a value that is not finite or
   // too large for them is refused here.
   for (const float x : v)

@@ -57,6 +57,12 @@ for t in $targets; do
     failed=1
     echo "fuzz_$t failed (status $rc); its log: $log, the input: $crashes/"
     grep -m1 -A25 -E "ERROR: |runtime error|SUMMARY" "$log" || tail -30 "$log"
+    # The input itself, so that a CI log alone repeats the finding (base64 -d > file).
+    for f in "$crashes"/*; do
+      [ -f "$f" ] || continue
+      echo "input $(basename "$f"), $(stat -c %s "$f") bytes, base64:"
+      head -c 65536 "$f" | base64
+    done
   fi
 done
 [ "$scratchtop" != "$build/scratch" ] && rm -rf "$scratchtop"

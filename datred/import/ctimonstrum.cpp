@@ -57,13 +57,29 @@ struct Basic {
   bool present = false;
 };
 
+// A matrix that gives a cell: finite and not singular.
+bool usablematrix(const float ub[3][3]) {
+  const double det = double(ub[0][0]) * (double(ub[1][1]) * ub[2][2] - double(ub[1][2]) * ub[2][1]) -
+                     double(ub[0][1]) * (double(ub[1][0]) * ub[2][2] - double(ub[1][2]) * ub[2][0]) +
+                     double(ub[0][2]) * (double(ub[1][0]) * ub[2][1] - double(ub[1][1]) * ub[2][0]);
+  return std::isfinite(det) && det != 0.0;
+}
+
+bool samebasic(const Basic& a, const Basic& b) {
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      if (a.ub[i][j] != b.ub[i][j]) return false;
+  return a.lambda == b.lambda;
+}
+
 std::string basename() {
   const std::string data(usedpart(zakladd.DataFile));
   const std::size_t dot = data.find('.');
   return dot == std::string::npos || dot == 0 ? data : data.substr(0, dot);
 }
 
-// The D9 orientation file; false when its matrix cannot be read.
+// The D9 orientation file; false when its matrix cannot be read (a damaged matrix is
+// reported with its record).
 bool readubm(const std::string& name, Basic& b) {
   units.ErrFlag = 0;
   checkeolonfile(name, 0);
@@ -94,7 +110,8 @@ bool readubm(const std::string& name, Basic& b) {
       ok = unitreadrecord(ParUnit, line) == UnitOk;
       int k = 0, ich = 0;
       if (ok) sttoreal(line, k, b.ub[i], 3, false, ich);
-      ok = ok && ich == 0;
+      ok = ok && ich == 0 && std::isfinite(b.ub[i][0] + b.ub[i][1] + b.ub[i][2]) && (i < 2 || usablematrix(b.ub));
+      if (!ok) fereaderror(ParUnit);
     }
     break;
   }
@@ -102,8 +119,9 @@ bool readubm(const std::string& name, Basic& b) {
   return ok;
 }
 
-// The parameter file; its numbers missing or unreadable leave the data missing.
-void readmat(const std::string& name, Basic& b) {
+// The parameter file; its numbers missing or unreadable leave the data missing. False when
+// the file is there but damaged (reported with its record).
+bool readmat(const std::string& name, Basic& b) {
   Zakladd& z = zakladd;
   units.ErrFlag = 0;
   checkeolonfile(name, 0);
@@ -111,17 +129,18 @@ void readmat(const std::string& name, Basic& b) {
   bool ok = units.ErrFlag == 0;
   units.ErrFlag = 0;
   std::string line;
+  const bool opened = ok;
   for (int i = 0; i < 3 && ok; i++) {
     int k = 0, ich = 0;
     ok = unitreadrecord(ParUnit, line) == UnitOk;
     if (ok) sttoreal(line, k, b.ub[i], 3, false, ich);
-    ok = ok && ich == 0;
+    ok = ok && ich == 0 && std::isfinite(b.ub[i][0] + b.ub[i][1] + b.ub[i][2]) && (i < 2 || usablematrix(b.ub));
   }
   if (ok) {
     int k = 0, ich = 0;
     ok = unitreadrecord(ParUnit, line) == UnitOk;
     if (ok) sttoreal(line, k, &b.lambda, 1, false, ich);
-    ok = ok && ich == 0;
+    ok = ok && ich == 0 && std::isfinite(b.lambda) && b.lambda > 0.f;
     // A missing integer only ends this line.
     int n = 0;
     if (ok) sttoint(line, k, &n, 1, false, ich);
@@ -141,13 +160,16 @@ void readmat(const std::string& name, Basic& b) {
     z.NStd++;
     for (int i = 1; i <= 3; i++) z.StdInd(i, z.NStd) = ih[i - 1];
   }
+  // The record that stopped the reading is named (a file cut short by its last one).
+  if (opened && !ok) fereaderror(ParUnit);
   closeifopened(ParUnit);
   b.present = ok;
-  if (ok) return;
+  if (ok) return true;
   b = Basic{};
   z.NSkipAfter = z.KappaData = z.NStd = 0;
   for (int s = 1; s <= MaxStd; s++)
     for (int i = 1; i <= 6; i++) z.StdInd(i, s) = 0;
+  return !opened && !existfile(name);
 }
 
 // The .mat file written to a copy that replaces the old one.
@@ -228,6 +250,10 @@ struct Dialog {
   // The cell of the matrix shown with the question; true to take the dialog.
   bool cellaccepted(Basic& b) {
     for (int i = 0; i < 3; i++) fequestrealafromedw(rows[i], b.ub[i]);
+    if (!usablematrix(b.ub)) {
+      fechybne(-1.f, -1.f, "the orientation matrix is singular, try again", "", 0, 2);
+      return false;
+    }
     for (int i = 1; i <= 3; i++)
       for (int j = 1; j <= 3; j++) ormat.UB(i, j) = b.ub[i - 1][j - 1];
     cellfromub();
@@ -265,6 +291,10 @@ struct Dialog {
           quest.QuestCheck(id) = 0;
         } else {
           fequestbuttonoff(number);
+          // Back to the first row of the matrix.
+          event.EventType = 2;
+          event.EventNumber = rows[0];
+          event.EventNumberAbs = edw.EdwFr + rows[0] - 1;
         }
         continue;
       }
@@ -300,7 +330,10 @@ void ctimonstrum() {
     if (!fromubm) b = Basic{};
     b.present = fromubm;
   }
-  if (!fromubm && existfile(mat)) readmat(mat, b);
+  // A damaged .mat is the user's: the values of the dialog are never written over it.
+  bool matintact = true;
+  if (!fromubm && existfile(mat)) matintact = readmat(mat, b);
+  const Basic read = b;
   units.ErrFlag = 0;
   Dialog d;
   d.hasylab = code == 6;
@@ -309,7 +342,8 @@ void ctimonstrum() {
     units.ErrFlag = 1;
     return;
   }
-  if (!writemat(mat, b)) {
+  const bool unchanged = !fromubm && b.present && samebasic(read, b);
+  if (matintact && !unchanged && !writemat(mat, b)) {
     units.ErrFlag = 1;
     return;
   }

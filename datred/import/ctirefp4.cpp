@@ -58,7 +58,7 @@ int ctirefp4() {
         // A profile has room for MaxPrf points.
         if (p.NPrf >= MaxPrf) return 3;
         int n = 0;
-        siemensuncompress(line, k, n);
+        if (!siemensuncompress(line, k, n)) return 3;
         p.NPrf++;
         p.PrfCounts(p.NPrf) = n;
         p.prf(p.NPrf, 1) = static_cast<float>(n);

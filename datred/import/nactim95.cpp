@@ -29,6 +29,7 @@
 #include "files/records/structurebackup.h"
 #include "files/reflfiles/tubelines.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/cross.h"
@@ -434,6 +435,16 @@ void readheader() {
   }
 }
 
+// The values of the record just read that go into .m95: finite numbers.
+bool recordfinite() {
+  const M95refl& r = m95refl;
+  bool ok = std::isfinite(r.Ri95) && std::isfinite(r.Rs95) && std::isfinite(r.Time95);
+  for (int i = 1; i <= 4; i++) ok = ok && std::isfinite(r.Ang95(i));
+  for (int j = 1; j <= 2; j++)
+    for (int i = 1; i <= 3; i++) ok = ok && std::isfinite(r.DirCos95(i, j));
+  return ok;
+}
+
 std::string rightcount(int n) {
   std::string s = std::to_string(n);
   return s.size() < 6 ? std::string(6 - s.size(), ' ') + s : s;
@@ -461,6 +472,7 @@ bool readrecords(bool& broke) {
   prfr.NPrfRows = prfr.NPrf = 0;
   int outcome = 0;
   bool last = false;
+  int nosigma = 0;  // records passed over for a sigma that is not positive
   for (;;) {
     n++;
     for (;;) {
@@ -469,7 +481,11 @@ bool readrecords(bool& broke) {
         for (int i = 1; i <= prfr.NPrf; i++) prfr.PrfCountsEd(i) = prfr.PrfCounts(i);
       if (outcome == 0 || outcome == 1) last = outcome == 1;
       if (outcome > 1) break;
+      // A value that is no number is a damaged record, never a reflection.
+      if (outcome == 0 && !recordfinite()) outcome = 3;
+      if (outcome > 1) break;
       if (r.Rs95 > 0.f) break;
+      ++nosigma;
     }
     if (outcome == 2) break;
     if (outcome == 3) {
@@ -504,16 +520,23 @@ bool readrecords(bool& broke) {
     fetxoutcont(progress);
     fetxoutend();
     const int handled = z.NRefOut - start;
-    if (start + n == z.NRefOut) {
+    if (start + n == z.NRefOut && nosigma == 0) {
       infow.TextInfo(1) = tofield("All " + std::to_string(n) + " measured reflections were properly handled", 75);
       infow.NInfo = 1;
     } else {
-      infow.TextInfo(1) = tofield("From " + rightcount(n) + " measured reflections read", 75);
+      infow.TextInfo(1) = tofield("From " + rightcount(n + nosigma) + " measured reflections read", 75);
       infow.TextInfo(2) = tofield("     " + rightcount(handled) + " sucessefully handled", 75);
       infow.TextInfo(3) = tofield("     " + rightcount(n - handled) + " skipped", 75);
       infow.NInfo = 3;
+      if (nosigma > 0) infow.TextInfo(++infow.NInfo) = tofield("     " + rightcount(nosigma) + " passed over, their sigma is not positive", 75);
     }
     feinfoout(-1.f, -1.f, "INFORMATION");
+    if (handled == 0) {
+      fechybne(-1.f, -1.f, "no reflection of \"" + std::string(usedpart(zakladd.DataFile)) + "\" could be used", "", 0, 2);
+      return false;
+    }
+    if (handled < n + nosigma)
+      fechybne(-1.f, -1.f, std::to_string(n + nosigma - handled) + " records of \"" + std::string(usedpart(zakladd.DataFile)) + "\" were not taken", "", 0, 3);
   }
   return true;
 }
@@ -569,6 +592,14 @@ struct Import {
     return true;
   }
 };
+
+// The import left at its form: as before, and a first import's new .m94 deleted.
+void giveup(Import& im) {
+  const bool firstimport = !im.hadm95;
+  im.cancel();
+  if (firstimport) deletefile(base() + ".m94");
+  if (firstimport) units.ExistM(6) = 0;
+}
 
 }  // namespace
 
@@ -655,10 +686,7 @@ void nactim95(int mode) {
     if (fich == 0) f.take();
     fequestremove(f.id);
     if (fich != 0) {
-      const bool firstimport = !im.hadm95;
-      im.cancel();
-      if (firstimport) deletefile(base() + ".m94");
-      if (firstimport) units.ExistM(6) = 0;
+      giveup(im);
       return;
     }
     if (modul.NDim != ndimold && units.ExistM(7) != 0) {
@@ -689,13 +717,18 @@ void nactim95(int mode) {
     checkeolonfile(usedpart(zakladd.DataFile), 2);
     if (units.ErrFlag == 0) openfile(DataUnit, usedpart(zakladd.DataFile), "formatted", "old");
     if (units.ErrFlag == 0) break;
+    // A command file has no other name to give: the refused file ends the import.
+    if (baskeys.BatchMode) {
+      giveup(im);
+      return;
+    }
     units.ErrFlag = 0;
   }
   zakladd.ProfPresent = 0;
   atomy.RadType(1) = 1;
   readheader();
   if (units.ErrFlag != 0) {
-    im.cancel();
+    giveup(im);
     return;
   }
   if (mode == 2) zakladd.ProfPresent = 0;

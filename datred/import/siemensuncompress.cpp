@@ -1,5 +1,7 @@
 #include "datred/import/siemensuncompress.h"
 
+#include <limits>
+
 namespace vorn {
 
 namespace {
@@ -15,11 +17,24 @@ int valueof(std::string_view set, std::string_view line, int k) {
 
 }  // namespace
 
-void siemensuncompress(std::string_view line, int& k, int& n) {
+bool siemensuncompress(std::string_view line, int& k, int& n) {
+  // The high part times 42 plus the largest low character still fits an int.
+  constexpr int Limit = (std::numeric_limits<int>::max() - 41) / 42;
   n = 0;
-  for (int v; (v = valueof(High, line, k)) >= 0; k++) n = n * 52 + v;
+  bool fits = true;
+  for (int v; (v = valueof(High, line, k)) >= 0; k++) {
+    // Past the largest count the rest of the high characters are passed over.
+    if (fits && n > (Limit - v) / 52) fits = false;
+    if (fits) n = n * 52 + v;
+  }
+  if (!fits) {
+    n = 0;
+    k++;
+    return false;
+  }
   n = n * 42 + valueof(Low, line, k);
   k++;
+  return true;
 }
 
 }  // namespace vorn

@@ -273,6 +273,19 @@ void finish(const Call& call) {
   restorephase(metrics.KPhaseBasic);
 }
 
+// Whether the unit holds a record that is not blank from position from on; the unit is left
+// where it was.
+bool textafter(int unit, long long from) {
+  const long long at = unittell(unit);
+  if (from < 0 || at < 0 || unitseek(unit, from) != UnitOk) return false;
+  bool found = false;
+  std::string line;
+  for (int rc; !found && (rc = unitreadrecord(unit, line)) != UnitEnd;)
+    found = rc != UnitOk || line.find_first_not_of(' ') != std::string::npos;
+  unitseek(unit, at);
+  return found;
+}
+
 void readm40(int tisk, bool only) {
   const Call call = start();
   scal.MaxSc = 6;
@@ -294,6 +307,7 @@ void readm40(int tisk, bool only) {
     return;
   }
   units.ErrFlag = 0;
+  const long long countsfrom = unittell(units.M40Unit);
   if (commands == M40CommandsRead) {
     m40counts(0, tisk);
     if (units.ErrFlag != 0) {
@@ -328,7 +342,8 @@ void readm40(int tisk, bool only) {
     if (!failed) uncertainties(0);
   }
   if (failed) {
-    if (emptymodel()) {
+    if (emptymodel() && !textafter(units.M40Unit, countsfrom)) {
+      // The file ends before its counts: an empty model.
       units.ErrFlag = 0;
     } else {
       if (!invalid) fereaderror(units.M40Unit);

@@ -37,6 +37,9 @@ bool phaseline(int klic) {
   if (unitread(units.M40Unit, "(11i5)", {recarrin(v, n)}) != RecOk) return false;
   cm4.NAtIndLen = 0;
   molecp.NMolecLen = 0;
+  // A negative count is a damaged record.
+  for (int i = 0; i < n; ++i)
+    if (i < 2 * nc && v[i] < 0) return false;
   for (int c = 1; c <= nc; ++c) {
     cm4.NAtIndPart(c) = v[2 * c - 2];
     molecp.NMolecPart(c) = v[2 * c - 1];
@@ -76,6 +79,7 @@ bool counts(int klic) {
                            ? unitread(units.M40Unit, "(11i5)", {molecp.NMolAt(j), molecp.NMolPos(j)})
                            : unitwrite(units.M40Unit, "(11i5)", {molecp.NMolAt(j), molecp.NMolPos(j)});
       if (code != RecOk) return false;
+      if (klic == 0 && (molecp.NMolAt(j) < 0 || molecp.NMolPos(j) < 0)) return false;
     }
     savephase();
   }

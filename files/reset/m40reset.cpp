@@ -8,12 +8,22 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/blocks/units.h"
+#include "platform/files/existfile.h"
+#include "platform/messages/messages.h"
 #include "platform/files/wholefiles.h"
 
 namespace vorn {
 
 bool m40resetread() {
   const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
+  // An empty .m40 counts as missing, but it is the user's: named, kept and not written over.
+  if (units.ExistM(1) == 0 && fefilesize(base + ".m40") == 0) {
+    setbasicm40(1);
+    setbasicm41();
+    fechybne(-1.f, -1.f, "the file \"" + base + ".m40\"", "is empty", 0, 2);
+    units.ReadErrM40 = 1;
+    return false;
+  }
   if (units.ExistM(1) == 0) {
     setbasicm40(1);
     setbasicm41();

@@ -27,12 +27,8 @@ bool existfile(std::string_view name) {
     if (errno != ENOENT && errno != ENOTDIR) units.ErrFlag = 1;
     return false;
   }
-  int size = fefilesize(n);
-  if (size == 0) {
-    deletefile(n);
-    return false;
-  }
-  return true;
+  // An empty file counts as missing; it is kept, it may be the user's.
+  return fefilesize(n) != 0;
 }
 
 int fefilesize(std::string_view name) {

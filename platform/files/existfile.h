@@ -4,7 +4,7 @@
 
 namespace vorn {
 
-// True when the file exists and is not empty; an existing empty file is deleted. A name that
+// True when the file exists and is not empty; an empty file is left as it is. A name that
 // is an extension alone (".m40") is false without asking the system. Sets ErrFlag to 1 when
 // the system cannot be asked.
 bool existfile(std::string_view name);

@@ -173,6 +173,8 @@ int readtext(Unit& u, std::string& record) {
   if (!record.empty() && record.back() == '\r') record.pop_back();
   u.pos = p;
   u.unterminated = !terminated;
+  // A NUL byte is no text wherever it stands: the record is passed and refused.
+  if (record.find('\0') != std::string::npos) return UnitError;
   return UnitOk;
 }
 

@@ -86,6 +86,7 @@ void openfile(int unit, std::string_view name, std::string_view form, std::strin
   if (status == "new") {
     if (exists) return fail(fname, "cannot be opened as a new file, it already exists");
   } else if (status == "old") {
+    if (!exists && fefilesize(fname) == 0) return fail(fname, "is empty");
     if (!exists) return fail(fname, "cannot be opened as an old file, it doesn't exist");
   } else if (status != "unknown") {
     return fail(fname, "the incorrect open parameter \"status\" : " + std::string(status));
@@ -100,7 +101,9 @@ void openfile(int unit, std::string_view name, std::string_view form, std::strin
   } else {
     return fail(fname, "the incorrect open parameter \"form\" : " + std::string(form));
   }
-  if (unitopen(unit, fname, uform, status) != UnitOk) fail(fname, "couldn't be opened");
+  // An empty file counts as missing: "new" takes it as it is.
+  const bool emptynew = status == "new" && fefilesize(fname) == 0;
+  if (unitopen(unit, fname, uform, emptynew ? "unknown" : status) != UnitOk) fail(fname, "couldn't be opened");
 }
 
 void openforappend(int unit, std::string_view name) {

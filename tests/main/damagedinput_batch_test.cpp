@@ -17,6 +17,7 @@ namespace {
 struct Case {
   const char* folder;
   const char* named;  // the file the error names ("" when the batch road cannot reach the reader)
+  const char* directory = "";  // a directory made in place of this file
 };
 
 TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
@@ -30,13 +31,22 @@ TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
       {"shelx-hkl-nul-old-m95-kept", "s.hkl"},
       // The kind and the file are given by the command file's records.
       {"hang-em9filterpass-inf", "s.hkl"},
+      {"crash-siemensuncompress-overflow", "s.p4o"},
+      {"lf-crash-iomol-molecule-index", "s.m40"},
+      {"hang-datred-form-loop-nul", "s.hkl"},
+      {"hang-datred-form-loop-directory", "s.hkl", "s.hkl"},
+      {"lost-mat-hasylab-failed-import", "s.mat"},
+      {"damaged-m95-d9-ubm-dup-line", "s.ubm"},
+      {"damaged-m50-xd-hkl-1e9", "xd.hkl"},
+      {"damaged-m50-kovrex-coefficient-0", "s.ctl"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    const testrun::Scratch scratch("vorn_damaged_", {"atoms.dat", "spgroup.dat"});
+    const testrun::Scratch scratch("vorn_damaged_", {"atoms.dat", "spgroup.dat", "wavef.dat", "wavefc.dat"});
     fs::copy(fs::path(VORN_TEST_DATA) / "fuzz" / c.folder, scratch.work, fs::copy_options::recursive);
     for (const auto& e : fs::directory_iterator(scratch.work))
       fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    if (*c.directory != 0) fs::create_directory(scratch.work / c.directory);
     const auto before = contents(scratch.work);
     const fs::path log = scratch.top / "out.txt";
     const int status = runlimited(scratch.work, scratch.inst, log, 60);
@@ -49,11 +59,11 @@ TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
       EXPECT_TRUE(output.find("ERROR") != std::string::npos || output.find("Error") != std::string::npos) << output;
     }
     const auto after = contents(scratch.work);
-    for (const auto& [name, bytes] : before)
-      if (structurefile(name)) {
-        ASSERT_TRUE(after.count(name)) << name << " removed\n" << output;
-        EXPECT_TRUE(after.at(name) == bytes) << name << " changed\n" << output;
-      }
+    // The user's own files as well as the structure's.
+    for (const auto& [name, bytes] : before) {
+      ASSERT_TRUE(after.count(name)) << name << " removed\n" << output;
+      EXPECT_TRUE(after.at(name) == bytes) << name << " changed\n" << output;
+    }
     for (const auto& [name, bytes] : after)
       if (structurefile(name)) {
         EXPECT_TRUE(before.count(name)) << name << " made\n" << output;

@@ -275,7 +275,7 @@ TEST_F(PwdImport, DamagedAndEmptyFilesLeaveTheOldProfile) {
       {"# a comment alone\n", 12, "holds no profile points"},
       {"10.00 0.02\n", 4, "10.00 0.02"},
       {"title\n", 3, "### EOF detected ###"},
-      {"", 4, "doesn't exist"},
+      {"", 4, "is empty"},
   };
   writebytes("s.m92", "10.0 5. 1.\n999.\n");
   for (const Case& c : cases) {

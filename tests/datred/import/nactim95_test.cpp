@@ -180,9 +180,12 @@ TEST_F(Nacti, IpdsCountsSkippedAndDroppedRecordsAndThetaAgreesWithCctbx) {
   EXPECT_EQ(script.shownname, "s.hkl");
   EXPECT_EQ(m94info.nref95, 112);
   EXPECT_EQ(m94info.difcode, 4);
-  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "From    117 measured reflections read");
+  // Three records with sigma 0 are counted as passed over; the run ends with a Warning.
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "From    120 measured reflections read");
   EXPECT_EQ(std::string(usedpart(infow.TextInfo(2))), "        112 sucessefully handled");
   EXPECT_EQ(std::string(usedpart(infow.TextInfo(3))), "          5 skipped");
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(4))), "          3 passed over, their sigma is not positive");
+  EXPECT_NE(out.find("Warning - 8 records of \"s.hkl\" were not taken"), std::string::npos) << out;
   EXPECT_NE(out.find(") has unreallistic indices"), std::string::npos);
   const std::vector<Rec> got = readm95("s.m95");
   const auto want = table("ipds_cctbx.txt");
@@ -522,6 +525,33 @@ TEST_F(Appended, PsiScansGoToM96AndLeaveM95) {
   EXPECT_EQ(m94info.nref95, nref_);
 }
 
+// Appended records that are no numbers, or none that can be used: an Error, and .m95 as it was.
+TEST_F(Appended, DamagedOrUnusableRecordsLeaveTheM95) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"   1   2   0    150.0      4.0\n   0   0   2      NaN      3.0\n 999   0   0\n", "READING ERROR"},
+      {"   0   0   2     50.0      0.0\n 999   0   0\n", "no reflection of \"s.hkl\" could be used"},
+  };
+  const std::string before = datredtest::readbytes("s.m95");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    m94info.difcode = 99;
+    iom94(1);
+    datredtest::writebytes("s.hkl", c.text);
+    questionanswer = 0;
+    dllscriptcall(appendorrewrite);
+    nactim95(1);
+    const std::string out = console();
+    EXPECT_EQ(units.ErrFlag, 1) << out;
+    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+    EXPECT_NE(out.find("s.hkl"), std::string::npos) << out;
+    EXPECT_EQ(datredtest::readbytes("s.m95"), before);
+  }
+}
+
 TEST_F(Appended, PlainListOfTheStructuresOwnDataUsesTheDefaultOfKumaCcd) {
   m94info.difcode = 99;
   iom94(1);
@@ -543,8 +573,10 @@ TEST_F(Appended, PlainListOfTheStructuresOwnDataUsesTheDefaultOfKumaCcd) {
       for (int k = 1; k <= 3; k++) s += ormat.UB(i, k) * metrics.OrthoMat(k, j, 1, 1);
       EXPECT_NEAR(s, i == j ? 1.f : 0.f, 1e-5);
     }
-  // The record with sigma 0 is dropped without a word and counted nowhere; 999 ends the list.
-  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "All 1 measured reflections were properly handled");
+  // The record with sigma 0 is passed over and counted; 999 ends the list.
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(1))), "From      2 measured reflections read");
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(2))), "          1 sucessefully handled");
+  EXPECT_EQ(std::string(usedpart(infow.TextInfo(4))), "          1 passed over, their sigma is not positive");
 }
 
 }  // namespace

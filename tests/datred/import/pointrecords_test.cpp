@@ -60,6 +60,17 @@ TEST(SiemensUncompress, CodesOfTheTableAndRandomValuesDecodeToThemselves) {
   siemensuncompress("B", k, n);
   EXPECT_EQ(n, 41);
   EXPECT_EQ(k, 3);
+  // Five high characters still fit an int when they begin low; a run of letters beyond it is
+  // refused as a whole, with k after its low character.
+  k = 1;
+  EXPECT_TRUE(siemensuncompress("BAAAA0", k, n));
+  EXPECT_EQ(n, 52 * 52 * 52 * 52 * 42);
+  for (const std::string& code : {std::string("xxxxx0"), std::string(100000, 'x') + "0"}) {
+    k = 1;
+    EXPECT_FALSE(siemensuncompress(code, k, n)) << code.size();
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(k, static_cast<int>(code.size()) + 1);
+  }
   // The tools/ref encoder's codes.
   std::ifstream f(std::string(VORN_TEST_DATA) + "/datred/siemens_codes.txt");
   int count = 0;
@@ -599,6 +610,41 @@ TEST_F(Monstrum, MatFileRoundTripAndKappaGeometry) {
   ctimonstrum();
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_EQ(datredtest::readbytes("d.mat"), mat);
+}
+
+// A damaged .mat or .ubm is named with its record; the blank matrix of the dialog is then
+// refused as singular, and neither file is written over.
+TEST_F(Monstrum, DamagedMatrixFilesAreNamedAndKept) {
+  struct Case {
+    int code;
+    const char* file;
+    const char* text;
+    const char* record;
+  };
+  const Case cases[] = {
+      {6, "d.mat", "0.1 0 0\n0 0.1 0.02\xe0" "4\n0 0 0.1\n0.55 0 1\n", "0 0.1 0.02"},
+      {6, "d.mat", "0.1 0 0\n0.2 0 0\n0 0 0.1\n0.55 0 1\n", "0 0 0.1"},
+      {6, "d.mat", "0.1 0 0\n0 0.1 0\n0 0 0.1\n0 0 1\n", "0 0 1"},
+      {5, "d.ubm", "final orientation [ub] matrix\nfinal orientation [ub] matrix\n---\n1 0 0\n0 1 0\n0 0 1\n", "0 1 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove("d.mat");
+    fs::remove("d.ubm");
+    datredtest::writebytes(c.file, c.text);
+    m94info.difcode = c.code;
+    zakladd.DataFile = tofield("d.col", 256);
+    dllscriptcall([] { pressbutton("Ok"); });
+    ctimonstrum();
+    const std::string out = console();
+    EXPECT_EQ(units.ErrFlag, 1) << out;
+    EXPECT_NE(out.find("READING ERROR"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("File name : ") + c.file), std::string::npos) << out;
+    EXPECT_NE(out.find(c.record), std::string::npos) << out;
+    EXPECT_NE(out.find("the orientation matrix is singular"), std::string::npos) << out;
+    EXPECT_EQ(datredtest::readbytes(c.file), c.text);
+    EXPECT_EQ(fs::exists("d.mat"), std::string(c.file) == "d.mat");
+  }
 }
 
 TEST_F(Monstrum, StandardFieldsFollowTheirNumberAndADamagedMatOpensBlank) {

@@ -166,6 +166,9 @@ TEST_F(Iom40Test, DamagedFilesAreRefusedAndKept) {
        "the basic modulation vector(s) cannot be changed"},
       // A wave count beyond the wave tables, with lines enough for its waves: a damaged record.
       {"modulated.m50", "modulated.m40", "000  1  2  1", manywaves.c_str(), 0, "READING ERROR"},
+      // The counts of an empty model damaged: an error, not an empty model.
+      {"example.m50", "empty.m40", "    0    0    0    0", "    0    x    0    0", 0, "READING ERROR"},
+      {"example.m50", "empty.m40", "    0    0    0    0", "   -1    0    0    0", 0, "s.m40"},
   };
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.message);

@@ -119,6 +119,11 @@ TEST_F(M40CountsTest, DamagedAndOverLimit) {
       {"    2    3    0    0\n    4    1\n", 1, nullptr},
       {"    2    0    0    0\n", 2, nullptr},
       {"    x    0    0    0\n", 1, nullptr},
+      // Negative counts of atoms, molecules, molecule atoms or positions are damage.
+      {"   -1    0    0    0\n", 1, nullptr},
+      {"    0   -1    0    0\n", 1, nullptr},
+      {"    2    1    0    0\n    2   -2\n", 1, nullptr},
+      {"    2    1    0    0\n   -2    1\n", 1, nullptr},
   };
   for (const Case& c : cases) {
     phases(c.nphase, 1);

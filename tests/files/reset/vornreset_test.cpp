@@ -148,7 +148,7 @@ TEST_F(VornresetTest, PowderFilesAndChangedBasicData) {
   use(std::string("powder\n") + BasicData);
   writebytes("s.m94", "difcode 7\nend\n");
   writebytes("s.m95", m95record(2));
-  writebytes("s.m40", "x\n");
+  writebytes("s.m40", "    0    0    0    0\n");
   writebytes("s.m41", "bckgnum 0 proffun 2\nend\n" + std::string(79, '*') +
                           "\n# Shift parameters - zero, sycos, sysin\n 0.000000 0.000000 0.000000" +
                           std::string(33, ' ') + "000\n# Cell parameters - a,b,c,alpha,beta,gamma\n"

@@ -185,6 +185,24 @@ TEST_F(FileUnits, DamagedFramingIsAnErrorNotAnEnd) {
   unitclose(11);
 }
 
+// A NUL byte refuses its record wherever it stands (here past the first blocks); the records
+// around it read as before.
+TEST_F(FileUnits, ATextRecordWithANulByteIsAnError) {
+  const std::string good(80, 'a');
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += good + "\n";
+  text += std::string("bad\0line\n", 9) + "last\n";
+  writebytes("n.txt", text);
+  ASSERT_EQ(unitopen(11, "n.txt", UnitForm::Formatted, "old"), UnitOk);
+  std::string rec;
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(unitreadrecord(11, rec), UnitOk) << i;
+  EXPECT_EQ(unitreadrecord(11, rec), UnitError);
+  EXPECT_EQ(unitreadrecord(11, rec), UnitOk);
+  EXPECT_EQ(rec, "last");
+  EXPECT_EQ(unitreadrecord(11, rec), UnitEnd);
+  unitclose(11);
+}
+
 TEST_F(FileUnits, DirectAccessRecordsHaveFixedLengthAndNoMarkers) {
   ASSERT_EQ(unitopen(12, "m.map", UnitForm::Unformatted, "unknown", UnitAccess::Direct, 8), UnitOk);
   const float a[2] = {1.5f, -2.f};

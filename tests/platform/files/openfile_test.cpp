@@ -33,12 +33,12 @@ void writeframed(const std::string& name) {
 
 }  // namespace
 
-TEST_F(OpenFile, EmptyOldFileIsReportedMissingAndIsGone) {
+TEST_F(OpenFile, EmptyOldFileIsReportedEmptyAndIsKept) {
   writebytes("empty.m40", "");
   openfile(40, "empty.m40", "formatted", "old");
-  EXPECT_EQ(console(), errorbox("empty.m40", "cannot be opened as an old file, it doesn't exist"));
+  EXPECT_EQ(console(), errorbox("empty.m40", "is empty"));
   EXPECT_EQ(units.ErrFlag, 1);
-  EXPECT_FALSE(present("empty.m40"));
+  EXPECT_TRUE(present("empty.m40"));
   EXPECT_FALSE(unitopened(40));
 }
 
@@ -144,7 +144,7 @@ TEST_F(OpenFile, ExistFile) {
   EXPECT_TRUE(existfile("..x"));
   EXPECT_TRUE(existfile("full.m40   "));
   EXPECT_FALSE(existfile("empty.m50"));
-  EXPECT_FALSE(present("empty.m50"));
+  EXPECT_TRUE(present("empty.m50"));
   EXPECT_FALSE(existfile("missing"));
   EXPECT_EQ(units.ErrFlag, 0);
   EXPECT_EQ(fefilesize("full.m40"), 2);

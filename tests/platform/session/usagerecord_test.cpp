@@ -50,7 +50,7 @@ TEST_F(UsageRecord, ReadersAreLenient) {
   }
   writebytes("st.usd", "");
   EXPECT_FALSE(structureopened("st"));
-  EXPECT_FALSE(present("st.usd"));  // empty counts as missing
+  EXPECT_TRUE(present("st.usd"));  // empty counts as missing, and is kept
   EXPECT_FALSE(getstructurelocked("none"));
 }
 
@@ -81,7 +81,7 @@ TEST_F(UsageRecord, NoRecordForAStructureWithoutItsMainFiles) {
   writebytes("empty.m41", "x\n");
   changeusdfile("empty", "opened", "*");
   EXPECT_FALSE(present("empty.usd"));
-  EXPECT_FALSE(present("empty.m40"));  // empty files are deleted on the way
+  EXPECT_TRUE(present("empty.m40"));  // empty files count as missing and are kept
   EXPECT_FALSE(structureexists("empty"));
   EXPECT_FALSE(structureexists("   "));
   changeusdfile("", "opened", "*");

@@ -74,7 +74,7 @@ TEST_F(DirLists, EmptyDataFileCountsAsMissing) {
   writebytes("e.col", "x\n");
   fedir(d(), f(), "*", 1);
   EXPECT_NE(readbytes(f()).find("\ne #$color   95\n"), std::string::npos) << readbytes(f());
-  EXPECT_FALSE(present("e.m50"));
+  EXPECT_TRUE(present("e.m50"));  // counted as missing, and kept
 }
 
 TEST_F(DirLists, RootHasNoParentLine) {
