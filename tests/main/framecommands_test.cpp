@@ -35,7 +35,6 @@
 #include "platform/blocks/worksp.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"
-#include "toolkit/widgets/fesbwstring.h"
 #include "toolkit/widgets_scratch.h"
 
 using namespace vorn;
@@ -83,21 +82,6 @@ void spy2() { ++calls[2]; }
 void spy3() {
   ++calls[3];
   control.RunAfterCommands = 1;
-}
-
-// The line NAME of the file manager's file window double-clicked: it becomes the chosen name.
-void doubleclickfile(const std::string& name) {
-  const int g = sbw.SbwFr + 1;
-  int line = 0;
-  for (int k = 1; k <= sbw.SbwNLines(g) && line == 0; ++k)
-    if (usedpart(fesbwstring(k, g)) == name) line = k;
-  ASSERT_GT(line, 0) << name;
-  const float x = (sbw.SbwXMin(g) + sbw.SbwXMax(g)) / 2;
-  const float y = sbw.SbwYMax(g) - (static_cast<float>(line - sbw.SbwFirst(g)) + .5f) * sbw.SbwRowYd(g);
-  for (int i = 0; i < 2; ++i) {
-    dllscriptpress(x, y);
-    dllscriptrelease(x, y);
-  }
 }
 
 class FrameCommands : public widgettest::WidgetTest {
@@ -355,10 +339,10 @@ TEST_F(FrameCommands, EditingOfFileAsksAgainUntilCancelledAndWarnsOfReadOnlyFile
   worksp.EditorCommand = tofield((work() / "ed.sh").string(), 80);
   dllscriptreset();
   dllscriptcall([] {
-    doubleclickfile("a.txt");
+    dialogtest::doubleclickline(sbw.SbwFr + 1, "a.txt");
     dialogtest::key(KeyEnter);
     dllscriptcall([] {
-      doubleclickfile("ro.txt");
+      dialogtest::doubleclickline(sbw.SbwFr + 1, "ro.txt");
       dialogtest::key(KeyEnter);
       dialogtest::key(KeyEnter);  // the Error before the read-only file
       dialogtest::key(KeyEsc);    // the third file manager
