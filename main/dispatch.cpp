@@ -27,6 +27,7 @@
 #include "main/viewerprep.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/files/existfile.h"
+#include "platform/files/fereadonly.h"
 #include "platform/session/fesystem.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -110,12 +111,16 @@ bool editviewcommand(int menu) {
   static const char* const ext[] = {"", "", ".m40", ".m41", ".m50", ".m91", ".ref", ".fou",
                                     ".dis", ".rre", ".cp", ".inb"};
   if (menu == 1) {
-    std::string name(256, ' ');
-    int ich = 0;
-    fefilemanager("Select file to be edited", name, "*.*", 0, 1, ich);
-    if (usedpart(name).empty() || ich > 0) return false;
-    feedit(usedpart(name), 0);
-    return true;
+    // One file after another until the file manager is left without a name.
+    for (;;) {
+      std::string name(256, ' ');
+      int ich = 0;
+      fefilemanager("Select file to be edited", name, "*.*", 0, 1, ich);
+      if (usedpart(name).empty() || ich > 0) return false;
+      if (fereadonly(usedpart(name)))
+        fechybne(-1.f, -1.f, "permission denied, you cannot edit", "the selected file - view mode activated", 0, 2);
+      feedit(usedpart(name), 0);
+    }
   }
   if (menu < 2 || menu > 11) return true;
   std::string e = ext[menu];

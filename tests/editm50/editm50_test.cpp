@@ -50,6 +50,7 @@ const std::string p21 =
 
 class EditM50 : public PageTest {
  protected:
+  explicit EditM50(int height = 1600) : PageTest(height) {}
   void SetUp() override {
     PageTest::SetUp();
     char tmpl[] = "/tmp/vorneditm50XXXXXX";
@@ -301,6 +302,61 @@ TEST_F(EditM50, BatchRunMakesTheBasicDataFromDataReduction) {
   for (const char* v : {"5.1", "6.2", "7.3", "95.5", "0.25"}) EXPECT_NE(m50.find(v), std::string::npos) << v << m50;
   EXPECT_NE(m50.find("symmetry x1 x2 x3 x4"), std::string::npos) << m50;
   EXPECT_EQ(m50.find("symmetry -"), std::string::npos) << m50;
+}
+
+}  // namespace
+
+namespace {
+
+// On a canvas of the main window's 4:3 shape, where the whole card with its tabs lies.
+class EditM50Card : public EditM50 {
+ protected:
+  EditM50Card() : EditM50(2095) {}
+};
+
+// The composite fixtures, and one of them with the bracket written as for a non-triclinic
+// group: the card brought to its Symmetry page and left by Ok ends as Ok and keeps its group,
+// while a triclinic group with a special bracket is refused.
+TEST_F(EditM50Card, CompositeGroupsThroughTheSymmetryPageAndOk) {
+  struct Case {
+    const char* file;
+    const char* symbol;  // replaces the file's when given
+    bool ok;
+  } cases[] = {{"/dist/comp2/comp2.m50", nullptr, true},
+               {"/main/comp2c/comp2c.m50", nullptr, true},
+               {"/main/comp2c/comp2c.m50", "P1(00g)0", false}};
+  static bool onsymmetry;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + (c.symbol != nullptr ? c.symbol : ""));
+    for (const char* e : {"s.m40", "s.m41", "s.m50"}) std::remove(e);
+    std::string m50 = bytes(std::string(VORN_TEST_DATA) + c.file);
+    if (c.symbol != nullptr) m50.replace(m50.find("P1(abg)0"), 8, c.symbol);
+    open(m50);
+    console();
+    const int group = symm.SpaceGroupNumber;
+    onsymmetry = false;
+    nextstep = 0;
+    steps = {[] {
+               for (int p = 1; p <= kart.KartPages; ++p)
+                 if (usedpart(kart.KartTitle(p)) == "Symmetry")
+                   press(kart.KartTabXMin(p), kart.KartTabXMax(p), kart.KartTabYMin(p), kart.KartTabYMax(p));
+               then();
+             },
+             [] {
+               onsymmetry = kart.KartId == em50basic.PageSymmetry;
+               key(KeyEnter);  // a refused Ok ends as Esc when no event follows
+             }};
+    run();
+    const std::string out = console();
+    EXPECT_TRUE(onsymmetry);
+    EXPECT_EQ(kart.KartPages, 0);
+    if (c.ok) {
+      EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+      EXPECT_EQ(symm.SpaceGroupNumber, group);
+    } else {
+      EXPECT_NE(out.find("the modulation vector or its symbol is incorrect"), std::string::npos) << out;
+    }
+  }
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ inline std::string text(const std::string& label) {
 // One page in a dialog of its size.
 class PageTest : public dialogtest::DialogTest {
  protected:
-  PageTest() : DialogTest(1600) {}
+  explicit PageTest(int height = 1600) : DialogTest(height) {}
   void SetUp() override {
     DialogTest::SetUp();
     steps.clear();

@@ -16,7 +16,6 @@
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/widgets/fesbwstring.h"
 #include "toolkit/quest.h"
 
 using namespace vorn;
@@ -75,20 +74,6 @@ TEST_F(XdDialog, MissingMasterFileIsNamedAndTheDialogGoesOn) {
   EXPECT_FALSE(existfile("s.m40"));
 }
 
-// Double click on the line of the file manager's directory window that reads NAME.
-void enterdirectory(const std::string& name) {
-  const int g = sbw.SbwFr;
-  int line = 0;
-  for (int k = 1; k <= sbw.SbwNLines(g) && line == 0; ++k)
-    if (usedpart(fesbwstring(k, g)) == name) line = k;
-  ASSERT_GT(line, 0) << name;
-  const float x = (sbw.SbwXMin(g) + sbw.SbwXMax(g)) / 2;
-  const float y = sbw.SbwYMax(g) - (static_cast<float>(line - sbw.SbwFirst(g)) + .5f) * sbw.SbwRowYd(g);
-  for (int i = 0; i < 2; ++i) {
-    dllscriptpress(x, y);
-    dllscriptrelease(x, y);
-  }
-}
 
 TEST_F(XdDialog, BrowseOnTheSecondLineFillsItsWindow) {
   std::filesystem::create_directories("sub");
@@ -100,7 +85,7 @@ TEST_F(XdDialog, BrowseOnTheSecondLineFillsItsWindow) {
     const int b = browsebutton(2);
     click(but.ButtonXMin(b), but.ButtonXMax(b), but.ButtonYMin(b), but.ButtonYMax(b));
     dllscriptcall([] {
-      enterdirectory("sub");
+      dialogtest::doubleclickline(sbw.SbwFr, "sub");
       dllscriptcall([] {
         key(KeyEnter);  // the file manager's Ok: the proposed name in the directory entered
         dllscriptcall([] {

@@ -25,6 +25,7 @@
 #include "platform/blocks/control.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
+#include "platform/blocks/sbw.h"
 #include "platform/window/drawing.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -324,6 +325,46 @@ TEST_F(FrameCommands, CommandSetMenu) {
   int item = 1;
   EXPECT_FALSE(setcommands(item));
   EXPECT_EQ(calls[2], 1);
+}
+
+// Edit/View, "Editing of file": the file manager again after each file until Esc; a read-only
+// file is edited after an Error that says so. The editor is a stub that logs its argument.
+TEST_F(FrameCommands, EditingOfFileAsksAgainUntilCancelledAndWarnsOfReadOnlyFiles) {
+  write(work() / "a.txt", "a\n");
+  write(work() / "ro.txt", "ro\n");
+  chmod((work() / "ro.txt").c_str(), 0444);
+  write(work() / "ed.sh", "#!/bin/sh\necho \"$1\" >> edited.log\n");
+  chmod((work() / "ed.sh").c_str(), 0755);
+  const std::string saved = worksp.EditorCommand;
+  worksp.EditorCommand = tofield((work() / "ed.sh").string(), 80);
+  dllscriptreset();
+  dllscriptcall([] {
+    dialogtest::doubleclickline(sbw.SbwFr + 1, "a.txt");
+    dialogtest::key(KeyEnter);
+    dllscriptcall([] {
+      dialogtest::doubleclickline(sbw.SbwFr + 1, "ro.txt");
+      dialogtest::key(KeyEnter);
+      dialogtest::key(KeyEnter);  // the Error before the read-only file
+      dialogtest::key(KeyEsc);    // the third file manager
+    });
+  });
+  EXPECT_FALSE(dispatch(2, 1, 0));
+  worksp.EditorCommand = saved;
+  const std::string shown = out();
+  EXPECT_EQ(slurp(work() / "edited.log"), "a.txt\nro.txt\n");
+  size_t errors = 0;
+  for (size_t at = shown.find("Error"); at != std::string::npos; at = shown.find("Error", at + 1)) ++errors;
+  EXPECT_EQ(errors, 1u) << shown;
+  EXPECT_NE(shown.find("permission denied, you cannot edit"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("the selected file - view mode activated"), std::string::npos) << shown;
+  EXPECT_EQ(quest.QuestLast, 0);
+
+  // Esc at once edits nothing.
+  dllscriptreset();
+  dialogtest::key(KeyEsc);
+  EXPECT_FALSE(dispatch(2, 1, 0));
+  EXPECT_EQ(slurp(work() / "edited.log"), "a.txt\nro.txt\n");
+  EXPECT_EQ(out(), "");
 }
 
 // A damaged .m40 beside a good .s40 of the structure R, read as the menu pass reads it.

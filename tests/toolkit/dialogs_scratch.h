@@ -11,9 +11,11 @@
 #include "platform/blocks/cross.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/blocks/edw.h"
+#include "platform/blocks/sbw.h"
 #include "platform/strings/fieldtext.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/widgets/fesbwstring.h"
 #include "toolkit_scratch.h"
 #include "widgets_scratch.h"
 
@@ -93,6 +95,21 @@ inline int findedw(const std::string& label) {
 inline void pressbutton(const std::string& label) {
   const int i = findbutton(label);
   if (i > 0) click(vorn::but.ButtonXMin(i), vorn::but.ButtonXMax(i), vorn::but.ButtonYMin(i), vorn::but.ButtonYMax(i));
+}
+// Double click on the line of scroll window G that reads NAME (the file manager's directory
+// window is sbw.SbwFr, its file window the next).
+inline void doubleclickline(int g, const std::string& name) {
+  int line = 0;
+  for (int k = 1; k <= vorn::sbw.SbwNLines(g) && line == 0; ++k)
+    if (vorn::usedpart(vorn::fesbwstring(k, g)) == name) line = k;
+  ASSERT_GT(line, 0) << name;
+  const float x = (vorn::sbw.SbwXMin(g) + vorn::sbw.SbwXMax(g)) / 2;
+  const float y =
+      vorn::sbw.SbwYMax(g) - (static_cast<float>(line - vorn::sbw.SbwFirst(g)) + .5f) * vorn::sbw.SbwRowYd(g);
+  for (int i = 0; i < 2; ++i) {
+    vorn::dllscriptpress(x, y);
+    vorn::dllscriptrelease(x, y);
+  }
 }
 inline void key(int k, int mods = 0) { vorn::dllscriptkey(k, mods); }
 inline void type(const char* s) {
