@@ -12,13 +12,11 @@ namespace vorn {
 
 namespace {
 
-// A pass hands out hundreds of short runs, most of them less than a millisecond after one
-// another: a thread that has ended its part looks for the next run, and the caller for the end
-// of its run, for a millisecond before it sleeps (a shorter look makes the threads sleep between
-// the runs of a pass, and on a busy machine a woken thread often waits for a processor longer
-// than the run it was woken for). Longer, and the idle threads take the processor from the
-// user's other work while the caller computes alone between passes.
-constexpr auto SpinTime = std::chrono::milliseconds(1);
+// A thread that has ended its part looks for the next run, and the caller for the end of its
+// run, for a few microseconds before it sleeps: in a pass the threads mostly wait for the
+// caller, which commits one block while they compute the next, and a longer look spends their
+// processor time on waiting (a woken thread is not waited for: shared work goes on without it).
+constexpr auto SpinTime = std::chrono::microseconds(20);
 
 // Spins until ready() or the spin time is over; true when ready.
 template <class F>
