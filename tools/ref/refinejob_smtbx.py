@@ -25,8 +25,8 @@ ELEMENTS = ["C", "O", "N", "S", "Fe"]
 CELL = (9.0, 8.2, 11.0, 90, 104.0, 90)
 
 
-def model(sym):
-    lines = open(os.path.join(DATA, "start.m40")).read().splitlines()
+def model(sym, name="start.m40"):
+    lines = open(os.path.join(DATA, name)).read().splitlines()
     n = int(lines[0][:5])
     uc = sym.unit_cell()
     scat = []

@@ -235,6 +235,38 @@ TEST_P(RefineWhole, PerturbedModelRefinesToTheTrueOne) {
   EXPECT_LE(rf[3], r.rwall + 0.0005);
 }
 
+// The scale pre-test of the first cycle on F^2 from the true scale (1.2): the perturbed start
+// model's misfit moves the one-parameter optimum of k^2 by 22 s.u. (cctbx, tools/ref/
+// scalepretest_cctbx.py: 1.44 - 0.332367, s.u. 0.014803), so the cycle is repeated from that
+// value; from the true model the shift is 0.5 s.u. and the cycle is not repeated.
+TEST(RefineRuns, ScalePretestRepeatsTheFirstCycleOnlyForAShiftOfTenSu) {
+  const struct {
+    const char* model;
+    bool repeated;
+    double k2;  // k^2 at the start of cycle 0 in the changes overview
+  } cases[] = {{"start.m40", true, 1.107633}, {"true.m40", false, 1.44}};
+  for (const auto& c : cases) {
+    Installation s;
+    structure(s, "p21c", c.model, "cycles 1\nfsquare 1 weight 0\n");
+    std::string m40 = s.file("s.m40");
+    m40.replace(m40.find('\n') + 1, 9, " 1.200000");
+    refinerun::write(s.work / "s.m40", m40);
+    const std::string out = s.run("run->refine\n");
+    EXPECT_EQ(out.find("Change for scale factor(s) too large.") != std::string::npos, c.repeated) << c.model << out;
+    const auto ref = lines(s.file("s.ref"));
+    const auto head = std::find_if(ref.begin(), ref.end(), [](const std::string& l) {
+      return l.rfind("            scale1", 0) == 0;
+    });
+    ASSERT_TRUE(head != ref.end() && head + 1 != ref.end()) << c.model;
+    std::string row = head[1];
+    std::replace(row.begin(), row.end(), '*', ' ');
+    const auto v = numbers(row);
+    ASSERT_GE(v.size(), 2u) << row;
+    EXPECT_EQ(v[0], 0) << row;
+    EXPECT_NEAR(v[1], c.k2, 2e-5) << c.model;
+  }
+}
+
 // Twelve cycles of the small P2_1/c structure with every correlation listed ("corr" 0): the
 // overviews show the last six cycles, the final values are those of .m40, the cycle files are
 // gone and 20 of the correlations of the nine refined parameters are listed.
