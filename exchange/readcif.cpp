@@ -29,7 +29,6 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/session/usagerecord.h"
-#include "toolkit/files/checkeolonfile.h"
 #include "toolkit/files/fefilemanager.h"
 #include "toolkit/questions/feyesno.h"
 
@@ -230,8 +229,6 @@ void readcif(int code) {
     c.file = std::string(usedpart(chosen));
   }
   units.ErrFlag = 0;
-  checkeolonfile(c.file, 2);
-  if (units.ErrFlag != 0) return;
   std::vector<std::string> lines;
   if (!readlines(c.file, lines)) return;
   int start = 0;

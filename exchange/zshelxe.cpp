@@ -45,7 +45,6 @@
 #include "platform/files/wholefiles.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/commands/opencommandsrefine.h"
-#include "toolkit/files/checkeolonfile.h"
 #include "toolkit/messages/femsgshow.h"
 #include "toolkit/files/fereadfilename.h"
 #include "toolkit/questions/feyesno.h"
@@ -775,8 +774,6 @@ void zshelxe(int code) {
       fereadfilename(chosen, "Define the input SHELX file", "*.ins", ich);
       if (ich != 0 || idel(chosen) == 0) return;
       name = std::string(usedpart(chosen));
-      checkeolonfile(name, 2);
-      if (units.ErrFlag != 0) return;
       openfile(InsUnit, name, "formatted", "old");
       if (units.ErrFlag == 0) break;
       units.ErrFlag = 0;
@@ -784,8 +781,6 @@ void zshelxe(int code) {
     }
     stem = name.substr(0, name.find('.'));
   } else {
-    checkeolonfile(name, 2);
-    if (units.ErrFlag != 0) return;
     openfile(InsUnit, name, "formatted", "old");
     if (units.ErrFlag != 0) return;
   }

@@ -39,7 +39,6 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
-#include "toolkit/files/checkeolonfile.h"
 #include "toolkit/files/fefilemanager.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
@@ -75,9 +74,6 @@ bool XdImport::open(const std::string& name) {
   file = name;
   record = 0;
   unit = nextlogicnumber();
-  // Line ends of CR alone are converted, as for the other imports.
-  units.ErrFlag = 0;
-  checkeolonfile(name, 0);
   units.ErrFlag = 0;
   openfile(unit, name, "formatted", "old");
   if (units.ErrFlag == 0) return true;

@@ -9,6 +9,7 @@
 #include "main/main.h"
 #include "main/question.h"
 #include "files/m50/iom50.h"
+#include "files/records/structurebackup.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/control.h"
@@ -182,14 +183,33 @@ bool askdatakind() {
   return true;
 }
 
+// True when the structure holds reflections or a powder pattern.
+bool hasdata() {
+  for (const char* e : {".m90", ".m91", ".m92", ".m95"})
+    if (existfile(current() + e)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool importchoice() {
+  // The kind asked for is kept in .m50 only by an import that brings data: a failed or
+  // cancelled one leaves .m50 as it was.
+  StructureBackup m50;
+  const int kind = baskeys.PowderData;
+  const bool asked = units.ExistM(5) == 0 && units.ExistM(4) == 0 && units.ExistM(7) == 0;
   if (units.ExistM(5) != 0) baskeys.PowderData = 1;
-  else if (units.ExistM(4) != 0 || units.ExistM(7) != 0) baskeys.PowderData = 0;
-  else if (!askdatakind()) return false;
+  else if (!asked) baskeys.PowderData = 0;
+  else {
+    m50.add(current() + ".m50");
+    if (!askdatakind()) return false;
+  }
   if (baskeys.PowderData == 1) runslot(componentslots.pwdimport, "pwdimport");
   else runslot(componentslots.importreflections, "importreflections");
+  if (asked && !hasdata()) {
+    m50.restore();
+    baskeys.PowderData = kind;
+  }
   return true;
 }
 

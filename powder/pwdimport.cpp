@@ -31,7 +31,6 @@
 #include "powder/pwdfiledialog.h"
 #include "powder/pwdimportmanbackg.h"
 #include "powder/pwdreadpattern.h"
-#include "toolkit/files/checkeolonfile.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
@@ -102,8 +101,6 @@ void pwdimportfile(std::string_view name, int format) {
   // A failed import leaves every file of the structure as it was.
   StructureBackup kept;
   kept.keep(base(), {".m40", ".m41", ".m50", ".m90", ".m91", ".m92", ".m94", ".m95", ".prf"});
-  units.ErrFlag = 0;
-  checkeolonfile(input, 0);
   units.ErrFlag = 0;
   const int unit = nextlogicnumber();
   openfile(unit, input, "formatted", "old");

@@ -23,7 +23,6 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
-#include "toolkit/files/checkeolonfile.h"
 #include "toolkit/files/fefilemanager.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"
@@ -250,11 +249,6 @@ struct Editor {
 
 bool readfacefile(std::string_view name) {
   const std::string file(usedpart(name));
-  checkeolonfile(file, 2);
-  if (units.ErrFlag != 0) {
-    units.ErrFlag = 0;
-    return false;
-  }
   const int unit = nextlogicnumber();
   openfile(unit, file, "formatted", "old");
   if (units.ErrFlag != 0) {

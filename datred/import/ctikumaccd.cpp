@@ -24,7 +24,6 @@
 #include "platform/strings/records.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
-#include "toolkit/files/checkeolonfile.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
@@ -212,8 +211,6 @@ bool readall() {
   const std::size_t dot = data.rfind('.');
   const std::string name = (dot == std::string::npos ? data : data.substr(0, dot)) + ".sum";
   units.ErrFlag = 0;
-  checkeolonfile(name, 2);
-  if (units.ErrFlag != 0) return false;
   openfile(SumUnit, name, "formatted", "old");
   if (units.ErrFlag != 0) return false;
   Sum s;

@@ -29,7 +29,6 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
-#include "toolkit/files/checkeolonfile.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
@@ -82,8 +81,6 @@ std::string basename() {
 // reported with its record).
 bool readubm(const std::string& name, Basic& b) {
   units.ErrFlag = 0;
-  checkeolonfile(name, 0);
-  if (units.ErrFlag != 0) return false;
   openfile(ParUnit, name, "formatted", "unknown");
   if (units.ErrFlag != 0) return false;
   std::string line;
@@ -124,8 +121,7 @@ bool readubm(const std::string& name, Basic& b) {
 bool readmat(const std::string& name, Basic& b) {
   Zakladd& z = zakladd;
   units.ErrFlag = 0;
-  checkeolonfile(name, 0);
-  if (units.ErrFlag == 0) openfile(ParUnit, name, "formatted", "old");
+  openfile(ParUnit, name, "formatted", "old");
   bool ok = units.ErrFlag == 0;
   units.ErrFlag = 0;
   std::string line;

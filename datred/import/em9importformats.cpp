@@ -24,7 +24,6 @@
 #include "platform/strings/records.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
-#include "toolkit/files/checkeolonfile.h"
 
 namespace vorn {
 
@@ -82,8 +81,6 @@ bool em9fractionheader(const std::string& line, int ndim, int* div) {
 
 bool em9m94matrix(const std::string& name, int n, float* tr) {
   for (int i = 0; i < n * n; ++i) tr[i] = i % (n + 1) == 0 ? 1.f : 0.f;
-  checkeolonfile(name, 0);
-  if (units.ErrFlag != 0) return false;
   const int unit = nextlogicnumber();
   openfile(unit, name, "formatted", "old");
   if (units.ErrFlag != 0) return false;

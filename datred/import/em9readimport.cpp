@@ -36,7 +36,6 @@
 #include "platform/strings/records.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
-#include "toolkit/files/checkeolonfile.h"
 #include "toolkit/dialogs/femsgout.h"
 #include "toolkit/messages/fetxout.h"
 #include "toolkit/questions/feyesno.h"
@@ -337,8 +336,6 @@ void em9readimport(int unit, ImpFile& f, int& nrefl, int& ich) {
   if (f.ImpKind == ImpDatred && !em9m94matrix(std::string(usedpart(f.ImpAssoc)), f.ImpNIndex, run.reader.M94Matrix))
     return refuse(0);
   unitrewind(unit);
-  checkeolonfile(name, 0);
-  if (units.ErrFlag != 0) return refuse(0);
   const int readunit = f.ImpKind == ImpDatred ? M95Unit : nextlogicnumber();
   openfile(readunit, name, "formatted", "old");
   if (units.ErrFlag != 0) return refuse(0);

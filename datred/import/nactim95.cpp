@@ -51,7 +51,6 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
-#include "toolkit/files/checkeolonfile.h"
 #include "toolkit/files/fefilemanager.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
@@ -714,8 +713,7 @@ void nactim95(int mode) {
       }
     }
     units.ErrFlag = 0;
-    checkeolonfile(usedpart(zakladd.DataFile), 2);
-    if (units.ErrFlag == 0) openfile(DataUnit, usedpart(zakladd.DataFile), "formatted", "old");
+    openfile(DataUnit, usedpart(zakladd.DataFile), "formatted", "old");
     if (units.ErrFlag == 0) break;
     // A command file has no other name to give: the refused file ends the import.
     if (baskeys.BatchMode) {

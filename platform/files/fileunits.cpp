@@ -38,6 +38,7 @@ struct Unit {
   bool readonly = false;
   bool ateof = false;   // the last read met the end of the file
   bool unterminated = false;  // the last text record read had no line end
+  bool crends = false;  // a text file whose lines end with CR alone: CR, LF and CR LF end a record
   std::string rbuf;     // bytes [rstart, rstart + rbuf.size()) of the file
   off_t rstart = 0;
   std::string wbuf;     // pending bytes, to be written at wstart
@@ -160,11 +161,15 @@ int readtext(Unit& u, std::string& record) {
       break;
     }
     std::size_t idx = static_cast<std::size_t>(p - u.rstart);
-    std::size_t nl = u.rbuf.find('\n', idx);
+    std::size_t nl = u.crends ? u.rbuf.find_first_of("\r\n", idx) : u.rbuf.find('\n', idx);
     if (nl != std::string::npos) {
       record.append(u.rbuf, idx, nl - idx);
+      const bool cr = u.rbuf[nl] == '\r';
       p = u.rstart + static_cast<off_t>(nl) + 1;
       terminated = true;
+      // The LF of a CR LF, also when it stands first in the next buffer.
+      if (cr && p < u.end && bufferat(u, p, failed) && u.rbuf[static_cast<std::size_t>(p - u.rstart)] == '\n') ++p;
+      if (failed) return UnitError;
       break;
     }
     record.append(u.rbuf, idx, std::string::npos);
@@ -228,13 +233,30 @@ int readframed(Unit& u, std::string& bytes) {
   return UnitOk;
 }
 
+// True when the first line end of the file, among its first 4 KB, is a CR alone.
+bool crlineends(int fd) {
+  char head[4097];
+  const ssize_t n = readat(fd, head, sizeof head, 0);
+  for (ssize_t i = 0; i < n && i < 4096; ++i) {
+    if (head[i] == '\n') return false;
+    if (head[i] == '\r') return i + 1 == n || head[i + 1] != '\n';
+  }
+  return false;
+}
+
 // Start of the text record that ends just before position p.
 int textrecordstart(Unit& u, off_t p, off_t& start) {
   off_t q = p;
+  const auto lineend = [&u](char c) { return c == '\n' || (u.crends && c == '\r'); };
   if (q > 0) {
     char c;
     if (readat(u.fd, &c, 1, q - 1) != 1) return UnitError;
-    if (c == '\n') --q;  // the line end of the record itself
+    // the line end of the record itself
+    if (lineend(c)) --q;
+    if (c == '\n' && u.crends && q > 0) {
+      if (readat(u.fd, &c, 1, q - 1) != 1) return UnitError;
+      if (c == '\r') --q;
+    }
   }
   std::vector<char> chunk;
   while (q > 0) {
@@ -243,7 +265,7 @@ int textrecordstart(Unit& u, off_t p, off_t& start) {
     if (readat(u.fd, chunk.data(), chunk.size(), from) != static_cast<ssize_t>(chunk.size()))
       return UnitError;
     for (std::size_t i = chunk.size(); i > 0; --i) {
-      if (chunk[i - 1] == '\n') {
+      if (lineend(chunk[i - 1])) {
         start = from + static_cast<off_t>(i);
         return UnitOk;
       }
@@ -296,6 +318,7 @@ int unitopen(int unit, std::string_view name, UnitForm form, std::string_view st
   u.access = access;
   u.reclen = access == UnitAccess::Direct ? static_cast<std::size_t>(reclen) : 0;
   u.end = u.physend = st.st_size;
+  if (form == UnitForm::Formatted && access == UnitAccess::Sequential) u.crends = crlineends(fd);
   return UnitOk;
 }
 
@@ -482,13 +505,16 @@ long long unitrecordnumber(int unit) {
     const std::size_t want = static_cast<std::size_t>(std::min<off_t>(u->pos - at, static_cast<off_t>(BufferSize)));
     const ssize_t got = readat(u->fd, chunk.data(), want, at);
     if (got <= 0) break;
-    for (ssize_t i = 0; i < got; ++i)
-      if (chunk[static_cast<std::size_t>(i)] == '\n') ++n;
-    last = chunk[static_cast<std::size_t>(got - 1)];
+    for (ssize_t i = 0; i < got; ++i) {
+      const char c = chunk[static_cast<std::size_t>(i)];
+      // With CR line ends a CR ends a record, and the LF of a CR LF belongs to it.
+      if (c == '\n' ? !(u->crends && last == '\r') : u->crends && c == '\r') ++n;
+      last = c;
+    }
     at += got;
   }
   // A last record without its line end.
-  if (last != '\n') ++n;
+  if (last != '\n' && !(u->crends && last == '\r')) ++n;
   return n;
 }
 

@@ -2,7 +2,8 @@
 // Units 5 and 6 are the console (input and output); units 1 to 99 may be bound to files.
 // Formatted sequential files are text records: a record is written without trailing blanks
 // and ended by LF; on reading, a CR that ends a record is dropped, so CR LF files read like
-// LF files. Unformatted sequential records carry their length in bytes (4-byte little-endian)
+// LF files. A file whose first line end is a CR alone (a CR within its first 4 KB, not followed
+// by LF) reads with CR, LF and CR LF all ending a record. Unformatted sequential records carry their length in bytes (4-byte little-endian)
 // before and after the data, so a unit can step back over them. Direct-access files have
 // fixed records of the record length given at open, in bytes, without markers.
 // A sequential write ends the file after the record written, as on tape.

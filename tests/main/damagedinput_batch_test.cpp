@@ -18,6 +18,7 @@ struct Case {
   const char* folder;
   const char* named;  // the file the error names ("" when the batch road cannot reach the reader)
   const char* directory = "";  // a directory made in place of this file
+  const char* emptied = "";    // a file of the folder made empty
 };
 
 TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
@@ -39,6 +40,9 @@ TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
       {"damaged-m95-d9-ubm-dup-line", "s.ubm"},
       {"damaged-m50-xd-hkl-1e9", "xd.hkl"},
       {"damaged-m50-kovrex-coefficient-0", "s.ctl"},
+      // Without reflections the kind of data is asked first, and the records meet the wrong form;
+      // the failed import keeps no kind in .m50.
+      {"hang-em9filterpass-inf", "\".m95\"", "", "s.m91"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -47,6 +51,7 @@ TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
     for (const auto& e : fs::directory_iterator(scratch.work))
       fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
     if (*c.directory != 0) fs::create_directory(scratch.work / c.directory);
+    if (*c.emptied != 0) fs::resize_file(scratch.work / c.emptied, 0);
     const auto before = contents(scratch.work);
     const fs::path log = scratch.top / "out.txt";
     const int status = runlimited(scratch.work, scratch.inst, log, 60);

@@ -173,6 +173,10 @@ TEST_P(DamagedReadersBatch, EndsWithAnErrorNamingItsFileAndChangesNoFile) {
       if (good) {
         EXPECT_EQ(status, 0) << output;
         EXPECT_EQ(output.find("Error"), std::string::npos) << output;
+        // Files other than the structure's own are read as they are, whatever their line ends.
+        const auto after = contents(scratch.work);
+        for (const auto& [name, bytes] : before)
+          if (name.rfind("s.", 0) != 0 || !structurefile(name)) EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name << " changed";
         continue;
       }
       EXPECT_EQ(status, 1) << output;

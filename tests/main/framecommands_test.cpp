@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,8 +77,18 @@ void lookandplay() {
 }
 
 int calls[4];  // pwdimport, importreflections, refine editor, fourier editor
-void spy0() { ++calls[0]; }
-void spy1() { ++calls[1]; }
+std::string importmakes;  // the data file the spied imports write, "" none
+void importmade() {
+  if (!importmakes.empty()) std::ofstream(importmakes) << "data\n";
+}
+void spy0() {
+  ++calls[0];
+  importmade();
+}
+void spy1() {
+  ++calls[1];
+  importmade();
+}
 void spy2() { ++calls[2]; }
 void spy3() {
   ++calls[3];
@@ -252,13 +263,17 @@ TEST_F(FrameCommands, KindOfDataAskedWhenThereAreNoReflections) {
     bool goes;
     int powder;            // PowderData afterwards, and on the .m50 read again
     int pwdimport, other;  // calls of the two imports
+    const char* makes = "";  // the data file the import writes; without one it failed
+  };
+  const auto powder = [] {
+    dllscriptkey('P', DllAlt);  // the box's hot key
+    dialogtest::key(KeyEnter);
   };
   const std::vector<Case> cases = {
-      {"powder", [] {
-         dllscriptkey('P', DllAlt);  // the box's hot key
-         dialogtest::key(KeyEnter);
-       }, true, 1, 1, 0},
-      {"single crystal", [] { dialogtest::key(KeyEnter); }, true, 0, 0, 1},
+      {"powder", powder, true, 1, 1, 0, "f.m92"},
+      {"single crystal", [] { dialogtest::key(KeyEnter); }, true, 0, 0, 1, "f.m95"},
+      // An import that brings nothing keeps no kind: .m50 as it was.
+      {"powder import failed", powder, true, 0, 1, 0},
       {"esc", [] { dialogtest::key(KeyEsc); }, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -273,17 +288,20 @@ TEST_F(FrameCommands, KindOfDataAskedWhenThereAreNoReflections) {
     dllscriptreset();
     seen = Seen{};
     casescript = c.script;
+    importmakes = c.makes;
     dllscriptcall(lookandplay);
     EXPECT_EQ(importchoice(), c.goes);
+    importmakes.clear();
     EXPECT_EQ(seen.boxes, (std::vector<std::string>{"%Single crystal data", "%Powder diffraction data"}));
     EXPECT_EQ(baskeys.PowderData, c.powder);
     EXPECT_EQ(calls[0], c.pwdimport);
     EXPECT_EQ(calls[1], c.other);
-    if (!c.goes) EXPECT_EQ(slurp("f.m50"), nacl(".m50"));
+    if (*c.makes == 0) EXPECT_EQ(slurp("f.m50"), nacl(".m50"));
     baskeys.PowderData = 1 - c.powder;
     iom50(0, 0);
     EXPECT_EQ(baskeys.PowderData, c.powder);
     EXPECT_EQ(quest.QuestLast, 0);
+    if (*c.makes != 0) fs::remove(c.makes);
   }
   // With reflections the kind is known and no dialog comes.
   write("f.m92", "x\n");

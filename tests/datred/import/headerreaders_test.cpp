@@ -225,6 +225,37 @@ TEST_F(Sources, EachSourceGivesTheIndicesIntensitiesCellAndBeamsOfTheReference) 
   }
 }
 
+// Every file of a source with CR-only line ends: the same .m94 and .m95 as from the LF files,
+// and the user's files left as they were.
+TEST_F(Sources, CrOnlyFilesGiveTheSameFilesAndAreNotRewritten) {
+  const std::vector<SourceCase> cases = sourcecases();
+  for (const SourceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string made[2][2];
+    for (int cr = 0; cr < 2; ++cr) {
+      TearDown();
+      SetUp();
+      std::vector<std::pair<std::string, std::string>> given;
+      for (const auto& [from, to] : c.files) {
+        std::string bytes = datredtest::fixture("datred/" + std::string(from));
+        if (cr == 1)
+          for (char& ch : bytes)
+            if (ch == '\n') ch = '\r';
+        datredtest::writebytes(to, bytes);
+        given.emplace_back(to, bytes);
+      }
+      firstimport(c.label, c.answers);
+      ASSERT_EQ(units.ErrFlag, 0) << console();
+      made[cr][0] = datredtest::readbytes("s.m94");
+      made[cr][1] = datredtest::readbytes("s.m95");
+      for (const auto& [name, bytes] : given) EXPECT_TRUE(datredtest::readbytes(name) == bytes) << name;
+    }
+    EXPECT_FALSE(made[0][1].empty());
+    EXPECT_EQ(made[1][0], made[0][0]);
+    EXPECT_EQ(made[1][1], made[0][1]);
+  }
+}
+
 // Damaged files: the exact message, the import cancelled and .m95 as before.
 TEST_F(Sources, DamagedFilesAreRefusedAndLeaveM95AsItWas) {
   struct Case {

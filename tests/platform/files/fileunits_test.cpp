@@ -8,6 +8,7 @@
 
 #include "platform/files_scratch.h"
 #include "platform/files/fileunits.h"
+#include "platform/files/recordplace.h"
 
 using namespace vorn;
 using filestest::readbytes;
@@ -99,6 +100,46 @@ TEST_F(FileUnits, BackspaceAndRewindOnTextRecords) {
   unitreadrecord(10, r);
   EXPECT_EQ(r, "r1");
   unitclose(10);
+}
+
+TEST_F(FileUnits, CrOnlyLineEndsEndRecordsAsLfAndCrLfDo) {
+  // A CR alone first makes CR, LF and CR LF line ends; a line end may stand at the edge of the
+  // 64 KB read buffer (CR last in it, its LF first in the next).
+  const std::string longrec(65536 - 4, 'x');
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"r1\rr2\r\nr3\n\rr5", {"r1", "r2", "r3", "", "r5"}},
+      {"r1\r\r", {"r1", ""}},
+      {"r1\r" + longrec + "\r\nnext\r", {"r1", longrec, "next"}},
+      {"r1\r" + longrec + "\rnext", {"r1", longrec, "next"}},
+      // An LF first: a CR inside a record stays in it, a CR before the LF is dropped, as before.
+      {"r1\nr2\rstill r2\r\n", {"r1", "r2\rstill r2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 20));
+    writebytes("cr.txt", c.bytes);
+    ASSERT_EQ(unitopen(10, "cr.txt", UnitForm::Formatted, "old"), UnitOk);
+    std::vector<std::string> got;
+    std::string r;
+    while (unitreadrecord(10, r) == UnitOk) {
+      got.push_back(r);
+      EXPECT_EQ(unitrecordnumber(10), static_cast<long long>(got.size()));
+    }
+    EXPECT_EQ(got, c.records);
+    // Stepping back from the end over every record meets them again in turn.
+    unitbackspace(10);
+    for (std::size_t i = c.records.size(); i > 0; --i) {
+      ASSERT_EQ(unitbackspace(10), UnitOk);
+      ASSERT_EQ(unitreadrecord(10, r), UnitOk);
+      EXPECT_EQ(r, c.records[i - 1]) << i;
+      unitbackspace(10);
+    }
+    unitclose(10);
+    EXPECT_EQ(readbytes("cr.txt"), c.bytes);
+  }
 }
 
 TEST_F(FileUnits, UnformattedRecordsAreFramedByTheirLittleEndianLength) {
