@@ -1,14 +1,18 @@
 // The basic-data editor driven by scripted events: the completion of a fresh import from
 // .m94 before the card, Esc writing nothing, the metric check of Ok, the reflection-file
 // question asked after a change of the centring and not after one of the origin, the
-// waves cleared when the modulation is dropped, and the batch run from the main menu.
+// waves cleared when the modulation is dropped, the close box with and without an edit, the
+// batch run from the main menu, and every basic-data file of the tests through Ok.
 #include "editm50/editm50.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "crystal/model/cm4.h"
 #include "crystal/model/comp.h"
@@ -21,6 +25,7 @@
 #include "files/m50/m50calls.h"
 #include "main/componentslots.h"
 #include "platform/dll/dllmessages.h"
+#include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/blocks/infow.h"
@@ -50,7 +55,7 @@ const std::string p21 =
 
 class EditM50 : public PageTest {
  protected:
-  explicit EditM50(int height = 1600) : PageTest(height) {}
+  explicit EditM50(int height = 1600, bool coarse = false) : PageTest(height, coarse) {}
   void SetUp() override {
     PageTest::SetUp();
     char tmpl[] = "/tmp/vorneditm50XXXXXX";
@@ -133,6 +138,63 @@ TEST_F(EditM50, EscLeavesTheFilesAlone) {
   run();
   EXPECT_EQ(bytes("s.m50"), m50);
   EXPECT_EQ(bytes("s.m40"), m40);
+}
+
+// The close box inside the card: with an edit it asks before its Esc drops the edit, and No
+// keeps the card with the edit for Ok; without an edit it leaves at once as Esc.
+TEST_F(EditM50, CloseBoxWithAnEditAsksAndNoKeepsTheEdit) {
+  struct Case {
+    const char* what;
+    bool edit;
+    bool yes;  // the answer: avoid the changes
+    bool asked, written;
+  };
+  const Case cases[] = {
+      {"edited title, No", true, false, true, true},
+      {"edited title, Yes", true, true, true, false},
+      {"nothing edited", false, false, false, false},
+  };
+  setcloserequestslot([] { return true; });
+  static const Case* current;
+  static bool asked;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dllscriptreset();
+    open(p21);
+    const std::string m50 = bytes("s.m50");
+    current = &c;
+    asked = false;
+    nextstep = 0;
+    steps = {[] {
+               if (current->edit) retype("%Title", "edited title");
+               dllscriptclose();
+               then();
+             },
+             [] {
+               // The question, when there is one: its Yes and No, No preselected.
+               asked = findbutton("Yes") > 0 && findbutton("No") > 0;
+               if (current->yes) key(KeyLeft);
+               key(KeyEnter);
+               then();
+             },
+             [] {
+               key(KeyEnter);  // Ok of the card
+               then();
+             },
+             [] { pressbutton("Yes"); }};  // .m50 rewritten
+    run();
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(kart.KartPages, 0);
+    const std::string now = bytes("s.m50");
+    if (c.written) {
+      EXPECT_NE(now.find("title edited title"), std::string::npos) << now;
+      EXPECT_EQ(usedpart(title.StructureTitle), "edited title");
+    } else {
+      EXPECT_EQ(now, m50);
+      EXPECT_EQ(usedpart(title.StructureTitle), "p21");
+    }
+  }
+  setcloserequestslot(nullptr);
 }
 
 TEST_F(EditM50, OperatorsThatBreakTheMetricAreRefused) {
@@ -358,5 +420,90 @@ TEST_F(EditM50Card, CompositeGroupsThroughTheSymmetryPageAndOk) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// Every basic-data file of the tests, in groups of folders of tests/data: the card brought to
+// its Symmetry page and left by Ok ends as Ok (no Error, the card gone) and keeps its group.
+const std::vector<std::vector<std::string>> FixtureGroups = {
+    {"dist"},
+    {"m50", "approximant"},
+    {"main", "editm40", "datred"},
+    {"refine", "powder"},
+    {"contour", "fourier", "memexport"},
+    {"diffractometer", "generquest", "rivavo", "tls"},
+};
+// The damaged inputs of the reading and fuzz tests.
+const std::vector<std::string> DamagedFolders = {"fuzz"};
+
+std::string topfolder(const fs::path& f) {
+  return fs::relative(f, VORN_TEST_DATA).begin()->string();
+}
+
+std::vector<fs::path> m50fixtures() {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::recursive_directory_iterator(VORN_TEST_DATA))
+    if (e.is_regular_file() && e.path().extension() == ".m50") out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(EditM50Fixtures, EveryFolderIsInAGroupOrDamaged) {
+  for (const fs::path& f : m50fixtures()) {
+    const std::string top = topfolder(f);
+    bool found = std::find(DamagedFolders.begin(), DamagedFolders.end(), top) != DamagedFolders.end();
+    for (const auto& g : FixtureGroups) found = found || std::find(g.begin(), g.end(), top) != g.end();
+    EXPECT_TRUE(found) << f;
+  }
+}
+
+class EditM50EveryFixture : public EditM50, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  // On a canvas of the main window's 4:3 shape, where the whole card with its tabs lies.
+  EditM50EveryFixture() : EditM50(2095, true) {}
+};
+
+TEST_P(EditM50EveryFixture, ThroughItsSymmetryPageClosesWithOk) {
+  const auto& group = FixtureGroups[GetParam()];
+  static bool onsymmetry;
+  int opened = 0;
+  for (const fs::path& f : m50fixtures()) {
+    if (std::find(group.begin(), group.end(), topfolder(f)) == group.end()) continue;
+    SCOPED_TRACE(f.string());
+    ++opened;
+    for (const char* e : {"s.m40", "s.m41", "s.m50", "s.m90", "s.m95"}) std::remove(e);
+    open(bytes(f.string()));
+    const int group = symm.SpaceGroupNumber;
+    onsymmetry = false;
+    nextstep = 0;
+    console();
+    steps = {[] {
+               for (int p = 1; p <= kart.KartPages; ++p)
+                 if (usedpart(kart.KartTitle(p)) == "Symmetry")
+                   press(kart.KartTabXMin(p), kart.KartTabXMax(p), kart.KartTabYMin(p), kart.KartTabYMax(p));
+               then();
+             },
+             [] {
+               onsymmetry = kart.KartId == em50basic.PageSymmetry;
+               key(KeyEnter);  // a refused Ok ends as Esc when no event follows
+             }};
+    run();
+    const std::string out = console();
+    EXPECT_TRUE(onsymmetry);
+    EXPECT_EQ(kart.KartPages, 0);
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    EXPECT_EQ(symm.SpaceGroupNumber, group);
+  }
+  EXPECT_GT(opened, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, EditM50EveryFixture, ::testing::Range<std::size_t>(0, FixtureGroups.size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& i) {
+                           std::string name;
+                           for (const std::string& f : FixtureGroups[i.param]) name += (name.empty() ? "" : "_") + f;
+                           return name;
+                         });
 
 }  // namespace
