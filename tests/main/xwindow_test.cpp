@@ -227,6 +227,9 @@ class XWindow : public ::testing::Test {
     std::string id;
     int x = -1, y = -1, width = 0, height = 0;
     bool operator==(const Geometry&) const = default;
+    friend std::ostream& operator<<(std::ostream& o, const Geometry& g) {
+      return o << "window " << g.id << ", " << g.width << " x " << g.height << " at " << g.x << ", " << g.y;
+    }
   };
   Geometry geometry() {
     Geometry g;
@@ -419,7 +422,7 @@ TEST_F(XWindow, ListingKeepsTheMainWindowItsPlaceAndSize) {
     EXPECT_GT(viewer.width, 1400);
     x("xdotool key Escape");
     const Geometry after = waitgeometry([&](const Geometry& g) { return g.width == before.width; });
-    EXPECT_EQ(after, before) << after.width << " x " << after.height << " at " << after.x << ", " << after.y;
+    EXPECT_EQ(after, before);
     stop();
   }
 }
