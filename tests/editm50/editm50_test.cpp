@@ -140,9 +140,15 @@ TEST_F(EditM50, EscLeavesTheFilesAlone) {
   EXPECT_EQ(bytes("s.m40"), m40);
 }
 
+// The card on the coarse canvas, where no pixel is looked at.
+class EditM50Coarse : public EditM50 {
+ protected:
+  EditM50Coarse() : EditM50(1600, true) {}
+};
+
 // The close box inside the card: with an edit it asks before its Esc drops the edit, and No
 // keeps the card with the edit for Ok; without an edit it leaves at once as Esc.
-TEST_F(EditM50, CloseBoxWithAnEditAsksAndNoKeepsTheEdit) {
+TEST_F(EditM50Coarse, CloseBoxWithAnEditAsksAndNoKeepsTheEdit) {
   struct Case {
     const char* what;
     bool edit;
@@ -370,32 +376,15 @@ TEST_F(EditM50, BatchRunMakesTheBasicDataFromDataReduction) {
 
 namespace {
 
+bool onsymmetry = false;
+
 // On a canvas of the main window's 4:3 shape, where the whole card with its tabs lies.
 class EditM50Card : public EditM50 {
  protected:
-  EditM50Card() : EditM50(2095) {}
-};
-
-// The composite fixtures, and one of them with the bracket written as for a non-triclinic
-// group: the card brought to its Symmetry page and left by Ok ends as Ok and keeps its group,
-// while a triclinic group with a special bracket is refused.
-TEST_F(EditM50Card, CompositeGroupsThroughTheSymmetryPageAndOk) {
-  struct Case {
-    const char* file;
-    const char* symbol;  // replaces the file's when given
-    bool ok;
-  } cases[] = {{"/dist/comp2/comp2.m50", nullptr, true},
-               {"/main/comp2c/comp2c.m50", nullptr, true},
-               {"/main/comp2c/comp2c.m50", "P1(00g)0", false}};
-  static bool onsymmetry;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + " " + (c.symbol != nullptr ? c.symbol : ""));
-    for (const char* e : {"s.m40", "s.m41", "s.m50"}) std::remove(e);
-    std::string m50 = bytes(std::string(VORN_TEST_DATA) + c.file);
-    if (c.symbol != nullptr) m50.replace(m50.find("P1(abg)0"), 8, c.symbol);
-    open(m50);
-    console();
-    const int group = symm.SpaceGroupNumber;
+  explicit EditM50Card(bool coarse = false) : EditM50(2095, coarse) {}
+  // The card brought to its Symmetry page by a press on its tab, then Enter (Ok); whether the
+  // page was in front.
+  bool symmetrythenok() {
     onsymmetry = false;
     nextstep = 0;
     steps = {[] {
@@ -409,8 +398,31 @@ TEST_F(EditM50Card, CompositeGroupsThroughTheSymmetryPageAndOk) {
                key(KeyEnter);  // a refused Ok ends as Esc when no event follows
              }};
     run();
+    return onsymmetry;
+  }
+};
+
+// The composite fixtures, and one of them with the bracket written as for a non-triclinic
+// group: the card brought to its Symmetry page and left by Ok ends as Ok and keeps its group,
+// while a triclinic group with a special bracket is refused.
+TEST_F(EditM50Card, CompositeGroupsThroughTheSymmetryPageAndOk) {
+  struct Case {
+    const char* file;
+    const char* symbol;  // replaces the file's when given
+    bool ok;
+  } cases[] = {{"/dist/comp2/comp2.m50", nullptr, true},
+               {"/main/comp2c/comp2c.m50", nullptr, true},
+               {"/main/comp2c/comp2c.m50", "P1(00g)0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + (c.symbol != nullptr ? c.symbol : ""));
+    for (const char* e : {"s.m40", "s.m41", "s.m50"}) std::remove(e);
+    std::string m50 = bytes(std::string(VORN_TEST_DATA) + c.file);
+    if (c.symbol != nullptr) m50.replace(m50.find("P1(abg)0"), 8, c.symbol);
+    open(m50);
+    console();
+    const int group = symm.SpaceGroupNumber;
+    EXPECT_TRUE(symmetrythenok());
     const std::string out = console();
-    EXPECT_TRUE(onsymmetry);
     EXPECT_EQ(kart.KartPages, 0);
     if (c.ok) {
       EXPECT_EQ(out.find("Error"), std::string::npos) << out;
@@ -459,39 +471,25 @@ TEST(EditM50Fixtures, EveryFolderIsInAGroupOrDamaged) {
   }
 }
 
-class EditM50EveryFixture : public EditM50, public ::testing::WithParamInterface<std::size_t> {
+// No pixel is looked at: the coarse canvas, a quarter of the drawing.
+class EditM50EveryFixture : public EditM50Card, public ::testing::WithParamInterface<std::size_t> {
  protected:
-  // On a canvas of the main window's 4:3 shape, where the whole card with its tabs lies.
-  EditM50EveryFixture() : EditM50(2095, true) {}
+  EditM50EveryFixture() : EditM50Card(true) {}
 };
 
 TEST_P(EditM50EveryFixture, ThroughItsSymmetryPageClosesWithOk) {
-  const auto& group = FixtureGroups[GetParam()];
-  static bool onsymmetry;
+  const auto& folders = FixtureGroups[GetParam()];
   int opened = 0;
   for (const fs::path& f : m50fixtures()) {
-    if (std::find(group.begin(), group.end(), topfolder(f)) == group.end()) continue;
+    if (std::find(folders.begin(), folders.end(), topfolder(f)) == folders.end()) continue;
     SCOPED_TRACE(f.string());
     ++opened;
     for (const char* e : {"s.m40", "s.m41", "s.m50", "s.m90", "s.m95"}) std::remove(e);
     open(bytes(f.string()));
     const int group = symm.SpaceGroupNumber;
-    onsymmetry = false;
-    nextstep = 0;
     console();
-    steps = {[] {
-               for (int p = 1; p <= kart.KartPages; ++p)
-                 if (usedpart(kart.KartTitle(p)) == "Symmetry")
-                   press(kart.KartTabXMin(p), kart.KartTabXMax(p), kart.KartTabYMin(p), kart.KartTabYMax(p));
-               then();
-             },
-             [] {
-               onsymmetry = kart.KartId == em50basic.PageSymmetry;
-               key(KeyEnter);  // a refused Ok ends as Esc when no event follows
-             }};
-    run();
+    EXPECT_TRUE(symmetrythenok());
     const std::string out = console();
-    EXPECT_TRUE(onsymmetry);
     EXPECT_EQ(kart.KartPages, 0);
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;
     EXPECT_EQ(symm.SpaceGroupNumber, group);
