@@ -203,7 +203,8 @@ struct FieldsCopy {
     texts.clear();
     boxes.clear();
     for (int i = 1; i <= MaxEdw; ++i) texts.emplace_back(edw.EdwState(i) == 0 ? "" : edw.EdwText(i));
-    for (int i = 1; i <= MaxCrw; ++i) boxes.push_back(cross.CrwState(i) == 0 ? 0 : 2 * cross.CrwState(i) + cross.CrwOn(i));
+    for (int i = 1; i <= MaxCrw; ++i)
+      boxes.push_back(cross.CrwState(i) == 0 ? 0 : 2 * cross.CrwState(i) + cross.CrwOn(i));
   }
   bool operator==(const FieldsCopy&) const = default;
 };

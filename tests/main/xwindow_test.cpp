@@ -164,6 +164,12 @@ class XWindow : public ::testing::Test {
   void start(const std::string& screensize = "1280x1024", const std::string& wm = "") {
     fs::remove(top / "display");
     fs::remove(top / "display.wm");
+    // sh -c SCRIPT sh DISPLAYFILE PROGRAM WM
+    std::string script = "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$1\"; ";
+    if (!wm.empty())
+      script += "\"$3\" --startup \"touch '$1.wm'\" & i=0; "
+                "until [ -e \"$1.wm\" ] || [ $i -ge 100 ]; do sleep 0.1; i=$((i+1)); done; ";
+    script += "exec \"$2\" nacl";
     std::cout.flush();
     pid = fork();
     if (pid == 0) {
@@ -174,10 +180,6 @@ class XWindow : public ::testing::Test {
         _exit(127);
       setenv("VORNDIR", inst.c_str(), 1);
       const std::string args = "-screen 0 " + screensize + "x24 -wr -fbdir " + screen.string();
-      const std::string script = "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$1\"; " +
-                                 (wm.empty() ? std::string()
-                                             : "\"$3\" --startup \"touch '$1.wm'\" & i=0; "
-                                               "until [ -e \"$1.wm\" ] || [ $i -ge 100 ]; do sleep 0.1; i=$((i+1)); done; ") + "exec \"$2\" nacl";
       execl(xvfb.c_str(), xvfb.c_str(), "-a", "-s", args.c_str(), "/bin/sh", "-c", script.c_str(), "sh",
             (top / "display").c_str(), VORN_PROGRAM, wm.c_str(), static_cast<char*>(nullptr));
       _exit(127);
