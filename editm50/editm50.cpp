@@ -36,6 +36,8 @@
 #include "main/question.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
+#include "platform/blocks/cross.h"
+#include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/kart.h"
@@ -44,6 +46,7 @@
 #include "platform/blocks/modul.h"
 #include "platform/blocks/symm.h"
 #include "platform/blocks/units.h"
+#include "platform/window/feevent.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/dialogs/fecompletekart.h"
 #include "toolkit/dialogs/fecreatekart.h"
@@ -53,6 +56,7 @@
 #include "toolkit/dialogs/feprepnilistek.h"
 #include "toolkit/quest.h"
 #include "toolkit/files/questionrewritefile.h"
+#include "toolkit/questions/feyesno.h"
 
 namespace vorn {
 
@@ -189,6 +193,21 @@ void completefromdatared() {
   }
   iom50(1, 0);
 }
+
+// What the card's fields show, to tell whether the user edited any of them.
+struct FieldsCopy {
+  std::vector<std::string> texts;
+  std::vector<int> boxes;
+
+  void take() {
+    texts.clear();
+    boxes.clear();
+    for (int i = 1; i <= MaxEdw; ++i) texts.emplace_back(edw.EdwState(i) == 0 ? "" : edw.EdwText(i));
+    for (int i = 1; i <= MaxCrw; ++i)
+      boxes.push_back(cross.CrwState(i) == 0 ? 0 : 2 * cross.CrwState(i) + cross.CrwOn(i));
+  }
+  bool operator==(const FieldsCopy&) const = default;
+};
 
 int pagenumber(int slot) { return slot - kart.KartFirstId + 1; }
 
@@ -329,6 +348,19 @@ void editm50() {
     if (p.refresh) p.refresh();
   }
   fecompletekart(1);
+  FieldsCopy shown;
+  shown.take();
+  // A button of a page opens a dialog that may change the data without a field to show it.
+  bool touched = false;
+  // The close box asks before its Esc drops an edit; No stays in the card.
+  auto keepediting = [&] {
+    FieldsCopy now;
+    now.take();
+    if (!touched && now == shown) return false;
+    if (feyesno(-1.f, -1.f, "Do you really want to avoid the changes?", 0)) return false;
+    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    return true;
+  };
 
   int ich = 0;
   bool okended = false;
@@ -339,6 +371,7 @@ void editm50() {
     fequesteventwithkartupdate(id, em50basic.Resume, ich, em50updatelistek);
     em50basic.Resume = 1;
     const int page = kart.KartId;
+    if (event.CheckType == 1 && event.CheckNumberAbs != kart.KartOk) touched = true;
     if (event.CheckType == 1 && event.CheckNumberAbs == kart.KartOk) {
       if (okchecks()) {
         okended = true;
@@ -359,6 +392,7 @@ void editm50() {
         em50formfactorsupdate();
       }
     } else if (event.CheckType == 0) {
+      if (ich != 0 && feeventcloseasesc() && keepediting()) continue;
       okended = ich == 0;
       break;
     } else if (page == em50basic.PageCell) {

@@ -153,7 +153,13 @@ void vypis(int n, int& ich) {
     fechybne(-1.f, -1.f, "the file cannot be written:", tmp, 0, 2);
     return;
   }
+  const std::string before = bytes(tmp);
   feedit(tmp, false);
+  // A text left as it was is no change: nothing to read back, no step, no question at the end.
+  if (bytes(tmp) == before) {
+    deletefile(tmp);
+    return;
+  }
   const bool ok = readstate(tmp);
   deletefile(tmp);
   if (ok) {

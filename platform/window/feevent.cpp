@@ -32,6 +32,7 @@ bool moveKnown = false;
 float moveX = 0.f, moveY = 0.f;
 float armX = 0.f, armY = 0.f;
 CloseRequestSlot closerequest = nullptr;
+bool closeasesc = false;
 
 void set(int type, int number) {
   event.EventType = type;
@@ -83,7 +84,7 @@ void feevent(int mode) {
   event.EventType = event.EventNumber = event.EventNumberAbs = 0;
   if (!baskeys.GraphicsOn) return;
   if (mode == -1) grc.EventTimeStart = fegetsystemtime();
-  bool disarm = true;
+  bool disarm = true, fromclose = false;
   for (;;) {
     if (mode <= 0) {
       if (mode != -2) fereleaseoutput();
@@ -129,6 +130,7 @@ void feevent(int mode) {
         if (closerequest == nullptr) orderlystop();
         if (!closerequest()) continue;
         set(101, 13);
+        fromclose = true;
       }
     } else if (kind == 4 && button == 1) {
       if (grc.DoubleClickArmed && fetimediff() < 0.5f && std::fabs(x - armX) < 1.f && std::fabs(y - armY) < 1.f) {
@@ -171,6 +173,8 @@ void feevent(int mode) {
     }
     break;
   }
+  // A wait that took no event leaves the mark of the last one.
+  if (event.EventType != 0) closeasesc = fromclose;
   if (disarm) grc.DoubleClickArmed = false;
   if (mode == 0) {
     if (!(event.EventType == 102 && event.EventNumber == 5) && event.EventBusyCursor) femouseshape(3);
@@ -181,7 +185,10 @@ void feevent(int mode) {
 
 void setcloserequestslot(CloseRequestSlot slot) { closerequest = slot; }
 
+bool feeventcloseasesc() { return closeasesc; }
+
 void resetfeevent() {
+  closeasesc = false;
   windowKnown = false;
   moveKnown = false;
   armX = armY = 0.f;

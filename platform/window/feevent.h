@@ -14,6 +14,9 @@ void feevent(int mode);
 // a slot the program ends at once.
 using CloseRequestSlot = bool (*)();
 void setcloserequestslot(CloseRequestSlot slot);
+// True when the last event taken was such a request given as Esc, so that an editor can ask
+// before the Esc drops its edits.
+bool feeventcloseasesc();
 
 // Forgets the last reported pointer move, the double-click place and the window position
 // (tests, and a new window).

@@ -1,14 +1,18 @@
 // The basic-data editor driven by scripted events: the completion of a fresh import from
 // .m94 before the card, Esc writing nothing, the metric check of Ok, the reflection-file
 // question asked after a change of the centring and not after one of the origin, the
-// waves cleared when the modulation is dropped, and the batch run from the main menu.
+// waves cleared when the modulation is dropped, the close box with and without an edit, the
+// batch run from the main menu, and every basic-data file of the tests through Ok.
 #include "editm50/editm50.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "crystal/model/cm4.h"
 #include "crystal/model/comp.h"
@@ -21,6 +25,7 @@
 #include "files/m50/m50calls.h"
 #include "main/componentslots.h"
 #include "platform/dll/dllmessages.h"
+#include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/blocks/infow.h"
@@ -50,7 +55,7 @@ const std::string p21 =
 
 class EditM50 : public PageTest {
  protected:
-  explicit EditM50(int height = 1600) : PageTest(height) {}
+  explicit EditM50(int height = 1600, bool coarse = false) : PageTest(height, coarse) {}
   void SetUp() override {
     PageTest::SetUp();
     char tmpl[] = "/tmp/vorneditm50XXXXXX";
@@ -133,6 +138,69 @@ TEST_F(EditM50, EscLeavesTheFilesAlone) {
   run();
   EXPECT_EQ(bytes("s.m50"), m50);
   EXPECT_EQ(bytes("s.m40"), m40);
+}
+
+// The card on the coarse canvas, where no pixel is looked at.
+class EditM50Coarse : public EditM50 {
+ protected:
+  EditM50Coarse() : EditM50(1600, true) {}
+};
+
+// The close box inside the card: with an edit it asks before its Esc drops the edit, and No
+// keeps the card with the edit for Ok; without an edit it leaves at once as Esc.
+TEST_F(EditM50Coarse, CloseBoxWithAnEditAsksAndNoKeepsTheEdit) {
+  struct Case {
+    const char* what;
+    bool edit;
+    bool yes;  // the answer: avoid the changes
+    bool asked, written;
+  };
+  const Case cases[] = {
+      {"edited title, No", true, false, true, true},
+      {"edited title, Yes", true, true, true, false},
+      {"nothing edited", false, false, false, false},
+  };
+  setcloserequestslot([] { return true; });
+  static const Case* current;
+  static bool asked;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dllscriptreset();
+    open(p21);
+    const std::string m50 = bytes("s.m50");
+    current = &c;
+    asked = false;
+    nextstep = 0;
+    steps = {[] {
+               if (current->edit) retype("%Title", "edited title");
+               dllscriptclose();
+               then();
+             },
+             [] {
+               // The question, when there is one: its Yes and No, No preselected.
+               asked = findbutton("Yes") > 0 && findbutton("No") > 0;
+               if (current->yes) key(KeyLeft);
+               key(KeyEnter);
+               then();
+             },
+             [] {
+               key(KeyEnter);  // Ok of the card
+               then();
+             },
+             [] { pressbutton("Yes"); }};  // .m50 rewritten
+    run();
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(kart.KartPages, 0);
+    const std::string now = bytes("s.m50");
+    if (c.written) {
+      EXPECT_NE(now.find("title edited title"), std::string::npos) << now;
+      EXPECT_EQ(usedpart(title.StructureTitle), "edited title");
+    } else {
+      EXPECT_EQ(now, m50);
+      EXPECT_EQ(usedpart(title.StructureTitle), "p21");
+    }
+  }
+  setcloserequestslot(nullptr);
 }
 
 TEST_F(EditM50, OperatorsThatBreakTheMetricAreRefused) {
@@ -308,32 +376,15 @@ TEST_F(EditM50, BatchRunMakesTheBasicDataFromDataReduction) {
 
 namespace {
 
+bool onsymmetry = false;
+
 // On a canvas of the main window's 4:3 shape, where the whole card with its tabs lies.
 class EditM50Card : public EditM50 {
  protected:
-  EditM50Card() : EditM50(2095) {}
-};
-
-// The composite fixtures, and one of them with the bracket written as for a non-triclinic
-// group: the card brought to its Symmetry page and left by Ok ends as Ok and keeps its group,
-// while a triclinic group with a special bracket is refused.
-TEST_F(EditM50Card, CompositeGroupsThroughTheSymmetryPageAndOk) {
-  struct Case {
-    const char* file;
-    const char* symbol;  // replaces the file's when given
-    bool ok;
-  } cases[] = {{"/dist/comp2/comp2.m50", nullptr, true},
-               {"/main/comp2c/comp2c.m50", nullptr, true},
-               {"/main/comp2c/comp2c.m50", "P1(00g)0", false}};
-  static bool onsymmetry;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + " " + (c.symbol != nullptr ? c.symbol : ""));
-    for (const char* e : {"s.m40", "s.m41", "s.m50"}) std::remove(e);
-    std::string m50 = bytes(std::string(VORN_TEST_DATA) + c.file);
-    if (c.symbol != nullptr) m50.replace(m50.find("P1(abg)0"), 8, c.symbol);
-    open(m50);
-    console();
-    const int group = symm.SpaceGroupNumber;
+  explicit EditM50Card(bool coarse = false) : EditM50(2095, coarse) {}
+  // The card brought to its Symmetry page by a press on its tab, then Enter (Ok); whether the
+  // page was in front.
+  bool symmetrythenok() {
     onsymmetry = false;
     nextstep = 0;
     steps = {[] {
@@ -347,8 +398,31 @@ TEST_F(EditM50Card, CompositeGroupsThroughTheSymmetryPageAndOk) {
                key(KeyEnter);  // a refused Ok ends as Esc when no event follows
              }};
     run();
+    return onsymmetry;
+  }
+};
+
+// The composite fixtures, and one of them with the bracket written as for a non-triclinic
+// group: the card brought to its Symmetry page and left by Ok ends as Ok and keeps its group,
+// while a triclinic group with a special bracket is refused.
+TEST_F(EditM50Card, CompositeGroupsThroughTheSymmetryPageAndOk) {
+  struct Case {
+    const char* file;
+    const char* symbol;  // replaces the file's when given
+    bool ok;
+  } cases[] = {{"/dist/comp2/comp2.m50", nullptr, true},
+               {"/main/comp2c/comp2c.m50", nullptr, true},
+               {"/main/comp2c/comp2c.m50", "P1(00g)0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + (c.symbol != nullptr ? c.symbol : ""));
+    for (const char* e : {"s.m40", "s.m41", "s.m50"}) std::remove(e);
+    std::string m50 = bytes(std::string(VORN_TEST_DATA) + c.file);
+    if (c.symbol != nullptr) m50.replace(m50.find("P1(abg)0"), 8, c.symbol);
+    open(m50);
+    console();
+    const int group = symm.SpaceGroupNumber;
+    EXPECT_TRUE(symmetrythenok());
     const std::string out = console();
-    EXPECT_TRUE(onsymmetry);
     EXPECT_EQ(kart.KartPages, 0);
     if (c.ok) {
       EXPECT_EQ(out.find("Error"), std::string::npos) << out;
@@ -358,5 +432,76 @@ TEST_F(EditM50Card, CompositeGroupsThroughTheSymmetryPageAndOk) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// Every basic-data file of the tests, in groups of folders of tests/data: the card brought to
+// its Symmetry page and left by Ok ends as Ok (no Error, the card gone) and keeps its group.
+const std::vector<std::vector<std::string>> FixtureGroups = {
+    {"dist"},
+    {"m50", "approximant"},
+    {"main", "editm40", "datred"},
+    {"refine", "powder"},
+    {"contour", "fourier", "memexport"},
+    {"diffractometer", "generquest", "rivavo", "tls"},
+};
+// The damaged inputs of the reading and fuzz tests.
+const std::vector<std::string> DamagedFolders = {"fuzz"};
+
+std::string topfolder(const fs::path& f) {
+  return fs::relative(f, VORN_TEST_DATA).begin()->string();
+}
+
+std::vector<fs::path> m50fixtures() {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::recursive_directory_iterator(VORN_TEST_DATA))
+    if (e.is_regular_file() && e.path().extension() == ".m50") out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(EditM50Fixtures, EveryFolderIsInAGroupOrDamaged) {
+  for (const fs::path& f : m50fixtures()) {
+    const std::string top = topfolder(f);
+    bool found = std::find(DamagedFolders.begin(), DamagedFolders.end(), top) != DamagedFolders.end();
+    for (const auto& g : FixtureGroups) found = found || std::find(g.begin(), g.end(), top) != g.end();
+    EXPECT_TRUE(found) << f;
+  }
+}
+
+// No pixel is looked at: the coarse canvas, a quarter of the drawing.
+class EditM50EveryFixture : public EditM50Card, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  EditM50EveryFixture() : EditM50Card(true) {}
+};
+
+TEST_P(EditM50EveryFixture, ThroughItsSymmetryPageClosesWithOk) {
+  const auto& folders = FixtureGroups[GetParam()];
+  int opened = 0;
+  for (const fs::path& f : m50fixtures()) {
+    if (std::find(folders.begin(), folders.end(), topfolder(f)) == folders.end()) continue;
+    SCOPED_TRACE(f.string());
+    ++opened;
+    for (const char* e : {"s.m40", "s.m41", "s.m50", "s.m90", "s.m95"}) std::remove(e);
+    open(bytes(f.string()));
+    const int group = symm.SpaceGroupNumber;
+    console();
+    EXPECT_TRUE(symmetrythenok());
+    const std::string out = console();
+    EXPECT_EQ(kart.KartPages, 0);
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    EXPECT_EQ(symm.SpaceGroupNumber, group);
+  }
+  EXPECT_GT(opened, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, EditM50EveryFixture, ::testing::Range<std::size_t>(0, FixtureGroups.size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& i) {
+                           std::string name;
+                           for (const std::string& f : FixtureGroups[i.param]) name += (name.empty() ? "" : "_") + f;
+                           return name;
+                         });
 
 }  // namespace

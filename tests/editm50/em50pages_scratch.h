@@ -93,7 +93,7 @@ inline std::string text(const std::string& label) {
 // One page in a dialog of its size.
 class PageTest : public dialogtest::DialogTest {
  protected:
-  explicit PageTest(int height = 1600) : DialogTest(height) {}
+  explicit PageTest(int height = 1600, bool coarse = false) : DialogTest(height, coarse) {}
   void SetUp() override {
     DialogTest::SetUp();
     steps.clear();

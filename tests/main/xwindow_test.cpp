@@ -1,5 +1,7 @@
 // The program in a real X window: a virtual X server (Xvfb) of 1280 x 1024 with a white root
-// keeps its screen in a file, which is read as the screenshot. Skipped without xvfb-run.
+// keeps its screen in a file, which is read as the screenshot. Skipped without xvfb-run; the
+// window's X id and geometry come from xdotool and xwininfo, and a small window manager runs
+// where one is installed.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,9 +13,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -27,14 +32,15 @@ namespace {
 
 constexpr std::uint32_t White = 0xFFFFFF, Black = 0x000000, LightGray = 0xC0C0C0;
 
-std::string xvfbrun() {
+// The program NAME on the PATH, "" when there is none.
+std::string onpath(const char* name) {
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "/usr/bin:/bin";
   size_t a = 0;
   while (a <= dirs.size()) {
     size_t b = dirs.find(':', a);
     if (b == std::string::npos) b = dirs.size();
-    const fs::path p = fs::path(dirs.substr(a, b - a)) / "xvfb-run";
+    const fs::path p = fs::path(dirs.substr(a, b - a)) / name;
     if (access(p.c_str(), X_OK) == 0) return p.string();
     a = b + 1;
   }
@@ -126,7 +132,7 @@ bool shows(const Shot& s, const std::vector<std::uint32_t>& pic, int w, int h, i
 class XWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    xvfb = xvfbrun();
+    xvfb = onpath("xvfb-run");
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     char tmpl[] = "/tmp/vorn_xwindow_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -139,12 +145,32 @@ class XWindow : public ::testing::Test {
     installtest::makeinstallation(inst);
     fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", work, fs::copy_options::recursive);
   }
+  // Each start as the first: no settings, the structure as the example gives it (a stopped run
+  // leaves the structure marked as open).
+  void fresh() {
+    fs::remove(inst / "Vorn2000.ini");
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", work, fs::copy_options::recursive);
+  }
   void TearDown() override {
     stop();
     if (!top.empty()) fs::remove_all(top);
   }
-  // Starts the program on the example structure under its own X server of the given screen.
-  void start(const std::string& screensize = "1280x1024") {
+  // Starts the program on the example structure under its own X server of the given screen,
+  // with the window manager WM (openbox, whose start-up command tells when it manages windows)
+  // started first when one is named. The server's display and authority are kept for the X
+  // tools.
+  void start(const std::string& screensize = "1280x1024", const std::string& wm = "") {
+    fs::remove(top / "display");
+    fs::remove(top / "display.wm");
+    // sh -c SCRIPT sh DISPLAYFILE PROGRAM WM
+    std::string script = "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$1\"; ";
+    if (!wm.empty())
+      script += "\"$3\" --startup \"touch '$1.wm'\" & i=0; "
+                "until [ -e \"$1.wm\" ] || [ $i -ge 100 ]; do sleep 0.1; i=$((i+1)); done; ";
+    script += "exec \"$2\" nacl";
+    std::cout.flush();
     pid = fork();
     if (pid == 0) {
       setsid();
@@ -154,9 +180,26 @@ class XWindow : public ::testing::Test {
         _exit(127);
       setenv("VORNDIR", inst.c_str(), 1);
       const std::string args = "-screen 0 " + screensize + "x24 -wr -fbdir " + screen.string();
-      execl(xvfb.c_str(), xvfb.c_str(), "-a", "-s", args.c_str(), VORN_PROGRAM, "nacl", static_cast<char*>(nullptr));
+      execl(xvfb.c_str(), xvfb.c_str(), "-a", "-s", args.c_str(), "/bin/sh", "-c", script.c_str(), "sh",
+            (top / "display").c_str(), VORN_PROGRAM, wm.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
+  }
+  // The output of an X tool's command line run on the program's display.
+  std::string x(const std::string& command) {
+    std::ifstream in(top / "display");
+    std::string display, authority;
+    std::getline(in, display);
+    std::getline(in, authority);
+    const std::string line = "DISPLAY='" + display + "' XAUTHORITY='" + authority + "' " + command + " 2>/dev/null";
+    std::string out;
+    if (FILE* f = popen(line.c_str(), "r")) {
+      char buf[4096];
+      size_t n;
+      while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+      pclose(f);
+    }
+    return out;
   }
   void stop() {
     if (pid <= 0) return;
@@ -180,6 +223,53 @@ class XWindow : public ::testing::Test {
   // The program's window: what is not the white root.
   static Rect window(const Shot& s) {
     return boundingbox(s, {0, 0, s.width - 1, s.height - 1}, [](std::uint32_t v) { return v == White; });
+  }
+  // The program's visible top window on the screen: its X id, client area's place and size.
+  struct Geometry {
+    std::string id;
+    int x = -1, y = -1, width = 0, height = 0;
+    bool operator==(const Geometry&) const = default;
+    friend std::ostream& operator<<(std::ostream& o, const Geometry& g) {
+      return o << "window " << g.id << ", " << g.width << " x " << g.height << " at " << g.x << ", " << g.y;
+    }
+  };
+  Geometry geometry() {
+    Geometry g;
+    std::string ids = x("xdotool search --onlyvisible --name '^Vorn2000$'");
+    if (ids.find('\n') == std::string::npos) return g;
+    g.id = ids.substr(0, ids.find('\n'));
+    const std::string info = x("xwininfo -id " + g.id);
+    auto value = [&](const char* key) {
+      const size_t at = info.find(key);
+      return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(key));
+    };
+    g.x = value("Absolute upper-left X:");
+    g.y = value("Absolute upper-left Y:");
+    g.width = value("Width:");
+    g.height = value("Height:");
+    return g;
+  }
+  // The geometry once READY holds for it, polled for up to 30 s; the last one seen.
+  Geometry waitgeometry(const std::function<bool(const Geometry&)>& ready) {
+    Geometry g;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+      g = geometry();
+      if (ready(g)) return g;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return g;
+  }
+  // The main window drawn with its menu bar across the top of its client area: its geometry.
+  Geometry mainwindowshown() {
+    const Geometry g = waitgeometry([](const Geometry& g) { return g.width >= 600; });
+    waitfor([&](const Shot& s) {
+      if (g.width < 600 || g.x < 0 || g.y < 0 || g.x + g.width > s.width || g.y + 2 >= s.height) return false;
+      int bar = 0;
+      for (int x = g.x; x < g.x + g.width; ++x) bar += s.at(x, g.y + 2) == LightGray;
+      return bar > g.width * 3 / 4;
+    });
+    return geometry();
   }
   std::string xvfb;
   fs::path top, inst, work, screen;
@@ -274,11 +364,7 @@ TEST_F(XWindow, DefaultWindowIsWhollyOnTheScreen) {
     int width, height;
   } screens[] = {{"1600x1000", 1600, 1000}, {"1366x768", 1366, 768}, {"1920x1080", 1920, 1080}};
   for (const auto& sc : screens) {
-    // Each start as the first: no settings, the structure as the example gives it.
-    fs::remove(inst / "Vorn2000.ini");
-    fs::remove_all(work);
-    fs::create_directories(work);
-    fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", work, fs::copy_options::recursive);
+    fresh();
     start(sc.size);
     const Shot s = waitfor([](const Shot& s) {
       const Rect win = window(s);
@@ -298,5 +384,112 @@ TEST_F(XWindow, DefaultWindowIsWhollyOnTheScreen) {
     EXPECT_GE(win.top, 0) << sc.size;
     EXPECT_LT(win.right, s.width - 1) << sc.size;
     EXPECT_LT(win.bottom, s.height - 1) << sc.size;
+  }
+}
+
+namespace {
+
+// A listing of the example for the viewer, as a refinement leaves it.
+// No window manager, then the small one where it is installed.
+std::vector<std::string> managers() {
+  std::vector<std::string> out{""};
+  if (const std::string wm = onpath("openbox"); !wm.empty()) out.push_back(wm);
+  return out;
+}
+
+void writelisting(const fs::path& work) {
+  std::ofstream out(work / "nacl.ref");
+  for (int i = 1; i <= 200; ++i) out << " line " << i << " of the refinement listing\n";
+}
+
+}  // namespace
+
+// Edit/View -> View of Refine and Esc: the viewer takes the same X window, and the main window
+// comes back at its place, in its size, as the same X window. With a window manager too.
+TEST_F(XWindow, ListingKeepsTheMainWindowItsPlaceAndSize) {
+  if (onpath("xdotool").empty() || onpath("xwininfo").empty()) GTEST_SKIP() << "xdotool or xwininfo is not installed";
+  for (const std::string& wm : managers()) {
+    SCOPED_TRACE(wm.empty() ? "no window manager" : wm);
+    fresh();
+    writelisting(work);
+    start("1600x1000", wm);
+    const Geometry before = mainwindowshown();
+    ASSERT_GE(before.width, 600) << std::ifstream(top / "out.txt").rdbuf();
+    std::cout << "main window " << (wm.empty() ? "" : "with a window manager ") << before.width << " x "
+              << before.height << " at " << before.x << ", " << before.y << std::endl;
+    x("xdotool mousemove --window " + before.id + " 300 300");
+    x("xdotool key --delay 200 alt+e r");
+    const Geometry viewer = waitgeometry([&](const Geometry& g) { return g.width > before.width; });
+    EXPECT_EQ(viewer.id, before.id);
+    EXPECT_GT(viewer.width, 1400);
+    x("xdotool key Escape");
+    const Geometry after = waitgeometry([&](const Geometry& g) { return g.width == before.width; });
+    EXPECT_EQ(after, before);
+    stop();
+  }
+}
+
+// Under a window manager: the default window with its frame wholly on each screen (the
+// screenshot shows the whole frame, nothing cut at an edge); the close box asks the question of
+// File -> Exit, No goes on and Yes ends the program.
+TEST_F(XWindow, UnderAWindowManagerTheFramedWindowFitsAndTheCloseBoxAsks) {
+  const std::string openbox = onpath("openbox");
+  if (openbox.empty() || onpath("xdotool").empty() || onpath("xwininfo").empty() || onpath("xprop").empty())
+    GTEST_SKIP() << "openbox, xdotool, xwininfo or xprop is not installed";
+  const struct {
+    const char* size;
+    int width, height;
+  } screens[] = {{"1600x1000", 1600, 1000}, {"1366x768", 1366, 768}, {"1920x1080", 1920, 1080}};
+  for (const auto& sc : screens) {
+    SCOPED_TRACE(sc.size);
+    fresh();
+    start(sc.size, openbox);
+    const Geometry g = mainwindowshown();
+    ASSERT_GE(g.width, 600) << std::ifstream(top / "out.txt").rdbuf();
+    // The frame: left, right, top, bottom.
+    int f[4] = {0, 0, 0, 0};
+    const std::string extents = x("xprop -id " + g.id + " _NET_FRAME_EXTENTS");
+    ASSERT_EQ(std::sscanf(extents.c_str() + std::min(extents.size(), extents.find('=') + 1), "%d, %d, %d, %d", &f[0],
+                          &f[1], &f[2], &f[3]),
+              4)
+        << extents;
+    const Shot s = waitfor([](const Shot& s) { return window(s).width() >= 600; });
+    const Rect framed = window(s);
+    std::cout << sc.size << ": client " << g.width << " x " << g.height << " at " << g.x << ", " << g.y
+              << ", framed " << framed.width() << " x " << framed.height() << " at " << framed.left << ", "
+              << framed.top << std::endl;
+    EXPECT_EQ(g.width * 3, g.height * 4);
+    EXPECT_EQ(framed.width(), g.width + f[0] + f[1]);
+    EXPECT_EQ(framed.height(), g.height + f[2] + f[3]);
+    EXPECT_GE(framed.left, 0);
+    EXPECT_GE(framed.top, 0);
+    EXPECT_LE(framed.right, s.width - 1);
+    EXPECT_LE(framed.bottom, s.height - 1);
+    if (&sc != &screens[2]) {
+      stop();
+      continue;
+    }
+    // The question box in the middle of the black main area, or black there.
+    auto question = [&](const Shot& s) {
+      const int cx = g.x + g.width / 2, cy = g.y + g.height / 2;
+      int grey = 0;
+      for (int y = cy - 10; y <= cy + 10; ++y)
+        for (int x = cx - 60; x <= cx + 60; ++x) grey += s.at(x, y) == LightGray;
+      return grey > 121 * 21 / 3;
+    };
+    x("xdotool key alt+F4");
+    EXPECT_TRUE(question(waitfor(question)));
+    x("xdotool key Return");  // No, preselected
+    EXPECT_FALSE(question(waitfor([&](const Shot& s) { return !question(s); })));
+    x("xdotool key alt+F4");
+    EXPECT_TRUE(question(waitfor(question)));
+    x("xdotool key Left Return");  // Yes
+    int status = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end && waitpid(pid, &status, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WIFEXITED(status)) << std::ifstream(top / "out.txt").rdbuf();
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    pid = -1;
   }
 }

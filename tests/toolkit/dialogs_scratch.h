@@ -23,11 +23,17 @@ namespace dialogtest {
 
 class DialogTest : public toolkittest::ToolkitTest {
  protected:
-  // HEIGHT: the canvas in pixels (0.1 unit each), taller for the larger dialogs.
-  explicit DialogTest(int height = 1000) : height_(height) {}
+  // HEIGHT: the canvas in pixels (0.1 unit each), taller for the larger dialogs. COARSE: a
+  // pixel of 0.2 units each way, a quarter of the pixels to draw where no pixel is looked at.
+  explicit DialogTest(int height = 1000, bool coarse = false) : height_(height), coarse_(coarse) {}
   void SetUp() override {
     ToolkitTest::SetUp();
-    openexact(height_);
+    if (coarse_) {
+      vorn::kitsetscreensize(1500, height_ / 2 + 100);
+      open(1397, height_ / 2);
+    } else {
+      openexact(height_);
+    }
     vorn::worksp.XCenGrWin = 140.f;
     vorn::worksp.YCenGrWin = static_cast<float>(height_) / 20.f;
     vorn::resetquestloop();
@@ -60,6 +66,7 @@ class DialogTest : public toolkittest::ToolkitTest {
 
  private:
   int height_;
+  bool coarse_;
 };
 
 inline void press(float xmin, float xmax, float ymin, float ymax) {

@@ -207,6 +207,35 @@ TEST_F(EditorSteps, EditingAsTextReadsTheEditedFileBackOrKeepsTheState) {
   EXPECT_FALSE(fs::exists("s_editm40.tmp"));
 }
 
+// An outside edit is a step, and so a reason for the rewrite question at the end, only when
+// the text was changed: a file left alone or saved unchanged is no step, whatever the model's
+// own writing of it would look like.
+TEST_F(EditorSteps, AnOutsideEditIsAStepOnlyWhenTheTextChanged) {
+  const struct {
+    const char* what;
+    const char* script;
+    int steps;
+    float x2;
+  } cases[] = {
+      {"left alone", "exit 0\n", 0, 0.3f},
+      {"saved unchanged", "cat \"$1\" > \"$1.new\" && mv \"$1.new\" \"$1\"\n", 0, 0.3f},
+      {"changed", "sed -i 's/^C2        1  1     1.000000 0.300000/C2        1  1     1.000000 0.555000/' \"$1\"\n", 1,
+       0.555f},
+  };
+  worksp.EditorCommand = tofield("/bin/sh " + dir_ + "/edit.sh", 80);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writebytes("edit.sh", c.script);
+    int ich = -1;
+    // As the editor's menu runs its first item.
+    vypis(zakl.NUndo, ich);
+    if (ich == 0) addm40(zakl.NUndo);
+    EXPECT_EQ(zakl.NUndo, c.steps);
+    EXPECT_FLOAT_EQ(cm4.AtX(1, 2), c.x2);
+    EXPECT_FALSE(fs::exists("s_editm40.tmp"));
+  }
+}
+
 TEST_F(EditorSteps, EndQuestionsAndTheFilesLeftBehind) {
   struct Case {
     const char* what;

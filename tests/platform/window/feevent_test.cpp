@@ -206,6 +206,12 @@ TEST_F(Feevent, CloseRequestGoesThroughTheSlot) {
   Got g = next();
   EXPECT_EQ(g.type, 101);
   EXPECT_EQ(g.number, 13);
+  EXPECT_TRUE(feeventcloseasesc());
+  EXPECT_EQ(next().type, 0);  // a wait without an event keeps the mark
+  EXPECT_TRUE(feeventcloseasesc());
+  dllscriptkey(KeyEsc);
+  EXPECT_EQ(next().number, 13);
+  EXPECT_FALSE(feeventcloseasesc());  // the Esc key itself
   setcloserequestslot(closedeclined);
   declined = 0;
   dllscriptclose();
