@@ -1,11 +1,10 @@
-// Every dialog of the main menus opened through the scripted event source, at each font size of
-// the Preferences, and measured as it is shown: no label wider than its place, no box outside
+// The dialogs of the main menus opened through the scripted event source, at the font sizes of
+// the Preferences, and measured as they are shown: no label wider than its place, no box outside
 // its dialog or over a label. Each dialog, page by page of a tab card, is measured once and left
-// with Esc.
+// with Esc; the steps of an entry lead to the dialogs behind menus and buttons.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -25,7 +24,6 @@
 #include "main/codal.h"
 #include "main/dispatch.h"
 #include "main/install_scratch.h"
-#include "main/main.h"
 #include "main/menubar.h"
 #include "main/menutree.h"
 #include "main/startup.h"
@@ -118,6 +116,21 @@ bool pressitem(const std::string& text) {
   return false;
 }
 
+// A question box (its buttons Yes and No): Esc changes nothing there, so the walk answers No.
+bool yesno() {
+  const int id = frontdialog();
+  if (id < 1 || quest.QuestButtonTo(id) - quest.QuestButtonFr(id) != 1) return false;
+  return usedpart(but.ButtonText(quest.QuestButtonFr(id))) == "Yes" &&
+         usedpart(but.ButtonText(quest.QuestButtonTo(id))) == "No";
+}
+
+// A message box with its one button Ok, which Esc does not close.
+bool onlyok() {
+  const int id = frontdialog();
+  return id >= 1 && quest.QuestButtonTo(id) == quest.QuestButtonFr(id) &&
+         usedpart(but.ButtonText(quest.QuestButtonFr(id))) == "Ok";
+}
+
 // The next tab page not yet in front; false when every page was.
 bool nextpage() {
   if (kart.KartId < 1 || kart.KartPages < 1) return false;
@@ -131,15 +144,19 @@ bool nextpage() {
 }
 
 // Called at every wait for an event: measures what is shown, then takes the next step, the
-// next tab page or Esc. A walk that goes on too long is left to the dry script.
+// next tab page, No to a question, Ok to a message or Esc. A walk that goes on too long is left to the dry script.
 //   "=x"  types the hot letter x of a menu line that opens a dialog,
 //   "-x"  types a hot letter that opens no dialog (another menu),
 //   "esc" leaves the dialog in front,
+//   "~label" presses the button or box of that label, which opens no dialog,
 //   any other step is the label of a button or box to press, which opens a dialog.
 void onwait() {
-  if (++walk.calls > 400) return;
+  if (++walk.calls > 400) {
+    if (walk.calls == 401) walk.faults.push_back("still waiting after 400 events");
+    return;
+  }
   measure();
-  if (walk.expect && frontkey() == walk.before)
+  if (walk.expect && (frontkey() == walk.before || frontkey().empty()))
     walk.faults.push_back("step \"" + walk.steps[walk.next - 1] + "\" showed no dialog");
   walk.expect = false;
   if (walk.next < walk.steps.size()) {
@@ -150,12 +167,12 @@ void onwait() {
     } else if (s.size() == 2 && (s[0] == '=' || s[0] == '-')) {
       dialogtest::type(s.c_str() + 1);
       walk.expect = s[0] == '=';
-    } else if (pressitem(s)) {
-      walk.expect = true;
+    } else if (pressitem(s[0] == '~' ? s.substr(1) : s)) {
+      walk.expect = s[0] != '~';
     } else {
       walk.faults.push_back("no item \"" + s + "\" in " + dialogname(frontdialog()));
     }
-  } else if (!nextpage()) {
+  } else if (!nextpage() && !(yesno() && pressitem("No")) && !(onlyok() && pressitem("Ok"))) {
     dialogtest::key(KeyEsc);
   }
   dllscriptcall(onwait);
@@ -179,8 +196,9 @@ struct Entry {
 struct Font {
   float x, y;
 };
-// The sizes of the font dialog: its smallest, the start-up default and its largest.
-const Font Fonts[] = {{0.2f, 0.2f}, {0.85f, 0.65f}, {1.f, 1.f}};
+// The sizes of the font dialog: the corners of its range (0.2 to 1 either way) and the start-up
+// default.
+const Font Fonts[] = {{0.2f, 0.2f}, {0.85f, 0.65f}, {1.f, 1.f}, {1.f, 0.2f}, {0.2f, 1.f}};
 
 class MenuSweep : public ::testing::Test {
  protected:
@@ -193,13 +211,28 @@ class MenuSweep : public ::testing::Test {
     fs::create_directories(top / "own");
     for (const char* f : {"own.ins", "own.hkl"})
       fs::copy_file(fs::path(VORN_SOURCE_DIR) / "examples/own" / f, top / "own" / f);
-    // "bare": the same model without reflections, as before an import.
-    fs::create_directories(top / "bare");
     std::ofstream(top / "own" / "run.cmd")
         << "File->Import structure from->SHELX\nDefine the input SHELX file = own.ins\n";
     ASSERT_EQ(testrun::runprogram(top / "own", top / "inst", {"@run.cmd", "own"}, top / "import.txt"), 0)
         << testrun::slurp(top / "import.txt");
-    for (const char* ext : {".m40", ".m50"}) fs::copy_file(top / "own" / ("own" + std::string(ext)), top / "bare" / ("own" + std::string(ext)));
+    // "bare": the same model without reflections, as before an import.
+    fs::create_directories(top / "bare");
+    for (const char* ext : {".m40", ".m50"})
+      fs::copy_file(top / "own" / ("own" + std::string(ext)), top / "bare" / ("own" + std::string(ext)));
+    // "map": refined, with a Fourier map for the contours.
+    fs::copy(top / "own", top / "map", fs::copy_options::recursive);
+    std::ofstream(top / "map" / "run.cmd") << "Run->Refine\nRun->Fourier\n";
+    testrun::runprogram(top / "map", top / "inst", {"@run.cmd", "own"}, top / "map.txt");
+    // "mod": a (3+1)-dimensional model without reflections; "powder": a powder structure.
+    fixture("mod", {"dist/mod31/mod31.m40", "dist/mod31/mod31.m50"});
+    fixture("powder", {"powder/lebail/nacl_pwd.m40", "powder/lebail/nacl_pwd.m41", "powder/lebail/nacl_ka1.m50",
+                       "powder/lebail/nacl_ka1.m92"});
+  }
+  // The structure "own" in DIR made of the fixtures FILES (each renamed to own.ext).
+  static void fixture(const char* dir, std::initializer_list<const char*> files) {
+    fs::create_directories(top / dir);
+    for (const char* f : files)
+      fs::copy_file(fs::path(VORN_TEST_DATA) / f, top / dir / ("own" + fs::path(f).extension().string()));
   }
   static void TearDownTestSuite() {
     std::error_code ec;
@@ -272,7 +305,6 @@ class MenuSweep : public ::testing::Test {
     codal(kind, line, item);
     setmenuflags();
     if (!batchcommand(e.path, kind, line, item)) return -1;
-    if (getenv("VORN_SWEEP_LIST")) std::printf("%s -> %d %d %d on %d m50 %d\n", e.path, kind, line, item, menutree.LineOn(line, kind), units.ExistM(3));
     if (!menutree.LineOn(line, kind) || (item > 0 && !menutree.SubOn(item, line, kind))) return -1;
     vornreset();
     walk = Walk{};
@@ -286,8 +318,6 @@ class MenuSweep : public ::testing::Test {
     if (after && !baskeys.GraphicsOn) openworkspace();
     if (baskeys.GraphicsOn) femakegrwin(0.f, 0.f, 14.f, 0.f);
     for (const std::string& f : walk.faults) faults.push_back(std::string(e.path) + ": " + f);
-    if (getenv("VORN_SWEEP_LIST"))
-      for (const std::string& k : walk.measured) std::printf("%s: %s (font %.2f)\n", e.path, k.c_str(), w95.BasicFontXScale);
     return static_cast<int>(walk.measured.size());
   }
   // Every entry at every font size: each shows at least one dialog, and none has a fault.
@@ -300,15 +330,12 @@ class MenuSweep : public ::testing::Test {
         const int shown = run(e);
         EXPECT_GT(shown, 0) << e.path;
         EXPECT_EQ(faults, std::vector<std::string>{});
-        dialogs += std::max(shown, 0);
       }
     }
-    std::printf("%d dialogs measured\n", dialogs);
   }
   static fs::path top;
   fs::path old, work;
   std::vector<std::string> faults;
-  int dialogs = 0;
 };
 fs::path MenuSweep::top;
 
@@ -331,16 +358,43 @@ TEST_F(MenuSweep, EditAndRun) {
   sweep({{"Edit/View->Editing of file", {}},
          {"Run->EditM50", {}},
          {"Run->EditM40", eachline({"-k", "=s", "esc", "-k", "=a", "esc", "-5", "=x", "esc"}, "temradpnc")},
-         {"Run->Refine", {}},
+         // A run's Esc asks whether to cancel it.
+         {"Run->Refine", {"esc", "Yes"}},
          {"Run->Fourier", {}},
-         {"Run->Dist", {}},
-         {"Run->Contour", {}},
+         {"Run->Dist", {"esc", "Yes"}},
+         {"Run->Contour", {"~%Quit"}},
          {"Tools->Reciprocal space viewer", {}}});
 }
 
 // Before the reflections are imported.
 TEST_F(MenuSweep, ImportAndDatRed) {
-  sweep({{"File->Reflection file->Import file(s) from various sources", {}}, {"Run->DatRed", {}}}, "bare");
+  sweep({{"File->Reflection file->Import file(s) from various sources", {"~%Single crystal data", "Ok"}},
+         {"Run->DatRed", {}}},
+        "bare");
+}
+
+TEST_F(MenuSweep, Modulated) {
+  sweep({{"Run->EditM50", {}},
+         {"Run->EditM40", eachline({}, "w")},
+         {"Run->SetCommands", eachline({"-r"}, "m")},
+         {"Run->SetCommands", eachline({"-d"}, "m")},
+         {"Run->SetCommands", eachline({"-f"}, "s")},
+         {"Parameters->Atoms", {}},
+         {"Tools->Transformations->Change modulation vector", {}},
+         {"File->Reflection file->Import file(s) from various sources", {"~%Single crystal data", "Ok"}}},
+        "mod");
+}
+
+TEST_F(MenuSweep, Powder) {
+  sweep({{"Run->EditM50", {}},
+         {"Parameters->Powder", {}},
+         {"Parameters->Options", {}},
+         {"Run->SetCommands", eachline({"-r"}, "b")}},
+        "powder");
+}
+
+TEST_F(MenuSweep, Contour) {
+  sweep({{"Run->Contour", {"Optio%ns", "esc", "~New %map", "-8", "~%Contours", "%Go to", "esc", "~%Quit"}}}, "map");
 }
 
 TEST_F(MenuSweep, SetCommands) {
