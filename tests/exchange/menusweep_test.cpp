@@ -131,6 +131,11 @@ bool onlyok() {
          usedpart(but.ButtonText(quest.QuestButtonFr(id))) == "Ok";
 }
 
+// Leaves the dialog in front: No to a question, Ok to a message, else Esc.
+void leave() {
+  if (!(yesno() && pressitem("No")) && !(onlyok() && pressitem("Ok"))) dialogtest::key(KeyEsc);
+}
+
 // The next tab page not yet in front; false when every page was.
 bool nextpage() {
   if (kart.KartId < 1 || kart.KartPages < 1) return false;
@@ -147,7 +152,7 @@ bool nextpage() {
 // next tab page, No to a question, Ok to a message or Esc. A walk that goes on too long is left to the dry script.
 //   "=x"  types the hot letter x of a menu line that opens a dialog,
 //   "-x"  types a hot letter that opens no dialog (another menu),
-//   "esc" leaves the dialog in front,
+//   "esc" leaves the dialog in front (No to a question, Ok to a message),
 //   "~label" presses the button or box of that label, which opens no dialog,
 //   any other step is the label of a button or box to press, which opens a dialog.
 void onwait() {
@@ -163,7 +168,7 @@ void onwait() {
     const std::string& s = walk.steps[walk.next++];
     walk.before = frontkey();
     if (s == "esc") {
-      dialogtest::key(KeyEsc);
+      leave();
     } else if (s.size() == 2 && (s[0] == '=' || s[0] == '-')) {
       dialogtest::type(s.c_str() + 1);
       walk.expect = s[0] == '=';
@@ -172,8 +177,8 @@ void onwait() {
     } else {
       walk.faults.push_back("no item \"" + s + "\" in " + dialogname(frontdialog()));
     }
-  } else if (!nextpage() && !(yesno() && pressitem("No")) && !(onlyok() && pressitem("Ok"))) {
-    dialogtest::key(KeyEsc);
+  } else if (!nextpage()) {
+    leave();
   }
   dllscriptcall(onwait);
 }
@@ -223,7 +228,9 @@ class MenuSweep : public ::testing::Test {
     fs::copy(top / "own", top / "map", fs::copy_options::recursive);
     std::ofstream(top / "map" / "run.cmd") << "Run->Refine\nRun->Fourier\n";
     testrun::runprogram(top / "map", top / "inst", {"@run.cmd", "own"}, top / "map.txt");
-    // "mod": a (3+1)-dimensional model without reflections; "powder": a powder structure.
+    // "coll": reflections of a data collection; "mod": a (3+1)-dimensional model without
+    // reflections; "powder": a powder structure.
+    fixture("coll", {"main/avg/avg.m40", "main/avg/avg.m50", "main/avg/avg.m91", "main/avg/avg.m94", "main/avg/avg.m95"});
     fixture("mod", {"dist/mod31/mod31.m40", "dist/mod31/mod31.m50"});
     fixture("powder", {"powder/lebail/nacl_pwd.m40", "powder/lebail/nacl_pwd.m41", "powder/lebail/nacl_ka1.m50",
                        "powder/lebail/nacl_ka1.m92"});
@@ -357,7 +364,8 @@ TEST_F(MenuSweep, File) {
 TEST_F(MenuSweep, EditAndRun) {
   sweep({{"Edit/View->Editing of file", {}},
          {"Run->EditM50", {}},
-         {"Run->EditM40", eachline({"-k", "=s", "esc", "-k", "=a", "esc", "-5", "=x", "esc"}, "temradpnc")},
+         {"Run->EditM40", eachline({"-k", "=s", "esc", "-k", "=a", "esc", "-5", "=x", "esc"},
+                                   "temradpnc")},
          // A run's Esc asks whether to cancel it.
          {"Run->Refine", {"esc", "Yes"}},
          {"Run->Fourier", {}},
@@ -373,9 +381,13 @@ TEST_F(MenuSweep, ImportAndDatRed) {
         "bare");
 }
 
+TEST_F(MenuSweep, DatRed) {
+  sweep({{"Run->DatRed", eachline({"-c", "=m", "esc", "-e"}, "ahge")}}, "coll");
+}
+
 TEST_F(MenuSweep, Modulated) {
   sweep({{"Run->EditM50", {}},
-         {"Run->EditM40", eachline({}, "w")},
+         {"Run->EditM40", {"=w", "~Select %all", "Ok", "esc"}},
          {"Run->SetCommands", eachline({"-r"}, "m")},
          {"Run->SetCommands", eachline({"-d"}, "m")},
          {"Run->SetCommands", eachline({"-f"}, "s")},
