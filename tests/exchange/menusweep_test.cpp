@@ -84,10 +84,12 @@ std::string frontkey() {
   const int id = frontdialog();
   if (id < 1 || id > MaxQuest) return "";
   std::string key = dialogname(id);
-  for (int i = quest.QuestEdwFr(id); i <= quest.QuestEdwTo(id); ++i) key += "|" + std::string(usedpart(edw.EdwLabel(i)));
+  for (int i = quest.QuestEdwFr(id); i <= quest.QuestEdwTo(id); ++i)
+    key += "|" + std::string(usedpart(edw.EdwLabel(i)));
   for (int i = quest.QuestButtonFr(id); i <= quest.QuestButtonTo(id); ++i)
     key += "|" + std::string(usedpart(but.ButtonText(i)));
-  for (int i = quest.QuestCrwFr(id); i <= quest.QuestCrwTo(id); ++i) key += "|" + std::string(usedpart(cross.CrwText(i)));
+  for (int i = quest.QuestCrwFr(id); i <= quest.QuestCrwTo(id); ++i)
+    key += "|" + std::string(usedpart(cross.CrwText(i)));
   return key;
 }
 
@@ -230,7 +232,8 @@ class MenuSweep : public ::testing::Test {
     testrun::runprogram(top / "map", top / "inst", {"@run.cmd", "own"}, top / "map.txt");
     // "coll": reflections of a data collection; "mod": a (3+1)-dimensional model without
     // reflections; "powder": a powder structure.
-    fixture("coll", {"main/avg/avg.m40", "main/avg/avg.m50", "main/avg/avg.m91", "main/avg/avg.m94", "main/avg/avg.m95"});
+    fixture("coll",
+            {"main/avg/avg.m40", "main/avg/avg.m50", "main/avg/avg.m91", "main/avg/avg.m94", "main/avg/avg.m95"});
     fixture("mod", {"dist/mod31/mod31.m40", "dist/mod31/mod31.m50"});
     fixture("powder", {"powder/lebail/nacl_pwd.m40", "powder/lebail/nacl_pwd.m41", "powder/lebail/nacl_ka1.m50",
                        "powder/lebail/nacl_ka1.m92"});
@@ -393,6 +396,8 @@ TEST_F(MenuSweep, Modulated) {
          {"Run->SetCommands", eachline({"-f"}, "s")},
          {"Parameters->Atoms", {}},
          {"Tools->Transformations->Change modulation vector", {}},
+         {"Tools->Transformations->Go to basic-3d structure", {}},
+         {"File->Export structure to->HRTEM", {}},
          {"File->Reflection file->Import file(s) from various sources", {"~%Single crystal data", "Ok"}}},
         "mod");
 }
@@ -406,7 +411,8 @@ TEST_F(MenuSweep, Powder) {
 }
 
 TEST_F(MenuSweep, Contour) {
-  sweep({{"Run->Contour", {"Optio%ns", "esc", "~New %map", "-8", "~%Contours", "%Go to", "esc", "~%Quit"}}}, "map");
+  sweep({{"Tools->Recover files", {}},
+         {"Run->Contour", {"Optio%ns", "esc", "~New %map", "-8", "~%Contours", "%Go to", "esc", "~%Quit"}}}, "map");
 }
 
 TEST_F(MenuSweep, SetCommands) {

@@ -1,7 +1,7 @@
 // Measures the shown items of a dialog: every label (of a field or a box, and the dialog's own
-// texts) wholly inside the dialog and clear of every box, every box (edit window, check or radio
-// box, button face) inside the dialog, and every button's text inside its face. Gives one line
-// per fault, empty when the layout holds.
+// texts) wholly inside the dialog and clear of every box and every other label, every box (edit
+// window, check or radio box, button face) inside the dialog, and every button's text inside its
+// face. Gives one line per fault, empty when the layout holds.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -88,6 +88,11 @@ inline std::vector<std::string> layoutfaults(int id) {
   const float tx = worksp.PixelWidth, ty = worksp.PixelHeight;
   for (const Box& b : boxes)
     if (!inside(b, dialog, tx, ty)) faults.push_back("outside the dialog: " + describe(b) + " in " + describe(dialog));
+  // Labels clear of each other; a text drawn again at its place is one text.
+  for (std::size_t a = 0; a < labels.size(); ++a)
+    for (std::size_t b = a + 1; b < labels.size(); ++b)
+      if (overlap(labels[a], labels[b], tx, ty) && describe(labels[a]) != describe(labels[b]))
+        faults.push_back(describe(labels[a]) + " over " + describe(labels[b]));
   for (const Box& l : labels) {
     if (!inside(l, dialog, tx, ty)) faults.push_back("outside the dialog: " + describe(l) + " in " + describe(dialog));
     for (const Box& b : boxes)
