@@ -1,7 +1,8 @@
 // The dialogs of the main menus opened through the scripted event source, at the font sizes of
 // the Preferences, and measured as they are shown: no label wider than its place, no box outside
-// its dialog or over a label. Each dialog, page by page of a tab card, is measured once and left
-// with Esc; the steps of an entry lead to the dialogs behind menus and buttons.
+// its dialog or over a label, no dialog outside the window. Each dialog, page by page of a tab
+// card, is measured once and left with Esc; the steps of an entry lead to the dialogs behind
+// menus and buttons.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -97,6 +98,12 @@ void measure() {
   const std::string key = frontkey();
   if (key.empty() || !walk.measured.insert(key).second) return;
   const int id = frontdialog();
+  // The dialog inside the program's window, to a pixel.
+  const layouttest::Box d{quest.QuestXMin(id), quest.QuestXMax(id), quest.QuestYMin(id), quest.QuestYMax(id), "dialog"},
+      w{worksp.XMinBasWin, worksp.XMaxBasWin, worksp.YMinBasWin, worksp.YMaxBasWin, "window"};
+  if (!layouttest::inside(d, w, worksp.PixelWidth, worksp.PixelHeight))
+    walk.faults.push_back(dialogname(id) + ": outside the window: " + layouttest::describe(d) + " in " +
+                          layouttest::describe(w));
   for (const std::string& f : layouttest::layoutfaults(id)) walk.faults.push_back(dialogname(id) + ": " + f);
 }
 
