@@ -238,9 +238,10 @@ class MenuSweep : public ::testing::Test {
     std::ofstream(top / "map" / "run.cmd") << "Run->Refine\nRun->Fourier\n";
     testrun::runprogram(top / "map", top / "inst", {"@run.cmd", "own"}, top / "map.txt");
     // "coll": reflections of a data collection; "mod": a (3+1)-dimensional model without
-    // reflections; "powder": a powder structure.
+    // reflections; "powder": a powder structure; "twin": a twinned crystal.
     fixture("coll",
             {"main/avg/avg.m40", "main/avg/avg.m50", "main/avg/avg.m91", "main/avg/avg.m94", "main/avg/avg.m95"});
+    fixture("twin", {"refine/whole/p4twin/start.m40", "refine/whole/p4twin/s.m50", "refine/whole/p4twin/s.m91"});
     fixture("mod", {"dist/mod31/mod31.m40", "dist/mod31/mod31.m50"});
     fixture("powder", {"powder/lebail/nacl_pwd.m40", "powder/lebail/nacl_pwd.m41", "powder/lebail/nacl_ka1.m50",
                        "powder/lebail/nacl_ka1.m92"});
@@ -415,6 +416,10 @@ TEST_F(MenuSweep, Powder) {
          {"Parameters->Options", {}},
          {"Run->SetCommands", eachline({"-r"}, "b")}},
         "powder");
+}
+
+TEST_F(MenuSweep, Twins) {
+  sweep({{"Parameters->Twin fractions", {}}, {"Run->EditM50", {}}}, "twin");
 }
 
 TEST_F(MenuSweep, Contour) {
