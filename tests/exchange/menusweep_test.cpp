@@ -358,14 +358,14 @@ class MenuSweep : public ::testing::Test {
 fs::path MenuSweep::top;
 
 TEST_F(MenuSweep, File) {
-  sweep({{"File->Import structure from->SHELX", {}},
-         {"File->Import structure from->CIF", {}},
+  sweep({{"File->Import structure from->SHELX", {"Yes", "%Browse", "esc"}},
+         {"File->Import structure from->CIF", {"Yes"}},
          {"File->Export structure to->SHELX", {}},
          {"File->Export structure to->CIF", {}},
          {"File->Structure->Open", {}},
          {"File->Structure->Save as", {}},
          {"File->Structure->Copy in", {}},
-         {"File->Reflection file->Make space group test", {}},
+         {"File->Reflection file->Make space group test", {"Yes"}},
          {"File->Reflection file->Exclude reflections from m95", {}},
          {"File->Reflection file->Create refinement file m91", {}},
          {"File->Structure->History", {}},
