@@ -414,7 +414,9 @@ TEST_F(MenuSweep, Powder) {
   sweep({{"Run->EditM50", {}},
          {"Parameters->Powder", {}},
          {"Parameters->Options", {}},
-         {"Run->SetCommands", eachline({"-r"}, "b")}},
+         {"Run->SetCommands", eachline({"-r"}, "b")},
+         {"Tools->Powder->Profile viewer", {"%Options", "esc", "~%Quit"}},
+         {"Tools->Powder->Save background", {}}},
         "powder");
 }
 
