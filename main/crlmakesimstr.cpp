@@ -93,9 +93,11 @@ bool simdialog(Choice& c, bool withm91) {
     fequestrealedwopen(elevel, level, false, false);
     int use = 0, gen = 0;
     if (withm91) {
-      fequestcrwmake(id, 5.f, 3, 5.f, 3, "%Use only indices from M91", "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
+      // The radio boxes at the margin, their labels right of them.
+      const float xl = 5.f + defsize.CrwXd + 3.f;
+      fequestcrwmake(id, xl, 3, 5.f, 3, "%Use only indices from M91", "L", defsize.CrwXd, defsize.CrwYd, 1, 1);
       use = cross.CrwLastMade;
-      fequestcrwmake(id, 5.f, 4, 5.f, 4, "%Generate indices within a specified region", "L", defsize.CrwXd,
+      fequestcrwmake(id, xl, 4, 5.f, 4, "%Generate indices within a specified region", "L", defsize.CrwXd,
                      defsize.CrwYd, 1, 1);
       gen = cross.CrwLastMade;
       fequestcrwopen(use, !c.generate);

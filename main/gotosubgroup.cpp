@@ -407,7 +407,9 @@ void gotosubgroup() {
   const int nlatt = symm.NLattVec;
   const int grouporder = static_cast<int>(s.ops.size()) * nlatt;
   Dialog d;
-  d.width = fetxlength(std::string(62, '0')) + 10.f;
+  const float w1 = fetxlengthunder("C%omplete subgroup") + 10.f, w2 = fetxlengthunder("%Refresh") + 10.f;
+  // Wide enough for the two buttons either side of the centre, whatever the font.
+  d.width = std::max(fetxlength(std::string(62, '0')) + 10.f, 2.f * (std::max(w1, w2) + 10.f));
   d.lines = std::min(PerPage, grouporder);
   const int nwid = d.lines + 2 + 4;
   d.id = nextquestid();
@@ -441,7 +443,6 @@ void gotosubgroup() {
   }
   ++line;
   {
-    const float w1 = fetxlengthunder("C%omplete subgroup") + 10.f, w2 = fetxlengthunder("%Refresh") + 10.f;
     fequestbuttonmake(d.id, d.width / 2.f - w1 - 5.f, line, w1, defsize.ButYd, "C%omplete subgroup");
     d.complete = but.ButtonLastMade;
     fequestbuttonopen(d.complete, 1);

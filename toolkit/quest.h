@@ -10,10 +10,12 @@ namespace vorn {
 constexpr int MaxQuest = 10;
 
 // A text a dialog drew with its label routines: where it stands (absolute, the anchor of its
-// justification) and what it says, for the batch road to name a field by the text before it.
+// justification) and what it says, for the batch road to name a field by the text before it;
+// its justification, "L", "C" or "R".
 struct QuestText {
   float X = 0.f, Y = 0.f;
   std::string Text;
+  char Just = 'L';
 };
 
 struct Quest {

@@ -1,6 +1,7 @@
-// Measures the shown items of a dialog: every label wholly inside the dialog and clear of every
-// box, every box (edit window, check or radio box, button face) inside the dialog, and every
-// button's text inside its face. Gives one line per fault, empty when the layout holds.
+// Measures the shown items of a dialog: every label (of a field or a box, and the dialog's own
+// texts) wholly inside the dialog and clear of every box and every other label, every box (edit
+// window, check or radio box, button face) inside the dialog, and every button's text inside its
+// face. Gives one line per fault, empty when the layout holds.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -71,6 +72,10 @@ inline std::vector<std::string> layoutfaults(int id) {
       labels.push_back(labelbox(id, cross.CrwLabelX(i), cross.CrwLabelY(i), cross.CrwText(i), cross.CrwLabelJust(i),
                                 "label of " + name));
   }
+  for (const QuestText& t : quest.QuestTexts(id))
+    if (!usedpart(t.Text).empty())
+      labels.push_back(labelbox(id, t.X - quest.QuestXMin(id), t.Y - quest.QuestYMin(id), t.Text,
+                                std::string(1, t.Just), "text \"" + t.Text + "\""));
   std::vector<std::string> faults;
   for (int i = quest.QuestButtonFr(id); i <= quest.QuestButtonTo(id); ++i) {
     if (but.ButtonState(i) < 1 || but.ButtonState(i) > 3) continue;
@@ -83,6 +88,11 @@ inline std::vector<std::string> layoutfaults(int id) {
   const float tx = worksp.PixelWidth, ty = worksp.PixelHeight;
   for (const Box& b : boxes)
     if (!inside(b, dialog, tx, ty)) faults.push_back("outside the dialog: " + describe(b) + " in " + describe(dialog));
+  // Labels clear of each other; a text drawn again at its place is one text.
+  for (std::size_t a = 0; a < labels.size(); ++a)
+    for (std::size_t b = a + 1; b < labels.size(); ++b)
+      if (overlap(labels[a], labels[b], tx, ty) && describe(labels[a]) != describe(labels[b]))
+        faults.push_back(describe(labels[a]) + " over " + describe(labels[b]));
   for (const Box& l : labels) {
     if (!inside(l, dialog, tx, ty)) faults.push_back("outside the dialog: " + describe(l) + " in " + describe(dialog));
     for (const Box& b : boxes)

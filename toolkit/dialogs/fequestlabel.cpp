@@ -1,5 +1,7 @@
 #include "toolkit/dialogs/fequestlabel.h"
 
+#include <cctype>
+
 #include "platform/blocks/colors.h"
 #include "platform/window/drawing.h"
 #include "platform/strings/fieldtext.h"
@@ -20,7 +22,8 @@ void label(int id, float x, float y, std::string_view text, std::string_view jus
   else fetexterase(id, x, y, text, just, colors.ColorLightGray);
   if (id < 1 || id > MaxQuest) return;
   std::vector<QuestText>& texts = quest.QuestTexts(id);
-  const QuestText t{quest.QuestXMin(id) + x, quest.QuestYMin(id) + y, std::string(text)};
+  const char j = just.empty() ? 'L' : static_cast<char>(std::toupper(static_cast<unsigned char>(just[0])));
+  const QuestText t{quest.QuestXMin(id) + x, quest.QuestYMin(id) + y, std::string(text), j == 'C' || j == 'R' ? j : 'L'};
   if (make) {
     texts.push_back(t);
     return;
