@@ -23,7 +23,8 @@ Look lookof(int state) {
   switch (state) {
     case 1: return {colors.ColorLightGray, colors.ColorGray, colors.ColorWhite, colors.ColorBlack};
     case 2: return {colors.ColorLightGray, colors.ColorWhite, colors.ColorGray, colors.ColorBlack};
-    case 3: return {colors.ColorGray, colors.ColorGray, colors.ColorGray, colors.ColorWhite};
+    // Disabled: the released face with its arrow faded to grey.
+    case 3: return {colors.ColorLightGray, colors.ColorGray, colors.ColorWhite, colors.ColorGray};
     default: return {colors.ColorLightGray, colors.ColorLightGray, colors.ColorLightGray, colors.ColorLightGray};
   }
 }

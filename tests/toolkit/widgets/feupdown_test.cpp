@@ -112,9 +112,13 @@ TEST_F(Feupdown, LooksOfTheStates) {
   feupdowndisable(1);
   EXPECT_EQ(updownc.UpDownState(1), 3);
   Canvas dis = snap();
-  EXPECT_EQ(dis.at(x1 + p, y1 + p), Gray);
-  EXPECT_EQ(dis.at(x1 - 2 * p, ym), Gray);
-  EXPECT_EQ(dis.at((x1 + x2) / 2, y1 + 5 * q), White);
+  // Disabled looks released with its arrow grey: no black left on the face.
+  EXPECT_EQ(dis.at(x1 + p, y1 + p), LightGray);
+  EXPECT_EQ(dis.at(x1 - p, ym), White);
+  EXPECT_EQ(dis.at(x2 + p, ym), Gray);
+  EXPECT_EQ(dis.at((x1 + x2) / 2, y1 + 5 * q), Gray);
+  EXPECT_EQ(dis.count(x1, x2, y1, y2, Black), 0);
+  EXPECT_GT(off.count(x1, x2, y1, y2, Black), 0);
   feupdownclose(1);
   EXPECT_EQ(updownc.UpDownState(1), 4);
   Canvas closed = snap();
