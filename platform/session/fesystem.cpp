@@ -51,6 +51,12 @@ std::vector<std::string> inwindow(std::vector<std::string> args, bool shell) {
   return args;
 }
 
+// The desktop's opener hands the file to the editor and ends at once.
+bool handsover(std::string_view program) {
+  const std::size_t slash = program.rfind('/');
+  return (slash == std::string_view::npos ? program : program.substr(slash + 1)) == "xdg-open";
+}
+
 // An Error naming the program that could not be started and the setting that names it.
 void notstarted(const std::string& program, std::string_view key) {
   fechybne(-1.f, -1.f, "the program \"" + program + "\" could not be started",
@@ -121,7 +127,15 @@ void feedit(std::string_view file, bool /*nowait*/) {
   }
   const std::string program = args[0];
   args.emplace_back(usedpart(file));
-  if (!fesystemwords(inwindow(args, false), true)) notstarted(program, "EditorCommand");
+  if (!fesystemwords(inwindow(args, false), true)) {
+    notstarted(program, "EditorCommand");
+  } else if (handsover(program) && baskeys.GraphicsOn) {
+    // The file is read back when this returns: the user says when the editing is done.
+    infow.NInfo = 2;
+    infow.TextInfo(1) = tofield("The file is open in the desktop's editor: save it and close the editor,", 75);
+    infow.TextInfo(2) = tofield("then press OK to go on.", 75);
+    feinfoout(-1.f, -1.f, "INFORMATION");
+  }
 }
 
 void feshell() {

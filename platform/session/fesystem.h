@@ -22,7 +22,8 @@ bool fesystemwords(const std::vector<std::string>& args, bool wait);
 // Runs the command line cmd (a trailing "&": without waiting).
 void fesystem(std::string_view cmd);
 // Opens file in the editor of EditorCommand (blank: $VISUAL, else "xdg-open") and waits until
-// the editor is closed, whatever nowait says.
+// the editor is closed, whatever nowait says; "xdg-open", which ends at once, is followed in the
+// window by a box that waits for the user's OK.
 void feedit(std::string_view file, bool nowait);
 // Opens the command shell of DosShellCommand; its first "%p" becomes the current directory.
 void feshell();

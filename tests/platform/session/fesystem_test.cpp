@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "platform/files_scratch.h"
+#include "platform/blocks/baskeys.h"
+#include "platform/blocks/infow.h"
+#include "platform/blocks/worksp.h"
+#include "platform/messages/messages.h"
 #include "platform/session/fesystem.h"
 #include "platform/strings/fieldtext.h"
 
@@ -156,6 +160,28 @@ TEST_F(OutsidePrograms, EditorWithoutSettingAndTerminalProgramsInAWindow) {
   if (oldvisual) setenv("VISUAL", visual.c_str(), 1);
   else unsetenv("VISUAL");
   EXPECT_EQ(console(), "");
+}
+
+// The desktop's opener ends before the file is edited: in the window a box waits for the user
+// before the file is read back; a program that waits for its editor gets no box.
+TEST_F(OutsidePrograms, DesktopOpenerIsFollowedByABoxThatWaits) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  const auto oldbox = messagehooks.infobox;
+  messagehooks.infobox = [](float, float, std::string_view header) {
+    shown.push_back(std::string(header) + "|" + std::string(usedpart(infow.TextInfo(1))));
+  };
+  baskeys.GraphicsOn = true;
+  worksp.EditorCommand = tofield(stub("xdg-open"), 80);
+  feedit("a.ref", false);
+  EXPECT_EQ(args(), "1\na.ref\n");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("INFORMATION|The file is open in the desktop's editor", 0), 0u) << shown[0];
+  worksp.EditorCommand = tofield(stub("ed.sh"), 80);
+  feedit("a.ref", false);
+  EXPECT_EQ(shown.size(), 1u);
+  baskeys.GraphicsOn = false;
+  messagehooks.infobox = oldbox;
 }
 
 TEST(Prikaz, GivesAnEmptyCommand) {
