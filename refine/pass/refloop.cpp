@@ -49,6 +49,7 @@
 #include "refine/sf/sfcalc.h"
 #include "refine/pass/testder.h"
 #include "refine/pass/threadpool.h"
+#include "refine/pass/waitword.h"
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/output/listing.h"
 
@@ -367,7 +368,8 @@ struct EarlyAhead {
   bool read = false, longform = false;
   ReadAhead ahead;
   std::vector<char> good;
-  std::atomic<int> stage{0};  // 0 unread, 1 being read, 2 split (or unreadable)
+  std::atomic<int> stage{0};  // 0 unread, 1 being read
+  WaitWord split;             // 1 once read and split (or unreadable)
   std::atomic<size_t> nextrun{0};
   std::function<void(int)> job;
 };
@@ -390,9 +392,9 @@ void earlyjob(int) {
   int unread = 0;
   if (e.stage.compare_exchange_strong(unread, 1, std::memory_order_acq_rel)) {
     readearly();
-    e.stage.store(2, std::memory_order_release);
+    e.split.store(1);
   } else {
-    while (e.stage.load(std::memory_order_acquire) != 2) spinpause();
+    e.split.waituntil([](int split) { return split == 1; });
   }
   if (!e.read) return;
   for (size_t run; (run = e.nextrun.fetch_add(1, std::memory_order_relaxed)) < parseruns(e.ahead);)
@@ -1154,6 +1156,7 @@ void refloopearly(const std::string& name) {
   e.read = false;
   e.ahead = ReadAhead();
   e.stage = 0;
+  e.split.store(0);
   e.nextrun = 0;
   if (!e.job) e.job = earlyjob;
   e.on = true;

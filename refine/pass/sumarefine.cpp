@@ -27,6 +27,7 @@
 #include "refine/refine.h"
 #include "refine/sf/sfcalc.h"
 #include "refine/pass/threadpool.h"
+#include "refine/pass/waitword.h"
 
 namespace vorn {
 
@@ -103,12 +104,12 @@ BlockQueue blockqueue;
 // Per part of the update (the tiles of each set, the right-hand side last) the blocks added to
 // it: block seq goes into its set's tiles when those before it in the set are in, into the
 // right-hand side when all blocks before it are.
-std::vector<std::atomic<int>> tiledone;
+std::vector<WaitWord> tiledone;
 
 // No block since the flush, in any part (n parts, or as many as before when more).
 void blocksanew(size_t n) {
-  if (n > tiledone.size()) tiledone = std::vector<std::atomic<int>>(n);
-  for (std::atomic<int>& t : tiledone) t.store(0, std::memory_order_relaxed);
+  if (n > tiledone.size()) tiledone = std::vector<WaitWord>(n);
+  for (WaitWord& t : tiledone) t.store(0);
   blockqueue.nextseq = 0;
 }
 
@@ -120,7 +121,7 @@ constexpr int RowsPerTask = 32;
 struct RowFills {
   std::vector<RowFill> waiting, taken;
   int ntasks = 0, nblockfills = 0;
-  std::atomic<int> done{0};
+  WaitWord done;
 };
 RowFills rowfills;
 
@@ -130,7 +131,7 @@ void scaledrow(const float* __restrict g, double r, double* __restrict row, int 
 void blocktask(NormalEq& q, const QueuedBlock& k);
 
 // The counter of part c of block k, and the count it waits for.
-std::atomic<int>& partdone(const NormalEq& q, int c, const QueuedBlock& k, int& before) {
+WaitWord& partdone(const NormalEq& q, int c, const QueuedBlock& k, int& before) {
   const int nsets = tilesets(q.N), nt = ntiles(q);
   if (c == nt) {
     before = k.seq;
@@ -157,7 +158,7 @@ void blockpart(NormalEq& q, int c, const QueuedBlock& k, const double* g) {
   else  // the first block of each set after a flush overwrites its tiles
     tileupdate(q, ti, tj, k.seq % nsets, g, k.nobs, k.sign, k.seq < nsets ? 0. : 1.);
   int before = 0;
-  partdone(q, c, k, before).store(before + 1, std::memory_order_release);
+  partdone(q, c, k, before).store(before + 1);
 }
 
 // Task c of the batch: by tiles, part c of every block one after another, so that every
@@ -184,12 +185,11 @@ void blocktask(NormalEq& q, const QueuedBlock& k) {
       scaledrow(f.g, f.r, row, n);
     }
     if (all) g = own.data();
-    rowfills.done.fetch_add(1, std::memory_order_release);
+    rowfills.done.add(1);
   }
   for (int c = 0; c <= nparts; ++c) {
     int before = 0;
-    const std::atomic<int>& done = partdone(q, c, k, before);
-    while (done.load(std::memory_order_acquire) != before) spinpause();
+    partdone(q, c, k, before).waituntil([before](int done) { return done == before; });
     blockpart(q, c, k, g);
   }
 }
@@ -219,7 +219,7 @@ void takebatch(bool byblocks) {
   f.taken.swap(f.waiting);
   f.waiting.clear();
   f.ntasks = static_cast<int>((f.taken.size() + RowsPerTask - 1) / RowsPerTask);
-  f.done.store(0, std::memory_order_relaxed);
+  f.done.store(0);
 }
 
 void releasebatch() {
@@ -446,11 +446,12 @@ void writerows(const NormalEq& q, int c) {
   const size_t from = static_cast<size_t>(c) * RowsPerTask, to = std::min(from + RowsPerTask, f.taken.size());
   for (size_t k = from; k < to; ++k) streamedrow(f.taken[k].g, f.taken[k].r, f.taken[k].row, q.N);
   streamedrowsdone();
-  rowfills.done.fetch_add(1, std::memory_order_release);
+  rowfills.done.add(1);
 }
 
 void waitrows() {
-  while (rowfills.done.load(std::memory_order_acquire) < rowfills.ntasks + rowfills.nblockfills) spinpause();
+  const int all = rowfills.ntasks + rowfills.nblockfills;
+  rowfills.done.waituntil([all](int done) { return done >= all; });
 }
 
 // Observation of weight wt and residual dy into the buffer: its row of N values is

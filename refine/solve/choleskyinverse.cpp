@@ -9,6 +9,7 @@
 
 #include "refine/pass/blas.h"
 #include "refine/pass/threadpool.h"
+#include "refine/pass/waitword.h"
 
 namespace vorn {
 
@@ -71,6 +72,9 @@ class FactorGraph {
     std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[static_cast<size_t>(n)]);
     for (int q = 0; q < n; ++q) done[q].store(false, std::memory_order_relaxed);
     std::atomic<int> info{0};
+    // One more for every task done and every task taken from the rest: what a waiting thread
+    // waits for.
+    WaitWord progress;
     auto ready = [&](int q) {
       for (int p : tasks_[static_cast<size_t>(q)].after)
         if (!done[p].load(std::memory_order_acquire)) return false;
@@ -82,6 +86,7 @@ class FactorGraph {
         if (fail != 0) info.store(fail, std::memory_order_release);
       }
       done[q].store(true, std::memory_order_release);
+      progress.add(1);
     };
     if (std::min(threads, n) <= 1) {
       for (int q = 0; q < n; ++q) take(q);
@@ -91,6 +96,7 @@ class FactorGraph {
     for (int q = 0; q < n; ++q) (tasks_[static_cast<size_t>(q)].chain() ? chain : rest).push_back(q);
     const int nrest = static_cast<int>(rest.size());
     std::atomic<int> next{0};
+    auto restready = [&](int k) { return k < nrest && ready(rest[static_cast<size_t>(k)]); };
     // Shared work: the calling thread alone would do it all.
     threadpoolrun(std::min(threads, n), [&](int t) {
       for (size_t c = 0; t == 0 && c < chain.size();) {
@@ -99,13 +105,14 @@ class FactorGraph {
           continue;
         }
         int k = next.load(std::memory_order_relaxed);
-        if (k < nrest && ready(rest[static_cast<size_t>(k)]) && next.compare_exchange_strong(k, k + 1))
+        if (restready(k) && next.compare_exchange_strong(k, k + 1))
           take(rest[static_cast<size_t>(k)]);
         else
-          spinpause();
+          progress.waituntil([&](int) { return ready(chain[c]) || restready(next.load(std::memory_order_relaxed)); });
       }
       for (int k; (k = next.fetch_add(1)) < nrest;) {
-        while (!ready(rest[static_cast<size_t>(k)])) spinpause();
+        progress.add(1);
+        progress.waituntil([&](int) { return ready(rest[static_cast<size_t>(k)]); });
         take(rest[static_cast<size_t>(k)]);
       }
     }, PoolWork::Shared);
