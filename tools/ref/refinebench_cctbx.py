@@ -20,7 +20,7 @@ from cctbx import crystal, miller, xray, adptbx
 from cctbx.array_family import flex
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from refinewhole_cctbx import DATA, ELEMENTS, MINDIST, SCALE, SIGMA, m50, perturbed, r6, values  # noqa: E402
+from refinewhole_cctbx import DATA, ELEMENTS, MINDIST, SCALE, m50, perturbed, r6, values, writem91  # noqa: E402
 
 NAME = "p21ciso"
 SYMBOL, SPGROUP = "P 1 21/c 1", "P121/c1 14 22"
@@ -77,12 +77,7 @@ def main():
     noise = np.random.default_rng(SEED)
     d = os.path.join(DATA, NAME)
     os.makedirs(d, exist_ok=True)
-    with open(os.path.join(d, "s.m91"), "w") as fh:
-        for h, f in zip(ms.indices(), fc):
-            ic = SCALE ** 2 * abs(f) ** 2
-            s = SIGMA(ic)
-            fh.write("%4d%4d%4d%9.1f%9.1f%2d%2d%2d%8.4f\n" % (h[0], h[1], h[2], ic + s * noise.normal(), s, 1, 0, 1, 0.0))
-        fh.write(" 999\n")
+    writem91(os.path.join(d, "s.m91"), ms.indices(), [SCALE ** 2 * abs(f) ** 2 for f in fc], noise)
     m50(os.path.join(d, "s.m50"), NAME, SPGROUP, sym, CELL, False, False)
     m40(os.path.join(d, "true.m40"), atoms, SCALE)
     m40(os.path.join(d, "start.m40"), perturbed(uc, atoms, -1, rnd), 1.1 * SCALE)

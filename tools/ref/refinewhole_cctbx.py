@@ -89,6 +89,19 @@ def formtab(el):
     return c
 
 
+def writem91(path, indices, icalcs, noise):
+    """s.m91 of the intensities icalcs with noise of SIGMA; the records' (I, sigma(I))."""
+    recs = []
+    with open(path, "w") as fh:
+        for h, ic in zip(indices, icalcs):
+            s = SIGMA(ic)
+            rec = "%4d%4d%4d%9.1f%9.1f%2d%2d%2d%8.4f" % (h[0], h[1], h[2], ic + s * noise.normal(), s, 1, 0, 1, 0.0)
+            fh.write(rec + "\n")
+            recs.append((float(rec[12:21]), float(rec[21:30])))
+        fh.write(" 999\n")
+    return recs
+
+
 def m50(path, name, spgroup, sym, cell, dispersion, twinned):
     out = ["title %s" % name, "lambda 0.71073 radtype 1 lpfactor 1 monangle 0",
            "cell " + " ".join("%g" % v for v in cell), "spgroup " + spgroup, "lattice P"]
@@ -201,14 +214,7 @@ def main():
         noise = np.random.default_rng(seed + (1000 if ext else 0))
         d = os.path.join(DATA, name)
         os.makedirs(d, exist_ok=True)
-        recs = []
-        with open(os.path.join(d, "s.m91"), "w") as fh:
-            for h, ic in zip(idx, icalc):
-                s = SIGMA(ic)
-                rec = "%4d%4d%4d%9.1f%9.1f%2d%2d%2d%8.4f" % (h[0], h[1], h[2], ic + s * noise.normal(), s, 1, 0, 1, 0.0)
-                fh.write(rec + "\n")
-                recs.append((float(rec[12:21]), float(rec[21:30]), math.sqrt(ic)))
-            fh.write(" 999\n")
+        recs = [(i, si, math.sqrt(ic)) for (i, si), ic in zip(writem91(os.path.join(d, "s.m91"), idx, icalc, noise), icalc)]
         m50(os.path.join(d, "s.m50"), name, spgroup, sym, cell, dispersion, twinned)
         m40(os.path.join(d, "true.m40"), atoms, SCALE, V2 if twinned else 0.0, G if ext else 0.0)
         # P 4 is polar along c: the first atom of the heaviest type fixes the origin.

@@ -24,7 +24,7 @@ import numpy as np
 from cctbx import crystal, miller, xray, adptbx
 from cctbx.array_family import flex
 
-from refinewhole_cctbx import SIGMA, m50
+from refinewhole_cctbx import m50, writem91
 
 TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 DATA = os.path.join(TOP, "tests", "data", "refine", "rigidmol")
@@ -164,12 +164,7 @@ def main():
     fc = ms.structure_factors_from_scatterers(xs, algorithm="direct").f_calc().data()
     noise = np.random.default_rng(SEED + 1)
     os.makedirs(DATA, exist_ok=True)
-    with open(os.path.join(DATA, "s.m91"), "w") as fh:
-        for h, f in zip(ms.indices(), fc):
-            ic = SCALE ** 2 * abs(f) ** 2
-            s = SIGMA(ic)
-            fh.write("%4d%4d%4d%9.1f%9.1f%2d%2d%2d%8.4f\n" % (h[0], h[1], h[2], ic + s * noise.normal(), s, 1, 0, 1, 0.0))
-        fh.write(" 999\n")
+    writem91(os.path.join(DATA, "s.m91"), ms.indices(), [SCALE ** 2 * abs(f) ** 2 for f in fc], noise)
     m50(os.path.join(DATA, "s.m50"), "rigidmol", "P212121 19 3", sym_, CELL, False, False)
     writem40(os.path.join(DATA, "true.m40"), SCALE, model, written, False)
     start = []
