@@ -35,7 +35,6 @@
 namespace vorn {
 
 Cpeaks cpeaks;
-void resetcpeaks() { cpeaks = Cpeaks(); }
 
 namespace {
 

@@ -23,7 +23,6 @@
 namespace vorn {
 
 RfactorHooks rfactorhooks;
-void resetrfactorhooks() { rfactorhooks = RfactorHooks{}; }
 
 namespace {
 

@@ -12,6 +12,5 @@ struct RfactorHooks {
   void (*refcalcrvalpwd)(int phase, int& status) = nullptr;
 };
 extern RfactorHooks rfactorhooks;
-void resetrfactorhooks();
 
 }  // namespace vorn
