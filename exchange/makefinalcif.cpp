@@ -30,7 +30,7 @@
 #include "files/reflfiles/iom94.h"
 #include "files/reflfiles/m94info.h"
 #include "files/records/updatesummary.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/control.h"
 #include "platform/files/existfile.h"

@@ -14,7 +14,7 @@
 #include "main/componentslots.h"
 #include "main/copyinto.h"
 #include "main/createnewphase.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/outputstructure.h"
 #include "main/question.h"
 #include "platform/blocks/baskeys.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/strings/fieldtext.h"
 
 namespace vorn {

@@ -16,7 +16,7 @@
 #include "main/feview.h"
 #include "main/goto3d.h"
 #include "main/gotosubgroup.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/originshift.h"
 #include "main/question.h"
 #include "main/quit.h"

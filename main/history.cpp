@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"

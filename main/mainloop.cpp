@@ -6,7 +6,7 @@
 #include "main/currentdir.h"
 #include "main/dispatch.h"
 #include "main/history.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/window/drawing.h"

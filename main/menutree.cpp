@@ -7,7 +7,7 @@
 #include "crystal/model/commen.h"
 #include "crystal/model/molecp.h"
 #include "crystal/model/twin.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/control.h"
 #include "platform/files/existfile.h"

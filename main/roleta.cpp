@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/menutree.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "main/currentdir.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/modkon.h"
 #include "main/question.h"
 #include "main/quit.h"

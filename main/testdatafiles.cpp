@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/question.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/files/existfile.h"

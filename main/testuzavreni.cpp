@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"

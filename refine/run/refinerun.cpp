@@ -28,7 +28,7 @@
 #include "files/reflfiles/pwdc.h"
 #include "files/records/structurebackup.h"
 #include "main/componentslots.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/window/clock.h"
 #include "platform/blocks/control.h"

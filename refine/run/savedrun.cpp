@@ -1,7 +1,7 @@
 #include "refine/run/savedrun.h"
 
 #include "files/m50/iom50.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/units.h"
 #include "platform/files/existfile.h"
 #include "platform/files/wholefiles.h"

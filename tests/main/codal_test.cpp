@@ -12,7 +12,7 @@
 #include "files/m50/setbasic.h"
 #include "main/codal.h"
 #include "main/fetoolbarbutton.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/menubar.h"
 #include "main/menutree.h"
 #include "main/phasetabs.h"

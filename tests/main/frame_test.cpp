@@ -19,7 +19,7 @@
 #include "main/modkon.h"
 #include "main/testdatafiles.h"
 #include "main/testuzavreni.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/selw.h"
 #include "toolkit/quest.h"

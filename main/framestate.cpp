@@ -1,4 +1,4 @@
-#include "main/main.h"
+#include "main/framestate.h"
 
 namespace vorn {
 
