@@ -846,7 +846,7 @@ bool cifbody(CifRun& r, const std::string& output) {
     put("data_global");
     put(Separator);
     put("");
-    std::string prog = "'Vorn2000 " + std::string(usedpart(mainprog.VersionText)) + "'";
+    std::string prog = "'Vorn2000 " + std::string(usedpart(framestate.VersionText)) + "'";
     fedeltwospaces(prog);
     inlinetext(3, 4, prog);
     put("");

@@ -234,7 +234,7 @@ void crlmakesimstr() {
   if (units.ErrFlag == 0) iom50(0, 0);
   if (units.ErrFlag == 0) iom40(0, 0);
   if (units.ErrFlag != 0) return;
-  mainprog.RefineInteractive = 0;
+  framestate.RefineInteractive = 0;
   // A listing left by an earlier run must not be taken for this one's.
   deletefile(base + ".m83");
   callrefine(0);

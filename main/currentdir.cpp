@@ -14,7 +14,7 @@ void refreshcurrentdir() {
   std::string dir;
   if (getcwd(buf, sizeof buf) != nullptr) dir = buf;
   if (!dir.empty() && dir.back() != '/') dir += '/';
-  mainprog.CurrentDir = tofield(dir, 256);
+  framestate.CurrentDir = tofield(dir, 256);
 }
 
 }  // namespace vorn

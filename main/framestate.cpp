@@ -2,8 +2,8 @@
 
 namespace vorn {
 
-Mainprog mainprog;
+FrameState framestate;
 
-void resetmainprog() { mainprog = Mainprog(); }
+void resetframestate() { framestate = FrameState(); }
 
 }  // namespace vorn

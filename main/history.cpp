@@ -17,10 +17,10 @@
 namespace vorn {
 
 void rewritehistory() {
-  const std::string dir(usedpart(mainprog.CurrentDir));
+  const std::string dir(usedpart(framestate.CurrentDir));
   const std::string name(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
   if (dir.empty() || name.empty()) return;
-  if (usedpart(mainprog.CurrentDir) == usedpart(worksp.TmpDir)) return;
+  if (usedpart(framestate.CurrentDir) == usedpart(worksp.TmpDir)) return;
   if (name.size() >= 2 && name.front() == '#' && name.back() == '#') return;
   const std::string target(usedpart(worksp.HistoryFile));
   if (target.empty()) return;

@@ -71,7 +71,7 @@ void structurefromhistory() {
 void startup(int argc, char** argv) {
   metrics.NPhase = metrics.KPhase = metrics.KPhaseBasic = 1;
   baskeys.TimeOfFlight = 0;
-  mainprog.VersionText = tofield(std::string(15, ' ') + "Version : 08/11/2007", 80);
+  framestate.VersionText = tofield(std::string(15, ' ') + "Version : 08/11/2007", 80);
   setcommandline(argc, argv);
   getfln();
   if (!baskeys.BatchMode && !kitdisplayavailable()) baskeys.BatchMode = true;
@@ -90,7 +90,7 @@ void startup(int argc, char** argv) {
   rewritehooks.iom50 = iom50;
   if (baskeys.GraphicsOn) felinetype(1);
   worksp.HistoryFile = tofield(std::string(usedpart(worksp.HomeDir)) + "vorn2000.hst", 256);
-  mainprog.DeveloperLevel = worksp.DelejKontroly;
+  framestate.DeveloperLevel = worksp.DelejKontroly;
   refreshcurrentdir();
   // The black main area first, so that the boxes of the checks below stand centred on it.
   femakegrwin(0.f, 0.f, 14.f, 0.f);
@@ -112,8 +112,8 @@ void startup(int argc, char** argv) {
   snapshotname(units.M50CopyName, "vm50");
   deletepomfiles();
   if (file.StructureNameLen > 0) changeusdfile(current(), "opened", "*");
-  mainprog.SavedDir = std::string(256, ' ');
-  mainprog.LockWarned = 0;
+  framestate.SavedDir = std::string(256, ' ');
+  framestate.LockWarned = 0;
 }
 
 }  // namespace vorn

@@ -44,7 +44,7 @@ std::string current() {
 const char* OpenedLine = "The structure is probably opened by another user or task.";
 
 void backtosaved() {
-  fechdir(usedpart(mainprog.SavedDir));
+  fechdir(usedpart(framestate.SavedDir));
   refreshcurrentdir();
 }
 

@@ -88,7 +88,7 @@ constexpr int MaxStepBack = 10;
 int& ik(int slot) { return cmdref.IntValue(slot); }
 float& rk(int slot) { return cmdref.RealValue(slot); }
 bool powder() { return baskeys.PowderData != 0; }
-bool interactive() { return mainprog.RefineInteractive != 0; }
+bool interactive() { return framestate.RefineInteractive != 0; }
 
 std::string trimmed(const std::string& s) { return std::string(usedpart(s)); }
 

@@ -34,7 +34,7 @@ void SavedRunFiles::restore() {
 bool quietrefine() {
   bool ran = false;
   if (units.ErrFlag == 0) {
-    mainprog.RefineInteractive = 0;
+    framestate.RefineInteractive = 0;
     newpg(1);
     int mode = 0;
     refine(mode);

@@ -83,7 +83,7 @@ class MainWindow : public ::testing::Test {
     resetmetrics();
     resetmodul();
     resetcm4();
-    resetmainprog();
+    resetframestate();
     resetmenutree();
     resetmenubar();
     resetsubrol();
