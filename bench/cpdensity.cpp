@@ -20,8 +20,8 @@
 #include "crystal/model/cm4.h"
 #include "crystal/maths/slater.h"
 #include "crystal/atoms/symms.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 

@@ -17,7 +17,7 @@
 #include "fourier/fouriersum.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

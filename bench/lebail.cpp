@@ -9,7 +9,7 @@
 #include "crystal/metrics/setmet.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "powder/pwdlebail.h"
 #include "refine/powder/pwdr.h"
 #include "refine/refine.h"

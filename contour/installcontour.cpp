@@ -12,7 +12,7 @@
 #include "files/commands/writekeys.h"
 #include "main/componentslots.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
 

@@ -21,7 +21,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/primes.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/dialogs/eventdone.h"

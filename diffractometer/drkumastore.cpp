@@ -20,7 +20,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/selw.h"

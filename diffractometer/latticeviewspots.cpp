@@ -9,8 +9,8 @@
 #include "diffractometer/veclen.h"
 #include "platform/blocks/colors.h"
 #include "platform/window/drawing.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 
 namespace vorn {
 

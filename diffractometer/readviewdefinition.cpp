@@ -13,7 +13,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/window/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs/fequest.h"

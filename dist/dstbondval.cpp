@@ -17,7 +17,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"

@@ -16,7 +16,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/strings/numbertext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 
 namespace vorn::cifout {

@@ -17,7 +17,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"

@@ -22,7 +22,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/kart.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/dialogs/fecompletekart.h"

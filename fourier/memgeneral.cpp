@@ -14,7 +14,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/kart.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/nactirefine.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"

@@ -9,7 +9,7 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/kart.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"

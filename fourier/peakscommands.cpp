@@ -7,7 +7,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "crystal/symmetry/normcentr.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/smi.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

@@ -28,7 +28,7 @@
 #include "platform/fepc.h"
 #include "platform/blocks/ikonc.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/window/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/widgets/feikon.h"

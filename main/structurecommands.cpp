@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "main/componentslots.h"
 #include "main/copyin.h"
 #include "main/currentdir.h"

@@ -17,7 +17,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/maths/locate.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"

@@ -12,7 +12,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
 #include "powder/pwdcopypowderpar.h"

@@ -9,7 +9,7 @@
 #include "crystal/scattering/reflindices.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "powder/pwdabsorption.h"
 #include "powder/pwdlebail.h"
 #include "refine/powder/prfl.h"

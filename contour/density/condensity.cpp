@@ -14,10 +14,11 @@
 #include "crystal/maths/spherharm.h"
 #include "crystal/scattering/wavefunctions.h"
 #include "platform/strings/fieldtext.h"
+#include "crystal/maths/spherharmtables.h"
 #include "platform/blocks/konst.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 
@@ -287,7 +288,7 @@ void condensity(float r, int item, int mode, float* val, int& ierr) {
       for (int l = 0; l <= it.lmax; ++l)
         for (int k = l * l; k < (l + 1) * (l + 1); ++k) {
           const int m = (k - l * l + 1) / 2;
-          it.popn[k] = it.pop[k] * konst.SpHNDensNorm(k + 1) * (m % 2 == 1 ? -1.f : 1.f);
+          it.popn[k] = it.pop[k] * sphtables.SpHNDensNorm(k + 1) * (m % 2 == 1 ? -1.f : 1.f);
         }
     }
     it.nval = atomy.FFBasic(1, t, kp) - atomy.FFCore(1, t, kp);

@@ -16,7 +16,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"

@@ -18,7 +18,7 @@
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
 #include "toolkit/messages/febudebreak.h"

@@ -20,7 +20,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"

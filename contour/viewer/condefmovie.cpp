@@ -17,7 +17,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/draw/commhc.h"
 #include "toolkit/files/fefilemanager.h"
 #include "toolkit/dialogs/fequest.h"

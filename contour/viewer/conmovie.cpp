@@ -14,7 +14,7 @@
 #include "platform/blocks/grc.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "toolkit/draw/commhc.h"
 #include "toolkit/dialogs/fequestevent.h"

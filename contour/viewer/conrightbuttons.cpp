@@ -47,7 +47,7 @@
 #include "platform/blocks/file.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/window/pointer.h"
 #include "platform/window/screenareas.h"

@@ -11,7 +11,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"

@@ -22,7 +22,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/selw.h"

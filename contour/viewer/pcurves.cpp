@@ -34,7 +34,7 @@
 #include "platform/blocks/grc.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/window/pointer.h"
 #include "platform/strings/records.h"
 #include "platform/window/screenareas.h"

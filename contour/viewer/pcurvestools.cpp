@@ -9,7 +9,7 @@
 #include "crystal/model/cm4.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"
 

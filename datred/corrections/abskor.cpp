@@ -20,7 +20,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"

@@ -31,7 +31,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"

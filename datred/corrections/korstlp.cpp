@@ -22,7 +22,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"

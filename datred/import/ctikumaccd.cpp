@@ -18,7 +18,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"

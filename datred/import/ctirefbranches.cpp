@@ -11,10 +11,10 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

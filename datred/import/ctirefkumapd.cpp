@@ -13,7 +13,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/units.h"
 

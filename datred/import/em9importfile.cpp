@@ -19,7 +19,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/files/fefilemanager.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"

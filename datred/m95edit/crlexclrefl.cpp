@@ -26,7 +26,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"

@@ -16,7 +16,7 @@
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/maths/heapsort.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/window/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/commhc.h"

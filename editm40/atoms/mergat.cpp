@@ -14,7 +14,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"

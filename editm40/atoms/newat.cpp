@@ -37,7 +37,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/strings/records.h"

@@ -20,7 +20,7 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "toolkit/questions/feyesno.h"
 #include "toolkit/questions/feyesnoall.h"
 #include "toolkit/dialogs/eventdone.h"

@@ -24,7 +24,7 @@
 #include "platform/blocks/file.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
 #include "platform/files/wholefiles.h"

@@ -10,8 +10,8 @@
 #include "crystal/metrics/qbyx.h"
 #include "crystal/model/waves.h"
 #include "platform/maths/indexpack.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/smi.h"
 
 namespace vorn {

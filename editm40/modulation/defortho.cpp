@@ -24,7 +24,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/selw.h"
 #include "platform/blocks/units.h"

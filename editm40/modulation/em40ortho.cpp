@@ -12,7 +12,7 @@
 #include "editm40/records/em40resizeatomkeys.h"
 #include "platform/maths/anhk.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/products.h"
 #include "platform/maths/smi.h"
 

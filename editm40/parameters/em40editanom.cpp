@@ -12,7 +12,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/commands/kdoco.h"
 #include "toolkit/dialogs/eventdone.h"
 #include "toolkit/draw/feoutstunder.h"

@@ -14,7 +14,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/wholefiles.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"

@@ -16,8 +16,8 @@
 #include "editm40/records/em40resizeatomkeys.h"
 #include "editm40/trma.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 
 namespace vorn {

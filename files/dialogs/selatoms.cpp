@@ -14,7 +14,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/dialogs/eventdone.h"
 #include "toolkit/questions/femenu.h"

@@ -5,7 +5,7 @@
 #include "crystal/metrics/recip.h"
 #include "files/reflfiles/zakladd.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

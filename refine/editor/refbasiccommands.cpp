@@ -11,7 +11,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/worksp.h"
 #include "refine/commands/nactirefine.h"

@@ -16,7 +16,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/editor/refkeepcommand.h"
 #include "refine/editor/reflistdialog.h"
 #include "refine/commands/refrestraints.h"

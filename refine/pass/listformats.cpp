@@ -4,7 +4,7 @@
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "refine/powder/reflooppwd.h"
 #include "refine/commands/nactirefine.h"
 

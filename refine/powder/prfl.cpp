@@ -7,7 +7,7 @@
 #include "crystal/maths/gauleg.h"
 #include "crystal/maths/slater.h"
 #include "files/reflfiles/pwdc.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/numerics.h"
 #include "refine/powder/pwdr.h"
 #include "refine/refine.h"

@@ -4,9 +4,9 @@
 #include "crystal/maths/slater.h"
 #include "files/reflfiles/pwdc.h"
 #include "platform/maths/indexpack.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "refine/powder/pwdcorrections.h"
 #include "refine/powder/pwdr.h"
 

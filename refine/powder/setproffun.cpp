@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "files/reflfiles/pwdc.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "refine/powder/pwdcorrections.h"
 #include "refine/powder/pwdr.h"
 #include "refine/refine.h"

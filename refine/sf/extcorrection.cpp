@@ -7,7 +7,7 @@
 #include "crystal/model/atomy.h"
 #include "crystal/model/scal.h"
 #include "files/commands/keywordtables.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/sf/sfcalc.h"

@@ -9,10 +9,10 @@
 #include "files/commands/keywordtables.h"
 #include "platform/maths/anhk.h"
 #include "platform/maths/indexpack.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/sf/sfcalc.h"
 

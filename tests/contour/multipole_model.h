@@ -15,9 +15,9 @@
 #include "crystal/symmetry/normcentr.h"
 #include "crystal/maths/slater.h"
 #include "crystal/atoms/symms.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 namespace mptest {
 

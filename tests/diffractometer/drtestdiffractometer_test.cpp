@@ -21,7 +21,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/messages/shownerrors.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"

@@ -21,10 +21,10 @@
 #include "diffractometer/veclen.h"
 #include "files/commands/keywordtables.h"
 #include "layerview_scratch.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/messages/shownerrors.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "refine/pass/listformats.h"
 #include "refine/commands/nactirefine.h"
 

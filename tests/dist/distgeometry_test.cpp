@@ -13,8 +13,8 @@
 #include "crystal/metrics/setmet.h"
 #include "dist/dist.h"
 #include "dist/distgeometry.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "platform/refdata.h"
 

@@ -10,8 +10,8 @@
 #include "dist/inclat.h"
 #include "dist_scratch.h"
 #include "platform/blocks/control.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 using namespace disttest;

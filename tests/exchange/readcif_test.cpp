@@ -21,8 +21,8 @@
 #include "platform/messages/console.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 
@@ -222,7 +222,7 @@ TEST_F(CifImportTest, DamagedBlocksChangeNothing) {
 
 #include "crystal/modulation/makeposmod.h"
 #include "crystal/model/waves.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/event.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "powder/powder.h"
 #include "powder/pwdprfnacti.h"

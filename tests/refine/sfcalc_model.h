@@ -9,7 +9,7 @@
 
 #include "crystal/atoms/symms.h"
 #include "platform/maths/anhk.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/sf/sfcalc.h"
 #include "platform/refdata.h"

@@ -14,9 +14,9 @@
 #include "crystal/model/comp.h"
 #include "crystal/model/commen.h"
 #include "crystal/metrics/setmet.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

@@ -14,7 +14,7 @@
 #include "fourier/m81file.h"
 #include "contour/mapops_scratch.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

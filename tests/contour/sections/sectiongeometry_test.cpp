@@ -14,9 +14,9 @@
 #include "contour/maps/settr.h"
 #include "contour/sections/trpor.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/worksp.h"
 
 using namespace vorn;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "contour/viewer/pcurvestools.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/records.h"
 #include "contour/viewer_scratch.h"
 

@@ -22,7 +22,7 @@
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/maths/random.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/commands/equation.h"
 #include "refine/model_scratch.h"

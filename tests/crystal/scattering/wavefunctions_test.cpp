@@ -20,7 +20,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

@@ -10,7 +10,7 @@
 
 #include "datred/cell/redukce.h"
 #include "platform/maths/arrays.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 
 using namespace vorn;
 

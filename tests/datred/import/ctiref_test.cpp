@@ -17,9 +17,9 @@
 #include "files/reflfiles/tubelines.h"
 #include "datred/import_scratch.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 using importtest::ImportTest;

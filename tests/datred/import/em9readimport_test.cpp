@@ -21,7 +21,7 @@
 #include "files/m50/setbasic.h"
 #include "files/reflfiles/m95refl.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

@@ -19,7 +19,7 @@
 #include "platform/blocks/cross.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 using namespace vorn;
 using namespace dialogtest;

@@ -27,8 +27,8 @@
 #include "platform/blocks/edw.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "toolkit/dialogs/fequestedw.h"
 
 using namespace vorn;

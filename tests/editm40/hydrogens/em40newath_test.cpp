@@ -23,7 +23,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/messages/shownerrors.h"
 #include "platform/blocks/units.h"
 #include "refine/editor/refkeepcommand.h"

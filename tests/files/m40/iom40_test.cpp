@@ -14,7 +14,7 @@
 #include "files/m40_scratch.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/worksp.h"
 
 using namespace vorn;

@@ -14,7 +14,7 @@
 #include "files/reflfiles/zakladd.h"
 #include "files/m50_scratch.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/worksp.h"
 
 using namespace vorn;

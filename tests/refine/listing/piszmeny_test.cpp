@@ -14,7 +14,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "refine/solve/inver.h"
 #include "refine/commands/nactirefine.h"

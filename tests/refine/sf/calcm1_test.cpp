@@ -3,7 +3,7 @@
 // numerical integration of the program, and the order and accuracy rules of the expansion.
 #include <gtest/gtest.h>
 
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 
 #include <algorithm>
 #include <cmath>

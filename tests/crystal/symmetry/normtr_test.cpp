@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/maths/normtr.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/symmetry/normtr.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 

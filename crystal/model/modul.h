@@ -1,7 +1,7 @@
 // Shared block `modul`: the dimension of the (super)space and the modulation vectors.
 #pragma once
 #include "platform/memory/array1.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

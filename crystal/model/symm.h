@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/memory/array1.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/memory/texttable.h"
 
 namespace vorn {

@@ -5,7 +5,7 @@
 #include "platform/files_scratch.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/session/najdi.h"
+#include "files/commands/najdi.h"
 
 using namespace vorn;
 

@@ -1,11 +1,11 @@
-#include "platform/session/najdi.h"
+#include "files/commands/najdi.h"
 
 #include <string>
 
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/units.h"
 

@@ -1,4 +1,4 @@
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

@@ -1,10 +1,10 @@
-#include "platform/maths/normtr.h"
+#include "crystal/symmetry/normtr.h"
 
 #include <cmath>
 
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 
