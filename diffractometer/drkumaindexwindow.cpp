@@ -19,6 +19,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/event.h"
 #include "platform/blocks/infow.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/matinv.h"
 #include "crystal/model/metrics.h"
@@ -65,7 +66,7 @@ bool within(const double* d) {
     e2 += e * e;
   }
   const double s = KumaLambda * std::sqrt(e2) / 2.;
-  const double deg = std::asin(std::min(1., s)) * 180. / std::acos(-1.);
+  const double deg = std::asin(std::min(1., s)) * 180. / kPi;
   return deg < drkumaindexopt.DeltaDeg;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
@@ -45,9 +46,7 @@ void resetdrtestkeep() { drtestkeep = Drtestkeep{}; }
 
 namespace {
 
-constexpr double ToRad = 3.14159265358979323846 / 180.;
-
-double deg(double x) { return x / ToRad; }
+double deg(double x) { return x / kToRad; }
 
 }  // namespace
 
@@ -128,9 +127,9 @@ void drhkltoangles(const float* h, float* angles) {
 
 void drhkltocoor(const float* angles, float* v) {
   const Zakladd& z = zakladd;
-  const double t1 = z.AngSense(1) * angles[0] * ToRad, t2 = z.AngSense(2) * angles[1] * ToRad;
-  const double t3 = (z.AngSense(3) * angles[2] - z.AngSense(4) * angles[3]) * ToRad;
-  const double t4 = z.AngSense(4) * angles[3] * ToRad;
+  const double t1 = z.AngSense(1) * angles[0] * kToRad, t2 = z.AngSense(2) * angles[1] * kToRad;
+  const double t3 = (z.AngSense(3) * angles[2] - z.AngSense(4) * angles[3]) * kToRad;
+  const double t4 = z.AngSense(4) * angles[3] * kToRad;
   const double f = 2. * std::sin(t4) / atomy.LamAve;
   v[0] = static_cast<float>(-f * (std::cos(t3) * std::cos(t2) * std::sin(t1) + std::sin(t3) * std::cos(t1)));
   v[1] = static_cast<float>(-f * (std::cos(t3) * std::cos(t2) * std::cos(t1) - std::sin(t3) * std::sin(t1)));
@@ -393,7 +392,7 @@ void drtestdiffractometer() {
       fequestbuttonoff(number);
       continue;
     }
-    if (type < 100) nebylosetren();  // keys come here after a question box asked for them
+    if (type < 101) nebylosetren();  // keys come here after a question box asked for them
   }
   event.EventReportKeys = keys;
   fequestremove(b.id);

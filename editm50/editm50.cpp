@@ -39,6 +39,7 @@
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/kart.h"
 #include "platform/messages/messages.h"
@@ -170,7 +171,7 @@ void completefromdatared() {
       const int code = m94info.difcode;
       float angle = 0.f;
       if (code != 99 && code != 5 && code != 6 && atomy.LamAve > 0.f && atomy.LamAve < 6.7079f)
-        angle = static_cast<float>(std::asin(atomy.LamAve / 6.7079) * 180.0 / 3.14159265358979);
+        angle = static_cast<float>(std::asin(atomy.LamAve / 6.7079) * 180.0 / kPi);
       atomy.MonAngleRad(1) = atomy.MonAngle = angle;
       for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, metrics.KPhase) = zakladd.cell1(i);
       units.M50Lack -= 10000;

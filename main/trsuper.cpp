@@ -34,6 +34,7 @@
 #include "main/outputstructure.h"
 #include "main/question.h"
 #include "main/structurecommands.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/anhk.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
@@ -235,7 +236,7 @@ bool expandatom(int i, int maxlen) {
         for (int w = 1; w <= nwmax; ++w) {
           float phi = 0.f;
           for (int j = 1; j <= ndi; ++j) phi += static_cast<float>(waves.KWave(j, w, kp)) * t[j - 1];
-          phi *= 2.f * static_cast<float>(M_PI);
+          phi *= kTwoPiF;
           sw[static_cast<std::size_t>(w)] = std::sin(phi);
           cw[static_cast<std::size_t>(w)] = std::cos(phi);
         }

@@ -7,6 +7,7 @@
 #include "crystal/model/phaseswitch.h"
 #include "crystal/scattering/reflindices.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
@@ -29,8 +30,6 @@ namespace vorn {
 
 namespace {
 
-constexpr float DegToRad = 3.14159265358979f / 180.f;
-
 void tick(int k, int colour) {
   const Profkr& p = profkr;
   const PrfList& b = prflist;
@@ -51,10 +50,10 @@ float fwhm(int k) {
   klicer.WithDeriv = 0;
   pwdr.Component = 0;
   fromindsinthl(ind, h, sinthl, refl.sinthlq, 1, 0);
-  setproffun(h, ind + 3, 0.5f * (b.BraggArr(k) + b.BraggShift(k)) * DegToRad);
+  setproffun(h, ind + 3, 0.5f * (b.BraggArr(k) + b.BraggShift(k)) * kToRadF);
   klicer.WithDeriv = deriv;
   pwdr.Component = component;
-  return pwdr.Gamma / DegToRad;
+  return pwdr.Gamma / kToRadF;
 }
 
 std::string header(int ndim) {

@@ -14,6 +14,7 @@
 #include "files/reflfiles/pwdorderskipregions.h"
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/but.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/window/drawing.h"
@@ -48,8 +49,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr float DegToRad = 3.14159265358979f / 180.f;
 
 float px() { return worksp.PixelWidth > 0.f ? worksp.PixelWidth : 0.1f; }
 
@@ -331,7 +330,7 @@ bool pwdprftyped(PrfView& v, const std::string& typed) {
     float h[3], sinthl = 0.f, sinthlq = 0.f;
     fromindsinthl(ih, h, sinthl, sinthlq, 1, 0);
     const float s = std::min(sinthl * atomy.LamAve, 1.f);
-    th = 2.f * std::asin(s) / DegToRad;
+    th = 2.f * std::asin(s) / kToRadF;
     if (profkr.NBragg > 0) {
       int j = locatebragg(th);
       if (j < profkr.NBragg && std::fabs(th - prflist.BraggArr(j + 1)) < std::fabs(th - prflist.BraggArr(j))) ++j;
@@ -372,7 +371,7 @@ void pwdprfmarker(PrfView& v) {
   if (v.MarkTyped == 0 && v.MarkBragg == 0) return;
   for (int tries = 0; tries < 2; ++tries) {
     const float xc = pwdprfth2x(v.MarkPos), yc = worksp.YMinAcWin + 4.f;
-    const float h = 4.f * std::sin(60.f * DegToRad);
+    const float h = 4.f * std::sin(60.f * kToRadF);
     if (xc - 2.f >= worksp.XMinAcWin && xc + 2.f <= worksp.XMaxAcWin) {
       float x[3] = {xc, xc - 2.f, xc + 2.f};
       float y[3] = {yc - 0.5f * h, yc + 0.5f * h, yc + 0.5f * h};

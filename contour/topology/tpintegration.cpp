@@ -20,6 +20,7 @@
 #include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/defsize.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
@@ -47,8 +48,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr float TwoPi = 6.2831853f, Pi = 3.14159265f;
 
 std::string formatted(std::string_view format, std::initializer_list<RecOut> items) {
   std::string out;
@@ -130,8 +129,8 @@ void grid(int nphi, int ntheta, std::vector<float>& wphi, std::vector<float>& wt
   intprop.NAng = nphi * ntheta;
   wphi.assign(static_cast<std::size_t>(nphi), 0.f);
   wtheta.assign(static_cast<std::size_t>(ntheta), 0.f);
-  gauleg(0.f, TwoPi, &intprop.PhiNode(1), wphi.data(), nphi);
-  gauleg(0.f, Pi, &intprop.ThetaNode(1), wtheta.data(), ntheta);
+  gauleg(0.f, kTwoPiF, &intprop.PhiNode(1), wphi.data(), nphi);
+  gauleg(0.f, kPiF, &intprop.ThetaNode(1), wtheta.data(), ntheta);
   for (int i = 1; i <= nphi; ++i) {
     intprop.CosPhi(i) = std::cos(intprop.PhiNode(i));
     intprop.SinPhi(i) = std::sin(intprop.PhiNode(i));

@@ -18,6 +18,7 @@
 #include "crystal/model/cm4.h"
 #include "editm40/hydrogens/em40setnewh.h"
 #include "platform/blocks/but.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/files/createtmpfile.h"
@@ -143,7 +144,7 @@ void optimal(const Map& m) {
 float pointerangle() {
   float xp[3], xs[3], xc[3];
   getcoord(xp, xs, xc);
-  return std::atan2(xs[1], xs[0]) * 57.29578f;
+  return std::atan2(xs[1], xs[0]) * kToDegF;
 }
 
 bool ingraph() {

@@ -22,6 +22,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fegetcurrentdir.h"
 #include "platform/session/fesystem.h"
@@ -315,8 +316,7 @@ void runxshape() {
     return;
   }
   const Arr1<float, 6>& c = zakladd.cell1;
-  const double rad = 3.14159265358979 / 180.;
-  const double ca = std::cos(c(4) * rad), cb = std::cos(c(5) * rad), cg = std::cos(c(6) * rad);
+  const double ca = std::cos(c(4) * kToRad), cb = std::cos(c(5) * kToRad), cg = std::cos(c(6) * kToRad);
   // Cell volume: Giacovazzo, Fundamentals of Crystallography, 1st ed., p. 62.
   metrics.CellVolume(1, metrics.KPhase) = static_cast<float>(
       c(1) * c(2) * c(3) * std::sqrt(std::max(0., 1. - ca * ca - cb * cb - cg * cg + 2. * ca * cb * cg)));

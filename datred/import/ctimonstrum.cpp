@@ -16,6 +16,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -357,7 +358,7 @@ void ctimonstrum() {
     ormat.UB(3, j) = -b.ub[2][j - 1];
   }
   if (z.KappaData != 0) {
-    const double a = std::acos(-1.0) / 3.0;
+    const double a = kPi / 3.0;
     z.SinAlpha = static_cast<float>(std::sin(a));
     z.SinAlpha2 = z.SinAlpha * z.SinAlpha;
     z.CosAlpha = static_cast<float>(std::cos(a));

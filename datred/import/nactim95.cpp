@@ -36,6 +36,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -272,8 +273,7 @@ struct Form {
     if (usedpart(edwstringquest(cell)).empty()) return;
     float c[6] = {};
     fequestrealafromedw(cell, c);
-    const double rad = std::acos(-1.0) / 180.0;
-    const double ca = std::cos(c[3] * rad), cb = std::cos(c[4] * rad), cg = std::cos(c[5] * rad);
+    const double ca = std::cos(c[3] * kToRad), cb = std::cos(c[4] * kToRad), cg = std::cos(c[5] * kToRad);
     const double dd = 1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg;
     const char* msg = nullptr;
     if (!(dd > 0.0)) msg = "basic vectors are coplanar, try again";

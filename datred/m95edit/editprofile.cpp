@@ -12,6 +12,7 @@
 #include "files/reflfiles/ormat.h"
 #include "files/reflfiles/prfr.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
@@ -31,7 +32,6 @@ namespace vorn {
 
 namespace {
 
-constexpr double Deg = 57.29577951308232;
 constexpr float PointRadius = 1.2f;
 constexpr float PickDistance = 1.f;
 
@@ -278,9 +278,9 @@ std::string prfanalysis() {
   const double chi = std::atan2(v[2], rho), phi = std::atan2(-v[0], v[1]);
   const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   const double theta = std::asin(std::clamp(0.5 * atomy.LamAve * len, -1., 1.));
-  const double a1 = m95refl.Ang95(1) / Deg, a3 = m95refl.Ang95(3), a4 = m95refl.Ang95(4);
+  const double a1 = m95refl.Ang95(1) / kToDeg, a3 = m95refl.Ang95(3), a4 = m95refl.Ang95(4);
   const double s = std::clamp(-std::sin(a1 - phi) * std::cos(chi), -1., 1.);
-  p.PrfMark(2) = static_cast<float>(a4 + theta * Deg + std::asin(s) * Deg - a3);
+  p.PrfMark(2) = static_cast<float>(a4 + theta * kToDeg + std::asin(s) * kToDeg - a3);
   // Centroid of the measured counts; a profile without counts has none and is not tested.
   double sy = 0., sxy = 0.;
   for (int i = 1; i <= n; i++) {

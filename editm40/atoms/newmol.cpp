@@ -32,6 +32,7 @@
 #include "files/dialogs/selatoms.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/cross.h"
@@ -482,7 +483,7 @@ void rerefer(int t, const float* x4ref) {
   auto phase = [&](int n) {
     float a = 0.f;
     for (int j = 1; j <= ni; ++j) a += static_cast<float>(waves.KWave(j, n, ph)) * d[j - 1];
-    return 2.f * static_cast<float>(M_PI) * a;
+    return kTwoPiF * a;
   };
   const int no = cm4.NWave(t, 1);
   for (int n = 1; n <= no; ++n) {
@@ -954,8 +955,7 @@ bool readm45(const std::string& name, float* cell, std::vector<M45Atom>& atoms, 
 }
 
 void m45matrix(const float* cell, int part, float* t) {
-  const double rad = M_PI / 180.;
-  const double ca = std::cos(cell[3] * rad), cb = std::cos(cell[4] * rad), cg = std::cos(cell[5] * rad);
+  const double ca = std::cos(cell[3] * kToRad), cb = std::cos(cell[4] * kToRad), cg = std::cos(cell[5] * kToRad);
   const double s = std::sqrt(1. - cg * cg), v = std::sqrt(1. - ca * ca - cb * cb - cg * cg + 2. * ca * cb * cg);
   const double a = cell[0], b = cell[1], c = cell[2];
   const double M[9] = {a, 0., 0., b * cg, b * s, 0., c * cb, c * (ca - cb * cg) / s, c * v / s};

@@ -14,6 +14,7 @@
 #include "crystal/spacegroups/systextref.h"
 #include "files/m50/iom50.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
@@ -43,7 +44,6 @@ void resetgenerquest() { generquestsettings = GenerQuestSettings(); }
 
 namespace {
 
-constexpr float RadToDeg = 57.29577951f;
 constexpr int OutUnit = 91, CopyUnit = 92;
 const char* const SatLetter[3] = {"m", "n", "p"};
 const char* const IndexLetter[3] = {"h", "k", "l"};
@@ -54,7 +54,7 @@ std::string fmt(std::string_view format, std::initializer_list<RecOut> items) {
   return s;
 }
 
-float thetafromsin(float s) { return s >= 1.f ? 89.99f : std::asin(s) * RadToDeg; }
+float thetafromsin(float s) { return s >= 1.f ? 89.99f : std::asin(s) * kToDegF; }
 
 // sin(theta) of a typed d value.
 float sinfromd(float v, float lambda) {
@@ -72,7 +72,7 @@ float sthlfromd(float v) {
 
 // The window values of the theta limits in unit u: From and To.
 void shown(int u, float thmin, float thmax, float lambda, float& from, float& to) {
-  const float smin = std::sin(thmin / RadToDeg), smax = std::sin(thmax / RadToDeg);
+  const float smin = std::sin(thmin / kToDegF), smax = std::sin(thmax / kToDegF);
   if (u == 2) {
     from = smax > 0.f ? lambda / (2.f * smax) : 1000.f;
     to = thmin == 0.f || smin <= 0.f ? 1000.f : lambda / (2.f * smin);
@@ -360,8 +360,8 @@ void generquest(int mode, int unit) {
     if (g.unit == 1) {
       g.thmin = from;
       g.thmax = to;
-      smin = std::sin(g.thmin / RadToDeg) / d.lambda;
-      smax = std::sin(g.thmax / RadToDeg) / d.lambda;
+      smin = std::sin(g.thmin / kToDegF) / d.lambda;
+      smax = std::sin(g.thmax / kToDegF) / d.lambda;
     } else {
       if (g.unit == 2) {
         smax = sthlfromd(from);
