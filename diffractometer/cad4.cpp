@@ -245,9 +245,9 @@ bool askfile(std::string& name) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+    if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
       const std::string typed(usedpart(edwstringquest(field)));
       if (!typed.empty() && existfile(typed)) {
         quest.QuestCheck(id) = 0;  // accepted: the Ok press ends the dialog
@@ -314,10 +314,10 @@ bool askgeneration(OrderChoice& o) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
     eventdone();
-    if (type != 3) {
+    if (type != kEventCheckBox) {
       nebylosetren();
       continue;
     }

@@ -132,8 +132,8 @@ bool drkumasupercell(float* p) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && (event.CheckNumber == brefresh || event.CheckNumber == ball)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && (event.CheckNumber == brefresh || event.CheckNumber == ball)) {
       const bool on = event.CheckNumber == ball;
       fequestbuttonoff(event.CheckNumber);
       for (int i = 1; i <= n; i++) {

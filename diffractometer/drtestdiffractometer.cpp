@@ -183,11 +183,11 @@ void convert(const std::string& title, bool indices) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
     eventdone();
-    if (type == 101 && number == 13) break;
-    if (!((type == 1 && number == hash) || (type == 101 && number == 3))) continue;
+    if (type == kEventKey && number == 13) break;
+    if (!((type == kEventButton && number == hash) || (type == kEventKey && number == 3))) continue;
     float x[4] = {};
     fequestrealafromedw(field, x);
     if (!shown.empty()) fequestlabelremove(id, 5.f, 10, shown, "L");
@@ -203,7 +203,7 @@ void convert(const std::string& title, bool indices) {
     shown.clear();
     recwrite(indices ? "(4f10.3)" : "(3f10.3)", {recarr(out, indices ? 4 : 3)}, shown);
     fequestlabelmake(id, 5.f, 10, shown, "L");
-    if (type == 1) fequestbuttonoff(hash);
+    if (type == kEventButton) fequestbuttonoff(hash);
   }
   event.EventReportKeys = keys;
   fequestremove(id);
@@ -339,16 +339,16 @@ void drtestdiffractometer() {
   for (;;) {
     fequestevent(b.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
     eventdone();
-    const bool okpress = type == 1 && but.ButtonFr + number - 1 == quest.OkButton;
-    if (okpress || (type == 101 && number == 13)) {
+    const bool okpress = type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton;
+    if (okpress || (type == kEventKey && number == 13)) {
       if (feyesno(-1.f, -1.f, "Do you really want to close the testing", 0)) break;
       if (okpress) fequestbuttonoff(number);
       continue;
     }
-    if (type == 3 && (number == b.modefile || number == b.modeexplicit)) {
+    if (type == kEventCheckBox && (number == b.modefile || number == b.modeexplicit)) {
       const int mode = number == b.modefile ? 1 : 0;
       if (mode != b.mode) {
         b.mode = mode;
@@ -356,7 +356,7 @@ void drtestdiffractometer() {
       }
       continue;
     }
-    if (type == 3) {
+    if (type == kEventCheckBox) {
       for (int d = 1; d <= 3; d++) {
         if (number == b.minus[d]) {
           for (int a = 1; a <= 3; a++) b.l(d, a) = -b.l(d, a);
@@ -376,7 +376,7 @@ void drtestdiffractometer() {
       showgrid(b);
       continue;
     }
-    if (type == 1 && number == b.browse) {
+    if (type == kEventButton && number == b.browse) {
       std::string name = tofield(edwstringquest(b.filefield), 256);
       int fich = 0;
       fefilemanager("Select file with orientation matrix", name, "*.*", 0, 1, fich);
@@ -384,7 +384,7 @@ void drtestdiffractometer() {
       fequestbuttonoff(b.browse);
       continue;
     }
-    if (type == 1 && (number == b.toeuler || number == b.tohkl)) {
+    if (type == kEventButton && (number == b.toeuler || number == b.tohkl)) {
       units.ErrFlag = 0;
       drintupdate(b.mode, b.L, b.filefield, b.rowfield, b.sense, b.lambda);
       if (units.ErrFlag != 0) units.ErrFlag = 0;
@@ -392,7 +392,7 @@ void drtestdiffractometer() {
       fequestbuttonoff(number);
       continue;
     }
-    if (type < 101) nebylosetren();  // keys come here after a question box asked for them
+    if (type < kEventKey) nebylosetren();  // keys come here after a question box asked for them
   }
   event.EventReportKeys = keys;
   fequestremove(b.id);

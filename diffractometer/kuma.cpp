@@ -80,11 +80,11 @@ int existsbox(const std::string& name) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 1 && event.CheckNumber >= first && event.CheckNumber < first + 3) {
+    if (event.CheckType == kEventButton && event.CheckNumber >= first && event.CheckNumber < first + 3) {
       chosen = event.CheckNumber - first + 1;
       break;
     }
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   fequestremove(id);

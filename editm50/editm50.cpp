@@ -213,13 +213,13 @@ struct FieldsCopy {
 int pagenumber(int slot) { return slot - kart.KartFirstId + 1; }
 
 void pendingbutton(int button) {
-  event.EventType = 1;
+  event.EventType = kEventButton;
   event.EventNumber = button;
   event.EventNumberAbs = but.ButtonFr + button - 1;
 }
 
 void pendingpage(int slot) {
-  event.EventType = 10;
+  event.EventType = kEventTabPage;
   event.EventNumber = pagenumber(slot);
   event.EventNumberAbs = 0;
 }
@@ -372,15 +372,15 @@ void editm50() {
     fequesteventwithkartupdate(id, em50basic.Resume, ich, em50updatelistek);
     em50basic.Resume = 1;
     const int page = kart.KartId;
-    if (event.CheckType == 1 && event.CheckNumberAbs != kart.KartOk) touched = true;
-    if (event.CheckType == 1 && event.CheckNumberAbs == kart.KartOk) {
+    if (event.CheckType == kEventButton && event.CheckNumberAbs != kart.KartOk) touched = true;
+    if (event.CheckType == kEventButton && event.CheckNumberAbs == kart.KartOk) {
       if (okchecks()) {
         okended = true;
         break;
       }
       // Without events to come (batch) a refused Ok ends as Esc.
       if (fenomoreevents()) break;
-    } else if (event.CheckType == 10) {
+    } else if (event.CheckType == kEventTabPage) {
       if (page == em50basic.PageCell) {
         em50cellcheck();
         int bad = 0;
@@ -392,7 +392,7 @@ void editm50() {
       } else if (page == em50basic.PageFormFactors) {
         em50formfactorsupdate();
       }
-    } else if (event.CheckType == 0) {
+    } else if (event.CheckType == kCheckEnded) {
       if (ich != 0 && feeventcloseasesc() && keepediting()) continue;
       okended = ich == 0;
       break;

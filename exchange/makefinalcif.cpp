@@ -322,7 +322,7 @@ void runquest(int id) {
   int ich = 0;
   for (int flag = 0;; flag = 1) {
     fequestevent(id, flag, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
 }

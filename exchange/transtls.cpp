@@ -62,7 +62,7 @@ bool askbase(bool orthogonal, bool& normal, bool& degrees) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {

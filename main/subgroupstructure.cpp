@@ -175,8 +175,8 @@ int subgrouprepresentative(const SubgroupList& s, int c, float width) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 4 && up > 0 && (event.CheckNumberAbs == up || event.CheckNumberAbs == down)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventUpDown && up > 0 && (event.CheckNumberAbs == up || event.CheckNumberAbs == down)) {
       page = std::clamp(page + (event.CheckNumberAbs == down ? 1 : -1), 1, npages);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       show();

@@ -94,8 +94,8 @@ bool namedialog(std::string& name) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && event.CheckNumberAbs == browse) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && event.CheckNumberAbs == browse) {
       std::string chosen(edwstringquest(e));
       int c = 0;
       fefilemanager("Select output structure", chosen, "*", 0, 1, c);
@@ -104,7 +104,7 @@ bool namedialog(std::string& name) {
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       continue;
     }
-    if (event.CheckType == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (event.CheckType == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       if (!usedpart(edwstringquest(e)).empty()) {
         quest.QuestCheck(slot) = 0;
         continue;

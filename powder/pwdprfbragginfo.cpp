@@ -91,7 +91,7 @@ void pwdprfbragginfo(int& row_) {
   const PrfList& b = prflist;
   const int n = profkr.NBragg;
   if (n <= 0 || !profop.PlotBragg) {
-    event.EventType = 0;
+    event.EventType = kEventNone;
     return;
   }
   const float x = event.XPos;
@@ -106,7 +106,7 @@ void pwdprfbragginfo(int& row_) {
       if (p != row_) continue;
       const float xk = pwdprfth2x(b.BraggArr(k));
       if (xk < profkr.XPlMin || xk > profkr.XPlMax) {
-        event.EventType = 0;
+        event.EventType = kEventNone;
         return;
       }
       tick(k, colors.ColorRed);
@@ -138,9 +138,9 @@ void pwdprfbragginfo(int& row_) {
     for (;;) {
       feevent(0);
       const int t = event.EventType, m = event.EventNumber;
-      if (t == 0 && fenomoreevents()) break;
-      if (t == 101 && m == 13) break;
-      if (t == 102 && m != 2 && m != 5) break;
+      if (t == kEventNone && fenomoreevents()) break;
+      if (t == kEventKey && m == 13) break;
+      if (t == kEventPointer && m != 2 && m != 5) break;
     }
     fekillinfowin();
   }
@@ -155,7 +155,7 @@ void pwdprfbragginfo(int& row_) {
       break;
     }
   }
-  event.EventType = 0;
+  event.EventType = kEventNone;
 }
 
 }  // namespace vorn

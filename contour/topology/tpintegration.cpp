@@ -93,8 +93,8 @@ bool parameters(int n, const std::vector<float>& saved) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && event.CheckNumber == button) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && event.CheckNumber == button) {
       tpcaptureradii(n, saved);
       fequestbuttonoff(button);
       eventdone();
@@ -263,16 +263,16 @@ void tpcaptureradii(int n, const std::vector<float>& saved) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int c = event.CheckNumber;
-    if (event.CheckType == 1 && (c == down || c == up) && c > 0) {
+    if (event.CheckType == kEventButton && (c == down || c == up) && c > 0) {
       take();
       page = std::clamp(page + (c == down ? 1 : -1), 0, pages - 1);
       // released before the page sets the arrows: on the last or first page it stays disabled
       fequestbuttonoff(c);
       show();
       eventdone();
-    } else if (event.CheckType == 1 && (c == setbytype || c == setbyname)) {
+    } else if (event.CheckType == kEventButton && (c == setbytype || c == setbyname)) {
       take();
       const int to = c == setbytype ? typeto : nameto;
       if (!trimmed(edwstringquest(to)).empty()) {
@@ -287,7 +287,7 @@ void tpcaptureradii(int n, const std::vector<float>& saved) {
       show();
       fequestbuttonoff(c);
       eventdone();
-    } else if (event.CheckType == 1 && c == typearrow) {
+    } else if (event.CheckType == kEventButton && c == typearrow) {
       std::vector<std::string> items;
       for (int t = 1; t <= atomy.NAtFormula; ++t) items.push_back(trimmed(atomy.AtTypeName(t, kp)));
       const int k = items.empty() ? 0 : femenu(-1.f, -1.f, items, 1, static_cast<int>(items.size()), 1, 0, 2);

@@ -114,7 +114,7 @@ void waitkey() {
   for (;;) {
     feevent(0);
     const int k = event.EventType;
-    if (k == 101 || k == 103 || (k == 102 && (event.EventNumber == 1 || event.EventNumber == 3))) break;
+    if (k == kEventKey || k == kEventChar || (k == kEventPointer && (event.EventNumber == 1 || event.EventNumber == 3))) break;
   }
   fecleargrwin();
   febottominfo(" ");

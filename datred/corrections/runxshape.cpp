@@ -186,7 +186,7 @@ bool readback(const std::string& crs, int& n, Arr2<float, 4, MaxFaces>& faces) {
 }
 
 void activate(int n) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = n;
   event.EventNumberAbs = edw.EdwFr + n - 1;
 }
@@ -209,8 +209,8 @@ void drreadcontents(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 2 && event.CheckNumber == wformula) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == wformula) {
       cabs.Formula = tofield(edwstringquest(wformula).substr(0, 80), 80);
       int pich = 0;
       pitfor(pich);

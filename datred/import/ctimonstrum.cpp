@@ -280,22 +280,22 @@ struct Dialog {
     int ich = 0;
     for (int flag = 0;; flag = 1) {
       fequestevent(id, flag, ich);
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       const int type = event.CheckType, number = event.CheckNumber;
-      if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+      if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
         if (cellaccepted(b)) {
           take(b);
           quest.QuestCheck(id) = 0;
         } else {
           fequestbuttonoff(number);
           // Back to the first row of the matrix.
-          event.EventType = 2;
+          event.EventType = kEventEditWindow;
           event.EventNumber = rows[0];
           event.EventNumberAbs = edw.EdwFr + rows[0] - 1;
         }
         continue;
       }
-      if (type == 2 && number == nstd) {
+      if (type == kEventEditWindow && number == nstd) {
         fequestintfromedw(nstd, count);
         if (count < 0) count = 0;
         if (count > MaxStd) count = MaxStd;

@@ -114,7 +114,7 @@ struct Form {
   bool has(int code) const { return m94info.difcode == code; }
 
   void cursor(int i) {
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = i;
     event.EventNumberAbs = edw.EdwFr + i - 1;
   }
@@ -326,23 +326,23 @@ struct Form {
       adjustsatellites();
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       const int type = event.CheckType, number = event.CheckNumber;
-      if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+      if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
         if (validate()) quest.QuestCheck(id) = 0;
         else fequestbuttonoff(number);
         continue;
       }
-      if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (type == 2 && mode == 0 && number == dim) {
+      if (type != kEventEditWindow) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      if (type == kEventEditWindow && mode == 0 && number == dim) {
         dimensionchanged();
         continue;
       }
-      if (type == 2 && mode == 0 && number == cell) {
+      if (type == kEventEditWindow && mode == 0 && number == cell) {
         cellchanged();
         continue;
       }
-      if (type == 3 && mode == 0) {
+      if (type == kEventCheckBox && mode == 0) {
         int b = 0;
         while (b < NSources && radio[b] != number) b++;
         if (b < NSources) {
@@ -351,7 +351,7 @@ struct Form {
           continue;
         }
       }
-      if (type == 1 && number == browse) {
+      if (type == kEventButton && number == browse) {
         pick();
         flag = 0;
         continue;

@@ -124,11 +124,11 @@ void hold(int i) {
 bool next(int& kind) {
   for (;;) {
     feevent(0);
-    if (event.EventType == 0) {
+    if (event.EventType == kEventNone) {
       if (fenomoreevents()) return false;
       continue;
     }
-    if (event.EventType != 102) continue;
+    if (event.EventType != kEventPointer) continue;
     kind = event.EventNumber;
     if (kind == 3) return false;
     if (kind == 1 || kind == 5) return true;
@@ -327,14 +327,14 @@ void editprofile(int irec, int& action) {
     fequestevent(id, flag, ich);
     flag = 1;
     const int type = event.CheckType, button = event.CheckNumber;
-    if (type == 0) {
+    if (type == kCheckEnded) {
       erasemessage();
       action = 1;
       return;
     }
     // Handled here: the loop must not take the event again.
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type != 1) continue;
+    if (type != kEventButton) continue;
     const bool shown = picture.drawn == irec && irec > 0;
     switch (button) {
       case 2:

@@ -97,14 +97,14 @@ int loop(int id, Act act) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) return ich;
+    if (event.CheckType == kCheckEnded) return ich;
     const bool itself = event.EventType == event.CheckType && event.EventNumber == event.CheckNumber;
     if (act() && itself) eventdone();
   }
 }
 
 void refocus(int w) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = w;
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
@@ -143,7 +143,7 @@ bool firstdialog(bool havepeaks, bool& usepeaks, int& part) {
     if (!havepeaks) fequestintedwopen(epart, part, false);
   }
   const int ich = loop(id, [&] {
-    if (event.CheckType == 3 && parts) {
+    if (event.CheckType == kEventCheckBox && parts) {
       if (crwlogicquest(rkeys)) fequestintedwopen(epart, part, false);
       else fequestedwclose(epart);
     }
@@ -309,10 +309,10 @@ bool infodialog(Info& info, int m) {
   for (;;) {
     const int ich = loop(id, [&] {
       const int t = event.CheckType, n = event.CheckNumber;
-      if (t == 2 && n == ename) return checkname();
-      if (t == 2 && n == etype) return checktype();
-      if (t == 2 && n == epart) return checkpart();
-      if (t == 4 && n == atype) {
+      if (t == kEventEditWindow && n == ename) return checkname();
+      if (t == kEventEditWindow && n == etype) return checktype();
+      if (t == kEventEditWindow && n == epart) return checkpart();
+      if (t == kEventUpDown && n == atype) {
         std::vector<std::string> items;
         for (int k = 1; k <= atomy.NAtFormula; ++k) items.push_back(atomy.AtTypeFull(k, std::max(metrics.KPhase, 1)));
         const int c = femenu(-1.f, -1.f, items, 1, atomy.NAtFormula, 1, 0, 7);
@@ -320,7 +320,7 @@ bool infodialog(Info& info, int m) {
           info.type = c;
           fequeststringedwopen(etype, typesymbol(c));
         }
-      } else if (t == 4 && n == apart) {
+      } else if (t == kEventUpDown && n == apart) {
         std::vector<std::string> items;
         for (int p = 0; p <= zakl.NMolPosName; ++p) items.push_back(partname(p));
         const int c = femenu(-1.f, -1.f, items, 0, zakl.NMolPosName, 0, 0, 12);

@@ -314,34 +314,34 @@ void generquest(int mode, int unit) {
   for (;;) {
     fequestevent(d.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     d.readlimits();
     if (d.extopen) d.ext = crwlogicquest(d.extbox);
     if (d.centopen) d.cent = crwlogicquest(d.centbox);
     const int c = event.CheckNumber;
-    if (event.CheckType == 3 && c >= d.unitbox && c < d.unitbox + 3) {
+    if (event.CheckType == kEventCheckBox && c >= d.unitbox && c < d.unitbox + 3) {
       d.shownunit = c - d.unitbox + 1;
       d.showlimits();
-    } else if (event.CheckType == 3 && c >= d.regionbox && c < d.regionbox + 4) {
+    } else if (event.CheckType == kEventCheckBox && c >= d.regionbox && c < d.regionbox + 4) {
       d.region = c - d.regionbox + 1;
       d.dependent();
-    } else if (event.CheckType == 3 && c == d.extbox) {
+    } else if (event.CheckType == kEventCheckBox && c == d.extbox) {
       if (!d.ext && symm.NLattVec > 1) {
         d.cent = true;
         d.centringbox(true, true);
       } else if (d.ext) {
         d.centringbox(false, d.cent);
       }
-    } else if (event.CheckType == 2 && ndimi > 0 && c >= d.satw && c < d.satw + 2 * ndimi) {
+    } else if (event.CheckType == kEventEditWindow && ndimi > 0 && c >= d.satw && c < d.satw + 2 * ndimi) {
       d.satbounds(ndimi);
-    } else if (event.CheckType == 2 && (c == d.fromw || c == d.tow)) {
+    } else if (event.CheckType == kEventEditWindow && (c == d.fromw || c == d.tow)) {
       // Read above; the event that left the window goes on.
       continue;
     } else {
       nebylosetren();
       continue;
     }
-    if (event.CheckType == 3) eventdone();
+    if (event.CheckType == kEventCheckBox) eventdone();
   }
   if (ich != 0) {
     fequestremove(d.id);

@@ -572,7 +572,7 @@ TEST_F(BraggInfo, ListsTheReflectionsOfTheRowAndCountsTheRest) {
     pwdprfbragginfo(row);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(feinfowinshown());
-    EXPECT_EQ(event.EventType, 0);
+    EXPECT_EQ(event.EventType, kEventNone);
     const int listed = std::min(c.same, c.last[0] != 0 ? 17 : c.same);
     EXPECT_EQ(usedpart(infow.TextInfo(1)).substr(0, 12), "   h   k   l");
     for (int i = 2; i <= listed + 1; ++i) {
