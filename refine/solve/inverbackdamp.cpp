@@ -176,15 +176,13 @@ void powderphase(int ph) {
   if (!finalvalues) venc.Line(1) = tofield(metrics.PhaseName(ph), VencLength);
   std::string& values = finalvalues ? venc.Line(1) : venc.Line(2);
   std::string& sus = finalvalues ? venc.Line(2) : venc.Line(3);
-  if (inverhooks.refcellvolume != nullptr) inverhooks.refcellvolume();
-  else refcellvolume();
+  refcellvolume();
   static const char* const cell[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
   for (int i = 1; i <= 6; ++i) pwdentry(cell[i - 1], pwdc.PwdCell(i, ph), pwdc.PwdCellEsd(i, ph), pwdc.ICellPwd, i, true);
   if (!finalvalues) vencput(venc.Line(1), zmeny.Column, "   Volume");
   pridej(pwdc.CellVolPwd, pwdc.CellVolPwdS, values, sus);
   float rho = 0.f, srho = 0.f;
-  if (inverhooks.refdensity != nullptr) inverhooks.refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
-  else refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
+  refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
   if (!finalvalues) {
     phasemass.Density(ph) = rho;
     phasemass.DensityS(ph) = srho;
