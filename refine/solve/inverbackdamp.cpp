@@ -27,13 +27,14 @@
 #include "refine/solve/inver.h"
 #include "refine/pass/normalmatrix.h"
 #include "refine/solve/refcellvolume.h"
-#include "refine/run/runhooks.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/commands/refinelists.h"
 #include "refine/commands/refrestraints.h"
+#include "refine/constraints/refsetkeep.h"
 #include "refine/constraints/refsetmatrixlimits.h"
 #include "refine/constraints/seteq.h"
+#include "refine/constraints/setres.h"
 #include "refine/solve/zmena.h"
 
 namespace vorn {
@@ -348,8 +349,8 @@ void inverunsquarescales() {
 
 void inverclosing() {
   apeq(0, 0, 0);
-  if (vazby.NRestric > 0) runsetres(0);
-  if (keepc.NKeep > 0) runrefsetkeep();
+  if (vazby.NRestric > 0) setres(0);
+  if (keepc.NKeep > 0) refsetkeep();
   if (lebail() && powder()) std::swap(scal.Scale(1), pwdc.LeBailScale);
   // With threads to spare the renaming of the new file into place goes on beside the next
   // pass, which does not touch it; the cycle waits for it after the pass.
