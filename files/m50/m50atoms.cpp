@@ -5,6 +5,7 @@
 
 #include "crystal/atoms/atomnames.h"
 #include "crystal/basic.h"
+#include "crystal/scattering/formfactors.h"
 #include "files/m50/iom50.h"
 #include "files/m50/m50calls.h"
 #include "files/m50/m50reader.h"
@@ -264,7 +265,7 @@ void m50finishatomtypes() {
   }
   const bool interpolate = atomy.RadType(1) == 3 ||
                            (atomy.RadType(1) == 1 && (atomy.FFType == -62 || atomy.FFType == -56));
-  if (interpolate && m50calls.setintformfcoef != nullptr) m50calls.setintformfcoef();
+  if (interpolate) setintformfcoef();
 }
 
 namespace {
