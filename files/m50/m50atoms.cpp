@@ -60,8 +60,7 @@ bool shortreals(M50Reader& r, float* x, int n) {
 Step table(M50Reader& r, float* ff, int kind) {
   if (kind == 0 || std::abs(kind) > FFPoints) return r.limit("a form-factor table holds 1 to 121 values");
   r.k = static_cast<int>(r.line.size());
-  if (m50calls.readfffromm50 == nullptr) return M50Reader::Go;
-  m50calls.readfffromm50(ff, kind);
+  readfffromm50(ff, kind);
   if (units.ErrFlag != 0) return r.readerror();
   return M50Reader::Go;
 }

@@ -1,7 +1,6 @@
 #include "files/m50/m50calls.h"
 
 #include "crystal/scattering/atomdata.h"
-#include "crystal/scattering/formfactors.h"
 #include "crystal/scattering/wavefunctions.h"
 
 namespace vorn {
@@ -10,7 +9,6 @@ namespace {
 
 M50Calls library() {
   M50Calls c;
-  c.readfffromm50 = readfffromm50;
   c.setcoreval = setcoreval;
   c.realfromatomfile = [](const std::string& attype, const std::string& keyword, float& value, int n,
                           int& ierr) { realfromatomfile(attype, keyword, value, n, ierr); };

@@ -1,15 +1,12 @@
-// The routines of the atom-data and form-factor families that the basic-data reader calls
-// for what lies outside the file: the atom data file, the wave functions and the tables after
-// a form-factor record. They start as the library's own; a test without installation data
-// puts a stand-in in place, and a null entry skips its step.
+// The routines of the atom-data and wave-function families that the basic-data reader calls
+// for what lies outside the file. They start as the library's own; a test without
+// installation data puts a stand-in in place, and a null entry skips its step.
 #pragma once
 #include <string>
 
 namespace vorn {
 
 struct M50Calls {
-  // Reads one table from the lines after its record on unit 50 into ff(1..); ErrFlag on failure.
-  void (*readfffromm50)(float* ff, int nff) = nullptr;
   void (*setcoreval)(int k) = nullptr;
   void (*realfromatomfile)(const std::string& attype, const std::string& keyword, float& value,
                            int n, int& ierr) = nullptr;
