@@ -323,8 +323,9 @@ bool stepback(Run& r) {
   --klicer.ICycle;
   rfact.NTryDynam = rfact.NStepBack;
   zmeny.NotFinite.clear();
+  // The step back starts from what the cycle's solution saved in .l75, as the driver read it.
   if (damping) runinverbackdamp(r.lst0);
-  else runinverbackmarq(r.lst0);
+  else if (inverfroml75(2, savedequations.record)) inverbackmarq(r.lst0);
   if (units.ErrFlag != 0 || !finitesolution()) return false;
   unitclose(units.ListingUnit);
   unitclose(80);
