@@ -20,7 +20,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"

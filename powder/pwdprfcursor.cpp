@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "files/reflfiles/pwdp.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edwa.h"

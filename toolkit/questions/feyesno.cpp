@@ -8,7 +8,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/defsize.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/window/pointer.h"
 #include "platform/window_scratch.h"
 
