@@ -29,7 +29,7 @@
 #include "platform/blocks/ikonc.h"
 #include "platform/blocks/infow.h"
 #include "crystal/model/metrics.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/widgets/feikon.h"
 #include "toolkit/draw/graphwindow.h"

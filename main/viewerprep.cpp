@@ -38,7 +38,7 @@
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
 #include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"

@@ -9,7 +9,7 @@
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/maths/locate.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "powder/powder.h"
 #include "powder/pwdprfinfo.h"

@@ -20,7 +20,7 @@
 #include "platform/window/inic.h"
 #include "platform/blocks/kart.h"
 #include "platform/kit/kit.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 
 namespace vorn {
 

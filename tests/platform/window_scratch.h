@@ -22,7 +22,7 @@
 #include "platform/window/inic.h"
 #include "platform/kit/kit.h"
 #include "platform/blocks/okno.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/tmpfiles.h"
 
 namespace windowtest {

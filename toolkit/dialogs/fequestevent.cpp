@@ -17,7 +17,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/blocks/kart.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/widgets/fecrw.h"

@@ -12,7 +12,7 @@
 #include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/grc.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/fedrawframe.h"
 #include "toolkit/draw/feoutstunder.h"

@@ -19,7 +19,7 @@
 #include "platform/blocks/grc.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestevent.h"

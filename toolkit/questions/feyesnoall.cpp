@@ -16,7 +16,7 @@
 #include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestevent.h"
