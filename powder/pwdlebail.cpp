@@ -18,7 +18,7 @@
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdm92.h"
 #include "files/reflfiles/pwdp.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"

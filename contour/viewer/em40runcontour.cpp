@@ -18,7 +18,7 @@
 #include "crystal/model/cm4.h"
 #include "editm40/hydrogens/em40setnewh.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/defsize.h"

@@ -30,7 +30,7 @@
 #include "main/componentslots.h"
 #include "main/main.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/control.h"
 #include "platform/window/drawing.h"
 #include "platform/files/existfile.h"

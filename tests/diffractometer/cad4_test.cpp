@@ -26,7 +26,7 @@
 #include "files/reflfiles/zakladd.h"
 #include "main/componentslots.h"
 #include "main/specialities.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/edw.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"

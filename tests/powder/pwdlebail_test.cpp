@@ -24,7 +24,7 @@
 #include "files/reflfiles/pwdp.h"
 #include "files/m50/setbasic.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"

@@ -6,7 +6,7 @@
 #include "platform/window/drawing.h"
 #include "platform/fepc.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/window/screenareas.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/defsize.h"
