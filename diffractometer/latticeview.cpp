@@ -23,7 +23,7 @@
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/febottominfo.h"
 #include "toolkit/dialogs/fequest.h"

@@ -14,7 +14,7 @@
 #include "platform/blocks/event.h"
 #include "platform/messages/messages.h"
 #include "crystal/model/modul.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"

@@ -32,7 +32,7 @@
 #include "files/m50/iom50.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/cross.h"

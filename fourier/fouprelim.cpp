@@ -38,7 +38,7 @@
 #include "crystal/model/modul.h"
 #include "platform/blocks/nactic.h"
 #include "platform/files/openfile.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
 #include "platform/messages/shownerrors.h"
 #include "crystal/model/symm.h"

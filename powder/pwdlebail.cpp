@@ -19,7 +19,7 @@
 #include "files/reflfiles/pwdm92.h"
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/konst.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"

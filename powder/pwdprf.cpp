@@ -10,7 +10,7 @@
 #include "files/m40/iom40.h"
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/defsize.h"

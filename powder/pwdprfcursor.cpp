@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "files/reflfiles/pwdp.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/maths/locate.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "powder/powder.h"
 #include "powder/pwdprfinfo.h"

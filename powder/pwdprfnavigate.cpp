@@ -15,7 +15,7 @@
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/konst.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"

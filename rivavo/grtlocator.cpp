@@ -14,7 +14,7 @@
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
 #include "platform/window/screenareas.h"
 #include "platform/files/unitnumbers.h"

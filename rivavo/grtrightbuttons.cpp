@@ -25,7 +25,7 @@
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"

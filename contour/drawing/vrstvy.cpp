@@ -12,7 +12,7 @@
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/strings/numbertext.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/draw/commhc.h"
 #include "toolkit/questions/feyesno.h"

@@ -7,7 +7,7 @@
 
 #include "contour/contour.h"
 #include "contour/drawing/kreslimapu.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"

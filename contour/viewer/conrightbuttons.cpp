@@ -49,7 +49,7 @@
 #include "platform/files/fileunits.h"
 #include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/window/screenareas.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"

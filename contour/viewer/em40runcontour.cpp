@@ -19,7 +19,7 @@
 #include "editm40/hydrogens/em40setnewh.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/konst.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/defsize.h"

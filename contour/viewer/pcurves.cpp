@@ -35,7 +35,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
 #include "crystal/model/modul.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
 #include "platform/window/screenareas.h"
 #include "platform/blocks/units.h"

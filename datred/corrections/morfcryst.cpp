@@ -19,7 +19,7 @@
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/selw.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"

@@ -19,7 +19,7 @@
 #include "platform/messages/messages.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"

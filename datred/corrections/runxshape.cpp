@@ -31,7 +31,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
-#include "platform/window/inic.h"
+#include "platform/session/feosvariable.h"
 #include "platform/messages/messages.h"
 #include "crystal/model/metrics.h"
 #include "platform/strings/numbertext.h"

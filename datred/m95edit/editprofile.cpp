@@ -18,7 +18,7 @@
 #include "platform/window/feevent.h"
 #include "platform/maths/heapsort.h"
 #include "crystal/model/modul.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/commhc.h"
 #include "toolkit/dialogs/fequestbutton.h"

@@ -23,7 +23,7 @@
 #include "platform/maths/indexpack.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
 #include "toolkit/messages/febudebreak.h"
 #include "toolkit/messages/feflowchart.h"

@@ -13,10 +13,12 @@
 #include "crystal/symmetry/ctisym.h"
 #include "crystal/spacegroups/findsmbsg.h"
 #include "crystal/symmetry/finsym.h"
+#include "crystal/scattering/formula.h"
+#include "crystal/scattering/inform50.h"
 #include "crystal/model/phaseswitch.h"
+#include "crystal/atoms/scode.h"
 #include "crystal/metrics/setmet.h"
 #include "files/m50/iom50.h"
-#include "files/m50/m50calls.h"
 #include "files/m50/m50reader.h"
 #include "files/m50/meze.h"
 #include "files/reflfiles/pwdc.h"
@@ -590,16 +592,16 @@ void m50read(int unit, int listing, const std::string& sidebase) {
         correctforstandardsetting();
         finsym(listing);
         if (units.ErrFlag != 0) return;
-        if (m50calls.setscode != nullptr) m50calls.setscode();
+        setscode();
       }
       if (idel(cabs.Formula) == 0) {
         cabs.NFormula = atomy.NAtFormula;
         for (int i = 1; i <= atomy.NAtFormula; ++i) cabs.FormulaAt(i, p) = atomy.AtTypeName(i, p);
-        if (m50calls.setformula != nullptr) m50calls.setformula();
-      } else if (m50calls.pitfor != nullptr) {
+        setformula();
+      } else {
         int ich = 0;
-        m50calls.pitfor(ich);
-        if (m50calls.setformula != nullptr) m50calls.setformula();
+        pitfor(ich);
+        setformula();
       }
       if (atomy.FFType > FFPoints) atomy.FFType = FFPoints;
       if (symm.CrSystem < 1) {
@@ -621,7 +623,7 @@ void m50read(int unit, int listing, const std::string& sidebase) {
     }
     m50finishatomtypes();
     if (units.ErrFlag != 0) return;
-    if (listing == 1 && m50calls.inform50 != nullptr) m50calls.inform50();
+    if (listing == 1) inform50();
     savephase();
   }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/cross.h"
 #include "platform/session/deletepomfiles.h"
 #include "platform/dll/dllmessages.h"
@@ -20,7 +20,7 @@
 #include "platform/window/inic.h"
 #include "platform/blocks/kart.h"
 #include "platform/kit/kit.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 
 namespace vorn {
 

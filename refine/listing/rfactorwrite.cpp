@@ -22,9 +22,6 @@
 
 namespace vorn {
 
-RfactorHooks rfactorhooks;
-void resetrfactorhooks() { rfactorhooks = RfactorHooks{}; }
-
 namespace {
 
 constexpr int L79Unit = 79;
@@ -214,8 +211,7 @@ void rfactorwrite() {
     if (powder()) {
       if (cm4.NAtAll > 0) {
         int status = 0;
-        if (rfactorhooks.refcalcrvalpwd != nullptr) rfactorhooks.refcalcrvalpwd(p, status);
-        else refcalcrvalpwd(p, status);
+        refcalcrvalpwd(p, status);
       }
       if (metrics.NPhase > 1) put(L79Unit, tofield(metrics.PhaseName(p), 8));
       if (basicmodulated && p == basic) infow.NInfo = 0;

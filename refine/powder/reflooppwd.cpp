@@ -38,6 +38,7 @@
 #include "refine/constraints/dsetall.h"
 #include "refine/commands/equation.h"
 #include "refine/pass/eventrefine.h"
+#include "refine/pass/listformats.h"
 #include "refine/commands/kdoco.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/sf/calcplain.h"

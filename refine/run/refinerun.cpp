@@ -30,7 +30,7 @@
 #include "main/componentslots.h"
 #include "main/main.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/control.h"
 #include "platform/window/drawing.h"
 #include "platform/files/existfile.h"
@@ -323,8 +323,9 @@ bool stepback(Run& r) {
   --klicer.ICycle;
   rfact.NTryDynam = rfact.NStepBack;
   zmeny.NotFinite.clear();
+  // The step back starts from what the cycle's solution saved in .l75, as the driver read it.
   if (damping) runinverbackdamp(r.lst0);
-  else runinverbackmarq(r.lst0);
+  else if (inverfroml75(2, savedequations.record)) inverbackmarq(r.lst0);
   if (units.ErrFlag != 0 || !finitesolution()) return false;
   unitclose(units.ListingUnit);
   unitclose(80);

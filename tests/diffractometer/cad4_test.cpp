@@ -27,7 +27,7 @@
 #include "main/componentslots.h"
 #include "main/specialities.h"
 #include "platform/blocks/konst.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/edw.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"

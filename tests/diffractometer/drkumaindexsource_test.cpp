@@ -17,7 +17,7 @@
 #include "diffractometer/kumatable.h"
 #include "files/m50/iom50.h"
 #include "platform/blocks/konst.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/cross.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"

@@ -16,7 +16,7 @@
 #include "main/componentslots.h"
 #include "main/specialities.h"
 #include "platform/blocks/konst.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"
 #include "platform/strings/fieldtext.h"

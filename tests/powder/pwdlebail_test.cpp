@@ -25,7 +25,7 @@
 #include "files/m50/setbasic.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/konst.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"

@@ -27,7 +27,7 @@
 #include "platform/blocks/but.h"
 #include "platform/blocks/konst.h"
 #include "platform/blocks/tahb.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"

@@ -20,7 +20,7 @@
 #include "files/m50/setbasic.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/konst.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/messages/console.h"
 #include "platform/dll/dllmessages.h"
@@ -17,7 +17,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/blocks/kart.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/widgets/fecrw.h"

@@ -1,6 +1,6 @@
 #include "toolkit/files/fedirchecktime.h"
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"

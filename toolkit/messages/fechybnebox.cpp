@@ -13,7 +13,7 @@
 #include "platform/blocks/event.h"
 #include "platform/blocks/grc.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/dialogs/fequest.h"

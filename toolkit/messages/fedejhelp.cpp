@@ -7,7 +7,7 @@
 #include "platform/window/feevent.h"
 #include "platform/window/fetestin.h"
 #include "platform/blocks/grc.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "toolkit/draw/febottominfo.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/messages/feinfowin.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
@@ -12,7 +12,7 @@
 #include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/grc.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/fedrawframe.h"
 #include "toolkit/draw/feoutstunder.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"

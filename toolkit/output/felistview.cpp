@@ -13,7 +13,7 @@
 #include "platform/window/inic.h"
 #include "platform/messages/messages.h"
 #include "platform/window/openworkspace.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "toolkit/output/felistprint.h"
 #include "toolkit/questions/femenu.h"
 #include "toolkit/dialogs/fequest.h"

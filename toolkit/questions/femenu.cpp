@@ -17,7 +17,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/window/screenareas.h"
 #include "toolkit/draw/fedrawframe.h"
 #include "toolkit/widgets/fedrtx.h"

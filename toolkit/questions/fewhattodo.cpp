@@ -15,7 +15,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"

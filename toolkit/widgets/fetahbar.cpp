@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"

@@ -13,7 +13,7 @@
 
 #include "platform/events_scratch.h"
 #include "platform/kit/kit.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 
 using namespace vorn;
 

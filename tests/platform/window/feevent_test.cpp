@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/events_scratch.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/files/fetmpfiles.h"
 #include "platform/kit/kit.h"
 

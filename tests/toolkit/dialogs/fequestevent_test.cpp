@@ -5,7 +5,7 @@
 
 #include "toolkit/dialogs_scratch.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/units.h"

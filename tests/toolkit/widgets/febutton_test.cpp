@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/okno.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/toolkit_scratch.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/window/clock.h"
-#include "platform/window/pointer.h"
+#include "platform/kit/clock.h"
+#include "platform/dll/pointer.h"
 #include "platform/window_scratch.h"
 
 using namespace vorn;

@@ -1,4 +1,4 @@
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 
 #include "platform/kit/kit.h"
 #include "platform/blocks/w95.h"

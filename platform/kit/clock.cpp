@@ -1,4 +1,4 @@
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 
 #include <chrono>
 #include <cmath>
