@@ -29,6 +29,7 @@
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/files/fileunits.h"
 #include "crystal/model/metrics.h"
@@ -86,7 +87,7 @@ void phase(int p, const float* cell, float U, float W, float X, float asym) {
 void reflections(int p, int hmax, std::vector<Refl>& out, int want) {
   restorephase(p);
   std::vector<Refl> all;
-  const float smax = std::sin(0.5f * Th2Max * 3.14159265f / 180.f) / atomy.KAlpha2Rad(1);
+  const float smax = std::sin(0.5f * Th2Max * kPiF / 180.f) / atomy.KAlpha2Rad(1);
   for (int h = 0; h <= hmax; ++h)
     for (int k = 0; k <= hmax; ++k)
       for (int l = -hmax; l <= hmax; ++l) {

@@ -193,8 +193,8 @@ void modulationdialog(int& d, float q[3][3], int& maxsat, float& delta) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 2 && event.CheckNumber == eud) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == eud) {
       if (d >= 1) fequestintfromedw(sat, maxsat);
       for (int i = 0; i < d; i++) fequestrealafromedw(vec[i], q[i]);
       fequestintfromedw(eud, d);

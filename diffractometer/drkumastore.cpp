@@ -197,8 +197,8 @@ void drkumacompare() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 5 && event.CheckNumber >= 1 && event.CheckNumber <= 2 * n) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventSelection && event.CheckNumber >= 1 && event.CheckNumber <= 2 * n) {
       const int c = event.CheckNumber;
       if (c % 2 == 1) k1 = (c + 1) / 2;
       else k2 = c / 2;

@@ -276,7 +276,7 @@ void em50readdelta(const float* rm, float* s) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0)

@@ -267,8 +267,8 @@ void em50selectsupersg(int mode, float& tzero) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 4 && up > 0 && (event.CheckNumber == up || event.CheckNumber == down)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventUpDown && up > 0 && (event.CheckNumber == up || event.CheckNumber == down)) {
       top = std::clamp(top + (event.CheckNumber == down ? PerPage : -PerPage), 0, std::max(nrows - 1, 0));
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       show();

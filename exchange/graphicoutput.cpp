@@ -585,7 +585,7 @@ bool limitsdialog(float* tzero, bool& keep, bool& atc) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich != 0) break;
       if (crwlogicquest(savecrw)) {
         atcname = edwstringquest(atcedw);
@@ -597,13 +597,13 @@ bool limitsdialog(float* tzero, bool& keep, bool& atc) {
     }
     // The check point's own event is used up here.
     const bool itself = event.EventType == event.CheckType && event.EventNumber == event.CheckNumber;
-    if (event.CheckType == 3 && (event.CheckNumber == step01 || event.CheckNumber == step1)) {
+    if (event.CheckType == kEventCheckBox && (event.CheckNumber == step01 || event.CheckNumber == step1)) {
       stepv = crwlogicquest(step01) ? 0.1f : 1.f;
       bounds();
-    } else if (event.CheckType == 3 && event.CheckNumber == check) {
+    } else if (event.CheckType == kEventCheckBox && event.CheckNumber == check) {
       if (crwlogicquest(check)) fequestrealedwopen(mind, lim.MinDist, false, false);
       else fequestedwclose(mind);
-    } else if (event.CheckType == 3 && event.CheckNumber == savecrw) {
+    } else if (event.CheckType == kEventCheckBox && event.CheckNumber == savecrw) {
       if (crwlogicquest(savecrw)) {
         fequeststringedwopen(atcedw, atcname);
         fequestbuttonopen(browse, 1);
@@ -612,15 +612,15 @@ bool limitsdialog(float* tzero, bool& keep, bool& atc) {
         fequestedwclose(atcedw);
         fequestbuttonclose(browse);
       }
-    } else if (event.CheckType == 1 && event.CheckNumber == browse) {
+    } else if (event.CheckType == kEventButton && event.CheckNumber == browse) {
       std::string chosen = tofield(edwstringquest(atcedw), 256);
       int fm = 0;
       fefilemanager("Select correspondance file", chosen, "*.atc", 0, 1, fm);
       if (fm == 0) fequeststringedwopen(atcedw, usedpart(chosen));
-    } else if (event.CheckType == 2) {
+    } else if (event.CheckType == kEventEditWindow) {
       bounds();
     }
-    if (itself || event.EventType == 101) eventdone();
+    if (itself || event.EventType == kEventKey) eventdone();
   }
   if (ich == 0) {
     for (int j = 0; j < 3; ++j) {

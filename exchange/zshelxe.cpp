@@ -27,6 +27,7 @@
 #include "files/commands/makekeywordfile.h"
 #include "files/m50/setbasic.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -301,7 +302,7 @@ bool atomline(Reader& r) {
     boueq(&cm4.Beta(1, i), sb, 1, beq, sbeq, 1);
     referenceB = beq;
   } else if (u[0] > -0.5f) {
-    cm4.Beta(1, i) = 78.956835f * u[0];  // B = 8 pi^2 U
+    cm4.Beta(1, i) = kEightPiSqF * u[0];  // B = 8 pi^2 U
     referenceB = cm4.Beta(1, i);
   } else {
     // SHELX riding convention: |U| times the Ueq of the atom before, on the B scale.

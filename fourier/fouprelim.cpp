@@ -24,6 +24,7 @@
 #include "main/componentslots.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/control.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fetmpfiles.h"
@@ -315,7 +316,7 @@ void fouprelim() {
   float s0 = 1.f;
   if (!fromheader) {
     if (klicef.PattersonRun) s0 = sharpreference();
-    klicef.SharpFactor = adpasb ? 1.f : 8.f * 9.8696044f;
+    klicef.SharpFactor = adpasb ? 1.f : kEightPiSqF;
     fourregion();
     if (units.ErrFlag != 0) return fail();
   }

@@ -108,7 +108,7 @@ struct Wait {
 Wait w;
 float hoverdelay = 0.05f;
 
-bool dry() { return event.EventType == 0 && dllscripted() && dllscriptpending() == 0; }
+bool dry() { return event.EventType == kEventNone && dllscripted() && dllscriptpending() == 0; }
 
 void drawall() {
   setmenuflags();
@@ -297,8 +297,8 @@ bool hover() {
     mainmenuwaiting(true);
     feevent(1);
     mainmenuwaiting(false);
-    if (event.EventType != 0 && !(event.EventType == 102 && event.EventNumber == 5)) return false;
-    if (event.EventType == 0) {
+    if (event.EventType != kEventNone && !(event.EventType == kEventPointer && event.EventNumber == 5)) return false;
+    if (event.EventType == kEventNone) {
       if (dllscripted()) return true;
       fewait(0.01f);
     }
@@ -312,32 +312,32 @@ bool hover() {
 
 // One event of the wait.
 void handle() {
-  if (event.EventType == 102 && event.EventNumber == 5 && subrol.Open && w.subline <= 0 && hover()) {
-    event.EventType = 102;
+  if (event.EventType == kEventPointer && event.EventNumber == 5 && subrol.Open && w.subline <= 0 && hover()) {
+    event.EventType = kEventPointer;
     event.EventNumber = 5;
   }
   const int t = event.EventType, n = event.EventNumber;
-  if (t == 6 && !w.shown) {
+  if (t == kEventIcon && !w.shown) {
     iconon(n);
     w.pending = 0;
     poststep();
-  } else if (t == 102 && n == 3) {
+  } else if (t == kEventPointer && n == 3) {
     w.subline = 0;
     const int i = toolbaricon(event.XPos, event.YPos);
     if (i == 4 || i == 5 || i == 7) command(3, 9, i == 4 ? 1 : (i == 5 ? 2 : 3));
     else if (i == 0) command(3, 3, 0);
     if (w.chosen) poststep();
-  } else if (t == 6 || (t == 102 && (n == 1 || n == 2 || n == 5))) {
-    mouse(t == 6 ? 1 : n);
-  } else if (t == 101 && (n == 1 || n == 2)) {
+  } else if (t == kEventIcon || (t == kEventPointer && (n == 1 || n == 2 || n == 5))) {
+    mouse(t == kEventIcon ? 1 : n);
+  } else if (t == kEventKey && (n == 1 || n == 2)) {
     updown(n == 1);
-  } else if (t == 102 && n == 6) {
+  } else if (t == kEventPointer && n == 6) {
     if (w.icon > 0 && toolbaricon(event.XPos, event.YPos) == w.icon) {
       fewait(0.1f);
       command(3, w.icon, 0);
       poststep();
     }
-  } else if (t == 101 && n == 3) {
+  } else if (t == kEventKey && n == 3) {
     if (w.title > 0 && w.line > 0) {
       if (lineon(w.line) && (nsub() == 0 || (w.subline > 0 && subon(w.subline)))) {
         command(w.title, w.line, nsub() == 0 ? 0 : w.subline);
@@ -347,13 +347,13 @@ void handle() {
       command(3, w.icon, 0);
       poststep();
     }
-  } else if (t == 101 && n == 13) {
+  } else if (t == kEventKey && n == 13) {
     if (w.pending > 0) {
       if (w.shown) w.wantopen = false;
       else w.pending = 0;
     }
     poststep();
-  } else if (t == 101 && (n == 4 || n == 5)) {
+  } else if (t == kEventKey && (n == 4 || n == 5)) {
     if (w.title > 0) {
       const bool left = n == 5;
       const bool totitle = left ? (!subrol.Open || w.subline <= 0) : (!subrol.Open || w.subline > 0);
@@ -367,9 +367,9 @@ void handle() {
       }
       poststep();
     }
-  } else if (t == 103) {
+  } else if (t == kEventChar) {
     character(n);
-  } else if (t == 104) {
+  } else if (t == kEventAltKey) {
     w.onbar = false;
     const char c = static_cast<char>(std::tolower(n & 0xFF));
     std::size_t p = c == ' ' || c == 0 ? std::string::npos : menubar.TitleHot.find(c);
@@ -380,7 +380,7 @@ void handle() {
       w.wantopen = true;
       poststep();
     }
-  } else if (t == 105) {
+  } else if (t == kEventCtrlKey) {
     const char c = static_cast<char>(std::tolower(n & 0xFF));
     std::size_t p = c == ' ' ? std::string::npos : menubar.ToolHotKeys.find(c);
     if (p != std::string::npos && p < 9) {

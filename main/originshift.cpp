@@ -116,7 +116,7 @@ void originshift() {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   float p[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};

@@ -439,7 +439,7 @@ void grtdefparams(int& ich) {
     fequestevent(slot, flag, r);
     flag = 1;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0) {
+    if (type == kCheckEnded) {
       ich = r;
       break;
     }
@@ -450,11 +450,11 @@ void grtdefparams(int& ich) {
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     };
     auto activate = [&](int e) {
-      event.EventType = 2;
+      event.EventType = kEventEditWindow;
       event.EventNumber = e;
       event.EventNumberAbs = e + edw.EdwFr - 1;
     };
-    if (type == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (type == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       if (okchecks()) {
         quest.QuestCheck(id) = 0;
         continue;
@@ -464,14 +464,14 @@ void grtdefparams(int& ich) {
       continue;
     }
     bool handled = false;
-    if (type == 2) {
+    if (type == kEventEditWindow) {
       for (int k = 1; k <= dlg.rows && !handled; ++k) {
         if (number != dlg.atom[k] && number != dlg.sym[k]) continue;
         handled = true;
         grtupdatedrawatom(item);
         bool tolist = false;
         for (int kk = 1; kk <= dlg.rows; ++kk)
-          tolist = tolist || (event.EventType == 1 && event.EventNumber == dlg.list[kk]);
+          tolist = tolist || (event.EventType == kEventButton && event.EventNumber == dlg.list[kk]);
         const std::string ref = trim(g.ItemAtom(k, item));
         if (!ref.empty() && !tolist) {
           int ia = 0, isym = 0, ierr = 0;
@@ -479,7 +479,7 @@ void grtdefparams(int& ich) {
           if (atsymi(ref, ia, x, dx4, tz, isym, ierr)) activate(dlg.atom[k]);
         }
       }
-    } else if (type == 1) {
+    } else if (type == kEventButton) {
       for (int k = 1; k <= dlg.rows && !handled; ++k) {
         if (number != dlg.list[k]) continue;
         handled = true;
@@ -575,7 +575,7 @@ void grtdefparams(int& ich) {
       } else {
         handled = false;
       }
-    } else if (type == 3) {
+    } else if (type == kEventCheckBox) {
       handled = true;
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       if (number == dlg.graph1 || number == dlg.graph2) {

@@ -300,7 +300,7 @@ void trx4t() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   float tmin[3] = {}, tmax[3] = {}, tstep[3] = {};
@@ -336,7 +336,7 @@ void deflength(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {

@@ -102,20 +102,20 @@ bool renamedialog() {
     flag = 1;
     for (int i = 1; i <= n; ++i)
       if (selwlogicquest(i)) selected = i;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && event.CheckNumber == ren && editing == 0) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && event.CheckNumber == ren && editing == 0) {
       editing = selected;
       fequestselwclose(selected);
       fequeststringedwopen(edws[selected - 1], usedpart(names[selected - 1]));
       eventdone();
-    } else if (event.CheckType == 2 && editing > 0 && event.CheckNumber == edws[editing - 1]) {
+    } else if (event.CheckType == kEventEditWindow && editing > 0 && event.CheckNumber == edws[editing - 1]) {
       names[editing - 1] = tofield(usedpart(edwstringquest(edws[editing - 1])), 20);
       fequestedwclose(edws[editing - 1]);
       fequestselwopen(editing, true);
       fequestselwchangetext(editing, names[editing - 1]);
       editing = 0;
       buttons();
-    } else if (event.CheckType == 1 && (event.CheckNumber == del || event.CheckNumber == und)) {
+    } else if (event.CheckType == kEventButton && (event.CheckNumber == del || event.CheckNumber == und)) {
       names[selected - 1] = event.CheckNumber == del ? ConDeletedPlane : tofield(conplane.PlaneName(selected), 20);
       fequestselwchangetext(selected, names[selected - 1]);
       buttons();
@@ -375,10 +375,10 @@ void condefgensection(std::string_view atom, int mode, int& ich) {
     int qid = id;
     fequestevent(qid, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int num = event.CheckNumber;
     int field = -1;
-    if (event.CheckType == 2)
+    if (event.CheckType == kEventEditWindow)
       for (int f = 0; f < 8; ++f)
         if (fields[f] == num) field = f;
     if (field >= 0) {
@@ -426,14 +426,14 @@ void condefgensection(std::string_view atom, int mode, int& ich) {
           show();
         }
       }
-    } else if (event.CheckType == 2 && num == scopeedw) {
+    } else if (event.CheckType == kEventEditWindow && num == scopeedw) {
       float s[3], h[3];
       fequestrealafromedw(scopeedw, s);
       const bool blank = usedpart(edwstringquest(shiftedw)).empty();
       if (!blank) fequestrealafromedw(shiftedw, h);
       congensectionscope(s, blank, h, remembered);
       fequestrealaedwopen(shiftedw, h, 3, false, false);
-    } else if (event.CheckType == 1 && num == adjust) {
+    } else if (event.CheckType == kEventButton && num == adjust) {
       float s[3], h[3];
       fequestrealafromedw(scopeedw, s);
       for (int i = 0; i < 3; ++i) {
@@ -444,7 +444,7 @@ void condefgensection(std::string_view atom, int mode, int& ich) {
       fequestbuttonoff(adjust);
       fequestedwselected(shiftedw);
       eventdone();
-    } else if (event.CheckType == 3 && (num == rnew || num == rold)) {
+    } else if (event.CheckType == kEventCheckBox && (num == rnew || num == rold)) {
       const bool old = crwlogicquest(rold);
       if (old && mapy.PlaneInUse < 1) mapy.PlaneInUse = 1;
       if (nameedw > 0) {
@@ -458,7 +458,7 @@ void condefgensection(std::string_view atom, int mode, int& ich) {
       }
       start(old);
       show();
-    } else if (event.CheckType == 1 && arrow > 0 && num == arrow) {
+    } else if (event.CheckType == kEventButton && arrow > 0 && num == arrow) {
       std::vector<std::string> items;
       for (int i = 1; i <= c.NPlanes; ++i) items.push_back(tofield(c.PlaneName(i), 20));
       const int k = femenu(-1.f, -1.f, items, 1, c.NPlanes, 1, 0, 20);
@@ -470,7 +470,7 @@ void condefgensection(std::string_view atom, int mode, int& ich) {
       }
       fequestbuttonoff(arrow);
       eventdone();
-    } else if (event.CheckType == 1 && renbutton > 0 && num == renbutton) {
+    } else if (event.CheckType == kEventButton && renbutton > 0 && num == renbutton) {
       planeschanged = renamedialog() || planeschanged;
       fequestbuttonoff(renbutton);
       eventdone();

@@ -78,7 +78,7 @@ void conoptions() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {

@@ -75,8 +75,8 @@ void gotomap(int& ich) {
     }
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (!(pdfmod && event.CheckType == 2 && event.CheckNumber == field[1])) nebylosetren();
+    if (event.CheckType == kCheckEnded) break;
+    if (!(pdfmod && event.CheckType == kEventEditWindow && event.CheckNumber == field[1])) nebylosetren();
   }
   if (shown) ich = 1;
   if (ich == 0) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "crystal/maths/spherharmtables.h"
 #include "platform/blocks/konst.h"
@@ -64,7 +63,7 @@ void setpopultrans(const float* r, int lmax, float* t) {
       beta = 0.0;
       alpha = std::atan2(pm(1, 2), pm(1, 1));
     } else {
-      beta = std::numbers::pi;
+      beta = kPi;
       alpha = std::atan2(-pm(1, 2), -pm(1, 1));
     }
   } else {

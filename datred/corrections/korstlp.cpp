@@ -14,6 +14,7 @@
 #include "files/reflfiles/m95refl.h"
 #include "files/reflfiles/zakladd.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
@@ -113,7 +114,7 @@ void waitkey() {
   for (;;) {
     feevent(0);
     const int k = event.EventType;
-    if (k == 101 || k == 103 || (k == 102 && (event.EventNumber == 1 || event.EventNumber == 3))) break;
+    if (k == kEventKey || k == kEventChar || (k == kEventPointer && (event.EventNumber == 1 || event.EventNumber == 3))) break;
   }
   fecleargrwin();
   febottominfo(" ");
@@ -332,7 +333,7 @@ double decayvalue(int model, DecayStandard& s, double t) {
 }
 
 double lpinverse(double theta, int difcode, double cm, double c2m) {
-  const double s = std::sin(std::fabs(theta) * M_PI / 180.);
+  const double s = std::sin(std::fabs(theta) * kPi / 180.);
   const double c2 = (1. - 2. * s * s) * (1. - 2. * s * s);
   double p1, p2;
   if (difcode == 3) {

@@ -136,7 +136,7 @@ bool vectorsdialog() {
   int ich = 0;
   for (int flag = 0;; flag = 1) {
     fequestevent(id, flag, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
   }
   if (ich == 0)
     for (int k = 1; k <= n; k++) fequestrealafromedw(first + k - 1, z.qvec1.data() + 3 * (k - 1));

@@ -195,7 +195,7 @@ bool criteriadialog() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {

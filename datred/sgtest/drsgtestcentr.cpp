@@ -131,16 +131,16 @@ void individual(std::vector<Chosen>& sel, const std::vector<std::array<float, 6>
     fequestevent(id, flag, ich);
     flag = 1;
     readback();
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (event.CheckType == 1 && (event.CheckNumber == bref || event.CheckNumber == ball)) {
+    if (event.CheckType == kEventButton && (event.CheckNumber == bref || event.CheckNumber == ball)) {
       for (Chosen& c : sel) c.on = event.CheckNumber == ball;
       fequestbuttonoff(event.CheckNumber);
       page();
-    } else if (event.CheckType == 4 && event.CheckNumber == up && first > 0) {
+    } else if (event.CheckType == kEventUpDown && event.CheckNumber == up && first > 0) {
       first -= 8;
       page();
-    } else if (event.CheckType == 4 && event.CheckNumber == down && first + 8 < n) {
+    } else if (event.CheckType == kEventUpDown && event.CheckNumber == down && first + 8 < n) {
       first += 8;
       page();
     } else {
@@ -300,10 +300,10 @@ void drsgtestcentr(int& ich) {
     for (;;) {
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       // Presses are handled here and must not be taken again.
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (event.CheckType == 1 && bx > 0 && event.CheckNumber == bx) {
+      if (event.CheckType == kEventButton && bx > 0 && event.CheckNumber == bx) {
         individual(sel, vec, stat);
         fequestbuttonoff(bx);
         event.EventType = event.EventNumber = event.EventNumberAbs = 0;

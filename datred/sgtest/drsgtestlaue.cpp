@@ -252,7 +252,7 @@ void drsgtestlaue(const float* cell, const float* q, bool searchsupercell, int& 
     for (;;) {
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       nebylosetren();
     }
     chosen = -1;

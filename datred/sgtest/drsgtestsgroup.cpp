@@ -168,7 +168,7 @@ void waitkey() {
   for (;;) {
     feevent(0);
     const int k = event.EventType;
-    if (k == 101 || k == 103 || (k == 102 && (event.EventNumber == 1 || event.EventNumber == 3))) break;
+    if (k == kEventKey || k == kEventChar || (k == kEventPointer && (event.EventNumber == 1 || event.EventNumber == 3))) break;
     if (fenomoreevents()) break;
   }
   felstbackspace();
@@ -427,13 +427,13 @@ void drsgtestsgroup(int& changed, int& ich) {
     for (;;) {
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       // Presses are handled here and must not be taken again.
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (event.CheckType == 4 && event.CheckNumber == up && first > 0) {
+      if (event.CheckType == kEventUpDown && event.CheckNumber == up && first > 0) {
         first -= 12;
         page();
-      } else if (event.CheckType == 4 && event.CheckNumber == down && first + 12 < n) {
+      } else if (event.CheckType == kEventUpDown && event.CheckNumber == down && first + 12 < n) {
         first += 12;
         page();
       } else {

@@ -139,7 +139,7 @@ void drsgtestssg4(int& ich) {
     for (;;) {
       fequestevent(id, flag, jch);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       // Presses are handled here and must not be taken again.
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       nebylosetren();

@@ -141,7 +141,7 @@ void drsgtestsupercell(float* cell, float* tr) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   int chosen = nc;

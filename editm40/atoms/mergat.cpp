@@ -33,7 +33,7 @@ bool askdistance(float& d) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) fequestrealfromedw(w, d);

@@ -32,6 +32,7 @@
 #include "files/dialogs/selatoms.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/cross.h"
@@ -223,9 +224,9 @@ bool opening(Call& c) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int t = event.CheckType, n = event.CheckNumber;
-    if (t == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (t == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       if (!newmode) {
         quest.QuestCheck(id) = 0;
         continue;
@@ -248,12 +249,12 @@ bool opening(Call& c) {
       }
       fechybne(-1.f, -1.f, error1, error2, 0, 2);
       fequestbuttonoff(quest.OkButton);
-      event.EventType = 2;
+      event.EventType = kEventEditWindow;
       event.EventNumber = ename;
       event.EventNumberAbs = edw.EdwFr + ename - 1;
       continue;
     }
-    if (t == 3 && mols && (n == rmol || n == rpos)) {
+    if (t == kEventCheckBox && mols && (n == rmol || n == rpos)) {
       eventdone();
       const bool want = n == rmol;
       if (want != newmode) {
@@ -263,7 +264,7 @@ bool opening(Call& c) {
       }
       continue;
     }
-    if (t == 3 && atoms && (n == rfile || n == rpart)) {
+    if (t == kEventCheckBox && atoms && (n == rfile || n == rpart)) {
       eventdone();
       const bool want = n == rfile;
       if (want != frommodel) {
@@ -272,13 +273,13 @@ bool opening(Call& c) {
       }
       continue;
     }
-    if (t == 3 && (n == rref[0] || n == rref[1] || n == rref[2])) {
+    if (t == kEventCheckBox && (n == rref[0] || n == rref[1] || n == rref[2])) {
       eventdone();
       if (n == rref[0]) fequeststringedwopen(eref, "");
       else fequestedwclose(eref);
       continue;
     }
-    if (t == 4 && n == arrow) {
+    if (t == kEventUpDown && n == arrow) {
       eventdone();
       std::vector<std::string> items;
       for (int m = molecp.NMolecFr + 1; m <= molecp.NMolecFr + molecp.NMolecLen; ++m)
@@ -287,7 +288,7 @@ bool opening(Call& c) {
       if (k >= 1) fequeststringedwopen(epname, items[static_cast<std::size_t>(k - 1)]);
       continue;
     }
-    if (t == 1 && n == bbrowse) {
+    if (t == kEventButton && n == bbrowse) {
       eventdone();
       fequestbuttonoff(bbrowse);
       std::string path(256, ' ');
@@ -327,7 +328,7 @@ bool takestring(int id, int e, std::string& text) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) text = std::string(usedpart(edwstringquest(e)));
@@ -482,7 +483,7 @@ void rerefer(int t, const float* x4ref) {
   auto phase = [&](int n) {
     float a = 0.f;
     for (int j = 1; j <= ni; ++j) a += static_cast<float>(waves.KWave(j, n, ph)) * d[j - 1];
-    return 2.f * static_cast<float>(M_PI) * a;
+    return kTwoPiF * a;
   };
   const int no = cm4.NWave(t, 1);
   for (int n = 1; n <= no; ++n) {
@@ -617,7 +618,7 @@ bool positiondialog(Call& c, int J, const std::string& title) {
     return 0;
   };
   auto focus = [&](int local) {
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = local;
     event.EventNumberAbs = edw.EdwFr + local - 1;
   };
@@ -643,9 +644,9 @@ bool positiondialog(Call& c, int J, const std::string& title) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int t = event.CheckType, n = event.CheckNumber;
-    if (t == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (t == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       int empty = 0, wrong = 0;
       for (int k = 0; k < 3 && empty == 0 && wrong == 0; ++k) {
         if (usedpart(edwstringquest(em[k])).empty()) empty = em[k];
@@ -663,7 +664,7 @@ bool positiondialog(Call& c, int J, const std::string& title) {
       focus(empty != 0 ? empty : wrong);
       continue;
     }
-    if (t == 2) {
+    if (t == kEventEditWindow) {
       eventdone();
       for (int k = 0; k < 3; ++k) {
         if (n == em[k] && !takemodel(k, true)) focus(em[k]);
@@ -954,8 +955,7 @@ bool readm45(const std::string& name, float* cell, std::vector<M45Atom>& atoms, 
 }
 
 void m45matrix(const float* cell, int part, float* t) {
-  const double rad = M_PI / 180.;
-  const double ca = std::cos(cell[3] * rad), cb = std::cos(cell[4] * rad), cg = std::cos(cell[5] * rad);
+  const double ca = std::cos(cell[3] * kToRad), cb = std::cos(cell[4] * kToRad), cg = std::cos(cell[5] * kToRad);
   const double s = std::sqrt(1. - cg * cg), v = std::sqrt(1. - ca * ca - cb * cb - cg * cg + 2. * ca * cb * cg);
   const double a = cell[0], b = cell[1], c = cell[2];
   const double M[9] = {a, 0., 0., b * cg, b * s, 0., c * cb, c * (ca - cb * cg) / s, c * v / s};

@@ -74,8 +74,8 @@ void em40paramoptions(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && waves != 0 && event.CheckNumber == waves) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && waves != 0 && event.CheckNumber == waves) {
       int wich = 0;
       em40defwaves(wich);
       fequestbuttonoff(waves);

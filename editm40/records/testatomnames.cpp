@@ -44,7 +44,7 @@ Choice choose() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   Choice c = Choice::Esc;

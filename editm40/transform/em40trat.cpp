@@ -15,6 +15,7 @@
 #include "editm40/modulation/em40ortho.h"
 #include "editm40/records/em40resizeatomkeys.h"
 #include "editm40/trma.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
@@ -174,7 +175,7 @@ void em40trat(int isrc, int idst, int isw, int k) {
   std::vector<float> e(maxw + 1, 1.f), sn(maxw + 1, 0.f), cs(maxw + 1, 1.f);
   if (modulated) {
     float phi[3] = {};
-    for (int j = 0; j < d; ++j) phi[j] = -2.f * static_cast<float>(M_PI) * xt[3 + j];
+    for (int j = 0; j < d; ++j) phi[j] = -kTwoPiF * xt[3 + j];
     for (int n = 1; n <= maxw; ++n) {
       const int map = trma.TrWaveMap(n, k), m = std::abs(map);
       e[n] = map >= 0 ? 1.f : -1.f;

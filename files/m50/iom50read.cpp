@@ -24,6 +24,7 @@
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/tubelines.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/files/fileunits.h"
@@ -638,7 +639,7 @@ void m50read(int unit, int listing, const std::string& sidebase) {
   if (baskeys.PowderData != 0) twin.NTwin = 1;
   // Polarisation of a monochromator at glancing angle theta_M: cos^2(2 theta_M)
   // (International Tables Vol. C, 6.2.2).
-  const float c2 = std::cos(2.f * atomy.MonAngleRad(1) * 0.017453292f);
+  const float c2 = std::cos(2.f * atomy.MonAngleRad(1) * kToRadF);
   atomy.CosMon = c2;
   atomy.CosMon2 = c2 * c2;
 }

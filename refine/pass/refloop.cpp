@@ -24,6 +24,7 @@
 #include "crystal/modulation/trortho.h"
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
@@ -57,7 +58,6 @@ namespace vorn {
 
 namespace {
 
-constexpr float Deg = 57.2957795f;
 constexpr int NClearDerivs = 27039;  // overall, powder and first atom places
 constexpr int NOverallPlaces = 500;  // scales and the other overall places, always cleared
 
@@ -725,7 +725,7 @@ Next structurefactors(Pass& ps, SfWork& w, SfSide& side, bool rowsdone, int& lis
       float s = 0.f, sq = 0.f;
       fromindsinthl(refl.ih.data(), dev, s, sq, 1, 1);
       const float st = std::min(1.f, passlambda(refl.kdatb) * s);
-      if (std::asin(st) * Deg > rkey(RefOverDiff)) {
+      if (std::asin(st) * kToDegF > rkey(RefOverDiff)) {
         for (int i = 0; i < 6; ++i) refl.ih(i + 1) = ps.ihsave[i];
         for (int d = 1; d <= ntw; ++d) {
           refl.fcq(d, 2) = refl.acq(d, 2) = refl.bcq(d, 2) = 0.f;

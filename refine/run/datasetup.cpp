@@ -223,7 +223,7 @@ bool twothetadialog() {
   for (;;) {
     int q = id;
     fequestevent(q, 0, ich);
-    if (event.CheckType != 0) {
+    if (event.CheckType != kCheckEnded) {
       nebylosetren();
       continue;
     }

@@ -18,6 +18,7 @@
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr int KeyExtFirst = 501;  // twelve extinction parameters per data block
 constexpr int KeyFPrime = 6500;   // f' of type t at 6500 + 40 (b - 1) + t, f'' 20 later
 constexpr int MultTable = 40;     // points of the core and valence tables
-constexpr float FourPi = 12.566371f;
 
 // Places of ADP and anharmonic terms up to each order (orders 1 and 2 both reserve ten).
 int adpplaces(int order) {
@@ -170,7 +170,7 @@ void calc(SfWork& w, int& ipass) {
     const bool phason = modulated && cm4.Phason(i) != 0.f && phasoncoef != 0.f;
     if (phason) g *= std::exp(cm4.Phason(i) * phasoncoef);
     const bool rfree = cm4.AdpExtra(i) == 1;
-    const float qr = FourPi * s * (rfree ? cm4.AtRfree(i) : 0.f);
+    const float qr = kFourPiF * s * (rfree ? cm4.AtRfree(i) : 0.f);
     if (rfree && qr != 0.f) g *= std::sin(qr) / qr;
     const float gstatic = g;
     if (order <= 1) {
@@ -562,7 +562,7 @@ void calc(SfWork& w, int& ipass) {
       const AtomShare sh = addatom(i, isw, order, modulated, par[5], f0, f, r, sumA, sumB);
       const float g = sh.g, gstatic = sh.gstatic, atA = sh.atA, atB = sh.atB;
       const float phasoncoef = I.phasoncoef(isw);
-      const float qr = FourPi * s * (rfree ? cm4.AtRfree(i) : 0.f);
+      const float qr = kFourPiF * s * (rfree ? cm4.AtRfree(i) : 0.f);
       if (mp.level >= 1) {
         R.mpsum(1) += g * fI * static_cast<float>(sumTA);
         R.mpsum(2) += g * fI * static_cast<float>(sumTB);
@@ -623,7 +623,7 @@ void calc(SfWork& w, int& ipass) {
       }
       if (rfree) {
         // d/dr of sin(Qr)/(Qr) over itself; its limit at Qr = 0 is 0.
-        const float Q = FourPi * s, rr = cm4.AtRfree(i);
+        const float Q = kFourPiF * s, rr = cm4.AtRfree(i);
         float lg = 0.f;
         if (qr != 0.f && rr != 0.f) lg = Q / std::tan(Q * rr) - 1.f / rr;
         DA[first + nadp] = atA * lg;

@@ -132,8 +132,8 @@ void feflowchartevent(int& n, int& ich) {
     fc.lastpoll = now;
     feevent(1);
     femouseshape(inside(event.XPos, event.YPos) ? 0 : 3);
-    if (event.EventType == 1 && event.EventNumber >= 1 && event.EventNumber <= 3) ich = event.EventNumber;
-    else if (event.EventType == 101 && event.EventNumber == 13) ich = 3;
+    if (event.EventType == kEventButton && event.EventNumber >= 1 && event.EventNumber <= 3) ich = event.EventNumber;
+    else if (event.EventType == kEventKey && event.EventNumber == 13) ich = 3;
   }
   ++n;
   if (n % fc.nstep != 0 && n < fc.ntotal) return;

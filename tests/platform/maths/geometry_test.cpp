@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/blocks/konst.h"
 #include "platform/maths/geometry.h"
 #include "platform/maths/products.h"
 
@@ -24,17 +25,16 @@ void expectnear(const std::vector<float>& a, const std::vector<float>& b, float 
 }  // namespace
 
 TEST(Geometry, SetgenrotRotationsAndRotoinversions) {
-  const float pi = 3.14159265f;
   float r[9];
   const float z[3] = {0, 0, 1};
-  setgenrot(pi / 2, z, 1, r);
+  setgenrot(kPiF / 2, z, 1, r);
   expectnear(apply(r, {1, 0, 0}), {0, 1, 0}, 1e-6f);
-  setgenrot(pi / 2, z, -1, r);
+  setgenrot(kPiF / 2, z, -1, r);
   expectnear(apply(r, {1, 0, 0}), {0, -1, 0}, 1e-6f);
   // 120 degrees about the body diagonal permutes the axes x -> y -> z.
   const float s = 1.0f / std::sqrt(3.0f);
   const float d[3] = {s, s, s};
-  setgenrot(2 * pi / 3, d, 1, r);
+  setgenrot(2 * kPiF / 3, d, 1, r);
   expectnear(apply(r, {1, 0, 0}), {0, 1, 0}, 1e-6f);
   expectnear(apply(r, {0, 1, 0}), {0, 0, 1}, 1e-6f);
   expectnear(apply(r, {1, 2, 3}), {3, 1, 2}, 1e-5f);

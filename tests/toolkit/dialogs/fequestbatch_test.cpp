@@ -107,19 +107,19 @@ struct Import {
       }
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       const int type = event.CheckType, number = event.CheckNumber;
       // The event that left an edit window goes on; the others are handled here.
-      if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+      if (type != kEventEditWindow) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
         quest.QuestCheck(id) = 0;
-        event.EventType = 1;
+        event.EventType = kEventButton;
         event.EventNumber = number;
         event.EventNumberAbs = quest.OkButton;
         continue;
       }
       checks.push_back(std::to_string(type) + ":" + std::to_string(number));
-      if (type == 3 && number == radio[1] && usedpart(edwstringquest(name)) == "s.hkl")
+      if (type == kEventCheckBox && number == radio[1] && usedpart(edwstringquest(name)) == "s.hkl")
         fequeststringedwopen(name, "s.hkl.i");
     }
     return ich;
@@ -250,7 +250,7 @@ TEST_F(BatchRecordsTest, SelectionLinesGoByTheDialogsTitle) {
   int ich = -1;
   fequestevent(id, 0, ich);
   EXPECT_EQ(ich, 0);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   EXPECT_FALSE(selwlogicquest(first));
   EXPECT_TRUE(selwlogicquest(first + 1));
   EXPECT_FALSE(selwlogicquest(first + 2));
@@ -558,7 +558,7 @@ TEST_F(BatchRecordsTest, ListsTakeTheLineARecordNames) {
     int ich = -1;
     fequestevent(id, 0, ich);
     EXPECT_EQ(sbw.SbwSel(g), c.selected);
-    EXPECT_EQ(event.CheckType, 1);
+    EXPECT_EQ(event.CheckType, kEventButton);
     EXPECT_EQ(event.CheckNumber, load);
     EXPECT_EQ(batchrecords.Failures, c.named ? 0 : 1) << console();
     fequestremove(id);
