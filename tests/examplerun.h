@@ -1,6 +1,9 @@
 // Runs a folder of examples/ as its README says and reads the numbers its tests compare.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <initializer_list>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -24,6 +27,16 @@ struct Example : Scratch {
     const int status = runprogram(work, inst, {"@" + commands, structure}, top / "out.txt");
     out = slurp(top / "out.txt");
     return status;
+  }
+  // The run ended well: exit 0, no Warning, and each of ENDS on the console.
+  ::testing::AssertionResult ranclean(const std::string& commands, const std::string& structure,
+                                      std::initializer_list<const char*> ends) {
+    const int status = run(commands, structure);
+    if (status != 0) return ::testing::AssertionFailure() << "exit status " << status << "\n" << out;
+    if (out.find("Warning") != std::string::npos) return ::testing::AssertionFailure() << "a Warning\n" << out;
+    for (const char* end : ends)
+      if (out.find(end) == std::string::npos) return ::testing::AssertionFailure() << "no \"" << end << "\"\n" << out;
+    return ::testing::AssertionSuccess();
   }
   std::string file(const std::string& name) const { return slurp(work / name); }
 };
@@ -57,6 +70,15 @@ inline double refvalue(const std::string& table, const std::string& head, const 
 inline double lastafter(const std::string& text, const std::string& key) {
   const std::size_t at = text.rfind(key);
   return at == std::string::npos ? NAN : std::stod(text.substr(at + key.size()));
+}
+
+// The number after key in the last block of overall R factors of a refinement's console, or
+// after it in the block that begins with head below that one (NAN when there is none).
+inline double lastoverall(const std::string& out, const std::string& key, const std::string& head = {}) {
+  std::size_t at = out.rfind("Overall R factors");
+  if (at != std::string::npos && !head.empty()) at = out.find(head, at);
+  if (at == std::string::npos || (at = out.find(key, at)) == std::string::npos) return NAN;
+  return std::stod(out.substr(at + key.size()));
 }
 
 // Field k (from 0) of the fixed-column numbers (9 wide from column start) of the line after

@@ -34,9 +34,7 @@ double nearestimage(const std::array<double, 3>& p, const std::array<double, 3>&
 
 TEST(ExampleContour, TheDifferenceFourierShowsTheMissingAtom) {
   testrun::Example e("contour");
-  ASSERT_EQ(e.run("contour.cmd", "sese"), 0) << e.out;
-  EXPECT_EQ(e.out.find("Warning"), std::string::npos) << e.out;
-  EXPECT_NE(e.out.find("Regular end of FOURIER program"), std::string::npos) << e.out;
+  ASSERT_TRUE(e.ranclean("contour.cmd", "sese", {"Regular end of RODIVA program", "Regular end of FOURIER program"}));
   ASSERT_TRUE(std::filesystem::exists(e.work / "sese.m81"));
   const std::string fou = e.file("sese.fou");
   EXPECT_NE(fou.find("F(obs)-F(cal) - difference Fourier"), std::string::npos) << fou;

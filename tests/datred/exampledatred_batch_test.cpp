@@ -16,9 +16,7 @@ using testrun::field;
 
 TEST(ExampleDatred, FromTheCad4FileToARefinement) {
   testrun::Example e("datred");
-  ASSERT_EQ(e.run("datred.cmd", "sese"), 0) << e.out;
-  EXPECT_EQ(e.out.find("Warning"), std::string::npos) << e.out;
-  EXPECT_NE(e.out.find("Regular end of RODIVA program"), std::string::npos) << e.out;
+  ASSERT_TRUE(e.ranclean("datred.cmd", "sese", {"Regular end of RODIVA program"}));
   ASSERT_TRUE(std::filesystem::exists(e.work / "sese.m91"));
 
   // The transmission of the sphere at theta 0 and at the largest theta.
@@ -41,13 +39,8 @@ TEST(ExampleDatred, FromTheCad4FileToARefinement) {
   EXPECT_EQ(testrun::refvalue("example_datred.txt", "R linear-decay", "nall"), 582);
 
   // The refinement on F^2 ends at the least-squares fit of the same corrected data.
-  const std::size_t overall = e.out.rfind("Overall R factors");
-  ASSERT_NE(overall, std::string::npos);
-  const std::string last = e.out.substr(overall);
-  EXPECT_NEAR(std::stod(last.substr(last.find("R(obs) =") + 8)), testrun::refvalue("example_datred.txt", "R fit", "R(obs)"),
-              0.01) << last;
-  EXPECT_NEAR(std::stod(last.substr(last.find("Rw(all) =") + 9)),
-              testrun::refvalue("example_datred.txt", "R fit", "wR(all)"), 0.01) << last;
+  EXPECT_NEAR(testrun::lastoverall(e.out, "R(obs) ="), testrun::refvalue("example_datred.txt", "R fit", "R(obs)"), 0.01);
+  EXPECT_NEAR(testrun::lastoverall(e.out, "Rw(all) ="), testrun::refvalue("example_datred.txt", "R fit", "wR(all)"), 0.01);
   const std::string m40 = e.file("sese.m40");
   const auto params = testrun::refparams("example_datred.txt");
   int compared = 0;

@@ -17,9 +17,7 @@ using testrun::lastafter;
 // minimum, within a third of its standard uncertainty there.
 TEST(ExamplePowder, RietveldOfRutileReachesTheLeastSquaresMinimum) {
   testrun::Example e("powder-rietveld");
-  ASSERT_EQ(e.run("rietveld.cmd", "rutile"), 0) << e.out;
-  EXPECT_EQ(e.out.find("Warning"), std::string::npos) << e.out;
-  EXPECT_NE(e.out.find("Regular end of RODIVA program"), std::string::npos) << e.out;
+  ASSERT_TRUE(e.ranclean("rietveld.cmd", "rutile", {"Regular end of RODIVA program"}));
   EXPECT_NEAR(lastafter(e.out, "Rp    ="), testrun::refvalue("example_rietveld.txt", "R least-squares fit", "Rp"), 0.02);
   EXPECT_NEAR(lastafter(e.out, "Rwp    ="), testrun::refvalue("example_rietveld.txt", "R least-squares fit", "Rwp"),
               0.02);
@@ -56,8 +54,7 @@ TEST(ExamplePowder, RietveldOfRutileReachesTheLeastSquaresMinimum) {
 // at the floor of a free decomposition, with the cell of the simulation.
 TEST(ExamplePowder, LeBailOfCorundumInTwoStages) {
   testrun::Example e("powder-lebail");
-  ASSERT_EQ(e.run("lebail.cmd", "corundum"), 0) << e.out;
-  EXPECT_EQ(e.out.find("Warning"), std::string::npos) << e.out;
+  ASSERT_TRUE(e.ranclean("lebail.cmd", "corundum", {"Regular end of RODIVA program"}));
   const std::size_t second = e.out.find("GU key = on");
   ASSERT_NE(second, std::string::npos) << e.out;
   // The first stage leaves the profile as it was: above the floor.

@@ -13,37 +13,28 @@
 namespace {
 
 using testrun::field;
-using testrun::lastafter;
+using testrun::lastoverall;
 
 TEST(ExampleModulated, TheWaveRefinesToTheLeastSquaresFit) {
   testrun::Example e("modulated");
-  ASSERT_EQ(e.run("modulated.cmd", "wave"), 0) << e.out;
-  EXPECT_EQ(e.out.find("Warning"), std::string::npos) << e.out;
-  EXPECT_NE(e.out.find("Regular end of RODIVA program"), std::string::npos) << e.out;
+  ASSERT_TRUE(e.ranclean("modulated.cmd", "wave", {"Regular end of RODIVA program"}));
   // Every line of the file came in with its satellite index: 618 reflections, none averaged.
   EXPECT_NE(e.out.find("[618=332+286/7]"), std::string::npos) << e.out;
   ASSERT_TRUE(std::filesystem::exists(e.work / "wave.m91"));
 
-  // The overall R factors of the last cycle, as the fit gives them.
-  const std::size_t overall = e.out.rfind("Overall R factors");
-  ASSERT_NE(overall, std::string::npos);
-  const std::string last = e.out.substr(overall);
-  EXPECT_NEAR(std::stod(last.substr(last.find("R(obs) =") + 8)), 1.325, 0.01) << last;
-  EXPECT_NEAR(std::stod(last.substr(last.find("Rw(obs) =") + 9)), 3.092, 0.01) << last;
-  EXPECT_NEAR(std::stod(last.substr(last.find("R(all) =") + 8)), 3.011, 0.01) << last;
-  EXPECT_NEAR(std::stod(last.substr(last.find("Rw(all) =") + 9)), 4.268, 0.01) << last;
+  // The overall R factors of the last cycle, as the fit gives them (its line "R of the fit").
+  EXPECT_NEAR(lastoverall(e.out, "R(obs) ="), 1.325, 0.01);
+  EXPECT_NEAR(lastoverall(e.out, "Rw(obs) ="), 3.092, 0.01);
+  EXPECT_NEAR(lastoverall(e.out, "R(all) ="), 3.011, 0.01);
+  EXPECT_NEAR(lastoverall(e.out, "Rw(all) ="), 4.268, 0.01);
   // By class, near those of the true model: the satellites of order 2 are mostly unobserved.
   for (const auto& [head, cls] : {std::pair{"R factors for main", "R ls scale main"},
                                   std::pair{"R factors for satellites of order 1", "R ls scale m1"},
                                   std::pair{"R factors for satellites of order 2", "R ls scale m2"}}) {
-    const std::size_t at = last.find(head);
-    ASSERT_NE(at, std::string::npos) << head;
-    const double robs = std::stod(last.substr(last.find("R(obs) =", at) + 8));
-    const double wrall = std::stod(last.substr(last.find("Rw(all) =", at) + 9));
-    EXPECT_NEAR(robs, testrun::refvalue("example_modulated.txt", cls, "R(obs)"),
-                0.06 * testrun::refvalue("example_modulated.txt", cls, "R(obs)")) << head;
-    EXPECT_NEAR(wrall, testrun::refvalue("example_modulated.txt", cls, "wR(all)"),
-                0.03 * testrun::refvalue("example_modulated.txt", cls, "wR(all)")) << head;
+    const double robs = testrun::refvalue("example_modulated.txt", cls, "R(obs)");
+    const double wrall = testrun::refvalue("example_modulated.txt", cls, "wR(all)");
+    EXPECT_NEAR(lastoverall(e.out, "R(obs) =", head), robs, 0.06 * robs) << head;
+    EXPECT_NEAR(lastoverall(e.out, "Rw(all) =", head), wrall, 0.03 * wrall) << head;
   }
 
   // The wave of Te1 (the record after its Uiso), its height and the three Uiso.

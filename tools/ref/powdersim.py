@@ -25,6 +25,9 @@ from cctbx import crystal, miller, xray
 from cctbx.array_family import flex
 from cctbx.eltbx import sasaki, xray_scattering
 
+from powderbatch_ref import field, valuerow  # noqa: E402
+from pseudovoigt import pseudovoigt, tch  # noqa: E402
+
 K = 0.01 * math.pi / 180.0
 CU_KA1, CU_KA2, CU_RATIO = 1.540560, 1.544390, 0.5
 WEIGHTS = {"Al": 26.9815, "O": 15.9994, "Ti": 47.867}
@@ -58,20 +61,6 @@ def reflections(xs, dmin):
     d = ms.d_spacings().data()
     rows = [(d[i], tuple(ms.indices()[i]), int(mult[i]), abs(f.data()[i]) ** 2) for i in range(ms.size())]
     return [r for r in rows if r[3] > 1e-6]
-
-
-def tch(gg, gl):
-    g5 = gg**5 + 2.69269 * gg**4 * gl + 2.42843 * gg**3 * gl**2 + 4.47163 * gg**2 * gl**3 \
-        + 0.07842 * gg * gl**4 + gl**5
-    gamma = g5**0.2
-    q = gl / gamma
-    return gamma, 1.36603 * q - 0.47719 * q**2 + 0.11116 * q**3
-
-
-def pseudovoigt(x, gamma, eta):
-    g = 2.0 * math.sqrt(math.log(2.0) / math.pi) / gamma * np.exp(-4.0 * math.log(2.0) * x**2 / gamma**2)
-    lor = gamma / (2.0 * math.pi * (x**2 + 0.25 * gamma**2))
-    return (1.0 - eta) * g + eta * lor
 
 
 def legendre(coef, th2):
@@ -144,19 +133,6 @@ def ops_words(xs):
         for i_smx in range(sg.n_smx()):
             rows.append(" ".join(sg(0, i_inv, i_smx).as_xyz().replace(" ", "").split(",")))
     return rows
-
-
-def field(v):
-    """A value in a field of 9 with as many decimals as fit (6 at most)."""
-    for d in range(6, 0, -1):
-        t = "%.*f" % (d, v)
-        if len(t) <= (9 if v < 0 else 8):
-            return t.rjust(9)
-    raise ValueError(v)
-
-
-def valuerow(values, keys):
-    return "".join(field(v) for v in values).ljust(60) + "".join("1" if k else "0" for k in keys)
 
 
 def m50(title, lams, xs, cell, symbol, number, system, lattice, elements, wavelength, units):
