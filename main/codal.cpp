@@ -7,6 +7,7 @@
 #include "crystal/model/phaseswitch.h"
 #include "files/reset/vornreset.h"
 #include "main/menubar.h"
+#include "main/menupaths.h"
 #include "main/menutree.h"
 #include "main/phasetabs.h"
 #include "main/roleta.h"
@@ -495,7 +496,7 @@ void batchchoice(int& kind, int& menu, int& item) {
       continue;
     }
     if (!batchcommand(record, kind, menu, item)) {
-      batchwarning(record, "matches no menu command");
+      batchwarning(record, "matches no menu command", "the nearest menu paths are " + batchquoted(nearestmenupaths(record)));
       continue;
     }
     batchcommandstart(record);

@@ -13,6 +13,7 @@
 #include "files/reflfiles/m94info.h"
 #include "files/reflfiles/m95refl.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/baskeys.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
@@ -275,10 +276,12 @@ void run() {
              0, 3);
     model = 4;
   }
-  if (!stds.empty()) femakeacwin(25.f, 10.f, 15.f, 14.f);
+  // A command file has no one to look at the plots: nothing waits for a key.
+  const bool plot = !baskeys.BatchMode;
+  if (!stds.empty() && plot) femakeacwin(25.f, 10.f, 15.f, 14.f);
   for (DecayStandard& s : stds) {
     decayfit(model, s);
-    show(model, s, ndim);
+    if (plot) show(model, s, ndim);
   }
   double d = 0.;
   if (!correct(model, stds, nstep, d)) return;

@@ -343,7 +343,15 @@ QuestBatchStep fequestbatchstep(int id) {
   if (const int g = keybox(label); g > 0) return setcrw(id, g, record, value, label);
   // A list of selection lines goes by the dialog's title.
   if (anyselw() && batchlabelmatches(label, title(id))) return setselw(id, record, value);
-  batchwarning(record, "matches nothing open", "\"" + title(id) + "\" has no item \"" + label + "\"");
+  std::vector<std::string> items;
+  for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g)
+    if (edw.EdwState(g) == 1) items.push_back(withouthotkey(usedpart(edw.EdwLabel(g))));
+  for (int g = cross.CrwFr; g <= cross.CrwMax && g <= MaxCrw; ++g)
+    if (cross.CrwState(g) == 1 || cross.CrwState(g) == 2) items.push_back(withouthotkey(usedpart(cross.CrwText(g))));
+  const std::vector<std::string> nearest = batchnearest(label, items);
+  batchwarning(record, "matches nothing open",
+               "\"" + title(id) + "\" has no item \"" + label + "\"" +
+                   (nearest.empty() ? std::string() : "; the nearest are " + batchquoted(nearest)));
   return QuestBatchStep::Next;
 }
 

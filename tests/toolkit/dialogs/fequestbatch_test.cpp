@@ -203,6 +203,7 @@ TEST_F(BatchRecordsTest, RecordsThatMatchNothingOpenAreNamedAndCounted) {
   const Case cases[] = {
       {"Kind = 2", "\"Specify input reflection file\" has no item \"Kind\""},
       {"Supercell = 1 1 2", "\"Specify input reflection file\" has no item \"Supercell\""},
+      {"Numbr of indices = 4", "has no item \"Numbr of indices\"; the nearest are \"Number of indices\", "},
       {"Number of indices = 9", "its value does not fit \"Number of indices\" of \"Specify input reflection file\""},
       {"Number of indices = three", "its value does not fit \"Number of indices\""},
       {"Multiply input I/F by = 1.5x", "its value does not fit \"Multiply input I/F by\""},
