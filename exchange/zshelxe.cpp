@@ -856,8 +856,8 @@ void zshelxe(int code) {
   units.ErrFlag = 0;
   if (!writedisorderparts(stem0, r.parts))
     fechybne(-1.f, -1.f, "the disorder parts of " + stem0 + " could not be written", "", 0, 3);
-  notcarriedwarning(r);
   twinsummary(r);
+  notcarriedwarning(r);
 }
 
 }  // namespace vorn
