@@ -5,6 +5,8 @@
 
 #include "crystal/atoms.h"
 #include "crystal/model/phaseswitch.h"
+#include "crystal/model/scal.h"
+#include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/strings/fieldtext.h"
@@ -238,6 +240,14 @@ void rfactorwrite() {
   }
   put(SummaryUnit, fmt("('gof: ',2f7.2)", {npcom.GOFAll, npcom.GOFObs}));
   put(SummaryUnit, fmt("('shifts: ',2f9.4)", {std::fabs(zmeny.Largest), zmeny.Sum}));
+  if (!powder() && twin.NTwin > 1) {
+    // Every domain's fraction and its s.u. (0 when fixed); domain 1 holds the remainder.
+    float first = 1.f;
+    for (int d = 2; d <= twin.NTwin; ++d) first -= scal.TwVol(d);
+    std::string line = "twinfractions:";
+    for (int d = 1; d <= twin.NTwin; ++d) line += fmt("(2f10.6)", {d == 1 ? first : scal.TwVol(d), scals.sTwVol(d)});
+    put(SummaryUnit, line);
+  }
 }
 
 }  // namespace vorn

@@ -52,7 +52,8 @@ void refloopbefore(int ipass, int& code) {
   refloopbefore(w, ipass, code, npcom.NUsed, klicer.KRefGroup, title);
 }
 
-void refloopbefore(SfWork& w, int ipass, int& code, int& nused, int& group, std::string& title) {
+void refloopbefore(SfWork& w, int ipass, int& code, int& nused, int& group, std::string& title,
+                   bool formfactors) {
   Ind& ind = *w.ind;
   Refl& refl = *w.refl;
   code = 0;
@@ -144,7 +145,7 @@ void refloopbefore(SfWork& w, int ipass, int& code, int& nused, int& group, std:
     code = 2;
     return;
   }
-  setformf(w);
+  if (formfactors) setformf(w);
   ind.reflclass += 2;
 }
 
