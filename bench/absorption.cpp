@@ -19,7 +19,7 @@
 #include "datred/corrections/length2.h"
 #include "files/reflfiles/plochy.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 using namespace vorn;
 

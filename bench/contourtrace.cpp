@@ -23,7 +23,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/window/inic.h"
 #include "platform/kit/kit.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/window/setconstants.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"

@@ -20,8 +20,9 @@
 #include "crystal/model/cm4.h"
 #include "crystal/maths/slater.h"
 #include "crystal/atoms/symms.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
@@ -30,7 +31,7 @@ namespace {
 constexpr int Grid = 64;
 
 void setcell(double a, double b, double c, double beta) {
-  const double cb = std::cos(beta * M_PI / 180.0), sb = std::sin(beta * M_PI / 180.0);
+  const double cb = std::cos(beta * kPi / 180.0), sb = std::sin(beta * kPi / 180.0);
   const double o[3][3] = {{a, 0, c * cb}, {0, b, 0}, {0, 0, c * sb}};
   const double oi[3][3] = {{1 / a, 0, -cb / (a * sb)}, {0, 1 / b, 0}, {0, 0, 1 / (c * sb)}};
   for (int i = 0; i < 3; ++i)

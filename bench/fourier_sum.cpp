@@ -16,8 +16,9 @@
 #include "fourier/fourcommands.h"
 #include "fourier/fouriersum.h"
 #include "platform/blocks/file.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;
@@ -47,7 +48,7 @@ int main() {
         double a = 0, b = 0;
         const double f = 6 * std::exp(-0.25 * q * 1.6);
         for (const auto& p : x) {
-          const double ph = 2 * M_PI * (h * p[0] + k * p[1] + l * p[2]);
+          const double ph = 2 * kPi * (h * p[0] + k * p[1] + l * p[2]);
           a += f * std::cos(ph);
           b += f * std::sin(ph);
         }

@@ -14,8 +14,8 @@
 #include "diffractometer/layerlist.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/console.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 

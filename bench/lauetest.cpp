@@ -18,7 +18,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 

@@ -9,7 +9,8 @@
 #include "crystal/metrics/setmet.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
+#include "platform/blocks/konst.h"
 #include "powder/pwdlebail.h"
 #include "refine/powder/pwdr.h"
 #include "refine/refine.h"
@@ -24,7 +25,6 @@ int main() {
   pwdr.Component = 0;
   pwdc.ProfFun = 1;
   pwdc.GaussPar(3, 1) = 451.f;  // full width 0.5 degrees
-  const float rad = 3.14159265f / 180.f;
   pwdp.NPnts = 12000;
   for (int i = 1; i <= pwdp.NPnts; ++i) {
     const float t = 5.f + 0.01f * float(i - 1);
@@ -35,7 +35,7 @@ int main() {
   }
   lbfit.NLB = 7500;
   for (int k = 1; k <= lbfit.NLB; ++k) {
-    lbfit.ThLB(k) = (8.f + 0.0152f * float(k)) * rad;
+    lbfit.ThLB(k) = (8.f + 0.0152f * float(k)) * kToRadF;
     lbfit.IhLB(1, k) = 1;
     lbfit.MultLB(k) = 1.f;
     lbfit.PhLB(k) = 1;

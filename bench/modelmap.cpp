@@ -27,10 +27,11 @@
 #include "crystal/maths/slater.h"
 #include "fourier/m81file.h"
 #include "platform/blocks/file.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;
@@ -148,8 +149,8 @@ void storedmap(const std::string& name) {
   for (int k = 0; k < 64; ++k) {
     for (int j = 0; j < 64; ++j)
       for (int i = 0; i < 64; ++i)
-        s[i + 64 * j] = static_cast<float>(std::cos(2 * M_PI * (i / 64. + 0.1)) +
-                                           0.6 * std::sin(2 * M_PI * (2 * j / 64. + k / 64.)));
+        s[i + 64 * j] = static_cast<float>(std::cos(2 * kPi * (i / 64. + 0.1)) +
+                                           0.6 * std::sin(2 * kPi * (2 * j / 64. + k / 64.)));
     m81writesection(81, k + 1, s.data(), 64 * 64);
   }
   unitclose(81);

@@ -23,9 +23,10 @@
 #include "crystal/maths/slater.h"
 #include "crystal/model/waves.h"
 #include "files/commands/keywordtables.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/units.h"
 #include "refine/sf/accur.h"
 #include "refine/sf/calcm1.h"
@@ -39,7 +40,6 @@ using namespace vorn;
 namespace {
 
 constexpr int NAtoms = 20, NRefl = 5000, Grid = 32, NOps = 2, Reps = 5;
-constexpr float TwoPi = 6.2831853f;
 
 // Per reflection and operator the inputs of the integration.
 struct Term {
@@ -99,13 +99,13 @@ std::vector<Term> terms() {
       // Operators: identity and (-x, y + 1/2, -z, -x4).
       const int s = j == 0 ? 1 : -1;
       const int hp[4] = {s * hk[0], hk[1], s * hk[2], s * hk[3]};
-      r.phase0[j] = j == 0 ? 0.f : TwoPi * 0.5f * hk[1];
+      r.phase0[j] = j == 0 ? 0.f : kTwoPiF * 0.5f * hk[1];
       r.m[j] = hp[3];
       for (int n = 0; n < 3; ++n) {
-        r.hi[j][n] = TwoPi * hp[n];
-        r.hr[j][n] = TwoPi * (hp[n] + q[n] * hp[3]);
+        r.hi[j][n] = kTwoPiF * hp[n];
+        r.hr[j][n] = kTwoPiF * (hp[n] + q[n] * hp[3]);
       }
-      const float v[3] = {r.hr[j][0] / TwoPi, r.hr[j][1] / TwoPi, r.hr[j][2] / TwoPi};
+      const float v[3] = {r.hr[j][0] / kTwoPiF, r.hr[j][1] / kTwoPiF, r.hr[j][2] / kTwoPiF};
       const float c[6] = {v[0] * v[0], v[1] * v[1], v[2] * v[2], 2 * v[0] * v[1], 2 * v[0] * v[2], 2 * v[1] * v[2]};
       for (int k = 0; k < 6; ++k) r.q[j][k] = c[k];
     }

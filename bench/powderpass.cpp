@@ -29,11 +29,12 @@
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "powder/installpowder.h"
 #include "refine/commands/kdoco.h"
@@ -86,7 +87,7 @@ void phase(int p, const float* cell, float U, float W, float X, float asym) {
 void reflections(int p, int hmax, std::vector<Refl>& out, int want) {
   restorephase(p);
   std::vector<Refl> all;
-  const float smax = std::sin(0.5f * Th2Max * 3.14159265f / 180.f) / atomy.KAlpha2Rad(1);
+  const float smax = std::sin(0.5f * Th2Max * kPiF / 180.f) / atomy.KAlpha2Rad(1);
   for (int h = 0; h <= hmax; ++h)
     for (int k = 0; k <= hmax; ++k)
       for (int l = -hmax; l <= hmax; ++l) {

@@ -26,10 +26,11 @@
 #include "crystal/atoms/symms.h"
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/anhk.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "refine/sf/calcplain.h"
 #include "refine/refine.h"
 #include "refine/sf/sfcalc.h"
@@ -121,7 +122,7 @@ bool load(const std::string& path) {
   scal.Scale(1) = 1.f;
   ind.partflag(1) = 1;
   // sin(th)/lambda of the monoclinic cell.
-  const double sb = std::sin(cell[4] * M_PI / 180), cb = std::cos(cell[4] * M_PI / 180);
+  const double sb = std::sin(cell[4] * kPi / 180), cb = std::cos(cell[4] * kPi / 180);
   for (Reflection& r : refs) {
     const double h = r.h[0] / cell[0], k = r.h[1] / cell[1], l = r.h[2] / cell[2];
     const double q = (h * h + l * l - 2 * h * l * cb) / (sb * sb) + k * k;

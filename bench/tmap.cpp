@@ -17,11 +17,12 @@
 #include "contour/maps/rezt.h"
 #include "contour/sections/trpor.h"
 #include "fourier/m81file.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;
@@ -29,7 +30,6 @@ using namespace vorn;
 namespace {
 
 constexpr int NX = 64, NY = 64, NZ = 32, N4 = 20, NT = 21;
-constexpr double Pi = 3.14159265358979323846;
 const double Q[3] = {0.13, 0.21, 0.37};
 
 bool writemap(const std::string& name) {
@@ -52,8 +52,8 @@ bool writemap(const std::string& name) {
       for (int j = 0; j < NY; ++j)
         for (int i = 0; i < NX; ++i) {
           const double x = double(i) / NX, y = double(j) / NY, z = double(k) / NZ, x4 = 0.05 * l;
-          v[i + NX * j] = static_cast<float>(std::cos(2 * Pi * (x4 - (Q[0] * x + Q[1] * y + Q[2] * z))) +
-                                             0.1 * std::cos(2 * Pi * x));
+          v[i + NX * j] = static_cast<float>(std::cos(2 * kPi * (x4 - (Q[0] * x + Q[1] * y + Q[2] * z))) +
+                                             0.1 * std::cos(2 * kPi * x));
           greatest = std::max(greatest, v[i + NX * j]);
           least = std::min(least, v[i + NX * j]);
         }

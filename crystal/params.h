@@ -1,7 +1,7 @@
 // Dimension limits of the structure model.
 #pragma once
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

@@ -22,7 +22,7 @@
 #include "files/reflfiles/zakladd.h"
 #include "main/componentslots.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/questions/femenu.h"

@@ -22,6 +22,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -29,10 +30,10 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
 #include "toolkit/dialogs/eventdone.h"
@@ -55,10 +56,9 @@ void resetcad4keep() { cad4keep = Cad4keep{}; }
 namespace {
 
 constexpr int RfcUnit = 72, RfaUnit = 73, RflUnit = 74;
-constexpr double ToRad = 3.14159265358979323846 / 180.;
 const char* const Letters = "hkl";
 
-float deg(float x) { return static_cast<float>(x / ToRad); }
+float deg(float x) { return static_cast<float>(x / kToRad); }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ bool cad4psi(float phi, float chi, float theta, float chimin, float tana, Cad4Ps
   const double g = sc * cc >= 0. ? 1. : -1.;
   for (int k = 1; k <= 36; k++)
     for (int sign = 1; sign >= -1; sign -= 2) {
-      const double psi = sign * 5. * k * ToRad;
+      const double psi = sign * 5. * k * kToRad;
       const double sp = std::sin(psi), cp = std::cos(psi);
       const double chi1 = std::atan2(g * std::sqrt((cp * sc) * (cp * sc) + sp * sp), cp * cc);
       if (std::fabs(chi1) <= chimin) continue;
@@ -245,9 +245,9 @@ bool askfile(std::string& name) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+    if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
       const std::string typed(usedpart(edwstringquest(field)));
       if (!typed.empty() && existfile(typed)) {
         quest.QuestCheck(id) = 0;  // accepted: the Ok press ends the dialog
@@ -314,10 +314,10 @@ bool askgeneration(OrderChoice& o) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
     eventdone();
-    if (type != 3) {
+    if (type != kEventCheckBox) {
       nebylosetren();
       continue;
     }
@@ -427,8 +427,8 @@ void runtool(std::string& structure) {
   Cad4Generation g;
   g.slowest = o.slowest;
   g.fastest = o.fastest;
-  g.s = static_cast<float>(2. * std::sin(cad4keep.ThetaMax * ToRad) / atomy.LamAve);
-  g.chimin = static_cast<float>(cad4keep.ChiMin * ToRad);
+  g.s = static_cast<float>(2. * std::sin(cad4keep.ThetaMax * kToRad) / atomy.LamAve);
+  g.chimin = static_cast<float>(cad4keep.ChiMin * kToRad);
   g.tana = tana;
   for (int i = 0; i < 3; i++) {
     g.hmax[i] = static_cast<int>(z.cell1(i + 1) * g.s);
@@ -444,7 +444,7 @@ void runtool(std::string& structure) {
   float cell[6], rcell[6], vol = 0.f;
   for (int i = 0; i < 3; i++) {
     cell[i] = z.cell1(i + 1);
-    cell[i + 3] = static_cast<float>(std::cos(z.cell1(i + 4) * ToRad));
+    cell[i + 3] = static_cast<float>(std::cos(z.cell1(i + 4) * kToRad));
   }
   recip(cell, rcell, vol);
   for (int i = 1; i <= 6; i++) metrics.CellRec(i, 1, kp) = rcell[i - 1];

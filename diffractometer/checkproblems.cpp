@@ -5,12 +5,11 @@
 #include <cstdlib>
 
 #include "datred/goniometer/kumaconst.h"
+#include "platform/blocks/konst.h"
 
 namespace vorn {
 
 namespace {
-
-const double Pi = std::acos(-1.0);
 
 int nint(double x) { return static_cast<int>(std::lround(x)); }
 
@@ -18,11 +17,10 @@ int nint(double x) { return static_cast<int>(std::lround(x)); }
 
 void angleinsteps(float* ang, int* ist) {
   const Kumaconst& k = kumaconst;
-  const float twopi = static_cast<float>(2.0 * Pi);
-  if (std::fabs(ang[0]) > static_cast<float>(Pi)) ang[0] -= std::copysign(twopi, ang[0]);
-  if (ang[3] < 0.f || ang[3] >= twopi) ang[3] -= std::copysign(twopi, ang[3]);
+  if (std::fabs(ang[0]) > kPiF) ang[0] -= std::copysign(kTwoPiF, ang[0]);
+  if (ang[3] < 0.f || ang[3] >= kTwoPiF) ang[3] -= std::copysign(kTwoPiF, ang[3]);
   for (int i = 0; i < 3; i++) ist[i] = nint(static_cast<double>(k.StepsPerRad(i + 1)) * ang[i]);
-  ist[3] = inphi(static_cast<float>(ang[3] * 180.0 / Pi));
+  ist[3] = inphi(static_cast<float>(ang[3] * 180.0 / kPi));
 }
 
 int inphi(float phi) {

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/konst.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr float Pi = 3.14159265f;
 constexpr int Half = 262144;  // 180 degrees
 constexpr int Full = 524288;
 // The kappa block: row i holds from folded |kappa| S + (i - 1) D upwards.
@@ -22,12 +22,12 @@ constexpr int B[21] = {9424,  27112, 36696, 40272, 43128, 46136, 48048, 49256, 4
 }  // namespace
 
 float uvnitr(float x) {
-  while (x > Pi) x -= 2.f * Pi;
-  while (x <= -Pi) x += 2.f * Pi;
+  while (x > kPiF) x -= 2.f * kPiF;
+  while (x <= -kPiF) x += 2.f * kPiF;
   return x;
 }
 
-int iangle(float x) { return static_cast<int>(std::lround(static_cast<double>(Half) * x / Pi)); }
+int iangle(float x) { return static_cast<int>(std::lround(static_cast<double>(Half) * x / kPiF)); }
 
 int ibetw(int a, int h) {
   if (a == -h) return a;
@@ -70,7 +70,7 @@ void collis(int t1, int t2, int w1, int w2, int k1, int /*k2*/, int& icoll) {
 }
 
 int kolize(float kappa, float omega, float theta) {
-  const float w = 0.375f * (Pi / 180.f) * (zakladd.ScanA + zakladd.ScanB * std::tan(std::fabs(theta)));
+  const float w = 0.375f * (kPiF / 180.f) * (zakladd.ScanA + zakladd.ScanB * std::tan(std::fabs(theta)));
   const int t = iangle(theta);
   int icoll = 0;
   collis(t, t, iangle(omega - w), iangle(omega + w), iangle(kappa), iangle(kappa), icoll);

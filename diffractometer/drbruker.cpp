@@ -101,10 +101,10 @@ class MulSearch {
     for (;;) {
       fequestevent(id_, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       const int type = event.CheckType, number = event.CheckNumber;
       eventdone();
-      if (type != 1 || number != find_) continue;
+      if (type != kEventButton || number != find_) continue;
       if (!scanning_) start();
       scan();
       fequestbuttonoff(find_);

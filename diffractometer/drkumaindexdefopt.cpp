@@ -60,8 +60,8 @@ void drkumaindexdefopt(int& mode, float& volmin, float& volmax, float& angvolmin
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3 && (event.CheckNumber == c1 || event.CheckNumber == c2)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox && (event.CheckNumber == c1 || event.CheckNumber == c2)) {
       show(event.CheckNumber == c1);
       eventdone();
     } else {
@@ -91,7 +91,7 @@ void drkumaindexdelta(float& delta, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) fequestrealfromedw(e, delta);

@@ -58,7 +58,7 @@ void drkumaindexlimits(int source, float& sinthlmin, float& sinthlmax, float& lo
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     eventdone();  // its own check points (the radio buttons) need nothing
   }
   if (ich == 0) {

@@ -64,7 +64,7 @@ void filterdialog() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {
@@ -230,39 +230,39 @@ int drkumaindexselect() {
     for (;;) {
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       const int type = event.CheckType, n = event.CheckNumber;
       eventdone();
-      if (type == 1) fequestbuttonoff(n);
-      if (type == 5 && n >= row1 && n < row1 + nrows) {
+      if (type == kEventButton) fequestbuttonoff(n);
+      if (type == kEventSelection && n >= row1 && n < row1 + nrows) {
         const int i = (page - 1) * PerPage + n - row1 + 1;
         if (i <= p.NPeak) p.PeakState(i) = p.PeakState(i) % 10 != 0 ? 0 : 1;
-      } else if (type == 3 && n >= box1 && n < box1 + nrows) {
+      } else if (type == kEventCheckBox && n >= box1 && n < box1 + nrows) {
         const int i = (page - 1) * PerPage + n - box1 + 1;
         if (i <= p.NPeak) p.PeakState(i) += p.PeakState(i) < 11 ? 10 : -10;
-      } else if (type == 4 && (n == up || n == down)) {
+      } else if (type == kEventUpDown && (n == up || n == down)) {
         page = std::clamp(page + (n == down ? 1 : -1), 1, pages);
-      } else if (type == 1 && n == b1) {
+      } else if (type == kEventButton && n == b1) {
         drkumapeakaction(PeakAction::Indexed);
-      } else if (type == 1 && n == b1 + 1) {
+      } else if (type == kEventButton && n == b1 + 1) {
         drkumapeakaction(PeakAction::Refresh);
-      } else if (type == 1 && n == b1 + 2) {
+      } else if (type == kEventButton && n == b1 + 2) {
         drkumapeakaction(PeakAction::SelectAll);
-      } else if (type == 1 && n == b1 + 3) {
+      } else if (type == kEventButton && n == b1 + 3) {
         filterdialog();
-      } else if (type == 1 && n == b1 + 4) {
+      } else if (type == kEventButton && n == b1 + 4) {
         drkumapeakaction(PeakAction::Reverse);
-      } else if (type == 1 && n == b2) {
+      } else if (type == kEventButton && n == b2) {
         Drkumaindexopt& o = drkumaindexopt;
         int d = 0;
         drkumaindexdefopt(o.IndexMode, o.VolMin, o.VolMax, o.AngVolMin, d);
         if (d == 0) drkumapeakoptimal();
-      } else if (type == 1 && n == b2 + 1) {
+      } else if (type == kEventButton && n == b2 + 1) {
         st.UBSource = 1;
         std::copy(p.TableUB.data(), p.TableUB.data() + 9, ormat.UB.data());
         ich = 0;
         break;
-      } else if (type == 1 && n == b2 + 2) {
+      } else if (type == kEventButton && n == b2 + 2) {
         std::string name;
         int fe = 0;
         fefilemanager("Select peak table file for UB import", name, "*.ta*", 0, 1, fe);

@@ -19,9 +19,10 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/event.h"
 #include "platform/blocks/infow.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/primes.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/dialogs/eventdone.h"
@@ -65,7 +66,7 @@ bool within(const double* d) {
     e2 += e * e;
   }
   const double s = KumaLambda * std::sqrt(e2) / 2.;
-  const double deg = std::asin(std::min(1., s)) * 180. / std::acos(-1.);
+  const double deg = std::asin(std::min(1., s)) * 180. / kPi;
   return deg < drkumaindexopt.DeltaDeg;
 }
 
@@ -344,42 +345,42 @@ int drkumaindexwindow(const std::string& title) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;  // no more events: as Esc
+    if (event.CheckType == kCheckEnded) break;  // no more events: as Esc
     const int type = event.CheckType, n = event.CheckNumber;
     eventdone();
-    if (type == 101 && n == 13) break;
-    if (type >= 101 && type <= 105 && !(type == 101 && n == 3)) continue;  // other keys
-    if (type == 1 && n == bback) {
+    if (type == kEventKey && n == 13) break;
+    if (type >= kEventKey && type <= kEventCtrlKey && !(type == kEventKey && n == 3)) continue;  // other keys
+    if (type == kEventButton && n == bback) {
       std::copy(st.StepBack, st.StepBack + 9, ormat.UB.data());
       st.CanStepBack = 0;
       refresh();
       continue;
     }
     std::copy(ormat.UB.data(), ormat.UB.data() + 9, st.StepBack);
-    if (type == 1) fequestbuttonoff(n);
-    if ((type == 101 && n == 3) || (type == 1 && n == bquit)) {
+    if (type == kEventButton) fequestbuttonoff(n);
+    if ((type == kEventKey && n == 3) || (type == kEventButton && n == bquit)) {
       if (feyesno(-1.f, -1.f, "Do you really want to quit indexing program?", 1)) {
         result = 1;
         break;
       }
-    } else if (type == 4 && (n == up || n == down)) {
+    } else if (type == kEventUpDown && (n == up || n == down)) {
       const int pages = (p.NPeak + PerPage - 1) / PerPage;
       st.Page = std::clamp(st.Page + (n == down ? 1 : -1), 1, pages);
       refresh();
-    } else if (type == 1 && n == bopt) {
+    } else if (type == kEventButton && n == bopt) {
       int d = 0;
       drkumaindexdelta(o.DeltaDeg, d);
       refresh();
-    } else if (type == 1 && n == bnext) {
+    } else if (type == kEventButton && n == bnext) {
       break;
-    } else if (type == 1 && n == bnew) {
+    } else if (type == kEventButton && n == bnew) {
       st.AfterLast = 1;
       result = 2;
       break;
-    } else if (type == 1 && n == bref) {
+    } else if (type == kEventButton && n == bref) {
       drkumaindexrefine();
       refresh();
-    } else if (type == 1 && (n == bred || n == bdbl || n == bmat || n == bsup)) {
+    } else if (type == kEventButton && (n == bred || n == bdbl || n == bmat || n == bsup)) {
       float pm[9];
       bool done = false;
       if (n == bred) done = drkumareduce(pm);
@@ -388,16 +389,16 @@ int drkumaindexwindow(const std::string& title) {
       else done = drkumasupercell(pm);
       if (done) drkumatransformapply(pm);
       refresh();
-    } else if (type == 1 && n == bsto) {
+    } else if (type == kEventButton && n == bsto) {
       drkumastore();
       refresh();
-    } else if (type == 1 && n == bres) {
+    } else if (type == kEventButton && n == bres) {
       drkumarestore();
       refresh();
-    } else if (type == 1 && n == bcmp) {
+    } else if (type == kEventButton && n == bcmp) {
       drkumacompare();
       refresh();
-    } else if (type == 1 && n == bsav) {
+    } else if (type == kEventButton && n == bsav) {
       drkumasave();
       refresh();
     } else {

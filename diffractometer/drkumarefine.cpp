@@ -24,12 +24,12 @@
 #include "platform/blocks/konst.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
 #include "toolkit/files/fefilemanager.h"
@@ -193,8 +193,8 @@ void modulationdialog(int& d, float q[3][3], int& maxsat, float& delta) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 2 && event.CheckNumber == eud) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == eud) {
       if (d >= 1) fequestintfromedw(sat, maxsat);
       for (int i = 0; i < d; i++) fequestrealafromedw(vec[i], q[i]);
       fequestintfromedw(eud, d);

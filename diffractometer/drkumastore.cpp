@@ -20,7 +20,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/selw.h"
@@ -197,8 +197,8 @@ void drkumacompare() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 5 && event.CheckNumber >= 1 && event.CheckNumber <= 2 * n) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventSelection && event.CheckNumber >= 1 && event.CheckNumber <= 2 * n) {
       const int c = event.CheckNumber;
       if (c % 2 == 1) k1 = (c + 1) / 2;
       else k2 = c / 2;

@@ -13,6 +13,7 @@
 #include "files/dialogs/fereadrealmat.h"
 #include "files/reflfiles/ormat.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/arrays.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
@@ -96,9 +97,8 @@ void drkumasupercellbest(const bool* selected, float* p) {
         if (mult < nbest) continue;
         multm(st.StepBack, m, ormat.UB.data(), 3, 3, 3);
         cellfromub();
-        const double r = std::acos(-1.) / 180.;
-        const double ca = std::cos(zakladd.cell1(4) * r), cb = std::cos(zakladd.cell1(5) * r),
-                     cg = std::cos(zakladd.cell1(6) * r);
+        const double ca = std::cos(zakladd.cell1(4) * kToRad), cb = std::cos(zakladd.cell1(5) * kToRad),
+                     cg = std::cos(zakladd.cell1(6) * kToRad);
         const double s = std::sqrt(std::max(0., 1. - ca * ca - cb * cb - cg * cg + 2. * ca * cb * cg));
         if (mult > nbest) sbest = 0.;
         if (s > sbest) {
@@ -132,8 +132,8 @@ bool drkumasupercell(float* p) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && (event.CheckNumber == brefresh || event.CheckNumber == ball)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && (event.CheckNumber == brefresh || event.CheckNumber == ball)) {
       const bool on = event.CheckNumber == ball;
       fequestbuttonoff(event.CheckNumber);
       for (int i = 1; i <= n; i++) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/blocks/konst.h"
+
 namespace vorn {
 
 Drpeaks drpeaks;
@@ -21,17 +23,16 @@ bool drpeakadd(const float* x4, int intensity, const float* hkl) {
 
 void drpeakderived() {
   Drpeaks& p = drpeaks;
-  const double deg = 180. / std::acos(-1.);
   for (int i = 1; i <= p.NPeak; i++) {
     const double x = p.PeakX(1, i), y = p.PeakX(2, i), z = p.PeakX(3, i);
     const double len = std::sqrt(x * x + y * y + z * z);
     p.PeakLen(i) = static_cast<float>(len);
     const double s = KumaLambda * len / 2.;
-    const double th = std::asin(s > 1. ? 1. : s) * deg;
+    const double th = std::asin(s > 1. ? 1. : s) * kToDeg;
     p.PeakAngles(1, i) = static_cast<float>(th);
     p.PeakAngles(2, i) = static_cast<float>(2. * th);
-    p.PeakAngles(3, i) = static_cast<float>(std::atan2(-z, std::sqrt(x * x + y * y)) * deg);
-    double az = x == 0. && y == 0. ? 90. : std::atan2(-x, y) * deg;
+    p.PeakAngles(3, i) = static_cast<float>(std::atan2(-z, std::sqrt(x * x + y * y)) * kToDeg);
+    double az = x == 0. && y == 0. ? 90. : std::atan2(-x, y) * kToDeg;
     if (az < 0.) az += 360.;
     p.PeakAngles(4, i) = static_cast<float>(az);
   }

@@ -14,6 +14,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
@@ -45,9 +46,7 @@ void resetdrtestkeep() { drtestkeep = Drtestkeep{}; }
 
 namespace {
 
-constexpr double ToRad = 3.14159265358979323846 / 180.;
-
-double deg(double x) { return x / ToRad; }
+double deg(double x) { return x / kToRad; }
 
 }  // namespace
 
@@ -128,9 +127,9 @@ void drhkltoangles(const float* h, float* angles) {
 
 void drhkltocoor(const float* angles, float* v) {
   const Zakladd& z = zakladd;
-  const double t1 = z.AngSense(1) * angles[0] * ToRad, t2 = z.AngSense(2) * angles[1] * ToRad;
-  const double t3 = (z.AngSense(3) * angles[2] - z.AngSense(4) * angles[3]) * ToRad;
-  const double t4 = z.AngSense(4) * angles[3] * ToRad;
+  const double t1 = z.AngSense(1) * angles[0] * kToRad, t2 = z.AngSense(2) * angles[1] * kToRad;
+  const double t3 = (z.AngSense(3) * angles[2] - z.AngSense(4) * angles[3]) * kToRad;
+  const double t4 = z.AngSense(4) * angles[3] * kToRad;
   const double f = 2. * std::sin(t4) / atomy.LamAve;
   v[0] = static_cast<float>(-f * (std::cos(t3) * std::cos(t2) * std::sin(t1) + std::sin(t3) * std::cos(t1)));
   v[1] = static_cast<float>(-f * (std::cos(t3) * std::cos(t2) * std::cos(t1) - std::sin(t3) * std::sin(t1)));
@@ -184,11 +183,11 @@ void convert(const std::string& title, bool indices) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
     eventdone();
-    if (type == 101 && number == 13) break;
-    if (!((type == 1 && number == hash) || (type == 101 && number == 3))) continue;
+    if (type == kEventKey && number == 13) break;
+    if (!((type == kEventButton && number == hash) || (type == kEventKey && number == 3))) continue;
     float x[4] = {};
     fequestrealafromedw(field, x);
     if (!shown.empty()) fequestlabelremove(id, 5.f, 10, shown, "L");
@@ -204,7 +203,7 @@ void convert(const std::string& title, bool indices) {
     shown.clear();
     recwrite(indices ? "(4f10.3)" : "(3f10.3)", {recarr(out, indices ? 4 : 3)}, shown);
     fequestlabelmake(id, 5.f, 10, shown, "L");
-    if (type == 1) fequestbuttonoff(hash);
+    if (type == kEventButton) fequestbuttonoff(hash);
   }
   event.EventReportKeys = keys;
   fequestremove(id);
@@ -340,16 +339,16 @@ void drtestdiffractometer() {
   for (;;) {
     fequestevent(b.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
     eventdone();
-    const bool okpress = type == 1 && but.ButtonFr + number - 1 == quest.OkButton;
-    if (okpress || (type == 101 && number == 13)) {
+    const bool okpress = type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton;
+    if (okpress || (type == kEventKey && number == 13)) {
       if (feyesno(-1.f, -1.f, "Do you really want to close the testing", 0)) break;
       if (okpress) fequestbuttonoff(number);
       continue;
     }
-    if (type == 3 && (number == b.modefile || number == b.modeexplicit)) {
+    if (type == kEventCheckBox && (number == b.modefile || number == b.modeexplicit)) {
       const int mode = number == b.modefile ? 1 : 0;
       if (mode != b.mode) {
         b.mode = mode;
@@ -357,7 +356,7 @@ void drtestdiffractometer() {
       }
       continue;
     }
-    if (type == 3) {
+    if (type == kEventCheckBox) {
       for (int d = 1; d <= 3; d++) {
         if (number == b.minus[d]) {
           for (int a = 1; a <= 3; a++) b.l(d, a) = -b.l(d, a);
@@ -377,7 +376,7 @@ void drtestdiffractometer() {
       showgrid(b);
       continue;
     }
-    if (type == 1 && number == b.browse) {
+    if (type == kEventButton && number == b.browse) {
       std::string name = tofield(edwstringquest(b.filefield), 256);
       int fich = 0;
       fefilemanager("Select file with orientation matrix", name, "*.*", 0, 1, fich);
@@ -385,7 +384,7 @@ void drtestdiffractometer() {
       fequestbuttonoff(b.browse);
       continue;
     }
-    if (type == 1 && (number == b.toeuler || number == b.tohkl)) {
+    if (type == kEventButton && (number == b.toeuler || number == b.tohkl)) {
       units.ErrFlag = 0;
       drintupdate(b.mode, b.L, b.filefield, b.rowfield, b.sense, b.lambda);
       if (units.ErrFlag != 0) units.ErrFlag = 0;
@@ -393,7 +392,7 @@ void drtestdiffractometer() {
       fequestbuttonoff(number);
       continue;
     }
-    if (type < 100) nebylosetren();  // keys come here after a question box asked for them
+    if (type < kEventKey) nebylosetren();  // keys come here after a question box asked for them
   }
   event.EventReportKeys = keys;
   fequestremove(b.id);

@@ -8,9 +8,9 @@
 
 #include "datred/reflfile/preces.h"
 #include "diffractometer/layerlist.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "toolkit/messages/febudebreak.h"
 #include "toolkit/messages/feflowchart.h"

@@ -22,6 +22,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/event.h"
@@ -31,8 +32,8 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/maths/products.h"
@@ -54,8 +55,7 @@ void resetkuma() { kumafilename = "km4.hkl"; }
 
 namespace {
 
-const float Pi = static_cast<float>(std::acos(-1.0));
-const float Deg = 180.f / Pi;
+const float Deg = 180.f / kPiF;
 
 enum Item { PsiZero = 1, PsiOptimal = 2, ForN2 = 3, Indexation = 4, CellRefinement = 5 };
 
@@ -80,11 +80,11 @@ int existsbox(const std::string& name) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 1 && event.CheckNumber >= first && event.CheckNumber < first + 3) {
+    if (event.CheckType == kEventButton && event.CheckNumber >= first && event.CheckNumber < first + 3) {
       chosen = event.CheckNumber - first + 1;
       break;
     }
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   fequestremove(id);
@@ -198,7 +198,7 @@ bool kumachoose(int item, const int* ih, const float* h, KumaChoice& c) {
     }
     const double len = std::sqrt(l1 * l2);
     const double cs = len > 0.0 ? dot / len : -1.0;
-    c.a = static_cast<float>(std::fabs(cs) < 1.0 ? std::acos(cs) * 180.0 / std::acos(-1.0) : (cs >= 1.0 ? 0.0 : 180.0));
+    c.a = static_cast<float>(std::fabs(cs) < 1.0 ? std::acos(cs) * 180.0 / kPi : (cs >= 1.0 ? 0.0 : 180.0));
     if (l2 == 0.0) c.a = 180.f;
     c.dtheta = theta(v) - theta(h);
     float rot[9], y[3];
@@ -211,8 +211,8 @@ bool kumachoose(int item, const int* ih, const float* h, KumaChoice& c) {
   int bestcount = 9999;
   bool taken = false;
   for (int t = 0; t < 4 && !taken; t++) {
-    float psi = t < 2 ? psi0 : psi0 + Pi;
-    if (psi > Pi) psi -= 2.f * Pi;
+    float psi = t < 2 ? psi0 : psi0 + kPiF;
+    if (psi > kPiF) psi -= 2.f * kPiF;
     const float dir = t % 2 == 0 ? 1.f : -1.f;
     for (int k = 0;; k++) {
       int ist[4] = {};

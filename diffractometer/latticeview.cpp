@@ -20,10 +20,10 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/febottominfo.h"
 #include "toolkit/dialogs/fequest.h"
@@ -213,22 +213,22 @@ void latticeview(int mode) {
     fequestevent(id, flag, ich);
     flag = 1;
     const int type = event.CheckType, n = event.CheckNumber;
-    if (type == 0) break;
-    if (type == 102) {
+    if (type == kCheckEnded) break;
+    if (type == kEventPointer) {
       if (n == 5) showactindices(c.readout);
       clearevent();
       continue;
     }
-    if (type == 3 && n == c.sat && c.sat > 0) {
+    if (type == kEventCheckBox && n == c.sat && c.sat > 0) {
       clearevent();
       p.ShowSat = crwlogicquest(c.sat) ? 1 : 0;
       redraw();
       continue;
     }
-    if (type == 2 && n == c.level) {
+    if (type == kEventEditWindow && n == c.level) {
       // A press that made the window check itself goes on after it; any other event would
       // only move on and check a window again.
-      if (event.EventType != 1) clearevent();
+      if (event.EventType != kEventButton) clearevent();
       int level = p.Level;
       fequestintfromedw(c.level, level);
       if (level == p.Level) continue;
@@ -241,7 +241,7 @@ void latticeview(int mode) {
       redraw();
       continue;
     }
-    if (type != 1) {
+    if (type != kEventButton) {
       nebylosetren();
       continue;
     }

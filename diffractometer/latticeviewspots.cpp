@@ -8,9 +8,10 @@
 #include "diffractometer/layerlist.h"
 #include "diffractometer/veclen.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 
 namespace vorn {
 
@@ -25,7 +26,7 @@ void spotdisc(float x, float y, float r, int colour) {
   constexpr int Sides = 48;
   float xs[Sides], ys[Sides];
   for (int i = 0; i < Sides; ++i) {
-    const float t = 2.f * 3.14159265f * i / Sides;
+    const float t = kTwoPiF * i / Sides;
     xs[i] = x + r * std::cos(t);
     ys[i] = y + r * std::sin(t);
   }
@@ -99,7 +100,7 @@ void latticeviewspots() {
       spotdisc(x, y, radius, colour);
     } else {
       // A square of the circle's area.
-      const float h = 0.5f * std::sqrt(3.14159265f) * radius;
+      const float h = 0.5f * std::sqrt(kPiF) * radius;
       fefillrectangle(x - h, x + h, y - h, y + h, 1, 0, 0, colour);
     }
   }

@@ -141,11 +141,11 @@ void questint() {
     fequestevent(d.id, flag, ich);
     flag = 1;
     const int type = event.CheckType, n = event.CheckNumber;
-    if (type == 0) break;
-    if (type == 2) {
+    if (type == kCheckEnded) break;
+    if (type == kEventEditWindow) {
       // A press that made the window check itself goes on after it; any other event would
       // only move on and check a window again.
-      if (event.EventType != 1) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      if (event.EventType != kEventButton) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       // A limit is stored as soon as it is edited.
       if (n == d.sizelow || n == d.sizehigh) {
         fequestintfromedw(d.sizelow, p.SizeLow);
@@ -159,7 +159,7 @@ void questint() {
       continue;
     }
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type == 1 && (n == d.prevmain || n == d.nextmain || n == d.prevsat || n == d.nextsat)) {
+    if (type == kEventButton && (n == d.prevmain || n == d.nextmain || n == d.prevsat || n == d.nextsat)) {
       const int k = n == d.prevmain || n == d.nextmain ? 1 : 2;
       p.ColourBase(k) = nextband(p.ColourBase(k), n == d.prevmain || n == d.prevsat ? -1 : 1);
       samples(d);

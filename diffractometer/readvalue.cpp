@@ -18,7 +18,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/indexpack.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"

@@ -13,8 +13,8 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
-#include "platform/window/pointer.h"
+#include "crystal/model/modul.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
@@ -51,7 +51,7 @@ struct ViewDialog {
     }
   }
   void focus(int w) const {
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = w;
     event.EventNumberAbs = edw.EdwFr + w - 1;
   }
@@ -141,14 +141,14 @@ void readviewdefinition(int mode, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox) {
       if (event.CheckNumber >= d.axis && event.CheckNumber < d.axis + 4) d.follow();
       // Handled here: the loop must not take the event again.
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       continue;
     }
-    if (event.CheckType != 1 || event.CheckNumberAbs != quest.OkButton) {
+    if (event.CheckType != kEventButton || event.CheckNumberAbs != quest.OkButton) {
       nebylosetren();
       continue;
     }

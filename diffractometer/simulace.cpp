@@ -27,8 +27,8 @@
 #include "platform/files/fileunits.h"
 #include "platform/maths/indexpack.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
@@ -91,10 +91,10 @@ bool chooseaxes() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int c = event.CheckNumber;
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (event.CheckType == 3 && c >= first[0] && c < first[0] + 3) {
+    if (event.CheckType == kEventCheckBox && c >= first[0] && c < first[0] + 3) {
       const int nl = c - first[0] + 1;
       if (nl != l) {
         fequestcrwclose(first[1] + nl - 1);
@@ -104,7 +104,7 @@ bool chooseaxes() {
         if (h == l) fequestcrwon(first[1] + l - 1);
         l = nl;
       }
-    } else if (event.CheckType == 3 && c >= first[1] && c < first[1] + 3) {
+    } else if (event.CheckType == kEventCheckBox && c >= first[1] && c < first[1] + 3) {
       h = c - first[1] + 1;
     } else {
       nebylosetren();
@@ -388,9 +388,9 @@ void simulace() {
     int flag = 0, ich = 0;
     fequestevent(id, flag, ich);
     const int type = event.CheckType, n = event.CheckNumber;
-    if (type == 0) break;
+    if (type == kCheckEnded) break;
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type != 1) {
+    if (type != kEventButton) {
       nebylosetren();
       draw = false;
       continue;

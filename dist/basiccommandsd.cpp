@@ -51,7 +51,7 @@ void refresh(const Items& it) {
 }
 
 void focus(int w) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = w;
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
@@ -109,8 +109,8 @@ void basiccommandsd() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3 && event.CheckNumber == it.chem) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox && event.CheckNumber == it.chem) {
       if (crwlogicquest(it.chem)) {
         distreal(KeyDMax) = -1.f;
         fequestedwclose(it.dmax);
@@ -120,7 +120,7 @@ void basiccommandsd() {
         fequestrealedwopen(it.dmax, 2.5f, false, false);
         focus(it.dmax);
       }
-    } else if (event.CheckType == 3 && event.CheckNumber == it.angles) {
+    } else if (event.CheckType == kEventCheckBox && event.CheckNumber == it.angles) {
       refresh(it);
       handled();
     } else {

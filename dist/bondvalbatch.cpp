@@ -30,7 +30,7 @@
 #include "platform/maths/heapsort.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"

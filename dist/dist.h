@@ -6,7 +6,7 @@
 
 #include "crystal/params.h"
 #include "platform/memory/array1.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

@@ -6,8 +6,8 @@
 #include "crystal/metrics/qbyx.h"
 #include "dist/dist.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 #include "platform/blocks/units.h"
 

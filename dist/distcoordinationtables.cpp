@@ -15,7 +15,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/maths/heapsort.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "dist/distgeometry.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

@@ -9,10 +9,10 @@
 #include "crystal/modulation/makeposmod.h"
 #include "crystal/params.h"
 #include "dist/dist.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

@@ -17,10 +17,10 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/maths/indexpack.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "toolkit/output/listing.h"
 

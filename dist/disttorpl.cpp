@@ -7,11 +7,12 @@
 #include "crystal/atoms/atsym.h"
 #include "crystal/model/cm4.h"
 #include "dist/dist.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/numbertext.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
@@ -132,7 +133,7 @@ std::vector<std::string> dihedraltable(int np, const float* n, const float* v, i
       double c = nj[0] * u[0] + nj[1] * u[1] + nj[2] * u[2];
       if (c >= 1.) c = 0.999999;
       if (c <= -1.) c = -0.999999;
-      angle[static_cast<std::size_t>(j - 1)] = static_cast<float>(std::acos(c) * 180. / M_PI);
+      angle[static_cast<std::size_t>(j - 1)] = static_cast<float>(std::acos(c) * 180. / kPi);
       // A normal without a third component leaves the s.u. undefined; it is given as 0.
       if (std::fabs(u[2]) < 1e-6f || std::fabs(w[2]) < 1e-6f) continue;
       const double a1 = w[0] - w[2] * u[0] / u[2], a2 = w[1] - w[2] * u[1] / u[2];
@@ -140,7 +141,7 @@ std::vector<std::string> dihedraltable(int np, const float* n, const float* v, i
       const double var = (b1 * b1 * vj[0] + b2 * b2 * vj[1] + b1 * b2 * vj[2] + a1 * a1 * vi[0] +
                           a2 * a2 * vi[1] + a1 * a2 * vi[2]) / (1. - c * c);
       su[static_cast<std::size_t>(j - 1)] =
-          static_cast<int>(std::lround(100. * std::sqrt(std::fmax(var, 0.)) * 180. / M_PI));
+          static_cast<int>(std::lround(100. * std::sqrt(std::fmax(var, 0.)) * 180. / kPi));
     }
     std::string row;
     recwrite("(i5)", {i}, row);

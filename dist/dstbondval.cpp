@@ -17,7 +17,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
@@ -153,11 +153,11 @@ void choosetype(int k) {
 
 bool own(int) {
   Bondvalquest& q = bondvalquest;
-  if (event.CheckType == 4 && event.CheckNumber >= q.TypeArrows && event.CheckNumber < q.TypeArrows + 4) {
+  if (event.CheckType == kEventUpDown && event.CheckNumber >= q.TypeArrows && event.CheckNumber < q.TypeArrows + 4) {
     choosetype(event.CheckNumber < q.TypeArrows + 2 ? 1 : 2);
     return true;
   }
-  if (event.CheckType == 1 && event.CheckNumber == q.FromFile) {
+  if (event.CheckType == kEventButton && event.CheckNumber == q.FromFile) {
     keeptyped();
     dstbondvalfromfile();
     fequestbuttonoff(q.FromFile);
@@ -235,7 +235,7 @@ void dstbondvalfromfile() {
   for (;;) {
     fequestevent(id, flag, result);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (result == 0) {

@@ -39,7 +39,7 @@ void dstlistdialog(const DstListDialog& d) {
         break;
       }
       if (outcome == 1) break;
-      if (event.CheckType == 0) {
+      if (event.CheckType == kCheckEnded) {
         repeatcommandsepilog(id, ich);
         return;
       }

@@ -19,8 +19,8 @@
 #include "files/reset/crlbcorrectatomnames.h"
 #include "files/m40/iom40.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 #include "platform/blocks/units.h"
 

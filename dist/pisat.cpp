@@ -16,7 +16,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/konst.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
 #include "toolkit/output/listing.h"

@@ -4,7 +4,7 @@
 #include "dist/distgeometry.h"
 #include "dist/distlisting.h"
 #include "platform/blocks/konst.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

@@ -29,7 +29,7 @@
 #include "editm40/modulation/zmtf.h"
 #include "main/componentslots.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "refine/constraints/refsetkeep.h"
 #include "refine/constraints/setkeys.h"

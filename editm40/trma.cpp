@@ -4,8 +4,8 @@
 #include "crystal/metrics/tensors.h"
 #include "platform/maths/anhk.h"
 #include "platform/maths/arrays.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 
 namespace vorn {

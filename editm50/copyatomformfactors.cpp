@@ -4,7 +4,7 @@
 
 #include "crystal/model/atomy.h"
 #include "crystal/params.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

@@ -39,12 +39,13 @@
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/kart.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/window/feevent.h"
 #include "toolkit/widgets/febutton.h"
@@ -170,7 +171,7 @@ void completefromdatared() {
       const int code = m94info.difcode;
       float angle = 0.f;
       if (code != 99 && code != 5 && code != 6 && atomy.LamAve > 0.f && atomy.LamAve < 6.7079f)
-        angle = static_cast<float>(std::asin(atomy.LamAve / 6.7079) * 180.0 / 3.14159265358979);
+        angle = static_cast<float>(std::asin(atomy.LamAve / 6.7079) * 180.0 / kPi);
       atomy.MonAngleRad(1) = atomy.MonAngle = angle;
       for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, metrics.KPhase) = zakladd.cell1(i);
       units.M50Lack -= 10000;
@@ -212,13 +213,13 @@ struct FieldsCopy {
 int pagenumber(int slot) { return slot - kart.KartFirstId + 1; }
 
 void pendingbutton(int button) {
-  event.EventType = 1;
+  event.EventType = kEventButton;
   event.EventNumber = button;
   event.EventNumberAbs = but.ButtonFr + button - 1;
 }
 
 void pendingpage(int slot) {
-  event.EventType = 10;
+  event.EventType = kEventTabPage;
   event.EventNumber = pagenumber(slot);
   event.EventNumberAbs = 0;
 }
@@ -371,15 +372,15 @@ void editm50() {
     fequesteventwithkartupdate(id, em50basic.Resume, ich, em50updatelistek);
     em50basic.Resume = 1;
     const int page = kart.KartId;
-    if (event.CheckType == 1 && event.CheckNumberAbs != kart.KartOk) touched = true;
-    if (event.CheckType == 1 && event.CheckNumberAbs == kart.KartOk) {
+    if (event.CheckType == kEventButton && event.CheckNumberAbs != kart.KartOk) touched = true;
+    if (event.CheckType == kEventButton && event.CheckNumberAbs == kart.KartOk) {
       if (okchecks()) {
         okended = true;
         break;
       }
       // Without events to come (batch) a refused Ok ends as Esc.
       if (fenomoreevents()) break;
-    } else if (event.CheckType == 10) {
+    } else if (event.CheckType == kEventTabPage) {
       if (page == em50basic.PageCell) {
         em50cellcheck();
         int bad = 0;
@@ -391,7 +392,7 @@ void editm50() {
       } else if (page == em50basic.PageFormFactors) {
         em50formfactorsupdate();
       }
-    } else if (event.CheckType == 0) {
+    } else if (event.CheckType == kCheckEnded) {
       if (ich != 0 && feeventcloseasesc() && keepediting()) continue;
       okended = ich == 0;
       break;

@@ -8,9 +8,9 @@
 #include "crystal/spacegroups/findsmbsg.h"
 #include "editm50/em50cell.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "toolkit/dialogs/fequestedw.h"
 
 namespace vorn {

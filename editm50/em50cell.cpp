@@ -24,9 +24,9 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/konst.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/units.h"
 #include "toolkit/draw/feoutstunder.h"
@@ -49,7 +49,7 @@ Em50cellc& c = em50cellc;
 void handled() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
 
 void cursor(int i) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = i;
   event.EventNumberAbs = edw.EdwFr + i - 1;
 }
@@ -313,12 +313,12 @@ void em50cellcheck() {
     modul.NDimQ = modul.NDim * modul.NDim;
   }
   const int type = event.CheckType, number = event.CheckNumber;
-  if (type == 2 && number == c.EdwDimension && c.EdwDimension > 0) dimensionedited();
-  else if (type == 2 && number == c.EdwNComp) compedited();
-  else if (type == 2 && number == c.EdwNTwin && c.EdwNTwin > 0) twinsedited();
-  else if (type == 3 && number == c.CrwTwinning && c.CrwTwinning > 0) twinningswitched();
-  else if (type == 3 && number == c.CrwCommen) commenswitched();
-  else if (type == 1 && number > 0 &&
+  if (type == kEventEditWindow && number == c.EdwDimension && c.EdwDimension > 0) dimensionedited();
+  else if (type == kEventEditWindow && number == c.EdwNComp) compedited();
+  else if (type == kEventEditWindow && number == c.EdwNTwin && c.EdwNTwin > 0) twinsedited();
+  else if (type == kEventCheckBox && number == c.CrwTwinning && c.CrwTwinning > 0) twinningswitched();
+  else if (type == kEventCheckBox && number == c.CrwCommen) commenswitched();
+  else if (type == kEventButton && number > 0 &&
            (number == c.ButtTwMatrices || number == c.ButtCompMatrices || number == c.ButtShowSuper ||
             number == c.ButtSelectSuper || number == c.ButtSelectOrigin))
     buttonpressed(number);

@@ -21,8 +21,8 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/kart.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/questions/femenu.h"
 #include "toolkit/dialogs/fequest.h"
@@ -57,7 +57,7 @@ const char* const Orbitals = "spdf";
 int p() { return metrics.KPhase; }
 
 void focus(int edwlocal) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = edwlocal;
   event.EventNumberAbs = edw.EdwFr + edwlocal - 1;
 }
@@ -386,19 +386,19 @@ void em50formfactorsreadedw() {
 void em50formfactorscheck() {
   const int t = event.CheckType, n = event.CheckNumber, kp = p();
   const int c = em50ffc.CurAtType;
-  if (t == 2 && n == em50ffc.EudAtType) {
+  if (t == kEventEditWindow && n == em50ffc.EudAtType) {
     em50formfactorsreadedw();
     int k = c;
     fequestintfromedw(em50ffc.EudAtType, k);
     em50ffc.CurAtType = std::clamp(k, 1, std::max(atomy.NAtFormula, 1));
     displayrules();
-  } else if (t == 1 && n == pg.more) {
+  } else if (t == kEventButton && n == pg.more) {
     em50formfactorsreadedw();
     em50poporbmore();
     focus(em50ffc.EdwTypeName);
     fequestbuttonopen(pg.more, 1);
     displayrules();
-  } else if (t == 1 && n == pg.remove) {
+  } else if (t == kEventButton && n == pg.remove) {
     if (atomy.NAtFormula > 1) {
       for (int i = c; i <= atomy.NAtFormula - 1; ++i) copyatomformfactors(i + 1, i);
       clearatomformfactor(atomy.NAtFormula);
@@ -409,18 +409,18 @@ void em50formfactorscheck() {
     listbuttons();
     focus(em50ffc.EdwTypeName);
     displayrules();
-  } else if (t == 3 && n == pg.multipole) {
+  } else if (t == kEventCheckBox && n == pg.multipole) {
     baskeys.MultipoleModel = crwlogicquest(pg.multipole) ? 1 : 0;
     atomy.FFType = baskeys.MultipoleModel != 0 ? FFPoints : -62;
     pg.table = baskeys.MultipoleModel != 0 ? 2 : 1;
     em50readallformfactors();
     focus(em50ffc.EdwTypeName);
     displayrules();
-  } else if (t == 3 && n >= pg.tablefirst && n < pg.tablefirst + 3) {
+  } else if (t == kEventCheckBox && n >= pg.tablefirst && n < pg.tablefirst + 3) {
     pg.table = n - pg.tablefirst + 1;
     atomy.FFType = pg.table == 1 ? -62 : pg.table == 2 ? FFPoints : -9;
     focus(em50ffc.EdwTypeName);
-  } else if (t == 3 && n >= pg.hfirst && n < pg.hfirst + 3) {
+  } else if (t == kEventCheckBox && n >= pg.hfirst && n < pg.hfirst + 3) {
     const int k = n - pg.hfirst + 1;
     if (k == 1) {
       atomy.PopVal(1, c, kp) = -1.f;
@@ -434,7 +434,7 @@ void em50formfactorscheck() {
     }
     focus(em50ffc.EdwTypeName);
     displayrules();
-  } else if (t == 1 && n == pg.insert) {
+  } else if (t == kEventButton && n == pg.insert) {
     if (atomy.NAtFormula < MaxAtType) {
       for (int i = atomy.NAtFormula; i >= c + 1; --i) copyatomformfactors(i, i + 1);
       em50ffc.CurAtType = c + 1;
@@ -445,23 +445,23 @@ void em50formfactorscheck() {
     listbuttons();
     focus(em50ffc.EdwTypeName);
     displayrules();
-  } else if ((t == 1 && n == pg.deflt) || (t == 2 && n == em50ffc.EdwTypeName)) {
-    settype(t == 1);
-    if (t == 1) fequestbuttonopen(pg.deflt, 1);
+  } else if ((t == kEventButton && n == pg.deflt) || (t == kEventEditWindow && n == em50ffc.EdwTypeName)) {
+    settype(t == kEventButton);
+    if (t == kEventButton) fequestbuttonopen(pg.deflt, 1);
     displayrules();
-  } else if (t == 3 && n == em50ffc.CrwUseCvf) {
+  } else if (t == kEventCheckBox && n == em50ffc.CrwUseCvf) {
     baskeys.AllowCvf = baskeys.AllowCvf != 0 ? 0 : 1;
     focus(em50ffc.EdwTypeName);
     displayrules();
-  } else if (t == 4 && n == pg.wavearrow) {
+  } else if (t == kEventUpDown && n == pg.wavearrow) {
     wavemenu();
-  } else if (t == 4 && n == pg.colorarrow) {
+  } else if (t == kEventUpDown && n == pg.colorarrow) {
     colormenu();
     displayrules();
-  } else if (t != 0) {
+  } else if (t != kCheckEnded) {
     nebylosetren();
   }
-  if (t == 1 && (n == pg.insert || n == pg.remove)) listbuttons();
+  if (t == kEventButton && (n == pg.insert || n == pg.remove)) listbuttons();
 }
 
 void em50formfactorsupdate() {
@@ -495,7 +495,7 @@ void em50poporbmore() {
   for (;;) {
     fequestevent(cid, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {

@@ -15,9 +15,9 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/dialogs/fequest.h"
@@ -62,7 +62,7 @@ class CentringDialog {
   }
   void draw();
   void cursor(int p) {
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = p;
     event.EventNumberAbs = edw.EdwFr + p - 1;
   }
@@ -153,8 +153,8 @@ int CentringDialog::run() {
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0) break;
-    if (type == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (type == kCheckEnded) break;
+    if (type == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       int ierr = 0, n = n_;
       em50completecentr(1, list_.data(), n, ierr);
       if (ierr == 0) {
@@ -165,17 +165,17 @@ int CentringDialog::run() {
       fechybne(-1.f, -1.f, "the set of vectors isn't complete", "", 0, 2);
       febuttonoff(quest.OkButton);
       cursor(firstempty());
-    } else if (type == 1 && number == complete_) {
+    } else if (type == kEventButton && number == complete_) {
       int ierr = 0;
       em50completecentr(0, list_.data(), n_, ierr);
       fequestbuttonoff(complete_);
       handled();
       draw();
-    } else if (type == 4 && (number == up_ || number == down_)) {
+    } else if (type == kEventUpDown && (number == up_ || number == down_)) {
       first_ = std::max(1, first_ + (number == down_ ? Places : -Places));
       handled();
       draw();
-    } else if (type == 2 && number >= edw_[0] && number <= edw_[Places - 1]) {
+    } else if (type == kEventEditWindow && number >= edw_[0] && number <= edw_[Places - 1]) {
       edited(number - edw_[0] + 1);
     } else {
       nebylosetren();

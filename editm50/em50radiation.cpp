@@ -26,10 +26,10 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/numbertext.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
@@ -69,7 +69,7 @@ float realof(int i) {
 }
 
 void focus(int edwlocal) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = edwlocal;
   event.EventNumberAbs = edw.EdwFr + edwlocal - 1;
 }
@@ -359,13 +359,13 @@ void em50radiationrefresh() { staterules(); }
 
 void em50radiationcheck() {
   const int t = event.CheckType, n = event.CheckNumber;
-  if (t == 3 && n >= pg.rc.RadFirst && n < pg.rc.RadFirst + 2) {
+  if (t == kEventCheckBox && n >= pg.rc.RadFirst && n < pg.rc.RadFirst + 2) {
     atomy.Radiation = crwlogicquest(pg.rc.RadFirst) ? 1 : 2;
     if (atomy.Radiation != 1) fequestcrwclose(pg.rc.Doublet);
     staterules();
     atomy.RadType(1) = atomy.Radiation;
     atomy.LpFactorRad(1) = atomy.LpFactor;
-  } else if (t == 3 && n >= pg.rc.PolFirst && n < pg.rc.PolFirst + 3) {
+  } else if (t == kEventCheckBox && n >= pg.rc.PolFirst && n < pg.rc.PolFirst + 3) {
     for (int k = 1; k <= 3; ++k)
       if (crwlogicquest(pg.rc.PolFirst + k - 1)) atomy.LpFactor = k;
     if (atomy.LpFactor == 3)
@@ -374,9 +374,9 @@ void em50radiationcheck() {
       fequestcrwopen(pg.rc.Doublet, false);
     staterules();
     atomy.LpFactorRad(1) = atomy.LpFactor;
-  } else if (t == 3 && n == pg.rc.Doublet) {
+  } else if (t == kEventCheckBox && n == pg.rc.Doublet) {
     staterules();
-  } else if (t == 2 && n == pg.formula) {
+  } else if (t == kEventEditWindow && n == pg.formula) {
     cabs.Formula = tofield(edwstringquest(pg.formula), 80);
     if (!formulablank()) {
       int ich = 0;
@@ -389,18 +389,18 @@ void em50radiationcheck() {
         focus(pg.formula);
       }
     }
-  } else if (t == 1 && n == pg.rc.Targets) {
+  } else if (t == kEventButton && n == pg.rc.Targets) {
     pg.pressed = n;
     maketargets();
-  } else if (t == 1 && n == pg.fill) {
+  } else if (t == kEventButton && n == pg.fill) {
     pg.pressed = n;
     fillformfactors();
     noresume();
-  } else if (t == 1 && (n == pg.density || n == pg.frommodel)) {
+  } else if (t == kEventButton && (n == pg.density || n == pg.frommodel)) {
     pg.pressed = n;
     densityandabsorption(n == pg.frommodel);
     noresume();
-  } else if (t != 0 && n != 0) {
+  } else if (t != kCheckEnded && n != 0) {
     nebylosetren();
   }
   if (pg.pressed > 0) {

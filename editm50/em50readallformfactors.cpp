@@ -7,7 +7,7 @@
 #include "editm50/em50readanom.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

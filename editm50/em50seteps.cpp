@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "editm50/editm50.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

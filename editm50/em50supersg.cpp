@@ -19,11 +19,11 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/selw.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/dialogs/femsgout.h"
 #include "toolkit/dialogs/fequest.h"
@@ -267,8 +267,8 @@ void em50selectsupersg(int mode, float& tzero) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 4 && up > 0 && (event.CheckNumber == up || event.CheckNumber == down)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventUpDown && up > 0 && (event.CheckNumber == up || event.CheckNumber == down)) {
       top = std::clamp(top + (event.CheckNumber == down ? PerPage : -PerPage), 0, std::max(nrows - 1, 0));
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       show();

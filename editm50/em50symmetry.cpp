@@ -25,9 +25,9 @@
 #include "platform/blocks/infow.h"
 #include "platform/blocks/kart.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/draw/feoutstunder.h"
@@ -67,7 +67,7 @@ float* trans(int i) { return &symm.SymmTrans(1, i, 1, kp()); }
 
 void handled() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
 void cursor(int i) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = i;
   event.EventNumberAbs = edw.EdwFr + i - 1;
 }
@@ -122,7 +122,7 @@ void focuslast() {
 // The user leaves the page for the Cell page: what does not fit the cell stops nothing.
 bool towardscell() {
   const int cell = em50basic.PageCell > 0 ? em50basic.PageCell - kart.KartFirstId + 1 : 1;
-  return event.EventType == 10 && event.EventNumber == cell;
+  return event.EventType == kEventTabPage && event.EventNumber == cell;
 }
 void letpass() {
   if (quest.QuestCheck(page.id) > 0) quest.QuestCheck(page.id) = -1;
@@ -390,11 +390,11 @@ void em50symmetryrefresh() {
 
 void em50symmetrycheck() {
   const int type = event.CheckType, number = event.CheckNumber;
-  if (type == 2 && (number == page.group || number == page.shift)) {
+  if (type == kEventEditWindow && (number == page.group || number == page.shift)) {
     symboledited(number == page.group);
-  } else if (type == 2 && number >= page.ops && number < page.ops + Places) {
+  } else if (type == kEventEditWindow && number >= page.ops && number < page.ops + Places) {
     operatoredited(number - page.ops + 1);
-  } else if (type == 2 && number == page.lattice) {
+  } else if (type == kEventEditWindow && number == page.lattice) {
     const std::string text(usedpart(edwstringquest(page.lattice)));
     const char letter = text.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     const std::size_t at = Letters.find(letter);
@@ -405,7 +405,7 @@ void em50symmetrycheck() {
       return;
     }
     latticechosen(static_cast<int>(at) + 1);
-  } else if (type == 4 && (number == page.latticeup || number == page.latticedown)) {
+  } else if (type == kEventUpDown && (number == page.latticeup || number == page.latticedown)) {
     std::vector<std::string> items;
     for (char l : Letters) items.emplace_back(1, l);
     const int chosen = femenu(edwxminquest(page.lattice), edwyminquest(page.lattice), items, 1, 8, 0, 0, 1);
@@ -416,18 +416,18 @@ void em50symmetrycheck() {
       return;
     }
     latticechosen(chosen);
-  } else if (type == 3 && number == page.inversion) {
+  } else if (type == kEventCheckBox && number == page.inversion) {
     inversionswitched();
-  } else if (type == 1 && number == page.complete) {
+  } else if (type == kEventButton && number == page.complete) {
     fequestbuttonoff(page.complete);
     handled();
     completion(true);
     focuslast();
-  } else if (type == 4 && (number == page.up || number == page.down)) {
+  } else if (type == kEventUpDown && (number == page.up || number == page.down)) {
     page.first = std::max(1, page.first + (number == page.down ? Places : -Places));
     relabel();
     focuslast();
-  } else if (type != 0) {
+  } else if (type != kCheckEnded) {
     nebylosetren();
   }
 }

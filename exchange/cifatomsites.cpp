@@ -21,18 +21,18 @@
 #include "exchange/shelxcompletion.h"
 #include "files/m40/iom40.h"
 #include "files/m50/iom50.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr float EightPi2 = 78.956835f;  // 8 pi^2
 constexpr int MaxCifAtoms = 500;
 
 std::string atomname(const std::string& label) {
@@ -234,7 +234,7 @@ bool displacement(CifImport& c, int nat) {
   for (int pass = 0; pass < 2; ++pass) {
     Loop l;
     if (!column(c, l, c.key(33, 1), c.key(pass == 0 ? 48 : 19, 1), 1)) return false;
-    const float factor = pass == 0 ? EightPi2 : 1.f;
+    const float factor = pass == 0 ? kEightPiSqF : 1.f;
     for (int r = 0; r < l.n && l.status == 0; ++r) {
       const int i = atomoflabel(nat, row(l.col.keys, r));
       if (i == 0) continue;
@@ -253,7 +253,7 @@ bool displacement(CifImport& c, int nat) {
       Loop l;
       if (!column(c, l, c.key(8, 1), stem + std::to_string(a) + std::to_string(b), 1)) return false;
       const float factor = pass == 0 ? metrics.UToBetaFactor(k, 1, kp)
-                                     : c.code == 2 ? 0.0001f : metrics.UToBetaFactor(k, 1, kp) / EightPi2;
+                                     : c.code == 2 ? 0.0001f : metrics.UToBetaFactor(k, 1, kp) / kEightPiSqF;
       for (int r = 0; r < l.n && l.status == 0; ++r) {
         const int i = atomoflabel(nat, row(l.col.keys, r));
         if (i == 0) continue;

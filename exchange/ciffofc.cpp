@@ -17,7 +17,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/files/unitnumbers.h"

@@ -9,8 +9,8 @@
 #include "exchange/cifwriter.h"
 #include "exchange/makefinalcif.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 
 namespace vorn::cifout {

@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "crystal/scattering/atomdata.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 
 namespace vorn {
 
 namespace {
-
-constexpr float TwoPi = 6.2831853f;
 
 std::string firstword(std::string_view rec, int& k) {
   k = 0;
@@ -389,7 +388,7 @@ void cifsetmod(float& sinOut, float& cosOut, float& suSinOut, float& suCosOut, f
     return;
   }
   // A cos(2 pi (x + phase)) = A cos(phi) cos(2 pi x) - A sin(phi) sin(2 pi x), phi = 2 pi phase.
-  const float phi = TwoPi * phase, sphi = TwoPi * suPhase;
+  const float phi = kTwoPiF * phase, sphi = kTwoPiF * suPhase;
   const float s = std::sin(phi), co = std::cos(phi);
   sinOut = -modulus * s;
   cosOut = modulus * co;

@@ -1,11 +1,14 @@
 // Section 8 of the full CIF: the powder options, R factors, weights, shifts, density extremes
 // and extinction that the refinement and the Fourier synthesis left in the summary.
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "crystal/model/keys.h"
 #include "crystal/model/scal.h"
+#include "crystal/model/twin.h"
 #include "exchange/cifwriter.h"
 #include "exchange/makefinalcif.h"
 #include "files/reflfiles/pwdc.h"
@@ -16,7 +19,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/strings/numbertext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 
 namespace vorn::cifout {
@@ -140,6 +143,64 @@ void extinction(const CifRun& r) {
   inlinetext(9, 15, coef);
 }
 
+// The fraction and s.u. of every twin domain: the refinement's from the summary, else the
+// model's without s.u.
+std::vector<std::pair<float, float>> twinfractions(const CifRun& r) {
+  const int n = twin.NTwin;
+  const std::vector<std::string> w = summarywords(r, "twinfractions:", 2 * n);
+  std::vector<std::pair<float, float>> f;
+  for (int d = 1; d <= n; ++d) {
+    const std::size_t k = static_cast<std::size_t>(2 * (d - 1));
+    if (w.size() == static_cast<std::size_t>(2 * n))
+      f.emplace_back(std::strtof(w[k].c_str(), nullptr), std::strtof(w[k + 1].c_str(), nullptr));
+    else
+      f.emplace_back(scal.TwVol(d), 0.f);
+  }
+  return f;
+}
+
+std::string valuesu(const std::pair<float, float>& f) {
+  return f.second > 0.f ? withsu(f.first, f.second, 6) : shortreal(f.first, 10, 6);
+}
+
+// Domain d's matrix by rows, as the indices of domain d are made from those of domain 1.
+std::string twinlaw(int d) {
+  std::string t;
+  for (int row = 1; row <= 3; ++row) {
+    if (row > 1) t += " /";
+    for (int i = 1; i <= 3; ++i) t += " " + shortreal(twin.RTw(i, row, d), 10, 4);
+  }
+  return t;
+}
+
+bool inversiontwin() {
+  if (twin.NTwin != 2) return false;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j)
+      if (std::fabs(twin.RTw(i, j, 2) - (i == j ? -1.f : 0.f)) > 1.0e-4f) return false;
+  return true;
+}
+
+// The twin laws and refined fractions as the text of the special details.
+void twindetails(const std::vector<std::pair<float, float>>& f) {
+  put(name(41, 15));
+  put(";");
+  put("Refined as a twin of " + std::to_string(twin.NTwin) + " domains; the indices of domain k are");
+  put("the matrix of its twin law (given by rows) times those of domain 1.");
+  for (int d = 2; d <= twin.NTwin; ++d) put("Twin law of domain " + std::to_string(d) + ":" + twinlaw(d));
+  std::string fr = "Twin fractions:";
+  for (std::size_t d = 0; d < f.size(); ++d) {
+    const std::string item = " " + valuesu(f[d]) + (d + 1 < f.size() ? "," : "");
+    if (fr.size() + item.size() > 78) {
+      put(fr);
+      fr.clear();
+    }
+    fr += item;
+  }
+  put(fr);
+  put(";");
+}
+
 }  // namespace
 
 void refinementdata(CifRun& r) {
@@ -159,7 +220,10 @@ void refinementdata(CifRun& r) {
     params = word(rp, 5);
     put("");
   }
-  questionfield(41, 15);
+  const bool twinned = !powder && twin.NTwin > 1;
+  const std::vector<std::pair<float, float>> fractions = twinned ? twinfractions(r) : std::vector<std::pair<float, float>>{};
+  if (twinned) twindetails(fractions);
+  else questionfield(41, 15);
   put("");
   if (!powder) {
     const std::vector<std::string> n91 = summarywords(r, "number91:", 2);
@@ -198,8 +262,15 @@ void refinementdata(CifRun& r) {
     shortvalue(2, 15, word(rho, 1));
   }
   extinction(r);
-  if (!powder && symm.ICentro == 2)
-    for (int i : {4, 5, 6}) questionitem(i, 15);
+  if (!powder && symm.ICentro == 2) {
+    if (inversiontwin()) {
+      nextlinetext(4, 15, "'refined as an inversion twin, the Flack parameter the fraction of the inverted domain'");
+      shortvalue(5, 15, valuesu(fractions[1]));
+      questionitem(6, 15);
+    } else {
+      for (int i : {4, 5, 6}) questionitem(i, 15);
+    }
+  }
   if (!powder) return;
   put("");
   inlinetext(115, 20, rangelimit(false));

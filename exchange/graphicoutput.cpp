@@ -32,7 +32,7 @@
 #include "files/m50/iom50.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/cross.h"
@@ -47,13 +47,13 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/title.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
@@ -696,7 +696,7 @@ bool limitsdialog(float* tzero, bool& keep, bool& atc) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich != 0) break;
       if (crwlogicquest(savecrw)) {
         atcname = edwstringquest(atcedw);
@@ -708,13 +708,13 @@ bool limitsdialog(float* tzero, bool& keep, bool& atc) {
     }
     // The check point's own event is used up here.
     const bool itself = event.EventType == event.CheckType && event.EventNumber == event.CheckNumber;
-    if (event.CheckType == 3 && (event.CheckNumber == step01 || event.CheckNumber == step1)) {
+    if (event.CheckType == kEventCheckBox && (event.CheckNumber == step01 || event.CheckNumber == step1)) {
       stepv = crwlogicquest(step01) ? 0.1f : 1.f;
       bounds();
-    } else if (event.CheckType == 3 && event.CheckNumber == check) {
+    } else if (event.CheckType == kEventCheckBox && event.CheckNumber == check) {
       if (crwlogicquest(check)) fequestrealedwopen(mind, lim.MinDist, false, false);
       else fequestedwclose(mind);
-    } else if (event.CheckType == 3 && event.CheckNumber == savecrw) {
+    } else if (event.CheckType == kEventCheckBox && event.CheckNumber == savecrw) {
       if (crwlogicquest(savecrw)) {
         fequeststringedwopen(atcedw, atcname);
         fequestbuttonopen(browse, 1);
@@ -723,15 +723,15 @@ bool limitsdialog(float* tzero, bool& keep, bool& atc) {
         fequestedwclose(atcedw);
         fequestbuttonclose(browse);
       }
-    } else if (event.CheckType == 1 && event.CheckNumber == browse) {
+    } else if (event.CheckType == kEventButton && event.CheckNumber == browse) {
       std::string chosen = tofield(edwstringquest(atcedw), 256);
       int fm = 0;
       fefilemanager("Select correspondance file", chosen, "*.atc", 0, 1, fm);
       if (fm == 0) fequeststringedwopen(atcedw, usedpart(chosen));
-    } else if (event.CheckType == 2) {
+    } else if (event.CheckType == kEventEditWindow) {
       bounds();
     }
-    if (itself || event.EventType == 101) eventdone();
+    if (itself || event.EventType == kEventKey) eventdone();
   }
   if (ich == 0) {
     for (int j = 0; j < 3; ++j) {

@@ -6,10 +6,10 @@
 #include "crystal/symmetry/ctisym.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

@@ -33,18 +33,19 @@
 #include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/control.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
@@ -321,7 +322,7 @@ void runquest(int id) {
   int ich = 0;
   for (int flag = 0;; flag = 1) {
     fequestevent(id, flag, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
 }
@@ -647,15 +648,14 @@ DisorderParts disorder;
 std::string siterow(int i, float occ, bool& aniso) {
   const int kp = metrics.KPhase;
   const int g = (3 - symm.ICentro) * symm.NLattVec * symm.NSymm;
-  const float pi2 = 8.f * static_cast<float>(std::acos(-1.0) * std::acos(-1.0));
   const int part = std::max(1, cm4.AtPart(i));
   std::string row = "  " + cifword(usedpart(cm4.Atom(i))) + " " +
                     cifword(usedpart(atomy.AtTypeName(std::max(1, cm4.AtType(i)), kp)));
   for (int x = 1; x <= 3; ++x) row += " " + signedvalue(cm4.AtX(x, i), csm4.sAtX(x, i), 6);
   float u = 0.f, su = 0.f;
   if (cm4.AdpType(i) <= 1) {
-    u = cm4.Beta(1, i) / pi2;
-    su = csm4.sBeta(1, i) / pi2;
+    u = cm4.Beta(1, i) / kEightPiSqF;
+    su = csm4.sBeta(1, i) / kEightPiSqF;
     row += " Uiso";
   } else {
     boueq(&cm4.Beta(1, i), &csm4.sBeta(1, i), 0, u, su, part);
@@ -1022,14 +1022,13 @@ float cifvolumesu() {
   const float V = metrics.CellVolume(1, kp);
   if (a <= 0.f || b <= 0.f || c <= 0.f || V <= 0.f) return 0.f;
   const double F = std::pow(V / (a * b * c), 2.0);
-  const double rad = std::acos(-1.0) / 180.0;
   double rel = 0.;
   for (int i = 0; i < 3; ++i) rel += std::pow(metrics.CellEsd(i + 1, kp) / metrics.CellDir(i + 1, 1, kp), 2.0);
   // d(V^2)/d(phi) of V = abc sqrt(1 - cos^2 a - cos^2 b - cos^2 g + 2 cos a cos b cos g)
   for (int i = 0; i < 3; ++i) {
-    const double phi = metrics.CellDir(4 + i, 1, kp) * rad;
-    const double p1 = metrics.CellDir(4 + (i + 1) % 3, 1, kp) * rad, p2 = metrics.CellDir(4 + (i + 2) % 3, 1, kp) * rad;
-    rel += std::pow(rad * metrics.CellEsd(4 + i, kp) * std::sin(phi) * (std::cos(p1) * std::cos(p2) - std::cos(phi)) / F, 2.0);
+    const double phi = metrics.CellDir(4 + i, 1, kp) * kToRad;
+    const double p1 = metrics.CellDir(4 + (i + 1) % 3, 1, kp) * kToRad, p2 = metrics.CellDir(4 + (i + 2) % 3, 1, kp) * kToRad;
+    rel += std::pow(kToRad * metrics.CellEsd(4 + i, kp) * std::sin(phi) * (std::cos(p1) * std::cos(p2) - std::cos(phi)) / F, 2.0);
   }
   return static_cast<float>(V * std::sqrt(rel));
 }

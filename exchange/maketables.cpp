@@ -14,6 +14,7 @@
 #include "crystal/metrics/tensors.h"
 #include "crystal/model/waves.h"
 #include "exchange/cifwriter.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
@@ -22,8 +23,8 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
@@ -177,11 +178,10 @@ void atomrows(int i, int k, std::vector<std::string>& rows, const std::string& m
     row += ";" + cell(v, s, d);
   }
   if (k == 2) {
-    const double pi2 = 8. * std::acos(-1.) * std::acos(-1.);
     if (cm4.AdpType(i) == 0) {
       row += ";-";
     } else if (cm4.AdpType(i) == 1) {
-      row += ";" + cell(static_cast<float>(cm4.Beta(1, i) / pi2), static_cast<float>(csm4.sBeta(1, i) / pi2), 6);
+      row += ";" + cell(static_cast<float>(cm4.Beta(1, i) / kEightPiSq), static_cast<float>(csm4.sBeta(1, i) / kEightPiSq), 6);
     } else {
       float u = 0.f, su = 0.f;
       boueq(&cm4.Beta(1, i), &csm4.sBeta(1, i), 0, u, su, part);

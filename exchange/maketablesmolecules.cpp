@@ -6,8 +6,8 @@
 #include "crystal/model/phaseswitch.h"
 #include "exchange/maketables.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 
 namespace vorn::exchange {
 

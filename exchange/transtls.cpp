@@ -12,12 +12,13 @@
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"
@@ -61,7 +62,7 @@ bool askbase(bool orthogonal, bool& normal, bool& degrees) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {
@@ -97,7 +98,7 @@ void transtls() {
     if (std::fabs(metrics.CellDir(l, 1, ph) - 90.f) > .01f) orthogonal = false;
   bool normal = false, degrees = false;
   if (!askbase(orthogonal, normal, degrees)) return;
-  const float f = degrees ? static_cast<float>(180. / std::acos(-1.)) : 1.f;
+  const float f = degrees ? kToDegF : 1.f;
   const std::string base(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
   const std::string target = base + ".tls", part = target + ".tmp";
   const int out = units.ListingUnit;
@@ -107,7 +108,7 @@ void transtls() {
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i)
       m[i - 1 + 3 * (j - 1)] = normal ? (i == j ? 1.f / metrics.CellRec(i, 1, ph) : 0.f) : metrics.OrthoMat(i, j, 1, ph);
-  const float scale = static_cast<float>(1. / (std::acos(-1.) * std::sqrt(2.)));
+  const float scale = static_cast<float>(1. / (kPi * std::sqrt(2.)));
   for (float& x : m) x *= scale;
   float r6[36], r9[81];
   srotb(m, m, r6);

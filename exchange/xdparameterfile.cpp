@@ -19,7 +19,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/konst.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"

@@ -27,6 +27,7 @@
 #include "files/commands/makekeywordfile.h"
 #include "files/m50/setbasic.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -34,11 +35,11 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/nactic.h"
 #include "platform/files/openfile.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/units.h"
 #include "platform/session/usagerecord.h"
@@ -121,6 +122,7 @@ struct Reader {
   bool fragment = false;                 // inside FRAG ... FEND
   bool twinned = false;
   std::vector<float> basf;
+  int twinrefined = 0;  // twin fractions whose key BASF sets on
   std::vector<AtomList> lists;  // EXYZ and EADP
   std::vector<ParameterTie> ties;
   std::vector<FixedAtom> fixed;
@@ -301,7 +303,7 @@ bool atomline(Reader& r) {
     boueq(&cm4.Beta(1, i), sb, 1, beq, sbeq, 1);
     referenceB = beq;
   } else if (u[0] > -0.5f) {
-    cm4.Beta(1, i) = 78.956835f * u[0];  // B = 8 pi^2 U
+    cm4.Beta(1, i) = kEightPiSqF * u[0];  // B = 8 pi^2 U
     referenceB = cm4.Beta(1, i);
   } else {
     // SHELX riding convention: |U| times the Ueq of the atom before, on the B scale.
@@ -361,6 +363,35 @@ void sfac(Reader& r) {
     atomy.FFBasic(1, t, kp) = -1.f;
     newtype = false;
     numbers = 0;
+  }
+}
+
+// The domains of TWIN m n (m read as the file gives it): n domains, domain k with the matrix m
+// to the power k - 1; a negative n gives |n| domains, the second half the first half inverted.
+// An n that is no whole number from -MaxTwin to MaxTwin keeps two domains and is named.
+void twindomains(const float* m, float n, Reader& r) {
+  const int count = static_cast<int>(std::lround(n));
+  const int domains = std::abs(count);
+  const bool inverted = count < 0;
+  if (std::fabs(n - static_cast<float>(count)) > 1.0e-3f || domains < 2 || domains > MaxTwin ||
+      (inverted && domains % 2 != 0)) {
+    r.skipped("twin");
+    twindomains(m, 2.f, r);
+    return;
+  }
+  twin.NTwin = domains;
+  const int powers = inverted ? domains / 2 : domains;
+  float p[9] = {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f};  // m to the power k - 1, by columns
+  for (int k = 1; k <= powers; ++k) {
+    for (int e = 0; e < 9; ++e) {
+      twin.RTw(e % 3 + 1, e / 3 + 1, k) = p[e];
+      if (inverted) twin.RTw(e % 3 + 1, e / 3 + 1, k + powers) = -p[e];
+    }
+    float q[9];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        q[j * 3 + i] = p[0 * 3 + i] * m[j * 3 + 0] + p[1 * 3 + i] * m[j * 3 + 1] + p[2 * 3 + i] * m[j * 3 + 2];
+    std::copy(q, q + 9, p);
   }
 }
 
@@ -429,14 +460,13 @@ void record(Reader& r, int slot) {
       break;
     }
     case 38: {  // twin
-      twin.NTwin = 2;
       r.twinned = true;
       float m[9] = {-1.f, 0.f, 0.f, 0.f, -1.f, 0.f, 0.f, 0.f, -1.f};
       for (int e = 0; e < 9 && !r.exhausted(); ++e)
         if (r.nextreal(v, 0)) m[e] = v;
-      for (int e = 0; e < 9; ++e) twin.RTw(e % 3 + 1, e / 3 + 1, 2) = m[e];
-      // The model keeps the second domain only.
-      if (!r.exhausted() && r.nextreal(v, 0) && std::fabs(v) > 2.5f) r.skipped("twin");
+      float n = 2.f;
+      if (!r.exhausted() && r.nextreal(v, 0)) n = v;
+      twindomains(m, n, r);
       break;
     }
     case 39:  // basf: twin fractions or batch scales, decided when the file is read
@@ -555,17 +585,41 @@ bool readrecords(Reader& r) {
   }
 }
 
-// Twin fractions only with a twin law and between 0 and 1; anything else BASF holds (batch
-// scales, further domains) is not kept.
+// BASF value k is the fraction of twin domain k + 1: a plain value from 0 to 1 refined, one
+// plus 10 fixed; with no domain for it or another value (a free variable, batch scales) BASF is
+// named as not carried over and the domain keeps its fraction.
 void twinfractions(Reader& r) {
+  const int nf = std::max(twin.NTwin, 1);
+  if (r.twinned) scal.MaxSc = std::max(scal.MaxSc, nf);
   if (r.basf.empty()) return;
-  const float v = r.basf[0];
-  if (r.twinned && v >= 0.f && v <= 1.f) {
-    scal.TwVol(2) = v;
-    scal.TwVol(1) = 1.f - v;
-    if (r.basf.size() == 1) return;
+  bool unkept = !r.twinned || static_cast<int>(r.basf.size()) > nf - 1;
+  for (int k = 1; r.twinned && k <= std::min<int>(static_cast<int>(r.basf.size()), nf - 1); ++k) {
+    const float v = r.basf[static_cast<std::size_t>(k - 1)];
+    const bool fixed = v >= 10.f && v <= 11.f;
+    if (!fixed && (v < 0.f || v > 1.f)) {
+      unkept = true;
+      continue;
+    }
+    scal.TwVol(k + 1) = fixed ? v - 10.f : v;
+    keys.Key(scal.MaxSc - nf + k + 1) = fixed ? 0 : 1;
+    if (!fixed) ++r.twinrefined;
   }
-  r.skipped("basf");
+  if (r.twinned) {
+    scal.TwVol(1) = 1.f;
+    for (int k = 2; k <= nf; ++k) scal.TwVol(1) -= scal.TwVol(k);
+  }
+  if (unkept) r.skipped("basf");
+}
+
+// The twin fractions that the refinement takes from the file, refined and fixed.
+void twinsummary(const Reader& r) {
+  if (!r.twinned) return;
+  const int nf = std::max(twin.NTwin, 1);
+  infow.NInfo = 1;
+  infow.TextInfo(1) = tofield("twin: " + std::to_string(nf) + " domains, " + std::to_string(r.twinrefined) +
+                                  " of " + std::to_string(nf - 1) + " twin fractions refined",
+                              75);
+  feinfoout(-1.f, -1.f, "INFORMATION");
 }
 
 // The atom a name of an EXYZ or EADP record stands for, 0 when none: "name_residue" as given,
@@ -803,6 +857,7 @@ void zshelxe(int code) {
   units.ErrFlag = 0;
   if (!writedisorderparts(stem0, r.parts))
     fechybne(-1.f, -1.f, "the disorder parts of " + stem0 + " could not be written", "", 0, 3);
+  twinsummary(r);
   notcarriedwarning(r);
 }
 

@@ -30,11 +30,11 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/title.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
@@ -121,7 +121,7 @@ const char* const Labels[3] = {"XD %master file", "XD %parameter file", "XD %HKL
 
 // The loop goes on in edit window w of the dialog.
 void focus(int w) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = w;
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
@@ -144,9 +144,9 @@ bool askfiles() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+    if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
       int missing = -1;
       for (int i = 0; i < 3 && missing < 0; ++i) {
         const std::string name(usedpart(edwstringquest(window[i])));
@@ -170,7 +170,7 @@ bool askfiles() {
     }
     int line = -1;
     for (int i = 0; i < 3; ++i)
-      if (type == 1 && number == browse[i]) line = i;
+      if (type == kEventButton && number == browse[i]) line = i;
     if (line >= 0) {
       std::string picked = tofield(edwstringquest(window[line]), 256);
       int fich = 0;

@@ -94,8 +94,8 @@ void basiccommandsf() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3 && event.CheckNumber == omit) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox && event.CheckNumber == omit) {
       if (crwlogicquest(omit) && !shown) {
         fequestrealedwopen(cutting, fourkeyreal(FourCutting), false, false);
         fequestlabelmake(id, xtext, 8, behind, "L");

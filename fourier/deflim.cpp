@@ -6,9 +6,9 @@
 #include "crystal/symmetry/normcentr.h"
 #include "fourier/fourblocks.h"
 #include "fourier/fourcommands.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

@@ -24,6 +24,7 @@
 #include "main/componentslots.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/control.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fetmpfiles.h"
@@ -33,14 +34,14 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/nactic.h"
 #include "platform/files/openfile.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
 #include "platform/messages/shownerrors.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/title.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
@@ -315,7 +316,7 @@ void fouprelim() {
   float s0 = 1.f;
   if (!fromheader) {
     if (klicef.PattersonRun) s0 = sharpreference();
-    klicef.SharpFactor = adpasb ? 1.f : 8.f * 9.8696044f;
+    klicef.SharpFactor = adpasb ? 1.f : kEightPiSqF;
     fourregion();
     if (units.ErrFlag != 0) return fail();
   }

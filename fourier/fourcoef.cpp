@@ -16,13 +16,14 @@
 #include "fourier/fourcommands.h"
 #include "fourier/fouprelim.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/maths/indexpack.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "toolkit/messages/feflowchart.h"
 
@@ -32,8 +33,6 @@ std::vector<FourCoef> fourcoefs;
 FourInput fourinput;
 
 namespace {
-
-constexpr double TwoPi = 6.283185307179586;
 
 // One reflection of the input.
 struct Reflection {
@@ -342,7 +341,7 @@ void fourcoefpasses(float s0) {
       indtr(r.ih, rotation(is), hp, ndim);
       double phi = 0.0;
       for (int j = 0; j < ndim; ++j) phi += symm.SymmTrans(j + 1, is, subsys, kp) * r.ih[j];
-      phi *= -TwoPi;
+      phi *= -kTwoPi;
       double ap = twoonv * (a * std::cos(phi) - b * std::sin(phi));
       double bp = twoonv * (b * std::cos(phi) + a * std::sin(phi));
       const double uap = twoonv * (ua * std::cos(phi) - ub * std::sin(phi));

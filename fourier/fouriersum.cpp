@@ -11,13 +11,14 @@
 #include "fourier/fourcommands.h"
 #include "fourier/fouprelim.h"
 #include "fourier/m81file.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fetmpfiles.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
@@ -197,7 +198,7 @@ void makecostab() {
   double a = 0.0;
   for (int k = 1; k <= 1000; ++k) {
     trig.CosTab(k) = static_cast<float>(std::cos(a));
-    a += 6.283185307179586 * 0.001;
+    a += kTwoPi * 0.001;
   }
   trig.CosTab(1) = 1.f;
   trig.CosTab(251) = 0.f;

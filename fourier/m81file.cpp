@@ -7,7 +7,7 @@
 
 #include "fourier/fourblocks.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
 

@@ -94,7 +94,7 @@ void memcfupdate() {
 
 void memcfcheck() {
   Memexportcmn& m = memexportcmn;
-  if (event.CheckType != 3 || event.CheckNumber != c.seedauto) return;
+  if (event.CheckType != kEventCheckBox || event.CheckNumber != c.seedauto) return;
   if (!crwlogicquest(c.seedauto)) {
     fequestintedwopen(c.seed, m.CfSeed, false);
     memcursor(c.seed);

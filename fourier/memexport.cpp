@@ -22,7 +22,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/kart.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/dialogs/fecompletekart.h"
@@ -65,7 +65,7 @@ int memwindow(float xl, float x, int line, std::string_view label, float w) {
 }
 
 void memcursor(int edwlocal) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = edwlocal;
   event.EventNumberAbs = edw.EdwFr + edwlocal - 1;
 }
@@ -160,9 +160,9 @@ void memexport(std::string& name) {
     int id = kart.KartId;
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;  // ended without Ok: nothing is written
+    if (event.CheckType == kCheckEnded) break;  // ended without Ok: nothing is written
     const int page = kart.KartPage;
-    if (event.CheckType == 1 && event.CheckNumberAbs == kart.KartOk) {
+    if (event.CheckType == kEventButton && event.CheckNumberAbs == kart.KartOk) {
       febuttonoff(kart.KartOk);
       updatepage(page);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
@@ -176,7 +176,7 @@ void memexport(std::string& name) {
       writememfile();
       break;
     }
-    if (event.CheckType == 10) {
+    if (event.CheckType == kEventTabPage) {
       updatepage(page);  // the page being left
       continue;
     }

@@ -14,7 +14,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/kart.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/nactirefine.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
@@ -158,18 +158,18 @@ void memgeneralcheck(int& end) {
   Memexportcmn& m = memexportcmn;
   end = 0;
   const int type = event.CheckType, n = event.CheckNumber;
-  if (type == 1 && n == g.solution) {
+  if (type == kEventButton && n == g.solution) {
     presetbutton(g.solution, 1);
-  } else if (type == 1 && n == g.prior) {
+  } else if (type == kEventButton && n == g.prior) {
     presetbutton(g.prior, 2);
-  } else if (type == 3 && n == g.refl) {
+  } else if (type == kEventCheckBox && n == g.refl) {
     if (!crwlogicquest(g.refl)) {
       storerefl();
       reflitems(false);
     } else {
       reflitems(true);
     }
-  } else if (type == 3 && (n == g.phased || n == g.unphased)) {
+  } else if (type == kEventCheckBox && (n == g.phased || n == g.unphased)) {
     if (n == g.unphased) {
       m.MemReflKind = crwlogicquest(g.obs) ? 1.f : 2.f;
       fequestcrwclose(g.obs);
@@ -180,7 +180,7 @@ void memgeneralcheck(int& end) {
       fequestcrwopen(g.calc, m.MemReflKind != 1.f);
       m.MemReflSource = 1.f;
     }
-  } else if (type == 2 && n == g.file) {
+  } else if (type == kEventEditWindow && n == g.file) {
     const std::string text(usedpart(edwstringquest(g.file)));
     if (text != usedpart(m.MemInputFile)) {
       m.MemInputFile = tofield(text, MemTextLen);

@@ -11,7 +11,7 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/kart.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
@@ -246,39 +246,39 @@ void memkelvcheck(int page) {
   (void)page;
   Memexportcmn& m = memexportcmn;
   const int type = event.CheckType, n = event.CheckNumber;
-  if (type == 1 && n == k.select) {
+  if (type == kEventButton && n == k.select) {
     fequestbuttonon(k.select);
     memselectatoms(m.KelvAtom.data());
     fequestbuttonoff(k.select);
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-  } else if (type == 3 && n == k.all) {
+  } else if (type == kEventCheckBox && n == k.all) {
     m.KelvMaxima = 1;
     if (open(k.tolerance)) fequestrealfromedw(k.tolerance, m.KelvTolerance);
     m.KelvPosition = crwlogicquest(k.relative) ? 2 : 1;
     atomitems(false);
     allitems(true);
-  } else if (type == 3 && n == k.atoms) {
+  } else if (type == kEventCheckBox && n == k.atoms) {
     m.KelvMaxima = 2;
     m.KelvWriteM40 = crwlogicquest(k.writem40) ? 1 : 0;
     if (m.KelvWriteM40 != 0) m40store();
     m.KelvFullCell = crwlogicquest(k.fullcell) ? 1 : 0;
     allitems(false);
     atomitems(true);
-  } else if (type == 3 && n == k.writem40) {
+  } else if (type == kEventCheckBox && n == k.writem40) {
     if (!crwlogicquest(k.writem40)) {
       m40store();
       m40items(false);
     } else {
       m40items(true);
     }
-  } else if (type == 3 && n == k.projection && modul.NDimI > 0) {
+  } else if (type == kEventCheckBox && n == k.projection && modul.NDimI > 0) {
     if (!crwlogicquest(k.projection)) {
       titems(true);
     } else {
       tstore();
       titems(false);
     }
-  } else if (type == 3 && n == k.charge) {
+  } else if (type == kEventCheckBox && n == k.charge) {
     if (!crwlogicquest(k.charge)) {
       chargestore();
       chargeitems(false);

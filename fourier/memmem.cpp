@@ -9,7 +9,7 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/kart.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
@@ -156,7 +156,7 @@ void memmemupdate() {
 void memmemcheck() {
   Memexportcmn& m = memexportcmn;
   const int type = event.CheckType, n = event.CheckNumber;
-  if (type == 3 && (n == p.sakata || n == p.memsys)) {
+  if (type == kEventCheckBox && (n == p.sakata || n == p.memsys)) {
     if (n == p.memsys && open(p.lambda)) {
       fequestrealfromedw(p.lambda, m.MemLambda);
       rateorlambda(true);
@@ -166,7 +166,7 @@ void memmemcheck() {
       rateorlambda(false);
       memcursor(p.lambda);
     }
-  } else if (type == 3 && (n == p.flat || n == p.nonuniform)) {
+  } else if (type == kEventCheckBox && (n == p.flat || n == p.nonuniform)) {
     if (n == p.nonuniform && !open(p.priorfile)) {
       prioropen();
       memcursor(p.priorfile);
@@ -174,7 +174,7 @@ void memmemcheck() {
       priorstore();
       priorclose();
     }
-  } else if (type == 3 && n == p.pdc) {
+  } else if (type == kEventCheckBox && n == p.pdc) {
     if (!crwlogicquest(p.pdc)) {
       pdcstore();
       pdcclose();

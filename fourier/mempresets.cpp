@@ -9,9 +9,9 @@
 #include "fourier/memexport.h"
 #include "fourier/memexportdialog.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "refine/commands/nactirefine.h"
 
 namespace vorn {

@@ -52,7 +52,7 @@ void mempriorupdate() {
 }
 
 void mempriorcheck() {
-  if (event.CheckType != 1 || event.CheckNumber != r.select) return;
+  if (event.CheckType != kEventButton || event.CheckNumber != r.select) return;
   fequestbuttonon(r.select);
   memselectatoms(memexportcmn.PriorAtom.data());
   fequestbuttonoff(r.select);

@@ -7,7 +7,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
@@ -69,12 +69,12 @@ void peakscommands() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3 && event.CheckNumber == fixed + 1) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox && event.CheckNumber == fixed + 1) {
       fequestintedwopen(positive, DefaultPositive, false);
       fequestintedwopen(negative, DefaultNegative, false);
       fourfocus(positive);
-    } else if (event.CheckType == 3 && event.CheckNumber == fixed) {
+    } else if (event.CheckType == kEventCheckBox && event.CheckNumber == fixed) {
       fequestedwclose(positive);
       fequestedwclose(negative);
       fourhandled();

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "crystal/symmetry/normcentr.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/smi.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 
@@ -112,7 +113,6 @@ std::vector<PeakChain> peakwaves(std::vector<PeakWaveBlock>& blocks, int nh, flo
     std::vector<double> c(static_cast<std::size_t>(3 * m), 0.);
     bool ok = 2 * n >= nblocks;
     int iteration = 0;
-    const double twopi = 2. * std::acos(-1.);
     while (ok) {
       ++iteration;
       std::vector<double> a(static_cast<std::size_t>(m * (m + 1) / 2), 0.), rhs(static_cast<std::size_t>(3 * m), 0.);
@@ -120,7 +120,7 @@ std::vector<PeakChain> peakwaves(std::vector<PeakWaveBlock>& blocks, int nh, flo
       for (const Point& pt : points) {
         double qx = 0.;
         for (int k = 0; k < 3; ++k) qx += modul.QVec(k + 1, 1, part, kp) * (pt.r[k] - mean[k]);
-        const double v = twopi * (pt.t - qx);
+        const double v = kTwoPi * (pt.t - qx);
         f[0] = 1.;
         for (int h = 1; h <= nh; ++h) {
           f[static_cast<std::size_t>(2 * h - 1)] = std::sin(h * v);

@@ -117,9 +117,9 @@ void readmaptype() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int c = event.CheckNumber;
-    if (event.CheckType == 3 && c >= first && c < first + n) {
+    if (event.CheckType == kEventCheckBox && c >= first && c < first + n) {
       const int k = values[static_cast<std::size_t>(c - first)];
       if (k < 4) {
         closeref();
@@ -132,7 +132,7 @@ void readmaptype() {
       else
         closeref();
       fourhandled();
-    } else if (event.CheckType == 1 && c == browse) {
+    } else if (event.CheckType == kEventButton && c == browse) {
       std::string name = tofield(edwstringquest(ref), 256);
       int chosen = 1;
       fefilemanager("Select output file", name, "*.m80", 0, 1, chosen);

@@ -15,8 +15,8 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/nactic.h"
 #include "platform/strings/numbertext.h"
 #include "toolkit/draw/feoutstunder.h"
@@ -251,7 +251,7 @@ void readscope(int Context, int& ScopeKind, int& Ich) {
     fequestevent(id, flag, Ich);
     flag = 1;
     const int c = event.CheckNumber;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       // A central point that names nothing is not taken.
       if (Ich == 0 && s.kind == 3 && !centerok(s)) {
         if (fenomoreevents()) {
@@ -263,19 +263,19 @@ void readscope(int Context, int& ScopeKind, int& Ich) {
       }
       break;
     }
-    if (event.CheckType == 3 && c >= s.kinds && c < s.kinds + 3) {
+    if (event.CheckType == kEventCheckBox && c >= s.kinds && c < s.kinds + 3) {
       s.kind = c - s.kinds + 1;
       ScopeKind = s.kind;
       refreshfields(s);
       fourhandled();
-    } else if (event.CheckType == 3 && c == s.usedefault && s.usedefault > 0) {
+    } else if (event.CheckType == kEventCheckBox && c == s.usedefault && s.usedefault > 0) {
       if (crwlogicquest(s.usedefault)) {
         s.order[0] = -1;
       } else {
         for (int i = 0; i < 6; ++i) s.order[i] = i < n ? i + 1 : 0;
       }
       fourhandled();
-    } else if (event.CheckType == 3 && s.matrix > 0 && c >= s.matrix && c < s.matrix + n * n) {
+    } else if (event.CheckType == kEventCheckBox && s.matrix > 0 && c >= s.matrix && c < s.matrix + n * n) {
       const int column = (c - s.matrix) / n + 1, axis = (c - s.matrix) % n + 1;
       const int old = s.order[column - 1];
       if (old != axis) {
@@ -285,7 +285,7 @@ void readscope(int Context, int& ScopeKind, int& Ich) {
         if (column == 1 && axis <= 3 && old <= 3 && s.refresh > 0 && crwlogicquest(s.refresh)) swapscope(s, old, axis);
       }
       fourhandled();
-    } else if (event.CheckType == 2 && c == s.center) {
+    } else if (event.CheckType == kEventEditWindow && c == s.center) {
       if (!centerok(s)) {
         Ich = 1;
         fourfocus(s.center);

@@ -18,7 +18,7 @@ int& fourkeyint(int slot) { return nactic.KeyValue(slot).i; }
 float& fourkeyreal(int slot) { return nactic.KeyValue(slot).r; }
 
 void fourfocus(int w) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = w;
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }

@@ -29,7 +29,7 @@
 #include "files/reset/resetstructureblocks.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/memory/blockimage.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/infow.h"
 #include "platform/strings/fieldtext.h"

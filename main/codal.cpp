@@ -7,6 +7,7 @@
 #include "crystal/model/phaseswitch.h"
 #include "files/reset/vornreset.h"
 #include "main/menubar.h"
+#include "main/menupaths.h"
 #include "main/menutree.h"
 #include "main/phasetabs.h"
 #include "main/roleta.h"
@@ -20,7 +21,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
@@ -28,8 +29,8 @@
 #include "platform/fepc.h"
 #include "platform/blocks/ikonc.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
-#include "platform/window/pointer.h"
+#include "crystal/model/metrics.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/widgets/feikon.h"
 #include "toolkit/draw/graphwindow.h"
@@ -108,7 +109,7 @@ struct Wait {
 Wait w;
 float hoverdelay = 0.05f;
 
-bool dry() { return event.EventType == 0 && dllscripted() && dllscriptpending() == 0; }
+bool dry() { return event.EventType == kEventNone && dllscripted() && dllscriptpending() == 0; }
 
 void drawall() {
   setmenuflags();
@@ -297,8 +298,8 @@ bool hover() {
     mainmenuwaiting(true);
     feevent(1);
     mainmenuwaiting(false);
-    if (event.EventType != 0 && !(event.EventType == 102 && event.EventNumber == 5)) return false;
-    if (event.EventType == 0) {
+    if (event.EventType != kEventNone && !(event.EventType == kEventPointer && event.EventNumber == 5)) return false;
+    if (event.EventType == kEventNone) {
       if (dllscripted()) return true;
       fewait(0.01f);
     }
@@ -312,32 +313,32 @@ bool hover() {
 
 // One event of the wait.
 void handle() {
-  if (event.EventType == 102 && event.EventNumber == 5 && subrol.Open && w.subline <= 0 && hover()) {
-    event.EventType = 102;
+  if (event.EventType == kEventPointer && event.EventNumber == 5 && subrol.Open && w.subline <= 0 && hover()) {
+    event.EventType = kEventPointer;
     event.EventNumber = 5;
   }
   const int t = event.EventType, n = event.EventNumber;
-  if (t == 6 && !w.shown) {
+  if (t == kEventIcon && !w.shown) {
     iconon(n);
     w.pending = 0;
     poststep();
-  } else if (t == 102 && n == 3) {
+  } else if (t == kEventPointer && n == 3) {
     w.subline = 0;
     const int i = toolbaricon(event.XPos, event.YPos);
     if (i == 4 || i == 5 || i == 7) command(3, 9, i == 4 ? 1 : (i == 5 ? 2 : 3));
     else if (i == 0) command(3, 3, 0);
     if (w.chosen) poststep();
-  } else if (t == 6 || (t == 102 && (n == 1 || n == 2 || n == 5))) {
-    mouse(t == 6 ? 1 : n);
-  } else if (t == 101 && (n == 1 || n == 2)) {
+  } else if (t == kEventIcon || (t == kEventPointer && (n == 1 || n == 2 || n == 5))) {
+    mouse(t == kEventIcon ? 1 : n);
+  } else if (t == kEventKey && (n == 1 || n == 2)) {
     updown(n == 1);
-  } else if (t == 102 && n == 6) {
+  } else if (t == kEventPointer && n == 6) {
     if (w.icon > 0 && toolbaricon(event.XPos, event.YPos) == w.icon) {
       fewait(0.1f);
       command(3, w.icon, 0);
       poststep();
     }
-  } else if (t == 101 && n == 3) {
+  } else if (t == kEventKey && n == 3) {
     if (w.title > 0 && w.line > 0) {
       if (lineon(w.line) && (nsub() == 0 || (w.subline > 0 && subon(w.subline)))) {
         command(w.title, w.line, nsub() == 0 ? 0 : w.subline);
@@ -347,13 +348,13 @@ void handle() {
       command(3, w.icon, 0);
       poststep();
     }
-  } else if (t == 101 && n == 13) {
+  } else if (t == kEventKey && n == 13) {
     if (w.pending > 0) {
       if (w.shown) w.wantopen = false;
       else w.pending = 0;
     }
     poststep();
-  } else if (t == 101 && (n == 4 || n == 5)) {
+  } else if (t == kEventKey && (n == 4 || n == 5)) {
     if (w.title > 0) {
       const bool left = n == 5;
       const bool totitle = left ? (!subrol.Open || w.subline <= 0) : (!subrol.Open || w.subline > 0);
@@ -367,9 +368,9 @@ void handle() {
       }
       poststep();
     }
-  } else if (t == 103) {
+  } else if (t == kEventChar) {
     character(n);
-  } else if (t == 104) {
+  } else if (t == kEventAltKey) {
     w.onbar = false;
     const char c = static_cast<char>(std::tolower(n & 0xFF));
     std::size_t p = c == ' ' || c == 0 ? std::string::npos : menubar.TitleHot.find(c);
@@ -380,7 +381,7 @@ void handle() {
       w.wantopen = true;
       poststep();
     }
-  } else if (t == 105) {
+  } else if (t == kEventCtrlKey) {
     const char c = static_cast<char>(std::tolower(n & 0xFF));
     std::size_t p = c == ' ' ? std::string::npos : menubar.ToolHotKeys.find(c);
     if (p != std::string::npos && p < 9) {
@@ -495,7 +496,7 @@ void batchchoice(int& kind, int& menu, int& item) {
       continue;
     }
     if (!batchcommand(record, kind, menu, item)) {
-      batchwarning(record, "matches no menu command");
+      batchwarning(record, "matches no menu command", "the nearest menu paths are " + batchquoted(nearestmenupaths(record)));
       continue;
     }
     batchcommandstart(record);

@@ -110,8 +110,8 @@ void copyin(std::string_view source) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && event.CheckNumber == all) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && event.CheckNumber == all) {
       for (int j = 0; j < n; ++j) fequestcrwon(first + j);
       fequestbuttonoff(all);
       eventdone();

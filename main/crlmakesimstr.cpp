@@ -34,8 +34,8 @@
 #include "platform/files/fileunits.h"
 #include "platform/maths/heapsort.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/maths/random.h"
 #include "platform/strings/records.h"
@@ -116,8 +116,8 @@ bool simdialog(Choice& c, bool withm91) {
     int ich = 0, slot = id;
     for (int flag = 0;; flag = 1) {
       fequestevent(slot, flag, ich);
-      if (event.CheckType == 0) break;
-      if (event.CheckType == 1 && event.CheckNumberAbs == browse) {
+      if (event.CheckType == kCheckEnded) break;
+      if (event.CheckType == kEventButton && event.CheckNumberAbs == browse) {
         std::string chosen(edwstringquest(ename));
         int fc = 0;
         fefilemanager("Define name of the simulated structure", chosen, " ", 1, 0, fc);
@@ -130,7 +130,7 @@ bool simdialog(Choice& c, bool withm91) {
         event.EventType = event.EventNumber = event.EventNumberAbs = 0;
         continue;
       }
-      if (event.CheckType == 4 && arrow > 0 && event.CheckNumberAbs == arrow) {
+      if (event.CheckType == kEventUpDown && arrow > 0 && event.CheckNumberAbs == arrow) {
         std::vector<std::string> items;
         for (int p = 1; p <= metrics.NPhase; ++p) items.push_back(phasename(p));
         const int k = femenu(edwxminquest(ephase), edwyminquest(ephase), items, 1, metrics.NPhase, 0, 0, 8);

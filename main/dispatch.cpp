@@ -32,7 +32,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"

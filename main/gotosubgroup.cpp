@@ -20,10 +20,10 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/selw.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
 #include "platform/files/wholefiles.h"
@@ -472,11 +472,11 @@ void gotosubgroup() {
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
     const int type = event.CheckType, abs = event.CheckNumberAbs;
-    if (type == 0) {
+    if (type == kCheckEnded) {
       ok = ich == 0;
       break;
     }
-    if (type == 5) {
+    if (type == kEventSelection) {
       const int p1 = PerPage * (d.page - 1);
       const bool fresh = !event.ShiftDown && !event.ControlDown;
       for (int pos = 0; pos < s.l; ++pos) {
@@ -488,18 +488,18 @@ void gotosubgroup() {
       s.symbol.clear();
       clearresult(d, resultline);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    } else if (type == 3 && (abs == d.inversion || abs == d.centring)) {
+    } else if (type == kEventCheckBox && (abs == d.inversion || abs == d.centring)) {
       if (abs == d.inversion) subgroupinversion(s, crwlogicquest(d.inversion));
       else subgroupcentring(s, crwlogicquest(d.centring));
       d.page = 1;
       clearresult(d, resultline);
       showpage(d, s);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    } else if (type == 4 && d.up > 0 && (abs == d.up || abs == d.down)) {
+    } else if (type == kEventUpDown && d.up > 0 && (abs == d.up || abs == d.down)) {
       d.page = std::clamp(d.page + (abs == d.down ? 1 : -1), 1, pages(s));
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       showpage(d, s);
-    } else if (type == 1 && abs == d.complete) {
+    } else if (type == kEventButton && abs == d.complete) {
       subgroupcomplete(s);
       clearresult(d, resultline);
       d.shownsymbol = s.symbol;
@@ -515,7 +515,7 @@ void gotosubgroup() {
       showpage(d, s);
       fequestbuttonoff(d.complete);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    } else if (type == 1 && abs == d.refresh) {
+    } else if (type == kEventButton && abs == d.refresh) {
       for (int i = 0; i < s.l; ++i) s.ops[static_cast<std::size_t>(i)].sel = i == 0;
       s.completed = false;
       s.symbol.clear();
@@ -523,7 +523,7 @@ void gotosubgroup() {
       showpage(d, s);
       fequestbuttonoff(d.refresh);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    } else if (type == 1 && abs == quest.OkButton) {
+    } else if (type == kEventButton && abs == quest.OkButton) {
       if (s.completed) {
         quest.QuestCheck(slot) = 0;
         continue;

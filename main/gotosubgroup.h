@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

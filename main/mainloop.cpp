@@ -15,7 +15,7 @@
 #include "platform/blocks/file.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/window/openworkspace.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"

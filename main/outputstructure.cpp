@@ -69,8 +69,8 @@ bool outputstructuredialog(std::string& name, float width, bool offertwin, bool&
     int ich = 0, slot = id;
     for (int flag = 0;; flag = 1) {
       fequestevent(slot, flag, ich);
-      if (event.CheckType == 0) break;
-      if (event.CheckType == 1 && event.CheckNumberAbs == quest.OkButton) {
+      if (event.CheckType == kCheckEnded) break;
+      if (event.CheckType == kEventButton && event.CheckNumberAbs == quest.OkButton) {
         if (!usedpart(edwstringquest(e)).empty()) {
           quest.QuestCheck(slot) = 0;
           continue;

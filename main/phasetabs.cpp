@@ -7,7 +7,7 @@
 #include "platform/window/drawing.h"
 #include "platform/fepc.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "toolkit/widgets/feikon.h"
 
 namespace vorn {

@@ -29,7 +29,7 @@
 #include "toolkit/output/listing.h"
 #include "toolkit/files/questionrewritefile.h"
 #include "platform/kit/kit.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/window/setconstants.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "main/componentslots.h"
 #include "main/copyin.h"
 #include "main/currentdir.h"
@@ -172,7 +172,7 @@ bool askdatakind() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   const bool powder = crwlogicquest(first + 1);

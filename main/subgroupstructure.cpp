@@ -35,6 +35,7 @@
 #include "platform/blocks/colors.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
+#include "platform/blocks/konst.h"
 #include "platform/session/deletepomfiles.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/edw.h"
@@ -48,9 +49,9 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/selw.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
 #include "platform/session/usagerecord.h"
@@ -174,8 +175,8 @@ int subgrouprepresentative(const SubgroupList& s, int c, float width) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 4 && up > 0 && (event.CheckNumberAbs == up || event.CheckNumberAbs == down)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventUpDown && up > 0 && (event.CheckNumberAbs == up || event.CheckNumberAbs == down)) {
       page = std::clamp(page + (event.CheckNumberAbs == down ? 1 : -1), 1, npages);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       show();
@@ -226,7 +227,7 @@ int convertm91(const std::string& base, const std::string& name) {
     for (int k = 1; k <= nd; ++k) m95refl.Ih95(k) = ih[k - 1];
     float h[6], sinthl = 0.f, sinthlq = 0.f;
     fromindsinthl(ih, h, sinthl, sinthlq, 1, 0);
-    const float theta = std::asin(std::min(1.f, sinthl * lambda)) * 180.f / static_cast<float>(M_PI);
+    const float theta = std::asin(std::min(1.f, sinthl * lambda)) * 180.f / kPiF;
     m95refl.Ang95(1) = m95refl.Ang95(2) = 0.f;
     m95refl.Ang95(3) = m95refl.Ang95(4) = theta;
     m95refl.Ri95 = ri;

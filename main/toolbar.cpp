@@ -6,7 +6,7 @@
 #include "main/menubar.h"
 #include "main/menutree.h"
 #include "platform/blocks/ikonc.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/widgets/feikon.h"
 
 namespace vorn {

@@ -34,6 +34,7 @@
 #include "main/outputstructure.h"
 #include "main/question.h"
 #include "main/structurecommands.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/anhk.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
@@ -49,10 +50,10 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/nactic.h"
 #include "platform/files/openfile.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/session/usagerecord.h"
@@ -93,8 +94,8 @@ bool namedialog(std::string& name) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && event.CheckNumberAbs == browse) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && event.CheckNumberAbs == browse) {
       std::string chosen(edwstringquest(e));
       int c = 0;
       fefilemanager("Select output structure", chosen, "*", 0, 1, c);
@@ -103,7 +104,7 @@ bool namedialog(std::string& name) {
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       continue;
     }
-    if (event.CheckType == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (event.CheckType == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       if (!usedpart(edwstringquest(e)).empty()) {
         quest.QuestCheck(slot) = 0;
         continue;
@@ -235,7 +236,7 @@ bool expandatom(int i, int maxlen) {
         for (int w = 1; w <= nwmax; ++w) {
           float phi = 0.f;
           for (int j = 1; j <= ndi; ++j) phi += static_cast<float>(waves.KWave(j, w, kp)) * t[j - 1];
-          phi *= 2.f * static_cast<float>(M_PI);
+          phi *= kTwoPiF;
           sw[static_cast<std::size_t>(w)] = std::sin(phi);
           cw[static_cast<std::size_t>(w)] = std::cos(phi);
         }

@@ -21,7 +21,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/control.h"
@@ -35,12 +35,12 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/grc.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
@@ -102,13 +102,13 @@ int namesquestion() {
     fequestevent(slot, 0, ich);
     but.ButtonImmediate = 0;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 101 && number == 3) {
+    if (type == kEventKey && number == 3) {
       chosen = selected;
-    } else if (type == 101 && (number == 4 || number == 11)) {
+    } else if (type == kEventKey && (number == 4 || number == 11)) {
       selected = (selected + 1) % 3;
-    } else if (type == 101 && (number == 5 || number == 12)) {
+    } else if (type == kEventKey && (number == 5 || number == 12)) {
       selected = (selected + 2) % 3;
-    } else if (type == 1) {
+    } else if (type == kEventButton) {
       for (int k = 0; k < 3; ++k)
         if (number == b[k]) chosen = k;
       if (chosen >= 0) {
@@ -116,14 +116,14 @@ int namesquestion() {
         fequestbuttonon(b[chosen]);
         fequestbuttonselect(b[chosen]);
         do feevent(0);
-        while (!(event.EventType == 102 && event.EventNumber == 2) && event.EventType != 101 &&
-               !(event.EventType == 0 && fenomoreevents()));
+        while (!(event.EventType == kEventPointer && event.EventNumber == 2) && event.EventType != kEventKey &&
+               !(event.EventType == kEventNone && fenomoreevents()));
         fequestbuttonoff(b[chosen]);
         fereleaseoutput();
         fewait(.2f);
         fedeferoutput();
       }
-    } else if (type == 0 && ich != 0 && fenomoreevents()) {
+    } else if (type == kCheckEnded && ich != 0 && fenomoreevents()) {
       chosen = selected;  // the script ran out: the selection stands
     }
   }

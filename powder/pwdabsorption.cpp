@@ -5,6 +5,7 @@
 
 #include "datred/corrections/abskond.h"
 #include "files/reflfiles/pwdc.h"
+#include "platform/blocks/konst.h"
 
 namespace vorn {
 
@@ -14,7 +15,7 @@ namespace {
 // closed form is a small-mu*r expansion and goes wrong there (A* 0.013 at mu*r 8, 2theta 90).
 float cylinder(float mir, float th) {
   // Both are clamped before they become indices.
-  const float deg = std::clamp(th * (180.f / 3.14159265f), 0.f, 180.f);
+  const float deg = std::clamp(th * (180.f / kPiF), 0.f, 180.f);
   float u = 1.f, v = 1.f;
   int i = 79, j = 17;
   if (mir < 8.f) {

@@ -2,8 +2,8 @@
 
 #include "crystal/model/phaseswitch.h"
 #include "files/reflfiles/pwdc.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 
 namespace vorn {
 

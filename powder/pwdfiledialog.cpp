@@ -38,9 +38,9 @@ int pwdfiledialogloop(int id, int namewindow, int browse, const int* radio, int 
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+    if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
       const std::string name(usedpart(edwstringquest(namewindow)));
       if (!name.empty() && existfile(name)) {
         // Accepted: the Ok press goes back to the loop, which ends the dialog.
@@ -56,7 +56,7 @@ int pwdfiledialogloop(int id, int namewindow, int browse, const int* radio, int 
     }
     // The other check points are handled here: the loop must not take them again.
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type == 1 && number == browse) {
+    if (type == kEventButton && number == browse) {
       std::string picked = tofield(edwstringquest(namewindow), 256);
       int fich = 0;
       fefilemanager("Select reflection file", picked, std::string("*") + extension[format - 1], 0, 1, fich);
@@ -67,7 +67,7 @@ int pwdfiledialogloop(int id, int namewindow, int browse, const int* radio, int 
       fequestbuttonoff(browse);
       continue;
     }
-    if (type == 3) {
+    if (type == kEventCheckBox) {
       int f = 1;
       while (f <= nformats && radio[f - 1] != number) ++f;
       if (f <= nformats) {

@@ -18,14 +18,15 @@
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdm92.h"
 #include "files/reflfiles/pwdp.h"
-#include "platform/window/clock.h"
+#include "platform/blocks/konst.h"
+#include "platform/kit/clock.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
@@ -44,8 +45,6 @@ namespace vorn {
 namespace {
 
 constexpr int WorkUnit = 91;  // the unit the reflection generator writes to
-constexpr double RadToDeg = 180. / 3.14159265358979;
-constexpr float DegToRad = 3.14159265f / 180.f;
 constexpr int MaxRfl = 1000;
 constexpr int MaxLeBailSteps = 500;
 constexpr float RefineRpChange = 1e-6f;  // relative change of Rp that ends a refinement cycle's steps
@@ -81,8 +80,8 @@ bool generate(bool nosatellites) {
   }
   openfile(WorkUnit, base() + ".l91", "formatted", "unknown");
   if (units.ErrFlag != 0) return false;
-  const float last = pwdp.DegPwd(pwdp.NPnts) * DegToRad;
-  const float step = 0.1f * DegToRad, top = 89.98f * DegToRad;
+  const float last = pwdp.DegPwd(pwdp.NPnts) * kToRadF;
+  const float step = 0.1f * kToRadF, top = 89.98f * kToRadF;
   float theta = 0.5f * last;
   const int ih[6] = {1, 2, 3, 0, 0, 0};
   for (int p = 1; p <= metrics.NPhase; ++p) {
@@ -95,7 +94,7 @@ bool generate(bool nosatellites) {
       theta += step;
     }
   }
-  theta = std::min(theta + DegToRad, 89.99f * DegToRad);
+  theta = std::min(theta + kToRadF, 89.99f * kToRadF);
   const float s = std::sin(theta);
   float sthlmax = s / wavelength(1);
   if (lines() == 2) sthlmax = std::max(sthlmax, s / wavelength(2));
@@ -154,7 +153,7 @@ bool readlist(bool tell) {
     if (static_cast<int>(kept.size() + 1) * nl > MaxLeBail) {
       if (tell) {
         std::string at;
-        recwrite("(f8.3)", {static_cast<float>(lastkept * RadToDeg)}, at);
+        recwrite("(f8.3)", {static_cast<float>(lastkept * kToDeg)}, at);
         fechybne(-1.f, -1.f, "more than 30000 peaks, the reflections beyond 2theta =" + at + " are left out", "",
                  0, 3);
       }
@@ -242,8 +241,8 @@ bool writeprf() {
   for (int k = 1; k + nl - 1 <= lbfit.NLB; k += nl) {
     std::vector<RecOut> items = {recarr(&lbfit.IhLB(1, k), ndim), lbfit.MultLB(k), lbfit.PhLB(k)};
     for (int j = k; j < k + nl; ++j) {
-      items.emplace_back(static_cast<float>(lbfit.ThLB(j) * RadToDeg));
-      items.emplace_back(static_cast<float>(lbfit.ShLB(j) * RadToDeg));
+      items.emplace_back(static_cast<float>(lbfit.ThLB(j) * kToDeg));
+      items.emplace_back(static_cast<float>(lbfit.ShLB(j) * kToDeg));
       items.emplace_back(intensity(j));
     }
     recwrite(pwdc.FormatPwd, items.data(), static_cast<int>(items.size()), line);
@@ -293,7 +292,7 @@ bool writeresults(int icall, float scale) {
                 {recarr(ih, 6), f2, lbfit.MultLB(k), 1, 0, lbfit.PhLB(k), peaksinthl[static_cast<std::size_t>(k - 1)]});
     if (icall == 1 && lbfit.PhLB(k) == metrics.KPhaseBasic && ih[3] == 0 && ih[4] == 0 && ih[5] == 0 &&
         static_cast<int>(rfl.size()) < MaxRfl) {
-      recwrite("(3i4,2f15.4)", {recarr(ih, 3), static_cast<float>(lbfit.ThLB(k) * RadToDeg), f2}, line);
+      recwrite("(3i4,2f15.4)", {recarr(ih, 3), static_cast<float>(lbfit.ThLB(k) * kToDeg), f2}, line);
       rfl.push_back(line);
     }
   }

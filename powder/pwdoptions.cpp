@@ -15,7 +15,7 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/kart.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "powder/pwdoptionspages.h"
 #include "toolkit/dialogs/fecompletekart.h"
@@ -131,11 +131,11 @@ void pwdoptions(int& ich) {
     flag = 1;
     const int page = kart.KartId;
     const int type = event.CheckType;
-    if (type == 0 || event.CheckNumber == 0) {
+    if (type == kCheckEnded || event.CheckNumber == 0) {
       if (ich == 0) readpages(ich);
       break;
     }
-    if (type == 3) {
+    if (type == kEventCheckBox) {
       if (page == s.PageBasic) pwdoptionsbasiccheck();
       else if (page == s.PageCell) pwdoptionscellcheck();
       else if (page == s.PageProfile) pwdoptionsprofilecheck();
@@ -143,7 +143,7 @@ void pwdoptions(int& ich) {
       else if (page == s.PageSample) pwdoptionssamplecheck();
       else nebylosetren();
       clearevent();
-    } else if (type == 1) {
+    } else if (type == kEventButton) {
       // The dialogs a button opens use the event words themselves.
       const int pressed = event.CheckNumber;
       if (page == s.PageBasic) pwdoptionsbasicbutton();
@@ -152,7 +152,7 @@ void pwdoptions(int& ich) {
       else nebylosetren();
       if (pressed > 0 && kart.KartId == page) fequestbuttonopen(pressed, 1);
       clearevent();
-    } else if (type == 2) {
+    } else if (type == kEventEditWindow) {
       // The event that moved the focus is acted on when the loop goes on.
       if (page == s.PageAsym) {
         pwdoptionsasymedit();

@@ -7,7 +7,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "powder/pwdoptionspages.h"
 #include "toolkit/dialogs/fequestlabel.h"
 

@@ -14,7 +14,7 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/locate.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "powder/pwdoptionspages.h"
 #include "toolkit/dialogs/fequest.h"

@@ -11,7 +11,7 @@
 #include "platform/window/drawing.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "files/dialogs/feeditparameterfield.h"
 #include "powder/pwdoptionspages.h"
 #include "toolkit/dialogs/fequest.h"

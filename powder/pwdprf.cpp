@@ -10,7 +10,7 @@
 #include "files/m40/iom40.h"
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/defsize.h"
@@ -20,7 +20,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/wholefiles.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/tahb.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
@@ -317,11 +317,11 @@ void pwdprf(int mode) {
     v.PressedButton = 0;
     const int type = event.CheckType, number = event.CheckNumber;
     bool act = false, keepbragg = false, quit = false;
-    if (type == 0) {
+    if (type == kCheckEnded) {
       quit = true;
-    } else if (type == 102) {
+    } else if (type == kEventPointer) {
       if (number == 1) act = pwdprfleftpress(v);
-    } else if (type == 1) {
+    } else if (type == kEventButton) {
       if (number == v.BXPlus || number == v.BXMinus || number == v.BYPlus || number == v.BYMinus) {
         v.AutoRepeat = 1;
         v.PressedButton = number;
@@ -390,17 +390,17 @@ void pwdprf(int mode) {
           release(v);
         }
       }
-    } else if (type == 8) {
+    } else if (type == kEventDragBar) {
       profkr.CurBragg = 0;
       quit = pwdprfdrag(v);
-    } else if (type == 2 && number == v.EPosition) {
+    } else if (type == kEventEditWindow && number == v.EPosition) {
       act = pwdprftyped(v, edwstringquest(v.EPosition));
     }
     if (quit) break;
     if (!act) {
       // A dropped event is not taken again by the resumed loop; a press that left the
       // position box is, after the box's check.
-      if (type != 2 || event.EventType == 101) event.EventType = event.EventNumber = 0;
+      if (type != kEventEditWindow || event.EventType == kEventKey) event.EventType = event.EventNumber = 0;
       continue;
     }
     redraw(v, keepbragg);

@@ -7,14 +7,15 @@
 #include "crystal/model/phaseswitch.h"
 #include "crystal/scattering/reflindices.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/worksp.h"
 #include "powder/powder.h"
 #include "powder/pwdprfnacti.h"
@@ -28,8 +29,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr float DegToRad = 3.14159265358979f / 180.f;
 
 void tick(int k, int colour) {
   const Profkr& p = profkr;
@@ -51,10 +50,10 @@ float fwhm(int k) {
   klicer.WithDeriv = 0;
   pwdr.Component = 0;
   fromindsinthl(ind, h, sinthl, refl.sinthlq, 1, 0);
-  setproffun(h, ind + 3, 0.5f * (b.BraggArr(k) + b.BraggShift(k)) * DegToRad);
+  setproffun(h, ind + 3, 0.5f * (b.BraggArr(k) + b.BraggShift(k)) * kToRadF);
   klicer.WithDeriv = deriv;
   pwdr.Component = component;
-  return pwdr.Gamma / DegToRad;
+  return pwdr.Gamma / kToRadF;
 }
 
 std::string header(int ndim) {
@@ -92,7 +91,7 @@ void pwdprfbragginfo(int& row_) {
   const PrfList& b = prflist;
   const int n = profkr.NBragg;
   if (n <= 0 || !profop.PlotBragg) {
-    event.EventType = 0;
+    event.EventType = kEventNone;
     return;
   }
   const float x = event.XPos;
@@ -107,7 +106,7 @@ void pwdprfbragginfo(int& row_) {
       if (p != row_) continue;
       const float xk = pwdprfth2x(b.BraggArr(k));
       if (xk < profkr.XPlMin || xk > profkr.XPlMax) {
-        event.EventType = 0;
+        event.EventType = kEventNone;
         return;
       }
       tick(k, colors.ColorRed);
@@ -139,9 +138,9 @@ void pwdprfbragginfo(int& row_) {
     for (;;) {
       feevent(0);
       const int t = event.EventType, m = event.EventNumber;
-      if (t == 0 && fenomoreevents()) break;
-      if (t == 101 && m == 13) break;
-      if (t == 102 && m != 2 && m != 5) break;
+      if (t == kEventNone && fenomoreevents()) break;
+      if (t == kEventKey && m == 13) break;
+      if (t == kEventPointer && m != 2 && m != 5) break;
     }
     fekillinfowin();
   }
@@ -156,7 +155,7 @@ void pwdprfbragginfo(int& row_) {
       break;
     }
   }
-  event.EventType = 0;
+  event.EventType = kEventNone;
 }
 
 }  // namespace vorn

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "files/reflfiles/pwdp.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/maths/locate.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "powder/powder.h"
 #include "powder/pwdprfinfo.h"
@@ -76,16 +76,16 @@ void pwdprfcursor(PrfView& v) {
     const int t = fegetsystemtime();
     const int type = event.EventType, number = event.EventNumber;
     const bool due = !shown && moved && t - movetime >= 1000;
-    if (type == 0 && !due) {
+    if (type == kEventNone && !due) {
       if (fenomoreevents()) break;
       continue;
     }
-    if (type == 102 && number == 1) break;
-    if (type == 101 && number == 13) break;
+    if (type == kEventPointer && number == 1) break;
+    if (type == kEventKey && number == 13) break;
     // The pointer moved; Left and Right move it, and the line with it.
-    bool pointer = type == 102 && number == 5;
+    bool pointer = type == kEventPointer && number == 5;
     float target = event.XPos;
-    if (type == 101 && (number == 4 || number == 5)) {
+    if (type == kEventKey && (number == 4 || number == 5)) {
       target = x + (number == 4 ? 1.1f : -1.1f) * px;
       femovemouseto(target, event.YPos);
       pointer = true;

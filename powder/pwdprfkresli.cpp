@@ -10,6 +10,7 @@
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
@@ -17,7 +18,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/maths/locate.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
@@ -37,8 +38,7 @@ namespace vorn {
 namespace {
 
 constexpr int Solid = 1, Dotted = 4;
-constexpr float DegToRad = 3.14159265f / 180.f;
-constexpr float RadToDeg = 180.f / 3.14159265f;
+constexpr float RadToDeg = 180.f / kPiF;
 constexpr int Batch = 100, CrossBatch = 50;
 
 // What the drawing keeps from one call to the next.
@@ -404,7 +404,7 @@ void titletext() {
 // The peak of reflection ir prepared as the profile pass prepares it; its window in degrees.
 void prepare(int ir, float& low, float& high) {
   const PrfList& b = prflist;
-  const float theta = 0.5f * (b.BraggArr(ir) + b.BraggShift(ir)) * DegToRad;
+  const float theta = 0.5f * (b.BraggArr(ir) + b.BraggShift(ir)) * kToRadF;
   restorephase(b.BraggCode(ir) / 100 + 1);
   float h[3], sinthl = 0.f;
   int ind[6];

@@ -18,7 +18,7 @@
 #include "platform/maths/heapsort.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/files/unitnumbers.h"
@@ -234,6 +234,6 @@ float pwdprfx2th(float x) { return profkr.ThPlMin + (x - profkr.XPlMin) / profkr
 float pwdprfint2y(float v) { return profkr.YPlMin + (v - profkr.IntPlMin) * profkr.PixPerInt; }
 float pwdprfy2int(float y) { return profkr.IntPlMin + (y - profkr.YPlMin) / profkr.PixPerInt; }
 
-void pwdprfnic() { event.EventType = 0; }
+void pwdprfnic() { event.EventType = kEventNone; }
 
 }  // namespace vorn

@@ -14,7 +14,8 @@
 #include "files/reflfiles/pwdorderskipregions.h"
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/blocks/konst.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
@@ -24,8 +25,8 @@
 #include "platform/blocks/grc.h"
 #include "platform/maths/locate.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/tahb.h"
 #include "platform/blocks/units.h"
@@ -48,8 +49,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr float DegToRad = 3.14159265358979f / 180.f;
 
 float px() { return worksp.PixelWidth > 0.f ? worksp.PixelWidth : 0.1f; }
 
@@ -135,11 +134,11 @@ bool rubberband(PrfView& v) {
   for (;;) {
     feevent(1);
     const int t = event.EventType, n = event.EventNumber;
-    if (t == 0) {
+    if (t == kEventNone) {
       if (fenomoreevents()) break;
       continue;
     }
-    if (t == 102 && n == 5) {
+    if (t == kEventPointer && n == 5) {
       if (event.XPos >= worksp.XMinAcWin && event.XPos <= worksp.XMaxAcWin && event.YPos >= worksp.YMinAcWin &&
           event.YPos <= worksp.YMaxAcWin) {
         b.draw();
@@ -147,15 +146,15 @@ bool rubberband(PrfView& v) {
         b.y1 = event.YPos;
         b.draw();
       }
-    } else if (t == 102 && n == 2) {
+    } else if (t == kEventPointer && n == 2) {
       event.EventLive = live;
-    } else if (t == 102 && n == 1) {
+    } else if (t == kEventPointer && n == 1) {
       done = zoom(v, b);
       break;
-    } else if (t == 102 && n == 3) {
+    } else if (t == kEventPointer && n == 3) {
       done = bandmenu(v, b);
       break;
-    } else if (t == 103 || t == 102) {
+    } else if (t == kEventChar || t == kEventPointer) {
       continue;
     } else {
       break;
@@ -164,7 +163,7 @@ bool rubberband(PrfView& v) {
   b.draw();
   feplotmode("N");
   event.EventLive = live;
-  event.EventType = 0;
+  event.EventType = kEventNone;
   return done;
 }
 
@@ -184,7 +183,7 @@ bool pwdprfleftpress(PrfView& v) {
   if (k.NBragg > 0 && y > k.YBraggBot && y < k.YBraggTop + k.BraggRowStep * float(metrics.NPhase - 1)) {
     int row = static_cast<int>((y - k.YBraggBot) / k.BraggRowStep) + 1;
     pwdprfbragginfo(row);
-    event.EventType = 0;
+    event.EventType = kEventNone;
     return false;
   }
   if (x >= worksp.XMinAcWin && x <= worksp.XMaxAcWin && y >= k.YPlMin && y <= k.YPlMax) return rubberband(v);
@@ -221,12 +220,12 @@ bool pwdprfrepeat(PrfView& v) {
     event.EventLive = live;
     const int now = fegetsystemtime();
     const int t = event.EventType, n = event.EventNumber;
-    const bool none = t == 0;
+    const bool none = t == kEventNone;
     if (none && fenomoreevents()) {
       v.AutoRepeat = 0;
       return false;
     }
-    if (!none && ((t == 102 && n == 2) || !inside(b, event.XPos, event.YPos))) {
+    if (!none && ((t == kEventPointer && n == 2) || !inside(b, event.XPos, event.YPos))) {
       v.AutoRepeat = 0;
       return false;
     }
@@ -234,7 +233,7 @@ bool pwdprfrepeat(PrfView& v) {
     const int rest = 50 - (now - v.RepeatTime);
     if (rest > 0) fewait(float(rest) / 1000.f);
     v.RepeatTime = fegetsystemtime();
-    event.CheckType = 1;
+    event.CheckType = kEventButton;
     event.CheckNumber = b;
     return true;
   }
@@ -331,7 +330,7 @@ bool pwdprftyped(PrfView& v, const std::string& typed) {
     float h[3], sinthl = 0.f, sinthlq = 0.f;
     fromindsinthl(ih, h, sinthl, sinthlq, 1, 0);
     const float s = std::min(sinthl * atomy.LamAve, 1.f);
-    th = 2.f * std::asin(s) / DegToRad;
+    th = 2.f * std::asin(s) / kToRadF;
     if (profkr.NBragg > 0) {
       int j = locatebragg(th);
       if (j < profkr.NBragg && std::fabs(th - prflist.BraggArr(j + 1)) < std::fabs(th - prflist.BraggArr(j))) ++j;
@@ -372,7 +371,7 @@ void pwdprfmarker(PrfView& v) {
   if (v.MarkTyped == 0 && v.MarkBragg == 0) return;
   for (int tries = 0; tries < 2; ++tries) {
     const float xc = pwdprfth2x(v.MarkPos), yc = worksp.YMinAcWin + 4.f;
-    const float h = 4.f * std::sin(60.f * DegToRad);
+    const float h = 4.f * std::sin(60.f * kToRadF);
     if (xc - 2.f >= worksp.XMinAcWin && xc + 2.f <= worksp.XMaxAcWin) {
       float x[3] = {xc, xc - 2.f, xc + 2.f};
       float y[3] = {yc - 0.5f * h, yc + 0.5f * h, yc + 0.5f * h};
@@ -438,18 +437,18 @@ bool pwdprfdrag(PrfView& v) {
     for (;;) {
       feevent(0);
       const int t = event.EventType, n = event.EventNumber;
-      if (t == 0 && fenomoreevents()) break;
-      if (t == 8 || (t == 101 && barkey(n))) {
+      if (t == kEventNone && fenomoreevents()) break;
+      if (t == kEventDragBar || (t == kEventKey && barkey(n))) {
         // Ctrl with an arrow goes to the start or the end.
-        if (t == 101 && event.ControlDown && (n == 4 || n == 5)) event.EventNumber = n == 5 ? 7 : 8;
+        if (t == kEventKey && event.ControlDown && (n == 4 || n == 5)) event.EventNumber = n == 5 ? 7 : 8;
         again = true;
         break;
       }
-      if (t == 101 && n == 13) {
+      if (t == kEventKey && n == 13) {
         quit = true;
         break;
       }
-      if ((t == 102 && n == 1) || (t >= 1 && t < 10) || t == 104) break;
+      if ((t == kEventPointer && n == 1) || (t >= kEventButton && t < kEventTabPage) || t == kEventAltKey) break;
     }
     if (!again) break;
   }

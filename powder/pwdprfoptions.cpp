@@ -246,10 +246,10 @@ void pwdprfoptions(int& ich, int& init, int& reread, int& m92) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int type = event.CheckType, number = event.CheckNumber;
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type == 3 && (number == it.M92 || number == it.Prf)) {
+    if (type == kEventCheckBox && (number == it.M92 || number == it.Prf)) {
       const int choice = number == it.M92 ? 1 : 0;
       if (choice == 0 && !existfile(base() + ".prf")) {
         fechybne(-1.f, -1.f, "prf does not exist, please run Refine", "", 0, 2);
@@ -264,13 +264,13 @@ void pwdprfoptions(int& ich, int& init, int& reread, int& m92) {
       open(it);
       continue;
     }
-    if (type == 1 && number == it.Defaults) {
+    if (type == kEventButton && number == it.Defaults) {
       pwdprfdefaults();
       fequestbuttonoff(it.Defaults);
       open(it);
       continue;
     }
-    if (type == 4 && (number == it.ObsArrow || number == it.CalcArrow)) {
+    if (type == kEventUpDown && (number == it.ObsArrow || number == it.CalcArrow)) {
       choosecolour(number == it.ObsArrow ? it.ObsName : it.CalcName);
       fequestupdownoff(number);
       continue;

@@ -4,6 +4,7 @@
 #include "crystal/scattering/reflindices.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
+#include "platform/blocks/konst.h"
 #include "powder/powder.h"
 #include "powder/pwdabsorption.h"
 #include "powder/pwdsetbackground.h"
@@ -14,10 +15,6 @@
 #include "refine/sf/sfcalc.h"
 
 namespace vorn {
-
-namespace {
-constexpr float DegToRad = 3.14159265f / 180.f;
-}  // namespace
 
 void pwdprfsum(int j1, int j2, int ir, int first, int last) {
   PrfList& b = prflist;
@@ -35,7 +32,7 @@ void pwdprfsum(int j1, int j2, int ir, int first, int last) {
     return;
   }
   // The peak sits at the listed position plus its shift.
-  const float theta = 0.5f * (b.BraggArr(ir) + b.BraggShift(ir)) * DegToRad;
+  const float theta = 0.5f * (b.BraggArr(ir) + b.BraggShift(ir)) * kToRadF;
   restorephase(b.BraggCode(ir) / 100 + 1);
   float h[3], sinthl = 0.f;
   int ind[6];
@@ -49,7 +46,7 @@ void pwdprfsum(int j1, int j2, int ir, int first, int last) {
   setproffun(h, ind + 3, theta);
   const float low = pwdr.RangeLow, high = pwdr.RangeHigh, peak = pwdr.Th2;
   for (int i = j1; i <= j2; ++i) {
-    const float t = pwdp.DegPwd(i) * DegToRad;
+    const float t = pwdp.DegPwd(i) * kToRadF;
     b.PrfCompY(i) = b.PrfBackY(i);
     const float a = pwdabsorption(t);
     if (low <= t && t <= high) {

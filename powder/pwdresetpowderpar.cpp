@@ -12,7 +12,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
 #include "powder/pwdcopypowderpar.h"
@@ -65,9 +65,9 @@ void pwdresetpowderpar() {
     int cid = id;
     fequestevent(cid, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int n = event.CheckNumber;
-    if (event.CheckType == 4 && (n == arrow[0] || n == arrow[1])) {
+    if (event.CheckType == kEventUpDown && (n == arrow[0] || n == arrow[1])) {
       const bool src = n == arrow[0];
       std::vector<std::string> items;
       for (int k = 1; k <= nphase; ++k) items.push_back(phasename(k));
@@ -77,7 +77,7 @@ void pwdresetpowderpar() {
       if (k >= 1) (src ? source : target) = k > nphase ? 0 : k;
       fequestupdownoff(n);
       show();
-    } else if (event.CheckType == 1 && n == copy) {
+    } else if (event.CheckType == kEventButton && n == copy) {
       pwdcopypowderpar(source, target);
       show();
     } else {

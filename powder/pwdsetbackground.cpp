@@ -2,13 +2,12 @@
 
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
+#include "platform/blocks/konst.h"
 #include "refine/powder/backgroundbases.h"
 
 namespace vorn {
 
 namespace {
-
-constexpr float Pi = 3.14159265f;
 
 // x = a (2theta + b), fixed by pwdsetbackground until its next call.
 float mapScale = 0.f, mapShift = 0.f;
@@ -35,7 +34,7 @@ void pwdsetbackground() {
     return;
   }
   if (type == 3) {
-    mapScale = Pi / range;
+    mapScale = kPiF / range;
     mapShift = -pwdp.DegPwd(i1);
   } else {
     mapScale = 2.f / range;
@@ -47,7 +46,7 @@ void pwdgetbackground(float th, float& bkg, float* f) {
   const int type = pwdc.BckgType;
   const int n = pwdc.BckgNum < MaxBckg ? pwdc.BckgNum : MaxBckg;
   const float* c = pwdc.BckgPar.data();
-  const float x = type == 4 ? th * (Pi / 180.f) : mapScale * (th + mapShift);
+  const float x = type == 4 ? th * (kPiF / 180.f) : mapScale * (th + mapShift);
   switch (type) {
     case 1: bkg = flegen(c, f, x, n); break;
     case 2: bkg = chebev(c, f, x, n); break;

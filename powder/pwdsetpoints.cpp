@@ -9,7 +9,8 @@
 #include "crystal/scattering/reflindices.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
+#include "platform/blocks/konst.h"
 #include "powder/pwdabsorption.h"
 #include "powder/pwdlebail.h"
 #include "refine/powder/prfl.h"
@@ -24,8 +25,6 @@ Lbfit lbfit;
 void resetlbfit() { lbfit = Lbfit{}; }
 
 namespace {
-
-constexpr float DegToRad = 3.14159265f / 180.f;
 
 // Per peak (index k - 1): range, intensity factor, partition sums, and where its profile
 // values stand in the cache (start -1: not cached; first..last the points it visits).
@@ -82,7 +81,7 @@ bool computepeak(int k, float cutoff, bool store, Visit visit) {
   const float* deg = pwdp.DegPwd.data();
   const float* yo = pwdp.YoPwd.data();
   // The points ascend in 2theta: the first one at or above the range.
-  const float* from = std::partition_point(deg, deg + n, [lo](float d) { return d * DegToRad < lo; });
+  const float* from = std::partition_point(deg, deg + n, [lo](float d) { return d * kToRadF < lo; });
   int i = static_cast<int>(from - deg);
   const long start = static_cast<long>(work.cache.size());
   bool storing = store && !work.full;
@@ -90,7 +89,7 @@ bool computepeak(int k, float cutoff, bool store, Visit visit) {
   work.first[q] = i + 1;
   for (; i < n; ++i) {
     if (yo[i] <= 0.f) continue;
-    const float t = deg[i] * DegToRad;
+    const float t = deg[i] * kToRadF;
     if (t > hi) break;
     if (!inside) {
       if (t > corehi) {

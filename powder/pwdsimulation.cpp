@@ -12,7 +12,7 @@
 #include "platform/session/deletepomfiles.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/nactic.h"
 #include "platform/blocks/units.h"
 #include "refine/commands/nactirefine.h"

@@ -119,7 +119,7 @@ void pwdskipfrto() {
       fresh = true;
     } else if (outcome == 1) {
       openform();
-    } else if (event.CheckType == 0) {
+    } else if (event.CheckType == kCheckEnded) {
       repeatcommandsepilog(id, ich);
       return;
     } else {

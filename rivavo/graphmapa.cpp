@@ -33,10 +33,10 @@
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
@@ -310,7 +310,7 @@ bool newmap() {
     int slot = id;
     fequestevent(slot, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich != 0) break;
       float a[2], b[2];
       fequestrealafromedw(r1, a);
@@ -329,12 +329,12 @@ bool newmap() {
       if (sub > 0) fequestintfromedw(sub, st.subsystem);
       break;
     }
-    if (event.CheckType == 3) {
+    if (event.CheckType == kEventCheckBox) {
       for (int k = 1; k <= 3; ++k)
         if (event.CheckNumber == radio[k] && k != coordinate) {
           coordinate = k;
           fequestedwlabelchange(id, r1, rangelabel(k));
-          event.EventType = 2;
+          event.EventType = kEventEditWindow;
           event.EventNumber = r1;
           event.EventNumberAbs = r1 + edw.EdwFr - 1;
         }
@@ -359,7 +359,7 @@ void lengthdialog() {
     int slot = id;
     fequestevent(slot, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {
@@ -543,11 +543,11 @@ void graphmapa() {
       int ich = 0, slot = id;
       fequestevent(slot, resume, ich);
       resume = 1;
-      if (event.CheckType == 0) {
+      if (event.CheckType == kCheckEnded) {
         b = Quit;
         break;
       }
-      if (event.CheckType == 1)
+      if (event.CheckType == kEventButton)
         for (int k = 1; k <= nbuttons; ++k)
           if (event.CheckNumber == button[k]) b = k;
       if (b == 0) nebylosetren();

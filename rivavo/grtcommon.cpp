@@ -7,7 +7,7 @@
 #include "platform/blocks/colors.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/worksp.h"
 #include "rivavo/rivavo.h"
 #include "toolkit/dialogs/fequestcrw.h"

@@ -20,8 +20,8 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "rivavo/rivavo.h"
 #include "toolkit/draw/axes.h"
@@ -420,7 +420,7 @@ void release(int b) {
 
 // The focus to edit window e, as a click on it would put it.
 void activate(int e) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = e;
   event.EventNumberAbs = e + edw.EdwFr - 1;
 }
@@ -436,7 +436,7 @@ bool atomwindow(int number, int item) {
     grtupdatedrawatom(item);
     bool tolist = false;
     for (int kk = 1; kk <= dlg.rows; ++kk)
-      tolist = tolist || (event.EventType == 1 && event.EventNumber == dlg.list[kk]);
+      tolist = tolist || (event.EventType == kEventButton && event.EventNumber == dlg.list[kk]);
     const std::string ref = trim(g.ItemAtom(k, item));
     if (!ref.empty() && !tolist) {
       int ia = 0, isym = 0, ierr = 0;
@@ -635,10 +635,10 @@ int rundialog(int id) {
     fequestevent(slot, flag, r);
     flag = 1;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0) return r;
+    if (type == kCheckEnded) return r;
     const int item = dlg.current;
     const int K = std::max(g.ItemType(item) / 10, 1);
-    if (type == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (type == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       if (okchecks()) {
         quest.QuestCheck(id) = 0;
         continue;
@@ -648,9 +648,9 @@ int rundialog(int id) {
       continue;
     }
     bool handled = false;
-    if (type == 2) handled = atomwindow(number, item);
-    else if (type == 1) handled = buttonpressed(number, item, K);
-    else if (type == 3) handled = boxchecked(number, item, K);
+    if (type == kEventEditWindow) handled = atomwindow(number, item);
+    else if (type == kEventButton) handled = buttonpressed(number, item, K);
+    else if (type == kEventCheckBox) handled = boxchecked(number, item, K);
     if (!handled) nebylosetren();
   }
 }

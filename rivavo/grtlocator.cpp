@@ -14,7 +14,7 @@
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
 #include "platform/window/screenareas.h"
 #include "platform/files/unitnumbers.h"
@@ -201,14 +201,14 @@ void grtlocator() {
     int ich = 0;
     fequestevent(id, flag, ich);
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0 || type == 1) break;
+    if (type == kCheckEnded || type == kEventButton) break;
     // A mouse or key check point is taken here: the loop resumes without it.
     event.EventType = event.EventNumber = 0;
-    if (type == 101 && number == 3 && boxshown) {
+    if (type == kEventKey && number == 3 && boxshown) {
       unhighlight();
       continue;
     }
-    if (type == 102) {
+    if (type == kEventPointer) {
       const float x = event.XPos, y = event.YPos;
       if (number == 5) {
         readout(x, y, inside);

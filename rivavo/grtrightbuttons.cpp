@@ -22,10 +22,10 @@
 #include "platform/files/fileunits.h"
 #include "platform/maths/indexpack.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
@@ -142,7 +142,7 @@ void grtreadoptions(int& ich) {
     int slot = id;
     fequestevent(slot, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {
@@ -180,7 +180,7 @@ void grtgoto(int& ich) {
     int slot = id;
     fequestevent(slot, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {
@@ -249,11 +249,11 @@ void grtrightbuttons() {
       commhc.HardCopy = 0;
       units.ErrFlag = 0;
       // Without graphics, or when the script has run dry, the wait ends as Quit.
-      if (event.CheckType == 0) {
+      if (event.CheckType == kCheckEnded) {
         b = Quit;
         break;
       }
-      if (event.CheckType == 1) {
+      if (event.CheckType == kEventButton) {
         for (int k = 1; k <= NButtons; ++k)
           if (event.CheckNumber == button[k]) b = k;
         if (b != 0) break;

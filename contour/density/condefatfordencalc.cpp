@@ -16,8 +16,8 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs/eventdone.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
@@ -99,13 +99,13 @@ bool condefattickdialog(const std::string& title, std::vector<int>& ticks) {
     flag = 1;
     const int first = (page - 1) * PerPage + 1;
     for (int k = 1; k <= cells; ++k) ticks[first + k - 2] = selwlogicquest(k) ? 1 : 0;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 4 && (event.CheckNumber == up || event.CheckNumber == down)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventUpDown && (event.CheckNumber == up || event.CheckNumber == down)) {
       fequestupdownoff(event.CheckNumber);
       page = std::clamp(page + (event.CheckNumber == down ? 1 : -1), 1, pages);
       show();
       eventdone();
-    } else if (event.CheckType == 1 && (event.CheckNumber == all || event.CheckNumber == refresh)) {
+    } else if (event.CheckType == kEventButton && (event.CheckNumber == all || event.CheckNumber == refresh)) {
       std::fill(ticks.begin(), ticks.end(), event.CheckNumber == all ? 1 : 0);
       fequestbuttonoff(event.CheckNumber);
       show();

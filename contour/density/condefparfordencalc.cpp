@@ -98,11 +98,11 @@ void condefparfordencalc(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3 && event.CheckNumber == errbox) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox && event.CheckNumber == errbox) {
       fields(crwlogicquest(errbox));
       // The focus goes to the first edit window of the dialog.
-      event.EventType = 2;
+      event.EventType = kEventEditWindow;
       event.EventNumber = 1;
       event.EventNumberAbs = edw.EdwFr;
     } else {
@@ -169,7 +169,7 @@ void defdeform(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {

@@ -14,10 +14,11 @@
 #include "crystal/maths/spherharm.h"
 #include "crystal/scattering/wavefunctions.h"
 #include "platform/strings/fieldtext.h"
+#include "crystal/maths/spherharmtables.h"
 #include "platform/blocks/konst.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 
@@ -125,12 +126,12 @@ int source(float pop1) {
 
 // 4 pi rho = (8 pi ds / r) sum s f sin(2 pi s r), and its first and second derivatives.
 void fromformfactor(const float* ff, float* val, float* d1, float* d2) {
-  const double ds = 0.1, pi = 3.14159265358979;
+  const double ds = 0.1;
   for (int i = 1; i <= RhoTabPoints; ++i) {
     const double r = (i - 1) * double(TabStep);
     double v = 0., a1 = 0., a2 = 0.;
     for (int k = 2; k <= FFTerms; ++k) {
-      const double s = (k - 1) * ds, f = ff[k - 1], a = 2. * pi * s;
+      const double s = (k - 1) * ds, f = ff[k - 1], a = 2. * kPi * s;
       if (i == 1) {
         v += f * s * s;
         a2 += s * f * (-a * a * a / 3.);
@@ -141,9 +142,9 @@ void fromformfactor(const float* ff, float* val, float* d1, float* d2) {
         a2 += s * f * (-a * a * sn / r - 2. * a * cs / (r * r) + 2. * sn / (r * r * r));
       }
     }
-    val[i - 1] = static_cast<float>(i == 1 ? 16. * pi * pi * ds * v : 8. * pi * ds * v);
-    d1[i - 1] = static_cast<float>(8. * pi * ds * a1);
-    d2[i - 1] = static_cast<float>(8. * pi * ds * a2);
+    val[i - 1] = static_cast<float>(i == 1 ? 16. * kPi * kPi * ds * v : 8. * kPi * ds * v);
+    d1[i - 1] = static_cast<float>(8. * kPi * ds * a1);
+    d2[i - 1] = static_cast<float>(8. * kPi * ds * a2);
   }
 }
 
@@ -287,7 +288,7 @@ void condensity(float r, int item, int mode, float* val, int& ierr) {
       for (int l = 0; l <= it.lmax; ++l)
         for (int k = l * l; k < (l + 1) * (l + 1); ++k) {
           const int m = (k - l * l + 1) / 2;
-          it.popn[k] = it.pop[k] * konst.SpHNDensNorm(k + 1) * (m % 2 == 1 ? -1.f : 1.f);
+          it.popn[k] = it.pop[k] * sphtables.SpHNDensNorm(k + 1) * (m % 2 == 1 ? -1.f : 1.f);
         }
     }
     it.nval = atomy.FFBasic(1, t, kp) - atomy.FFCore(1, t, kp);

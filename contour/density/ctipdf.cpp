@@ -16,7 +16,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
@@ -32,7 +32,7 @@ struct TRange {
 TRange kept;
 
 void refocus(int w) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = w;
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
@@ -98,7 +98,7 @@ void tdialog(bool withatom, std::string* name, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich != 0) break;
       // A text not yet read (Ok without leaving the field) is read now.
       if (withatom && (!atomok || trimmed(edwstringquest(atomfield)) != parsed)) {
@@ -127,7 +127,7 @@ void tdialog(bool withatom, std::string* name, int& ich) {
       }
       break;
     }
-    if (withatom && event.CheckType == 2 && event.CheckNumber == atomfield) {
+    if (withatom && event.CheckType == kEventEditWindow && event.CheckNumber == atomfield) {
       atomok = readatom(atomfield, *name);
       parsed = trimmed(edwstringquest(atomfield));
       if (!atomok) {

@@ -10,8 +10,8 @@
 #include "crystal/atoms/symms.h"
 #include "platform/maths/heapsort.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

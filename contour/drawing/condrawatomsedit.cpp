@@ -82,7 +82,7 @@ void emptyform() {
 }
 
 void focus(int w) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = w;
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
@@ -250,7 +250,7 @@ void condrawatomsedit() {
       emptyform();
     } else if (outcome == 1) {
       openform();
-    } else if (event.CheckType == 4 && event.CheckNumber == arrow) {
+    } else if (event.CheckType == kEventUpDown && event.CheckNumber == arrow) {
       const int n = static_cast<int>(menu.size()) - 1;
       const float y = edwyminquest(q.ColourEdw) + defsize.MenuLineYd * static_cast<float>(std::max(0, n - 10));
       const int shown = femenuitemof(menu, 0, edwstringquest(q.ColourEdw));
@@ -260,7 +260,7 @@ void condrawatomsedit() {
       else if (shown >= 0) q.Colour = shown;
       fequeststringedwopen(q.ColourEdw, menu[static_cast<std::size_t>(q.Colour)]);
       focus(q.ColourEdw);
-    } else if (event.CheckType == 0) {
+    } else if (event.CheckType == kCheckEnded) {
       repeatcommandsepilog(id, ich);
       break;
     } else {

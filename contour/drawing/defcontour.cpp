@@ -138,7 +138,7 @@ void defcontour(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       // Text typed just before Ok is read as if the field had been left.
       if (ich == 0 && conpar.ExplicitLevels == 1) {
         const std::string typed = tofield(edwstringquest(levels), 256);
@@ -149,7 +149,7 @@ void defcontour(int& ich) {
               ich = 1;
               break;
             }
-            event.EventType = 2;
+            event.EventType = kEventEditWindow;
             event.EventNumber = levels;
             event.EventNumberAbs = edw.EdwFr + levels - 1;
             continue;
@@ -159,7 +159,7 @@ void defcontour(int& ich) {
       break;
     }
     const int c = event.CheckNumber;
-    if (event.CheckType == 3 && (c == uniform || c == explicitbox)) {
+    if (event.CheckType == kEventCheckBox && (c == uniform || c == explicitbox)) {
       if (crwlogicquest(uniform)) {
         conpar.ExplicitLevels = 0;
         s = mapy.SignMode;
@@ -168,19 +168,19 @@ void defcontour(int& ich) {
       }
       refresh();
       handled();
-    } else if (event.CheckType == 3 && c == drawpos) {
+    } else if (event.CheckType == kEventCheckBox && c == drawpos) {
       // The only sign drawn cannot be switched off.
       if (s == -1) s = 0;
       else if (s == 0) s = -1;
       refresh();
       handled();
-    } else if (event.CheckType == 3 && c == drawneg) {
+    } else if (event.CheckType == kEventCheckBox && c == drawneg) {
       if (s == 1) s = 0;
       else if (s == 0) s = 1;
       refresh();
       handled();
-    } else if (event.CheckType == 2 && c == levels) {
-      if (!(event.EventType == 3 && event.EventNumber == uniform)) {
+    } else if (event.CheckType == kEventEditWindow && c == levels) {
+      if (!(event.EventType == kEventCheckBox && event.EventNumber == uniform)) {
         leveltext = tofield(edwstringquest(levels), 256);
         // With no events left a refused text ends the dialog as Esc.
         if (!readlevels(leveltext) && fenomoreevents()) {

@@ -15,7 +15,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/records.h"
 #include "platform/window/screenareas.h"
 #include "platform/blocks/units.h"

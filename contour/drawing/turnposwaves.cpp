@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include "crystal/model/cm4.h"
 #include "platform/maths/products.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

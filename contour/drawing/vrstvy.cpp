@@ -12,7 +12,7 @@
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/strings/numbertext.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/draw/commhc.h"
 #include "toolkit/questions/feyesno.h"
@@ -262,12 +262,12 @@ void vrstvy(int which) {
         fedeferoutput();
       }
       feevent(1);
-      if (event.EventType == 101 && event.EventNumber == 13) {
+      if (event.EventType == kEventKey && event.EventNumber == 13) {
         if (feyesno(-1.f, -1.f, "Do you want really to interrupt it?", 1)) {
           units.ErrFlag = 1;
           break;
         }
-      } else if (event.EventType == 1 && event.EventNumber != 0) {
+      } else if (event.EventType == kEventButton && event.EventNumber != 0) {
         const bool previous = event.EventNumber == conquest.MainButton(5) && mapy.CurSection > 1;
         const bool next = event.EventNumber == conquest.MainButton(6) && mapy.CurSection < mapy.NSections;
         if (previous || next) {

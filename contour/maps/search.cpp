@@ -17,7 +17,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
 #include "platform/maths/numerics.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
 #include "platform/window/screenareas.h"
 #include "platform/blocks/worksp.h"
@@ -134,11 +134,11 @@ void search() {
   while (corners < 10) {
     feevent(0);
     femouseshape(0);
-    if (event.EventType == 0) {
+    if (event.EventType == kEventNone) {
       if (fenomoreevents()) break;
       continue;
     }
-    if (event.EventType != 102) continue;
+    if (event.EventType != kEventPointer) continue;
     const float x = event.XPos, y = event.YPos;
     if (event.EventNumber == 1) {
       if (drawing) {

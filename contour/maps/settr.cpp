@@ -9,10 +9,11 @@
 #include "contour/maps/conprelim.h"
 #include "contour/contour.h"
 #include "fourier/m81file.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/graphwindow.h"
@@ -21,11 +22,9 @@ namespace vorn {
 
 namespace {
 
-constexpr double Degree = 3.14159265358979323846 / 180.0;
-
 // Right angles give exact zeros, so rectangular pictures stay rectangular.
-double cosd(double angle) { return angle == 90.0 ? 0.0 : std::cos(angle * Degree); }
-double sind(double angle) { return angle == 90.0 ? 1.0 : std::sin(angle * Degree); }
+double cosd(double angle) { return angle == 90.0 ? 0.0 : std::cos(angle * kToRad); }
+double sind(double angle) { return angle == 90.0 ? 1.0 : std::sin(angle * kToRad); }
 
 // Lengths and angle of the two shown axes of a regular map.
 void regularaxes(double& a, double& b, double& gamma) {
@@ -66,7 +65,7 @@ void regularaxes(double& a, double& b, double& gamma) {
     g = -q(i - 3, j) * length(i - 3) * length(i - 3);
   }
   const double c = std::clamp(g / (a * b), -1.0, 1.0);
-  gamma = c == 0.0 ? 90.0 : std::acos(c) / Degree;
+  gamma = c == 0.0 ? 90.0 : std::acos(c) / kToRad;
 }
 
 // The header of the work map on MapUnit, read again for a general section (not checked).

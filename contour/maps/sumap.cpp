@@ -18,7 +18,7 @@
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
 #include "toolkit/messages/febudebreak.h"
@@ -217,9 +217,9 @@ void defsum() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     int j = 0;
-    if (event.CheckType == 3)
+    if (event.CheckType == kEventCheckBox)
       for (int i = 1; i <= n; ++i)
         if (event.CheckNumber == box[i - 1]) j = i;
     if (j == 0) {
@@ -245,7 +245,7 @@ void defsum() {
         fequesteudopen(tow[i - 1], 0, 0, 0, mapy.XMin(a), mapy.XMax(a), mapy.Dx(a));
         open[i - 1] = true;
       }
-      event.EventType = 2;
+      event.EventType = kEventEditWindow;
       event.EventNumber = fromw[j - 1];
       event.EventNumberAbs = edw.EdwFr + fromw[j - 1] - 1;
     }

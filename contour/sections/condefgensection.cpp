@@ -20,7 +20,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
@@ -102,20 +102,20 @@ bool renamedialog() {
     flag = 1;
     for (int i = 1; i <= n; ++i)
       if (selwlogicquest(i)) selected = i;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && event.CheckNumber == ren && editing == 0) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && event.CheckNumber == ren && editing == 0) {
       editing = selected;
       fequestselwclose(selected);
       fequeststringedwopen(edws[selected - 1], usedpart(names[selected - 1]));
       eventdone();
-    } else if (event.CheckType == 2 && editing > 0 && event.CheckNumber == edws[editing - 1]) {
+    } else if (event.CheckType == kEventEditWindow && editing > 0 && event.CheckNumber == edws[editing - 1]) {
       names[editing - 1] = tofield(usedpart(edwstringquest(edws[editing - 1])), 20);
       fequestedwclose(edws[editing - 1]);
       fequestselwopen(editing, true);
       fequestselwchangetext(editing, names[editing - 1]);
       editing = 0;
       buttons();
-    } else if (event.CheckType == 1 && (event.CheckNumber == del || event.CheckNumber == und)) {
+    } else if (event.CheckType == kEventButton && (event.CheckNumber == del || event.CheckNumber == und)) {
       names[selected - 1] = event.CheckNumber == del ? ConDeletedPlane : tofield(conplane.PlaneName(selected), 20);
       fequestselwchangetext(selected, names[selected - 1]);
       buttons();
@@ -424,14 +424,14 @@ void pointtyped(const SectionDialog& g, int field, int num, const std::string& n
 // old planes and the rename button.
 void otherchecked(SectionDialog& g, int num) {
   Conplane& c = conplane;
-  if (event.CheckType == 2 && num == g.scopeedw) {
+  if (event.CheckType == kEventEditWindow && num == g.scopeedw) {
     float s[3], h[3];
     fequestrealafromedw(g.scopeedw, s);
     const bool blank = usedpart(edwstringquest(g.shiftedw)).empty();
     if (!blank) fequestrealafromedw(g.shiftedw, h);
     congensectionscope(s, blank, h, g.remembered);
     fequestrealaedwopen(g.shiftedw, h, 3, false, false);
-  } else if (event.CheckType == 1 && num == g.adjust) {
+  } else if (event.CheckType == kEventButton && num == g.adjust) {
     float s[3], h[3];
     fequestrealafromedw(g.scopeedw, s);
     for (int i = 0; i < 3; ++i) {
@@ -442,7 +442,7 @@ void otherchecked(SectionDialog& g, int num) {
     fequestbuttonoff(g.adjust);
     fequestedwselected(g.shiftedw);
     eventdone();
-  } else if (event.CheckType == 3 && (num == g.rnew || num == g.rold)) {
+  } else if (event.CheckType == kEventCheckBox && (num == g.rnew || num == g.rold)) {
     const bool old = crwlogicquest(g.rold);
     if (old && mapy.PlaneInUse < 1) mapy.PlaneInUse = 1;
     if (g.nameedw > 0) {
@@ -456,7 +456,7 @@ void otherchecked(SectionDialog& g, int num) {
     }
     startsection(old, g.mode);
     showsection(g);
-  } else if (event.CheckType == 1 && g.arrow > 0 && num == g.arrow) {
+  } else if (event.CheckType == kEventButton && g.arrow > 0 && num == g.arrow) {
     std::vector<std::string> items;
     for (int i = 1; i <= c.NPlanes; ++i) items.push_back(tofield(c.PlaneName(i), 20));
     const int k = femenu(-1.f, -1.f, items, 1, c.NPlanes, 1, 0, 20);
@@ -468,7 +468,7 @@ void otherchecked(SectionDialog& g, int num) {
     }
     fequestbuttonoff(g.arrow);
     eventdone();
-  } else if (event.CheckType == 1 && g.renbutton > 0 && num == g.renbutton) {
+  } else if (event.CheckType == kEventButton && g.renbutton > 0 && num == g.renbutton) {
     g.planeschanged = renamedialog() || g.planeschanged;
     fequestbuttonoff(g.renbutton);
     eventdone();
@@ -488,10 +488,10 @@ void rundialog(SectionDialog& g, int& ich) {
     int qid = g.id;
     fequestevent(qid, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int num = event.CheckNumber;
     int field = -1;
-    if (event.CheckType == 2)
+    if (event.CheckType == kEventEditWindow)
       for (int f = 0; f < 8; ++f)
         if (fields[f] == num) field = f;
     if (field >= 0) {

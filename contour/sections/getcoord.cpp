@@ -5,7 +5,7 @@
 #include "contour/contour.h"
 #include "contour/sections/trpor.h"
 #include "platform/blocks/event.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/graphwindow.h"
 

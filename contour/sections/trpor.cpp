@@ -3,8 +3,8 @@
 
 #include "contour/contour.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

@@ -8,8 +8,8 @@
 #include "crystal/model/cm4.h"
 #include "crystal/symmetry/normcentr.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 
 namespace vorn {

@@ -7,7 +7,7 @@
 #include "crystal/model/cm4.h"
 #include "crystal/atoms/symms.h"
 #include "platform/maths/heapsort.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

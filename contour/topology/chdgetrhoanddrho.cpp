@@ -14,8 +14,8 @@
 #include "crystal/maths/spherharm.h"
 #include "platform/blocks/konst.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 #include "contour/topology/chdgetrhoanddrho.h"
 #include "contour/topology/topolc.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/messages/feinterrupt.h"

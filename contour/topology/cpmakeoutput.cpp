@@ -15,7 +15,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/units.h"

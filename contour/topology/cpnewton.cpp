@@ -6,7 +6,7 @@
 #include "contour/topology/topolc.h"
 #include "crystal/maths/ql.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

@@ -155,14 +155,14 @@ bool parameters(int& atoms) {
   int slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       if (kind != 2 || readpoints(w, atoms)) {
         quest.QuestCheck(slot) = 0;
         continue;
       }
       febuttonoff(quest.OkButton);
-    } else if (event.CheckType == 1 && event.CheckNumber == arrow) {
+    } else if (event.CheckType == kEventButton && event.CheckNumber == arrow) {
       std::vector<std::string> items(KindText, KindText + 4);
       const int k = femenu(edwxminquest(typeedw) + 2.5f, edwymaxquest(typeedw), items, 1, 4, 1, 0, 50);
       if (k >= 1 && k <= 4 && k != kind) {

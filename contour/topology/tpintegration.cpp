@@ -20,6 +20,7 @@
 #include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/defsize.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
@@ -28,7 +29,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/title.h"
@@ -47,8 +48,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr float TwoPi = 6.2831853f, Pi = 3.14159265f;
 
 std::string formatted(std::string_view format, std::initializer_list<RecOut> items) {
   std::string out;
@@ -94,8 +93,8 @@ bool parameters(int n, const std::vector<float>& saved) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && event.CheckNumber == button) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && event.CheckNumber == button) {
       tpcaptureradii(n, saved);
       fequestbuttonoff(button);
       eventdone();
@@ -130,8 +129,8 @@ void grid(int nphi, int ntheta, std::vector<float>& wphi, std::vector<float>& wt
   intprop.NAng = nphi * ntheta;
   wphi.assign(static_cast<std::size_t>(nphi), 0.f);
   wtheta.assign(static_cast<std::size_t>(ntheta), 0.f);
-  gauleg(0.f, TwoPi, &intprop.PhiNode(1), wphi.data(), nphi);
-  gauleg(0.f, Pi, &intprop.ThetaNode(1), wtheta.data(), ntheta);
+  gauleg(0.f, kTwoPiF, &intprop.PhiNode(1), wphi.data(), nphi);
+  gauleg(0.f, kPiF, &intprop.ThetaNode(1), wtheta.data(), ntheta);
   for (int i = 1; i <= nphi; ++i) {
     intprop.CosPhi(i) = std::cos(intprop.PhiNode(i));
     intprop.SinPhi(i) = std::sin(intprop.PhiNode(i));
@@ -264,16 +263,16 @@ void tpcaptureradii(int n, const std::vector<float>& saved) {
   int ich = 0, slot = id;
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int c = event.CheckNumber;
-    if (event.CheckType == 1 && (c == down || c == up) && c > 0) {
+    if (event.CheckType == kEventButton && (c == down || c == up) && c > 0) {
       take();
       page = std::clamp(page + (c == down ? 1 : -1), 0, pages - 1);
       // released before the page sets the arrows: on the last or first page it stays disabled
       fequestbuttonoff(c);
       show();
       eventdone();
-    } else if (event.CheckType == 1 && (c == setbytype || c == setbyname)) {
+    } else if (event.CheckType == kEventButton && (c == setbytype || c == setbyname)) {
       take();
       const int to = c == setbytype ? typeto : nameto;
       if (!trimmed(edwstringquest(to)).empty()) {
@@ -288,7 +287,7 @@ void tpcaptureradii(int n, const std::vector<float>& saved) {
       show();
       fequestbuttonoff(c);
       eventdone();
-    } else if (event.CheckType == 1 && c == typearrow) {
+    } else if (event.CheckType == kEventButton && c == typearrow) {
       std::vector<std::string> items;
       for (int t = 1; t <= atomy.NAtFormula; ++t) items.push_back(trimmed(atomy.AtTypeName(t, kp)));
       const int k = items.empty() ? 0 : femenu(-1.f, -1.f, items, 1, static_cast<int>(items.size()), 1, 0, 2);

@@ -4,7 +4,7 @@
 
 #include "contour/density/condefatfordencalc.h"
 #include "contour/contour.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 
 namespace vorn {
 

@@ -17,7 +17,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/draw/commhc.h"
 #include "toolkit/files/fefilemanager.h"
 #include "toolkit/dialogs/fequest.h"
@@ -44,7 +44,7 @@ int sectionindex(float v, int a) {
 }
 
 void focus(int w) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = w;
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
@@ -150,7 +150,7 @@ void condefmovie(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich != 0) break;
       float v = 0.f;
       fequestrealfromedw(delay, movie.Delay);
@@ -181,11 +181,11 @@ void condefmovie(int& ich) {
         if (crwlogicquest(format[f - 1])) commhc.HardCopy = f;
       break;
     }
-    if (event.CheckType == 3 && event.CheckNumber == record) {
+    if (event.CheckType == kEventCheckBox && event.CheckNumber == record) {
       const bool was = shown;
       refresh();
       if (was || !shown) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    } else if (event.CheckType == 1 && event.CheckNumber == browse) {
+    } else if (event.CheckType == kEventButton && event.CheckNumber == browse) {
       std::string name = std::string(256, ' ');
       int chosen = 1;
       fefilemanager("Select file to derive the radix", name, "*.*", 0, 0, chosen);

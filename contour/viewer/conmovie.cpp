@@ -7,14 +7,14 @@
 
 #include "contour/contour.h"
 #include "contour/drawing/kreslimapu.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/grc.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "toolkit/draw/commhc.h"
 #include "toolkit/dialogs/fequestevent.h"
@@ -34,15 +34,15 @@ bool pause() {
   for (;;) {
     feevent(1);
     const int type = event.EventType, number = event.EventNumber;
-    if (type == 101 && number == 13) {
+    if (type == kEventKey && number == 13) {
       // No: the next frame at once.
       return !feyesno(-1.f, -1.f, "Do you want really to interrupt it?", 1);
     }
-    if (type == 103 && number == ' ') {
+    if (type == kEventChar && number == ' ') {
       paused = !paused;
       continue;
     }
-    if (type != 0) continue;
+    if (type != kEventNone) continue;
     // Nothing waits forever: an endless movie without events ends.
     if (movie.Repetitions == 0 && fenomoreevents()) return false;
     const int elapsed = ((fegetsystemtime() - start) % DayMs + DayMs) % DayMs;

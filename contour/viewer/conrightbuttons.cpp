@@ -47,9 +47,9 @@
 #include "platform/blocks/file.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/window/screenareas.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
@@ -595,7 +595,7 @@ void conrightbuttons() {
     resume = 1;
     const int type = event.CheckType, number = event.CheckNumber;
     // Without graphics, or after Esc, the wait ends as Quit.
-    if (type == 0) break;
+    if (type == kCheckEnded) break;
     if (!shown) {
       mapy.PlaneInUse = 0;
       mapy.GenSectDefined = 0;
@@ -603,16 +603,16 @@ void conrightbuttons() {
     commhc.HardCopy = 0;
     units.ErrFlag = 0;
     int b = 0;
-    if (type == 1 && number >= 1 && number <= NColumn) {
+    if (type == kEventButton && number >= 1 && number <= NColumn) {
       b = number;
-    } else if (type == 102 && number == 3 && mapy.MapShown != 0) {
+    } else if (type == kEventPointer && number == 3 && mapy.MapShown != 0) {
       event.EventType = event.EventNumber = 0;
       b = popup();
       if (b == 0) {
         states = false;
         continue;
       }
-    } else if (type == 3) {
+    } else if (type == kEventCheckBox) {
       for (int k = 1; k <= 3; ++k)
         if (number == conquest.ModeButton(k)) conquest.MouseMode = k;
       event.EventType = event.EventNumber = 0;

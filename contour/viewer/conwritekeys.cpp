@@ -327,7 +327,7 @@ void conwritekeyssaveas(int kind, std::string& name) {
       if (shown) return;
       fequeststringedwopen(field, current);
       if (names.size() > 1) fequestupdownopen(arrow, 1);
-      event.EventType = 2;
+      event.EventType = kEventEditWindow;
       event.EventNumber = field;
       event.EventNumberAbs = edw.EdwFr + field - 1;
       shown = true;
@@ -342,13 +342,13 @@ void conwritekeyssaveas(int kind, std::string& name) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox) {
       const bool was = shown;
       refresh();
       if (!was && shown) continue;
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    } else if (event.CheckType == 4 && arrow != 0 && event.CheckNumber == arrow) {
+    } else if (event.CheckType == kEventUpDown && arrow != 0 && event.CheckNumber == arrow) {
       const std::string typed(usedpart(edwstringquest(field)));
       bool stored = false;
       for (int i = 1; i <= p.NPlanes; ++i) stored = stored || eqigcase(typed, names[static_cast<std::size_t>(i - 1)]);

@@ -18,7 +18,8 @@
 #include "crystal/model/cm4.h"
 #include "editm40/hydrogens/em40setnewh.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/blocks/konst.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/defsize.h"
@@ -93,7 +94,7 @@ void rotate(const Map& m, float by) {
     if (elapsed < 0) elapsed += 86400000;
     // The event that ends the hold came after the time of a repeat.
     if (elapsed >= 500) turn(m, by);
-    if (event.EventType != 0 || fenomoreevents()) break;
+    if (event.EventType != kEventNone || fenomoreevents()) break;
     fewait(0.02f);
   }
 }
@@ -110,7 +111,7 @@ void stepdialog(Map& m) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {
@@ -143,7 +144,7 @@ void optimal(const Map& m) {
 float pointerangle() {
   float xp[3], xs[3], xc[3];
   getcoord(xp, xs, xc);
-  return std::atan2(xs[1], xs[0]) * 57.29578f;
+  return std::atan2(xs[1], xs[0]) * kToDegF;
 }
 
 bool ingraph() {
@@ -155,7 +156,7 @@ void drag(const Map& m) {
   float a0 = pointerangle();
   for (;;) {
     feevent(0);
-    if (event.EventType != 102 || event.EventNumber != 5) break;
+    if (event.EventType != kEventPointer || event.EventNumber != 5) break;
     const float a1 = pointerangle();
     if (a1 == a0) break;
     turn(m, a1 - a0);
@@ -297,31 +298,31 @@ void em40runcontour(float& angle, int& ich) {
     resume = 1;
     const int type = event.CheckType, number = event.CheckNumber;
     // A handled button or press leaves no event for the resumed wait.
-    if (type == 1) event.EventType = event.EventNumber = 0;
-    if (type == 0 || (type == 1 && number == Escape) || (type == 101 && number == 13)) {
+    if (type == kEventButton) event.EventType = event.EventNumber = 0;
+    if (type == kCheckEnded || (type == kEventButton && number == Escape) || (type == kEventKey && number == 13)) {
       ich = 1;
       break;
     }
-    if (type == 1 && number == Apply) {
+    if (type == kEventButton && number == Apply) {
       angle = torsion();
       break;
     }
-    if (type == 1 && (number == Plus || number == Minus)) {
+    if (type == kEventButton && (number == Plus || number == Minus)) {
       rotate(m, number == Plus ? m.step : -m.step);
       fequestbuttonoff(number);
       continue;
     }
-    if (type == 1 && number == Step) {
+    if (type == kEventButton && number == Step) {
       stepdialog(m);
       fequestbuttonoff(number);
       continue;
     }
-    if (type == 1 && number == Optimal) {
+    if (type == kEventButton && number == Optimal) {
       optimal(m);
       fequestbuttonoff(number);
       continue;
     }
-    if (type == 102) {
+    if (type == kEventPointer) {
       const bool left = event.CheckNumber == 1;
       event.EventType = event.EventNumber = 0;
       if (left && ingraph()) drag(m);

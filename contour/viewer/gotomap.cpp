@@ -11,7 +11,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
@@ -75,8 +75,8 @@ void gotomap(int& ich) {
     }
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (!(pdfmod && event.CheckType == 2 && event.CheckNumber == field[1])) nebylosetren();
+    if (event.CheckType == kCheckEnded) break;
+    if (!(pdfmod && event.CheckType == kEventEditWindow && event.CheckNumber == field[1])) nebylosetren();
   }
   if (shown) ich = 1;
   if (ich == 0) {

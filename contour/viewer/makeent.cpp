@@ -22,7 +22,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/selw.h"
@@ -124,16 +124,16 @@ bool limitsdialog() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int c = event.CheckNumber;
-    if (event.CheckType == 5 && ((c >= left && c < left + n) || (c >= right && c < right + n))) {
+    if (event.CheckType == kEventSelection && ((c >= left && c < left + n) || (c >= right && c < right + n))) {
       storepair(a, bb, fmin, fmax);
       if (c >= left && c < left + n)
         a = c - left + 1;
       else
         bb = c - right + 1;
       fill();
-      event.EventType = 2;
+      event.EventType = kEventEditWindow;
       event.EventNumber = fmin;
       event.EventNumberAbs = edw.EdwFr + fmin - 1;
     } else {
@@ -165,8 +165,8 @@ bool bondsdialog(const std::string& centre, const std::vector<std::string>& labe
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType != 3) nebylosetren();
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType != kEventCheckBox) nebylosetren();
   }
   for (int i = 0; i < np; ++i) keep[static_cast<std::size_t>(i)] = crwlogicquest(first + i);
   fequestremove(id);

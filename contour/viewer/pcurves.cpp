@@ -34,8 +34,8 @@
 #include "platform/blocks/grc.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
-#include "platform/window/pointer.h"
+#include "crystal/model/modul.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
 #include "platform/window/screenareas.h"
 #include "platform/blocks/units.h"
@@ -245,7 +245,7 @@ void pointinfo(Loop& l) {
     for (;;) {
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       nebylosetren();
     }
     std::vector<bool> ticked;
@@ -288,7 +288,7 @@ bool sectiondialog(float& width, float& depth, float& angle) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {
@@ -329,8 +329,8 @@ bool twopoints(Loop& l) {
     for (;;) {
       feevent(0);
       const int t = event.EventType, n = event.EventNumber;
-      if (t == 0 && fenomoreevents()) break;
-      if ((t == 102 && (n == 1 || n == 3 || n == 6)) || (t == 101 && n == 3)) break;
+      if (t == kEventNone && fenomoreevents()) break;
+      if ((t == kEventPointer && (n == 1 || n == 3 || n == 6)) || (t == kEventKey && n == 3)) break;
     }
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     resettool(l);
@@ -354,7 +354,7 @@ bool twopoints(Loop& l) {
   fequestcrwoff(conquest.ModeButton(3));
   fequestcrwon(conquest.ModeButton(1));
   // The window computes the new section from the press of "New map".
-  event.CheckType = 1;
+  event.CheckType = kEventButton;
   event.CheckNumber = ConNewMap;
   event.CheckNumberAbs = ConNewMap;
   return true;
@@ -470,10 +470,10 @@ bool pointerloop(Loop& l) {
     fequestevent(id, flag, ich);
     flag = 1;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0) break;
+    if (type == kCheckEnded) break;
     // Handled here: not to be dispatched again when the loop resumes.
-    if (type != 1) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type == 102 && number == 1) {
+    if (type != kEventButton) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    if (type == kEventPointer && number == 1) {
       convert(l);
       if (l.mode == 0) {
         if (!curvepoint(l)) break;
@@ -490,13 +490,13 @@ bool pointerloop(Loop& l) {
           }
         }
       }
-    } else if (type == 102 && number == 5) {
+    } else if (type == kEventPointer && number == 5) {
       move(l);
-    } else if (type == 102 && number == 3) {
+    } else if (type == kEventPointer && number == 3) {
       break;
-    } else if (type == 3) {
+    } else if (type == kEventCheckBox) {
       modebutton(l, number);
-    } else if (type == 1) {
+    } else if (type == kEventButton) {
       if (number == ConQuit || number == ConNewMap) {
         if (mapy.GenSectDefined == 0 && mapy.KeysWritten == 0) {
           const int abs = event.CheckNumberAbs;

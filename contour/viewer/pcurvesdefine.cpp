@@ -108,7 +108,7 @@ int pcurvesdefine() {
     fequestevent(id, flag, ich);
     flag = 1;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0) {
+    if (type == kCheckEnded) {
       if (ich != 0) break;
       // Ok: a field that cannot be read is cleared and gets the focus again.
       int bad = 0;
@@ -122,12 +122,12 @@ int pcurvesdefine() {
       }
       if (bad == 0) break;
       fequeststringedwopen(bad, "");
-      event.EventType = 2;
+      event.EventType = kEventEditWindow;
       event.EventNumber = bad;
       event.EventNumberAbs = edw.EdwFr + bad - 1;
       continue;
     }
-    if (type == 2) {
+    if (type == kEventEditWindow) {
       // A point field left: a text that cannot be read is cleared and gets the focus again.
       int i = 0;
       for (int k = 1; k <= ConMaxCurvePoints; ++k)
@@ -142,26 +142,26 @@ int pcurvesdefine() {
       if (ierr != 0) {
         fequeststringedwopen(number, "");
         to = number;
-      } else if (event.EventType != 1 && event.EventType != 3) {
+      } else if (event.EventType != kEventButton && event.EventType != kEventCheckBox) {
         // A key (Tab) has moved the focus already; a press of a button or a box goes on.
         to = quest.QuestEdwFocus - edw.EdwFr + 1;
       }
       if (to > 0) {
-        event.EventType = 2;
+        event.EventType = kEventEditWindow;
         event.EventNumber = to;
         event.EventNumberAbs = edw.EdwFr + to - 1;
       }
       continue;
     }
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type == 1 && number == button[0]) {
+    if (type == kEventButton && number == button[0]) {
       c.NCurvePoints = 0;
       fequestbuttonoff(button[0]);
       fill();
-    } else if (type == 1 && number == button[1]) {
+    } else if (type == kEventButton && number == button[1]) {
       mouse = true;
       break;
-    } else if (type == 3 && (number == radio[0] || number == radio[1])) {
+    } else if (type == kEventCheckBox && (number == radio[0] || number == radio[1])) {
       // The typed texts are read in the kind they were typed in, then shown in the other.
       c.NCurvePoints = takefields(field);
       c.CurveKind = number == radio[0] ? 1 : 2;

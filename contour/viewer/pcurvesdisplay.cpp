@@ -210,17 +210,17 @@ void pcurvesdisplay() {
     fequestevent(id, flag, ich);
     flag = 1;
     int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0) break;
+    if (type == kCheckEnded) break;
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (v.potential && type == 102 && number == 3) {
+    if (v.potential && type == kEventPointer && number == 3) {
       const std::vector<std::string> items = pcurvesmenutexts();
       const int c = femenu(-1.f, -1.f, items, 1, 3, 0, 0, 25);
       const int b = c == 1 ? yscale : c == 2 ? der : c == 3 ? errb : 0;
       if (b == 0 || buttonstatequest(b) == 3 || buttonstatequest(b) == 4) continue;
-      type = 1;
+      type = kEventButton;
       number = b;
     }
-    if (type != 1) continue;
+    if (type != kEventButton) continue;
     pressed = number;
     if (number == ConPrint) {
       commhc.HardCopy = -worksp.PrintStyle;
@@ -300,7 +300,7 @@ void readdenlimits(float& ymin, float& ymax, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {
@@ -324,7 +324,7 @@ void readpotlimits(float& ymin, float& ymax, float& t, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {

@@ -7,9 +7,10 @@
 #include "contour/contour.h"
 #include "contour/density/okolic.h"
 #include "crystal/model/cm4.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"
 
@@ -71,7 +72,7 @@ void pcurvesnewsection(const float* p1, const float* p2, float width, float dept
   vecnor(t, dn);
   times(metric(false), n, gn);
   vecnor(n, gn);
-  const float a = angle * static_cast<float>(M_PI) / 180.f;
+  const float a = angle * kPiF / 180.f;
   for (int i = 1; i <= 3; ++i) {
     const float v = std::sin(a) * n[i - 1] + std::cos(a) * t[i - 1];
     p.PlanePoint(i, 1) = p1[i - 1];

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "crystal/atoms.h"
 #include "crystal/model/phaseswitch.h"
 #include "crystal/symmetry/setsymmwaves.h"
 #include "crystal/atoms/symms.h"
 #include "crystal/symmetry/variants.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/comparisons.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/units.h"
@@ -79,7 +79,7 @@ bool wavesagree(int i, int j, int io, int sigma, int isw, const float* w, const 
     g[n] = static_cast<float>(sigma * (kappa > 0 ? 1 : -1));
     double phi = 0.0;
     for (int k = 1; k <= ndimi; ++k)
-      phi += -2.0 * std::numbers::pi * w[2 + k] * waves.KWave(k, std::abs(kappa), kp);
+      phi += -kTwoPi * w[2 + k] * waves.KWave(k, std::abs(kappa), kp);
     sn[n] = snapped(std::sin(phi));
     cn[n] = snapped(std::cos(phi));
   }

@@ -1,7 +1,6 @@
 #include "crystal/atoms/neighbours.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "crystal/atoms.h"
 #include "crystal/atoms/atsym.h"
@@ -12,6 +11,7 @@
 #include "crystal/atoms/scode.h"
 #include "crystal/atoms/symms.h"
 #include "crystal/symmetry/variants.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/heapsort.h"
 
@@ -56,7 +56,7 @@ void record(Search& s, const Candidate& cand, int io, int sigma, int l, const fl
   if (modul.NDim > 3 && cand.wavesof > 0) {
     const int w = cand.wavesof;
     const int e = static_cast<int>(std::lround(symmrotelem(io, s.isw, modul.NDim, modul.NDim)));
-    const double phi0 = 2.0 * std::numbers::pi * z[3];
+    const double phi0 = kTwoPi * z[3];
     const int nw = std::min(cm4.NWave(w, 2), MaxWave);
     for (int h = 1; h <= nw; ++h) {
       const double phi = h * phi0;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

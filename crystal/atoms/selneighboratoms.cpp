@@ -57,8 +57,8 @@ void selneighboratoms(std::string_view title, float dmax, const std::string& ref
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && (event.CheckNumber == all || event.CheckNumber == refresh)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && (event.CheckNumber == all || event.CheckNumber == refresh)) {
       for (int k = 1; k <= lines; ++k) {
         if (event.CheckNumber == all)
           fequestselwon(k);

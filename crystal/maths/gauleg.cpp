@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/blocks/konst.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/units.h"
 
@@ -17,7 +18,7 @@ void gauleg(float x1, float x2, float* x, float* w, int n) {
   const double xl = 0.5 * (double(x2) - x1);
   const int half = (n + 1) / 2;
   for (int i = 1; i <= half; ++i) {
-    double z = std::cos(3.1415926536 * (i - 0.25) / (n + 0.5));
+    double z = std::cos(kPi * (i - 0.25) / (n + 0.5));
     float pp = 0.0f;
     bool settled = false;
     for (int step = 1; step <= kMaxSteps; ++step) {

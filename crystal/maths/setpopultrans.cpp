@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "crystal/maths/spherharmtables.h"
 #include "platform/blocks/konst.h"
 #include "platform/maths/matinv.h"
 #include "platform/maths/numerics.h"
@@ -63,7 +63,7 @@ void setpopultrans(const float* r, int lmax, float* t) {
       beta = 0.0;
       alpha = std::atan2(pm(1, 2), pm(1, 1));
     } else {
-      beta = std::numbers::pi;
+      beta = kPi;
       alpha = std::atan2(-pm(1, 2), -pm(1, 1));
     }
   } else {
@@ -74,8 +74,8 @@ void setpopultrans(const float* r, int lmax, float* t) {
   const float c = snap(static_cast<float>(std::cos(0.5 * beta)));
   const float s = snap(static_cast<float>(std::sin(0.5 * beta)));
 
-  const float* wave = konst.SpHWaveNorm.data();
-  const float* dens = konst.SpHDensNorm.data();
+  const float* wave = sphtables.SpHWaveNorm.data();
+  const float* dens = sphtables.SpHDensNorm.data();
   int start = 0;
   for (int l = 0; l <= lmax; ++l) {
     const int nb = 2 * l + 1;

@@ -69,13 +69,12 @@ void slater(int M, float S, float Zeta, float* T, float* D1, float* D2, int& ier
   }
   // Worked in double: the three-term recurrence cancels near the nodes of the transforms.
   double t[TableSize];
-  const double fourpi = 4. * std::acos(-1.);
   const double zeta = Zeta, s = S;
   const double d = zeta * zeta + s * s;
   const double q = zeta * zeta / d;
   const double a = 2. * zeta * s / d;
   const double b = 2. * q;
-  t[at(1, 0)] = fourpi * q;
+  t[at(1, 0)] = kFourPi * q;
   for (int n = 2; n <= M + 1; ++n) {
     const double e = t[at(n - 1, n - 2)] * (n - 1) / n;
     t[at(n, n - 1)] = a * e;
@@ -99,7 +98,7 @@ void slater(int M, float S, float Zeta, float* T, float* D1, float* D2, int& ier
       D1[at(n, l)] = static_cast<float>(p * (1. - t[at(n + 1, l)] / tnl));
       const double up = l > 0 ? l * t[at(n + 1, l - 1)] : 0.;
       D2[at(n, l)] =
-          static_cast<float>(fourpi * p * (up - (l + 1) * t[at(n + 1, l + 1)]) / ((2 * l + 1) * tnl));
+          static_cast<float>(kFourPi * p * (up - (l + 1) * t[at(n + 1, l + 1)]) / ((2 * l + 1) * tnl));
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "crystal/maths/spherharmtables.h"
 #include "platform/blocks/konst.h"
 #include "platform/maths/products.h"
 
@@ -35,16 +36,16 @@ float zpart(int l, int m, float z) {
 
 const float* normtable(int kind) {
   switch (kind) {
-    case 1: return konst.SpHLegendre.data();
-    case 2: return konst.SpHWaveNorm.data();
-    case 3: return konst.SpHDensNorm.data();
+    case 1: return sphtables.SpHLegendre.data();
+    case 2: return sphtables.SpHWaveNorm.data();
+    case 3: return sphtables.SpHDensNorm.data();
     default: return nullptr;
   }
 }
 
 // The factors of the functions with (-1)^m of the derivative routines; nullptr for none.
 const float* normntable(int kind) {
-  return kind == 2 ? konst.SpHNWaveNorm.data() : kind == 3 ? konst.SpHNDensNorm.data() : nullptr;
+  return kind == 2 ? sphtables.SpHNWaveNorm.data() : kind == 3 ? sphtables.SpHNDensNorm.data() : nullptr;
 }
 
 // cm, sm: real and imaginary parts of (u_x + i u_y)^m, m = 0..lmax, in double precision.

@@ -1,7 +1,7 @@
 #include "crystal/metrics/qbyx.h"
 
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 
 namespace vorn {
 

@@ -14,8 +14,6 @@ namespace vorn {
 
 namespace {
 
-constexpr float TwoPiSq = 19.739208f;
-
 // Right angles keep an exact zero cosine, not 6e-17 or -4e-8.
 float cutcos(float c) { return std::fabs(c) <= 1e-6f ? 0.f : c; }
 
@@ -247,12 +245,12 @@ void reciprocalcoefs(int part, int ph, const float* rec) {
   sc[4] = rec[0] * rec[2] * rec[4] / 2.f;
   sc[5] = rec[1] * rec[2] * rec[3] / 2.f;
   // beta_ij = 2 pi^2 a*_i a*_j U_ij: Trueblood et al., Acta Cryst. A52 (1996) 770.
-  ub[0] = TwoPiSq * rec[0] * rec[0];
-  ub[1] = TwoPiSq * rec[1] * rec[1];
-  ub[2] = TwoPiSq * rec[2] * rec[2];
-  ub[3] = TwoPiSq * rec[0] * rec[1];
-  ub[4] = TwoPiSq * rec[0] * rec[2];
-  ub[5] = TwoPiSq * rec[1] * rec[2];
+  ub[0] = kTwoPiSqF * rec[0] * rec[0];
+  ub[1] = kTwoPiSqF * rec[1] * rec[1];
+  ub[2] = kTwoPiSqF * rec[2] * rec[2];
+  ub[3] = kTwoPiSqF * rec[0] * rec[1];
+  ub[4] = kTwoPiSqF * rec[0] * rec[2];
+  ub[5] = kTwoPiSqF * rec[1] * rec[2];
 }
 
 // The orthogonalisation matrix of the part and its inverse.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "crystal/modulation/modulationgrid.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 
 namespace vorn {
 

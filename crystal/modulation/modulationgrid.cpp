@@ -1,9 +1,9 @@
 #include "crystal/modulation/modulationgrid.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "crystal/model/waves.h"
+#include "platform/blocks/konst.h"
 
 namespace vorn {
 
@@ -40,7 +40,7 @@ double reducetocentral(double d) {
 double waveargument(int k, const double* x4, int ndimi) {
   double s = 0.;
   for (int i = 1; i <= ndimi; ++i) s += waves.KWave(i, k, metrics.KPhase) * x4[i - 1];
-  return 2. * std::numbers::pi * s;
+  return kTwoPi * s;
 }
 
 }  // namespace vorn

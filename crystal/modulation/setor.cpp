@@ -1,7 +1,6 @@
 #include "crystal/modulation/setor.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "crystal/molec.h"
 #include "crystal/model/phaseswitch.h"
 #include "crystal/metrics/qbyx.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
@@ -35,13 +35,11 @@ bool seldal(const int* use, int& i, int& c, int& isc, int& iw) {
 
 namespace {
 
-constexpr double twopi = 2. * std::numbers::pi;
-
 // Function of code c at x: 1, sin or cos of 2 pi (c div 2) x; codes below 1 are no function.
 double harmonic(int c, double x) {
   if (c == 1) return 1.;
   if (c < 1) return 0.;
-  const double w = twopi * (c / 2);
+  const double w = kTwoPi * (c / 2);
   return c % 2 == 0 ? std::sin(w * x) : std::cos(w * x);
 }
 
@@ -71,7 +69,7 @@ double innerproduct(int c1, int c2, float xa, float xb, int ia) {
   const int a = std::min(c1, c2), b = std::max(c1, c2);
   if (a < 1) return 0.;
   const double xl = xa, xu = xb;
-  const double wa = twopi * (a / 2), wb = twopi * (b / 2);
+  const double wa = kTwoPi * (a / 2), wb = kTwoPi * (b / 2);
   // [g(x)] = g(xb) - g(xa).
   auto span = [&](auto g) { return g(xu) - g(xl); };
   double r;

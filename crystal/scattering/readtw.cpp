@@ -58,7 +58,7 @@ int okbutton() { return quest.OkButton - but.ButtonFr + 1; }
 // A handled check point: the loop goes on with the focus where it was.
 void handled() {
   const int f = quest.QuestEdwFocus;
-  event.EventType = f > 0 ? 2 : 0;
+  event.EventType = f > 0 ? kEventEditWindow : kEventNone;
   event.EventNumber = f > 0 ? f - edw.EdwFr + 1 : 0;
   event.EventNumberAbs = f;
 }
@@ -110,8 +110,8 @@ void readtw(float* tw, float* twinv, int ntw, const float* cell, int& ich) {
     bool accepted = false;
     for (int flag = 0;; flag = 1) {
       fequestevent(id, flag, ich);
-      if (event.CheckType == 0) break;
-      if (event.CheckType == 1 && event.CheckNumber == okbutton()) {
+      if (event.CheckType == kCheckEnded) break;
+      if (event.CheckType == kEventButton && event.CheckNumber == okbutton()) {
         float t3[9], tinv[9], det = 0.f;
         for (int i = 0; i < 3; ++i) {
           float row[3];
@@ -151,7 +151,7 @@ void readtw(float* tw, float* twinv, int ntw, const float* cell, int& ich) {
         handled();
         continue;
       }
-      if (event.CheckType == 1 && event.CheckNumber == specialbutton) {
+      if (event.CheckType == kEventButton && event.CheckNumber == specialbutton) {
         float r[9];
         int ichr = 0;
         readspecialrotationmatrix(r, ichr);
@@ -164,7 +164,7 @@ void readtw(float* tw, float* twinv, int ntw, const float* cell, int& ich) {
         handled();
         continue;
       }
-      if (phases && event.CheckType == 4 && event.CheckNumber == arrow) {
+      if (phases && event.CheckType == kEventUpDown && event.CheckNumber == arrow) {
         std::vector<std::string> names;
         for (int p = 1; p <= nphase; ++p) names.push_back(metrics.PhaseName(p));
         const int k = femenu(edwxminquest(phaseedw), edwyminquest(phaseedw), names, 1, nphase, 0, 0, 8);
@@ -223,7 +223,7 @@ void readspecialrotationmatrix(float* r, int& ich) {
   fequestcrwopen(impropercrw, false);
   for (int flag = 0;; flag = 1) {
     fequestevent(id, flag, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {

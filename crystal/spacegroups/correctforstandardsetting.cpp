@@ -4,8 +4,8 @@
 
 #include "crystal/spacegroups/findsmbsg.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

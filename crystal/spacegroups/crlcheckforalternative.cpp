@@ -4,9 +4,9 @@
 #include "crystal/spacegroups/smbop.h"
 #include "crystal/spacegroups/spgroupfile.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 
 namespace vorn {

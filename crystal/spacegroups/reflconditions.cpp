@@ -8,10 +8,10 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/heapsort.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/maths/triangl.h"
 #include "platform/blocks/units.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "crystal/symmetry/normcentr.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/maths/triangl.h"
 

@@ -4,9 +4,9 @@
 
 #include "crystal/spacegroups/keyor.h"
 #include "crystal/symmetry/normcentr.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

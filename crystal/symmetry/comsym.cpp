@@ -22,7 +22,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/maths/normtr.h"
+#include "crystal/symmetry/normtr.h"
 #include "platform/maths/products.h"
 
 namespace vorn {

@@ -3,10 +3,10 @@
 #include "crystal/symmetry/ctisym.h"
 #include "crystal/symmetry/normcentr.h"
 #include "platform/maths/arrays.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

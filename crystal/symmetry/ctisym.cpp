@@ -7,7 +7,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numberparse.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/units.h"

@@ -5,8 +5,8 @@
 #include "crystal/symmetry/normcentr.h"
 #include "platform/maths/comparisons.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 #include "platform/maths/arrays.h"
 #include "platform/blocks/konst.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/products.h"
 
 namespace vorn {

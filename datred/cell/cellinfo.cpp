@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/blocks/konst.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/output/listingwindow.h"
@@ -9,8 +10,7 @@
 namespace vorn {
 
 std::string cellinfoline(const float* cell) {
-  const double rad = std::acos(-1.0) / 180.0;
-  const double ca = std::cos(cell[3] * rad), cb = std::cos(cell[4] * rad), cg = std::cos(cell[5] * rad);
+  const double ca = std::cos(cell[3] * kToRad), cb = std::cos(cell[4] * kToRad), cg = std::cos(cell[5] * kToRad);
   const double dd = 1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg;
   const float v = static_cast<float>(static_cast<double>(cell[0]) * cell[1] * cell[2] * std::sqrt(dd > 0.0 ? dd : 0.0));
   std::string line;

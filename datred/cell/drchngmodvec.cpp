@@ -94,8 +94,8 @@ bool askchange(int d, const float q[3][3], float* g, float* c) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && but.ButtonFr + event.CheckNumber - 1 == quest.OkButton) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && but.ButtonFr + event.CheckNumber - 1 == quest.OkButton) {
       float cc[9], ci[9], det = 0.f;
       for (int i = 1; i <= d; ++i)
         for (int j = 1; j <= d; ++j) fequestrealfromedw(cw[i - 1][j - 1], cc[(i - 1) * d + j - 1]);

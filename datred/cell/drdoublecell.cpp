@@ -7,7 +7,7 @@
 #include "datred/cell/redukce.h"
 #include "datred/cell/trpar.h"
 #include "platform/maths/arrays.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/questions/femenu.h"
 
 namespace vorn {

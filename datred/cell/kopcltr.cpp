@@ -1,7 +1,7 @@
 #include "datred/cell/kopcltr.h"
 
 #include "platform/maths/arrays.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 
 namespace vorn {
 

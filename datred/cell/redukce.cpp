@@ -7,7 +7,7 @@
 
 #include "platform/maths/arrays.h"
 #include "platform/blocks/konst.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 
 namespace vorn {

@@ -2,7 +2,7 @@
 
 #include "crystal/metrics/recip.h"
 #include "platform/maths/arrays.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 
 namespace vorn {

@@ -15,12 +15,13 @@
 #include "files/reflfiles/m95refl.h"
 #include "files/reflfiles/plochy.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
@@ -93,8 +94,7 @@ bool pass(int kind, const Row& sph, float mir, int& ich) {
       if (kind == 1) {
         astar = sph.a[k - 1] + g * (sph.a[k] - sph.a[k - 1]);
       } else {
-        const float deg = static_cast<float>(M_PI / 180.);
-        const float s1 = std::sin(m95refl.Ang95(2) * deg), s2 = std::sin((m95refl.Ang95(3) - m95refl.Ang95(4)) * deg);
+        const float s1 = std::sin(m95refl.Ang95(2) * kToRadF), s2 = std::sin((m95refl.Ang95(3) - m95refl.Ang95(4)) * kToRadF);
         const float c = std::sqrt(std::max(0.f, 1.f - (s1 * s2) * (s1 * s2)));
         if (!(c > 0.f) || mir / c >= 8.f) {
           feflowchartremove();
@@ -153,7 +153,7 @@ void abskor(int kind, int& ich) {
   const float mir = m94info.mi * m94info.radius;
   if (kind == 1 || kind == 2) {
     const double r = m94info.radius;
-    gauss.GridVolume = 0.001 * r * r * r * M_PI * 4. / 3. / v;
+    gauss.GridVolume = 0.001 * r * r * r * kPi * 4. / 3. / v;
     if (kind == 1) {
       const float p = 10.f * mir + 1.f;
       const int i = static_cast<int>(p);

@@ -31,7 +31,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
@@ -58,7 +58,7 @@ std::string fmt(const char* f, double v) {
   return b;
 }
 void activate(int n) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = n;
   event.EventNumberAbs = edw.EdwFr + n - 1;
 }
@@ -114,9 +114,9 @@ void crosssections(const std::vector<float>& opening, bool& changed) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (event.CheckType == 1 && (event.CheckNumber == bind || event.CheckNumber == ball)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType != kEventEditWindow) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    if (event.CheckType == kEventButton && (event.CheckNumber == bind || event.CheckNumber == ball)) {
       const bool all = event.CheckNumber == ball;
       fequestbuttonoff(event.CheckNumber);
       const int a = quest.QuestEdwFocus > 0 ? quest.QuestEdwFocus - edw.EdwFr + 1 : win[0];
@@ -343,11 +343,11 @@ void abskvse() {
     fequestevent(d.id, flag, ich);
     flag = 1;
     const int type = event.CheckType, n = event.CheckNumber;
-    if (type == 0) break;
+    if (type == kCheckEnded) break;
     // Presses are taken once; a key that left an edit window leaves the focus where it went.
-    if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    else if (event.EventType == 101 && quest.QuestEdwFocus > 0) activate(quest.QuestEdwFocus - edw.EdwFr + 1);
-    if (type == 3 && n >= d.kindradio && n < d.kindradio + 4) {
+    if (type != kEventEditWindow) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    else if (event.EventType == kEventKey && quest.QuestEdwFocus > 0) activate(quest.QuestEdwFocus - edw.EdwFr + 1);
+    if (type == kEventCheckBox && n >= d.kindradio && n < d.kindradio + 4) {
       d.corrtype = 3;
       for (int k = 0; k < 4; k++)
         if (crwlogicquest(d.kindradio + k)) {
@@ -355,26 +355,26 @@ void abskvse() {
           break;
         }
       d.show();
-    } else if (type == 3 && (n == d.muradio || n == d.muradio + 1)) {
+    } else if (type == kEventCheckBox && (n == d.muradio || n == d.muradio + 1)) {
       d.formulamode = crwlogicquest(d.muradio + 1) ? 1 : 0;
       d.show();
-    } else if (type == 2 && n == d.formula) {
+    } else if (type == kEventEditWindow && n == d.formula) {
       cabs.Formula = tofield(edwstringquest(d.formula).substr(0, 80), 80);
       int pich = 0;
       pitfor(pich);
       if (pich != 0) activate(d.formula);
-    } else if (type == 2 && n == d.z) {
+    } else if (type == kEventEditWindow && n == d.z) {
       fequestintfromedw(d.z, cabs.NUnits);
-    } else if (type == 2 && n == d.grid) {
+    } else if (type == kEventEditWindow && n == d.grid) {
       fequestintafromedw(d.grid, &gauss.NGrid(1));
       if (!checkgrid()) activate(d.grid);
-    } else if (type == 1 && n == d.faces) {
+    } else if (type == kEventButton && n == d.faces) {
       fequestbuttonoff(n);
       int nb = 0, fich = 0;
       readfaces(1, nb, fich);
       if (fich == 0) d.showfaceslabel(true);
       activate(d.grid);
-    } else if (type == 1 && (n == d.density || n == d.xsec)) {
+    } else if (type == kEventButton && (n == d.density || n == d.xsec)) {
       fequestbuttonoff(n);
       drcalcdenabs(mass, density, ierr);
       if (n == d.density) densitybox(mass, density);

@@ -7,7 +7,7 @@
 #include "datred/corrections/abskond.h"
 #include "files/reflfiles/m94info.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

@@ -8,7 +8,7 @@
 #include "datred/corrections/gauss.h"
 #include "files/reflfiles/plochy.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

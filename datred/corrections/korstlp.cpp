@@ -13,7 +13,9 @@
 #include "files/reflfiles/m94info.h"
 #include "files/reflfiles/m95refl.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/baskeys.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
@@ -22,7 +24,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
@@ -113,7 +115,7 @@ void waitkey() {
   for (;;) {
     feevent(0);
     const int k = event.EventType;
-    if (k == 101 || k == 103 || (k == 102 && (event.EventNumber == 1 || event.EventNumber == 3))) break;
+    if (k == kEventKey || k == kEventChar || (k == kEventPointer && (event.EventNumber == 1 || event.EventNumber == 3))) break;
   }
   fecleargrwin();
   febottominfo(" ");
@@ -274,10 +276,12 @@ void run() {
              0, 3);
     model = 4;
   }
-  if (!stds.empty()) femakeacwin(25.f, 10.f, 15.f, 14.f);
+  // A command file has no one to look at the plots: nothing waits for a key.
+  const bool plot = !baskeys.BatchMode;
+  if (!stds.empty() && plot) femakeacwin(25.f, 10.f, 15.f, 14.f);
   for (DecayStandard& s : stds) {
     decayfit(model, s);
-    show(model, s, ndim);
+    if (plot) show(model, s, ndim);
   }
   double d = 0.;
   if (!correct(model, stds, nstep, d)) return;
@@ -332,7 +336,7 @@ double decayvalue(int model, DecayStandard& s, double t) {
 }
 
 double lpinverse(double theta, int difcode, double cm, double c2m) {
-  const double s = std::sin(std::fabs(theta) * M_PI / 180.);
+  const double s = std::sin(std::fabs(theta) * kPi / 180.);
   const double c2 = (1. - 2. * s * s) * (1. - 2. * s * s);
   double p1, p2;
   if (difcode == 3) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "files/reflfiles/plochy.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

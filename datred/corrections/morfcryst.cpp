@@ -19,7 +19,7 @@
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/selw.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
@@ -202,7 +202,7 @@ struct Viewer {
     for (;;) {
       fequestevent(sid, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       nebylosetren();
     }
     int chosen = 0;
@@ -239,8 +239,8 @@ struct Viewer {
       fequestevent(sid, flag, ich);
       flag = 1;
       const int type = event.CheckType, n = event.CheckNumber;
-      if (type == 0) break;
-      if (type == 2 && n == w) {
+      if (type == kCheckEnded) break;
+      if (type == kEventEditWindow && n == w) {
         float x[3];
         if (null(x)) fechybne(-1.f, -1.f, "null vector, try again", "", 0, 2);
         // A script that has run dry would raise the same check point for ever.
@@ -248,7 +248,7 @@ struct Viewer {
           ich = 1;
           break;
         }
-      } else if (type == 3) {
+      } else if (type == kEventCheckBox) {
         eventclear();
         recip = crwlogicquest(direct + 1);
       } else {
@@ -348,8 +348,8 @@ struct Viewer {
         feevent(0);
       }
       const int t = event.EventType, n = event.EventNumber;
-      if (t == 0 && fenomoreevents()) return;
-      if (t == 102) {
+      if (t == kEventNone && fenomoreevents()) return;
+      if (t == kEventPointer) {
         if (n == 5) {
           morshowfaceind(display);
         } else if (n == 1 && morf.HighlightedFace > 0 && morfaceat(event.XPos, event.YPos) > 0) {
@@ -360,21 +360,21 @@ struct Viewer {
         }
         continue;
       }
-      if (t == 13) return;
+      if (t == kEventViewerClose) return;
       int step = 0;
-      if (t == 1 && rotation(n)) {
+      if (t == kEventButton && rotation(n)) {
         lastrot = n;
         step = n;
       }
-      if (t == 3) {
+      if (t == kEventCheckBox) {
         radio(n);
         if (n == steps || n == continuous) continue;
       }
-      if (t != 1 && !running) continue;
-      if (running && t != 1) step = lastrot;
+      if (t != kEventButton && !running) continue;
+      if (running && t != kEventButton) step = lastrot;
       if (step > 0) {
         turn(step);
-      } else if (t == 1) {
+      } else if (t == kEventButton) {
         if (n == exit) return;
         fequestbuttonon(n);
         action(n);

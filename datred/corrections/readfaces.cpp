@@ -19,7 +19,7 @@
 #include "platform/messages/messages.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
@@ -94,7 +94,7 @@ struct Editor {
     arrows();
   }
   void activate(int n) {
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = n;
     event.EventNumberAbs = edw.EdwFr + n - 1;
   }
@@ -226,9 +226,9 @@ struct Editor {
     for (;;) {
       fequestevent(sid, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
-      if (event.CheckType != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (event.CheckType == 1 && event.CheckNumber == browse) {
+      if (event.CheckType == kCheckEnded) break;
+      if (event.CheckType != kEventEditWindow) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      if (event.CheckType == kEventButton && event.CheckNumber == browse) {
         femouseshape(3);
         std::string picked = tofield(edwstringquest(w), 256);
         int fich = 0;
@@ -332,16 +332,16 @@ void readfaces(int mode, int& nbefore, int& ich) {
     fequestevent(e.id, flag, qich);
     flag = 1;
     const int type = event.CheckType, n = event.CheckNumber;
-    if (type == 0) break;
+    if (type == kCheckEnded) break;
     // Presses are taken once; a key that left an edit window leaves the focus where it went.
-    if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    else if (event.EventType == 101 && quest.QuestEdwFocus > 0) e.activate(quest.QuestEdwFocus - edw.EdwFr + 1);
-    if (type == 2 && n >= 1 && n <= 2 * Rows) {
+    if (type != kEventEditWindow) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    else if (event.EventType == kEventKey && quest.QuestEdwFocus > 0) e.activate(quest.QuestEdwFocus - edw.EdwFr + 1);
+    if (type == kEventEditWindow && n >= 1 && n <= 2 * Rows) {
       e.edited(n);
-    } else if (type == 1 && (n == e.bopp || n == e.bclone)) {
+    } else if (type == kEventButton && (n == e.bopp || n == e.bclone)) {
       fequestbuttonoff(n);
       e.added(n == e.bopp);
-    } else if (type == 1 && n == e.bdel) {
+    } else if (type == kEventButton && n == e.bdel) {
       fequestbuttonoff(n);
       const int a = e.active();
       const int i = e.first + (a - 1) / 2;
@@ -350,24 +350,24 @@ void readfaces(int mode, int& nbefore, int& ich) {
         e.show();
         e.activate(a);
       }
-    } else if (type == 1 && n == e.brevert) {
+    } else if (type == kEventButton && n == e.brevert) {
       fequestbuttonoff(n);
       plochy.NFaces = plochy.NFacesOrig;
       plochy.FaceRec = plochy.FaceRecOrig;
       e.first = 1;
       e.relabel();
       e.show();
-    } else if (type == 1 && n == e.btrans) {
+    } else if (type == kEventButton && n == e.btrans) {
       fequestbuttonoff(n);
       e.transform();
-    } else if (type == 1 && n == e.bfile) {
+    } else if (type == kEventButton && n == e.bfile) {
       fequestbuttonoff(n);
       if (e.askfile() && readfacefile(facefile)) {
         e.first = 1;
         e.relabel();
         e.show();
       }
-    } else if (type == 4 && (n == e.up || n == e.down)) {
+    } else if (type == kEventUpDown && (n == e.up || n == e.down)) {
       e.first += n == e.down ? Rows : -Rows;
       e.relabel();
       femouseshape(3);

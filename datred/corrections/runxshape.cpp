@@ -22,6 +22,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fegetcurrentdir.h"
 #include "platform/session/fesystem.h"
@@ -30,13 +31,13 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
-#include "platform/window/inic.h"
+#include "platform/session/feosvariable.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
@@ -185,7 +186,7 @@ bool readback(const std::string& crs, int& n, Arr2<float, 4, MaxFaces>& faces) {
 }
 
 void activate(int n) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = n;
   event.EventNumberAbs = edw.EdwFr + n - 1;
 }
@@ -208,8 +209,8 @@ void drreadcontents(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 2 && event.CheckNumber == wformula) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == wformula) {
       cabs.Formula = tofield(edwstringquest(wformula).substr(0, 80), 80);
       int pich = 0;
       pitfor(pich);
@@ -315,8 +316,7 @@ void runxshape() {
     return;
   }
   const Arr1<float, 6>& c = zakladd.cell1;
-  const double rad = 3.14159265358979 / 180.;
-  const double ca = std::cos(c(4) * rad), cb = std::cos(c(5) * rad), cg = std::cos(c(6) * rad);
+  const double ca = std::cos(c(4) * kToRad), cb = std::cos(c(5) * kToRad), cg = std::cos(c(6) * kToRad);
   // Cell volume: Giacovazzo, Fundamentals of Crystallography, 1st ed., p. 62.
   metrics.CellVolume(1, metrics.KPhase) = static_cast<float>(
       c(1) * c(2) * c(3) * std::sqrt(std::max(0., 1. - ca * ca - cb * cb - cg * cg + 2. * ca * cb * cg)));

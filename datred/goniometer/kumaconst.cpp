@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/blocks/konst.h"
+
 namespace vorn {
 
 namespace {
@@ -19,8 +21,7 @@ Kumaconst kumaconst = initial();
 
 void kumaderive() {
   Kumaconst& k = kumaconst;
-  const double rad = std::acos(-1.0) / 180.0;
-  const double a = k.KappaAlpha * rad, b = k.KappaBeta * rad;
+  const double a = k.KappaAlpha * kToRad, b = k.KappaBeta * kToRad;
   k.SinAB = static_cast<float>(std::sin(a - b));
   k.CosAB = static_cast<float>(std::cos(a - b));
   k.SinA = static_cast<float>(std::sin(a));
@@ -38,8 +39,7 @@ void kumainit() {
   k.KappaBeta = 0.05f;
   k.StepsPerDeg(3) = k.StepsPerDeg(4) = 1600.f;
   k.StepsPerDeg(1) = k.StepsPerDeg(2) = 3200.f;
-  const double rad = std::acos(-1.0) / 180.0;
-  for (int i = 1; i <= 4; i++) k.StepsPerRad(i) = static_cast<float>(k.StepsPerDeg(i) / rad);
+  for (int i = 1; i <= 4; i++) k.StepsPerRad(i) = static_cast<float>(k.StepsPerDeg(i) / kToRad);
   for (int i = 1; i <= 4; i++) k.HalfTurn(i) = static_cast<int>(std::lround(180.0 * k.StepsPerDeg(i)));
   k.StepsPerRad(2) *= 2.f;
   const int low[4] = {-800000, -322400, -312000, 0}, high[4] = {800000, 528000, 312000, 0};

@@ -4,13 +4,12 @@
 
 #include "datred/goniometer/kumaconst.h"
 #include "datred/goniometer/setrotmataboutaxis.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/products.h"
 
 namespace vorn {
 
 namespace {
-
-const float Pi = static_cast<float>(std::acos(-1.0));
 
 // S1(t) = Rz(-t).
 void s1(float t, float* m) {
@@ -50,7 +49,7 @@ void setrotmatkuma(float angle, float incl, int mode, float* m) {
 
 void setrotkuma(float omega, float kappa, float phi, float* r) {
   const Kumaconst& k = kumaconst;
-  const float deg = 180.f / Pi;
+  const float deg = 180.f / kPiF;
   float ro[9], rk[9], rp[9], a[9];
   setrotmatkuma(omega * deg, k.KappaBeta, 1, ro);
   setrotmatkuma(kappa * deg, k.KappaAlpha, 2, rk);
@@ -89,8 +88,8 @@ float angkuma(float y, float x) {
     x = x >= 0.f ? 1.f : -1.f;
   }
   if (x * k > 0.5f) return std::atan(y / x);
-  if (x * k < -0.5f) return y >= 0.f ? std::atan(y / x) + Pi : std::atan(y / x) - Pi;
-  return y >= 0.f ? Pi / 2.f : -Pi / 2.f;
+  if (x * k < -0.5f) return y >= 0.f ? std::atan(y / x) + kPiF : std::atan(y / x) - kPiF;
+  return y >= 0.f ? kPiF / 2.f : -kPiF / 2.f;
 }
 
 void anglesfromtmatrix(const float* t, float* ang, int& ierr) {
@@ -115,8 +114,8 @@ void anglesfromtmatrix(const float* t, float* ang, int& ierr) {
   const float ph1 = angkuma((u2 * T(3, 2) - v2 * T(3, 1)) / w2, (u2 * T(3, 1) + v2 * T(3, 2)) / w2);
   ang[0] = om1 - ph1;
   ang[3] += ph1;
-  while (ang[3] > Pi) ang[3] -= 2.f * Pi;
-  while (ang[3] < -Pi) ang[3] += 2.f * Pi;
+  while (ang[3] > kPiF) ang[3] -= 2.f * kPiF;
+  while (ang[3] < -kPiF) ang[3] += 2.f * kPiF;
 }
 
 void anglesfromrotation(float* ang, float* r, float psi, int& ierr) {

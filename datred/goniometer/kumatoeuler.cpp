@@ -5,6 +5,7 @@
 #include "datred/goniometer/kumaconst.h"
 #include "datred/goniometer/kumarotations.h"
 #include "datred/goniometer/uprav.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/products.h"
 
 namespace vorn {
@@ -27,7 +28,6 @@ void kumatoeuler(const float* ak, float* ae) {
   multm(ro, rk, t, 3, 3, 3);
   multm(t, rp, r, 3, 3, 3);
   auto R = [&](int i, int j) { return static_cast<double>(r[(i - 1) + 3 * (j - 1)]); };
-  const double deg = 180.0 / std::acos(-1.0);
   const double chi = std::atan2(std::sqrt(R(3, 1) * R(3, 1) + R(3, 2) * R(3, 2)), R(3, 3));
   // sin chi >= 0, so its reciprocal does not change the signs.
   double phi = std::atan2(-R(3, 1), R(3, 2));
@@ -42,7 +42,7 @@ void kumatoeuler(const float* ak, float* ae) {
     const double n12 = m12 * cc - R(1, 3) * sc;
     omega = std::atan2(n12, m11);
   }
-  float om = static_cast<float>(omega * deg), ch = static_cast<float>(chi * deg), ph = static_cast<float>(phi * deg);
+  float om = static_cast<float>(omega * kToDeg), ch = static_cast<float>(chi * kToDeg), ph = static_cast<float>(phi * kToDeg);
   uprav(om);
   if (std::fabs(om) > 90.f) {
     om += 180.f;

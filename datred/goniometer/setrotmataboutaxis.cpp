@@ -3,13 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/blocks/konst.h"
+
 namespace vorn {
 
 void setrotmataboutaxis(float angle, int axis, float* r) {
   for (int i = 0; i < 9; ++i) r[i] = i % 4 == 0 ? 1.f : 0.f;
   const int n = std::abs(axis);
   if (n < 1 || n > 3) return;
-  const double t = (axis < 0 ? -angle : angle) * std::acos(-1.0) / 180.0;
+  const double t = (axis < 0 ? -angle : angle) * kPi / 180.0;
   // The two axes that turn, in cyclic order after the rotation axis.
   const int a = n % 3, b = (n + 1) % 3;
   float c = static_cast<float>(std::cos(t)), s = static_cast<float>(std::sin(t));

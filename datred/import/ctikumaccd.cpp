@@ -18,7 +18,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
@@ -136,7 +136,7 @@ bool vectorsdialog() {
   int ich = 0;
   for (int flag = 0;; flag = 1) {
     fequestevent(id, flag, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
   }
   if (ich == 0)
     for (int k = 1; k <= n; k++) fequestrealafromedw(first + k - 1, z.qvec1.data() + 3 * (k - 1));

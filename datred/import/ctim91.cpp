@@ -2,7 +2,7 @@
 
 #include "files/reflfiles/ormat.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

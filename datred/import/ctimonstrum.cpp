@@ -16,6 +16,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -279,22 +280,22 @@ struct Dialog {
     int ich = 0;
     for (int flag = 0;; flag = 1) {
       fequestevent(id, flag, ich);
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       const int type = event.CheckType, number = event.CheckNumber;
-      if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+      if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
         if (cellaccepted(b)) {
           take(b);
           quest.QuestCheck(id) = 0;
         } else {
           fequestbuttonoff(number);
           // Back to the first row of the matrix.
-          event.EventType = 2;
+          event.EventType = kEventEditWindow;
           event.EventNumber = rows[0];
           event.EventNumberAbs = edw.EdwFr + rows[0] - 1;
         }
         continue;
       }
-      if (type == 2 && number == nstd) {
+      if (type == kEventEditWindow && number == nstd) {
         fequestintfromedw(nstd, count);
         if (count < 0) count = 0;
         if (count > MaxStd) count = MaxStd;
@@ -357,7 +358,7 @@ void ctimonstrum() {
     ormat.UB(3, j) = -b.ub[2][j - 1];
   }
   if (z.KappaData != 0) {
-    const double a = std::acos(-1.0) / 3.0;
+    const double a = kPi / 3.0;
     z.SinAlpha = static_cast<float>(std::sin(a));
     z.SinAlpha2 = z.SinAlpha * z.SinAlpha;
     z.CosAlpha = static_cast<float>(std::cos(a));

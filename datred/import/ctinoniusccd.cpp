@@ -7,8 +7,8 @@
 #include "files/reflfiles/zakladd.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 
 namespace vorn {
 

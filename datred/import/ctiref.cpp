@@ -13,9 +13,10 @@
 #include "files/reflfiles/ormat.h"
 #include "files/reflfiles/prfr.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"
@@ -96,7 +97,7 @@ int ctirefbragg(const float* x) {
     for (int i = 0; i < 3; i++) show[i] = x != nullptr ? x[i] : static_cast<float>(r.Ih95(i + 1));
     return indexmessage(show, false);
   }
-  const float theta = static_cast<float>(std::asin(static_cast<double>(s)) * 180.0 / std::acos(-1.0));
+  const float theta = static_cast<float>(std::asin(static_cast<double>(s)) * 180.0 / kPi);
   r.Ang95(3) = r.Ang95(4) = theta;
   return RefFilled;
 }
@@ -105,7 +106,6 @@ void ctirefdircos(const float* x) {
   M95refl& r = m95refl;
   Zakladd& z = zakladd;
   const int kp = metrics.KPhase;
-  const double rad = std::acos(-1.0) / 180.0;
   if (z.PsiGeometry == 0) {
     float rw[9], rc[9], rp[9], t[9], rr[9], m[9];
     setrotmataboutaxis(r.Ang95(3) * z.AngSense(3), 3, rw);
@@ -114,7 +114,7 @@ void ctirefdircos(const float* x) {
     multm(rw, rc, t, 3, 3, 3);
     multm(t, rp, rr, 3, 3, 3);
     multm(rr, ormat.UB.data(), m, 3, 3, 3);
-    const double tth = 2.0 * r.Ang95(4) * z.AngSense(4) * rad;
+    const double tth = 2.0 * r.Ang95(4) * z.AngSense(4) * kToRad;
     const float s0[3] = {-1.f, 0.f, 0.f};
     const float s1[3] = {static_cast<float>(-std::cos(tth)), static_cast<float>(-std::sin(tth)), 0.f};
     for (int j = 0; j < 3; j++) {
@@ -141,7 +141,7 @@ void ctirefdircos(const float* x) {
     vecmul(v, u, w);
     multm(gr, w, wp, 3, 3, 1);
     vecnor(wp, w);
-    const double psi = r.Ang95(1) * rad, th = r.Ang95(4) * rad;
+    const double psi = r.Ang95(1) * kToRad, th = r.Ang95(4) * kToRad;
     for (int i = 0; i < 3; i++) {
       const double a = (-u[i] * std::sin(psi) - wp[i] * std::cos(psi)) * std::cos(th);
       z.BeamIn(i + 1) = static_cast<float>(a - v[i] * std::sin(th));

@@ -8,13 +8,14 @@
 #include "files/reflfiles/m94info.h"
 #include "files/reflfiles/m95refl.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 
@@ -124,12 +125,11 @@ int ctirefhasylab() {
     reals(line, k, a, 4);  // missing angles are 0
     r.Ang95(4) = a[0] / 2.f;
     if (z.KappaData != 0) {
-      const double rad = std::acos(-1.0) / 180.0;
-      const double s = std::sin(a[2] * rad / 2.0), c = std::cos(a[2] * rad / 2.0);
+      const double s = std::sin(a[2] * kToRad / 2.0), c = std::cos(a[2] * kToRad / 2.0);
       const double chi = 2.0 * std::atan2(s * z.SinAlpha, std::sqrt(c * c * z.SinAlpha2 + z.CosAlpha2));
-      const double delta = std::atan2(s * z.CosAlpha, c) / rad;
+      const double delta = std::atan2(s * z.CosAlpha, c) / kToRad;
       r.Ang95(1) = static_cast<float>(-a[3] - delta);
-      r.Ang95(2) = static_cast<float>(chi / rad);
+      r.Ang95(2) = static_cast<float>(chi / kToRad);
       r.Ang95(3) = static_cast<float>(a[1] + delta);
     } else {
       r.Ang95(1) = a[3];

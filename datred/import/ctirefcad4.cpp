@@ -10,10 +10,11 @@
 #include "files/reflfiles/ormat.h"
 #include "files/reflfiles/prfr.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/records.h"
 
 namespace vorn {
@@ -95,8 +96,7 @@ int profile() {
 // Satellite indices from the Euler angles and the inverse orientation matrix.
 int satellites() {
   const M95refl& r = m95refl;
-  const double rad = std::acos(-1.0) / 180.0;
-  const double phi = r.Ang95(1) * rad, chi = r.Ang95(2) * rad, om = r.Ang95(3) * rad, th = r.Ang95(4) * rad;
+  const double phi = r.Ang95(1) * kToRad, chi = r.Ang95(2) * kToRad, om = r.Ang95(3) * kToRad, th = r.Ang95(4) * kToRad;
   const double d = om - th, sc = std::sin(chi), cc = std::cos(chi), sd = std::sin(d), cd = std::cos(d);
   const double rr = std::copysign(std::sqrt((sd * sc) * (sd * sc) + cc * cc), cd);
   const double a = std::atan2(cd * sc, rr), ca = std::cos(a), sa = std::sin(a);
@@ -152,10 +152,9 @@ int ctirefcad4(bool& last) {
     r.RefNo95 = flags[0] == 'I' ? -number : number;
     if (flags[1] == 'C' || flags[1] == 'X' || flags[3] == 'T') continue;
     for (int i = 1; i <= 3; i++) r.Ih95(i) = ih[i - 1];
-    const double rad = std::acos(-1.0) / 180.0;
-    const double s = std::sin(kappa * rad / 2.0), c = std::cos(kappa * rad / 2.0);
-    const double chi = 2.0 * std::atan2(s * z.SinAlpha, std::sqrt(c * c * z.SinAlpha2 + z.CosAlpha2)) / rad;
-    const double delta = std::atan2(s * z.CosAlpha, c) / rad;
+    const double s = std::sin(kappa * kToRad / 2.0), c = std::cos(kappa * kToRad / 2.0);
+    const double chi = 2.0 * std::atan2(s * z.SinAlpha, std::sqrt(c * c * z.SinAlpha2 + z.CosAlpha2)) / kToRad;
+    const double delta = std::atan2(s * z.CosAlpha, c) / kToRad;
     r.Ang95(1) = static_cast<float>(phik + delta);
     r.Ang95(2) = static_cast<float>(chi);
     r.Ang95(3) = static_cast<float>(omk + delta);
@@ -199,7 +198,7 @@ int ctirefcad4(bool& last) {
     z.TimeLast = r.Time95;
     if (z.ProfPresent != 0) {
       p.PrfLimA(1) = p.PrfLimA(2) = theta;
-      const float w = 0.75f * (z.ScanA + z.ScanB * static_cast<float>(std::tan(theta * rad)));
+      const float w = 0.75f * (z.ScanA + z.ScanB * static_cast<float>(std::tan(theta * kToRad)));
       p.PrfLimB(1) = theta - w;
       p.PrfLimB(2) = theta + w;
     }

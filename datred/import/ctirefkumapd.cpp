@@ -9,11 +9,12 @@
 #include "files/reflfiles/m95refl.h"
 #include "files/reflfiles/prfr.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/units.h"
 
@@ -186,12 +187,11 @@ int ctirefkumapd() {
   float ae[4];
   kumatoeuler(ak, ae);
   for (int i = 1; i <= 4; i++) r.Ang95(i) = ae[i - 1];
-  const double rad = std::acos(-1.0) / 180.0;
-  const double theta = r.Ang95(4) * rad;
+  const double theta = r.Ang95(4) * kToRad;
   const float w = 0.5f * (z.ScanA + z.ScanB * static_cast<float>(std::tan(theta)));
   const double s = z.ScanC * std::sin(theta);
   if (s > 0.99999) return ctirefmessage(x, false);
-  const float theta2 = static_cast<float>(std::asin(s) / rad);
+  const float theta2 = static_cast<float>(std::asin(s) / kToRad);
   p.PrfLimA(1) = p.PrfLimB(1) = theta2 - w;
   p.PrfLimA(2) = p.PrfLimB(2) = theta2 + w;
   r.Time95 = z.TimeLast + duration / 2.f;

@@ -19,7 +19,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/files/fefilemanager.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"
@@ -307,9 +307,9 @@ struct ImportDialog {
     for (;;) {
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       const int type = event.CheckType, number = event.CheckNumber;
-      if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+      if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
         if (accept()) {
           quest.QuestCheck(id) = 0;
           continue;
@@ -320,8 +320,8 @@ struct ImportDialog {
       }
       // Presses are handled here and must not be taken again; the event that left an edit
       // window goes on.
-      if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (type == 3) {
+      if (type != kEventEditWindow) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      if (type == kEventCheckBox) {
         int b = 0;
         while (b < 9 && radio[b] != number) ++b;
         if (b < 9) {
@@ -338,7 +338,7 @@ struct ImportDialog {
           continue;
         }
       }
-      if (type == 2 && number == nindex) {
+      if (type == kEventEditWindow && number == nindex) {
         int n = work.ImpNIndex;
         fequestintfromedw(nindex, n);
         opensupercell(n);
@@ -348,7 +348,7 @@ struct ImportDialog {
         }
         continue;
       }
-      if (type == 2 && number == name) {
+      if (type == kEventEditWindow && number == name) {
         if (work.ImpKind == ImpDatred) {
           std::string a = edwstringquest(assoc);
           em9resetassfile(edwstringquest(name), a);
@@ -357,7 +357,7 @@ struct ImportDialog {
         derive();
         continue;
       }
-      if (type == 1 && number == browse) {
+      if (type == kEventButton && number == browse) {
         const std::string keep = edwstringquest(assoc);
         if (work.ImpKind == ImpDatred) {
           std::string a = keep;
@@ -371,7 +371,7 @@ struct ImportDialog {
         fequestbuttonoff(browse);
         continue;
       }
-      if (type == 1 && number == browseassoc) {
+      if (type == kEventButton && number == browseassoc) {
         const std::string a(usedpart(edwstringquest(assoc)));
         pick("Select associated file", assoc,
              a.size() >= 4 && a.compare(a.size() - 4, 4, ".m94") == 0 ? "*.m94" : "*.*");
@@ -417,7 +417,7 @@ void em9nonlatticedialog(int n, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0)

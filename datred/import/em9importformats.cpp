@@ -11,14 +11,15 @@
 #include "files/reflfiles/iom95.h"
 #include "files/reflfiles/m95refl.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/maths/indexpack.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
@@ -453,8 +454,7 @@ int ImpFormatReader::nextsxd(ImpRecord& r) {
   r.rs *= v[2];
   r.path = v[3];
   r.lambda = v[0];
-  const double rad = std::acos(-1.0) / 180.0;
-  const double a = (v[5] + 180.0) * rad, b = v[6] * rad;
+  const double a = (v[5] + 180.0) * kToRad, b = v[6] * kToRad;
   const double u[3] = {-1., 0., 0.};
   const double s[3] = {std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b)};
   const float* c = &metrics.CellRec(1, 1, metrics.KPhase);

@@ -25,13 +25,14 @@
 #include "files/reflfiles/m95refl.h"
 #include "files/reflfiles/prfr.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/maths/indexpack.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/files/unitnumbers.h"
@@ -240,7 +241,7 @@ struct Reading {
     float hr[3], sinthl = 0.f, sinthlq = 0.f;
     fromindsinthl(ih, hr, sinthl, sinthlq, 1, 0);
     const float s = sinthl * atomy.LamAve;
-    const float theta = s >= 1.f ? 89.f : static_cast<float>(std::asin(s) * 180.0 / std::acos(-1.0));
+    const float theta = s >= 1.f ? 89.f : static_cast<float>(std::asin(s) * 180.0 / kPi);
     const bool datred = f.ImpKind == ImpDatred;
     m.Ang95(1) = datred ? r.ang[0] : 0.f;
     m.Ang95(2) = datred ? r.ang[1] : 0.f;

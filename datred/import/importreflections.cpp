@@ -27,8 +27,8 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/files/unitnumbers.h"
@@ -145,13 +145,13 @@ int em9importlistdialog(const ImportList& list, int& k) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     int b = 0;
-    while (b < 3 && !(event.CheckType == 1 && event.CheckNumber == buttons[b])) ++b;
+    while (b < 3 && !(event.CheckType == kEventButton && event.CheckNumber == buttons[b])) ++b;
     if (b < 3) {
       action = b + 1;
       // The button ends the dialog as Ok does.
-      event.EventType = 1;
+      event.EventType = kEventButton;
       event.EventNumberAbs = quest.OkButton;
       event.EventNumber = quest.OkButton - but.ButtonFr + 1;
       continue;

@@ -36,6 +36,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -44,10 +45,10 @@
 #include "platform/blocks/infow.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
@@ -113,7 +114,7 @@ struct Form {
   bool has(int code) const { return m94info.difcode == code; }
 
   void cursor(int i) {
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = i;
     event.EventNumberAbs = edw.EdwFr + i - 1;
   }
@@ -272,8 +273,7 @@ struct Form {
     if (usedpart(edwstringquest(cell)).empty()) return;
     float c[6] = {};
     fequestrealafromedw(cell, c);
-    const double rad = std::acos(-1.0) / 180.0;
-    const double ca = std::cos(c[3] * rad), cb = std::cos(c[4] * rad), cg = std::cos(c[5] * rad);
+    const double ca = std::cos(c[3] * kToRad), cb = std::cos(c[4] * kToRad), cg = std::cos(c[5] * kToRad);
     const double dd = 1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg;
     const char* msg = nullptr;
     if (!(dd > 0.0)) msg = "basic vectors are coplanar, try again";
@@ -326,23 +326,23 @@ struct Form {
       adjustsatellites();
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       const int type = event.CheckType, number = event.CheckNumber;
-      if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+      if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
         if (validate()) quest.QuestCheck(id) = 0;
         else fequestbuttonoff(number);
         continue;
       }
-      if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (type == 2 && mode == 0 && number == dim) {
+      if (type != kEventEditWindow) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      if (type == kEventEditWindow && mode == 0 && number == dim) {
         dimensionchanged();
         continue;
       }
-      if (type == 2 && mode == 0 && number == cell) {
+      if (type == kEventEditWindow && mode == 0 && number == cell) {
         cellchanged();
         continue;
       }
-      if (type == 3 && mode == 0) {
+      if (type == kEventCheckBox && mode == 0) {
         int b = 0;
         while (b < NSources && radio[b] != number) b++;
         if (b < NSources) {
@@ -351,7 +351,7 @@ struct Form {
           continue;
         }
       }
-      if (type == 1 && number == browse) {
+      if (type == kEventButton && number == browse) {
         pick();
         flag = 0;
         continue;

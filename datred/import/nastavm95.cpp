@@ -96,7 +96,7 @@ void nastavm95(std::string_view title, int& nref, int& ich) {
   for (;;) {
     fequestevent(id, flag, qich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   const bool toappend = crwlogicquest(append);

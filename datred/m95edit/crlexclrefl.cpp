@@ -26,7 +26,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
@@ -189,7 +189,7 @@ void crlexclrefl() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       compare(cur, changed, standards);
       if (ich != 0 && (!usedpart(edwstringquest(wstart)).empty() || changed)) {
         if (!feyesno(-1.f, -1.f, "Do you really want to avoid made changes?", 0)) continue;
@@ -198,14 +198,14 @@ void crlexclrefl() {
       break;
     }
     const int type = event.CheckType, number = event.CheckNumber;
-    const bool ok = type == 1 && but.ButtonFr + number - 1 == quest.OkButton;
-    if (ok || (type == 1 && number == bapply)) {
+    const bool ok = type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton;
+    if (ok || (type == kEventButton && number == bapply)) {
       if (!usedpart(edwstringquest(wstart)).empty()) {
         ExclRange r;
         if (range(r)) apply(r);
       }
       if (ok) quest.QuestCheck(id) = 0;
-    } else if (type == 1 && number == ball) {
+    } else if (type == kEventButton && number == ball) {
       ExclRange r;
       r.start[0] = 1;
       r.end[0] = m94info.nref95;

@@ -12,12 +12,13 @@
 #include "files/reflfiles/ormat.h"
 #include "files/reflfiles/prfr.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
 #include "platform/maths/heapsort.h"
-#include "platform/blocks/modul.h"
-#include "platform/window/pointer.h"
+#include "crystal/model/modul.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/commhc.h"
 #include "toolkit/dialogs/fequestbutton.h"
@@ -31,7 +32,6 @@ namespace vorn {
 
 namespace {
 
-constexpr double Deg = 57.29577951308232;
 constexpr float PointRadius = 1.2f;
 constexpr float PickDistance = 1.f;
 
@@ -124,11 +124,11 @@ void hold(int i) {
 bool next(int& kind) {
   for (;;) {
     feevent(0);
-    if (event.EventType == 0) {
+    if (event.EventType == kEventNone) {
       if (fenomoreevents()) return false;
       continue;
     }
-    if (event.EventType != 102) continue;
+    if (event.EventType != kEventPointer) continue;
     kind = event.EventNumber;
     if (kind == 3) return false;
     if (kind == 1 || kind == 5) return true;
@@ -278,9 +278,9 @@ std::string prfanalysis() {
   const double chi = std::atan2(v[2], rho), phi = std::atan2(-v[0], v[1]);
   const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   const double theta = std::asin(std::clamp(0.5 * atomy.LamAve * len, -1., 1.));
-  const double a1 = m95refl.Ang95(1) / Deg, a3 = m95refl.Ang95(3), a4 = m95refl.Ang95(4);
+  const double a1 = m95refl.Ang95(1) / kToDeg, a3 = m95refl.Ang95(3), a4 = m95refl.Ang95(4);
   const double s = std::clamp(-std::sin(a1 - phi) * std::cos(chi), -1., 1.);
-  p.PrfMark(2) = static_cast<float>(a4 + theta * Deg + std::asin(s) * Deg - a3);
+  p.PrfMark(2) = static_cast<float>(a4 + theta * kToDeg + std::asin(s) * kToDeg - a3);
   // Centroid of the measured counts; a profile without counts has none and is not tested.
   double sy = 0., sxy = 0.;
   for (int i = 1; i <= n; i++) {
@@ -327,14 +327,14 @@ void editprofile(int irec, int& action) {
     fequestevent(id, flag, ich);
     flag = 1;
     const int type = event.CheckType, button = event.CheckNumber;
-    if (type == 0) {
+    if (type == kCheckEnded) {
       erasemessage();
       action = 1;
       return;
     }
     // Handled here: the loop must not take the event again.
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (type != 1) continue;
+    if (type != kEventButton) continue;
     const bool shown = picture.drawn == irec && irec > 0;
     switch (button) {
       case 2:

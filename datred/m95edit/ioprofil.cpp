@@ -10,18 +10,18 @@
 #include "files/reflfiles/iom95.h"
 #include "files/reflfiles/m95refl.h"
 #include "files/reflfiles/prfr.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 
 namespace {
 
 constexpr int M95 = 95;
-constexpr double RadToDeg = 57.29577951308232;
 
 // Where each record of .m95 starts, found once per browse instead of reading from the start
 // for every load. Kept for one file as it was when the table was begun.
@@ -105,7 +105,7 @@ void ioprofil(int irec, int mode) {
     p.PrfSinThL = static_cast<float>(std::sqrt(std::max(q, 0.)));
     // A reflection beyond the limiting sphere cannot have been measured; theta stays finite.
     const double s = std::clamp(static_cast<double>(atomy.LamAve) * p.PrfSinThL, -1., 1.);
-    p.PrfTheta = static_cast<float>(std::asin(s) * RadToDeg);
+    p.PrfTheta = static_cast<float>(std::asin(s) * kToDeg);
     for (int i = 1; i <= n; i++) {
       p.prf(i, 1) = static_cast<float>(p.PrfCounts(i));
       p.prf(i, 2) = static_cast<float>(p.PrfCountsEd(i));

@@ -29,7 +29,7 @@ bool isopen(int i) { return edwstatequest(i) == 1; }
 
 // The dialog-local edit window i takes the input focus when the loop resumes.
 void focus(int i) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = i;
   event.EventNumberAbs = edw.EdwFr + i - 1;
 }
@@ -63,8 +63,8 @@ void prfoptions() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType != 3) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType != kEventCheckBox) {
       nebylosetren();
       continue;
     }

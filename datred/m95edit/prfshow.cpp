@@ -21,7 +21,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
@@ -89,7 +89,7 @@ void gotonumber(std::string_view title, int& irec, int nmin, int nmax, int& ich)
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) fequestintfromedw(field, irec);
@@ -110,8 +110,8 @@ void gotoindices(int& irec, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType != 1 || event.CheckNumberAbs != quest.OkButton) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType != kEventButton || event.CheckNumberAbs != quest.OkButton) {
       nebylosetren();
       continue;
     }
@@ -130,7 +130,7 @@ void gotoindices(int& irec, int& ich) {
     // The dialog stays open for another try.
     units.ErrFlag = errflag;
     fequestbuttonoff(ok);
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = field;
     event.EventNumberAbs = edw.EdwFr + field - 1;
   }

@@ -38,7 +38,7 @@ struct AveDialog {
   void focus() const {
     for (int w : {printw, cullw}) {
       if (edwstatequest(w) != 1) continue;
-      event.EventType = 2;
+      event.EventType = kEventEditWindow;
       event.EventNumber = w;
       event.EventNumberAbs = edw.EdwFr + w - 1;
       return;
@@ -131,9 +131,9 @@ void em9averagedialog(bool centrobox, bool& centroticked, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int c = event.CheckNumber;
-    if (event.CheckType == 3 && c >= d.slow && c < d.slow + 3) {
+    if (event.CheckType == kEventCheckBox && c >= d.slow && c < d.slow + 3) {
       const int s = c - d.slow + 1, previous = d.slowindex;
       if (s != previous) {
         d.lockfast(s, previous);
@@ -144,9 +144,9 @@ void em9averagedialog(bool centrobox, bool& centroticked, int& ich) {
         d.slowindex = s;
         p.AveSlowIndex = s;
       }
-    } else if (event.CheckType == 3 && c >= d.fast && c < d.fast + 3) {
+    } else if (event.CheckType == kEventCheckBox && c >= d.fast && c < d.fast + 3) {
       p.AveFastIndex = c - d.fast + 1;
-    } else if (event.CheckType == 3 && c == d.full) {
+    } else if (event.CheckType == kEventCheckBox && c == d.full) {
       if (crwlogicquest(d.full)) {
         if (edwstatequest(d.printw) == 1) fequestrealfromedw(d.printw, p.PrintRemembered);
         fequestedwclose(d.printw);
@@ -155,7 +155,7 @@ void em9averagedialog(bool centrobox, bool& centroticked, int& ich) {
         p.AvePrintLevel = p.PrintRemembered;
         fequestrealedwopen(d.printw, p.AvePrintLevel, false, false);
       }
-    } else if (event.CheckType == 3 && c == d.cull) {
+    } else if (event.CheckType == kEventCheckBox && c == d.cull) {
       if (crwlogicquest(d.cull)) {
         fequestrealedwopen(d.cullw, p.CullRemembered, false, false);
         p.AveCullLevel = p.CullRemembered;

@@ -16,14 +16,15 @@
 #include "datred/reflfile/reflrecord.h"
 #include "files/m50/iom50.h"
 #include "files/m50/meze.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/maths/indexpack.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "toolkit/output/listing.h"
 
@@ -32,7 +33,6 @@ namespace vorn {
 namespace {
 
 constexpr float Criterion = 95.f;
-constexpr double Deg = 57.29577951308232;
 
 struct Generated {
   int ih[6];
@@ -68,7 +68,7 @@ void run(float thmax, const int* mmax) {
   const std::string base(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
   if (unitopen(91, base + ".l91", UnitForm::Formatted, "unknown") != UnitOk) return;
   const float lambda = atomy.LamAve;
-  const float smax = float(std::sin(thmax / Deg) / lambda);
+  const float smax = float(std::sin(thmax / kToDeg) / lambda);
   int maxsat[3 * MaxPhase] = {};
   for (int i = 0; i < 3 * MaxPhase; ++i) maxsat[i] = mmax[i % 3];
   generref("Calculating coverage statistics", smax, maxsat, true, 0);
@@ -149,7 +149,7 @@ void run(float thmax, const int* mmax) {
       else
         sl = sh = sm;
     }
-    em9basic.ThFull = float(std::asin(std::min(1.f, sm * lambda)) * Deg);
+    em9basic.ThFull = float(std::asin(std::min(1.f, sm * lambda)) * kToDeg);
   }
   em9listline("");
   if (m >= 1) {

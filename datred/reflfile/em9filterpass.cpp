@@ -16,13 +16,14 @@
 #include "files/reflfiles/iom95.h"
 #include "files/reflfiles/m94info.h"
 #include "files/reflfiles/m95refl.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/maths/indexpack.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/strings/records.h"
 #include "toolkit/messages/febudebreak.h"
 #include "toolkit/messages/feflowchart.h"
@@ -42,7 +43,6 @@ namespace {
 constexpr int M95 = 95;
 constexpr int L90 = 90;
 constexpr float LargestI = 999999.9f;
-constexpr double RadToDeg = 57.29577951308232;
 
 enum class Outcome { Done, Restart, End };
 
@@ -243,7 +243,7 @@ Outcome onepass(bool& stop) {
       group.clear();
       continue;
     }
-    const float theta = static_cast<float>(std::asin(static_cast<double>(s)) * RadToDeg);
+    const float theta = static_cast<float>(std::asin(static_cast<double>(s)) * kToDeg);
     if (theta < p.ThMin) p.ThMin = theta;
     if (theta > p.ThMax) p.ThMax = theta;
     if (ri > p.RIMax) p.RIMax = ri;

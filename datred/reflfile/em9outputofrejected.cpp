@@ -11,7 +11,7 @@
 #include "platform/maths/heapsort.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
 #include "toolkit/output/listing.h"

@@ -6,7 +6,7 @@
 #include "files/reflfiles/m94info.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/strings/records.h"
 

@@ -20,10 +20,10 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/indexpack.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
@@ -131,16 +131,16 @@ void individual(std::vector<Chosen>& sel, const std::vector<std::array<float, 6>
     fequestevent(id, flag, ich);
     flag = 1;
     readback();
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (event.CheckType == 1 && (event.CheckNumber == bref || event.CheckNumber == ball)) {
+    if (event.CheckType == kEventButton && (event.CheckNumber == bref || event.CheckNumber == ball)) {
       for (Chosen& c : sel) c.on = event.CheckNumber == ball;
       fequestbuttonoff(event.CheckNumber);
       page();
-    } else if (event.CheckType == 4 && event.CheckNumber == up && first > 0) {
+    } else if (event.CheckType == kEventUpDown && event.CheckNumber == up && first > 0) {
       first -= 8;
       page();
-    } else if (event.CheckType == 4 && event.CheckNumber == down && first + 8 < n) {
+    } else if (event.CheckType == kEventUpDown && event.CheckNumber == down && first + 8 < n) {
       first += 8;
       page();
     } else {
@@ -300,10 +300,10 @@ void drsgtestcentr(int& ich) {
     for (;;) {
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       // Presses are handled here and must not be taken again.
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (event.CheckType == 1 && bx > 0 && event.CheckNumber == bx) {
+      if (event.CheckType == kEventButton && bx > 0 && event.CheckNumber == bx) {
         individual(sel, vec, stat);
         fequestbuttonoff(bx);
         event.EventType = event.EventNumber = event.EventNumberAbs = 0;

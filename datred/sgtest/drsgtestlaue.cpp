@@ -26,8 +26,8 @@
 #include "platform/blocks/infow.h"
 #include "platform/blocks/konst.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
@@ -252,7 +252,7 @@ void drsgtestlaue(const float* cell, const float* q, bool searchsupercell, int& 
     for (;;) {
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       nebylosetren();
     }
     chosen = -1;

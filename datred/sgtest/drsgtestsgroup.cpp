@@ -31,10 +31,10 @@
 #include "platform/maths/indexpack.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
@@ -168,7 +168,7 @@ void waitkey() {
   for (;;) {
     feevent(0);
     const int k = event.EventType;
-    if (k == 101 || k == 103 || (k == 102 && (event.EventNumber == 1 || event.EventNumber == 3))) break;
+    if (k == kEventKey || k == kEventChar || (k == kEventPointer && (event.EventNumber == 1 || event.EventNumber == 3))) break;
     if (fenomoreevents()) break;
   }
   felstbackspace();
@@ -424,13 +424,13 @@ int selectgroup(const std::vector<Ranked>& ranked, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     // Presses are handled here and must not be taken again.
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (event.CheckType == 4 && event.CheckNumber == up && first > 0) {
+    if (event.CheckType == kEventUpDown && event.CheckNumber == up && first > 0) {
       first -= 12;
       page();
-    } else if (event.CheckType == 4 && event.CheckNumber == down && first + 12 < n) {
+    } else if (event.CheckType == kEventUpDown && event.CheckNumber == down && first + 12 < n) {
       first += 12;
       page();
     } else {

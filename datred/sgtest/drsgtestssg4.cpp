@@ -22,8 +22,8 @@
 #include "platform/maths/indexpack.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestevent.h"
@@ -139,7 +139,7 @@ void drsgtestssg4(int& ich) {
     for (;;) {
       fequestevent(id, flag, jch);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       // Presses are handled here and must not be taken again.
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       nebylosetren();

@@ -19,7 +19,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/blocks/konst.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"
 #include "toolkit/dialogs/fequest.h"
@@ -141,7 +141,7 @@ void drsgtestsupercell(float* cell, float* tr) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   int chosen = nc;

@@ -15,7 +15,7 @@
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
 

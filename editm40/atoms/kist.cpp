@@ -55,7 +55,7 @@ bool kist(int* keys, int n, std::string_view label, std::string_view title) {
       return true;
     }
     fechybne(-1.f, -1.f, "incorrect integer string, try again", "", 0, 2);
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = field;
     event.EventNumberAbs = edw.EdwFr + field - 1;
     return false;
@@ -64,14 +64,14 @@ bool kist(int* keys, int n, std::string_view label, std::string_view title) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich == 0 && !readdigits(edwstringquest(field), keys, n)) {
         fequestremove(id);
         return true;
       }
       break;
     }
-    if (event.CheckType == 2 && event.CheckNumber == field) {
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == field) {
       check();
     } else {
       nebylosetren();

@@ -31,13 +31,14 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/strings/records.h"
@@ -96,14 +97,14 @@ int loop(int id, Act act) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) return ich;
+    if (event.CheckType == kCheckEnded) return ich;
     const bool itself = event.EventType == event.CheckType && event.EventNumber == event.CheckNumber;
     if (act() && itself) eventdone();
   }
 }
 
 void refocus(int w) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = w;
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
@@ -142,7 +143,7 @@ bool firstdialog(bool havepeaks, bool& usepeaks, int& part) {
     if (!havepeaks) fequestintedwopen(epart, part, false);
   }
   const int ich = loop(id, [&] {
-    if (event.CheckType == 3 && parts) {
+    if (event.CheckType == kEventCheckBox && parts) {
       if (crwlogicquest(rkeys)) fequestintedwopen(epart, part, false);
       else fequestedwclose(epart);
     }
@@ -238,8 +239,7 @@ bool infodialog(Info& info, int m) {
   const bool u = cm4.AdpInB == 0;
   fequestedwmake(id, 5.f, 2, xe, 2, u ? "%Uiso" : "%Biso", "L", 50.f, defsize.EdwYd, 0);
   const int eb = edw.EdwLastMade;
-  const float f = 8.f * static_cast<float>(M_PI * M_PI);
-  fequestrealedwopen(eb, u ? info.b / f : info.b, false, false);
+  fequestrealedwopen(eb, u ? info.b / kEightPiSqF : info.b, false, false);
   fequestedwmake(id, 5.f, 3, xe, 3, "Occupancy 1/" + std::to_string(m) + "   %Reduction", "L", 50.f, defsize.EdwYd, 0);
   const int ered = edw.EdwLastMade;
   fequestrealedwopen(ered, info.reduction, false, false);
@@ -309,10 +309,10 @@ bool infodialog(Info& info, int m) {
   for (;;) {
     const int ich = loop(id, [&] {
       const int t = event.CheckType, n = event.CheckNumber;
-      if (t == 2 && n == ename) return checkname();
-      if (t == 2 && n == etype) return checktype();
-      if (t == 2 && n == epart) return checkpart();
-      if (t == 4 && n == atype) {
+      if (t == kEventEditWindow && n == ename) return checkname();
+      if (t == kEventEditWindow && n == etype) return checktype();
+      if (t == kEventEditWindow && n == epart) return checkpart();
+      if (t == kEventUpDown && n == atype) {
         std::vector<std::string> items;
         for (int k = 1; k <= atomy.NAtFormula; ++k) items.push_back(atomy.AtTypeFull(k, std::max(metrics.KPhase, 1)));
         const int c = femenu(-1.f, -1.f, items, 1, atomy.NAtFormula, 1, 0, 7);
@@ -320,7 +320,7 @@ bool infodialog(Info& info, int m) {
           info.type = c;
           fequeststringedwopen(etype, typesymbol(c));
         }
-      } else if (t == 4 && n == apart) {
+      } else if (t == kEventUpDown && n == apart) {
         std::vector<std::string> items;
         for (int p = 0; p <= zakl.NMolPosName; ++p) items.push_back(partname(p));
         const int c = femenu(-1.f, -1.f, items, 0, zakl.NMolPosName, 0, 0, 12);
@@ -339,7 +339,7 @@ bool infodialog(Info& info, int m) {
     if (!checkname() || !checktype() || (mols && !checkpart())) continue;
     info.name = std::string(usedpart(edwstringquest(ename)));
     fequestrealfromedw(eb, info.b);
-    if (u) info.b *= f;
+    if (u) info.b *= kEightPiSqF;
     fequestrealfromedw(ered, info.reduction);
     break;
   }
@@ -589,8 +589,7 @@ void replaceatom(int slot, float ai, const float* px, const std::vector<std::arr
     // The smearing of the first wave comes off the harmonic ADP.
     float a[3];
     for (int c = 0; c < 3; ++c)
-      a[c] = static_cast<float>(M_PI) *
-             std::hypot(waves[0][static_cast<std::size_t>(c)], waves[0][static_cast<std::size_t>(c + 3)]);
+      a[c] = kPiF * std::hypot(waves[0][static_cast<std::size_t>(c)], waves[0][static_cast<std::size_t>(c + 3)]);
     const int pp[6] = {0, 1, 2, 0, 0, 1}, qq[6] = {0, 1, 2, 1, 2, 2};
     for (int k = 0; k < 6; ++k) cm4.Beta(k + 1, slot) -= a[pp[k]] * a[qq[k]];
   }

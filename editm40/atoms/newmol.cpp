@@ -32,6 +32,7 @@
 #include "files/dialogs/selatoms.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/cross.h"
@@ -46,8 +47,8 @@
 #include "platform/blocks/infow.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/dialogs/eventdone.h"
 #include "toolkit/draw/fecrlbl.h"
@@ -245,7 +246,7 @@ bool newmoleculeok(const OpeningDialog& d) {
   if (error1.empty()) return true;
   fechybne(-1.f, -1.f, error1, error2, 0, 2);
   fequestbuttonoff(quest.OkButton);
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = d.ename;
   event.EventNumberAbs = edw.EdwFr + d.ename - 1;
   return false;
@@ -253,7 +254,7 @@ bool newmoleculeok(const OpeningDialog& d) {
 
 // A check point of the start dialog but Ok; false when it is none of its own.
 bool openingchecked(OpeningDialog& d, const Call& c, int t, int n) {
-  if (t == 3 && d.mols && (n == d.rmol || n == d.rpos)) {
+  if (t == kEventCheckBox && d.mols && (n == d.rmol || n == d.rpos)) {
     eventdone();
     const bool want = n == d.rmol;
     if (want != d.newmode) {
@@ -263,7 +264,7 @@ bool openingchecked(OpeningDialog& d, const Call& c, int t, int n) {
     }
     return true;
   }
-  if (t == 3 && d.atoms && (n == d.rfile || n == d.rpart)) {
+  if (t == kEventCheckBox && d.atoms && (n == d.rfile || n == d.rpart)) {
     eventdone();
     const bool want = n == d.rfile;
     if (want != d.frommodel) {
@@ -272,13 +273,13 @@ bool openingchecked(OpeningDialog& d, const Call& c, int t, int n) {
     }
     return true;
   }
-  if (t == 3 && (n == d.rref[0] || n == d.rref[1] || n == d.rref[2])) {
+  if (t == kEventCheckBox && (n == d.rref[0] || n == d.rref[1] || n == d.rref[2])) {
     eventdone();
     if (n == d.rref[0]) fequeststringedwopen(d.eref, "");
     else fequestedwclose(d.eref);
     return true;
   }
-  if (t == 4 && n == d.arrow) {
+  if (t == kEventUpDown && n == d.arrow) {
     eventdone();
     std::vector<std::string> items;
     for (int m = molecp.NMolecFr + 1; m <= molecp.NMolecFr + molecp.NMolecLen; ++m)
@@ -287,7 +288,7 @@ bool openingchecked(OpeningDialog& d, const Call& c, int t, int n) {
     if (k >= 1) fequeststringedwopen(d.epname, items[static_cast<std::size_t>(k - 1)]);
     return true;
   }
-  if (t == 1 && n == d.bbrowse) {
+  if (t == kEventButton && n == d.bbrowse) {
     eventdone();
     fequestbuttonoff(d.bbrowse);
     std::string path(256, ' ');
@@ -340,9 +341,9 @@ bool opening(Call& c) {
   for (;;) {
     fequestevent(d.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int t = event.CheckType, n = event.CheckNumber;
-    if (t == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (t == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       if (!d.newmode || newmoleculeok(d)) quest.QuestCheck(id) = 0;
       continue;
     }
@@ -361,7 +362,7 @@ bool takestring(int id, int e, std::string& text) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) text = std::string(usedpart(edwstringquest(e)));
@@ -516,7 +517,7 @@ void rerefer(int t, const float* x4ref) {
   auto phase = [&](int n) {
     float a = 0.f;
     for (int j = 1; j <= ni; ++j) a += static_cast<float>(waves.KWave(j, n, ph)) * d[j - 1];
-    return 2.f * static_cast<float>(M_PI) * a;
+    return kTwoPiF * a;
   };
   const int no = cm4.NWave(t, 1);
   for (int n = 1; n <= no; ++n) {
@@ -651,7 +652,7 @@ bool positiondialog(Call& c, int J, const std::string& title) {
     return 0;
   };
   auto focus = [&](int local) {
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = local;
     event.EventNumberAbs = edw.EdwFr + local - 1;
   };
@@ -677,9 +678,9 @@ bool positiondialog(Call& c, int J, const std::string& title) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int t = event.CheckType, n = event.CheckNumber;
-    if (t == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (t == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       int empty = 0, wrong = 0;
       for (int k = 0; k < 3 && empty == 0 && wrong == 0; ++k) {
         if (usedpart(edwstringquest(em[k])).empty()) empty = em[k];
@@ -697,7 +698,7 @@ bool positiondialog(Call& c, int J, const std::string& title) {
       focus(empty != 0 ? empty : wrong);
       continue;
     }
-    if (t == 2) {
+    if (t == kEventEditWindow) {
       eventdone();
       for (int k = 0; k < 3; ++k) {
         if (n == em[k] && !takemodel(k, true)) focus(em[k]);
@@ -988,8 +989,7 @@ bool readm45(const std::string& name, float* cell, std::vector<M45Atom>& atoms, 
 }
 
 void m45matrix(const float* cell, int part, float* t) {
-  const double rad = M_PI / 180.;
-  const double ca = std::cos(cell[3] * rad), cb = std::cos(cell[4] * rad), cg = std::cos(cell[5] * rad);
+  const double ca = std::cos(cell[3] * kToRad), cb = std::cos(cell[4] * kToRad), cg = std::cos(cell[5] * kToRad);
   const double s = std::sqrt(1. - cg * cg), v = std::sqrt(1. - ca * ca - cb * cb - cg * cg + 2. * ca * cb * cg);
   const double a = cell[0], b = cell[1], c = cell[2];
   const double M[9] = {a, 0., 0., b * cg, b * s, 0., c * cb, c * (ca - cb * cg) / s, c * v / s};

@@ -20,11 +20,12 @@
 #include "editm40/atoms/mergat.h"
 #include "editm40/atoms/zmgroup.h"
 #include "files/dialogs/selatoms.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/anhk.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 namespace vorn {
@@ -137,7 +138,7 @@ void zmatmrephase(int i, const float* d) {
   auto phase = [&](int n) {
     float a = 0.f;
     for (int j = 1; j <= ni; ++j) a += static_cast<float>(waves.KWave(j, n, ph)) * d[j - 1];
-    return 2.f * static_cast<float>(M_PI) * a;
+    return kTwoPiF * a;
   };
   // Occupation: the harmonic waves turn, a crenel's centres move.
   const int no = cm4.NWave(i, 1);

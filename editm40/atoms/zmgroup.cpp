@@ -20,7 +20,7 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "toolkit/questions/feyesno.h"
 #include "toolkit/questions/feyesnoall.h"
 #include "toolkit/dialogs/eventdone.h"
@@ -105,11 +105,11 @@ int runloop(int id, Act act) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     // The check point's own event, or the key that caused it, is used up here.
     const bool itself = event.EventType == event.CheckType && event.EventNumber == event.CheckNumber;
     act();
-    if (itself || event.EventType == 101) eventdone();
+    if (itself || event.EventType == kEventKey) eventdone();
   }
   return ich;
 }
@@ -148,7 +148,7 @@ void zmmultgroup(int& ich) {
   };
   if (preset >= 3) openorder(level - 2);
   ich = runloop(id, [&] {
-    if (event.CheckType == 3 && event.CheckNumber >= crw && event.CheckNumber < crw + 3) {
+    if (event.CheckType == kEventCheckBox && event.CheckNumber >= crw && event.CheckNumber < crw + 3) {
       if (crwlogicquest(crw + 2)) {
         if (edwstatequest(eud) != 1) openorder(preset >= 3 ? level - 2 : 0);
       } else {
@@ -197,7 +197,7 @@ void zmanh(int& ich) {
     fequestcrwopen(cross.CrwLastMade, b + 1 <= order);
   }
   ich = runloop(id, [&] {
-    if (event.CheckType == 3 && event.CheckNumber >= crw && event.CheckNumber < crw + 5) {
+    if (event.CheckType == kEventCheckBox && event.CheckNumber >= crw && event.CheckNumber < crw + 5) {
       const int j = event.CheckNumber;
       for (int b = crw; b < crw + 5; ++b) {
         if (b < j && !crwlogicquest(b)) fequestcrwopen(b, true);

@@ -24,7 +24,7 @@
 #include "platform/blocks/file.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
 #include "platform/files/wholefiles.h"
@@ -73,7 +73,7 @@ std::string trimmed(std::string_view s) {
 void dropevent() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
 
 void focus(int w) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = w;
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
@@ -100,8 +100,8 @@ bool typedialog() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 4 && event.CheckNumber == arrow) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventUpDown && event.CheckNumber == arrow) {
       dropevent();
       std::vector<std::string> names;
       for (int t = 1; t <= atomy.NAtFormula; ++t) names.push_back(typename_(t));
@@ -115,7 +115,7 @@ bool typedialog() {
       focus(field);
       continue;
     }
-    if (event.CheckType == 2 && event.CheckNumber == field) {
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == field) {
       std::string text = trimmed(edwstringquest(field));
       mala(text);
       std::vector<std::string> names;
@@ -461,14 +461,14 @@ Outcome parentdialog(int slot, int ordinal, int nsel) {
     int id = form.id;
     fequesteventwithcheck(id, flag, ich, update, nullptr);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       out = Outcome::Cancel;  // Esc, without a question
       break;
     }
     const int c = event.CheckNumber;
     // An answered box or button leaves no event for the resumed wait.
-    if (event.CheckType == 3 || event.CheckType == 1) dropevent();
-    if (event.CheckType == 3) {
+    if (event.CheckType == kEventCheckBox || event.CheckType == kEventButton) dropevent();
+    if (event.CheckType == kEventCheckBox) {
       int t = 0;
       for (int k = 0; k < 3; ++k)
         if (c == form.radio[k]) t = 11 + k;
@@ -492,7 +492,7 @@ Outcome parentdialog(int slot, int ordinal, int nsel) {
         if (kc.KeepAnchor == 1) focus(kq.KeepEdwAnchor);
         continue;
       }
-    } else if (event.CheckType == 2) {
+    } else if (event.CheckType == kEventEditWindow) {
       if (c == kq.KeepEudNeigh) {
         int v = newhcall.NNeigh;
         fequestintfromedw(c, v);
@@ -511,7 +511,7 @@ Outcome parentdialog(int slot, int ordinal, int nsel) {
       }
       takefield(c);
       continue;
-    } else if (event.CheckType == 1) {
+    } else if (event.CheckType == kEventButton) {
       if (c == kq.KeepButtSelect) {
         selection();
         continue;

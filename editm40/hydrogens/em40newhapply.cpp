@@ -19,7 +19,7 @@
 #include "files/commands/makekeywordfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/wholefiles.h"
 #include "refine/editor/refkeepcommand.h"
 #include "refine/commands/refrestraints.h"

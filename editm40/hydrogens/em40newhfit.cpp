@@ -2,23 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "crystal/atoms.h"
 #include "crystal/model/commen.h"
 #include "crystal/metrics/qbyx.h"
 #include "crystal/model/waves.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/indexpack.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/smi.h"
 
 namespace vorn {
 
 namespace {
-
-constexpr double TwoPi = 2.0 * std::numbers::pi;
 
 // kw(w) . tau in the current phase.
 double wavephase(int w, const double* tau, int ndi) {
@@ -48,7 +46,7 @@ bool present(int ia, const double* tau, int ndi) {
   }
   double o = cm4.A0(ia);
   for (int w = 1; w <= no; ++w) {
-    const double a = TwoPi * wavephase(w, tau, ndi);
+    const double a = kTwoPi * wavephase(w, tau, ndi);
     o += cm4.OccSin(w, ia) * std::sin(a) + cm4.OccCos(w, ia) * std::cos(a);
   }
   return o >= 0.01;
@@ -131,7 +129,7 @@ bool em40newhfit(const NewhFit& f, const NewhPoint* pts, const int* h) {
             const double r = uy[1] != 0.f ? 2.0 * dl / uy[1] : 0.0;
             for (int l = 0; l < 3; ++l) x[l] += r * ux[l];
           } else {
-            const double ph = TwoPi * wavephase(w, tau, ndi);
+            const double ph = kTwoPi * wavephase(w, tau, ndi);
             const double sn = std::sin(ph), cs = std::cos(ph);
             for (int l = 0; l < 3; ++l) x[l] += sn * ux[l] + cs * uy[l];
           }
@@ -144,7 +142,7 @@ bool em40newhfit(const NewhFit& f, const NewhPoint* pts, const int* h) {
     if (skip) continue;
     fb[0] = 1.0;
     for (int w = 1; w <= nb && 2 * w < n + 1; ++w) {
-      const double ph = TwoPi * wavephase(w, tau0, ndi);
+      const double ph = kTwoPi * wavephase(w, tau0, ndi);
       fb[static_cast<size_t>(2 * w - 1)] = std::sin(ph);
       if (2 * w < n) fb[static_cast<size_t>(2 * w)] = std::cos(ph);
     }
@@ -191,7 +189,7 @@ bool em40newhfit(const NewhFit& f, const NewhPoint* pts, const int* h) {
         cm4.PosCos(1, w, s) += static_cast<float>(dq[0]);
         continue;
       }
-      const double ph = TwoPi * wavephase(w, dq, ndi);
+      const double ph = kTwoPi * wavephase(w, dq, ndi);
       const double sn = std::sin(ph), cs = std::cos(ph);
       for (int i = 1; i <= 3; ++i) {
         const double ux = cm4.PosSin(i, w, s), uy = cm4.PosCos(i, w, s);

@@ -17,10 +17,10 @@
 #include "editm40/hydrogens/em40newhfit.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/maths/geometry.h"
+#include "crystal/metrics/refmaketrmat.h"
 #include "platform/blocks/konst.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "refine/commands/refrestraints.h"
 
 namespace vorn {

@@ -24,7 +24,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/selw.h"
 #include "platform/blocks/units.h"
@@ -147,18 +147,18 @@ ListEnd listdialog(int& current, int& page, bool cannew, int& k) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       end = ich == 0 ? ListEnd::Ok : ListEnd::Esc;
       break;
     }
     const int t = event.CheckType, b = event.CheckNumber;
     eventdone();
-    if (t == 4 && (b == up || b == down)) {
+    if (t == kEventUpDown && (b == up || b == down)) {
       page += b == up ? -1 : 1;
       end = ListEnd::Page;
       break;
     }
-    if (t != 1) continue;
+    if (t != kEventButton) continue;
     fequestbuttonoff(b);
     if (b == bupdate || b == ball) {
       const int one = selected(true);
@@ -241,10 +241,10 @@ bool editdialog(int k) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int t = event.CheckType, b = event.CheckNumber;
     eventdone();
-    if (t != 1) continue;
+    if (t != kEventButton) continue;
     fequestbuttonoff(b);
     if (b == btake) {
       std::string name(usedpart(edwstringquest(ename)));
@@ -268,7 +268,7 @@ bool editdialog(int k) {
       } else {
         fequestrealedwopen(edelta, delta, false, false);
         fequestrealedwopen(ex40, x40, false, false);
-        event.EventType = 2;
+        event.EventType = kEventEditWindow;
         event.EventNumber = edelta;
         event.EventNumberAbs = edw.EdwFr + edelta - 1;
       }

@@ -14,9 +14,9 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/dialogs/eventdone.h"
 #include "toolkit/draw/feoutstunder.h"
@@ -175,21 +175,21 @@ void em40defwaves(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     readpage();
-    if (event.CheckType == 4 && event.CheckNumber == down) {
+    if (event.CheckType == kEventUpDown && event.CheckNumber == down) {
       fequestupdownoff(down);
       first += PerPage;
       last = std::min(last + PerPage, MaxWave);
       show();
       eventdone();
-    } else if (event.CheckType == 4 && event.CheckNumber == up) {
+    } else if (event.CheckType == kEventUpDown && event.CheckNumber == up) {
       fequestupdownoff(up);
       first = std::max(first - PerPage, 1);
       last -= PerPage;
       show();
       eventdone();
-    } else if (event.CheckType == 1 && complete > 0 && event.CheckNumber == complete) {
+    } else if (event.CheckType == kEventButton && complete > 0 && event.CheckNumber == complete) {
       em40completewaves();
       fequestbuttonoff(complete);
       show();

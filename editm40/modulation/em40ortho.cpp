@@ -10,9 +10,10 @@
 #include "crystal/modulation/setor.h"
 #include "crystal/model/waves.h"
 #include "editm40/records/em40resizeatomkeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/anhk.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/products.h"
 #include "platform/maths/smi.h"
 
@@ -43,7 +44,7 @@ float* staticof(int kind, int i) {
 // Value of function j at x.
 double fvalue(int j, double x) {
   if (j == 1) return 1.;
-  const double arg = 2. * M_PI * waves.KWave(1, j / 2, metrics.KPhase) * x;
+  const double arg = kTwoPi * waves.KWave(1, j / 2, metrics.KPhase) * x;
   return j % 2 == 0 ? std::sin(arg) : std::cos(arg);
 }
 
@@ -107,7 +108,7 @@ void em40recalcortho(float x40, float delta, float* a, float* s, float* c, int n
     for (int k = 0; k < n; ++k) {
       double y = a[k];
       for (int wv = 1; wv <= h; ++wv) {
-        const double arg = 2. * M_PI * waves.KWave(1, wv, metrics.KPhase) * x;
+        const double arg = kTwoPi * waves.KWave(1, wv, metrics.KPhase) * x;
         y += s[(wv - 1) * n + k] * std::sin(arg) + c[(wv - 1) * n + k] * std::cos(arg);
       }
       for (int u = 0; u < nu; ++u) rhs[static_cast<std::size_t>(k * nu + u)] += f[static_cast<std::size_t>(u)] * y;

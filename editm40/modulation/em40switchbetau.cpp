@@ -3,7 +3,7 @@
 #include "crystal/atoms.h"
 #include "crystal/model/comp.h"
 #include "platform/blocks/konst.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

@@ -11,7 +11,7 @@
 #include "editm40/records/em40resizeatomkeys.h"
 #include "platform/maths/anhk.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

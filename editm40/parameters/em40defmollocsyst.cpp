@@ -86,7 +86,7 @@ void closerows(const Rows& r) {
 }
 
 void focus(int window) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = window;
   event.EventNumberAbs = edw.EdwFr + window - 1;
 }
@@ -94,7 +94,7 @@ void focus(int window) {
 // The arrows and the definition windows of the rows; true when the check point was theirs.
 bool rowevent(Rows& r, std::string& letters) {
   for (int a = 0; a < 2; ++a) {
-    if (event.CheckType == 4 && event.CheckNumber == r.arrow[a]) {
+    if (event.CheckType == kEventUpDown && event.CheckNumber == r.arrow[a]) {
       fequestupdownoff(r.arrow[a]);
       const int k = femenu(edwxminquest(r.letter[a]), edwyminquest(r.letter[a]), {"x", "y", "z"}, 1, 3, 1, 0, 1);
       if (k >= 1) {
@@ -105,7 +105,7 @@ bool rowevent(Rows& r, std::string& letters) {
       focus(r.letter[a]);
       return true;
     }
-    if (event.CheckType == 2 && event.CheckNumber == r.definition[a]) {
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == r.definition[a]) {
       std::string text = edwstringquest(r.definition[a]);
       if (idel(text) == 0) return true;
       float x[3];
@@ -181,12 +181,12 @@ void em40defmollocsyst(int p, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3 && event.CheckNumber == box[0]) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox && event.CheckNumber == box[0]) {
       count = crwlogicquest(box[0]) ? std::max(count, 1) : 0;
       display();
       eventdone();
-    } else if (event.CheckType == 3 && event.CheckNumber == box[1]) {
+    } else if (event.CheckType == kEventCheckBox && event.CheckNumber == box[1]) {
       count = crwlogicquest(box[1]) ? 2 : 1;
       display();
       eventdone();
@@ -236,8 +236,8 @@ void em40defpgsyst(int m, int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3 && event.CheckNumber == box) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox && event.CheckNumber == box) {
       mp.MolLocFlag(m) = crwlogicquest(box) ? 1 : 0;
       display();
       eventdone();

@@ -76,7 +76,7 @@ void showgroup(int id, int edw1, int crw1, int n1, int n2, int k) {
 }
 
 bool keybutton(int first, int& which) {
-  if (event.CheckType != 1 || event.CheckNumber < first || event.CheckNumber > first + 2) return false;
+  if (event.CheckType != kEventButton || event.CheckNumber < first || event.CheckNumber > first + 2) return false;
   which = event.CheckNumber - first;
   return true;
 }
@@ -108,8 +108,8 @@ void em40editadp(int i, int order, int first, float y) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 2 && event.CheckNumber == eud) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == eud) {
       int o2 = o;
       fequestintfromedw(eud, o2);
       if (o2 != o) {
@@ -166,8 +166,8 @@ void em40editmultipole(int i, int mult1, int first, float y) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (eud > 0 && event.CheckType == 2 && event.CheckNumber == eud) {
+    if (event.CheckType == kCheckEnded) break;
+    if (eud > 0 && event.CheckType == kEventEditWindow && event.CheckNumber == eud) {
       int l2 = l;
       fequestintfromedw(eud, l2);
       if (l2 != l) {

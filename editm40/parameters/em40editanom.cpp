@@ -12,7 +12,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/commands/kdoco.h"
 #include "toolkit/dialogs/eventdone.h"
 #include "toolkit/draw/feoutstunder.h"
@@ -115,16 +115,16 @@ void em40editanom(int& ich) {
   for (;;) {
     fequestevent(r.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3 && event.CheckNumber == box) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox && event.CheckNumber == box) {
       atomy.RefOfAnom = 1 - atomy.RefOfAnom;
       show(r);
       eventdone();
-    } else if (event.CheckType == 1 && (event.CheckNumber == buttons || event.CheckNumber == buttons + 1)) {
+    } else if (event.CheckType == kEventButton && (event.CheckNumber == buttons || event.CheckNumber == buttons + 1)) {
       for (int b : r.crw) fequestcrwopen(b, event.CheckNumber == buttons);
       fequestbuttonoff(event.CheckNumber);
       eventdone();
-    } else if (event.CheckType == 1 && event.CheckNumber == buttons + 2) {
+    } else if (event.CheckType == kEventButton && event.CheckNumber == buttons + 2) {
       // The values anew; the key boxes stay as they are.
       tabulated(r.n);
       if (atomy.RefOfAnom != 0)

@@ -36,8 +36,8 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/updownc.h"
@@ -109,7 +109,7 @@ bool* refocused = nullptr;
 
 void focus(int local) {
   if (refocused) *refocused = true;
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = local;
   event.EventNumberAbs = edw.EdwFr + local - 1;
 }
@@ -641,7 +641,7 @@ void make(Editor& e) {
 void handle(Editor& e) {
   const int t = event.CheckType, n = event.CheckNumber;
   const int i = e.cur;
-  if (t == 2 && n == e.eudnumber) {
+  if (t == kEventEditWindow && n == e.eudnumber) {
     int k = e.cur - e.from + 1;
     fequestintfromedw(e.eudnumber, k);
     k = std::clamp(k, 1, e.to - e.from + 1);
@@ -649,7 +649,7 @@ void handle(Editor& e) {
       leave(e);
       e.cur = e.from + k - 1;
     }
-  } else if (t == 1 && n == e.butlist) {
+  } else if (t == kEventButton && n == e.butlist) {
     std::vector<std::string> names;
     for (int a = e.from; a <= e.to; ++a) names.push_back(cm4.Atom(a));
     int chosen = e.cur - e.from + 1, ich = 0;
@@ -660,17 +660,17 @@ void handle(Editor& e) {
       e.cur = e.from + chosen - 1;
       shownumber(e, chosen);
     }
-  } else if (t == 3 && (n == e.crwdefine || n == e.crwedit)) {
+  } else if (t == kEventCheckBox && (n == e.crwdefine || n == e.crwedit)) {
     const int mode = n == e.crwedit ? 1 : 0;
     if (mode != e.mode) {
       leave(e);
       e.mode = mode;
     }
-  } else if (t == 2 && n == e.edwname) {
+  } else if (t == kEventEditWindow && n == e.edwname) {
     checkname(e);
-  } else if (t == 2 && n == e.edwtype) {
+  } else if (t == kEventEditWindow && n == e.edwtype) {
     checktype(e);
-  } else if (t == 4 && (n == e.typeup || n == e.typedown)) {
+  } else if (t == kEventUpDown && (n == e.typeup || n == e.typedown)) {
     fequestupdownoff(n);
     const std::vector<std::string> names = typenames();
     const int k = femenu(edwxminquest(e.edwtype), edwyminquest(e.edwtype), names, 1,
@@ -679,14 +679,14 @@ void handle(Editor& e) {
       e.type = k;
       fequeststringedwopen(e.edwtype, typename_(k));
     }
-  } else if (t == 3 && n >= e.crwadp && n < e.crwadp + 3) {
+  } else if (t == kEventCheckBox && n >= e.crwadp && n < e.crwadp + 3) {
     const int r = n - e.crwadp + 1;
     setadp(e, r < 3 ? r : (e.mol > 0 ? 0 : 3));
-  } else if (t == 2 && n == e.eudanh) {
+  } else if (t == kEventEditWindow && n == e.eudanh) {
     int o = e.adp;
     fequestintfromedw(e.eudanh, o);
     setadp(e, std::clamp(o, 3, 6));
-  } else if (e.multipoles && t == 3 && n >= e.crwmult && n < e.crwmult + 3) {
+  } else if (e.multipoles && t == kEventCheckBox && n >= e.crwmult && n < e.crwmult + 3) {
     e.mult1 = n - e.crwmult + 1;
     if (e.mult1 == 3) {
       // A new multipole atom gets its default local system now, so that what is typed into
@@ -697,11 +697,11 @@ void handle(Editor& e) {
       e.multshown = e.mult1;
       focus(em40c.EudMultOrder);
     }
-  } else if (e.multipoles && t == 2 && n == em40c.EudMultOrder) {
+  } else if (e.multipoles && t == kEventEditWindow && n == em40c.EudMultOrder) {
     // Read when the definition is applied.
-  } else if (e.multipoles && t == 2 && (n == e.edwaxis[0] || n == e.edwaxis[1])) {
+  } else if (e.multipoles && t == kEventEditWindow && (n == e.edwaxis[0] || n == e.edwaxis[1])) {
     checkaxis(e, n == e.edwaxis[0] ? 0 : 1);
-  } else if (e.multipoles && t == 4 &&
+  } else if (e.multipoles && t == kEventUpDown &&
              (n == e.axisup[0] || n == e.axisdown[0] || n == e.axisup[1] || n == e.axisdown[1])) {
     fequestupdownoff(n);
     const int a = n == e.axisup[0] || n == e.axisdown[0] ? 0 : 1;
@@ -710,39 +710,39 @@ void handle(Editor& e) {
       fequeststringedwopen(e.edwaxis[a], std::string(1, static_cast<char>('x' + k - 1)));
       checkaxis(e, a);
     }
-  } else if (e.multipoles && t == 2 && (n == e.edwdef[0] || n == e.edwdef[1])) {
+  } else if (e.multipoles && t == kEventEditWindow && (n == e.edwdef[0] || n == e.edwdef[1])) {
     checkdef(e, n == e.edwdef[0] ? 0 : 1);
-  } else if (e.multipoles && t == 3 && n == e.crwhand) {
+  } else if (e.multipoles && t == kEventCheckBox && n == e.crwhand) {
     cm4.AtLocSign(i) = crwlogicquest(e.crwhand) ? " " : "-";
-  } else if (e.multipoles && t == 2 && n == e.edwpg) {
+  } else if (e.multipoles && t == kEventEditWindow && n == e.edwpg) {
     checkpg(e);
-  } else if (e.multipoles && t == 1 && (n == e.buthm || n == e.butsf)) {
+  } else if (e.multipoles && t == kEventButton && (n == e.buthm || n == e.butsf)) {
     fequestbuttonoff(n);
     choosepg(e, n == e.buthm);
-  } else if (e.modulated && t == 3 && n == e.crwcrenel) {
+  } else if (e.modulated && t == kEventCheckBox && n == e.crwcrenel) {
     special(e, e.crwcrenel, 1, e.crwsaw);
-  } else if (e.modulated && t == 3 && n == e.crwsaw) {
+  } else if (e.modulated && t == kEventCheckBox && n == e.crwsaw) {
     special(e, e.crwsaw, 2, e.crwcrenel);
-  } else if (e.modulated && t == 2 && n >= e.eudwaves && n < e.eudwaves + MaxModKind) {
+  } else if (e.modulated && t == kEventEditWindow && n >= e.eudwaves && n < e.eudwaves + MaxModKind) {
     fequestintfromedw(n, e.counts[n - e.eudwaves]);
-  } else if (t == 1 && n == e.butsite) {
+  } else if (t == kEventButton && n == e.butsite) {
     sitesymmetry(e);
     fequestbuttonoff(n);
-  } else if (t == 1 && n >= e.butkeys && n <= e.butkeys + 2) {
+  } else if (t == kEventButton && n >= e.butkeys && n <= e.butkeys + 2) {
     if (n < e.butkeys + 2) em40setkeyboxes(e.crw1 + 1, e.nbasic - 1, n == e.butkeys);
     else resetadp(e);
     fequestbuttonoff(n);
-  } else if (t == 1 && n == e.butadp) {
+  } else if (t == kEventButton && n == e.butadp) {
     em40atomnewbasic(i, e.first, e.edw1, e.crw1, e.nbasic);
     em40editadp(i, e.adp, e.first, -1.f);
     fequestbuttonoff(n);
     e.shown = 0;
-  } else if (t == 1 && e.butmult > 0 && n == e.butmult) {
+  } else if (t == kEventButton && e.butmult > 0 && n == e.butmult) {
     em40atomnewbasic(i, e.first, e.edw1, e.crw1, e.nbasic);
     em40editmultipole(i, e.mult1, e.first, -1.f);
     fequestbuttonoff(n);
     e.shown = 0;
-  } else if (t == 1 && e.modulated && std::find(e.butmod, e.butmod + MaxModKind, n) != e.butmod + MaxModKind) {
+  } else if (t == kEventButton && e.modulated && std::find(e.butmod, e.butmod + MaxModKind, n) != e.butmod + MaxModKind) {
     const int kind = static_cast<int>(std::find(e.butmod, e.butmod + MaxModKind, n) - e.butmod) + 1;
     em40atomnewbasic(i, e.first, e.edw1, e.crw1, e.nbasic);
     em40editmodpar(i, e.first, kind, cm4.WaveSin(kind, 1, i), cm4.WaveCos(kind, 1, i), anhk.RankComp(kind), 0);
@@ -783,14 +783,14 @@ void em40editatoms(int from, int to, int& ich) {
     e.shownmode = e.mode;
     fequestevent(e.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     // An event that is the check point itself is used up; a validation's check point leaves
     // the event that caused it, and a refusal leaves the cursor's event, for the next pass.
     const bool itself =
         event.EventType == event.CheckType && event.EventNumber == event.CheckNumber;
     handle(e);
     // A key (Tab) that moved the focus has done its work as well.
-    const bool key = event.EventType == 101;
+    const bool key = event.EventType == kEventKey;
     if (!e.refocus && (key || (itself && event.EventType == event.CheckType && event.EventNumber == event.CheckNumber)))
       eventdone();
     e.refocus = false;

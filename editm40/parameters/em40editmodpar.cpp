@@ -134,8 +134,8 @@ void em40editmodpar(int i, int first, int kind, float* sines, float* cosines, in
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 2 && event.CheckNumber == eud) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == eud) {
       int q2 = q;
       fequestintfromedw(eud, q2);
       if (q2 != q && q2 >= 1 && q2 <= pages) {
@@ -143,7 +143,7 @@ void em40editmodpar(int i, int first, int kind, float* sines, float* cosines, in
         for (int r = 1; r <= rows; ++r) em40openparrow(id, edw1 + r - 1, crw1 + r - 1, k0 + rows * (q2 - 1) + r - 1);
         q = q2;
       }
-    } else if (event.CheckType == 1 && event.CheckNumber >= buttons && event.CheckNumber <= buttons + 2) {
+    } else if (event.CheckType == kEventButton && event.CheckNumber >= buttons && event.CheckNumber <= buttons + 2) {
       const int which = event.CheckNumber - buttons;
       if (which < 2) em40setkeyboxes(crw1, rows, which == 0);
       else em40setvalues(edw1, rows, resetvalue(kind));

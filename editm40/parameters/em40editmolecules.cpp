@@ -32,8 +32,8 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 #include "platform/blocks/units.h"
 #include "refine/constraints/atspec.h"
@@ -75,7 +75,7 @@ std::string shortest(float x) {
 
 void focus(Dialog& d, int local) {
   d.refocus = true;
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = local;
   event.EventNumberAbs = edw.EdwFr + local - 1;
 }
@@ -408,20 +408,20 @@ void choosepg(Dialog& d, bool hm) {
 
 void handle(Dialog& d) {
   const int t = event.CheckType, n = event.CheckNumber;
-  if (t == 2 && n == d.eudmol) {
+  if (t == kEventEditWindow && n == d.eudmol) {
     int m = d.m;
     fequestintfromedw(d.eudmol, m);
     newmolecule(d, std::clamp(m, 1, molecp.NMolecLen));
-  } else if (t == 1 && n == d.butlist) {
+  } else if (t == kEventButton && n == d.butlist) {
     std::vector<std::string> names;
     for (int m = 1; m <= molecp.NMolecLen; ++m) names.push_back(molecp.MolName(absmol(m)));
     int chosen = d.m, ich = 0;
     seloneatom("Select next molecule", names.data(), chosen, static_cast<int>(names.size()), ich);
     fequestbuttonoff(n);
     if (ich == 0 && chosen >= 1) newmolecule(d, chosen);
-  } else if (t == 2 && n == d.edwname) {
+  } else if (t == kEventEditWindow && n == d.edwname) {
     checkname(d);
-  } else if (t == 2 && n == d.eudpos) {
+  } else if (t == kEventEditWindow && n == d.eudpos) {
     int j = d.j;
     fequestintfromedw(d.eudpos, j);
     j = std::clamp(j, 1, molecp.NMolPos(absmol(d.m)));
@@ -429,41 +429,41 @@ void handle(Dialog& d) {
       store(d);
       d.j = j;
     }
-  } else if (d.modulated && t == 2 && n >= d.eudwaves && n < d.eudwaves + 3) {
+  } else if (d.modulated && t == kEventEditWindow && n >= d.eudwaves && n < d.eudwaves + 3) {
     store(d);
-  } else if (t == 3 && n >= d.crwref && n < d.crwref + 3) {
+  } else if (t == kEventCheckBox && n >= d.crwref && n < d.crwref + 3) {
     referencepoint(d, n - d.crwref);
-  } else if (t == 2 && n == d.edwref) {
+  } else if (t == kEventEditWindow && n == d.edwref) {
     referencepoint(d, -1);
-  } else if (t == 1 && n == d.butpgsys) {
+  } else if (t == kEventButton && n == d.butpgsys) {
     fequestbuttonoff(n);
     int ich = 0;
     em40defpgsyst(absmol(d.m), ich);
-  } else if (t == 1 && n == d.butlocal) {
+  } else if (t == kEventButton && n == d.butlocal) {
     fequestbuttonoff(n);
     localsystem(d);
     if (edwstatequest(d.edwref) == 1) focus(d, d.edwref);
-  } else if (t == 1 && (n == d.buthm || n == d.butsf)) {
+  } else if (t == kEventButton && (n == d.buthm || n == d.butsf)) {
     fequestbuttonoff(n);
     choosepg(d, n == d.buthm);
     if (edwstatequest(d.edwref) == 1) focus(d, d.edwref);
-  } else if (t == 2 && n == d.edwpg) {
+  } else if (t == kEventEditWindow && n == d.edwpg) {
     checkpg(d);
-  } else if (t == 3 && n == d.crwimproper) {
+  } else if (t == kEventCheckBox && n == d.crwimproper) {
     molecp.PosSign(d.p) = crwlogicquest(d.crwimproper) ? -1 : 1;
-  } else if (t == 1 && n == d.buttls) {
+  } else if (t == kEventButton && n == d.buttls) {
     fequestbuttonoff(n);
     store(d);
     em40edittls(d.p);
     reload(d);
-  } else if (d.modulated && t == 3 && n == d.crwcrenel) {
+  } else if (d.modulated && t == kEventCheckBox && n == d.crwcrenel) {
     special(d, d.crwcrenel, 1, d.crwsaw);
-  } else if (d.modulated && t == 3 && n == d.crwsaw) {
+  } else if (d.modulated && t == kEventCheckBox && n == d.crwsaw) {
     special(d, d.crwsaw, 2, d.crwcrenel);
-  } else if (d.modulated && t == 1 && n == d.butmod) {
+  } else if (d.modulated && t == kEventButton && n == d.butmod) {
     fequestbuttonoff(n);
     modulationmenu(d);
-  } else if (t == 1 && n == d.butsite) {
+  } else if (t == kEventButton && n == d.butsite) {
     fequestbuttonoff(n);
     sitesymmetry(d);
   } else {
@@ -490,10 +490,10 @@ void em40editmolecules(int& ich) {
     load(d);
     fequestevent(d.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const bool itself = event.EventType == event.CheckType && event.EventNumber == event.CheckNumber;
     handle(d);
-    const bool key = event.EventType == 101;
+    const bool key = event.EventType == kEventKey;
     if (!d.refocus && (key || (itself && event.EventType == event.CheckType && event.EventNumber == event.CheckNumber)))
       eventdone();
     d.refocus = false;

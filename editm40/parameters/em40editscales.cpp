@@ -109,8 +109,8 @@ void em40editscales(int& ich) {
   for (;;) {
     fequestevent(p.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 2 && event.CheckNumber == count) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == count) {
       int n = scal.FracBase;
       fequestintfromedw(count, n);
       setcount(std::clamp(n, 7 - nf, 500 - nf));
@@ -118,13 +118,13 @@ void em40editscales(int& ich) {
       const bool turn = p.start > scal.FracBase;
       if (turn) p.start = (scal.FracBase - 1) / PageRows * PageRows + 1;
       showpage(p, turn);
-    } else if (event.CheckType == 1 && (event.CheckNumber == refine || event.CheckNumber == refine + 1)) {
+    } else if (event.CheckType == kEventButton && (event.CheckNumber == refine || event.CheckNumber == refine + 1)) {
       const int on = event.CheckNumber == refine ? 1 : 0;
       for (int k = 1; k <= scal.FracBase; ++k) keys.Key(k) = on;
       em40setkeyboxes(p.crw1, std::min(PageRows, scal.FracBase - p.start + 1), on != 0);
       fequestbuttonoff(event.CheckNumber);
       eventdone();
-    } else if (event.CheckType == 4 && (event.CheckNumber == p.up || event.CheckNumber == p.down)) {
+    } else if (event.CheckType == kEventUpDown && (event.CheckNumber == p.up || event.CheckNumber == p.down)) {
       fequestupdownoff(event.CheckNumber);
       readpage(p);
       const int next = event.CheckNumber == p.up ? p.start - PageRows : p.start + PageRows;

@@ -38,12 +38,12 @@ void em40edittls(int p) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && (event.CheckNumber == refine || event.CheckNumber == refine + 1)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && (event.CheckNumber == refine || event.CheckNumber == refine + 1)) {
       em40setkeyboxes(crw1, 21, event.CheckNumber == refine);
       fequestbuttonoff(event.CheckNumber);
       eventdone();
-    } else if (event.CheckType == 1 && event.CheckNumber == refine + 2) {
+    } else if (event.CheckType == kEventButton && event.CheckNumber == refine + 2) {
       em40setvalues(edw1, 3, 0.001f);
       em40setvalues(edw1 + 3, 18, 0.f);
       fequestbuttonoff(event.CheckNumber);

@@ -45,12 +45,12 @@ void em40edittwvols(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && (event.CheckNumber == buttons || event.CheckNumber == buttons + 1)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && (event.CheckNumber == buttons || event.CheckNumber == buttons + 1)) {
       em40setkeyboxes(crw1, nf - 1, event.CheckNumber == buttons);
       fequestbuttonoff(event.CheckNumber);
       eventdone();
-    } else if (event.CheckType == 1 && event.CheckNumber == buttons + 2) {
+    } else if (event.CheckType == kEventButton && event.CheckNumber == buttons + 2) {
       em40setvalues(edw1, nf - 1, 1.f / static_cast<float>(nf));
       fequestbuttonoff(event.CheckNumber);
       eventdone();

@@ -183,23 +183,23 @@ void em40extinction(int& ich) {
   for (;;) {
     fequestevent(d.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     int model = -1, type = -1;
     for (int b = 0; b < 3; ++b) {
-      if (event.CheckType == 3 && event.CheckNumber == d.model[b]) model = b;
-      if (event.CheckType == 3 && event.CheckNumber == d.type[b]) type = b + 1;
+      if (event.CheckType == kEventCheckBox && event.CheckNumber == d.model[b]) model = b;
+      if (event.CheckType == kEventCheckBox && event.CheckNumber == d.type[b]) type = b + 1;
     }
     if (model >= 0 || type > 0) {
       if (model >= 0) choosemodel(model);
       else choosetype(type);
       redraw(d);
       eventdone();
-    } else if (event.CheckType == 1 && (event.CheckNumber == d.buttons || event.CheckNumber == d.buttons + 1)) {
+    } else if (event.CheckType == kEventButton && (event.CheckNumber == d.buttons || event.CheckNumber == d.buttons + 1)) {
       for (int r = 0; r < 6; ++r)
         if (d.shown[r] != 0) fequestcrwopen(d.crw1 + r, event.CheckNumber == d.buttons);
       fequestbuttonoff(event.CheckNumber);
       eventdone();
-    } else if (event.CheckType == 1 && event.CheckNumber == d.buttons + 2) {
+    } else if (event.CheckType == kEventButton && event.CheckNumber == d.buttons + 2) {
       resetvalues(d);
       fequestbuttonoff(event.CheckNumber);
       eventdone();

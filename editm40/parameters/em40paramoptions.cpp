@@ -11,8 +11,8 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/event.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 #include "toolkit/dialogs/eventdone.h"
 #include "toolkit/dialogs/fequest.h"
@@ -74,8 +74,8 @@ void em40paramoptions(int& ich) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && waves != 0 && event.CheckNumber == waves) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && waves != 0 && event.CheckNumber == waves) {
       int wich = 0;
       em40defwaves(wich);
       fequestbuttonoff(waves);

@@ -194,9 +194,9 @@ void em40stepdialog() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int t = event.CheckType, b = event.CheckNumber;
-    if (t == 1 && (b == bback || b == bforward)) {
+    if (t == kEventButton && (b == bback || b == bforward)) {
       eventdone();
       zakl.NUndo = b == bback ? std::max(zakl.NUndo - 1, 0) : std::min(zakl.NUndo + 1, max);
       show();

@@ -15,9 +15,10 @@
 #include "editm40/modulation/em40ortho.h"
 #include "editm40/records/em40resizeatomkeys.h"
 #include "editm40/trma.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 
 namespace vorn {
@@ -167,7 +168,7 @@ void wavephases(AtomImage& im) {
   const int d = im.d;
   if (im.modulated) {
     float phi[3] = {};
-    for (int j = 0; j < d; ++j) phi[j] = -2.f * static_cast<float>(M_PI) * im.xt[3 + j];
+    for (int j = 0; j < d; ++j) phi[j] = -kTwoPiF * im.xt[3 + j];
     for (int n = 1; n <= maxw; ++n) {
       const int map = trma.TrWaveMap(n, im.k), m = std::abs(map);
       im.e[n] = map >= 0 ? 1.f : -1.f;

@@ -16,10 +16,11 @@
 #include "editm40/records/em40getangles.h"
 #include "editm40/transform/em40trat.h"
 #include "editm40/trma.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
 
 namespace vorn {
@@ -201,7 +202,7 @@ Phases wavephases(int psrc, int m, int k, const float* xt) {
     float a = 0.f;
     if (mm >= 1)
       for (int j = 0; j < d; ++j)
-        a += static_cast<float>(waves.KWave(j + 1, mm, kph)) * -2.f * static_cast<float>(M_PI) * xt[3 + j];
+        a += static_cast<float>(waves.KWave(j + 1, mm, kph)) * -2.f * kPiF * xt[3 + j];
     ph.sn[n] = snap(std::sin(a));
     ph.cs[n] = snap(std::cos(a));
   }

@@ -20,10 +20,10 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/questions/femenu.h"
@@ -175,7 +175,7 @@ void readtr(int klic, int& ich) {
     matinv(&trma.TrMat(1, k, 1), inv, det, n);
     if (std::fabs(det) < 0.0001f) {
       fechybne(-1.f, -1.f, "The transformation matrix is singular", "try again", 0, 2);
-      event.EventType = 2;
+      event.EventType = kEventEditWindow;
       event.EventNumber = row1 - edw.EdwFr + 1;
       event.EventNumberAbs = row1;
       return false;
@@ -191,14 +191,14 @@ void readtr(int klic, int& ich) {
   for (int flag = 0;; flag = 1) {
     fequestevent(slot, flag, result);
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0) break;
-    if (type == 1 && event.CheckNumberAbs == quest.OkButton) {
+    if (type == kCheckEnded) break;
+    if (type == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       if (check()) {
         quest.QuestCheck(slot) = 0;
         continue;
       }
       febuttonoff(quest.OkButton);
-    } else if (type == 1 && (number == button[0] || number == button[2])) {
+    } else if (type == kEventButton && (number == button[0] || number == button[2])) {
       const int j = chooseoperator(texts);
       const int b = number == button[0] ? 0 : 2;
       if (j > 0) {
@@ -210,7 +210,7 @@ void readtr(int klic, int& ich) {
       }
       fequestbuttonoff(number);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    } else if (type == 1 && number == button[1]) {
+    } else if (type == kEventButton && number == button[1]) {
       const int k = std::max(trma.NTrMat, 1);
       for (int e = 1; e <= 36; ++e) trma.TrMat(e, k, 1) = 0.f;
       for (int i = 1; i <= n; ++i) trma.TrMat((i - 1) * n + i, k, 1) = 1.f;
@@ -218,7 +218,7 @@ void readtr(int klic, int& ich) {
       openwindows();
       fequestbuttonoff(number);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    } else if (type == 1 && nextbutton > 0 && number == nextbutton) {
+    } else if (type == kEventButton && nextbutton > 0 && number == nextbutton) {
       fequestbuttonoff(number);
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       if (!check()) continue;

@@ -7,7 +7,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/files/openfile.h"
-#include "platform/session/najdi.h"
+#include "files/commands/najdi.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/nactic.h"

@@ -230,7 +230,7 @@ void repeatcommandsevent(int& id, int& resume, int& ich, int& outcome, RepeatRea
     fequesteventwithcheck(id, resume, ich, check1, check2);
     st.CloseAfterAdd = false;
     resume = 1;
-    if (event.CheckType == 0 && ich == 0) {
+    if (event.CheckType == kCheckEnded && ich == 0) {
       // Ok: a command left in the form may still be wanted.
       std::string command(256, ' ');
       int error = 0;
@@ -253,28 +253,28 @@ void repeatcommandsevent(int& id, int& resume, int& ich, int& outcome, RepeatRea
         continue;
       }
       if (answer == 1) {
-        event.CheckType = 1;
+        event.CheckType = kEventButton;
         event.CheckNumber = repeatbutt.Add;
         st.CloseAfterAdd = true;
       }
     }
     int type = event.CheckType, number = event.CheckNumber;
-    if (type == 101 && event.ControlDown && (number == 1 || number == 2)) {
-      type = 1;
+    if (type == kEventKey && event.ControlDown && (number == 1 || number == 2)) {
+      type = kEventButton;
       number = number == 1 ? repeatbutt.Add : repeatbutt.Load;
-    } else if (type == 101 || type == 103 || type == 105) {
+    } else if (type == kEventKey || type == kEventChar || type == kEventCtrlKey) {
       // The key belongs to the form's field that has the focus.
       // Without a focused field the wait just goes on.
       const int f = quest.QuestEdwFocus;
-      event.EventType = f > 0 ? 2 : 0;
+      event.EventType = f > 0 ? kEventEditWindow : kEventNone;
       event.EventNumber = f > 0 ? f - edw.EdwFr + 1 : 0;
       event.EventNumberAbs = f;
       again = true;
       continue;
-    } else if (type == 20 && number % 100 == st.List) {
-      type = 1;
+    } else if (type == kEventScrollDoubleClick && number % 100 == st.List) {
+      type = kEventButton;
       number = repeatbutt.Load;
-    } else if (type != 1) {
+    } else if (type != kEventButton) {
       outcome = 0;
       return;
     }
@@ -310,7 +310,7 @@ void repeatcommandsevent(int& id, int& resume, int& ich, int& outcome, RepeatRea
       st.LoadedLine = 0;
       st.LoadedEnabled = true;
       if (st.CloseAfterAdd) {
-        event.CheckType = 0;
+        event.CheckType = kCheckEnded;
         outcome = 0;
       }
       return;

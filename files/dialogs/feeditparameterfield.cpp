@@ -59,13 +59,13 @@ void feeditparameterfield(float* values, int* keys, int n, std::string_view pref
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && (event.CheckNumber == buttons[0] || event.CheckNumber == buttons[1])) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && (event.CheckNumber == buttons[0] || event.CheckNumber == buttons[1])) {
       const bool on = event.CheckNumber == buttons[0];
       for (int i = 1; i <= n; ++i) fequestcrwopen(firstcrw + i - 1, on);
       fequestbuttonoff(event.CheckNumber);
       eventdone();
-    } else if (event.CheckType == 1 && event.CheckNumber == buttons[2]) {
+    } else if (event.CheckType == kEventButton && event.CheckNumber == buttons[2]) {
       for (int i = 1; i <= n; ++i) fequestrealedwopen(firstedw + i - 1, 0.f, false, false);
       fequestbuttonoff(event.CheckNumber);
       eventdone();

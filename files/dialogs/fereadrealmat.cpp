@@ -87,8 +87,8 @@ void fereadrealmat(float x, float y, std::string_view title, const std::string* 
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && (event.CheckNumber == unitbutton || event.CheckNumber == zerobutton)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && (event.CheckNumber == unitbutton || event.CheckNumber == zerobutton)) {
       if (event.CheckNumber == unitbutton) unitmat(m, n);
       else setrealarrayto(m, nn, 0.f);
       openall();
@@ -96,7 +96,7 @@ void fereadrealmat(float x, float y, std::string_view title, const std::string* 
       eventdone();
       continue;
     }
-    if (event.CheckType == 1 && but.ButtonFr + event.CheckNumber - 1 == quest.OkButton) {
+    if (event.CheckType == kEventButton && but.ButtonFr + event.CheckNumber - 1 == quest.OkButton) {
       for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) fequestrealfromedw(first + (i - 1) * n + j - 1, m[(i - 1) * n + j - 1]);
       float largest = 0.f;

@@ -14,6 +14,7 @@
 #include "crystal/spacegroups/systextref.h"
 #include "files/m50/iom50.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
@@ -43,7 +44,6 @@ void resetgenerquest() { generquestsettings = GenerQuestSettings(); }
 
 namespace {
 
-constexpr float RadToDeg = 57.29577951f;
 constexpr int OutUnit = 91, CopyUnit = 92;
 const char* const SatLetter[3] = {"m", "n", "p"};
 const char* const IndexLetter[3] = {"h", "k", "l"};
@@ -54,7 +54,7 @@ std::string fmt(std::string_view format, std::initializer_list<RecOut> items) {
   return s;
 }
 
-float thetafromsin(float s) { return s >= 1.f ? 89.99f : std::asin(s) * RadToDeg; }
+float thetafromsin(float s) { return s >= 1.f ? 89.99f : std::asin(s) * kToDegF; }
 
 // sin(theta) of a typed d value.
 float sinfromd(float v, float lambda) {
@@ -72,7 +72,7 @@ float sthlfromd(float v) {
 
 // The window values of the theta limits in unit u: From and To.
 void shown(int u, float thmin, float thmax, float lambda, float& from, float& to) {
-  const float smin = std::sin(thmin / RadToDeg), smax = std::sin(thmax / RadToDeg);
+  const float smin = std::sin(thmin / kToDegF), smax = std::sin(thmax / kToDegF);
   if (u == 2) {
     from = smax > 0.f ? lambda / (2.f * smax) : 1000.f;
     to = thmin == 0.f || smin <= 0.f ? 1000.f : lambda / (2.f * smin);
@@ -293,34 +293,34 @@ int rundialog(Dialog& d, int ndimi) {
   for (;;) {
     fequestevent(d.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     d.readlimits();
     if (d.extopen) d.ext = crwlogicquest(d.extbox);
     if (d.centopen) d.cent = crwlogicquest(d.centbox);
     const int c = event.CheckNumber;
-    if (event.CheckType == 3 && c >= d.unitbox && c < d.unitbox + 3) {
+    if (event.CheckType == kEventCheckBox && c >= d.unitbox && c < d.unitbox + 3) {
       d.shownunit = c - d.unitbox + 1;
       d.showlimits();
-    } else if (event.CheckType == 3 && c >= d.regionbox && c < d.regionbox + 4) {
+    } else if (event.CheckType == kEventCheckBox && c >= d.regionbox && c < d.regionbox + 4) {
       d.region = c - d.regionbox + 1;
       d.dependent();
-    } else if (event.CheckType == 3 && c == d.extbox) {
+    } else if (event.CheckType == kEventCheckBox && c == d.extbox) {
       if (!d.ext && symm.NLattVec > 1) {
         d.cent = true;
         d.centringbox(true, true);
       } else if (d.ext) {
         d.centringbox(false, d.cent);
       }
-    } else if (event.CheckType == 2 && ndimi > 0 && c >= d.satw && c < d.satw + 2 * ndimi) {
+    } else if (event.CheckType == kEventEditWindow && ndimi > 0 && c >= d.satw && c < d.satw + 2 * ndimi) {
       d.satbounds(ndimi);
-    } else if (event.CheckType == 2 && (c == d.fromw || c == d.tow)) {
+    } else if (event.CheckType == kEventEditWindow && (c == d.fromw || c == d.tow)) {
       // Read above; the event that left the window goes on.
       continue;
     } else {
       nebylosetren();
       continue;
     }
-    if (event.CheckType == 3) eventdone();
+    if (event.CheckType == kEventCheckBox) eventdone();
   }
   return ich;
 }
@@ -345,8 +345,8 @@ Choices takechoices(const Dialog& d, int ndimi) {
     if (g.unit == 1) {
       g.thmin = from;
       g.thmax = to;
-      c.smin = std::sin(g.thmin / RadToDeg) / d.lambda;
-      c.smax = std::sin(g.thmax / RadToDeg) / d.lambda;
+      c.smin = std::sin(g.thmin / kToDegF) / d.lambda;
+      c.smax = std::sin(g.thmax / kToDegF) / d.lambda;
     } else {
       if (g.unit == 2) {
         c.smax = sthlfromd(from);

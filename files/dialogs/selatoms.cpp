@@ -14,7 +14,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/updownc.h"
 #include "toolkit/dialogs/eventdone.h"
 #include "toolkit/questions/femenu.h"
@@ -79,7 +79,7 @@ struct Pages {
   // True when the check point was one of the arrows; the page is then changed.
   template <class Selected>
   bool turn(Selected selected) {
-    if (event.CheckType != 4 || (event.CheckNumber != down && event.CheckNumber != up)) return false;
+    if (event.CheckType != kEventUpDown || (event.CheckNumber != down && event.CheckNumber != up)) return false;
     const int arrow = event.CheckNumber;
     fequestupdownoff(arrow);
     page = std::clamp(page + (arrow == down ? 1 : -1), 1, pages());
@@ -148,9 +148,9 @@ void selatoms(std::string_view title, const std::string* names, bool* sel, const
     fequestevent(p.id, flag, ich);
     flag = 1;
     for (int k = 1; k <= p.cells; ++k) sel[p.first() + k - 2] = selwlogicquest(k);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     if (p.turn(selected)) continue;
-    if (event.CheckType == 1 && event.CheckNumber == listbutton) {
+    if (event.CheckType == kEventButton && event.CheckNumber == listbutton) {
       std::vector<std::string> items;
       for (int t = 1; t <= atomy.NAtFormula; ++t) items.push_back(atomy.AtTypeFull(t, metrics.KPhase));
       const int chosen = items.empty() ? 0 : femenu(-1.f, -1.f, items, 1, atomy.NAtFormula, 1, 0, 7);
@@ -160,12 +160,12 @@ void selatoms(std::string_view title, const std::string* names, bool* sel, const
       fequestbuttonoff(listbutton);
       p.show(selected);
       eventdone();
-    } else if (event.CheckType == 1 && (event.CheckNumber == allbutton || event.CheckNumber == refreshbutton)) {
+    } else if (event.CheckType == kEventButton && (event.CheckNumber == allbutton || event.CheckNumber == refreshbutton)) {
       std::fill(sel, sel + n, event.CheckNumber == allbutton);
       fequestbuttonoff(event.CheckNumber);
       p.show(selected);
       eventdone();
-    } else if (event.CheckType == 2 && event.CheckNumber == patternwindow) {
+    } else if (event.CheckType == kEventEditWindow && event.CheckNumber == patternwindow) {
       // The event that left the window (a button, Ok) goes on after the pattern is applied.
       std::string pattern(usedpart(edwstringquest(patternwindow)));
       if (!pattern.empty()) {
@@ -175,14 +175,14 @@ void selatoms(std::string_view title, const std::string* names, bool* sel, const
         fequeststringedwopen(patternwindow, "");
         p.show(selected);
       }
-    } else if (event.CheckType == 3 && event.CheckNumber == includebox) {
+    } else if (event.CheckType == kEventCheckBox && event.CheckNumber == includebox) {
       include = crwlogicquest(includebox);
       fequestlabelremove(id, 5.f, rows + 1, typelabel, "L");
       typelabel.replace(0, 2, include ? "In" : "Ex");
       fequestlabelmake(id, 5.f, rows + 1, typelabel, "L");
       fequestedwlabelchange(id, patternwindow, include ? "Include - atom %name" : "Exclude - atom %name");
       // Handed back to the loop as a press on the window, which takes the focus.
-      event.EventType = 2;
+      event.EventType = kEventEditWindow;
       event.EventNumber = patternwindow;
       event.EventNumberAbs = edw.EdwFr + patternwindow - 1;
     } else {
@@ -214,8 +214,8 @@ void seloneatom(std::string_view title, const std::string* names, int& chosen, i
   for (;;) {
     fequestevent(p.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 4) pick();
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventUpDown) pick();
     if (p.turn(selected)) continue;
     nebylosetren();
   }

@@ -13,15 +13,18 @@
 #include "crystal/symmetry/ctisym.h"
 #include "crystal/spacegroups/findsmbsg.h"
 #include "crystal/symmetry/finsym.h"
+#include "crystal/scattering/formula.h"
+#include "crystal/scattering/inform50.h"
 #include "crystal/model/phaseswitch.h"
+#include "crystal/atoms/scode.h"
 #include "crystal/metrics/setmet.h"
 #include "files/m50/iom50.h"
-#include "files/m50/m50calls.h"
 #include "files/m50/m50reader.h"
 #include "files/m50/meze.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/tubelines.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/files/fileunits.h"
@@ -636,16 +639,16 @@ void m50read(int unit, int listing, const std::string& sidebase) {
         correctforstandardsetting();
         finsym(listing);
         if (units.ErrFlag != 0) return;
-        if (m50calls.setscode != nullptr) m50calls.setscode();
+        setscode();
       }
       if (idel(cabs.Formula) == 0) {
         cabs.NFormula = atomy.NAtFormula;
         for (int i = 1; i <= atomy.NAtFormula; ++i) cabs.FormulaAt(i, p) = atomy.AtTypeName(i, p);
-        if (m50calls.setformula != nullptr) m50calls.setformula();
-      } else if (m50calls.pitfor != nullptr) {
+        setformula();
+      } else {
         int ich = 0;
-        m50calls.pitfor(ich);
-        if (m50calls.setformula != nullptr) m50calls.setformula();
+        pitfor(ich);
+        setformula();
       }
       if (atomy.FFType > FFPoints) atomy.FFType = FFPoints;
       if (symm.CrSystem < 1) {
@@ -667,7 +670,7 @@ void m50read(int unit, int listing, const std::string& sidebase) {
     }
     m50finishatomtypes();
     if (units.ErrFlag != 0) return;
-    if (listing == 1 && m50calls.inform50 != nullptr) m50calls.inform50();
+    if (listing == 1) inform50();
     savephase();
   }
 
@@ -683,7 +686,7 @@ void m50read(int unit, int listing, const std::string& sidebase) {
   if (baskeys.PowderData != 0) twin.NTwin = 1;
   // Polarisation of a monochromator at glancing angle theta_M: cos^2(2 theta_M)
   // (International Tables Vol. C, 6.2.2).
-  const float c2 = std::cos(2.f * atomy.MonAngleRad(1) * 0.017453292f);
+  const float c2 = std::cos(2.f * atomy.MonAngleRad(1) * kToRadF);
   atomy.CosMon = c2;
   atomy.CosMon2 = c2 * c2;
 }

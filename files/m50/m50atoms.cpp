@@ -5,6 +5,7 @@
 
 #include "crystal/atoms/atomnames.h"
 #include "crystal/basic.h"
+#include "crystal/scattering/formfactors.h"
 #include "files/m50/iom50.h"
 #include "files/m50/m50calls.h"
 #include "files/m50/m50reader.h"
@@ -59,8 +60,7 @@ bool shortreals(M50Reader& r, float* x, int n) {
 Step table(M50Reader& r, float* ff, int kind) {
   if (kind == 0 || std::abs(kind) > FFPoints) return r.limit("a form-factor table holds 1 to 121 values");
   r.k = static_cast<int>(r.line.size());
-  if (m50calls.readfffromm50 == nullptr) return M50Reader::Go;
-  m50calls.readfffromm50(ff, kind);
+  readfffromm50(ff, kind);
   if (units.ErrFlag != 0) return r.readerror();
   return M50Reader::Go;
 }
@@ -264,7 +264,7 @@ void m50finishatomtypes() {
   }
   const bool interpolate = atomy.RadType(1) == 3 ||
                            (atomy.RadType(1) == 1 && (atomy.FFType == -62 || atomy.FFType == -56));
-  if (interpolate && m50calls.setintformfcoef != nullptr) m50calls.setintformfcoef();
+  if (interpolate) setintformfcoef();
 }
 
 namespace {

@@ -1,10 +1,6 @@
 #include "files/m50/m50calls.h"
 
 #include "crystal/scattering/atomdata.h"
-#include "crystal/scattering/formfactors.h"
-#include "crystal/scattering/formula.h"
-#include "crystal/scattering/inform50.h"
-#include "crystal/atoms/scode.h"
 #include "crystal/scattering/wavefunctions.h"
 
 namespace vorn {
@@ -13,13 +9,7 @@ namespace {
 
 M50Calls library() {
   M50Calls c;
-  c.setscode = setscode;
-  c.pitfor = pitfor;
-  c.setformula = setformula;
-  c.readfffromm50 = readfffromm50;
   c.setcoreval = setcoreval;
-  c.setintformfcoef = setintformfcoef;
-  c.inform50 = inform50;
   c.realfromatomfile = [](const std::string& attype, const std::string& keyword, float& value, int n,
                           int& ierr) { realfromatomfile(attype, keyword, value, n, ierr); };
   c.stringfromatomfile = [](const std::string& attype, const std::string& keyword, std::string& text,

@@ -4,21 +4,21 @@
 
 #include "crystal/metrics/recip.h"
 #include "files/reflfiles/zakladd.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 
 void drsetcell() {
   const int kp = metrics.KPhase;
-  constexpr float torad = 0.017453292519943295f;
   const Arr1<float, 6>* sets[3] = {&zakladd.cell1, &zakladd.cell2, &zakladd.cell3};
   for (int ip = 1; ip <= 3; ip++) {
     const Arr1<float, 6>& c = *sets[ip - 1];
     float* r = &metrics.CellRec(1, ip, kp);
     for (int i = 1; i <= 3; i++) {
       r[i - 1] = c(i);
-      r[i + 2] = std::cos(c(i + 3) * torad);
+      r[i + 2] = std::cos(c(i + 3) * kToRadF);
     }
     float vol = 0.f;
     recip(r, r, vol);
@@ -32,8 +32,8 @@ void drsetcell() {
   }
   const Arr1<float, 6>& c = zakladd.cell1;
   const float a = c(1), b = c(2), cc = c(3);
-  const float ca = std::cos(c(4) * torad), cb = std::cos(c(5) * torad),
-              cg = std::cos(c(6) * torad);
+  const float ca = std::cos(c(4) * kToRadF), cb = std::cos(c(5) * kToRadF),
+              cg = std::cos(c(6) * kToRadF);
   const float sb = std::sqrt(1.f - cb * cb), sg = std::sqrt(1.f - cg * cg);
   const float t = (ca - cb * cg) / sg;
   auto m = [kp](int i, int j) -> float& { return metrics.OrthoMat(i, j, 1, kp); };

@@ -17,7 +17,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
 #include "platform/strings/records.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 
 namespace vorn {

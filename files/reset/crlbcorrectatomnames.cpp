@@ -142,21 +142,21 @@ void crlbcorrectatomnames(int& ich) {
   for (;;) {
     fequestevent(d.id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     const int c = event.CheckNumber;
-    if (event.CheckType == 2 && c >= d.first && c < d.first + Page) {
+    if (event.CheckType == kEventEditWindow && c >= d.first && c < d.first + Page) {
       // The event that left the window (a button, Ok) goes on after the name is taken.
       d.take(c);
       continue;
     }
-    if (event.CheckType == 4 && n > Page && (c == d.down || c == d.up)) {
+    if (event.CheckType == kEventUpDown && n > Page && (c == d.down || c == d.up)) {
       d.f += c == d.down ? Page : -Page;
       d.f = std::max(1, d.f);
       d.show();
       eventdone();
       continue;
     }
-    if (event.CheckType == 1 && (c == d.rename || c == d.reset)) {
+    if (event.CheckType == kEventButton && (c == d.rename || c == d.reset)) {
       if (c == d.rename) {
         renameatomsaccordingtoatomtype(n);
       } else {
@@ -168,7 +168,7 @@ void crlbcorrectatomnames(int& ich) {
       eventdone();
       continue;
     }
-    if (event.CheckType == 1 && but.ButtonFr + c - 1 == quest.OkButton) {
+    if (event.CheckType == kEventButton && but.ButtonFr + c - 1 == quest.OkButton) {
       for (int j = 0; j < Page && d.f + j <= count(); ++j) d.take(d.first + j);
       if (duplicates()) {
         fechybne(-1.f, -1.f, "problem was not yet fully solved", " ", 0, 2);

@@ -20,9 +20,9 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/memory/blockimage.h"
 #include "platform/blocks/file.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/units.h"
 

@@ -1,15 +1,33 @@
-// Shared block `konst`: program-wide constants, in single precision where they are reals.
+// Shared block `konst`, program-wide constants in single precision, and the constants of pi.
 #pragma once
+#include <numbers>
+
 #include "platform/memory/array1.h"
 
 namespace vorn {
 
+// pi, its multiples and the degree factors: the one home of these numbers. The F names are the
+// single-precision values (each the double one rounded to float) for code that computes in float.
+inline constexpr double kPi = std::numbers::pi;
+inline constexpr double kTwoPi = 2. * kPi;
+inline constexpr double kFourPi = 4. * kPi;
+inline constexpr double kEightPiSq = 8. * kPi * kPi;  // B = 8 pi^2 U
+inline constexpr double kToRad = kPi / 180.;  // degrees to radians
+inline constexpr double kToDeg = 180. / kPi;  // radians to degrees
+inline constexpr float kPiF = static_cast<float>(kPi);
+inline constexpr float kTwoPiF = static_cast<float>(kTwoPi);
+inline constexpr float kFourPiF = static_cast<float>(kFourPi);
+inline constexpr float kEightPiSqF = static_cast<float>(kEightPiSq);
+inline constexpr float kTwoPiSqF = static_cast<float>(2. * kPi * kPi);  // U to beta, 2 pi^2
+inline constexpr float kToRadF = static_cast<float>(kToRad);
+inline constexpr float kToDegF = static_cast<float>(kToDeg);
+
 struct Konst {
-  float ToRad = 0.017453292f;  // degrees to radians, pi/180
-  float Pi = 3.14159265f;
-  float TwoPi = 6.28318531f;
-  float FourPi = 12.5663706f;
-  float EightPiSq = 78.9568352f;  // 8 pi^2, B = 8 pi^2 U
+  float ToRad = kToRadF;  // degrees to radians, pi/180
+  float Pi = kPiF;
+  float TwoPi = kTwoPiF;
+  float FourPi = kFourPiF;
+  float EightPiSq = kEightPiSqF;  // 8 pi^2, B = 8 pi^2 U
   // Integer constants passed by reference: IntPool[k + 500] holds k for k = -500..500.
   int IntPool[1001] = {};
   int LogicalTrue = 1;
@@ -17,56 +35,6 @@ struct Konst {
   Arr1<int, 10> Primes{{2, 3, 5, 7, 11, 13, 17, 19, 23, 29}};
   // Factorial[i] = i!, i = 0..20, each the previous one times i in single precision.
   float Factorial[21] = {};
-  // Factors of the real spherical harmonics, in the order of the functions (l = 0..7; within l
-  // m = 0, then cosine and sine type for m = 1..l). Polynomial forms times: SpHLegendre gives the
-  // associated Legendre functions without (-1)^m; SpHWaveNorm integral of Y^2 = 1; SpHDensNorm
-  // integral of |d| = 1 for l = 0 and 2 above. The SpHN tables are the same rules for the
-  // Legendre functions with (-1)^m of the derivative routine.
-  Arr1<float, 64> SpHLegendre{{
-      1.f, 1.f, 1.f, 1.f, 0.5f, 3.f, 3.f, 6.f,
-      6.f, 0.5f, 1.5f, 1.5f, 15.f, 15.f, 15.f, 15.f,
-      0.125f, 2.5f, 2.5f, 7.5f, 7.5f, 105.f, 105.f, 105.f,
-      105.f, 0.125f, 1.875f, 1.875f, 52.5f, 52.5f, 52.5f, 52.5f,
-      945.f, 945.f, 945.f, 945.f, 0.0625f, 2.625f, 2.625f, 13.125f,
-      13.125f, 157.5f, 157.5f, 472.5f, 472.5f, 10395.f, 10395.f, 10395.f,
-      10395.f, 0.0625f, 0.4375f, 0.4375f, 7.875f, 7.875f, 39.375f, 39.375f,
-      1732.5f, 1732.5f, 5197.5f, 5197.5f, 135135.f, 135135.f, 135135.f, 135135.f}};
-  Arr1<float, 64> SpHWaveNorm{{
-      0.28209f, 0.4886f, 0.4886f, 0.4886f, 0.31539f, 1.09255f, 1.09255f, 1.09255f,
-      1.09255f, 0.37318f, 0.45705f, 0.45705f, 1.44531f, 1.44531f, 0.59004f, 0.59004f,
-      0.10579f, 0.66905f, 0.66905f, 0.47309f, 0.47309f, 1.77013f, 1.77013f, 0.62584f,
-      0.62584f, 0.11695f, 0.45295f, 0.45295f, 2.39677f, 2.39677f, 0.48924f, 0.48924f,
-      2.07566f, 2.07566f, 0.65638f, 0.65638f, 0.06357f, 0.58262f, 0.58262f, 0.4606f,
-      0.4606f, 0.92121f, 0.92121f, 0.50457f, 0.50457f, 2.36662f, 2.36662f, 0.68318f,
-      0.68318f, 0.06828f, 0.09033f, 0.09033f, 0.22127f, 0.22127f, 0.15646f, 0.15646f,
-      1.03783f, 1.03783f, 0.51892f, 0.51892f, 2.64596f, 2.64596f, 0.70716f, 0.70716f}};
-  Arr1<float, 64> SpHDensNorm{{
-      0.079578f, 0.31831f, 0.31831f, 0.31831f, 0.206748f, 0.75f, 0.75f, 0.75f,
-      0.75f, 0.244854f, 0.32033f, 0.32033f, 1.f, 1.f, 0.42441f, 0.42441f,
-      0.069418f, 0.474f, 0.474f, 0.33059f, 0.33059f, 1.25f, 1.25f, 0.46875f,
-      0.46875f, 0.07674f, 0.32298f, 0.32298f, 1.6875f, 1.6875f, 0.34515f, 0.34515f,
-      1.5f, 1.5f, 0.5093f, 0.5093f, 0.04171f, 0.41721f, 0.41721f, 0.32611f,
-      0.32611f, 0.65132f, 0.65132f, 0.36104f, 0.36104f, 1.75f, 1.75f, 0.54687f,
-      0.54687f, 0.0448f, 0.06488f, 0.06488f, 0.15732f, 0.15732f, 0.11092f, 0.11092f,
-      0.74044f, 0.74044f, 0.37723f, 0.37723f, 2.f, 2.f, 0.58205f, 0.58205f}};
-  Arr1<float, 64> SpHNWaveNorm{{
-      0.28209f, 0.4886f, 0.4886f, 0.4886f, 0.63078f, 0.364183f, 0.364183f, 0.182092f,
-      0.182092f, 0.74636f, 0.3047f, 0.3047f, 0.096354f, 0.096354f, 0.039336f, 0.039336f,
-      0.84632f, 0.26762f, 0.26762f, 0.0630787f, 0.0630787f, 0.0168584f, 0.0168584f, 0.00596038f,
-      0.00596038f, 0.9356f, 0.241573f, 0.241573f, 0.0456528f, 0.0456528f, 0.00931886f, 0.00931886f,
-      0.00219647f, 0.00219647f, 0.000694582f, 0.000694582f, 1.01712f, 0.22195f, 0.22195f, 0.0350933f,
-      0.0350933f, 0.00584895f, 0.00584895f, 0.00106787f, 0.00106787f, 0.000227669f, 0.000227669f, 6.5722e-05f,
-      6.5722e-05f, 1.09248f, 0.206469f, 0.206469f, 0.0280978f, 0.0280978f, 0.00397359f, 0.00397359f,
-      0.000599036f, 0.000599036f, 9.98403e-05f, 9.98403e-05f, 1.95801e-05f, 1.95801e-05f, 5.23299e-06f, 5.23299e-06f}};
-  Arr1<float, 64> SpHNDensNorm{{
-      0.079578f, 0.31831f, 0.31831f, 0.31831f, 0.413496f, 0.25f, 0.25f, 0.125f,
-      0.125f, 0.489708f, 0.213553f, 0.213553f, 0.0666667f, 0.0666667f, 0.028294f, 0.028294f,
-      0.555344f, 0.1896f, 0.1896f, 0.0440787f, 0.0440787f, 0.0119048f, 0.0119048f, 0.00446429f,
-      0.00446429f, 0.61392f, 0.172256f, 0.172256f, 0.0321429f, 0.0321429f, 0.00657429f, 0.00657429f,
-      0.0015873f, 0.0015873f, 0.000538942f, 0.000538942f, 0.66736f, 0.158937f, 0.158937f, 0.0248465f,
-      0.0248465f, 0.00413537f, 0.00413537f, 0.000764106f, 0.000764106f, 0.00016835f, 0.00016835f, 5.26089e-05f,
-      5.26089e-05f, 0.7168f, 0.148297f, 0.148297f, 0.0199771f, 0.0199771f, 0.00281702f, 0.00281702f,
-      0.000427382f, 0.000427382f, 7.25791e-05f, 7.25791e-05f, 1.48e-05f, 1.48e-05f, 4.30717e-06f, 4.30717e-06f}};
 
   Konst();
   int& intconst(int k);

@@ -3,7 +3,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/sdlcalls.h"
 #include "platform/blocks/w95.h"

@@ -8,7 +8,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/kit/kit.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 

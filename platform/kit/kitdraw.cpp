@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/blocks/konst.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kitstate.h"
 
@@ -168,7 +169,7 @@ void igrcircle(float x, float y, float r) {
     kit::todevice(w, h, x, y, dx, dy);
     kit::pixelsperunit(w, h, px, py);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, dx, dy, std::fabs(r) * px, 0, 2 * M_PI);
+    cairo_arc(cr, dx, dy, std::fabs(r) * px, 0, kTwoPi);
     cairo_stroke(cr);
   });
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kitstate.h"
 

@@ -1,4 +1,4 @@
-// Rotation and permutation matrices, local orthonormal frames and plane rotation of points.
+// Rotation and permutation matrices and plane rotation of points.
 #pragma once
 
 namespace vorn {
@@ -6,10 +6,6 @@ namespace vorn {
 // r = isgn (cos t I + sin t [axis]x + (1 - cos t) axis axis^T): a proper rotation by angle
 // (radians) about the unit vector axis, the rotoinversion for isgn = -1.
 void setgenrot(float angle, const float* axis, int isgn, float* r);
-
-// Local Cartesian frame with axis i1 along u and axis i2 in the plane of u and v (u, v
-// fractional, current phase): tm turns fractional coordinates into the frame, tmi back.
-void refmaketrmat(const float* u, const float* v, int i1, int i2, float* tm, float* tmi);
 
 // Rotates the points (x(i), y(i)) in place about (xc, yc) by angle degrees.
 void rotatepoints(float* x, float* y, int n, float xc, float yc, float angle);

@@ -4,7 +4,6 @@
 #include "platform/maths/comparisons.h"
 #include "platform/maths/geometry.h"
 #include "platform/maths/matinv.h"
-#include "platform/maths/normtr.h"
 #include "platform/maths/products.h"
 #include "platform/maths/smi.h"
 #include "platform/maths/triangl.h"

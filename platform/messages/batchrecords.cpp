@@ -1,5 +1,6 @@
 #include "platform/messages/batchrecords.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -201,6 +202,44 @@ void batchwarning(std::string_view record, std::string_view what, std::string_vi
   consolewrite(" Warning - the record \"" + trimmed(record) + "\" " + std::string(what));
   if (!line2.empty()) consolewrite("           " + std::string(line2));
   ++batchrecords.Failures;
+}
+
+namespace {
+
+std::size_t editdistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diag = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diag = up;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+std::vector<std::string> batchnearest(std::string_view text, const std::vector<std::string>& names, int count) {
+  const std::string t = folded(text);
+  std::vector<std::pair<std::size_t, std::string>> ranked;
+  for (const std::string& n : names)
+    if (!folded(n).empty() && std::none_of(ranked.begin(), ranked.end(), [&](const auto& r) { return r.second == n; }))
+      // A record that begins a long name well is near it too.
+      ranked.emplace_back(std::min(editdistance(t, folded(n)), editdistance(t, folded(n).substr(0, t.size())) + 1), n);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < ranked.size() && static_cast<int>(i) < count; ++i) out.push_back(ranked[i].second);
+  return out;
+}
+
+std::string batchquoted(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "\"" : ", \"") + n + "\"";
+  return out;
 }
 
 void batchnote(std::string_view text) { consolewrite(" " + std::string(text)); }

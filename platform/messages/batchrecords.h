@@ -66,6 +66,12 @@ void batchleftover();
 // The console Warning 'Warning - the record "REC" WHAT' (LINE2 under it when not empty),
 // counted as a failure.
 void batchwarning(std::string_view record, std::string_view what, std::string_view line2 = {});
+// The names of NAMES nearest to TEXT in spelling (case, "%" and blanks as in batchlabelmatches;
+// the edit distance to the whole name or, one more, to its start), at most COUNT, nearest
+// first; each once.
+std::vector<std::string> batchnearest(std::string_view text, const std::vector<std::string>& names, int count = 3);
+// NAMES quoted and joined by ", ".
+std::string batchquoted(const std::vector<std::string>& names);
 // One line of the batch log on the console.
 void batchnote(std::string_view text);
 

@@ -7,7 +7,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/kit/kit.h"
-#include "platform/window/inic.h"
+#include "platform/session/feosvariable.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/w95.h"
 #include "platform/blocks/worksp.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/cross.h"
 #include "platform/session/deletepomfiles.h"
 #include "platform/dll/dllmessages.h"
@@ -20,7 +20,7 @@
 #include "platform/window/inic.h"
 #include "platform/blocks/kart.h"
 #include "platform/kit/kit.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 
 namespace vorn {
 
@@ -64,17 +64,17 @@ void hotkeys(int c) {
     event.EventNumberAbs = index;
   };
   for (int i = but.ButtonFr; i <= but.ButtonMax; ++i)
-    if (but.ButtonState(i) == 1 && matches(but.ButtonHotKey(i), c)) return found(1, i, but.ButtonFr);
+    if (but.ButtonState(i) == 1 && matches(but.ButtonHotKey(i), c)) return found(kEventButton, i, but.ButtonFr);
   for (int i = edw.EdwFr; i <= edw.EdwMax; ++i)
-    if (edw.EdwState(i) == 1 && matches(edw.EdwHotKey(i), c)) return found(2, i, edw.EdwFr);
+    if (edw.EdwState(i) == 1 && matches(edw.EdwHotKey(i), c)) return found(kEventEditWindow, i, edw.EdwFr);
   for (int i = cross.CrwFr; i <= cross.CrwMax; ++i) {
     int s = cross.CrwState(i);
-    if (s != 0 && s != 4 && matches(cross.CrwHotKey(i), c)) return found(3, i, cross.CrwFr);
+    if (s != 0 && s != 4 && matches(cross.CrwHotKey(i), c)) return found(kEventCheckBox, i, cross.CrwFr);
   }
   for (int k = 1; k <= kart.KartNButt && k <= 2; ++k) {
     int i = kart.KartButt(k);
     if (i >= 1 && i <= MaxButtons && but.ButtonState(i) == 1 && matches(but.ButtonHotKey(i), c))
-      return found(1, i, but.ButtonFr);
+      return found(kEventButton, i, but.ButtonFr);
   }
 }
 
@@ -98,7 +98,7 @@ void feevent(int mode) {
       if (mode < 0) {
         if (grc.EventTimeOut > 0) {
           int elapsed = fegetsystemtime() - grc.EventTimeStart;
-          if (elapsed > grc.EventTimeOut) set(106, 1);
+          if (elapsed > grc.EventTimeOut) set(kEventTimeOutOrFrame, 1);
           else grc.EventTimeLeft = grc.EventTimeOut - elapsed;
           break;
         }
@@ -120,25 +120,25 @@ void feevent(int mode) {
     event.YPos = y;
     if (kind == 8) {
       showcanvas();
-      set(9, 0);
+      set(kEventRepaint, 0);
     } else if (kind == 101) {
-      set(106, 2);
+      set(kEventTimeOutOrFrame, 2);
     } else if (kind == 9 || (kind == 100 && code == FeKeyF4)) {
       if (worksp.ViewerMode) {
-        set(13, 1);
+        set(kEventViewerClose, 1);
       } else {
         if (closerequest == nullptr) orderlystop();
         if (!closerequest()) continue;
-        set(101, 13);
+        set(kEventKey, 13);
         fromclose = true;
       }
     } else if (kind == 4 && button == 1) {
       if (grc.DoubleClickArmed && fetimediff() < 0.5f && std::fabs(x - armX) < 1.f && std::fabs(y - armY) < 1.f) {
-        set(102, 6);
-      } else if (fetestin() && event.EventType <= 5) {
+        set(kEventPointer, 6);
+      } else if (fetestin() && event.EventType <= kEventSelection) {
         // A press on a control never starts a double click.
       } else {
-        if (event.EventType == 0) set(102, 1);
+        if (event.EventType == kEventNone) set(kEventPointer, 1);
         if (grc.DoubleClickOn) {
           fetimediff();
           armX = x;
@@ -148,25 +148,25 @@ void feevent(int mode) {
         }
       }
     } else if (kind == 5 && button == 1) {
-      set(102, 2);
+      set(kEventPointer, 2);
       disarm = false;
     } else if (kind == 4 || kind == 5) {
-      set(102, kind == 4 ? 3 : 4);
+      set(kEventPointer, kind == 4 ? 3 : 4);
     } else if (kind == 6) {
       if (grc.DoubleClickArmed) continue;
       if (moveKnown && x == moveX && y == moveY) continue;
       moveKnown = true;
       moveX = x;
       moveY = y;
-      set(102, 5);
+      set(kEventPointer, 5);
     } else if (kind == 1) {
-      if (code > FeKeyBase && code <= FeKeyBase + 18) set(101, code - FeKeyBase);
-      else if (code >= 32 && code <= 126) set(103, code);
-      else if (code >= 1 && code <= 26) set(105, code + 64);
+      if (code > FeKeyBase && code <= FeKeyBase + 18) set(kEventKey, code - FeKeyBase);
+      else if (code >= 32 && code <= 126) set(kEventChar, code);
+      else if (code >= 1 && code <= 26) set(kEventCtrlKey, code + 64);
       else continue;
     } else if (kind == 100) {
       int c = code >= 'A' && code <= 'Z' ? code + 32 : (code >= 0 && code <= 255 ? code : 0);
-      set(104, c);
+      set(kEventAltKey, c);
       hotkeys(c);
     } else {
       continue;
@@ -174,10 +174,10 @@ void feevent(int mode) {
     break;
   }
   // A wait that took no event leaves the mark of the last one.
-  if (event.EventType != 0) closeasesc = fromclose;
+  if (event.EventType != kEventNone) closeasesc = fromclose;
   if (disarm) grc.DoubleClickArmed = false;
   if (mode == 0) {
-    if (!(event.EventType == 102 && event.EventNumber == 5) && event.EventBusyCursor) femouseshape(3);
+    if (!(event.EventType == kEventPointer && event.EventNumber == 5) && event.EventBusyCursor) femouseshape(3);
     if (!event.EventLive) fedeferoutput();
   }
   if (event.EventNumberAbs == 0) event.EventNumberAbs = event.EventNumber;

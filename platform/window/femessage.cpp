@@ -2,7 +2,7 @@
 
 #include "platform/dll/dllmessages.h"
 #include "platform/blocks/event.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 
 namespace vorn {
 

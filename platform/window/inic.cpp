@@ -10,6 +10,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/kit/kit.h"
 #include "platform/messages/systemmessage.h"
+#include "platform/session/feosvariable.h"
 #include "platform/session/vornini.h"
 #include "platform/session/windowdefaults.h"
 
@@ -240,11 +241,5 @@ void fecharsize(int mode) {
 }
 
 void fegrcharfont(int n) { igrcharfont(n); }
-
-void feosvariable(std::string_view name, std::string& value) {
-  std::string v;
-  iosvariable(usedpart(name), v);
-  value = v;
-}
 
 }  // namespace vorn

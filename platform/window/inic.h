@@ -15,6 +15,5 @@ void derivesmallfontsize(float& width, float& height, float& corr);
 void fewindowtitle(std::string_view text);
 void fecharsize(int mode);
 void fegrcharfont(int n);
-void feosvariable(std::string_view name, std::string& value);
 
 }  // namespace vorn

@@ -6,7 +6,7 @@
 #include "crystal/modulation/trortho.h"
 #include "main/modkon.h"
 #include "platform/maths/anhk.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 
 namespace vorn {
 

@@ -10,8 +10,8 @@
 #include "platform/maths/anhk.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/kdoco.h"
 
 namespace vorn {

@@ -14,7 +14,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/nactic.h"
-#include "platform/session/najdi.h"
+#include "files/commands/najdi.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"

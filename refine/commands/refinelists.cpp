@@ -9,7 +9,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/nactic.h"
 #include "platform/files/recordplace.h"
 #include "platform/blocks/units.h"

@@ -12,7 +12,7 @@
 #include "crystal/modulation/trortho.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
 #include "refine/commands/equation.h"

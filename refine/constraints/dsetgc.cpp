@@ -6,7 +6,7 @@
 #include "crystal/model/commen.h"
 #include "crystal/atoms/shiftkiat.h"
 #include "platform/maths/anhk.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/maths/products.h"
 #include "refine/constraints/dsetall.h"
 #include "refine/sf/sfcalc.h"

@@ -4,7 +4,7 @@
 #include "crystal/model/ortho.h"
 #include "crystal/atoms/shiftkiat.h"
 #include "platform/maths/anhk.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/constraints/dsetall.h"
 #include "refine/sf/sfcalc.h"
 

@@ -7,8 +7,8 @@
 #include "crystal/model/molecp.h"
 #include "crystal/modulation/trortho.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/changeatcompress.h"
 #include "refine/commands/equation.h"
 

@@ -1,6 +1,6 @@
-#include "platform/blocks/modul.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 #include "refine/editor/reffixed.h"
 #include "refine/constraints/setkeys.h"
 

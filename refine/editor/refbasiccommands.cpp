@@ -11,7 +11,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/worksp.h"
 #include "refine/commands/nactirefine.h"
@@ -124,8 +124,8 @@ void refbasiccommands() {
     }
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 3 && matching != 0 && event.CheckNumber == matching) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventCheckBox && matching != 0 && event.CheckNumber == matching) {
       working(RefDoLeBail) = working(RefDoLeBail) != 0 ? 0 : 1;
     } else {
       nebylosetren();
@@ -253,7 +253,7 @@ void refconvcommands() {
     }
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich == 0) {
         refint(RefKeyDynam) = refselected(method, 3);
         if (refint(RefKeyDynam) != 0) {
@@ -274,7 +274,7 @@ void refconvcommands() {
       }
       break;
     }
-    if (event.CheckType != 3) nebylosetren();
+    if (event.CheckType != kEventCheckBox) nebylosetren();
     refhandled();
   }
   fequestremove(id);

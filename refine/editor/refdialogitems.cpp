@@ -44,13 +44,13 @@ int refselected(int first, int n) {
 }
 
 void reffocus(int w) {
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = w;
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
 
 void refhandled() {
-  if (event.CheckType == 3) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+  if (event.CheckType == kEventCheckBox) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
 }
 
 int& refint(int slot) { return nactic.KeyValue(slot).i; }

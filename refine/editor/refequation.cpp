@@ -8,7 +8,7 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "crystal/model/ortho.h"
 #include "refine/commands/equation.h"
 #include "refine/editor/refequationrestric.h"

@@ -16,7 +16,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/editor/refkeepcommand.h"
 #include "refine/editor/reflistdialog.h"
 #include "refine/commands/refrestraints.h"
@@ -449,7 +449,7 @@ int selection() {
 int own() {
   Keepc& kc = keepc;
   const int c = event.CheckNumber;
-  if (event.CheckType == 3) {
+  if (event.CheckType == kEventCheckBox) {
     for (int t = 1; t <= 3; ++t) {
       if (c == kd.KeepCrwType[t - 1]) {
         refdropevent();
@@ -480,7 +480,7 @@ int own() {
     }
     return -1;
   }
-  if (event.CheckType == 2) {
+  if (event.CheckType == kEventEditWindow) {
     if (c == kq.KeepEudNeigh) {
       int v = kd.KeepNNeighShown;
       fequestintfromedw(c, v);
@@ -512,7 +512,7 @@ int own() {
     if (atomslot(c, kind) > 0) return atomfield(c);
     return -1;
   }
-  if (event.CheckType == 1 && c == kq.KeepButtSelect) return selection();
+  if (event.CheckType == kEventButton && c == kq.KeepButtSelect) return selection();
   return -1;
 }
 
@@ -550,7 +550,7 @@ void refkeep() {
       resume = 0;
       continue;
     }
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       repeatcommandsepilog(id, ich);
       quest.QuestCheckRequest = 0;
       return;

@@ -43,14 +43,14 @@ void reflistdialog(const RefListDialog& d) {
       resume = 0;
       continue;
     }
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       repeatcommandsepilog(id, ich);
       return;
     }
     // A box or button is answered here and the wait must not act on its event again; the
     // event that left an edit field goes on.
-    if (event.CheckType != 2) refdropevent();
-    const int next = event.CheckType == 3 ? d.own() : -1;
+    if (event.CheckType != kEventEditWindow) refdropevent();
+    const int next = event.CheckType == kEventCheckBox ? d.own() : -1;
     if (next >= 0) {
       resume = next;
       continue;

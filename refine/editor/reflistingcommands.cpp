@@ -116,7 +116,7 @@ void reflistingcommands() {
     signshown = print != 0;
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich == 0) {
         refint(RefPrint) = print;
         if (twdetail != 0) refint(RefTwDetail) = crwlogicquest(twdetail) ? 1 : 0;
@@ -130,7 +130,7 @@ void reflistingcommands() {
       }
       break;
     }
-    if (event.CheckType == 3 && event.CheckNumber >= level && event.CheckNumber <= notmatching + 1) {
+    if (event.CheckType == kEventCheckBox && event.CheckNumber >= level && event.CheckNumber <= notmatching + 1) {
       print = refselected(level, 3);
       if (signshown && crwlogicquest(notmatching)) print = -print;
     } else {
@@ -169,7 +169,7 @@ void selectreflections() {
   for (int flag = 0, ich = 0;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich == 0) {
         refint(RefUseUnobs) = crwlogicquest(useunobs) ? 1 : 0;
         refint(RefSkipBad) = crwlogicquest(skipbad) ? 1 : 0;
@@ -189,7 +189,7 @@ void selectreflections() {
       }
       break;
     }
-    if (event.CheckType == 2 && event.CheckNumber == flagsw) {
+    if (event.CheckType == kEventEditWindow && event.CheckNumber == flagsw) {
       if (readskipflags(edwstringquest(flagsw), flags, true)) {
         good = flags;
         read = true;

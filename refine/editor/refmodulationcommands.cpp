@@ -10,8 +10,8 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/records.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/editor/refdialogitems.h"
@@ -173,7 +173,7 @@ void refmodulationcommands() {
     }
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich == 0) {
         refint(RefMethod) = commensurate ? 0 : refselected(method, 3);
         refint(RefSelSat) = refselected(selsat, 3) - 2;
@@ -203,9 +203,9 @@ void refmodulationcommands() {
       }
       break;
     }
-    if (event.CheckType == 2 && modulo != 0 && event.CheckNumber == modulo) {
+    if (event.CheckType == kEventEditWindow && modulo != 0 && event.CheckNumber == modulo) {
       fequestintfromedw(modulo, overlap);
-    } else if (event.CheckType != 3) {
+    } else if (event.CheckType != kEventCheckBox) {
       nebylosetren();
     }
     refhandled();

@@ -9,7 +9,7 @@
 #include "platform/blocks/cross.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/event.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/editor/reflistdialog.h"

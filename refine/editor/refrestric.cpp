@@ -8,7 +8,7 @@
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/editor/refequationrestric.h"
 #include "refine/editor/reflistdialog.h"

@@ -3,7 +3,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/editor/reflistdialog.h"
 #include "refine/editor/refscaledontuse.h"

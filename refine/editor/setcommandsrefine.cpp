@@ -9,7 +9,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/nactic.h"
 #include "platform/blocks/units.h"
 #include "refine/commands/opencommandsrefine.h"

@@ -1,5 +1,5 @@
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "refine/editor/refscaledontuse.h"
 #include "refine/commands/rovnice.h"
 

@@ -43,7 +43,7 @@ void weightingscheme() {
     }
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich == 0) {
         refint(RefWeight) = scheme;
         if (scheme == 0) {
@@ -64,7 +64,7 @@ void weightingscheme() {
       }
       break;
     }
-    if (event.CheckType != 3) nebylosetren();
+    if (event.CheckType != kEventCheckBox) nebylosetren();
     refhandled();
   }
   fequestremove(id);

@@ -15,7 +15,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"

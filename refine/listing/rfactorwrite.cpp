@@ -5,13 +5,15 @@
 
 #include "crystal/atoms.h"
 #include "crystal/model/phaseswitch.h"
+#include "crystal/model/scal.h"
+#include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/records.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/powder/refcalcrvalpwd.h"
@@ -21,8 +23,6 @@
 #include "refine/solve/zmena.h"
 
 namespace vorn {
-
-RfactorHooks rfactorhooks;
 
 namespace {
 
@@ -213,8 +213,7 @@ void rfactorwrite() {
     if (powder()) {
       if (cm4.NAtAll > 0) {
         int status = 0;
-        if (rfactorhooks.refcalcrvalpwd != nullptr) rfactorhooks.refcalcrvalpwd(p, status);
-        else refcalcrvalpwd(p, status);
+        refcalcrvalpwd(p, status);
       }
       if (metrics.NPhase > 1) put(L79Unit, tofield(metrics.PhaseName(p), 8));
       if (basicmodulated && p == basic) infow.NInfo = 0;
@@ -241,6 +240,14 @@ void rfactorwrite() {
   }
   put(SummaryUnit, fmt("('gof: ',2f7.2)", {npcom.GOFAll, npcom.GOFObs}));
   put(SummaryUnit, fmt("('shifts: ',2f9.4)", {std::fabs(zmeny.Largest), zmeny.Sum}));
+  if (!powder() && twin.NTwin > 1) {
+    // Every domain's fraction and its s.u. (0 when fixed); domain 1 holds the remainder.
+    float first = 1.f;
+    for (int d = 2; d <= twin.NTwin; ++d) first -= scal.TwVol(d);
+    std::string line = "twinfractions:";
+    for (int d = 1; d <= twin.NTwin; ++d) line += fmt("(2f10.6)", {d == 1 ? first : scal.TwVol(d), scals.sTwVol(d)});
+    put(SummaryUnit, line);
+  }
 }
 
 }  // namespace vorn

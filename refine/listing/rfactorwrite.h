@@ -7,10 +7,4 @@ namespace vorn {
 // the summary records on unit 89, and the Rw history of rfact.
 void rfactorwrite();
 
-// The powder R-value pass of a phase; null takes refcalcrvalpwd.
-struct RfactorHooks {
-  void (*refcalcrvalpwd)(int phase, int& status) = nullptr;
-};
-extern RfactorHooks rfactorhooks;
-
 }  // namespace vorn

@@ -38,7 +38,7 @@ void changeparameters() {
   for (;;) {
     int q = id;
     fequestevent(q, 0, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) {

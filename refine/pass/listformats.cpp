@@ -1,11 +1,13 @@
 #include "refine/pass/listformats.h"
 
+#include <algorithm>
+
 #include "crystal/const.h"
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/blocks/modul.h"
-#include "refine/powder/reflooppwd.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/nactirefine.h"
 
 namespace vorn {
@@ -18,6 +20,12 @@ namespace {
 char indexdigit(const std::string& f) { return f.size() > 1 ? f[1] : '3'; }
 
 }  // namespace
+
+int pwdmaxdim() {
+  int n = 3;
+  for (int p = 1; p <= std::max(metrics.NPhase, 1); ++p) n = std::max(n, modul.NDimPhase(p));
+  return std::clamp(std::max(n, modul.NDimMax), 3, 6);
+}
 
 void setlistformats() {
   // Powder records carry the indices of the phase with the largest dimension.

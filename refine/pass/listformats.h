@@ -16,5 +16,7 @@ extern Form form;
 // Builds the formats and the header from NDim of the first phase (the largest over the phases
 // for powder data), NTwin and "fofc".
 void setlistformats();
+// The largest dimension over the phases: the number of indices of the powder result records.
+int pwdmaxdim();
 
 }  // namespace vorn

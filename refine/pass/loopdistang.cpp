@@ -12,14 +12,15 @@
 #include "crystal/modulation/trortho.h"
 #include "crystal/model/waves.h"
 #include "main/componentslots.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/maths/indexpack.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/files/unitnumbers.h"
@@ -40,9 +41,6 @@ float passgoodnessoffit() { return npcom.GOFAll; }
 Restraintslots restraintslots;
 
 namespace {
-
-constexpr double Rad = 180. / 3.14159265358979323846;
-constexpr float TwoPi = 6.2831853f;
 
 struct V3 {
   double x[3] = {0., 0., 0.};
@@ -102,8 +100,8 @@ int restraintgeometry(int kind, int n, float target, const float (*pf)[3], const
         value[0] = c < 0. ? 180.f : 0.f;
         return 1;
       }
-      value[0] = static_cast<float>(std::acos(c) * Rad);
-      const double f = -Rad / std::sqrt(1. - c * c);
+      value[0] = static_cast<float>(std::acos(c) * kToDeg);
+      const double f = -kToDeg / std::sqrt(1. - c * c);
       V3 dc1, dc2;  // d cos / d b1, d b2
       for (int i = 0; i < 3; ++i) {
         dc1[i] = -g2[i] / norm - c * g1[i] / g11;
@@ -131,10 +129,10 @@ int restraintgeometry(int kind, int n, float target, const float (*pf)[3], const
       value[0] = 0.f;
       c = 0.999999;
     } else {
-      value[0] = static_cast<float>(sign * std::acos(c) * Rad);
+      value[0] = static_cast<float>(sign * std::acos(c) * kToDeg);
     }
     if (den <= 0.) return 1;
-    const double f = -sign * Rad / std::sqrt(1. - c * c);
+    const double f = -sign * kToDeg / std::sqrt(1. - c * c);
     V3 db[3];
     for (int i = 0; i < 3; ++i) {
       const double dn1 = g23 * g2[i] - g22 * g3[i];
@@ -322,7 +320,7 @@ bool position(RecordAtom& a, const float* t, int kph, float* p) {
   auto argument = [&](int k) {
     float s = 0.f;
     for (int l = 0; l < di; ++l) s += static_cast<float>(waves.KWave(l + 1, k, kph)) * x4[l];
-    return TwoPi * s;
+    return kTwoPiF * s;
   };
   const int nocc = cm4.NWave(i, 1);
   if (cm4.ModFun(i, 1) != 0 && nocc >= di) {

@@ -12,9 +12,10 @@
 #include "crystal/model/scal.h"
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "refine/pass/listformats.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
@@ -24,8 +25,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr float Deg = 57.2957795f;
 
 // A record format of the structure with its index count set to NDim.
 std::string withindices(const std::string& f) {
@@ -95,7 +94,7 @@ void m80lines(const Refl& refl, const int* rows, const int* memih, float fo, flo
         {recarr(row, nd), p, v.fo1, v.fo2, fabs0, a0, b0, recarr(refl.mpsum.data(), 6), v.sig1, v.sig2});
     if (cmdref.IntValue(RefMemOut) == 1) {
       const float s = fo > 0.f ? sigu * v.fo2 / fo : sigu;
-      const int phase = static_cast<int>(std::lround(std::atan2(refl.b0q(1), refl.a0q(1)) * Deg));
+      const int phase = static_cast<int>(std::lround(std::atan2(refl.b0q(1), refl.a0q(1)) * kToDegF));
       put(81, "(" + std::to_string(nd) + "i4,2f10.3,i5)", {recarr(memih, nd), v.fo2, s, phase});
     }
   }

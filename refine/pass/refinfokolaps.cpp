@@ -5,7 +5,7 @@
 #include "files/commands/keywordtables.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "refine/sf/accur.h"
 #include "refine/pass/listformats.h"

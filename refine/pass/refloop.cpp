@@ -24,12 +24,13 @@
 #include "crystal/modulation/trortho.h"
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
 #include "platform/memory/zeroedalloc.h"
@@ -57,7 +58,6 @@ namespace vorn {
 
 namespace {
 
-constexpr float Deg = 57.2957795f;
 constexpr int NClearDerivs = 27039;  // overall, powder and first atom places
 constexpr int NOverallPlaces = 500;  // scales and the other overall places, always cleared
 
@@ -600,6 +600,16 @@ struct SfSide {
   std::string title, detail;
 };
 
+// sin(th)/lambda of a domain's reflection row into refl; the measured reflection's (s0, sq0)
+// where the lengths agree, so that equal lengths give the same form factors.
+void domainangle(Refl& refl, const int* row, float s0, float sq0) {
+  float h[3], s = 0.f, sq = 0.f;
+  fromindsinthl(row, h, s, sq, 1, 0);
+  const bool same = std::fabs(sq - sq0) <= 1.0e-6f * sq0;
+  refl.sinthl = same ? s0 : s;
+  refl.sinthlq = same ? sq0 : sq;
+}
+
 // Structure factors of every column and domain on the state w. Skip: read the next group;
 // Stop: the pass ends (result set). With w.failure set (a thread) nothing global is written:
 // side keeps what the commit applies; the twin rows of column 1 are then already in ps.
@@ -635,6 +645,11 @@ Next structurefactors(Pass& ps, SfWork& w, SfSide& side, bool rowsdone, int& lis
     }
     if (deriv) clearderivs(ps, DA);
     if (c == 1 && metrics.KPhase == 1) ind.reflclass = -999;
+    // Each domain's reflection is scattered at its own angle; the form factors of w are kept
+    // while the angle and the phase stay those they were computed for.
+    const float s0 = refl.sinthl, sq0 = refl.sinthlq;
+    float fs = -1.f;
+    int fphase = 0;
     for (int d = 1; d <= ntw; ++d) {
       refl.itw = d;
       domainphase(d);
@@ -651,9 +666,17 @@ Next structurefactors(Pass& ps, SfWork& w, SfSide& side, bool rowsdone, int& lis
       if (d == 1 && c == 1)
         for (int i = 0; i < 6; ++i) ps.memih[i] = row[i];
       refl.absent = row[0] > 900 || absentbycentring(row, nd);
+      if (ps.twinned && !refl.absent) domainangle(refl, row, s0, sq0);
       if (!refl.absent) {
         int status = 0;
-        refloopbefore(w, c, status, side.nused, side.group, side.title);
+        const bool kept = fs == refl.sinthl && fphase == metrics.KPhase;
+        refloopbefore(w, c, status, side.nused, side.group, side.title, !kept);
+        fs = refl.sinthl;
+        fphase = metrics.KPhase;
+        if (status != 0) {
+          refl.sinthl = s0;
+          refl.sinthlq = sq0;
+        }
         if (status == 1) return Next::Skip;
         if (status == 2) {
           if (w.failure != nullptr) side.detail = *w.failure;
@@ -663,6 +686,8 @@ Next structurefactors(Pass& ps, SfWork& w, SfSide& side, bool rowsdone, int& lis
       }
       int ipass = c;
       calc(w, ipass);
+      refl.sinthl = s0;
+      refl.sinthlq = sq0;
       if (*w.errflag != 0) {
         *w.errflag = 0;
         if (w.failure != nullptr && !w.failure->empty()) {
@@ -725,7 +750,7 @@ Next structurefactors(Pass& ps, SfWork& w, SfSide& side, bool rowsdone, int& lis
       float s = 0.f, sq = 0.f;
       fromindsinthl(refl.ih.data(), dev, s, sq, 1, 1);
       const float st = std::min(1.f, passlambda(refl.kdatb) * s);
-      if (std::asin(st) * Deg > rkey(RefOverDiff)) {
+      if (std::asin(st) * kToDegF > rkey(RefOverDiff)) {
         for (int i = 0; i < 6; ++i) refl.ih(i + 1) = ps.ihsave[i];
         for (int d = 1; d <= ntw; ++d) {
           refl.fcq(d, 2) = refl.acq(d, 2) = refl.bcq(d, 2) = 0.f;

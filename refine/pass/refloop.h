@@ -19,9 +19,11 @@ void refloopdone();
 void refloopbefore(int ipass, int& code);
 // The same on the state w (a thread's copies): the used count and the reflection group are
 // kept in nused and group; a failure (code 2) has its title in title and, when w.failure is
-// set, its text kept there instead of shown.
+// set, its text kept there instead of shown. formfactors false keeps the form factors that w
+// holds (computed at the same sin(th)/lambda in the same phase).
 struct SfWork;
-void refloopbefore(SfWork& w, int ipass, int& code, int& nused, int& group, std::string& title);
+void refloopbefore(SfWork& w, int ipass, int& code, int& nused, int& group, std::string& title,
+                   bool formfactors = true);
 
 // Reset of the pass accumulators and the progress window; nprev the steps expected.
 void refloopnuluj(int& nprev);

@@ -8,8 +8,8 @@
 #include "crystal/model/comp.h"
 #include "files/commands/keywordtables.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
@@ -52,7 +52,8 @@ void refloopbefore(int ipass, int& code) {
   refloopbefore(w, ipass, code, npcom.NUsed, klicer.KRefGroup, title);
 }
 
-void refloopbefore(SfWork& w, int ipass, int& code, int& nused, int& group, std::string& title) {
+void refloopbefore(SfWork& w, int ipass, int& code, int& nused, int& group, std::string& title,
+                   bool formfactors) {
   Ind& ind = *w.ind;
   Refl& refl = *w.refl;
   code = 0;
@@ -144,7 +145,7 @@ void refloopbefore(SfWork& w, int ipass, int& code, int& nused, int& group, std:
     code = 2;
     return;
   }
-  setformf(w);
+  if (formfactors) setformf(w);
   ind.reflclass += 2;
 }
 

@@ -6,7 +6,7 @@
 #include "crystal/model/ortho.h"
 #include "crystal/modulation/trortho.h"
 #include "files/commands/keywordtables.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "platform/strings/records.h"
 #include "refine/sf/calcm2.h"

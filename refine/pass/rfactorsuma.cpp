@@ -1,7 +1,7 @@
 // R-factor sums of one reflection. Every term is taken to double before it is added.
 #include <cmath>
 
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "refine/refine.h"
 #include "refine/pass/rfact.h"
 #include "refine/sf/sfcalc.h"

@@ -8,9 +8,10 @@
 #include "crystal/scattering/reflindices.h"
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/indexpack.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/pass/refloop.h"
@@ -20,7 +21,6 @@ namespace vorn {
 
 namespace {
 
-constexpr float Rad = 57.2957795f;
 constexpr float Sin10 = 0.173648178f;
 
 float passlambda() {
@@ -45,7 +45,7 @@ Angles angles(int k, const int* col) {
   const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   float st = 0.5f * passlambda() * len;
   st = st > 1.f ? 1.f : st;
-  return {std::asin(st) * Rad, std::atan2(v[2], std::sqrt(v[0] * v[0] + v[1] * v[1])) * Rad,
+  return {std::asin(st) * kToDegF, std::atan2(v[2], std::sqrt(v[0] * v[0] + v[1] * v[1])) * kToDegF,
           std::atan2(-v[0], v[1])};
 }
 
@@ -92,7 +92,7 @@ void settw(const int* ih, int* ihtw, int itw, int& overlap) {
         fromindsinthl(ik, dev, s, sq, isw, 1);
         float st = lambda * s;
         st = st > 1.f ? 1.f : st;
-        const float thd = std::asin(st) * Rad;
+        const float thd = std::asin(st) * kToDegF;
         if (thd > cmdref.RealValue(RefTwDiff) || (k != k0 && itw < 0)) ik[0] = 999;
       }
       if (ik[0] > 899) {
@@ -110,12 +110,12 @@ void settw(const int* ih, int* ihtw, int itw, int& overlap) {
   const int* c0 = ihtw + 6 * (k0 - 1);
   if (c0[0] > 900) return;
   const Angles a0 = angles(k0, c0);
-  const float w = std::sin(a0.theta / Rad) / Sin10;
+  const float w = std::sin(a0.theta / kToDegF) / Sin10;
   for (int k = 1; k <= twin.NTwin; ++k) {
     int* col = ihtw + 6 * (k - 1);
     if (k == k0 || col[0] > 900) continue;
     const Angles ak = angles(k, col);
-    const float horiz = std::fabs(std::asin(-std::sin(a0.omega - ak.omega) * std::cos(ak.phi / Rad))) * Rad;
+    const float horiz = std::fabs(std::asin(-std::sin(a0.omega - ak.omega) * std::cos(ak.phi / kToDegF))) * kToDegF;
     const float dth = std::fabs(a0.theta - ak.theta), dvert = w * std::fabs(a0.phi - ak.phi);
     if (horiz > twinc.OmDif(1) || dth > twinc.ThDif(1) || dvert > twinc.ChiDif(1)) {
       col[0] = 999;

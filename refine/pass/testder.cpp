@@ -268,11 +268,11 @@ void testder(const int* ih, float spare, float value, int& mode) {
     fequestevent(id, flag, ich);
     // A dialog ended by its close box, or with no event to come, ends the test as Quit does,
     // so that the pass cannot loop.
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       closedialog(mode);
       return;
     }
-    if (event.CheckType != 1) {
+    if (event.CheckType != kEventButton) {
       nebylosetren();
       continue;
     }

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/powder/pwdcorrections.h"
 
 namespace vorn {

@@ -7,7 +7,8 @@
 #include "crystal/maths/gauleg.h"
 #include "crystal/maths/slater.h"
 #include "files/reflfiles/pwdc.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/numerics.h"
 #include "refine/powder/pwdr.h"
 #include "refine/refine.h"
@@ -16,7 +17,6 @@ namespace vorn {
 
 namespace {
 
-constexpr float Pi = 3.14159265f;
 constexpr float GaussNorm = 0.9394373f;  // 2 sqrt(ln 2 / pi)
 constexpr float SqrtTwoLn2 = 1.17741f;   // dGammaG/dsigmaG^2 = 1.17741/sigmaG
 
@@ -78,11 +78,11 @@ float axialdivergence(PwdrPeak& pk, const PrflPhase& phase, float x, bool deriv)
     const float root = (1.f + p * p) * (1.f - c2q * (1.f + p * p));
     if (root > 0.f) dphimdp = -c2 * p / std::sqrt(root);
   } else {
-    phim = cm <= 0.f ? Pi : 0.f;
+    phim = cm <= 0.f ? kPiF : 0.f;
   }
 
   // Node count from the extent of the weight in hundredths of a degree.
-  const float deg = 180.f / Pi;
+  const float deg = 180.f / kPiF;
   const float extent = 100.f * std::fabs(th2 - phim) * deg;
   const float kf = pk.Gamma <= 0.f ? 4.f * extent
                                    : std::max(0.2f * extent / (100.f * pk.Gamma * deg), 4.f * extent);
@@ -190,10 +190,10 @@ void pvoigt(const PwdrPeak& pk, const PrflPhase& ph, float x, float& f, float& d
   float L = 0.f, dLx = 0.f, etaGp = 0.f;
   if (lorentz) {
     const float D = x * x + 0.25f * gamma * gamma;
-    L = gamma / (2.f * Pi * D);
+    L = gamma / (2.f * kPiF * D);
     if (deriv) {
       dLx = -2.f * x * L / D;
-      etaGp = eta * (L / gamma - Pi * L * L);
+      etaGp = eta * (L / gamma - kPiF * L * L);
     }
   }
   float G = 0.f, a = 0.f;

@@ -3,6 +3,7 @@
 // Angles and widths are radians of 2theta.
 #pragma once
 
+#include "platform/blocks/konst.h"
 #include "platform/memory/array1.h"
 
 namespace vorn {
@@ -15,7 +16,7 @@ constexpr int MaxPwdSlotStore = MaxPwdSlot + PwdSlotSpare;
 constexpr int NPwdPar = 539;        // powder parameter numbers: 39 of all phases, 100 per phase
 constexpr int NPwdAsymFactor = 12;
 // One hundredth of a degree in radians: the unit of the profile parameters.
-constexpr float PwdUnit = 0.01f * 3.14159265f / 180.f;
+constexpr float PwdUnit = 0.01f * kPiF / 180.f;
 
 // The peak being computed: a thread of the profile pass has its own.
 struct PwdrPeak {

@@ -7,8 +7,6 @@
 #include "crystal/const.h"
 #include "files/commands/keywordtables.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
 #include "refine/pass/listformats.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
@@ -16,12 +14,6 @@
 #include "refine/sf/sfcalc.h"
 
 namespace vorn {
-
-int pwdmaxdim() {
-  int n = 3;
-  for (int p = 1; p <= std::max(metrics.NPhase, 1); ++p) n = std::max(n, modul.NDimPhase(p));
-  return std::clamp(std::max(n, modul.NDimMax), 3, 6);
-}
 
 void pwdwritereflst(int& listunit, const int* ih, double& sve, float& fsq, double& sve2, float& npts,
                     double& sv, double& svf2, float& ac, float& bc, float& a0q, float& b0q, float& mp1,

@@ -29,14 +29,16 @@
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
 #include "main/componentslots.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "refine/constraints/dsetall.h"
 #include "refine/commands/equation.h"
 #include "refine/pass/eventrefine.h"
+#include "refine/pass/listformats.h"
 #include "refine/commands/kdoco.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/sf/calcplain.h"
@@ -67,8 +69,6 @@ constexpr size_t RunPoints = 32;        // consecutive points a thread takes at 
 constexpr int BlockReleases = PwdSlotSpare / 2;
 constexpr int PrfRun = 2048;            // points of the closing profile written at a time
 constexpr size_t PrfWidth = 80;         // room for a point's line of the closing profile
-constexpr float Deg = 57.2957795f;
-constexpr float Rad = 1.f / Deg;
 constexpr int NClearDerivs = 27039;  // overall and powder places, cleared per reflection
 constexpr const char* PwdReflFormat = "(6i4,2f9.1,3i2,f9.6)";
 
@@ -368,8 +368,8 @@ Read readreflection(Pass& ps, int& listunit) {
     sl.p0[c - 1] = prfl(0.f);
     klicer.WithDeriv = wd;
     sl.high = std::max(sl.high, pwdr.RangeHigh);
-    th2deg[c - 1] = pwdr.Th2 * Deg;
-    shiftdeg[c - 1] = pwdr.Shift * Deg;
+    th2deg[c - 1] = pwdr.Th2 * kToDegF;
+    shiftdeg[c - 1] = pwdr.Shift * kToDegF;
     ycomp[c - 1] = yc;
     if (c == 1) {
       sl.fsq1 = scal.Scale(1) != 0.f ? fsq / scal.Scale(1) : 0.f;
@@ -625,7 +625,7 @@ void powdercells() {
 // blanks as a record is written.
 void prfline(int i, float yo, std::string& line) {
   const float th2 = pwdp.DegPwd(i);
-  const float th = 0.5f * th2 * Rad;
+  const float th = 0.5f * th2 * kToRadF;
   const float corr =
       th2 - 0.01f * (pwdc.ShiftPar(1) + pwdc.ShiftPar(2) * std::cos(th) + pwdc.ShiftPar(3) * std::sin(2.f * th));
   line.clear();
@@ -722,7 +722,7 @@ bool pointsums(Pass& ps, float th2, float yo, float yc, float yb, float sig, con
   const double t = std::sqrt(static_cast<double>(w)) * dy, q = static_cast<double>(w) * dy * dy;
   double c = 0.;
   if (t * ps.tprev > 0.) {
-    const double u = std::sqrt(2. * 3.14159265358979 * (q + ps.qprev));
+    const double u = std::sqrt(kTwoPi * (q + ps.qprev));
     c = u / (u + 2.);
     ps.r += c * std::fabs(t);
   }
@@ -922,7 +922,7 @@ Gathered gatherblock(Pass& ps, Gather& g, Block& b, int& stopflag, int& listunit
     if (sig <= 0.f) sig = std::sqrt(yo);
     Point pt;
     pt.i = i;
-    pt.th2 = th2d * Rad;
+    pt.th2 = th2d * kToRadF;
     const float th2 = pt.th2;
     pt.a = 1.f / pwdhooks.pwdabsorption(th2);
     pwdrougness(th2, pt.sr, pt.dsr);
@@ -1082,7 +1082,7 @@ bool passbody(Pass& ps, int& stopflag, int& listunit, int& result) {
     }
     float& sig = pwdp.YsPwd(i);
     if (sig <= 0.f) sig = std::sqrt(yo);
-    const float th2 = th2d * Rad;
+    const float th2 = th2d * kToRadF;
     if (ps.deriv) {
       std::fill(std::begin(ps.pd), std::end(ps.pd), 0.f);
       std::fill(ps.packed.begin(), ps.packed.end(), 0.f);

@@ -17,7 +17,4 @@ void pwdwritereflst(int& listunit, const int* ih, double& sve, float& fsq, doubl
                     float& mp2, float& mp3, float& mp4, float& mp5, float& mp6, int& nlisted, int& phase,
                     float& sinthl, float& extfactor);
 
-// The largest dimension over the phases: the number of indices of the powder result records.
-int pwdmaxdim();
-
 }  // namespace vorn

@@ -3,10 +3,11 @@
 #include "crystal/scattering/reflindices.h"
 #include "crystal/maths/slater.h"
 #include "files/reflfiles/pwdc.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/indexpack.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "refine/powder/pwdcorrections.h"
 #include "refine/powder/pwdr.h"
 
@@ -39,7 +40,7 @@ void setpref(const int* ih, float& P) {
         T = std::pow(X, -1.5f);
         dT = -(2.f * c * c * g1 - (1.f - c * c) / (g1 * g1)) * 1.5f * T * (1.f - g2) / X;
       } else {
-        const float alpha = c >= 1.f ? 0.f : c <= -1.f ? 3.14159265f : std::acos(c);
+        const float alpha = c >= 1.f ? 0.f : c <= -1.f ? kPiF : std::acos(c);
         int ierr = 0;
         T = expvorn(g1 * alpha * alpha, ierr);
         dT = alpha * alpha * T * (1.f - g2);

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "files/reflfiles/pwdc.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "platform/blocks/konst.h"
 #include "refine/powder/pwdcorrections.h"
 #include "refine/powder/pwdr.h"
 #include "refine/refine.h"
@@ -222,15 +223,14 @@ void cellderivatives(const Peak& pk, const float* h, const int* m) {
   }
   const float* cell = &metrics.CellDir(1, 1, ph);
   const double a = cell[0], b = cell[1], cc = cell[2];
-  const double rad = 3.14159265358979 / 180.0;
-  const double ca = std::cos(cell[3] * rad), cb = std::cos(cell[4] * rad), cg = std::cos(cell[5] * rad);
-  const double sa = std::sin(cell[3] * rad), sb = std::sin(cell[4] * rad), sg = std::sin(cell[5] * rad);
+  const double ca = std::cos(cell[3] * kToRad), cb = std::cos(cell[4] * kToRad), cg = std::cos(cell[5] * kToRad);
+  const double sa = std::sin(cell[3] * kToRad), sb = std::sin(cell[4] * kToRad), sg = std::sin(cell[5] * kToRad);
   const double vgv[6] = {2.0 * (a * v[0] * v[0] + b * cg * v[0] * v[1] + cc * cb * v[0] * v[2]),
                          2.0 * (b * v[1] * v[1] + a * cg * v[0] * v[1] + cc * ca * v[1] * v[2]),
                          2.0 * (cc * v[2] * v[2] + a * cb * v[0] * v[2] + b * ca * v[1] * v[2]),
-                         -2.0 * b * cc * sa * v[1] * v[2] * rad,
-                         -2.0 * a * cc * sb * v[0] * v[2] * rad,
-                         -2.0 * a * b * sg * v[0] * v[1] * rad};
+                         -2.0 * b * cc * sa * v[1] * v[2] * kToRad,
+                         -2.0 * a * cc * sb * v[0] * v[2] * kToRad,
+                         -2.0 * a * b * sg * v[0] * v[1] * kToRad};
   const double factor = tth / (4.0 * Q);
   for (int i = 0; i < 6; ++i) pk.pos(pwdc.ICellPwd + off + i) = float(factor * vgv[i]);
   // Modulation vectors: h = ih + sum m(j) q(j), dQ/dq(k, j) = v(k) m(j) / 2.
@@ -291,7 +291,7 @@ void setproffun(const float* h, const int* m, float theta) {
   pwdr.Cos2Th = cos2th;
   pwdr.Cos2ThQ = cos2th * cos2th;
   // cot 2theta vanishes at 45 degrees; tan 2theta would blow up there.
-  pk.cot2th = std::fabs(theta - 0.25f * 3.14159265f) < 0.001f ? 0.f : 1.f / std::tan(pwdr.Th2);
+  pk.cot2th = std::fabs(theta - 0.25f * kPiF) < 0.001f ? 0.f : 1.f / std::tan(pwdr.Th2);
 
   pwdr.Shift = k * (pwdc.ShiftPar(1) + pwdc.ShiftPar(2) * pk.cth + pwdc.ShiftPar(3) * pk.sin2th);
   pk.c = std::fabs(coshkl(h, &pwdc.DirBroad(1, pk.ph)));

@@ -21,8 +21,8 @@
 #include "platform/blocks/event.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
@@ -223,7 +223,7 @@ bool twothetadialog() {
   for (;;) {
     int q = id;
     fequestevent(q, 0, ich);
-    if (event.CheckType != 0) {
+    if (event.CheckType != kCheckEnded) {
       nebylosetren();
       continue;
     }

@@ -24,13 +24,13 @@
 #include "files/commands/keywordtables.h"
 #include "files/records/m40replace.h"
 #include "files/m50/meze.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/records/structurebackup.h"
 #include "main/componentslots.h"
 #include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/control.h"
 #include "platform/window/drawing.h"
 #include "platform/files/existfile.h"
@@ -39,8 +39,8 @@
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
 #include "platform/messages/console.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/maths/products.h"
 #include "platform/strings/records.h"
@@ -323,8 +323,9 @@ bool stepback(Run& r) {
   --klicer.ICycle;
   rfact.NTryDynam = rfact.NStepBack;
   zmeny.NotFinite.clear();
+  // The step back starts from what the cycle's solution saved in .l75, as the driver read it.
   if (damping) runinverbackdamp(r.lst0);
-  else runinverbackmarq(r.lst0);
+  else if (inverfroml75(2, savedequations.record)) inverbackmarq(r.lst0);
   if (units.ErrFlag != 0 || !finitesolution()) return false;
   unitclose(units.ListingUnit);
   unitclose(80);

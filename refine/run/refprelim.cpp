@@ -20,8 +20,8 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/title.h"
@@ -40,14 +40,15 @@
 #include "refine/commands/refinelists.h"
 #include "refine/listing/refinform.h"
 #include "refine/commands/refrestraints.h"
+#include "refine/constraints/refsetkeep.h"
 #include "refine/constraints/refsetmatrixlimits.h"
 #include "refine/listing/restraintlisting.h"
 #include "refine/pass/rfact.h"
-#include "refine/run/runhooks.h"
 #include "refine/constraints/runtext.h"
 #include "refine/constraints/setkeys.h"
 #include "refine/constraints/seteq.h"
 #include "refine/constraints/setpwd.h"
+#include "refine/constraints/setres.h"
 #include "refine/constraints/setuppopv.h"
 #include "refine/sf/sfcalc.h"
 #include "refine/constraints/userequationnumbers.h"
@@ -253,8 +254,8 @@ void refprelim(int mode) {
   if (cm4.NAtAll > 0 || molecp.NMolec > 0 || powder()) {
     seteq(1, equation.NEqUser);
     if (units.ErrFlag != 0) return;
-    if (vazby.NRestric > 0) runsetres(1);
-    if (keepc.NKeep > 0) runrefsetkeep();
+    if (vazby.NRestric > 0) setres(1);
+    if (keepc.NKeep > 0) refsetkeep();
     if (units.ErrFlag != 0) return;
   }
   copyfile(base + ".m40", base + ".s40");

@@ -10,10 +10,8 @@
 #include "refine/refine.h"
 #include "refine/run/refinerun.h"
 #include "refine/powder/reflooppwd.h"
-#include "refine/constraints/refsetkeep.h"
 #include "refine/listing/rfactorwrite.h"
 #include "refine/pass/rfact.h"
-#include "refine/constraints/setres.h"
 
 namespace vorn {
 
@@ -27,14 +25,10 @@ void runinver(int& lst0) {
   else inver(lst0);
 }
 
-// The step backs start from what the cycle's solution saved in .l75, as the driver read it.
+// The step back starts from what the cycle's solution saved in .l75, as the driver read it.
 void runinverbackdamp(int& lst0) {
   if (runhooks.inverbackdamp != nullptr) runhooks.inverbackdamp(lst0);
   else if (inverfroml75(1, savedequations.record)) inverbackdamp(lst0);
-}
-void runinverbackmarq(int& lst0) {
-  if (runhooks.inverbackmarq != nullptr) runhooks.inverbackmarq(lst0);
-  else if (inverfroml75(2, savedequations.record)) inverbackmarq(lst0);
 }
 
 void runrfactorwrite() {
@@ -54,16 +48,6 @@ void runpiszmeny(const std::string& ext, int& lst0, int n) {
   }
   std::string e = ext;
   piszmeny(e, lst0);
-}
-
-void runsetres(int list) {
-  if (runhooks.setres != nullptr) runhooks.setres(list);
-  else setres(list);
-}
-
-void runrefsetkeep() {
-  if (runhooks.refsetkeep != nullptr) runhooks.refsetkeep();
-  else refsetkeep();
 }
 
 void runreflooppwd(int& stopflag, int& listunit, int& result) {

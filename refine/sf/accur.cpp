@@ -4,7 +4,7 @@
 
 #include "crystal/model/cm4.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 namespace vorn {

@@ -2,7 +2,7 @@
 // uniform-sphere form (kind 2). Evaluated in double and returned in single precision.
 #include <cmath>
 
-#include <numbers>
+#include "platform/blocks/konst.h"
 #include "refine/sf/xmod.h"
 
 namespace vorn {
@@ -25,7 +25,6 @@ void expratios(double p, double& e1, double& e2) {
 }  // namespace
 
 void bmod(float& c, float& r1, float& r2, float& r3, float psi, float w1, float w2, int n, int kind) {
-  constexpr double pi = std::numbers::pi;
   const double p = psi, a1 = w1, a2 = w2;
   if (kind == 1) {
     const double E = std::exp(p);
@@ -43,7 +42,7 @@ void bmod(float& c, float& r1, float& r2, float& r3, float psi, float w1, float 
       r3 = static_cast<float>((e1 - 1.0) / cc);
       return;
     }
-    const double v = pi * n, a = v * a1;
+    const double v = kPi * n, a = v * a1;
     if (w2 == 0.f) {
       const double f = std::sin(a) / v, cc = (E - 1.0) * f;
       c = static_cast<float>(cc);
@@ -86,7 +85,7 @@ void bmod(float& c, float& r1, float& r2, float& r3, float psi, float w1, float 
     r2 = static_cast<float>(E - 1.0);
     return;
   }
-  const double v = pi * n, F = std::sin(v * a1) / v;
+  const double v = kPi * n, F = std::sin(v * a1) / v;
   c = static_cast<float>((E - 1.0) * F);
   r1 = static_cast<float>(D * F);
   r2 = static_cast<float>(std::cos(v * a1) * (E - 1.0));

@@ -18,10 +18,11 @@
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/sf/calcm1.h"
 #include "refine/sf/calcm2.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr int KeyExtFirst = 501;  // twelve extinction parameters per data block
 constexpr int KeyFPrime = 6500;   // f' of type t at 6500 + 40 (b - 1) + t, f'' 20 later
 constexpr int MultTable = 40;     // points of the core and valence tables
-constexpr float FourPi = 12.566371f;
 
 // Places of ADP and anharmonic terms up to each order (orders 1 and 2 both reserve ten).
 int adpplaces(int order) {
@@ -589,7 +589,7 @@ AtomShare atomshare(Context& x, const AtomRun& a) {
   const bool phason = a.modulated && cm4.Phason(i) != 0.f && phasoncoef != 0.f;
   if (phason) g *= std::exp(cm4.Phason(i) * phasoncoef);
   const bool rfree = cm4.AdpExtra(i) == 1;
-  const float qr = FourPi * x.s * (rfree ? cm4.AtRfree(i) : 0.f);
+  const float qr = kFourPiF * x.s * (rfree ? cm4.AtRfree(i) : 0.f);
   if (rfree && qr != 0.f) g *= std::sin(qr) / qr;
   const float gstatic = g;
   if (a.order <= 1) {
@@ -664,7 +664,7 @@ void atomderivatives(Context& x, AtomRun& a, const AtomShare& sh) {
   }
   if (a.rfree) {
     // d/dr of sin(Qr)/(Qr) over itself; its limit at Qr = 0 is 0.
-    const float Q = FourPi * x.s, rr = cm4.AtRfree(i);
+    const float Q = kFourPiF * x.s, rr = cm4.AtRfree(i);
     const float qr = Q * rr;
     float lg = 0.f;
     if (qr != 0.f && rr != 0.f) lg = Q / std::tan(Q * rr) - 1.f / rr;

@@ -17,9 +17,10 @@
 #include "crystal/metrics/qbyx.h"
 #include "crystal/model/waves.h"
 #include "files/commands/keywordtables.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
+#include "platform/blocks/konst.h"
 #include "refine/sf/accur.h"
 #include "refine/refine.h"
 #include "refine/sf/sfcalc.h"
@@ -33,7 +34,6 @@ constexpr int MaxOrder = 50;
 constexpr int Row = 2 * MaxOrder + 1;  // orders -50..50 at index order + 50
 constexpr int MaxHarm = 32;            // occupation harmonics of a crenel atom
 constexpr int MaxOccPlaces = 2 * MaxWave + 1;
-constexpr float TwoPi = 6.2831853f;
 constexpr float HalfPi = 1.5707963f;
 constexpr int KeyDiff = 51;  // "diff" of cmdref
 constexpr float PosZero = 1.0e-5f;
@@ -312,8 +312,8 @@ void harmonicrow(Wave& w, float ps, float pc, float zero, bool modified, bool de
 // A special wave of centre x40: its phase and the orders to try, only |m(1)| when the wave is
 // the atom's only modulation (alone), else 0..50.
 void specialstart(Wave& w, float x40, bool alone, int m1, int& nmin, int& nmax) {
-  w.phase = TwoPi * x40;
-  w.dps = TwoPi;
+  w.phase = kTwoPiF * x40;
+  w.dps = kTwoPiF;
   w.dpc = 0.f;
   nmin = 0;
   nmax = MaxOrder;
@@ -412,8 +412,8 @@ void wavesums(Wave& w, int e, float T, float c, float sn) {
   const float g3 = T * w.g3[e];
   w.a3 += c * g3;
   w.b3 += sn * g3;
-  w.aX -= ti * w.sigma * TwoPi;
-  w.bX += tr * w.sigma * TwoPi;
+  w.aX -= ti * w.sigma * kTwoPiF;
+  w.bX += tr * w.sigma * kTwoPiF;
 }
 
 // Adds one term to A, B and the derivative sums.
@@ -506,7 +506,7 @@ void operatorsum(Calcc& cc, bool deriv) {
   S.deriv = deriv;
   float phibase = cc.Phase;
   if (!cc.Independent)
-    for (int l = 0; l < s.d; ++l) phibase -= TwoPi * s.t[l] * static_cast<float>(cc.MSat[l]);
+    for (int l = 0; l < s.d; ++l) phibase -= kTwoPiF * s.t[l] * static_cast<float>(cc.MSat[l]);
   S.phibase = phibase;
   if (deriv) {
     for (int j = 1; j <= s.P; ++j) {

@@ -15,11 +15,12 @@
 #include "crystal/maths/slater.h"
 #include "crystal/model/waves.h"
 #include "files/commands/keywordtables.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/anhk.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/sf/cm4sup.h"
 #include "refine/sf/dftcor.h"
@@ -33,7 +34,6 @@ Calcm2Tables calcm2tables;
 
 namespace {
 
-constexpr float TwoPi = 6.2831853f;
 // The presence tests of crenel and saw-tooth accept points this far outside the interval, so
 // that the grid ends and the edge points, which lie on the interval limits, count as inside.
 // (Edge points set inside would take the integrand at a shifted limit: with 2 pi m x4 in the
@@ -312,7 +312,7 @@ void setup() {
           for (int k = 1; k <= wmax; ++k) {
             float a = 0.f;
             for (int j = 1; j <= d; ++j) a += static_cast<float>(waves.KWave(j, k, kp)) * r[3 + j];
-            a *= TwoPi;
+            a *= kTwoPiF;
             S[k - 1] = std::sin(a);
             C[k - 1] = std::cos(a);
           }
@@ -807,9 +807,9 @@ void integrate(Calcc& cc, int ia, int isw) {
   if (!comm && !cc.Independent) {
     float s = 0.f;
     for (int j = 0; j < d; ++j) s += a.x40[j] * static_cast<float>(cc.MSat[j]);
-    cc.Phase -= TwoPi * s;
+    cc.Phase -= kTwoPiF * s;
   }
-  const float w1 = TwoPi * static_cast<float>(cc.MSat[0]);
+  const float w1 = kTwoPiF * static_cast<float>(cc.MSat[0]);
   if (method2 && !endcoefficients(a, w1)) return;
 
   const float* Q = cc.Coef;
@@ -843,7 +843,7 @@ void integrate(Calcc& cc, int ia, int isw) {
   J.phi0 = cc.Phase;
   for (int j = 0; j < 3; ++j) {
     J.H[j] = H[j];
-    J.ms[j] = TwoPi * static_cast<float>(j < d ? cc.MSat[j] : 0);
+    J.ms[j] = kTwoPiF * static_cast<float>(j < d ? cc.MSat[j] : 0);
   }
   J.F0 = cc.THarm * cm4sup.PointWeight(isw, kp);
   J.W = method2 ? a.corfac : 1.f;

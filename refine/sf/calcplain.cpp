@@ -10,8 +10,8 @@
 #include "crystal/model/atomy.h"
 #include "crystal/model/cm4.h"
 #include "crystal/atoms/symms.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 namespace vorn {
 

@@ -7,7 +7,8 @@
 #include "crystal/model/atomy.h"
 #include "crystal/model/scal.h"
 #include "files/commands/keywordtables.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
+#include "platform/blocks/konst.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/sf/sfcalc.h"
@@ -50,7 +51,7 @@ float polarisation(int b, bool& sigmaonly) {
   const int setting = own ? atomy.LpFactorRad(b) : atomy.LpFactor;
   const float angle = own ? atomy.MonAngleRad(b) : atomy.MonAngle;
   sigmaonly = setting == 3;
-  const float c = std::cos(2.f * angle * 3.14159265f / 180.f);
+  const float c = std::cos(2.f * angle * kPiF / 180.f);
   const float m2 = c * c;
   if (setting == 2) return m2 > 0.f ? 1.f / m2 : 1.f;
   return setting == 1 ? m2 : 1.f;
@@ -107,7 +108,7 @@ void extcorrection(SfWork& w, float& y, float& yd) {
 
   float sth = r.sinthl * lambda;
   if (sth > 1.f) sth = 1.f;
-  const float th = std::asin(sth) * 180.f / 3.14159265f;
+  const float th = std::asin(sth) * 180.f / kPiF;
   const float cth = std::sqrt(1.f - sth * sth);
   const float sin2 = 2.f * sth * cth;
   // 2th = 90 degrees is kept exact: the Lorentzian B changes its form there.

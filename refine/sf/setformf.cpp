@@ -4,7 +4,7 @@
 
 #include "crystal/model/atomy.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/sf/sfcalc.h"
 
 namespace vorn {

@@ -7,12 +7,13 @@
 #include "crystal/model/commen.h"
 #include "crystal/model/comp.h"
 #include "files/commands/keywordtables.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/anhk.h"
 #include "platform/maths/indexpack.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/maths/products.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/sf/sfcalc.h"
 
@@ -105,7 +106,6 @@ void setind(SfWork& w, const Arr2<int, 6, MaxComp>& ihpart) {
   const int kp = metrics.KPhase;
   const int ndim = modul.NDim;
   const int ncomp = comp.NComp > 0 ? comp.NComp : 1;
-  constexpr float TwoPi = 6.2831853f;
   ind.size(symm.NSymm, ncomp);
   const int order = cm4.MaxAdpOrder;
   for (int isw = 1; isw <= ncomp; ++isw) {
@@ -119,19 +119,19 @@ void setind(SfWork& w, const Arr2<int, 6, MaxComp>& ihpart) {
         float v = static_cast<float>(hp[n]);
         for (int i = 4; i <= ndim; ++i) v += modul.QVec(n + 1, i - 3, isw, kp) * hp[i - 1];
         hr[n] = v;
-        ind.hi[n][s] = TwoPi * hp[n];
-        ind.hr[n][s] = TwoPi * v;
+        ind.hi[n][s] = kTwoPiF * hp[n];
+        ind.hr[n][s] = kTwoPiF * v;
         ind.msat[n][s] = n + 4 <= ndim ? hp[n + 3] : 0;
       }
       if (commen.ICommen > 0) {
         float p = 0.f;
         for (int i = 4; i <= ndim; ++i) p += hp[i - 1] * commen.TZero(i - 3, isw, kp);
-        ind.cphase[s] = TwoPi * p;
+        ind.cphase[s] = kTwoPiF * p;
       }
       if (isw == 1) {
         float p = 0.f;
         for (int n = 1; n <= ndim; ++n) p += ihpart(n, 1) * symm.SymmTrans(n, j, 1, kp);
-        ind.tphase[j - 1] = TwoPi * p;
+        ind.tphase[j - 1] = kTwoPiF * p;
       }
       float* c = ind.coefat(j, isw);
       c[5] = hr[0] * hr[0];

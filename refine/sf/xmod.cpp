@@ -3,7 +3,7 @@
 // single precision.
 #include <cmath>
 
-#include <numbers>
+#include "platform/blocks/konst.h"
 #include "refine/sf/xmod.h"
 
 namespace vorn {
@@ -28,11 +28,10 @@ int harmonicpositional(int npos, int special) {
 }
 
 void xmod(float& c, float& rphi, float& rw, float& r3, float phi, float w, int n, int type) {
-  constexpr double pi = std::numbers::pi;
   const double p = phi, W = w;
   if (type < 4) {
     // Integral of exp(i (2 phi / w + 2 pi n) x) over |x| <= w/2: w sinc(u), u = pi n w + phi.
-    const double t = pi * n * W, u = t + p;
+    const double t = kPi * n * W, u = t + p;
     const double q = sinc(u), e = sincprime(u);
     const double cc = q * W;
     c = static_cast<float>(cc);
@@ -52,7 +51,7 @@ void xmod(float& c, float& rphi, float& rw, float& r3, float phi, float w, int n
     rw = 0.f;
     return;
   }
-  const double a = pi * n, u = a * W + p;
+  const double a = kPi * n, u = a * W + p;
   const double sg = (n % 2 == 0) ? 1.0 : -1.0;
   const double s = sg * sinc(u - a) - sinc(u);
   const double sp = sg * sincprime(u - a) - sincprime(u);

@@ -11,8 +11,8 @@
 #include "files/m40/label.h"
 #include "platform/maths/anhk.h"
 #include "platform/blocks/konst.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/kdoco.h"
 #include "refine/solve/zmena.h"
 

@@ -39,7 +39,6 @@
 namespace vorn {
 
 Inverc inverc;
-InverHooks inverhooks;
 
 namespace {
 
@@ -64,7 +63,6 @@ void resetinverc() {
   m85rows = {};
   setplaces = SetPlaces{};
 }
-void resetinverhooks() { inverhooks = InverHooks{}; }
 
 namespace {
 

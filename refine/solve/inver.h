@@ -22,14 +22,6 @@ struct Inverc {
 extern Inverc inverc;
 void resetinverc();
 
-// Steps of the shift application a caller may replace; a null entry takes the routine.
-struct InverHooks {
-  void (*refcellvolume)() = nullptr;   // volume of the current phase into pwdc
-  void (*refdensity)(float& v, float& sv, float& rho, float& srho) = nullptr;
-};
-extern InverHooks inverhooks;
-void resetinverhooks();
-
 // The covariance file .m85 open on unit: past record 1 and the equation records; then its
 // covariance rows one by one (row i of the reduced numbering holds i values). false on a
 // short or unreadable record.

@@ -20,20 +20,21 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
 #include "refine/solve/inver.h"
 #include "refine/pass/normalmatrix.h"
 #include "refine/solve/refcellvolume.h"
-#include "refine/run/runhooks.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/commands/refinelists.h"
 #include "refine/commands/refrestraints.h"
+#include "refine/constraints/refsetkeep.h"
 #include "refine/constraints/refsetmatrixlimits.h"
 #include "refine/constraints/seteq.h"
+#include "refine/constraints/setres.h"
 #include "refine/solve/zmena.h"
 
 namespace vorn {
@@ -176,15 +177,13 @@ void powderphase(int ph) {
   if (!finalvalues) venc.Line(1) = tofield(metrics.PhaseName(ph), VencLength);
   std::string& values = finalvalues ? venc.Line(1) : venc.Line(2);
   std::string& sus = finalvalues ? venc.Line(2) : venc.Line(3);
-  if (inverhooks.refcellvolume != nullptr) inverhooks.refcellvolume();
-  else refcellvolume();
+  refcellvolume();
   static const char* const cell[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
   for (int i = 1; i <= 6; ++i) pwdentry(cell[i - 1], pwdc.PwdCell(i, ph), pwdc.PwdCellEsd(i, ph), pwdc.ICellPwd, i, true);
   if (!finalvalues) vencput(venc.Line(1), zmeny.Column, "   Volume");
   pridej(pwdc.CellVolPwd, pwdc.CellVolPwdS, values, sus);
   float rho = 0.f, srho = 0.f;
-  if (inverhooks.refdensity != nullptr) inverhooks.refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
-  else refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
+  refdensity(pwdc.CellVolPwd, pwdc.CellVolPwdS, rho, srho);
   if (!finalvalues) {
     phasemass.Density(ph) = rho;
     phasemass.DensityS(ph) = srho;
@@ -350,8 +349,8 @@ void inverunsquarescales() {
 
 void inverclosing() {
   apeq(0, 0, 0);
-  if (vazby.NRestric > 0) runsetres(0);
-  if (keepc.NKeep > 0) runrefsetkeep();
+  if (vazby.NRestric > 0) setres(0);
+  if (keepc.NKeep > 0) refsetkeep();
   if (lebail() && powder()) std::swap(scal.Scale(1), pwdc.LeBailScale);
   // With threads to spare the renaming of the new file into place goes on beside the next
   // pass, which does not touch it; the cycle waits for it after the pass.

@@ -14,13 +14,14 @@
 #include "crystal/const.h"
 #include "crystal/model/keys.h"
 #include "files/reflfiles/pwdc.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/solve/inver.h"
 #include "refine/commands/nactirefine.h"
@@ -31,7 +32,6 @@ namespace vorn {
 namespace {
 
 constexpr int M85Unit = 85;
-constexpr float DegToRad = 3.14159265f / 180.f;
 
 }  // namespace
 
@@ -45,8 +45,8 @@ void refcellvolume() {
   const float* cell = &pwdc.PwdCell(1, ph);
   float c[3], s[3];
   for (int i = 0; i < 3; ++i) {
-    c[i] = std::cos(cell[3 + i] * DegToRad);
-    s[i] = std::sin(cell[3 + i] * DegToRad);
+    c[i] = std::cos(cell[3 + i] * kToRadF);
+    s[i] = std::sin(cell[3 + i] * kToRadF);
   }
   const float d = 1.f - c[0] * c[0] - c[1] * c[1] - c[2] * c[2] + 2.f * c[0] * c[1] * c[2];
   pwdc.CellVolPwd = pwdc.CellVolPwdS = 0.f;
@@ -56,7 +56,7 @@ void refcellvolume() {
   float g[6] = {v / cell[0], v / cell[1], v / cell[2], 0.f, 0.f, 0.f};
   for (int i = 0; i < 3; ++i) {
     const int j = (i + 1) % 3, k = (i + 2) % 3;
-    g[3 + i] = DegToRad * (v / d) * s[i] * (c[i] - c[j] * c[k]);
+    g[3 + i] = kToRadF * (v / d) * s[i] * (c[i] - c[j] * c[k]);
   }
   openfile(M85Unit, structurebase() + ".m85", "unformatted", "unknown");
   if (units.ErrFlag != 0) return;

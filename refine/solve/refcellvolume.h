@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/memory/array1.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 namespace vorn {
 

@@ -15,9 +15,10 @@
 #include "crystal/symmetry/normcentr.h"
 #include "crystal/maths/slater.h"
 #include "crystal/atoms/symms.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
+#include "platform/blocks/konst.h"
 
 namespace mptest {
 
@@ -36,9 +37,8 @@ inline void resetall() {
 
 // Orthogonalisation with x along a and y in the a-b plane; metric tensor and inverse.
 inline void setcell(double a, double b, double c, double al, double be, double ga) {
-  const double d = M_PI / 180.0;
-  const double ca = std::cos(al * d), cb = std::cos(be * d), cg = std::cos(ga * d),
-               sg = std::sin(ga * d);
+  const double ca = std::cos(al * kToRad), cb = std::cos(be * kToRad), cg = std::cos(ga * kToRad),
+               sg = std::sin(ga * kToRad);
   const double v = std::sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg);
   const double o[3][3] = {{a, b * cg, c * cb}, {0, b * sg, c * (ca - cb * cg) / sg},
                           {0, 0, c * v / sg}};

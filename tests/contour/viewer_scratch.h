@@ -21,7 +21,7 @@
 #include "platform/blocks/colors.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/commhc.h"

@@ -68,7 +68,6 @@ class Datred : public importtest::ImportTest {
   void SetUp() override {
     ImportTest::SetUp();
     resetsgtest();
-    m50calls.readfffromm50 = m50test::readtable;
     worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
     datredtest::writebytes("s.m50", P21a);
     units.ExistM(3) = 1;

@@ -18,9 +18,9 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 
 namespace sgtesttest {

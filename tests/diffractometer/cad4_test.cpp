@@ -26,16 +26,17 @@
 #include "files/reflfiles/zakladd.h"
 #include "main/componentslots.h"
 #include "main/specialities.h"
-#include "platform/window/clock.h"
+#include "platform/blocks/konst.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/edw.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/messages/shownerrors.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/messages/feflowchart.h"
@@ -60,15 +61,14 @@ TEST(Cad4Angles, FoldingAndUnits) {
   EXPECT_EQ(ibetw(3 * H, H), -H);
   EXPECT_EQ(ibetw(5 * H + 7, H), -H + 7);
   EXPECT_EQ(ibetw(0, H), 0);
-  const float pi = 3.14159265f;
-  EXPECT_EQ(uvnitr(pi), pi);
-  EXPECT_EQ(uvnitr(-pi), pi);
-  EXPECT_NEAR(uvnitr(3.f * pi + 0.5f), -pi + 0.5f, 1e-5f);
+  EXPECT_EQ(uvnitr(kPiF), kPiF);
+  EXPECT_EQ(uvnitr(-kPiF), kPiF);
+  EXPECT_NEAR(uvnitr(3.f * kPiF + 0.5f), -kPiF + 0.5f, 1e-5f);
   EXPECT_NEAR(uvnitr(-0.25f), -0.25f, 0.f);
-  EXPECT_EQ(iangle(pi / 2.f), H / 2);
-  EXPECT_EQ(iangle(-pi / 2.f), -H / 2);
-  EXPECT_EQ(iangle(pi / 180.f), 1456);  // 1456.36 units a degree
-  EXPECT_EQ(iangle(-pi / 180.f), -1456);
+  EXPECT_EQ(iangle(kPiF / 2.f), H / 2);
+  EXPECT_EQ(iangle(-kPiF / 2.f), -H / 2);
+  EXPECT_EQ(iangle(kPiF / 180.f), 1456);  // 1456.36 units a degree
+  EXPECT_EQ(iangle(-kPiF / 180.f), -1456);
 }
 
 // Hand values of the first row of the kappa block (window -167080 .. 338360) at theta 0: the

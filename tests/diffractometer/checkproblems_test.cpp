@@ -6,12 +6,11 @@
 
 #include "datred/goniometer/kumaconst.h"
 #include "diffractometer/checkproblems.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
 namespace {
-
-const float Rad = static_cast<float>(std::acos(-1.0) / 180.0);
 
 class Km4Checks : public ::testing::Test {
  protected:
@@ -75,11 +74,11 @@ TEST_F(Km4Checks, MotorStepsAndPhiCalibration) {
   EXPECT_EQ(inphi(-10.f), static_cast<int>(std::lround(1600 * 350.01)));
   EXPECT_EQ(inphi(370.f), inphi(10.f));
   // phi -10 degrees is brought to 350 first; omega beyond 180 by one turn.
-  float ang[4] = {190.f * Rad, 10.f * Rad, -30.f * Rad, -10.f * Rad};
+  float ang[4] = {190.f * kToRadF, 10.f * kToRadF, -30.f * kToRadF, -10.f * kToRadF};
   int ist[4];
   angleinsteps(ang, ist);
-  EXPECT_NEAR(ang[0], -170.f * Rad, 1e-6);
-  EXPECT_NEAR(ang[3], 350.f * Rad, 1e-5);
+  EXPECT_NEAR(ang[0], -170.f * kToRadF, 1e-6);
+  EXPECT_NEAR(ang[3], 350.f * kToRadF, 1e-5);
   EXPECT_EQ(ist[0], -544000);
   EXPECT_EQ(ist[1], 64000);  // the detector at 2theta = 20 degrees
   EXPECT_EQ(ist[2], -48000);
@@ -106,15 +105,15 @@ TEST_F(Km4Checks, ScanLayouts) {
   kumaconst.ScanMode = 0;
   kumaconst.ScanRatio = 2.f;
   const int pos2[4] = {100000, 192000, 0, 0};
-  const double w = 3200 * (1.5 + 0.35 * std::tan(30 * Rad));
-  kumascanends(pos2, 30.f * Rad, s, e);
+  const double w = 3200 * (1.5 + 0.35 * std::tan(30 * kToRadF));
+  kumascanends(pos2, 30.f * kToRadF, s, e);
   EXPECT_EQ(s[0], static_cast<int>(100000 - 0.5 * w));
   EXPECT_EQ(e[0], static_cast<int>(s[0] + w));
   EXPECT_EQ(s[1], static_cast<int>(192000 - w));
   EXPECT_EQ(e[1], static_cast<int>(s[1] + 2 * w));
   // Below ScanThetaMin the 2theta part is not moved.
-  kumaconst.ScanThetaMin = 40.f * Rad;
-  kumascanends(pos2, 30.f * Rad, s, e);
+  kumaconst.ScanThetaMin = 40.f * kToRadF;
+  kumascanends(pos2, 30.f * kToRadF, s, e);
   EXPECT_EQ(s[1], 192000);
   EXPECT_EQ(e[1], 192000);
 }
@@ -132,7 +131,7 @@ TEST_F(Km4Checks, ProblemCodes) {
       {"detector arm", -20.f + 2 * 31.25f - 180.f, 31.25f, -120.f, 0.f, 4},
   };
   for (const Case& c : cases) {
-    float ang[4] = {c.omega * Rad, c.theta * Rad, c.kappa * Rad, c.phi * Rad};
+    float ang[4] = {c.omega * kToRadF, c.theta * kToRadF, c.kappa * kToRadF, c.phi * kToRadF};
     int ist[4], code = -1;
     checkproblems(ang, ist, code);
     EXPECT_EQ(code, c.code) << c.name;
@@ -146,15 +145,15 @@ TEST_F(Km4Checks, ScanAcrossZonesAndTheDispersionShift) {
   kumaconst.CollHigh = -329000;
   kumaconst.DispRatio = 1.f;
   // kappa -120 (t = omega - 273600): omega -55800 puts the position at t = -329400.
-  float ang[4] = {-55800.f / kumaconst.StepsPerRad(1), 0.f, -120.f * Rad, 0.f};
+  float ang[4] = {-55800.f / kumaconst.StepsPerRad(1), 0.f, -120.f * kToRadF, 0.f};
   int ist[4], code = -1;
   checkproblems(ang, ist, code);
   EXPECT_EQ(code, 5);
   EXPECT_EQ(ist[0], -55800);
   // The dispersion shift: omega moves by theta' - theta, the detector to 2theta'.
   resetkumaconst();
-  const float th = 20.f * Rad;
-  float a2[4] = {40.f * Rad, th, 0.f, 0.f};
+  const float th = 20.f * kToRadF;
+  float a2[4] = {40.f * kToRadF, th, 0.f, 0.f};
   checkproblems(a2, ist, code);
   const int x = static_cast<int>(std::lround(kumaconst.StepsPerRad(1) * std::asin(1.00201 * std::sin(th))));
   EXPECT_EQ(ist[1], 2 * x);

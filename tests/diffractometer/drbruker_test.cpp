@@ -14,7 +14,7 @@
 #include "main/specialities.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/edw.h"
 #include "platform/files/fechdir.h"
 #include "platform/files/fegetcurrentdir.h"

@@ -18,7 +18,7 @@
 #include "main/componentslots.h"
 #include "main/specialities.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/selw.h"
 #include "platform/messages/shownerrors.h"

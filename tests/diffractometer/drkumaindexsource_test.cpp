@@ -16,7 +16,8 @@
 #include "diffractometer/drpeaks.h"
 #include "diffractometer/kumatable.h"
 #include "files/m50/iom50.h"
-#include "platform/window/clock.h"
+#include "platform/blocks/konst.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/cross.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -87,7 +88,7 @@ void clickbox(const std::string& label) {
 
 // |h| from the cell's reciprocal metric: G* = G^-1 of a = 7.1, b = 9.3, c = 11.2, beta 104.5.
 double reclength(const int* h) {
-  const double a = 7.1, b = 9.3, c = 11.2, be = 104.5 * std::acos(-1.) / 180.;
+  const double a = 7.1, b = 9.3, c = 11.2, be = 104.5 * kPi / 180.;
   const double s = std::sin(be);
   const double as = 1. / (a * s), bs = 1. / b, cs = 1. / (c * s), cbs = -std::cos(be);
   const double d2 = h[0] * h[0] * as * as + h[1] * h[1] * bs * bs + h[2] * h[2] * cs * cs +

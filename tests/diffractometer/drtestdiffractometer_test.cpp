@@ -15,13 +15,14 @@
 #include "files/reflfiles/zakladd.h"
 #include "main/componentslots.h"
 #include "main/specialities.h"
-#include "platform/window/clock.h"
+#include "platform/blocks/konst.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/messages/shownerrors.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"
@@ -86,7 +87,7 @@ TEST_F(AxisTest, SpecialDirectionsAndTheOmegaSense) {
   drhkltoangles(up, a);
   EXPECT_EQ(a[0], 0.f);
   EXPECT_NEAR(a[1], 90.f, 1e-5f);
-  EXPECT_NEAR(a[2], std::asin(0.5 * 0.71073 * 0.15) * 180. / M_PI, 1e-4);
+  EXPECT_NEAR(a[2], std::asin(0.5 * 0.71073 * 0.15) * 180. / kPi, 1e-4);
   drhkltoangles(down, a);
   EXPECT_EQ(a[0], 0.f);
   EXPECT_NEAR(a[1], -90.f, 1e-5f);

@@ -20,8 +20,8 @@
 #include "diffractometer/drpeaks.h"
 #include "files/reflfiles/ormat.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 
 using namespace vorn;
 

@@ -31,6 +31,7 @@
 #include "files/reset/resetstructureblocks.h"
 #include "main/componentslots.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/file.h"
@@ -193,7 +194,7 @@ class KumaTool : public DialogTest {
     float ang[4], m[9];
     int ierr = 0;
     anglesfromhkl(h, 0.f, ang, m, ierr);
-    anglesfromrotation(ang, m, static_cast<float>(r[3] * std::acos(-1.0) / 180.0), ierr);
+    anglesfromrotation(ang, m, static_cast<float>(r[3] * kPi / 180.0), ierr);
     ASSERT_EQ(ierr, 0) << r[0] << " " << r[1] << " " << r[2];
     int ist[4], code = -1;
     checkproblems(ang, ist, code);
@@ -309,9 +310,9 @@ TEST_F(KumaTool, CoolerListKeepsThePhiAxisAway) {
     float ang[4], m[9], rot[9];
     int ierr = 0;
     anglesfromhkl(h, 0.f, ang, m, ierr);
-    anglesfromrotation(ang, m, static_cast<float>(r[3] * std::acos(-1.0) / 180.0), ierr);
+    anglesfromrotation(ang, m, static_cast<float>(r[3] * kPi / 180.0), ierr);
     setrotkuma(ang[0] - ang[1], ang[2], ang[3], rot);
-    const double a = std::acos(0.5 * rot[6] + 0.866025 * rot[8]) * 180.0 / std::acos(-1.0);
+    const double a = std::acos(0.5 * rot[6] + 0.866025 * rot[8]) * 180.0 / kPi;
     EXPECT_NEAR(r[4], a, 2e-3);
   }
   EXPECT_GT(first, 0);
@@ -396,7 +397,7 @@ TEST_F(KumaTool, UnreachableReflectionsAreDropped) {
     std::size_t beyond = 0;
     for (const auto& ih : gen) {
       const double s = 2.291 / 2 * std::sqrt(ih[0] * ih[0] / 25.0 + ih[1] * ih[1] / 36.0 + ih[2] * ih[2] / 49.0);
-      const bool out2theta = 1.00201 * s >= 1.0 || 2 * std::asin(1.00201 * s) * 180 / std::acos(-1.0) > 165.0;
+      const bool out2theta = 1.00201 * s >= 1.0 || 2 * std::asin(1.00201 * s) * 180 / kPi > 165.0;
       if (out2theta) {
         beyond++;
         const std::string w = " WARNING\n Reflection : " + std::to_string(ih[0]) + " " + std::to_string(ih[1]) + " " +
@@ -486,7 +487,7 @@ TEST_F(KumaTool, TooManyReflectionsLeaveTheFileAlone) {
   g.first = false;
   g.unit = 3;  // sin(theta)/lambda up to 0.45: 4/3 pi (2 0.45)^3 125000 = 381700 reflections
   g.thmin = 0.f;
-  g.thmax = std::asin(0.45f * 0.71073f) * 180.f / static_cast<float>(std::acos(-1.0));
+  g.thmax = std::asin(0.45f * 0.71073f) * 180.f / kPiF;
   g.region = 1;
   const std::string old = "old list\n";
   { std::ofstream("km4.hkl", std::ios::binary) << old; }

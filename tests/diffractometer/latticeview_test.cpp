@@ -14,8 +14,9 @@
 #include "diffractometer/questint.h"
 #include "layerview_scratch.h"
 #include "platform/blocks/colors.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/shownerrors.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/febottominfo.h"
@@ -26,8 +27,6 @@ using namespace layertest;
 using namespace dialogtest;
 
 namespace {
-
-const double Deg = M_PI / 180.;
 
 // The colour somewhere within a pixel of (x, y).
 bool near(float x, float y, int colour) {
@@ -101,7 +100,7 @@ TEST_F(LatticeView, GridOfATriclinicLayer) {
   const Preces& p = preces;
   EXPECT_EQ(p.OriginX, worksp.XCenGrWin);
   EXPECT_EQ(p.OriginY, worksp.YCenGrWin);
-  const double g = 75.6177961 * Deg, dy = 100. * 0.149754187 * std::sin(g);
+  const double g = 75.6177961 * kToRad, dy = 100. * 0.149754187 * std::sin(g);
   EXPECT_NEAR(p.StepB * std::sin(p.GridAngle(1)), dy, 1e-3);
   EXPECT_NEAR(p.StepA, 100. * 0.172716169, 1e-3);
   const double cot = std::cos(g) / std::sin(g);

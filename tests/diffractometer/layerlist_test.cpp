@@ -21,10 +21,11 @@
 #include "diffractometer/veclen.h"
 #include "files/commands/keywordtables.h"
 #include "layerview_scratch.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/shownerrors.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "refine/pass/listformats.h"
 #include "refine/commands/nactirefine.h"
 
@@ -111,7 +112,7 @@ TEST_F(LayerData, DivisorsAndInPlaneVectors) {
   EXPECT_EQ(std::vector<float>(preces.VecA.data(), preces.VecA.data() + 3), (std::vector<float>{1, 0, 0}));
   EXPECT_EQ(std::vector<float>(preces.VecB.data(), preces.VecB.data() + 3), (std::vector<float>{0, 1, 0}));
   // gamma* of gemmi.
-  EXPECT_NEAR(preces.GridAngle(1) * 180. / M_PI, 75.6177961, 2e-4);
+  EXPECT_NEAR(preces.GridAngle(1) * 180. / kPi, 75.6177961, 2e-4);
 }
 
 // Lengths, angles and the projection in the triclinic cell, against gemmi's reciprocal cell.
@@ -122,9 +123,9 @@ TEST_F(LayerData, MetricHelpers) {
   EXPECT_NEAR(veclen(b, 1), 0.149754187, 2e-7);
   EXPECT_NEAR(veclen(c, 1), 0.127053484, 2e-7);
   EXPECT_NEAR(veclen(a, 0), 6., 2e-5);
-  EXPECT_NEAR(std::acos(cosangle(b, c, 1)) * 180. / M_PI, 99.0338531, 2e-4);
-  EXPECT_NEAR(std::acos(cosangle(a, c, 1)) * 180. / M_PI, 87.4566337, 2e-4);
-  EXPECT_NEAR(std::acos(cosangle(a, b, 0)) * 180. / M_PI, 105., 2e-4);
+  EXPECT_NEAR(std::acos(cosangle(b, c, 1)) * 180. / kPi, 99.0338531, 2e-4);
+  EXPECT_NEAR(std::acos(cosangle(a, c, 1)) * 180. / kPi, 87.4566337, 2e-4);
+  EXPECT_NEAR(std::acos(cosangle(a, b, 0)) * 180. / kPi, 105., 2e-4);
   // Parallel and antiparallel vectors are exactly +-1.
   const float u[3] = {1, 2, 3}, u2[3] = {2, 4, 6}, un[3] = {-3, -6, -9};
   EXPECT_EQ(cosangle(u, u2, 1), 1.f);

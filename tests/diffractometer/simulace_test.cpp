@@ -18,7 +18,7 @@
 #include "platform/blocks/colors.h"
 #include "platform/blocks/grc.h"
 #include "platform/window/drawing.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/messages/shownerrors.h"
 #include "platform/blocks/worksp.h"
 #include "runprogram.h"

@@ -30,7 +30,7 @@
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/sbw.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"

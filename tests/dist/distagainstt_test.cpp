@@ -13,6 +13,7 @@
 #include "dist/dist.h"
 #include "dist/distcoordinationtables.h"
 #include "dist/disttorpl.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "dist_scratch.h"
 #include "platform/strings/fixedstrings.h"
@@ -49,7 +50,7 @@ struct Reference {
         uu += u[r] * G[3 * r + k] * u[k];
         vv += v[r] * G[3 * r + k] * v[k];
       }
-    return std::acos(uv / std::sqrt(uu * vv)) * 180. / M_PI;
+    return std::acos(uv / std::sqrt(uu * vv)) * 180. / kPi;
   }
   const RefImage* find(const std::string& central, const std::string& neighbour, const float* x) const {
     for (const RefImage& im : images)

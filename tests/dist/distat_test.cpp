@@ -14,8 +14,8 @@
 #include "dist/dist.h"
 #include "dist_scratch.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 using namespace disttest;

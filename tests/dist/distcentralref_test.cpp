@@ -13,7 +13,7 @@
 #include "dist/nactidist.h"
 #include "dist_scratch.h"
 #include "files/m50/iom50.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 using namespace disttest;

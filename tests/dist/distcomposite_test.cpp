@@ -10,6 +10,7 @@
 
 #include "dist/dist.h"
 #include "dist_scratch.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;
@@ -144,7 +145,7 @@ TEST_F(DistComposite, AnglesAcrossPartsAlongT) {
       v[c] = (b[3 + c] - b[c]) * cell[c];
       uv += u[c] * v[c], uu += u[c] * u[c], vv += v[c] * v[c];
     }
-    EXPECT_NEAR(r.R[1], std::acos(uv / std::sqrt(uu * vv)) * 180. / M_PI, 1e-3) << central << " " << r.Name << " " << k;
+    EXPECT_NEAR(r.R[1], std::acos(uv / std::sqrt(uu * vv)) * 180. / kPi, 1e-3) << central << " " << r.Name << " " << k;
     ++checked;
     crossing += cross;
   }

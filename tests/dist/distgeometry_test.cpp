@@ -13,8 +13,9 @@
 #include "crystal/metrics/setmet.h"
 #include "dist/dist.h"
 #include "dist/distgeometry.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/units.h"
 #include "platform/refdata.h"
 
@@ -131,7 +132,7 @@ TEST(DistGeometry, BestPlanesEqualTheSvd) {
       double d2 = 0.;
       for (int r = 1; r <= 3; ++r)
         for (int k = 1; k <= 3; ++k) d2 += (plane[r - 1] - ref[r - 1]) * metrics.MetricRec(r, k, 1, 1) * (plane[k - 1] - ref[k - 1]);
-      const double deg = 2. * std::asin(std::fmin(std::sqrt(d2) / 2., 1.)) * 180. / M_PI;
+      const double deg = 2. * std::asin(std::fmin(std::sqrt(d2) / 2., 1.)) * 180. / kPi;
       // Equal s.u.s give every atom one weight: the weighted plane is the plain one.
       EXPECT_LT(deg, 0.01);
       EXPECT_GE(plane[0], 0.f);

@@ -10,8 +10,9 @@
 #include "dist/inclat.h"
 #include "dist_scratch.h"
 #include "platform/blocks/control.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 using namespace disttest;
@@ -131,7 +132,7 @@ TEST_F(DistKernels, DihedralTable) {
   // A cubic cell of 1 A: reciprocal metric unit, normals in Cartesian components.
   metrics.MetricRec.fill(0.f);
   for (int k = 1; k <= 3; ++k) metrics.MetricRec(k, k, 1, 1) = 1.f;
-  const float s = std::sin(30.f * static_cast<float>(M_PI) / 180.f), c = std::cos(30.f * static_cast<float>(M_PI) / 180.f);
+  const float s = std::sin(30.f * kPiF / 180.f), c = std::cos(30.f * kPiF / 180.f);
   // Plane 1 with the variance 1e-6 on its second free coefficient: by hand the angle's
   // variance is s^2 1e-6 / (1 - c^2) = 1e-6 rad^2, 100 sqrt(1e-6) 180/pi = 5.73 -> 6.
   const float n[8] = {0.f, 0.f, 1.f, 0.f, 0.f, s, c, 0.f};

@@ -70,7 +70,7 @@ TEST_F(CellPage, TheReadBackRefusesWithTheFocusOnTheField) {
     fequestrealaedwopen(em50cellc.EdwCell, c.cell, 6, c.blankcell, false);
     if (c.ndim > 3) fequestrealaedwopen(em50cellc.EdwQu1, c.q, 3, c.blankq, true);
     console();
-    event.EventType = 0;
+    event.EventType = kEventNone;
     int ich = -1;
     em50cellupdate(ich);
     const std::string shown = console();
@@ -80,7 +80,7 @@ TEST_F(CellPage, TheReadBackRefusesWithTheFocusOnTheField) {
     } else {
       EXPECT_EQ(ich, 1);
       EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
-      EXPECT_EQ(event.EventType, 2);
+      EXPECT_EQ(event.EventType, kEventEditWindow);
       EXPECT_EQ(event.EventNumber, c.onvector ? em50cellc.EdwQu1 : em50cellc.EdwCell);
     }
     TearDown();
@@ -165,7 +165,7 @@ TEST_F(CellPage, MoreTwinDomainsGetUnitMatricesAndFewerScales) {
   card(1);
   ASSERT_EQ(edwstatequest(em50cellc.EdwNTwin), 1);
   fequestintedwopen(em50cellc.EdwNTwin, 4, false);
-  checkpoint(2, em50cellc.EdwNTwin);
+  checkpoint(kEventEditWindow, em50cellc.EdwNTwin);
   EXPECT_EQ(twin.NTwin, 4);
   EXPECT_EQ(scal.FracBase, scal.MaxSc - 3);
   for (int d = 3; d <= 4; ++d)
@@ -173,11 +173,11 @@ TEST_F(CellPage, MoreTwinDomainsGetUnitMatricesAndFewerScales) {
       for (int j = 1; j <= 3; ++j) EXPECT_FLOAT_EQ(twin.RTw(i, j, d), i == j ? 1.f : 0.f);
   EXPECT_EQ(em50cellc.NTwinDefined, 2);
   fequestintedwopen(em50cellc.EdwNTwin, 1, false);
-  checkpoint(2, em50cellc.EdwNTwin);
+  checkpoint(kEventEditWindow, em50cellc.EdwNTwin);
   EXPECT_EQ(twin.NTwin, 1);
   EXPECT_FALSE(crwlogicquest(em50cellc.CrwTwinning));
   EXPECT_NE(edwstatequest(em50cellc.EdwNTwin), 1);
-  EXPECT_EQ(event.EventType, 0);
+  EXPECT_EQ(event.EventType, kEventNone);
 }
 
 struct AdaptCase {
@@ -222,7 +222,7 @@ TEST_F(CellPage, OperatorsCarriedToFourDimensionsGetTheInternalRowsOfTheVector) 
     for (int k = 0; k < 3; ++k) modul.QVec(k + 1, 1, 1, 1) = c.q[k];
     card(1);
     fequestintedwopen(em50cellc.EdwDimension, 4, false);
-    checkpoint(2, em50cellc.EdwDimension);
+    checkpoint(kEventEditWindow, em50cellc.EdwDimension);
     EXPECT_EQ(modul.NDim, 4);
     EXPECT_TRUE(em50cellc.Adapted);
     EXPECT_EQ(edwstatequest(em50cellc.EdwQu1), 1);
@@ -244,12 +244,12 @@ TEST_F(CellPage, ADimensionRaisedWhileTheVectorIsEmptyWaitsForIt) {
   units.M50Lack = 10000;  // no cell yet: the vector field opens empty
   card(1);
   fequestintedwopen(em50cellc.EdwDimension, 4, false);
-  checkpoint(2, em50cellc.EdwDimension);
+  checkpoint(kEventEditWindow, em50cellc.EdwDimension);
   EXPECT_FALSE(em50cellc.Adapted);
   EXPECT_EQ(em50cellc.PendingDim, 3);
   EXPECT_FLOAT_EQ(symm.SymmRot(1 * 3 + 2, 2, 1, 1), 1.f);  // still 3 x 3: element (2, 2)
   fequestrealaedwopen(em50cellc.EdwQu1, q, 3, false, true);
-  checkpoint(3, em50cellc.CrwCommen + 100);  // any later check point of the page
+  checkpoint(kEventCheckBox, em50cellc.CrwCommen + 100);  // any later check point of the page
   EXPECT_TRUE(em50cellc.Adapted);
   ASSERT_EQ(symm.NSymm, 2);
   EXPECT_FLOAT_EQ(symm.SymmRot(3 * 4 + 4, 2, 1, 1), -1.f);

@@ -17,7 +17,7 @@
 #include "crystal/sgtable.h"
 #include "editm50/editm50.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/messages/console.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"

@@ -118,7 +118,7 @@ class PageTest : public dialogtest::DialogTest {
     for (;;) {
       vorn::fequestevent(cid, vorn::em50basic.Resume, ich);
       vorn::em50basic.Resume = 1;
-      if (vorn::event.CheckType == 0) break;
+      if (vorn::event.CheckType == vorn::kCheckEnded) break;
       check();
     }
     if (ich == 0 && update) update();
@@ -220,9 +220,9 @@ class CardTest : public dialogtest::DialogTest {
       units.ErrFlag = 0;
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       const bool cellpage = kart.KartId == em50basic.PageCell;
-      if (event.CheckType == 10) {
+      if (event.CheckType == kEventTabPage) {
         if (cellpage) {
           em50cellcheck();
           int bad = 0;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "exchange/cifread.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
@@ -221,7 +222,7 @@ TEST(CifRead, ModulusAndPhaseInCycles) {
   for (const auto& c : cases) {
     float s = 0.f, co = 0.f, ss = 0.f, sc = 0.f;
     cifsetmod(s, co, ss, sc, 0.f, 0.f, 0.f, 0.f, c.a, c.p, c.sa, c.sp, 1);
-    const double phi = 2. * M_PI * c.p, sphi = 2. * M_PI * c.sp;
+    const double phi = 2. * kPi * c.p, sphi = 2. * kPi * c.sp;
     EXPECT_NEAR(co, c.a * std::cos(phi), 1e-6);
     EXPECT_NEAR(s, -c.a * std::sin(phi), 1e-6);
     EXPECT_NEAR(ss, std::hypot(c.sa * std::sin(phi), c.a * sphi * std::cos(phi)), 1e-6);

@@ -19,11 +19,12 @@
 #include "cifverdict.h"
 #include "import_scratch.h"
 #include "platform/blocks/control.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;
@@ -117,8 +118,7 @@ TEST_F(CifOutputTest, VolumeSuAgainstMonteCarlo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0]);
-    const double rad = std::acos(-1.0) / 180.0;
-    const double ca = std::cos(c[3] * rad), cb = std::cos(c[4] * rad), cg = std::cos(c[5] * rad);
+    const double ca = std::cos(c[3] * kToRad), cb = std::cos(c[4] * kToRad), cg = std::cos(c[5] * kToRad);
     for (int i = 1; i <= 6; ++i) {
       metrics.CellDir(i, 1, 1) = c[i - 1];
       metrics.CellEsd(i, 1) = c[i + 5];

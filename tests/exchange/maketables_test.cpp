@@ -15,8 +15,8 @@
 #include "platform/blocks/control.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

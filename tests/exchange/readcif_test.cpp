@@ -21,8 +21,8 @@
 #include "platform/messages/console.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/messages/messages.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 
@@ -222,7 +222,8 @@ TEST_F(CifImportTest, DamagedBlocksChangeNothing) {
 
 #include "crystal/modulation/makeposmod.h"
 #include "crystal/model/waves.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
+#include "platform/blocks/konst.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_F(CifImportTest, ModulatedStructureInBothForms) {
     EXPECT_NEAR(cm4.PosSin(1, 1, 1), 0.02f, 1e-6f);
     EXPECT_NEAR(cm4.PosCos(3, 2, 1), -0.005f, 1e-6f);
     EXPECT_EQ(cm4.NWave(1, 3), 1);
-    const double pi2 = 2. * M_PI * M_PI;
+    const double pi2 = 2. * kPi * kPi;
     EXPECT_NEAR(cm4.AdpCos(1, 1, 1), 0.002 * pi2 / 25., 1e-7);
     EXPECT_NEAR(cm4.AdpSin(1, 1, 1), 0.001 * pi2 / 25., 1e-7);
     EXPECT_NEAR(cm4.AdpCos(6, 1, 1), -0.0005 * pi2 / 42., 1e-8);
@@ -454,12 +455,12 @@ TEST_F(CifImportTest, IsotropicAndAnisotropicRowsByLabel) {
     readcif(code);
     ASSERT_EQ(units.ErrFlag, 0) << messages();
     EXPECT_EQ(cm4.AdpType(1), 1);
-    EXPECT_NEAR(cm4.Beta(1, 1), 8. * M_PI * M_PI * 0.01, 1e-5);
+    EXPECT_NEAR(cm4.Beta(1, 1), 8. * kPi * kPi * 0.01, 1e-5);
     EXPECT_NEAR(cm4.Beta(1, 3), 2.f, 1e-6f);  // B replaces U
     EXPECT_NEAR(csm4.sBeta(1, 3), 0.2f, 1e-6f);
     EXPECT_EQ(cm4.AdpType(2), 2);
     // beta_ij = B_ij a*_i a*_j / 4 (International Tables Vol. C, 8.2.1), or the batch tool's 0.0001.
-    const double be = 100. * M_PI / 180.;
+    const double be = 100. * kPi / 180.;
     const double as = 1. / (5. * std::sin(be)), bs = 1. / 6., cs = 1. / (7. * std::sin(be));
     const double f[6] = {as * as, bs * bs, cs * cs, as * bs, as * cs, bs * cs}, b[6] = {1.0, 1.2, 1.4, 0.1, 0.2, 0.3};
     for (int k = 0; k < 6; ++k) {

@@ -11,7 +11,7 @@
 #include "exchange/zkovrex.h"
 #include "import_scratch.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

@@ -22,10 +22,11 @@
 #include "exchange/zshelxe.h"
 #include "files/m50/meze.h"
 #include "import_scratch.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
@@ -69,8 +70,6 @@ const char* const Hkl =
     "  -1   1   1  100.00    1.00\n"
     "   0   0   0    0.00    0.00\n"
     "   9   9   9    1.00    1.00\n";
-
-constexpr double Pi = 3.14159265358979;
 
 }  // namespace
 
@@ -141,16 +140,16 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
   EXPECT_EQ(cm4.AdpType(1), 2);
 
   // U -> beta: beta_ij = 2 pi^2 a*_i a*_j U_ij (monoclinic b unique).
-  const double a = 7.5, b = 9.2, c = 11.3, beta = 101.5 * Pi / 180.;
+  const double a = 7.5, b = 9.2, c = 11.3, beta = 101.5 * kPi / 180.;
   const double as = 1. / (a * std::sin(beta)), bs = 1. / b, cs = 1. / (c * std::sin(beta));
   const double u[6] = {0.02, 0.03, 0.04, 0.003, -0.002, 0.001};  // 11 22 33 12 13 23
   const double f[6] = {as * as, bs * bs, cs * cs, as * bs, as * cs, bs * cs};
-  for (int k = 0; k < 6; ++k) EXPECT_NEAR(cm4.Beta(k + 1, 1), 2. * Pi * Pi * f[k] * u[k], 2e-6) << k;
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(cm4.Beta(k + 1, 1), 2. * kPi * kPi * f[k] * u[k], 2e-6) << k;
   // Ueq (Fischer & Tillmanns 1988) times 8 pi^2, carried 1.2-fold by the riding H.
   const double ueq = (u[0] * a * a * as * as + u[1] * b * b * bs * bs + u[2] * c * c * cs * cs +
                       2. * u[4] * a * c * std::cos(beta) * as * cs) / 3.;
-  EXPECT_NEAR(cm4.Beta(1, 2), 1.2 * 8. * Pi * Pi * ueq, 2e-4);
-  EXPECT_NEAR(cm4.Beta(1, 3), 8. * Pi * Pi * 0.05, 1e-4);
+  EXPECT_NEAR(cm4.Beta(1, 2), 1.2 * 8. * kPi * kPi * ueq, 2e-4);
+  EXPECT_NEAR(cm4.Beta(1, 3), 8. * kPi * kPi * 0.05, 1e-4);
 }
 
 TEST_F(ShelxImportTest, NoToTheRewriteQuestionKeepsEveryFile) {

@@ -43,10 +43,6 @@ inline std::string fixture(const std::string& name) {
   return readbytes(std::string(VORN_TEST_DATA) + "/m50/" + name);
 }
 
-// Tables of the basic-data file read word after word from fresh lines of unit 50; for -9
-// the coefficients a1..a4 and c are summed into place 1.
-void readtable(float* ff, int nff);
-
 void resetmodel();
 
 class M50Test : public ::testing::Test {

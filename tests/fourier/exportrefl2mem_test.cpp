@@ -13,7 +13,7 @@
 #include "files/commands/keywordtables.h"
 #include "memexport_scratch.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/commands/nactirefine.h"
 
 using namespace vorn;

@@ -9,6 +9,7 @@
 
 #include "files/m40/iom40.h"
 #include "fourier/fourcommands.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/messages.h"
 #include "toolkit/output/listing.h"
 #include "fourier/fouprelim.h"
@@ -37,7 +38,7 @@ std::string wholecell(const std::vector<int>& n) {
 double tablebound() {
   double sum = 0;
   for (const FourCoef& c : fourcoefs) sum += std::hypot(c.a, c.b);
-  return 3 * M_PI / 1000 * sum;
+  return 3 * kPi / 1000 * sum;
 }
 
 class FourierSum : public FourierTest {};

@@ -9,8 +9,8 @@
 
 #include "crystal/model/cm4.h"
 #include "memexport_scratch.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 using namespace memtest;

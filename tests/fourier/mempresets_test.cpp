@@ -10,9 +10,9 @@
 #include "crystal/model/atomy.h"
 #include "crystal/model/cabs.h"
 #include "memexport_scratch.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 using namespace memtest;

@@ -9,6 +9,7 @@
 #include "fourier/m81file.h"
 #include "fourier/peaks.h"
 #include "fourier_scratch.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
 #include "crystal/model/cm4.h"
 #include "dist/inclat.h"
@@ -232,7 +233,7 @@ namespace {
 // beta = 101 deg: the images of the origin under the Patterson symmetry 2/m, which has no
 // translations.
 double originDistance(const double* x) {
-  const double a = 5.3, b = 6.1, c = 7.2, beta = 101.0 * std::acos(-1.0) / 180.0;
+  const double a = 5.3, b = 6.1, c = 7.2, beta = 101.0 * kPi / 180.0;
   const double origins[1][3] = {{0, 0, 0}};
   double best = 1e9;
   for (const auto& o : origins)

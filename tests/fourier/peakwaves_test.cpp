@@ -11,6 +11,7 @@
 #include "fourier/m81file.h"
 #include "fourier_scratch.h"
 #include "platform/blocks/control.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
 
 using namespace vorn;
@@ -30,7 +31,6 @@ const std::string m40 =
 
 const double Cell[3] = {5, 6, 7};
 const double Q[3] = {0.3, 0, 0};
-constexpr double TwoPi = 6.283185307179586;
 
 struct Atom {
   double x0[3];
@@ -45,7 +45,7 @@ void position(const Atom& a, double x4, double* r) {
   for (int it = 0; it < 50; ++it) {
     double qu = 0;
     for (int k = 0; k < 3; ++k) qu += Q[k] * (r[k] - a.x0[k]);
-    const double s = std::sin(TwoPi * (x4 - qu));
+    const double s = std::sin(kTwoPi * (x4 - qu));
     for (int k = 0; k < 3; ++k) r[k] = a.x0[k] + a.sine[k] * s;
   }
 }

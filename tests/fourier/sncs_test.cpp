@@ -5,6 +5,7 @@
 
 #include "fourier/fourblocks.h"
 #include "fourier/fouriersum.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
@@ -15,7 +16,7 @@ TEST(Sncs, TableEntriesAndReducedPhases) {
   EXPECT_EQ(trig.CosTab(501), -1.f);
   EXPECT_EQ(trig.CosTab(751), 0.f);
   EXPECT_EQ(trig.CosTab(1001), 1.f);
-  EXPECT_NEAR(trig.CosTab(168), std::cos(2 * M_PI * 0.167), 1e-6);
+  EXPECT_NEAR(trig.CosTab(168), std::cos(2 * kPi * 0.167), 1e-6);
   struct Case {
     float x, reduced, s, c;
   } cases[] = {
@@ -35,9 +36,9 @@ TEST(Sncs, TableEntriesAndReducedPhases) {
   // Everywhere within half a thousandth of a cycle of the true values.
   for (int i = -3000; i <= 3000; ++i) {
     float x = i * 0.0013f, s = 0, c = 0;
-    const double t = 2 * M_PI * (i * 0.0013);
+    const double t = 2 * kPi * (i * 0.0013);
     sncs(x, s, c);
-    EXPECT_NEAR(s, std::sin(t), M_PI / 1000 + 1e-5);
-    EXPECT_NEAR(c, std::cos(t), M_PI / 1000 + 1e-5);
+    EXPECT_NEAR(s, std::sin(t), kPi / 1000 + 1e-5);
+    EXPECT_NEAR(c, std::cos(t), kPi / 1000 + 1e-5);
   }
 }

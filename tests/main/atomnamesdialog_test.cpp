@@ -11,8 +11,8 @@
 #include "files/reset/resetstructureblocks.h"
 #include "main/viewerprep.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "toolkit/printdialog_scratch.h"
 #include "toolkit/quest.h"
 

@@ -25,11 +25,14 @@ TEST(BatchRun, ExitStatusOverCommandFiles) {
       {"all good", "Tools->About Vorn2000\nRun->Dist\n", true, 0, "Regular end of DIST program", ""},
       {"blank records between", "\n  \nTools->About Vorn2000\n\n", true, 0, "Version : 08/11/2007", ""},
       {"mistyped line", "Run->Refin\nTools->About Vorn2000\n", true, 1,
-       " Warning - the record \"Run->Refin\" matches no menu command\n", "Version : 08/11/2007"},
+       " Warning - the record \"Run->Refin\" matches no menu command\n"
+       "           the nearest menu paths are \"Run->Refine\", ", "Version : 08/11/2007"},
       {"mistyped title", "Rnu->Dist\nTools->About Vorn2000\n", true, 1,
-       " Warning - the record \"Rnu->Dist\" matches no menu command\n", "Version : 08/11/2007"},
+       " Warning - the record \"Rnu->Dist\" matches no menu command\n"
+       "           the nearest menu paths are \"Run->Dist\", ", "Version : 08/11/2007"},
       {"mistyped subline", "File->Structure->Opn\n", true, 1,
-       " Warning - the record \"File->Structure->Opn\" matches no menu command\n", ""},
+       " Warning - the record \"File->Structure->Opn\" matches no menu command\n"
+       "           the nearest menu paths are \"File->Structure->Open\", ", ""},
       {"a command ending in an Error", "Run->Dist\n", false, 1, "Error - the M50 file doesn't exist", ""},
       {"a record left over", "Tools->About Vorn2000\nYes\nRun->Dist\n", true, 1,
        " Warning - the record \"Yes\" is left over\n           \"Tools->About Vorn2000\" did not take it\n",

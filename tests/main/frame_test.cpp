@@ -27,7 +27,7 @@
 #include "platform/messages/console.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/file.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "crystal/model/atomy.h"
 #include "files/m50/iom50.h"
 #include "platform/blocks/worksp.h"

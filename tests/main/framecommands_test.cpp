@@ -31,7 +31,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/dialogs_scratch.h"

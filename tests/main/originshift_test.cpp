@@ -25,9 +25,9 @@
 #include "files/reset/resetstructureblocks.h"
 #include "main/originshift.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "toolrun.h"
 
 using namespace vorn;

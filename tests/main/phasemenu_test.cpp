@@ -3,7 +3,7 @@
 
 #include "crystal/model/phaseswitch.h"
 #include "main/dispatch.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;

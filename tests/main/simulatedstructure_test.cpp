@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "main/crlmakesimstr.h"
+#include "platform/blocks/konst.h"
 #include "toolrun.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +75,7 @@ TEST(SimulatedStructure, IndicesModeAtLevelZeroGivesFcSquared) {
 
 // sin(theta)/lambda of (h, k, l) in the cell a, b, c, beta of p21c.
 double stl(int h, int k, int l) {
-  const double a = 7.1, b = 9.3, c = 11.2, beta = 104.5 * M_PI / 180.0, s = std::sin(beta);
+  const double a = 7.1, b = 9.3, c = 11.2, beta = 104.5 * vorn::kPi / 180.0, s = std::sin(beta);
   const double d2 = (h * h / (a * a) + k * k * s * s / (b * b) + l * l / (c * c) - 2.0 * h * l * std::cos(beta) / (a * c)) /
                     (s * s);
   return 0.5 * std::sqrt(d2);

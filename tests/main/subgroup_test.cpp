@@ -16,9 +16,9 @@
 #include "platform/blocks/units.h"
 #include "main/gotosubgroup.h"
 #include "platform/messages/console.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/worksp.h"
 #include "toolrun.h"
 

@@ -13,8 +13,8 @@
 
 #include "crystal/model/commen.h"
 #include "main/trsuper.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "toolrun.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include "crystal/symmetry/copysymmoperator.h"
 #include "crystal/symmetry/ctisym.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "runprogram.h"
 
 namespace toolrun {

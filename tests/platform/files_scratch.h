@@ -15,7 +15,7 @@
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/nactic.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/tmpfiles.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edwa.h"
@@ -22,7 +22,7 @@
 #include "platform/window/inic.h"
 #include "platform/kit/kit.h"
 #include "platform/blocks/okno.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/tmpfiles.h"
 
 namespace windowtest {

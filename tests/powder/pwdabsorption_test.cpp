@@ -7,14 +7,14 @@
 
 #include "datred/corrections/abskond.h"
 #include "files/reflfiles/pwdc.h"
+#include "platform/blocks/konst.h"
 #include "powder/pwdabsorption.h"
 
 using namespace vorn;
 
 namespace {
 
-constexpr double Pi = 3.14159265358979;
-float rad(double deg) { return static_cast<float>(deg * Pi / 180.); }
+float rad(double deg) { return static_cast<float>(deg * kPi / 180.); }
 
 class Absorption : public ::testing::Test {
  protected:
@@ -34,12 +34,12 @@ double chordastar(double mu, bool back) {
   const int n = 4000;
   double sum = 0.;
   for (int k = 0; k <= n; ++k) {
-    const double phi = -0.5 * Pi + Pi * k / n, s = std::cos(phi);
+    const double phi = -0.5 * kPi + kPi * k / n, s = std::cos(phi);
     const double g =
-        back ? (1. - std::exp(-4. * mu * s)) * s / (2. * Pi * mu) : 2. * s * s * std::exp(-2. * mu * s) / Pi;
+        back ? (1. - std::exp(-4. * mu * s)) * s / (2. * kPi * mu) : 2. * s * s * std::exp(-2. * mu * s) / kPi;
     sum += g * (k == 0 || k == n ? 1. : k % 2 ? 4. : 2.);
   }
-  return 1. / (sum * (Pi / n) / 3.);
+  return 1. / (sum * (kPi / n) / 3.);
 }
 
 TEST_F(Absorption, TableAgreesWithTheChordIntegralsAtBothEnds) {

@@ -20,7 +20,7 @@
 #include "files/reflfiles/pwdp.h"
 #include "files/m50/setbasic.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/messages/console.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fileunits.h"

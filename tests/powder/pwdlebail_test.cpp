@@ -24,7 +24,8 @@
 #include "files/reflfiles/pwdp.h"
 #include "files/m50/setbasic.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/blocks/konst.h"
+#include "platform/kit/clock.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
@@ -386,7 +387,7 @@ TEST_F(LeBail, PeaksBeyondTheLimitAreLeftOutWithAWarning) {
   EXPECT_LE(lbfit.NLB, MaxLeBail);
   EXPECT_GT(lbfit.NLB, MaxLeBail - 2);
   std::string at;
-  recwrite("(f8.3)", {float(lbfit.ThLB(lbfit.NLB) * 180. / 3.14159265358979)}, at);
+  recwrite("(f8.3)", {float(lbfit.ThLB(lbfit.NLB) * 180. / kPi)}, at);
   EXPECT_NE(shown.find("more than 30000 peaks, the reflections beyond 2theta =" + at), std::string::npos) << shown;
 }
 

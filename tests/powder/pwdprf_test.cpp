@@ -25,14 +25,15 @@
 #include "files/reset/resetstructureblocks.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/tahb.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "powder/powder.h"
@@ -92,7 +93,7 @@ struct Line {
 // NaCl lines of Cu K-alpha1 from a = 5.64 A.
 float braggangle(int h, int k, int l) {
   const double d = 5.64 / std::sqrt(double(h * h + k * k + l * l));
-  return float(2.0 * std::asin(1.5406 / (2.0 * d)) * 180.0 / 3.14159265358979);
+  return float(2.0 * std::asin(1.5406 / (2.0 * d)) * 180.0 / kPi);
 }
 
 class PrfViewer : public DialogTest {
@@ -571,7 +572,7 @@ TEST_F(BraggInfo, ListsTheReflectionsOfTheRowAndCountsTheRest) {
     pwdprfbragginfo(row);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(feinfowinshown());
-    EXPECT_EQ(event.EventType, 0);
+    EXPECT_EQ(event.EventType, kEventNone);
     const int listed = std::min(c.same, c.last[0] != 0 ? 17 : c.same);
     EXPECT_EQ(usedpart(infow.TextInfo(1)).substr(0, 12), "   h   k   l");
     for (int i = 2; i <= listed + 1; ++i) {

@@ -19,7 +19,8 @@
 #include "files/reflfiles/pwdp.h"
 #include "files/m50/setbasic.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/blocks/konst.h"
+#include "platform/kit/clock.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
@@ -35,8 +36,6 @@ using namespace vorn;
 using m50test::readbytes;
 
 namespace {
-
-constexpr double RadToDeg = 180. / 3.14159265358979;
 
 std::string data(const std::string& name) { return std::string(VORN_TEST_DATA) + "/powder/lebail/" + name; }
 
@@ -100,7 +99,7 @@ TEST_F(PrfDetails, LeBailFileReadsBackAndTheTotalFollowsTheStoredProfile) {
   };
   std::vector<Peak> peaks;
   for (int k = 1; k <= lbfit.NLB; ++k)
-    peaks.push_back({lbfit.ThLB(k) * RadToDeg, lbfit.ShLB(k) * RadToDeg,
+    peaks.push_back({lbfit.ThLB(k) * kToDeg, lbfit.ShLB(k) * kToDeg,
                      {lbfit.IhLB(1, k), lbfit.IhLB(2, k), lbfit.IhLB(3, k)}, lbfit.MultLB(k)});
   std::stable_sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) { return a.th < b.th; });
   // The intensities as written, taken from the text.

@@ -14,7 +14,7 @@
 #include "files/reflfiles/pwdp.h"
 #include "platform/blocks/event.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "powder/powder.h"
 #include "powder/pwdprfnacti.h"
@@ -274,9 +274,9 @@ TEST_F(PrfReader, MappingRoundTripsAndHelpHandlerClearsTheEvent) {
     const float y = 52.f + 0.731f * float(i);
     EXPECT_NEAR(pwdprfint2y(pwdprfy2int(y)), y, 8.f * (std::nextafter(y, 2.f * y) - y));
   }
-  event.EventType = 3;
+  event.EventType = kEventCheckBox;
   pwdprfnic();
-  EXPECT_EQ(event.EventType, 0);
+  EXPECT_EQ(event.EventType, kEventNone);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "files/reflfiles/pwdp.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/colors.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/edw.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"

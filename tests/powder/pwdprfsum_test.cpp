@@ -15,6 +15,7 @@
 #include "files/reflfiles/pwdp.h"
 #include "files/m50/setbasic.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "platform/strings/fieldtext.h"
@@ -26,8 +27,6 @@ using namespace vorn;
 using m50test::readbytes;
 
 namespace {
-
-constexpr double DegToRad = 3.14159265358979 / 180.;
 
 class PrfSum : public m50test::M50Test {
  protected:
@@ -71,7 +70,7 @@ TEST_F(PrfSum, PeakOnBackgroundAndTheTotal) {
     const double c = b.PrfCompY(i) - b.PrfBackY(i);
     ASSERT_GE(c, 0.);
     EXPECT_FLOAT_EQ(b.PrfSumY(i), b.PrfCompY(i)) << i;
-    area += c * 0.01 * DegToRad;
+    area += c * 0.01 * kToRad;
     moment += c * pwdp.DegPwd(i);
     excess += c;
     if (b.PrfCompY(i) > b.PrfCompY(top)) top = i;

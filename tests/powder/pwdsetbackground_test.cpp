@@ -10,6 +10,7 @@
 
 #include "files/reflfiles/pwdc.h"
 #include "files/reflfiles/pwdp.h"
+#include "platform/blocks/konst.h"
 #include "powder/pwdsetbackground.h"
 
 using namespace vorn;
@@ -90,7 +91,7 @@ TEST_F(Background, EndsOfTheMeasuredRangeMapOntoTheEndsOfTheBasis) {
   const std::vector<Case> cases = {{1, -1.f, 1.f},
                                    {2, -1.f, 1.f},
                                    {3, 1.f, -1.f},
-                                   {4, std::cos(first * 3.14159265f / 180.f), std::cos(last * 3.14159265f / 180.f)}};
+                                   {4, std::cos(first * kPiF / 180.f), std::cos(last * kPiF / 180.f)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     pwdc.BckgType = c.type;

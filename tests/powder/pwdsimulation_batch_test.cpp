@@ -19,7 +19,7 @@
 #include "files/reflfiles/pwdp.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "powder/powder.h"
 #include "powder/pwdprfnacti.h"

@@ -11,7 +11,7 @@
 #include "files/m50_scratch.h"
 #include "model_scratch.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/window_scratch.h"
 #include "refine/commands/equation.h"

@@ -16,8 +16,8 @@
 #include "files/reflfiles/pwdc.h"
 #include "main/modkon.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/kdoco.h"
 #include "refine/refine.h"
 

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "crystal/atoms/symms.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/anhk.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/sf/sfcalc.h"
 #include "platform/refdata.h"
@@ -69,10 +70,9 @@ inline std::vector<Model> loadmodels(const std::string& file = "sfcalc_cctbx.txt
   }
   for (Model& m : models) {
     // Reciprocal metric: the inverse of the direct one.
-    const double d2r = M_PI / 180.;
     const double a = m.cell[0], b = m.cell[1], c = m.cell[2];
-    const double ca = std::cos(m.cell[3] * d2r), cb = std::cos(m.cell[4] * d2r),
-                 cg = std::cos(m.cell[5] * d2r);
+    const double ca = std::cos(m.cell[3] * vorn::kToRad), cb = std::cos(m.cell[4] * vorn::kToRad),
+                 cg = std::cos(m.cell[5] * vorn::kToRad);
     const double g[3][3] = {{a * a, a * b * cg, a * c * cb}, {a * b * cg, b * b, b * c * ca},
                             {a * c * cb, b * c * ca, c * c}};
     const double det = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -

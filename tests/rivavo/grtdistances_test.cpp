@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "crystal/scattering/bondval.h"
+#include "platform/blocks/konst.h"
 #include "rivavo_scratch.h"
 
 using namespace rivavotest;
@@ -43,7 +44,7 @@ struct Reference {
         uu += u[r] * G[3 * r + c] * u[c];
         vv += v[r] * G[3 * r + c] * v[c];
       }
-    return std::acos(uv / std::sqrt(uu * vv)) * 180. / M_PI;
+    return std::acos(uv / std::sqrt(uu * vv)) * 180. / vorn::kPi;
   }
 };
 

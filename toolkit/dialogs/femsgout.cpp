@@ -32,7 +32,7 @@ void femsgout(float x, float y, std::string_view text) {
   fequestabslabelmake(id, w * .5f, 25.f, text, "C");
   int ich = 0;
   do fequestevent(id, 0, ich);
-  while (event.CheckType != 0);
+  while (event.CheckType != kCheckEnded);
   fequestremove(id);
 }
 

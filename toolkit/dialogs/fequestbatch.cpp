@@ -50,7 +50,7 @@ void nofit(int id, std::string_view record, std::string_view label) {
 // A click made by a record: nothing was typed into the focused window, whose value a record
 // already checked, so no check of its leaving comes first.
 void setevent(int type, int local, int abs) {
-  if (type != 0) quest.QuestEdwFocus = 0;
+  if (type != kEventNone) quest.QuestEdwFocus = 0;
   event.EventType = type;
   event.EventNumber = local;
   event.EventNumberAbs = abs;
@@ -87,11 +87,11 @@ QuestBatchStep setedw(int id, int g, std::string_view record, const std::string&
   edw.EdwLen(g) = edw.EdwCaret(g) = static_cast<int>(usedpart(value).size());
   feedwopen(g);
   log(id, name, value);
-  setevent(0, 0, 0);
+  setevent(kEventNone, 0, 0);
   int res = 0;
   fecheckstringedw(g, res);
   if (res == 2) return QuestBatchStep::Check;
-  setevent(0, 0, 0);
+  setevent(kEventNone, 0, 0);
   return QuestBatchStep::Next;
 }
 
@@ -107,7 +107,7 @@ QuestBatchStep setcrw(int id, int g, std::string_view record, const std::string&
   }
   log(id, name, value);
   if ((want == 1) == cross.CrwOn(g)) return QuestBatchStep::Next;
-  setevent(3, g - cross.CrwFr + 1, g);
+  setevent(kEventCheckBox, g - cross.CrwFr + 1, g);
   return QuestBatchStep::Event;
 }
 
@@ -127,7 +127,7 @@ QuestBatchStep setselw(int id, std::string_view record, const std::string& value
     if ((s != 1 && s != 2) || !linematches(selw.SelwText(g), value)) continue;
     log(id, title(id), value);
     questloop.SelwClicked = 0;
-    setevent(5, g - selw.SelwFr + 1, g);
+    setevent(kEventSelection, g - selw.SelwFr + 1, g);
     return QuestBatchStep::Event;
   }
   nofit(id, record, title(id));
@@ -286,7 +286,7 @@ QuestBatchStep fequestbatchstep(int id) {
       if (!face && !namesbutton(id, g, record)) continue;
       batchnote(title(id) + ": " + (face ? withouthotkey(usedpart(but.ButtonText(g))) : std::string(usedpart(record))) +
                 " pressed");
-      setevent(1, g - but.ButtonFr + 1, g);
+      setevent(kEventButton, g - but.ButtonFr + 1, g);
       return QuestBatchStep::Event;
     }
   // A record naming a page of a tab card brings it to the front.
@@ -295,7 +295,7 @@ QuestBatchStep fequestbatchstep(int id) {
       if (!batchlabelmatches(record, withouthotkey(usedpart(kart.KartTitle(k))))) continue;
       batchnote(title(id) + ": page " + withouthotkey(usedpart(kart.KartTitle(k))));
       if (k == kart.KartPage) return QuestBatchStep::Next;
-      setevent(10, k, 0);
+      setevent(kEventTabPage, k, 0);
       return QuestBatchStep::Event;
     }
   // A record naming a line of a list selects it; a "label = value" one only when the label names
@@ -343,7 +343,15 @@ QuestBatchStep fequestbatchstep(int id) {
   if (const int g = keybox(label); g > 0) return setcrw(id, g, record, value, label);
   // A list of selection lines goes by the dialog's title.
   if (anyselw() && batchlabelmatches(label, title(id))) return setselw(id, record, value);
-  batchwarning(record, "matches nothing open", "\"" + title(id) + "\" has no item \"" + label + "\"");
+  std::vector<std::string> items;
+  for (int g = edw.EdwFr; g <= edw.EdwMax && g <= MaxEdw; ++g)
+    if (edw.EdwState(g) == 1) items.push_back(withouthotkey(usedpart(edw.EdwLabel(g))));
+  for (int g = cross.CrwFr; g <= cross.CrwMax && g <= MaxCrw; ++g)
+    if (cross.CrwState(g) == 1 || cross.CrwState(g) == 2) items.push_back(withouthotkey(usedpart(cross.CrwText(g))));
+  const std::vector<std::string> nearest = batchnearest(label, items);
+  batchwarning(record, "matches nothing open",
+               "\"" + title(id) + "\" has no item \"" + label + "\"" +
+                   (nearest.empty() ? std::string() : "; the nearest are " + batchquoted(nearest)));
   return QuestBatchStep::Next;
 }
 

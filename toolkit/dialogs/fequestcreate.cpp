@@ -6,13 +6,13 @@
 #include "platform/window/drawing.h"
 #include "platform/fepc.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/window/screenareas.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/kart.h"
 #include "toolkit/widgets/febutton.h"
-#include "toolkit/draw/fecrlbl.h"
+#include "toolkit/draw/drawingorigin.h"
 #include "toolkit/draw/fedrawframe.h"
 #include "toolkit/widgets/fedrtx.h"
 #include "toolkit/dialogs/fefrtochange.h"
@@ -23,16 +23,6 @@
 namespace vorn {
 
 namespace {
-
-// Text drawn with a dialog id is placed relative to that dialog's lower-left corner, with -i
-// relative to labelled image i.
-void questorigin(int id, float& x0, float& y0) {
-  x0 = y0 = 0.f;
-  if (id < 0) return lblorigin(-id, x0, y0);
-  if (id < 1 || id > MaxQuest) return;
-  x0 = quest.QuestXMin(id);
-  y0 = quest.QuestYMin(id);
-}
 
 void sethelp(int i, std::initializer_list<const char*> lines) {
   int k = 1;
@@ -63,7 +53,9 @@ int standardbutton(int id, int arg, float xb, float yb, const char* label,
 void create(int id, float x, float y, float width, bool lines, int nnar, int nwid, float height,
             std::string_view title, int check, int colour, int esc, int ok, bool kartform) {
   if (id < 1 || id > MaxQuest) return;
-  drawinghooks.origin = questorigin;
+  // Text drawn with a dialog id is placed relative to that dialog's lower-left corner, with -i
+  // relative to labelled image i.
+  drawinghooks.origin = drawingorigin;
   // A dialog over a shown card hides the card until it is removed.
   int buttonshift = 0;
   if (kartform) {

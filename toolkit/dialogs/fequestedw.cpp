@@ -272,7 +272,7 @@ void fequestedwclose(int i) {
   for (int j = edw.EdwFr; j <= edw.EdwMax; ++j) {
     if (edw.EdwState(j) != 1) continue;
     quest.QuestEdwFocus = j;
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = j - edw.EdwFr + 1;
     event.EventNumberAbs = j;
     feedwmakeaction(j);
@@ -369,7 +369,7 @@ void fecheckstringedw(int g, int& ich) {
   }
   int local = g - edw.EdwFr + 1;
   if (fail != 0) {
-    event.EventType = 2;
+    event.EventType = kEventEditWindow;
     event.EventNumber = local;
     event.EventNumberAbs = g;
     edwa.ClickPos = -1;
@@ -377,8 +377,8 @@ void fecheckstringedw(int g, int& ich) {
     return;
   }
   if (edw.EdwUp(g) != 0) fecheckeud(g, 0);
-  if (edw.EdwCheck(g) != 0 && event.EventType != 102) {
-    event.CheckType = 2;
+  if (edw.EdwCheck(g) != 0 && event.EventType != kEventPointer) {
+    event.CheckType = kEventEditWindow;
     event.CheckNumber = local;
     event.CheckNumberAbs = g;
     ich = 2;
@@ -413,7 +413,7 @@ void fecheckeud(int g, int dir) {
       while (x < lo - step / 2) x += step;
     }
     setreal(1, g, x);
-    bool stepped = event.EventType == 4 || (event.EventType == 101 && (event.EventNumber == 1 || event.EventNumber == 2));
+    bool stepped = event.EventType == kEventUpDown || (event.EventType == kEventKey && (event.EventNumber == 1 || event.EventNumber == 2));
     if (stepped) {
       text = fixed15(x, d);
     } else {

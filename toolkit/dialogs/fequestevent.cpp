@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/messages/console.h"
 #include "platform/dll/dllmessages.h"
@@ -17,7 +17,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/blocks/kart.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/widgets/fecrw.h"
@@ -108,7 +108,7 @@ Next batchenter(Run& r, bool& ready) {
   }
   if (quest.QuestBatchEnter(r.id) != 0) return ended(r, 1);
   quest.QuestBatchEnter(r.id) = 1;
-  setevent(101, 3, 0);
+  setevent(kEventKey, 3, 0);
   ready = true;
   return Next::Pass;
 }
@@ -207,7 +207,7 @@ Next okpress(Run& r) {
     febuttonon(quest.OkButton);
     fewait(0.2f);
     if (quest.QuestCheck(r.id) != 0) {
-      setevent(1, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
+      setevent(kEventButton, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
       return checkpoint(r);
     }
   }
@@ -290,9 +290,9 @@ void sbwhold(int s, int j, bool page) {
   for (;;) {
     feevent(1);
     int t = event.EventType;
-    if (t == 102 && event.EventNumber == 2) break;
+    if (t == kEventPointer && event.EventNumber == 2) break;
     // A script that has run dry brings no release.
-    if (t == 0 && fenomoreevents()) break;
+    if (t == kEventNone && fenomoreevents()) break;
     int elapsed = fegetsystemtime() - start;
     if (elapsed < 0) elapsed += 86400000;
     if (elapsed >= 500) {
@@ -304,7 +304,7 @@ void sbwhold(int s, int j, bool page) {
       if (go && step()) flush();
     }
     // Nothing came: the repeat goes on at a steady pace.
-    if (t == 0) fewait(0.02f);
+    if (t == kEventNone) fewait(0.02f);
   }
   if (page) fesbwskokoff(s, j);
   else fesbwposunoff(s, j);
@@ -320,8 +320,8 @@ void sbwdrag(int s) {
   for (;;) {
     feevent(0);
     int t = event.EventType, n = event.EventNumber;
-    if (t == 0 || (t == 102 && n == 2) || (t == 106 && n == 2)) break;
-    if (t != 102 || n != 5) continue;
+    if (t == kEventNone || (t == kEventPointer && n == 2) || (t == kEventTimeOutOrFrame && n == 2)) break;
+    if (t != kEventPointer || n != 5) continue;
     float want = sbw.SbwSlYMax(s) + 2 * worksp.PixelHeight + (event.YPos - last);
     float got = want;
     fesbwpohniplovak(s, want, got);
@@ -369,7 +369,8 @@ bool leavingstops(Run& r) {
   questloop.FirstPass = 0;
   ++quest.QuestEdwChecked;
   int t = event.EventType;
-  bool leaving = t == 3 || t == 4 || t == 5 || t == 10 || (t == 1 && event.EventNumberAbs != quest.EscButton);
+  bool leaving = t == kEventCheckBox || t == kEventUpDown || t == kEventSelection || t == kEventTabPage ||
+                 (t == kEventButton && event.EventNumberAbs != quest.EscButton);
   if (quest.QuestEdwChecked == 1 && leaving && edwopen(quest.QuestEdwFocus)) {
     if (validate(r) == 2) {
       r.ich = 0;
@@ -383,27 +384,27 @@ bool leavingstops(Run& r) {
 Step buttons(Run& r) {
   int t = event.EventType, n = event.EventNumber, a = event.EventNumberAbs;
   // 1: Ok.
-  if (t == 1 && quest.OkButton > 0 && a == quest.OkButton) return stepof(okpress(r));
+  if (t == kEventButton && quest.OkButton > 0 && a == quest.OkButton) return stepof(okpress(r));
   // 2.
   quest.QuestEdwChecked = 0;
   // 3: Enter is Ok, validating first.
-  if (t == 101 && n == 3 && quest.OkButton > 0) {
-    setevent(1, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
+  if (t == kEventKey && n == 3 && quest.OkButton > 0) {
+    setevent(kEventButton, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
     return Step::Again;
   }
   // 4, 5: Esc is never blocked.
-  if (quest.EscButton > 0 && ((t == 101 && n == 13) || (t == 1 && a == quest.EscButton))) {
+  if (quest.EscButton > 0 && ((t == kEventKey && n == 13) || (t == kEventButton && a == quest.EscButton))) {
     febuttonon(quest.EscButton);
     fewait(0.2f);
     return stepof(ended(r, 1));
   }
-  if (t == 101 && n == 13) return stepof(checkpoint(r));
+  if (t == kEventKey && n == 13) return stepof(checkpoint(r));
   // 6, 7.
-  if (t == 1) {
+  if (t == kEventButton) {
     febuttonon(a);
     return stepof(checkpoint(r));
   }
-  if (t == 13) return stepof(checkpoint(r));
+  if (t == kEventViewerClose) return stepof(checkpoint(r));
   return Step::Other;
 }
 
@@ -415,7 +416,7 @@ Next pageswitch(Run& r, int n) {
   bool page = left >= 1 && left <= MaxQuest;
   if (page && quest.QuestCheck(left) > 0) {
     quest.QuestCheck(left) = -1;
-    event.CheckType = 10;
+    event.CheckType = kEventTabPage;
     event.CheckNumber = event.CheckNumberAbs = left - 1;
     r.ich = r.failed ? 1 : 0;
     return Next::Return;
@@ -492,7 +493,7 @@ Next updownarrow(Run& r, int a) {
   flush();
   fewait(0.1f);
   feupdownoff(a);
-  setevent(2, i - edw.EdwFr + 1, i);
+  setevent(kEventEditWindow, i - edw.EdwFr + 1, i);
   quest.QuestEdwFocus = i;
   return edw.EdwCheck(i) != 0 ? checkpoint(r) : Next::Pass;
 }
@@ -500,7 +501,7 @@ Next updownarrow(Run& r, int a) {
 // 13-17: PageUp, PageDown, Home, End, F1 and Space.
 Step pagekeys(int t, int n) {
   // 13: PageUp, PageDown in the scroll window taking keys.
-  if (t == 101 && (n == 14 || n == 15) && sbwkeys() > 0) {
+  if (t == kEventKey && (n == 14 || n == 15) && sbwkeys() > 0) {
     int s = sbwkeys();
     if (sbw.SbwType(s) == 1) {
       int step = std::max(1, sbw.SbwRows(s) - 1);
@@ -513,7 +514,7 @@ Step pagekeys(int t, int n) {
     return Step::Pass;
   }
   // 14: PageUp, PageDown press the dialog's first up or down arrow.
-  if (t == 101 && (n == 14 || n == 15) && updownc.UpDownMax >= updownc.UpDownFr &&
+  if (t == kEventKey && (n == 14 || n == 15) && updownc.UpDownMax >= updownc.UpDownFr &&
       (questloop.FreeArrows > 0 || edwopen(quest.QuestEdwFocus))) {
     int want = n == 14 ? 1 : -1, hit = 0;
     for (int l = 1; l <= 2 && hit == 0; ++l) {
@@ -521,11 +522,11 @@ Step pagekeys(int t, int n) {
       if (j <= updownc.UpDownMax && j <= MaxUpDown && updownc.UpDownState(j) == want) hit = l;
     }
     if (hit == 0) return Step::Pass;
-    setevent(4, hit, updownc.UpDownFr + hit - 1);
+    setevent(kEventUpDown, hit, updownc.UpDownFr + hit - 1);
     return Step::Again;
   }
   // 15: Home, End in the scroll window taking keys.
-  if (t == 101 && (n == 7 || n == 8) && sbwkeys() > 0) {
+  if (t == kEventKey && (n == 7 || n == 8) && sbwkeys() > 0) {
     int s = sbwkeys();
     if (sbw.SbwType(s) == 1) {
       sbwstep(s, n == 7 ? -sbw.SbwNLines(s) : sbw.SbwNLines(s), n == 7);
@@ -536,7 +537,7 @@ Step pagekeys(int t, int n) {
     return Step::Pass;
   }
   // 16: F1 moves the keyboard between the selection windows and the edit windows.
-  if (t == 101 && n == 16 && selw.SelwMax >= selw.SelwFr) {
+  if (t == kEventKey && n == 16 && selw.SelwMax >= selw.SelwFr) {
     if (!selwfocused()) {
       quest.QuestSelwFocus = selw.SelwFr;
     } else {
@@ -546,8 +547,8 @@ Step pagekeys(int t, int n) {
     return Step::Pass;
   }
   // 17: Space selects the focused selection window.
-  if (t == 103 && n == 32 && selwfocused()) {
-    setevent(5, quest.QuestSelwFocus - selw.SelwFr + 1, quest.QuestSelwFocus);
+  if (t == kEventChar && n == 32 && selwfocused()) {
+    setevent(kEventSelection, quest.QuestSelwFocus - selw.SelwFr + 1, quest.QuestSelwFocus);
     return Step::Again;
   }
   return Step::Other;
@@ -555,13 +556,13 @@ Step pagekeys(int t, int n) {
 
 // 18 b-e: the arrows, strips, slider and rows of scroll windows.
 Next scrollwindow(Run& r, int t, int a) {
-  int s = t == 19 ? a % 100 : a;
+  int s = t == kEventScrollRow ? a % 100 : a;
   if (s < 1 || s > MaxSbw || sbw.SbwState(s) != 1) return Next::Pass;
-  if (t == 14 || t == 15) sbwhold(s, t == 14 ? 1 : 2, false);
-  else if (t == 16 || t == 17) sbwhold(s, t == 16 ? 1 : 2, true);
-  else if (t == 18) sbwdrag(s);
+  if (t == kEventScrollUp || t == kEventScrollDown) sbwhold(s, t == kEventScrollUp ? 1 : 2, false);
+  else if (t == kEventScrollPageUp || t == kEventScrollPageDown) sbwhold(s, t == kEventScrollPageUp ? 1 : 2, true);
+  else if (t == kEventScrollSlider) sbwdrag(s);
   else if (sbwrow(s, a / 100)) {
-    event.EventType = 20;
+    event.EventType = kEventScrollDoubleClick;
     return checkpoint(r);
   }
   return Next::Pass;
@@ -588,7 +589,7 @@ Step updownkeys(int n, int group) {
   if (edwopen(f)) {
     int j = n == 1 ? edw.EdwUp(f) : edw.EdwDown(f);
     if (j >= 1 && j <= MaxUpDown) {
-      setevent(4, j - updownc.UpDownFr + 1, j);
+      setevent(kEventUpDown, j - updownc.UpDownFr + 1, j);
       return Step::Again;
     }
     return Step::Pass;
@@ -619,28 +620,29 @@ Step otherevent(Run& r) {
   int t = event.EventType, n = event.EventNumber, a = event.EventNumberAbs;
   int group = std::max(1, quest.QuestSelwGroup);
   // a: along a row of selection windows.
-  if (t == 101 && (n == 4 || n == 5) && selwfocused()) {
+  if (t == kEventKey && (n == 4 || n == 5) && selwfocused()) {
     int col = (quest.QuestSelwFocus - selw.SelwFr) % group;
     if (n == 4 && col < group - 1) moveselwfocus(quest.QuestSelwFocus + 1);
     if (n == 5 && col > 0) moveselwfocus(quest.QuestSelwFocus - 1);
     return Step::Pass;
   }
   // b-e: the arrows, strips, slider and rows of scroll windows.
-  if (t >= 14 && t <= 19) return stepof(scrollwindow(r, t, a));
+  if (t >= kEventScrollUp && t <= kEventScrollRow) return stepof(scrollwindow(r, t, a));
   // f: Up, Down.
-  if (t == 101 && (n == 1 || n == 2) && !event.ControlDown) {
+  if (t == kEventKey && (n == 1 || n == 2) && !event.ControlDown) {
     Step s = updownkeys(n, group);
     if (s != Step::Other) return s;
   }
   // g: Tab, Shift+Tab.
-  if (t == 101 && (n == 11 || n == 12) && (selwfocused() || edwopen(quest.QuestEdwFocus))) return tabkeys(r, n);
+  if (t == kEventKey && (n == 11 || n == 12) && (selwfocused() || edwopen(quest.QuestEdwFocus))) return tabkeys(r, n);
   // h: pointer events that hit nothing.
-  if (t == 102) return stepof(event.EventReportMouse ? checkpoint(r) : Next::Pass);
-  bool key = t == 101 || t == 103 || t == 104 || t == 105;
+  if (t == kEventPointer) return stepof(event.EventReportMouse ? checkpoint(r) : Next::Pass);
+  bool key = t == kEventKey || t == kEventChar || t == kEventAltKey || t == kEventCtrlKey;
   // i: the focused window edits.
-  if (edwopen(quest.QuestEdwFocus) && !(t == 101 && (n == 3 || n == 13))) {
+  if (edwopen(quest.QuestEdwFocus) && !(t == kEventKey && (n == 3 || n == 13))) {
     feedwmakeaction(quest.QuestEdwFocus);
-    return stepof((t == 101 || t == 103 || t == 105) && event.EventReportKeys ? checkpoint(r) : Next::Pass);
+    return stepof((t == kEventKey || t == kEventChar || t == kEventCtrlKey) && event.EventReportKeys ? checkpoint(r)
+                                                                                              : Next::Pass);
   }
   // j: keys reported to the caller.
   if (key && event.EventReportKeys) {
@@ -697,15 +699,15 @@ Step dispatchstep(Run& r) {
   Step s = buttons(r);
   if (s != Step::Other) return s;
   int t = event.EventType, n = event.EventNumber, a = event.EventNumberAbs;
-  if (t == 10) return stepof(pageswitch(r, n));
-  if (t == 2) return editwindow(r, n, a);
-  if (t == 3) return stepof(crossbox(r, a));
-  if (t == 4) return stepof(updownarrow(r, a));
+  if (t == kEventTabPage) return stepof(pageswitch(r, n));
+  if (t == kEventEditWindow) return editwindow(r, n, a);
+  if (t == kEventCheckBox) return stepof(crossbox(r, a));
+  if (t == kEventUpDown) return stepof(updownarrow(r, a));
   // 12.
-  if (t == 8) return stepof(checkpoint(r));
+  if (t == kEventDragBar) return stepof(checkpoint(r));
   s = pagekeys(t, n);
   if (s != Step::Other) return s;
-  return t != 5 ? otherevent(r) : stepof(selectionwindow(r, a));
+  return t != kEventSelection ? otherevent(r) : stepof(selectionwindow(r, a));
 }
 
 Next dispatch(Run& r) {
@@ -737,7 +739,7 @@ Next mainpass(Run& r, bool& ready) {
   else if (quest.QuestCheckRequest == -1) quest.QuestCheckRequest = 1;
   if (quest.QuestEdwOpen > 0 && !selwfocused() && questloop.FirstPass != 0) {
     int f = quest.QuestEdwFocus;
-    setevent(2, f > 0 ? f - edw.EdwFr + 1 : 0, f);
+    setevent(kEventEditWindow, f > 0 ? f - edw.EdwFr + 1 : 0, f);
     ready = true;
     return Next::Pass;
   }
@@ -747,7 +749,7 @@ Next mainpass(Run& r, bool& ready) {
   if (!baskeys.GraphicsOn) return batchenter(r, ready);
   if (grc.EventTimeOut < 1) {
     feevent(0);
-    if (event.EventType == 0) return ended(r, 1);
+    if (event.EventType == kEventNone) return ended(r, 1);
     ready = true;
     return Next::Pass;
   }
@@ -759,15 +761,15 @@ Next mainpass(Run& r, bool& ready) {
   int used = mode;
   feevent(mode);
   if (mode == -1) mode = -2;
-  if (used != 0 && event.EventType == 0) {
+  if (used != 0 && event.EventType == kEventNone) {
     writedigits(questloop.CountdownText);
     showcountdown(r.id);
     // A count shown in seconds needs no busier polling.
     fewait(0.01f);
     return Next::Pass;
   }
-  if (used == 0 && event.EventType == 0) return ended(r, 1);
-  if (event.EventType == 103 && event.EventNumber == 32) {
+  if (used == 0 && event.EventType == kEventNone) return ended(r, 1);
+  if (event.EventType == kEventChar && event.EventNumber == 32) {
     if (!questloop.CountdownPaused) {
       questloop.CountdownPaused = true;
       mode = 0;
@@ -781,12 +783,12 @@ Next mainpass(Run& r, bool& ready) {
     showcountdown(r.id);
     return Next::Pass;
   }
-  if (event.EventType == 106 && event.EventNumber == 1) {
+  if (event.EventType == kEventTimeOutOrFrame && event.EventNumber == 1) {
     grc.EventTimeLeft = 0;
     writedigits(questloop.CountdownText);
     showcountdown(r.id);
     if (quest.OkButton <= 0) return checkpoint(r);
-    setevent(1, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
+    setevent(kEventButton, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
   }
   ready = true;
   return Next::Pass;
@@ -810,22 +812,22 @@ void run(int& id, int flag, int& ich) {
   quest.QuestActive = id;
   questloop.SelwClicked = questloop.SbwClicked = 0;
   bool ready = false;
-  if (flag == 0 || event.EventType == 0) {
+  if (flag == 0 || event.EventType == kEventNone) {
     if (baskeys.DebugTrace) duplicates();
     quest.QuestEdwFocus = 0;
     if (quest.QuestEdwAutoFocus(id) != 0) quest.QuestEdwFocus = firstopenedw();
   } else {
     int fr = 0;
     switch (event.EventType) {
-      case 1: fr = but.ButtonFr; break;
-      case 2: fr = edw.EdwFr; break;
-      case 3: fr = cross.CrwFr; break;
-      case 4: fr = updownc.UpDownFr; break;
-      case 5: fr = selw.SelwFr; break;
+      case kEventButton: fr = but.ButtonFr; break;
+      case kEventEditWindow: fr = edw.EdwFr; break;
+      case kEventCheckBox: fr = cross.CrwFr; break;
+      case kEventUpDown: fr = updownc.UpDownFr; break;
+      case kEventSelection: fr = selw.SelwFr; break;
       default: break;
     }
     if (fr > 0) event.EventNumberAbs = fr + event.EventNumber - 1;
-    if (event.EventType == 2) quest.QuestEdwFocus = event.EventNumberAbs;
+    if (event.EventType == kEventEditWindow) quest.QuestEdwFocus = event.EventNumberAbs;
     ready = true;
   }
   for (;;) {

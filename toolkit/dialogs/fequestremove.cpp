@@ -4,7 +4,7 @@
 #include "platform/window/drawing.h"
 #include "platform/fepc.h"
 #include "platform/blocks/kart.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/window/screenareas.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/widgets/fecrw.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
@@ -190,7 +191,7 @@ void disc(float x, float y, float r, int colour) {
   constexpr int N = 48;
   float xs[N], ys[N];
   for (int i = 0; i < N; ++i) {
-    const float a = 2.f * 3.14159265f * static_cast<float>(i) / N;
+    const float a = kTwoPiF * static_cast<float>(i) / N;
     xs[i] = x + r * std::cos(a);
     ys[i] = y + r * std::sin(a);
   }

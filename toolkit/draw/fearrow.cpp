@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 
 namespace vorn {
@@ -10,7 +11,7 @@ namespace {
 
 // A head with its tip at (tx, ty), opening back towards (bx, by), 30 degrees either side.
 void head(float tx, float ty, float bx, float by, float length, float headlength, int colour) {
-  const float c = std::cos(30.f * 3.14159265f / 180.f), s = 0.5f;
+  const float c = std::cos(30.f * kPiF / 180.f), s = 0.5f;
   float ux = (bx - tx) / length, uy = (by - ty) / length;
   float xs[3] = {tx, tx + headlength * (c * ux - s * uy), tx + headlength * (c * ux + s * uy)};
   float ys[3] = {ty, ty + headlength * (s * ux + c * uy), ty + headlength * (-s * ux + c * uy)};

@@ -4,6 +4,7 @@
 
 #include "platform/window/drawing.h"
 #include "platform/fepc.h"
+#include "toolkit/draw/drawingorigin.h"
 
 namespace vorn {
 
@@ -15,9 +16,9 @@ void feoutstunder(int id, float x, float y, std::string_view text, std::string_v
     hotkey = " ";
     return;
   }
-  if (id != 0 && drawinghooks.origin) {
+  if (id != 0) {
     float x0 = 0.f, y0 = 0.f;
-    drawinghooks.origin(id, x0, y0);
+    drawingorigin(id, x0, y0);
     x += x0;
     y += y0;
   }

@@ -5,15 +5,16 @@
 #include "platform/window/drawing.h"
 #include "platform/fepc.h"
 #include "platform/strings/fixedstrings.h"
+#include "toolkit/draw/drawingorigin.h"
 
 namespace vorn {
 
 namespace {
 
 void absolute(int id, float& x, float& y) {
-  if (id == 0 || !drawinghooks.origin) return;
+  if (id == 0) return;
   float x0 = 0.f, y0 = 0.f;
-  drawinghooks.origin(id, x0, y0);
+  drawingorigin(id, x0, y0);
   x += x0;
   y += y0;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/window/drawing.h"

@@ -1,6 +1,6 @@
 #include "toolkit/files/fedirchecktime.h"
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
 #include "platform/window/feevent.h"
@@ -20,7 +20,7 @@ void fedirchecktime(int& started, int t0, int& cancel) {
     femsgshow(1, -1.f, -1.f, true);
   }
   feevent(1);
-  if (event.EventType == 101 && event.EventNumber == 13) {
+  if (event.EventType == kEventKey && event.EventNumber == 13) {
     if (feyesno(-1.f, 60.f, "Do you really want to cancel the action?", 0)) cancel = 1;
     fereleaseoutput();
     fedeferoutput();

@@ -89,7 +89,7 @@ std::string asksubdir() {
   fequeststringedwopen(field, " ");
   int ich = 0;
   fequestevent(id, 0, ich);
-  while (event.CheckType != 0) {
+  while (event.CheckType != kCheckEnded) {
     nebylosetren();
     fequestevent(id, 1, ich);
   }
@@ -302,14 +302,14 @@ void fefilemanager(std::string_view title, std::string& name, std::string_view f
     fequestevent(m.id, fresh ? 0 : 1, ich);
     fresh = false;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 0) break;
+    if (type == kCheckEnded) break;
     int button = 0;
-    if (type == 1) button = number;
-    if (type == 20) button = sbw.SbwActive == m.gD ? m.butD : (sbw.SbwActive == m.gF ? m.butF : 0);
-    if (type == 4 && number == m.arrow) {
+    if (type == kEventButton) button = number;
+    if (type == kEventScrollDoubleClick) button = sbw.SbwActive == m.gD ? m.butD : (sbw.SbwActive == m.gF ? m.butF : 0);
+    if (type == kEventUpDown && number == m.arrow) {
       m.drive();
       fresh = m.enter();
-    } else if (type == 2 && m.edwFilter != 0 && number == m.edwFilter) {
+    } else if (type == kEventEditWindow && m.edwFilter != 0 && number == m.edwFilter) {
       const std::string typed = trimmed(edwstringquest(m.edwFilter));
       if (!eqigcase(typed, m.filter)) {
         m.filter = typed.empty() ? std::string("*") : typed;
@@ -317,7 +317,7 @@ void fefilemanager(std::string_view title, std::string& name, std::string_view f
         fequeststringedwopen(m.edwFilter, m.filter);
         fresh = m.enter();
       }
-    } else if (type == 3 && m.crwFilter != 0 && number == m.crwFilter) {
+    } else if (type == kEventCheckBox && m.crwFilter != 0 && number == m.crwFilter) {
       if (crwlogicquest(m.crwFilter)) {
         fequeststringedwopen(m.edwFilter, m.filter);
       } else {
@@ -325,14 +325,14 @@ void fefilemanager(std::string_view title, std::string& name, std::string_view f
         fequestedwclose(m.edwFilter);
       }
       fresh = m.enter();
-    } else if (type == 2 && number == m.edwD) {
+    } else if (type == kEventEditWindow && number == m.edwD) {
       const std::string typed = trimmed(edwstringquest(m.edwD));
       if (typed != m.current()) {
         m.changeto(typed);
         fresh = m.enter();
         // The Enter that left the field moved into the directory; it is not the dialog's Ok.
-        const bool ok = (event.EventType == 1 && event.EventNumberAbs == quest.OkButton) ||
-                        (event.EventType == 101 && event.EventNumber == 3);
+        const bool ok = (event.EventType == kEventButton && event.EventNumberAbs == quest.OkButton) ||
+                        (event.EventType == kEventKey && event.EventNumber == 3);
         if (ok) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       }
     } else if (button != 0 && button == m.butD) {
@@ -365,7 +365,7 @@ void fefilemanager(std::string_view title, std::string& name, std::string_view f
     }
     if (button != 0) fequestbuttonoff(button);
     // A handled event is not dispatched again when the loop resumes.
-    if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+    if (type != kEventEditWindow) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
   }
   std::string chosen = trimmed(edwstringquest(m.edwF));
   if (mode != 0) chosen = withoutmarker(chosen);

@@ -69,17 +69,17 @@ void fehistory(std::string& name, int& focus) {
 
   int ich = 0;
   fequestevent(id, 0, ich);
-  while (event.CheckType != 0) {
+  while (event.CheckType != kCheckEnded) {
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == 1 && number == butFocus) {
+    if (type == kEventButton && number == butFocus) {
       focus = 1;
       ich = 0;
       break;
     }
-    if (type == 1 && number == butClear) {
+    if (type == kEventButton && number == butClear) {
       for (std::size_t i = 0; i < entries.size(); ++i) feselwclose(selw.SelwFr + static_cast<int>(i));
       entries.clear();
-    } else if (type == 1 && number == butDelete) {
+    } else if (type == kEventButton && number == butDelete) {
       std::vector<HistoryEntry> kept;
       for (std::size_t i = 0; i < entries.size(); ++i)
         if (!selwlogicquest(static_cast<int>(i) + 1)) kept.push_back(entries[i]);
@@ -91,7 +91,7 @@ void fehistory(std::string& name, int& focus) {
     } else {
       nebylosetren();
     }
-    if (type == 1) fequestbuttonoff(number);
+    if (type == kEventButton) fequestbuttonoff(number);
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     fequestevent(id, 1, ich);
   }

@@ -39,7 +39,7 @@ void fereadfilename(std::string& name, std::string_view title, std::string_view 
   fequestbuttonopen(browse, 1);
   fequestevent(id, 0, ich);
   for (;;) {
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       // A name longer than the caller keeps is refused whole, as Esc: never a shorter name.
       if (ich == 0 && usedpart(edwstringquest(field)).size() > name.size()) {
         fechybne(-1.f, -1.f, "the file name \"" + std::string(usedpart(edwstringquest(field))) + "\"",
@@ -48,7 +48,7 @@ void fereadfilename(std::string& name, std::string_view title, std::string_view 
       }
       break;
     }
-    if (event.CheckType == 1 && event.CheckNumber == browse) {
+    if (event.CheckType == kEventButton && event.CheckNumber == browse) {
       std::string chosen = tofield(edwstringquest(field), static_cast<int>(std::max<std::size_t>(name.size(), 256)));
       int fich = 0;
       fefilemanager(title, chosen, filter, 0, 1, fich);

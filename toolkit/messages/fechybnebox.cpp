@@ -13,7 +13,7 @@
 #include "platform/blocks/event.h"
 #include "platform/blocks/grc.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/dialogs/fequest.h"
@@ -46,7 +46,7 @@ void fereporthandling() {
   int ich = 0;
   for (int flag = 0;; flag = 1) {
     fequestevent(id, flag, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   // The first button that is on decides.
@@ -86,7 +86,7 @@ void fechybnebox(float x, float y, std::string_view line1, std::string_view line
   int ich = 0;
   for (int flag = 0;; flag = 1) {
     fequestevent(id, flag, ich);
-    if (event.CheckType == 101 && event.CheckNumber == 13) {
+    if (event.CheckType == kEventKey && event.CheckNumber == 13) {
       if (kind == 4) {
         fereporthandling();
         break;
@@ -95,7 +95,7 @@ void fechybnebox(float x, float y, std::string_view line1, std::string_view line
       event.EventType = event.EventNumber = event.EventNumberAbs = 0;
       continue;
     }
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   fequestremove(id);

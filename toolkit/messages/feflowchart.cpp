@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
@@ -12,7 +12,7 @@
 #include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/grc.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/fedrawframe.h"
 #include "toolkit/draw/feoutstunder.h"
@@ -132,8 +132,8 @@ void feflowchartevent(int& n, int& ich) {
     fc.lastpoll = now;
     feevent(1);
     femouseshape(inside(event.XPos, event.YPos) ? 0 : 3);
-    if (event.EventType == 1 && event.EventNumber >= 1 && event.EventNumber <= 3) ich = event.EventNumber;
-    else if (event.EventType == 101 && event.EventNumber == 13) ich = 3;
+    if (event.EventType == kEventButton && event.EventNumber >= 1 && event.EventNumber <= 3) ich = event.EventNumber;
+    else if (event.EventType == kEventKey && event.EventNumber == 13) ich = 3;
   }
   ++n;
   if (n % fc.nstep != 0 && n < fc.ntotal) return;

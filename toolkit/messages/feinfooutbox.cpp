@@ -27,7 +27,7 @@ void feinfooutbox(float x, float y, std::string_view header) {
   int ich = 0;
   // Check points are ignored; only Ok or Enter ends the box.
   do fequestevent(id, 0, ich);
-  while (event.CheckType != 0);
+  while (event.CheckType != kCheckEnded);
   fequestremove(id);
 }
 

@@ -39,10 +39,10 @@ void restore() {
 // Closing events: Escape, the arrows with keysclose 1, a left press outside the window.
 bool closes(int keysclose) {
   const int type = event.EventType, number = event.EventNumber;
-  if (type == 101 && number == 13) return true;
-  if (type == 101 && keysclose == 1 && (number == 1 || number == 2 || number == 4 || number == 5))
+  if (type == kEventKey && number == 13) return true;
+  if (type == kEventKey && keysclose == 1 && (number == 1 || number == 2 || number == 4 || number == 5))
     return true;
-  if (type == 102 && number == 1)
+  if (type == kEventPointer && number == 1)
     return event.XPos < win.x || event.XPos > win.xr || event.YPos < win.y || event.YPos > win.yt;
   return false;
 }
@@ -126,7 +126,7 @@ void feinfowin(std::string_view title, std::string* lines, int n, float x1, floa
   for (;;) {
     feevent(0);
     // A script that has run dry brings no closing event any more.
-    if (event.EventType == 0 || closes(keysclose)) break;
+    if (event.EventType == kEventNone || closes(keysclose)) break;
   }
   restore();
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
@@ -64,8 +64,8 @@ void feeventinterrupt(bool& brk) {
   brk = false;
   if (win.id == 0 || !baskeys.GraphicsOn) return;
   feevent(1);
-  brk = (event.EventType == 101 && event.EventNumber == 13) ||
-        (event.EventType == 1 && event.EventNumber == 1);
+  brk = (event.EventType == kEventKey && event.EventNumber == 13) ||
+        (event.EventType == kEventButton && event.EventNumber == 1);
   if (fegetsystemtime() - win.redrawn > 49) {
     fequestabslabelmake(win.id, win.w * .5f, win.h - 5.f, win.text, "C");
     update();

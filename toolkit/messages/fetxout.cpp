@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/defsize.h"

@@ -141,7 +141,7 @@ void secondcolumn(Doc& d) {
 
 bool escpressed() {
   feevent(1);
-  if (event.EventType != 101 || event.EventNumber != 13) return false;
+  if (event.EventType != kEventKey || event.EventNumber != 13) return false;
   return feyesno(-1.f, -1.f, "Do you want cancel the printing?", 1);
 }
 
@@ -397,10 +397,10 @@ void felistprint(std::string_view file, int unit, int curpage, int npages) {
     fileopen = wantfile;
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (printers && event.CheckType == 4 && event.CheckNumber == field.arrow) {
+    if (event.CheckType == kCheckEnded) break;
+    if (printers && event.CheckType == kEventUpDown && event.CheckNumber == field.arrow) {
       feprinterfieldmenu(field, names, nprn);
-    } else if (event.CheckType == 3) {
+    } else if (event.CheckType == kEventCheckBox) {
       eventdone();
     } else {
       nebylosetren();

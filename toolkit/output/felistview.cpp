@@ -13,7 +13,7 @@
 #include "platform/window/inic.h"
 #include "platform/messages/messages.h"
 #include "platform/window/openworkspace.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "toolkit/output/felistprint.h"
 #include "toolkit/questions/femenu.h"
 #include "toolkit/dialogs/fequest.h"
@@ -159,8 +159,8 @@ bool find(Viewer& v, bool& close) {
   fequestcrwopen(backwards, !v.forwards);
   int ich = 0;
   fequestevent(id, 0, ich);
-  while (event.CheckType != 0) {
-    if (event.CheckType == 13) {
+  while (event.CheckType != kCheckEnded) {
+    if (event.CheckType == kEventViewerClose) {
       close = true;
       ich = 1;
       break;
@@ -276,8 +276,8 @@ void felistview(std::string_view file) {
     fequestevent(v.id, flag, ich);
     flag = 1;
     int t = event.CheckType, n = event.CheckNumber;
-    if (t == 0 || t == 13) break;
-    if (t == 1) {
+    if (t == kCheckEnded || t == kEventViewerClose) break;
+    if (t == kEventButton) {
       bool quit = false;
       switch (n) {
         case FindButton:
@@ -291,13 +291,13 @@ void felistview(std::string_view file) {
       }
       fequestbuttonoff(n);
       if (quit) break;
-    } else if (t == 105) {
+    } else if (t == kEventCtrlKey) {
       bool quit = false;
       if (n == 'F' && find(v, quit)) search(v);
       else if (n == 'N') search(v);
       else if (n == 'P') print(v);
       if (quit) break;
-    } else if (t != 101 && t != 103 && t != 104) {
+    } else if (t != kEventKey && t != kEventChar && t != kEventAltKey) {
       nebylosetren();
     }
     // Handled: the loop waits for a new event instead of acting on this one again.

@@ -53,8 +53,8 @@ bool optionsdialog(std::string& printer) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 4 && event.CheckNumber == field.arrow) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventUpDown && event.CheckNumber == field.arrow) {
       feprinterfieldmenu(field, names, n);
     } else {
       nebylosetren();
@@ -139,7 +139,7 @@ void feprinterfieldmenu(const PrinterField& field, const std::string* names, int
   fequestupdownoff(field.arrow);
   if (k >= 1) fequeststringedwopen(field.edw, items[static_cast<std::size_t>(k - 1)]);
   // The loop goes on at the field.
-  event.EventType = 2;
+  event.EventType = kEventEditWindow;
   event.EventNumber = field.edw;
 }
 

@@ -102,16 +102,16 @@ void fesavepicturesub(int id, std::string_view title, int nformats) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     std::string name(usedpart(edwstringquest(nameWindow)));
     const Name kind = classify(name, commhc.HardCopy);
     const int checkType = event.CheckType, checkNumber = event.CheckNumber;
-    if (checkType == 1 || checkType == 3) {
+    if (checkType == kEventButton || checkType == kEventCheckBox) {
       // Handled here: the loop must not take the event again when it goes on.
-      event.EventType = 0;
+      event.EventType = kEventNone;
       event.EventNumber = 0;
     }
-    if (checkType == 1 && checkNumber == browse) {
+    if (checkType == kEventButton && checkNumber == browse) {
       std::string chosen = name;
       int fich = 0;
       fefilemanager("Select output file", chosen, "*" + extension(commhc.HardCopy), 0, 1, fich);
@@ -119,7 +119,7 @@ void fesavepicturesub(int id, std::string_view title, int nformats) {
       fequestbuttonoff(browse);
       continue;
     }
-    if (checkType == 3) {
+    if (checkType == kEventCheckBox) {
       const int c = checkNumber;
       auto chosen = std::find(format.begin() + 1, format.end(), c);
       if (chosen != format.end()) {

@@ -68,8 +68,8 @@ int fedosomethingorcancel(std::string_view title, const std::string* labels, int
   int ich = 0, chosen = 0;
   for (int flag = 0;; flag = 1) {
     fequestevent(id, flag, ich);
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 1 && event.CheckNumber >= 1 && event.CheckNumber <= n + 1) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventButton && event.CheckNumber >= 1 && event.CheckNumber <= n + 1) {
       chosen = event.CheckNumber <= n ? event.CheckNumber : 0;
       break;
     }

@@ -69,7 +69,7 @@ void fegetilevel(std::string_view title, std::string_view label, std::string_vie
   if (second) fequestlabelmake(id, 5.f, 2, line2, "L");
   for (;;) {
     fequestevent(id, 0, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) fequestrealfromedw(iedw, value);

@@ -17,7 +17,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "platform/window/screenareas.h"
 #include "toolkit/draw/fedrawframe.h"
 #include "toolkit/widgets/fedrtx.h"
@@ -144,7 +144,7 @@ bool react(Menu& m) {
   // No event comes without graphics or from a script that has run dry. Here batch mode and the
   // scripted tests part: without graphics the highlighted line is taken as Enter would take it;
   // a dry script chooses nothing, as Esc.
-  if (t == 0) {
+  if (t == kEventNone) {
     const bool picked = !baskeys.GraphicsOn && batchpick(m);
     if (!picked && (baskeys.GraphicsOn || !item(m, m.sel) || !enabled(m, m.sel))) m.sel = m.first - 1;
     if (!baskeys.GraphicsOn)
@@ -153,15 +153,15 @@ bool react(Menu& m) {
   }
   int old = m.sel;
   bool done = false;
-  if (t == 102 && n == 5) {
+  if (t == kEventPointer && n == 5) {
     m.sel = pointed(m);
-  } else if (t == 101 && (n == 1 || n == 2)) {
+  } else if (t == kEventKey && (n == 1 || n == 2)) {
     if (item(m, m.sel)) {
       if (n == 1) m.sel = m.sel == m.first ? m.last : m.sel - 1;
       else m.sel = m.sel == m.last ? m.first : m.sel + 1;
     }
     movepointer(m);
-  } else if (t == 103) {
+  } else if (t == kEventChar) {
     char c = static_cast<char>(std::tolower(n & 0xFF));
     std::size_t p = c == ' ' ? std::string::npos : m.hotkeys.find(c);
     if (p != std::string::npos) {
@@ -172,12 +172,12 @@ bool react(Menu& m) {
         done = true;
       }
     }
-  } else if (t == 102 && n == 1) {
+  } else if (t == kEventPointer && n == 1) {
     m.sel = pointed(m);
     done = !item(m, m.sel) || enabled(m, m.sel);
-  } else if (t == 101 && n == 3) {
+  } else if (t == kEventKey && n == 3) {
     done = item(m, m.sel) && enabled(m, m.sel);
-  } else if (t == 101 && n == 13) {
+  } else if (t == kEventKey && n == 13) {
     m.sel = m.first - 1;
     done = true;
   }

@@ -61,7 +61,7 @@ int feselectonepossibility(float x, float y, int nheader, int defaultchoice) {
   int ich = 0;
   for (;;) {
     fequestevent(id, 0, ich);
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   int chosen = defaultchoice;

@@ -15,7 +15,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
@@ -64,13 +64,13 @@ int fewhattodo(float x, float y, const std::string* labels, int n, int defaultbu
   int chosen = defaultbutton;
   for (;;) {
     feevent(0);
-    if (event.EventType == 1) {
+    if (event.EventType == kEventButton) {
       chosen = event.EventNumber;
       fequestbuttonon(chosen);
       break;
     }
     // A script that has run dry brings no press any more: the preselected button.
-    if (event.EventType == 0) break;
+    if (event.EventType == kEventNone) break;
   }
   fequestremove(id);
   return chosen;

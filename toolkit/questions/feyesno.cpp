@@ -8,7 +8,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/defsize.h"
@@ -19,7 +19,7 @@
 #include "platform/blocks/grc.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestevent.h"
@@ -100,17 +100,17 @@ bool feyeno(float x, float y, std::string_view question, int defaultanswer, int 
     fequestevent(id, 0, ich);
     but.ButtonImmediate = 0;
     const int type = event.CheckType, number = event.CheckNumber;
-    if ((type == 101 && number == 3) || (type == 106 && number == 1)) break;
-    if (type == 0 && ich != 0 && fenomoreevents()) break;  // the preselection stands
-    if (type == 1 && (number == yes || number == no)) {
+    if ((type == kEventKey && number == 3) || (type == kEventTimeOutOrFrame && number == 1)) break;
+    if (type == kCheckEnded && ich != 0 && fenomoreevents()) break;  // the preselection stands
+    if (type == kEventButton && (number == yes || number == no)) {
       answer = number == yes;
       fequestbuttondeselect(answer ? no : yes);
       fequestbuttonon(number);
       fequestbuttonselect(number);
       // Until the release; a button chosen by a key has none, its next key ends the wait.
       do feevent(0);
-      while (!(event.EventType == 102 && event.EventNumber == 2) && event.EventType != 101 &&
-               !(event.EventType == 0 && fenomoreevents()));
+      while (!(event.EventType == kEventPointer && event.EventNumber == 2) && event.EventType != kEventKey &&
+               !(event.EventType == kEventNone && fenomoreevents()));
       fequestbuttonoff(number);
       fequestbuttonselect(number);
       fereleaseoutput();
@@ -118,7 +118,7 @@ bool feyeno(float x, float y, std::string_view question, int defaultanswer, int 
       fedeferoutput();
       break;
     }
-    if (type == 101 && (number == 11 || number == 12 || number == 4 || number == 5)) answer = !answer;
+    if (type == kEventKey && (number == 11 || number == 12 || number == 4 || number == 5)) answer = !answer;
   }
   fequestremove(id);
   if (quest.QuestLast < 1) {

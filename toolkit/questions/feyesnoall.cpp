@@ -7,7 +7,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/defsize.h"
@@ -16,7 +16,7 @@
 #include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/messages/messages.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestevent.h"
@@ -72,23 +72,23 @@ int fourbuttons(float x, float y, std::string_view question, int defaultanswer, 
     fequestevent(id, 0, ich);
     but.ButtonImmediate = 0;
     const int type = event.CheckType, number = event.CheckNumber;
-    if ((type == 101 && number == 3) || (type == 0 && ich != 0 && fenomoreevents())) {
+    if ((type == kEventKey && number == 3) || (type == kCheckEnded && ich != 0 && fenomoreevents())) {
       answer = s;
-    } else if (type == 1) {
+    } else if (type == kEventButton) {
       for (int i = 0; i < 4; ++i)
         if (number == button[i]) answer = i + 1;
       if (answer != 0) {
         fequestbuttonon(number);
         do feevent(0);
-        while (!(event.EventType == 102 && event.EventNumber == 2) && event.EventType != 101 &&
-               !(event.EventType == 0 && fenomoreevents()));
+        while (!(event.EventType == kEventPointer && event.EventNumber == 2) && event.EventType != kEventKey &&
+               !(event.EventType == kEventNone && fenomoreevents()));
         fequestbuttonoff(number);
         fereleaseoutput();
         fewait(.2f);
       }
-    } else if (type == 101 && (number == 4 || number == 11)) {
+    } else if (type == kEventKey && (number == 4 || number == 11)) {
       s = s % 4 + 1;
-    } else if (type == 101 && (number == 5 || number == 12)) {
+    } else if (type == kEventKey && (number == 5 || number == 12)) {
       s = s == 1 ? 4 : s - 1;
     }
   }

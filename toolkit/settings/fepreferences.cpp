@@ -358,34 +358,34 @@ Ending rundialog() {
     quest.QuestCheckRequest = 1;
     fequesteventwithcheck(p.id, flag, ich, checkhook, fevoid);
     flag = 1;
-    if (event.CheckType == 0) {
+    if (event.CheckType == kCheckEnded) {
       if (ich != 0) return Ending::Esc;
       apply();
       return Ending::Ok;
     }
     const int type = event.CheckType, c = event.CheckNumber;
-    if (type == 2 && c == p.heightw) {
+    if (type == kEventEditWindow && c == p.heightw) {
       heightfromfield();
       continue;
     }
-    if (type == 3 && c >= p.size && c < p.size + 4) {
+    if (type == kEventCheckBox && c >= p.size && c < p.size + 4) {
       sizechosen(c - p.size + 1);
       clearevent();
       continue;
     }
-    if (type == 3 && (c == p.unit || c == p.unit + 1)) {
+    if (type == kEventCheckBox && (c == p.unit || c == p.unit + 1)) {
       p.percent = c == p.unit + 1;
       consistent();
       clearevent();
       continue;
     }
     int k = 0;
-    while (k < Programs && !(type == 3 && c == p.progbox[k])) ++k;
+    while (k < Programs && !(type == kEventCheckBox && c == p.progbox[k])) ++k;
     if (k < Programs) {
       consistent();
       if (p.progopen[k]) {
         // The opened field takes the focus.
-        event.EventType = 2;
+        event.EventType = kEventEditWindow;
         event.EventNumber = p.progw[k];
         event.EventNumberAbs = edw.EdwFr + p.progw[k] - 1;
       } else {
@@ -393,7 +393,7 @@ Ending rundialog() {
       }
       continue;
     }
-    if (type != 1) {
+    if (type != kEventButton) {
       nebylosetren();
       continue;
     }

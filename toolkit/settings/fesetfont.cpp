@@ -57,8 +57,8 @@ void fesetfont(bool& changed) {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
-    if (event.CheckType == 2 && (event.CheckNumber == xw || event.CheckNumber == yw)) {
+    if (event.CheckType == kCheckEnded) break;
+    if (event.CheckType == kEventEditWindow && (event.CheckNumber == xw || event.CheckNumber == yw)) {
       // The event that left or stepped the field goes on.
       preview(id, edwrealquest(1, xw), edwrealquest(1, yw));
       continue;

@@ -31,7 +31,7 @@ void fesettings() {
   for (;;) {
     fequestevent(id, flag, ich);
     flag = 1;
-    if (event.CheckType == 0) break;
+    if (event.CheckType == kCheckEnded) break;
     nebylosetren();
   }
   if (ich == 0) control.RoundAsActa = crwlogicquest(boxes[0]);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/window/drawing.h"
 #include "platform/fepc.h"
 #include "platform/strings/fieldtext.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/fepc.h"
 #include "toolkit/draw/fearrow.h"
@@ -39,11 +40,11 @@ void tick(int i) {
 // The white dot of a checked radio box. The kit's circle is an outline, so the disc inside it
 // is filled as a polygon.
 void dot(float cx, float cy) {
-  const float r = 2.f, pi = 3.14159265f;
+  const float r = 2.f;
   float xs[24], ys[24];
   for (int k = 0; k < 24; ++k) {
-    xs[k] = cx + r * std::cos(2 * pi * k / 24);
-    ys[k] = cy + r * std::sin(2 * pi * k / 24);
+    xs[k] = cx + r * std::cos(2 * kPiF * k / 24);
+    ys[k] = cy + r * std::sin(2 * kPiF * k / 24);
   }
   fefillpolygon(xs, ys, 24, 4, 0, 0, colors.ColorWhite);
   fecircle(cx, cy, r, colors.ColorWhite);

@@ -59,26 +59,26 @@ bool apply(int i) {
   int len = edw.EdwLen(i);
   int n = event.EventNumber;
   switch (event.EventType) {
-    case 2:
+    case kEventEditWindow:
       if (edwa.ClickPos < 0 || edw.EdwFr + n - 1 != i) return false;
       pos = std::min(len, edwa.ClickPos);
       edwa.ClickPos = -1;
       redraw(i);
       return true;
-    case 102:
+    case kEventPointer:
       return n == 2;
-    case 103:
+    case kEventChar:
       if (n < 32 || n > 126) return false;
       type(i, static_cast<char>(n));
       return true;
-    case 105:
+    case kEventCtrlKey:
       if (n != 'Y') return false;
       edw.EdwText(i) = std::string(MaxText, ' ');
       edw.EdwLen(i) = 0;
       pos = 0;
       redraw(i);
       return true;
-    case 101:
+    case kEventKey:
       break;
     default:
       return false;

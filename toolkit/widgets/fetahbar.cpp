@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/colors.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/event.h"
@@ -191,7 +191,7 @@ void fetahbarcheck(int n, int& ich, int flag) {
   if (outoflimits(n) || tahb.TahbState(n) != 1) return;
   {
     const int t = event.EventType, k = event.EventNumber;
-    const bool ok = dragging ? (t == 102 && k == 5) : (t == 101 || t == 8 || (t == 102 && k == 1));
+    const bool ok = dragging ? (t == kEventPointer && k == 5) : (t == kEventKey || t == kEventDragBar || (t == kEventPointer && k == 1));
     if (!ok) {
       femsgout(-1.f, -1.f, "Bad input event: " + num(t, 4) + num(k, 4));
       return;
@@ -209,21 +209,21 @@ void fetahbarcheck(int n, int& ich, int flag) {
     ich = 0;
     int t = event.EventType, k = event.EventNumber;
     // The hit test names a press on the bar itself.
-    if (t == 8) {
-      t = 102;
+    if (t == kEventDragBar) {
+      t = kEventPointer;
       k = 1;
     }
     const float* th = rect(tahb.TahbThumbRect, n);
-    if (t == 0) {
+    if (t == kEventNone) {
       // Nothing more comes (a scripted source ran dry).
       dragging = false;
       return;
     }
-    if (t == 102 && (k == 3 || k == 4)) continue;
-    if (t == 102 && k == 5 && !dragging) continue;
-    if (t != 102 && dragging) continue;
+    if (t == kEventPointer && (k == 3 || k == 4)) continue;
+    if (t == kEventPointer && k == 5 && !dragging) continue;
+    if (t != kEventPointer && dragging) continue;
     int move = 0;
-    if (t == 102 && k == 1) {
+    if (t == kEventPointer && k == 1) {
       dragging = false;
       const float x = event.XPos, y = event.YPos;
       if (inside(r1, x, y) || inside(r2, x, y)) {
@@ -255,10 +255,10 @@ void fetahbarcheck(int n, int& ich, int flag) {
           flashstrip(th[1], fexpixround(r2[0]), b[2], b[3]);
         }
       }
-    } else if (t == 102 && k == 2) {
+    } else if (t == kEventPointer && k == 2) {
       dragging = false;
       return;
-    } else if (t == 102 && k == 5) {
+    } else if (t == kEventPointer && k == 5) {
       const float u = tahb.TahbTrack(n) / tahb.TahbN(n);
       const float side = vert ? event.XPos - (b[0] + a / 2.f) : event.YPos - (b[2] + a / 2.f);
       if (std::fabs(side) > 1.5f * a) continue;
@@ -269,7 +269,7 @@ void fetahbarcheck(int n, int& ich, int flag) {
       dragfrom += items * u;
       move = vert ? -items : items;
       ich = 1;
-    } else if (t == 101) {
+    } else if (t == kEventKey) {
       const bool tostart = (vert && k == 1) || (!vert && k == 5);
       const bool toend = (vert && k == 2) || (!vert && k == 4);
       if (tostart || toend) {

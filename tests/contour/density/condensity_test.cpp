@@ -15,6 +15,7 @@
 #include "contour/density/condensity.h"
 #include "crystal/maths/gauleg.h"
 #include "contour/multipole_model.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 using namespace mptest;
@@ -104,10 +105,10 @@ double integral(int kind, bool absolute = false) {
     const float r = ir * dr;
     for (int it = 0; it < 16; ++it)
       for (int ip = 0; ip < 32; ++ip) {
-        const double ct = x[it], st = std::sqrt(1. - ct * ct), ph = ip * 2. * M_PI / 32.;
+        const double ct = x[it], st = std::sqrt(1. - ct * ct), ph = ip * 2. * kPi / 32.;
         const float d[3] = {float(r * st * std::cos(ph)), float(r * st * std::sin(ph)), float(r * ct)};
         const double v = point(d);
-        s += (absolute ? std::fabs(v) : v) * r * r * dr * w[it] * (2. * M_PI / 32.);
+        s += (absolute ? std::fabs(v) : v) * r * r * dr * w[it] * (2. * kPi / 32.);
       }
   }
   return s;

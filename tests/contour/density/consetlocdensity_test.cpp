@@ -9,7 +9,7 @@
 #include "crystal/model/atomy.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 using namespace vorn;
 

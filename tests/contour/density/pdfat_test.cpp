@@ -14,9 +14,10 @@
 #include "crystal/model/comp.h"
 #include "crystal/model/commen.h"
 #include "crystal/metrics/setmet.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;
@@ -144,11 +145,11 @@ TEST(Pdfat, ImagesByOperators) {
 
 TEST(Pdfat, IsotropicAtomIsSphericalAndModelStaysAsRead) {
   setup();
-  const float uiso = 0.02f, b = 78.956835f * uiso;  // B = 8 pi^2 U
+  const float uiso = 0.02f, b = kEightPiSqF * uiso;  // B = 8 pi^2 U
   cm4.AdpType(1) = 1;
   cm4.Beta(1, 1) = b;
   for (int j = 2; j <= 6; ++j) cm4.Beta(j, 1) = 0.f;
-  const double norm = 1. / std::pow(2. * M_PI * uiso, 1.5);
+  const double norm = 1. / std::pow(2. * kPi * uiso, 1.5);
   // Cartesian displacements of length 0.15 A along three directions, made fractional.
   const float d[3][3] = {{0.15f, 0.f, 0.f}, {0.f, 0.f, 0.15f}, {0.0866025f, 0.0866025f, 0.0866025f}};
   for (const auto& c : d) {

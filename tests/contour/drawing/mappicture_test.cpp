@@ -21,10 +21,11 @@
 #include "platform/blocks/colors.h"
 #include "platform/blocks/file.h"
 #include "platform/blocks/event.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/okno.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/commhc.h"
@@ -35,8 +36,6 @@
 using namespace vorn;
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 class MapPicture : public dialogtest::DialogTest {
  protected:
@@ -99,7 +98,7 @@ class MapPicture : public dialogtest::DialogTest {
 TEST_F(MapPicture, GaussianCirclesOnAMonoclinicGrid) {
   // Axes x and z of a cell with beta 110 degrees: a Gaussian isotropic in Cartesian space
   // has circular contours in the picture.
-  const double a = 6, c = 8, beta = 110 * Pi / 180, sigma = 1.2;
+  const double a = 6, c = 8, beta = 110 * kPi / 180, sigma = 1.2;
   const float cell[6] = {6.f, 7.f, 8.f, 90.f, 110.f, 90.f};
   for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, 1) = cell[i - 1];
   mapy.AxisOrder(1) = 1;
@@ -160,7 +159,7 @@ TEST_F(MapPicture, GaussianCirclesOnAMonoclinicGrid) {
   EXPECT_GT(lit, 100);
   for (double r : radius)
     for (int k = 0; k < 24; ++k) {
-      const double phi = 2 * Pi * k / 24;
+      const double phi = 2 * kPi * k / 24;
       const int col = int(std::lround(cx + r * std::cos(phi))), row = int(std::lround(cy + r * std::sin(phi)));
       int found = 0;
       for (int dr = -1; dr <= 1; ++dr)
@@ -360,7 +359,7 @@ class AtomsInMap : public MapPicture {
   }
   // Distance by the cell parameters of the fixture (a, b, c, alpha, beta, gamma).
   static double distance(const double* d) {
-    const double a[3] = {5.1, 6.2, 7.3}, ang[3] = {81 * Pi / 180, 95 * Pi / 180, 102 * Pi / 180};
+    const double a[3] = {5.1, 6.2, 7.3}, ang[3] = {81 * kPi / 180, 95 * kPi / 180, 102 * kPi / 180};
     const double cosg[3][3] = {{1, std::cos(ang[2]), std::cos(ang[1])},
                                {std::cos(ang[2]), 1, std::cos(ang[0])},
                                {std::cos(ang[1]), std::cos(ang[0]), 1}};
@@ -495,7 +494,7 @@ TEST_F(MapPicture, CrenelAtomStringInAnX1X4Picture) {
     for (std::size_t k = 0; k < v.size(); k += 2) {
       // Picture axis 1 carries x + U(t), axis 2 t + q U(t).
       const double u = v[k] - 0.2, t = v[k + 1] - 0.3 * u;
-      EXPECT_NEAR(u, sx * std::sin(2 * Pi * t) + cx * std::cos(2 * Pi * t), 1e-4);
+      EXPECT_NEAR(u, sx * std::sin(2 * kPi * t) + cx * std::cos(2 * kPi * t), 1e-4);
       const double f = t - std::floor(t);
       EXPECT_GE(f, 0.25 - 1e-3);
       EXPECT_LE(f, 0.75 + 1e-3);
@@ -535,7 +534,7 @@ TEST_F(MapPicture, ModulatedAtomAtTheSectionsInternalCoordinate) {
     if (!c.shown) continue;
     // With the t-map the wave's argument starts from the stored q.x.
     const double arg = c.t + (c.tmap ? 0.06 : 0.0);
-    const double u = CrenelSin * std::sin(2 * Pi * arg) + CrenelCos * std::cos(2 * Pi * arg);
+    const double u = CrenelSin * std::sin(2 * kPi * arg) + CrenelCos * std::cos(2 * kPi * arg);
     const float m[3] = {float(0.2 + u), 0.3f, 0.f};
     float p[3];
     fexf2x(m, p);

@@ -20,6 +20,7 @@
 #include "crystal/metrics/setmet.h"
 #include "fourier/m81file.h"
 #include "contour/multipole_model.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
@@ -132,7 +133,7 @@ class CalcGeneral : public ::testing::Test {
 };
 
 double field(double x, double y, double z) {
-  const double t = 2 * M_PI;
+  const double t = 2 * kPi;
   return std::cos(t * (x + 0.1)) + 0.6 * std::sin(t * (2 * y + z + 0.2)) + 0.4 * std::cos(t * (x - 3 * y + 2 * z));
 }
 
@@ -246,7 +247,7 @@ namespace {
 // An isotropic atom at (0.4, 0.3, 0.2) of B = 8 pi^2 0.03; its B the only refined parameter.
 struct IsoAtom {
   int offset = -1;
-  float b = 78.956835f * 0.03f;
+  float b = kEightPiSqF * 0.03f;
 };
 
 IsoAtom isoatom() {
@@ -315,10 +316,10 @@ TEST_F(CalcGeneral, MonteCarloErrorMapOfTheIsotropicDisplacement) {
   } pts[] = {{3, 3}, {4, 3}, {5, 3}, {4, 4}, {4, 5}};  // variances well above the 1.2e-7 steps
   for (const Pt& q : pts) {
     const double dx = (q.i1 - 3) * 0.25, dy = (q.i2 - 3) * 0.25, r2 = dx * dx + dy * dy;
-    const double pd = std::pow(2 * M_PI * u, -1.5) * std::exp(-r2 / (2 * u));
+    const double pd = std::pow(2 * kPi * u, -1.5) * std::exp(-r2 / (2 * u));
     EXPECT_NEAR(p[(q.i1 - 1) + 5 * (q.i2 - 1)], pd, 1e-4 * pd) << q.i1 << q.i2;
     // dp/dU = p (r^2 / (2 U^2) - 3 / (2 U)), dB = 8 pi^2 dU
-    const double dpdb = pd * (r2 / (2 * u * u) - 1.5 / u) / 78.956835;
+    const double dpdb = pd * (r2 / (2 * u * u) - 1.5 / u) / kEightPiSq;
     const double expected = std::fabs(dpdb) * sigma;
     EXPECT_NEAR(s[(q.i1 - 1) + 5 * (q.i2 - 1)], expected, 0.1 * expected) << q.i1 << q.i2;
   }
@@ -426,7 +427,7 @@ TEST_F(CalcGeneral, ModulatedMapTakesEachSectionFromItsInternalCoordinate) {
   mptest::setoperators({{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}}, 2);
   symm.SymmRot(16, 1, 1, 1) = 1.f;
   auto f = [](double x, double y, double z, double t) {
-    return field(x, y, z) + 2.0 * std::cos(2 * M_PI * (t + 0.5 * x));
+    return field(x, y, z) + 2.0 * std::cos(2 * kPi * (t + 0.5 * x));
   };
   // 12 x 16 x 8 x 4 points, whole periods
   M81Header h;

@@ -15,8 +15,8 @@
 #include "platform/maths/anhk.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
 

@@ -13,15 +13,14 @@
 #include "contour/maps/rezt.h"
 #include "fourier/m81file.h"
 #include "contour/mapops_scratch.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 struct Ref {
   int it, iz;
@@ -75,7 +74,7 @@ TEST_F(Rezt, CosineWaveBecomesConstantSections) {
   ASSERT_EQ(ref.size(), 84u);
   float greatest = -1e30f, least = 1e30f;
   // The linear-interpolation bound of cos 2 pi x4 on a grid of 0.05.
-  const double bound = std::pow(2 * Pi * 0.05, 2) / 8;
+  const double bound = std::pow(2 * kPi * 0.05, 2) / 8;
   for (const Ref& r : ref) {
     const int s = r.iz + 4 * (r.it - 1);
     const std::vector<float> v = section(81, s);
@@ -92,7 +91,7 @@ TEST_F(Rezt, CosineWaveBecomesConstantSections) {
     EXPECT_NEAR(lo, r.least, 2e-6);
     EXPECT_NEAR(hi, r.greatest, 2e-6);
     EXPECT_LE(hi - lo, 0.02);
-    EXPECT_NEAR(mean, std::cos(2 * Pi * 0.05 * (r.it - 1)), bound);
+    EXPECT_NEAR(mean, std::cos(2 * kPi * 0.05 * (r.it - 1)), bound);
   }
   float g = 0.f, l = 0.f;
   ASSERT_TRUE(m81readextremes(81, 84, g, l));

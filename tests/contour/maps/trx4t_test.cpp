@@ -7,7 +7,7 @@
 #include "contour/contour.h"
 #include "contour/maps/rezt.h"
 #include "contour/mapops_scratch.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

@@ -12,8 +12,8 @@
 #include "crystal/model/commen.h"
 #include "crystal/metrics/setmet.h"
 #include "platform/messages/console.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

@@ -13,18 +13,16 @@
 #include "contour/sections/extmap.h"
 #include "contour/maps/settr.h"
 #include "contour/sections/trpor.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/worksp.h"
 
 using namespace vorn;
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-constexpr double Rad = Pi / 180.0;
 
 class SectionGeometry : public ::testing::Test {
  protected:
@@ -77,15 +75,15 @@ TEST_F(SectionGeometry, PlotMatrixOfAxisCases) {
   // Three dimensions, axes (x, z): lengths a and c at the angle beta.
   axes(1, 3);
   settr();
-  expectcolumns(a, 0, c * std::cos(beta * Rad), c * std::sin(beta * Rad));
+  expectcolumns(a, 0, c * std::cos(beta * kToRad), c * std::sin(beta * kToRad));
   EXPECT_EQ(worksp.PlotMatrix(3, 3), 1.f);
   // Axes (y, z) and (y, x): alpha and gamma.
   axes(2, 3);
   settr();
-  expectcolumns(b, 0, c * std::cos(alpha * Rad), c * std::sin(alpha * Rad));
+  expectcolumns(b, 0, c * std::cos(alpha * kToRad), c * std::sin(alpha * kToRad));
   axes(2, 1);
   settr();
-  expectcolumns(b, 0, a * std::cos(gamma * Rad), a * std::sin(gamma * Rad));
+  expectcolumns(b, 0, a * std::cos(gamma * kToRad), a * std::sin(gamma * kToRad));
 
   superspace(4);
   const double q1 = 0.31, q3 = 0.27, l4 = 2.0;
@@ -120,7 +118,7 @@ TEST_F(SectionGeometry, PlotMatrixOfAxisCases) {
     axes(1, 3);
     settr();
     const double la = std::sqrt(a * a + l4 * l4 * q1 * q1), lb = std::sqrt(c * c + l4 * l4 * q3 * q3);
-    const double g = a * c * std::cos(beta * Rad) + l4 * l4 * q1 * q3;
+    const double g = a * c * std::cos(beta * kToRad) + l4 * l4 * q1 * q3;
     const double cg = g / (la * lb), sg = std::sqrt(1 - cg * cg);
     expectcolumns(la, 0, lb * cg, lb * sg);
   }
@@ -226,7 +224,7 @@ struct Waves {
           for (int j = 0; j < 3; ++j) y += o.r[3 * i + j] * p[j];
           arg += w.h[i] * y;
         }
-        f += w.a * std::cos(2 * Pi * arg + w.phase);
+        f += w.a * std::cos(2 * kPi * arg + w.phase);
       }
     return f;
   }
@@ -237,7 +235,7 @@ struct Waves {
       for (const Term& w : terms) {
         double hi = 0;
         for (int k = 0; k < 3; ++k) hi += w.h[k] * o.r[3 * k + i];
-        m += w.a * std::pow(2 * Pi * hi, 2);
+        m += w.a * std::pow(2 * kPi * hi, 2);
       }
     return m;
   }

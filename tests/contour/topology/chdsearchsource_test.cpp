@@ -9,6 +9,7 @@
 #include "contour/topology/chdgetrhoanddrho.h"
 #include "crystal/maths/gauleg.h"
 #include "contour/multipole_model.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/units.h"
 
@@ -267,7 +268,7 @@ TEST(ChdSearchSource, RadialPathsEndOnTheOwnSphere) {
     const float r = intprop.BetaRad(1) + 40.f * intprop.PathStep;
     for (int it = 0; it < 24; ++it)
       for (int ip = 0; ip < 32; ++ip) {
-        const float th = 3.14159265f * (it + 0.5f) / 24.f, ph = 6.2831853f * (ip + 0.5f) / 32.f;
+        const float th = kPiF * (it + 0.5f) / 24.f, ph = kTwoPiF * (ip + 0.5f) / 32.f;
         const float u[3] = {std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th)};
         for (int k = 0; k < 3; ++k) xyz.push_back(c[k] + r * u[k]);
       }
@@ -316,8 +317,8 @@ TEST(ChdIntThr, IsolatedLongRaysAreInterpolated) {
   intprop.NPhi = np;
   intprop.NTheta = nt;
   std::vector<float> wphi(np), wtheta(nt);
-  gauleg(0.f, 6.2831853f, &intprop.PhiNode(1), wphi.data(), np);
-  gauleg(0.f, 3.14159265f, &intprop.ThetaNode(1), wtheta.data(), nt);
+  gauleg(0.f, kTwoPiF, &intprop.PhiNode(1), wphi.data(), np);
+  gauleg(0.f, kPiF, &intprop.ThetaNode(1), wtheta.data(), nt);
   for (int i = 1; i <= np; ++i) {
     intprop.CosPhi(i) = std::cos(intprop.PhiNode(i));
     intprop.SinPhi(i) = std::sin(intprop.PhiNode(i));

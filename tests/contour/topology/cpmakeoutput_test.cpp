@@ -12,7 +12,7 @@
 #include "contour/contour_scratch.h"
 #include "crystal/model/atomy.h"
 #include "crystal/model/cm4.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
 #include "platform/strings/fieldtext.h"
 

@@ -7,6 +7,7 @@
 
 #include "contour/topology/cpnewton.h"
 #include "contour/multipole_model.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 using namespace mptest;
@@ -112,7 +113,7 @@ TEST(CpNewton, Cases) {
                                            (k - 0.5) * (k - 0.5));
         if (d2 <= 36.0) rho += std::exp(-1.5 * d2);
       }
-  EXPECT_NEAR(r.rho, 4.0 * rho / (4.0 * M_PI), 1e-4 * r.rho);
+  EXPECT_NEAR(r.rho, 4.0 * rho / (4.0 * kPi), 1e-4 * r.rho);
 
   // Next to the nucleus (within 0.001 A) the maximum is found with a full-rank Hessian.
   r = search({1e-4f, 2e-4f, -1e-4f});

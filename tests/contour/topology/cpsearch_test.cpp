@@ -14,6 +14,7 @@
 #include "contour/contour_scratch.h"
 #include "files/reset/vornreset.h"
 #include "contour/multipole_model.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 
 using namespace vorn;
@@ -70,7 +71,7 @@ std::string boxof(void (*run)()) {
 TEST(CpSearch, BondBoxBetweenTwoAtoms) {
   twoatoms();
   const std::string out = boxof([] { cpsearchalongline(A1, A2, "At1", "At2", 1, 0); });
-  const double c = Pv / (4.0 * M_PI), d = 0.75, e = std::exp(-Alpha * d * d);
+  const double c = Pv / (4.0 * kPi), d = 0.75, e = std::exp(-Alpha * d * d);
   const double rho = 2 * c * e, l1 = -4 * Alpha * c * e, l3 = 2 * c * (4 * Alpha * Alpha * d * d - 2 * Alpha) * e;
   char want[5][160];
   std::snprintf(want[0], 160, "Critical point of type (3,-1) found at   0.5000  0.5000  0.5000");

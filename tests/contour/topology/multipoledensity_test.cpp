@@ -10,6 +10,7 @@
 #include "contour/topology/chdgetneighbours.h"
 #include "contour/topology/chdgetrhoanddrho.h"
 #include "contour/multipole_model.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 using namespace mptest;
@@ -267,7 +268,7 @@ TEST(MultipoleDensity, CutoffCountsAtItsValueAndOrderZeroReadsNoDerivatives) {
   const float x[3] = {0.f, 0.f, 0.f};
   struct Case {
     float cutoff, weight, expected;
-  } cases[] = {{2.0f, 2.f, 2.f * 3.f / 12.5663706f}, {1.999f, 2.f, 0.f}, {3.f, 0.f, 0.f},
+  } cases[] = {{2.0f, 2.f, 2.f * 3.f / kFourPiF}, {1.999f, 2.f, 0.f}, {3.f, 0.f, 0.f},
                {3.f, -1.f, 0.f}};
   for (const Case& c : cases) {
     pdf.AtomCutoff = c.cutoff;
@@ -286,7 +287,7 @@ TEST(MultipoleDensity, CutoffCountsAtItsValueAndOrderZeroReadsNoDerivatives) {
 // cut-off, found by brute force over 9^3 cells.
 TEST(ChdGetNeighbours, ReachesEveryCellTheCutoffNeeds) {
   const double a = 3.2, beta = 103.0;
-  const float cutoff = static_cast<float>(2.0 * a * std::sin(beta * M_PI / 180.0));
+  const float cutoff = static_cast<float>(2.0 * a * std::sin(beta * kPi / 180.0));
   p21cmodel(2, cutoff, a, 3.6, 4.1);
   const float* g = &metrics.MetricDir(1, 1, 1, 1);
   std::mt19937 gen(19);

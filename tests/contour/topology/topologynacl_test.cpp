@@ -25,7 +25,7 @@
 #include "files/reset/vornreset.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "runprogram.h"

@@ -17,7 +17,7 @@
 #include "contour/contour_scratch.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/matinv.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/worksp.h"
 
 using namespace vorn;

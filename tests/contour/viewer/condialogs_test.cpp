@@ -15,7 +15,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "toolkit/draw/commhc.h"
 #include "toolkit/dialogs_scratch.h"

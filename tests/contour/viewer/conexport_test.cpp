@@ -17,7 +17,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/title.h"
 #include "toolkit/draw/commhc.h"

@@ -1,5 +1,5 @@
 // Run->Contour from a batch command file: the preparation's outcomes, the viewer ending as
-// Quit, and the files of the structure after it.
+// Quit, and the files of the structure after it. A run that made nothing is a Warning and exit 1.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,7 +67,9 @@ TEST(ContourRun, UsableMapEndsAsQuitAndLeavesTheFilesAlone) {
   const std::string m81 = testrun::slurp(s.work / "s.m81");
   const std::string m40 = testrun::slurp(s.work / "s.m40");
   std::string out;
-  EXPECT_EQ(s.run(out), 0) << out;
+  EXPECT_EQ(s.run(out), 1) << out;
+  EXPECT_NE(out.find("Warning - \"Run->Contour\" made no map and wrote no file in batch mode"), std::string::npos)
+      << out;
   EXPECT_EQ(out.find("is not built yet"), std::string::npos) << out;
   EXPECT_EQ(out.find("Error"), std::string::npos) << out;
   EXPECT_EQ(testrun::slurp(s.work / "s.m81"), m81);
@@ -83,7 +85,7 @@ TEST(ContourRun, Outcomes) {
     int status;
     std::vector<const char*> texts;
   } cases[] = {
-      {"no map, atoms", 0, true, 0, {}},
+      {"no map, atoms", 0, true, 1, {"made no map and wrote no file"}},
       {"no map, no atoms", 0, false, 1, {"the m81 file doesn't exist and m40 is empty", "no work bye!"}},
       {"two points along axis 1", 2, true, 1,
        {"the maps are too narrow to be drawn", "you may have chosen an incorrect orientation"}},

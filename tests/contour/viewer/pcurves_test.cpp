@@ -28,7 +28,7 @@
 #include "platform/kit/kitprintoptions.h"
 #include "platform/printers_scratch.h"
 #include "platform/blocks/event.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/commhc.h"

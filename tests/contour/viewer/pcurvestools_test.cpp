@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "contour/viewer/pcurvestools.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/records.h"
 #include "contour/viewer_scratch.h"
 
@@ -18,8 +19,7 @@ namespace {
 
 // The direct and reciprocal metric of a cell (A, degrees), the reciprocal by cofactors.
 void setcell(float a, float b, float c, float al, float be, float ga) {
-  const double r = M_PI / 180.;
-  const double ca = std::cos(al * r), cb = std::cos(be * r), cg = std::cos(ga * r);
+  const double ca = std::cos(al * kToRad), cb = std::cos(be * kToRad), cg = std::cos(ga * kToRad);
   const double g[3][3] = {{a * a, a * b * cg, a * c * cb}, {a * b * cg, b * b, b * c * ca}, {a * c * cb, b * c * ca, c * c}};
   const double det = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) - g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
                      g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
@@ -85,7 +85,7 @@ TEST_F(PointerTools, SectionThroughADrawnLine) {
     EXPECT_NEAR(dotg(v, d), 0., 1e-5);
     // Along the old unit normal G*c / |G*c| with c = a x b: v.c / sqrt(c.G*c) = sin(angle).
     const double normal = v[2] / std::sqrt(static_cast<double>(metrics.MetricRec(3, 3, 1, 1)));
-    EXPECT_NEAR(normal, std::sin(angle * M_PI / 180.), 1e-5);
+    EXPECT_NEAR(normal, std::sin(angle * kPi / 180.), 1e-5);
     if (angle == 90.f) {
       EXPECT_NEAR(dotg(v, e1), 0., 1e-5);
       EXPECT_NEAR(dotg(v, e2), 0., 1e-5);

@@ -18,11 +18,12 @@
 #include "contour/density/pdfat.h"
 #include "contour/viewer/rezmc.h"
 #include "crystal/metrics/setmet.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/maths/random.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/commands/equation.h"
 #include "refine/model_scratch.h"
@@ -231,7 +232,7 @@ TEST_F(Rezmc, IsotropicAtomWithItsBRefinedAgainstNumpy) {
   cm4.AtPart(a) = cm4.AtPhase(a) = 1;
   cm4.Ai(a) = 1.f;
   cm4.AdpType(a) = 1;
-  cm4.Beta(1, a) = 78.956835f * 0.02f;
+  cm4.Beta(1, a) = kEightPiSqF * 0.02f;
   const float xa[3] = {0.3f, 0.4f, 0.5f};
   for (int i = 1; i <= 3; ++i) cm4.AtX(i, a) = xa[i - 1];
   keys.Key(cm4.AtParFirst(a) + 4) = 1;
@@ -265,7 +266,7 @@ TEST_F(Rezmc, IsotropicAtomWithItsBRefinedAgainstNumpy) {
   covar.MCCycles = 4000;
   covar.MCErrLimit = 0.f;
   ASSERT_EQ(rezmc(x, 2, den, sig), 0) << consolecapturestop();
-  EXPECT_FLOAT_EQ(cm4.Beta(1, a), 78.956835f * 0.02f);
+  EXPECT_FLOAT_EQ(cm4.Beta(1, a), kEightPiSqF * 0.02f);
   const double top = *std::max_element(want.begin(), want.end());
   for (int j = 1; j <= 101; ++j) EXPECT_NEAR(sig(j, 1), want[j - 1], 0.1 * want[j - 1] + 0.01 * top) << j;
 }

@@ -10,6 +10,7 @@
 #include "crystal/atoms/localsystem.h"
 #include "crystal/molec.h"
 #include "crystal/atoms/setmol.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/maths/matinv.h"
@@ -210,18 +211,18 @@ std::vector<double> fingerprint() {
       const double x4 = cm4.AtX4(1, a) + t;
       double o = cm4.A0(a);
       for (int k = 1; k <= cm4.NWave(a, 1); ++k)
-        o += cm4.OccSin(k, a) * std::sin(2 * M_PI * k * x4) + cm4.OccCos(k, a) * std::cos(2 * M_PI * k * x4);
+        o += cm4.OccSin(k, a) * std::sin(2 * kPi * k * x4) + cm4.OccCos(k, a) * std::cos(2 * kPi * k * x4);
       f.push_back(o);
       for (int l = 1; l <= 3; ++l) {
         double u = 0.;
         for (int k = 1; k <= cm4.NWave(a, 2); ++k)
-          u += cm4.PosSin(l, k, a) * std::sin(2 * M_PI * k * x4) + cm4.PosCos(l, k, a) * std::cos(2 * M_PI * k * x4);
+          u += cm4.PosSin(l, k, a) * std::sin(2 * kPi * k * x4) + cm4.PosCos(l, k, a) * std::cos(2 * kPi * k * x4);
         f.push_back(u);
       }
       for (int l = 1; l <= 6; ++l) {
         double u = 0.;
         for (int k = 1; k <= cm4.NWave(a, 3); ++k)
-          u += cm4.AdpSin(l, k, a) * std::sin(2 * M_PI * k * x4) + cm4.AdpCos(l, k, a) * std::cos(2 * M_PI * k * x4);
+          u += cm4.AdpSin(l, k, a) * std::sin(2 * kPi * k * x4) + cm4.AdpCos(l, k, a) * std::cos(2 * kPi * k * x4);
         f.push_back(u * 1000.);  // beta waves are small: compared on a finer scale
       }
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "crystal/atoms/selatomsfromphase.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 using namespace vorn;
 

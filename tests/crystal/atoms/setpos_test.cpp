@@ -14,6 +14,7 @@
 #include "crystal/molec.h"
 #include "crystal/atoms/setmol.h"
 #include "crystal/atoms/setpos.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/maths/matinv.h"
 #include "platform/maths/products.h"
@@ -254,8 +255,7 @@ TEST(Setpos, RightAnglesInACubicCellAreExact) {
   molecp.PosSign(1) = 1;
   for (int l = 1; l <= 3; ++l) molecp.PosAngles(l, 1) = 0.f;
   setpos(1, 1, 1, 501, 501, 1);
-  const float k = 0.017453292f;
-  const float expect[9] = {0.f, k, 0.f, -k, 0.f, 0.f, 0.f, 0.f, 0.f};
+  const float expect[9] = {0.f, kToRadF, 0.f, -kToRadF, 0.f, 0.f, 0.f, 0.f, 0.f};
   for (int i = 0; i < 9; ++i) EXPECT_NEAR((&molecd.DRotPhi(1, 1, 1))[i], expect[i], 1e-7);
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) EXPECT_EQ(molecd.AdpRot(i, j, 1), i == j ? 1.f : 0.f);

@@ -6,6 +6,7 @@
 
 #include "crystal/maths/setpopultrans.h"
 #include "crystal/maths/spherharm.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
@@ -31,7 +32,7 @@ std::vector<float> rotation(double w, double x, double y, double z) {
 // Small-d functions of orders 1 and 2 (Particle Data Group, Review of Particle Physics,
 // "Clebsch-Gordan coefficients, spherical harmonics and d functions").
 TEST(Dtrcoef, PublishedTableAndOrthogonality) {
-  for (double beta : {0.0, 0.4, 1.3, 2.2, M_PI}) {
+  for (double beta : {0.0, 0.4, 1.3, 2.2, kPi}) {
     const float s = float(std::sin(beta / 2)), c = float(std::cos(beta / 2));
     const double cb = std::cos(beta), sb = std::sin(beta);
     struct Case { int l, m1, m2; double value; };

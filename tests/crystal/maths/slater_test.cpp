@@ -9,12 +9,11 @@
 #include <string>
 
 #include "crystal/const.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
 namespace {
-
-constexpr double FourPi = 12.566370614359172;
 
 TEST(Slaterfb, MatchesNumericalIntegrals) {
   resetslaterfb();
@@ -42,12 +41,12 @@ TEST(Slaterfb, ClosedFormsAndLimits) {
   int ierr = -1;
   for (int n = 0; n <= 18; n += 3)
     for (float zeta : {1.f, 4.5f})
-      EXPECT_NEAR(slaterfb(n, 0, 0.f, zeta, dz, ds, ierr), FourPi, 1e-5) << n;
+      EXPECT_NEAR(slaterfb(n, 0, 0.f, zeta, dz, ds, ierr), kFourPi, 1e-5) << n;
   // N = 0: 4 pi zeta^4 / (zeta^2 + S^2)^2.
   const float zeta = 3.f, s = 0.3f;
-  const double S = FourPi * s;
+  const double S = kFourPi * s;
   EXPECT_NEAR(slaterfb(0, 0, s, zeta, dz, ds, ierr),
-              FourPi * std::pow(zeta, 4) / std::pow(zeta * zeta + S * S, 2), 1e-6);
+              kFourPi * std::pow(zeta, 4) / std::pow(zeta * zeta + S * S, 2), 1e-6);
   EXPECT_EQ(ierr, 0);
   EXPECT_NE(slaterfb(18, 2, s, zeta, dz, ds, ierr), 0.f);
   EXPECT_EQ(ierr, 0);
@@ -93,7 +92,7 @@ TEST(Slater, RecurrenceTables) {
   EXPECT_EQ(ierr, 0);
   for (int n = 1; n <= 21; ++n)
     for (int l = 0; l < n; ++l)
-      EXPECT_NEAR(T[n * (n - 1) / 2 + l], l == 0 ? FourPi : 0.0, 1e-5) << n << " " << l;
+      EXPECT_NEAR(T[n * (n - 1) / 2 + l], l == 0 ? kFourPi : 0.0, 1e-5) << n << " " << l;
 }
 
 TEST(SlaterDensity, ValuesAndDerivatives) {

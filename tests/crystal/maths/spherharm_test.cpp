@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "crystal/maths/spherharm.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
@@ -99,7 +100,7 @@ TEST(Spherharm, DensityNormalisationIntegrals) {
   // Midpoint rule in theta and phi (smooth at the poles, unlike a grid in cos theta).
   constexpr int ntheta = 240, nphi = 480;
   std::vector<double> sums(64, 0.0);
-  const double dtheta = M_PI / ntheta, dphi = 2.0 * M_PI / nphi;
+  const double dtheta = kPi / ntheta, dphi = 2.0 * kPi / nphi;
   for (int i = 0; i < ntheta; ++i) {
     const double theta = (i + 0.5) * dtheta;
     const double area = std::sin(theta) * dtheta * dphi;

@@ -9,7 +9,7 @@
 using namespace vorn;
 
 namespace {
-float cosdeg(double x) { return static_cast<float>(std::cos(x * M_PI / 180.0)); }
+float cosdeg(double x) { return static_cast<float>(std::cos(x * kPi / 180.0)); }
 }  // namespace
 
 TEST(Recip, ReciprocalCellAndVolumeAgreeWithGemmi) {
@@ -31,9 +31,9 @@ TEST(Recip, InPlaceAndImpossibleCell) {
   float cell[6] = {5.f, 6.f, 7.f, 0.f, cosdeg(100.0), 0.f};
   float vol;
   recip(cell, cell, vol);
-  EXPECT_NEAR(vol, 5 * 6 * 7 * std::sin(100.0 * M_PI / 180.0), 1e-3);
+  EXPECT_NEAR(vol, 5 * 6 * 7 * std::sin(100.0 * kPi / 180.0), 1e-3);
   EXPECT_NEAR(cell[4], -cosdeg(100.0), 1e-6);  // cos beta* = -cos beta
-  EXPECT_NEAR(cell[0], 1.0 / (5 * std::sin(100.0 * M_PI / 180.0)), 1e-6);
+  EXPECT_NEAR(cell[0], 1.0 / (5 * std::sin(100.0 * kPi / 180.0)), 1e-6);
 
   // alpha + beta < gamma: D <= 0 comes back as vol, rcell untouched.
   float bad[6] = {5.f, 5.f, 5.f, cosdeg(30.0), cosdeg(30.0), cosdeg(100.0)};
@@ -48,11 +48,11 @@ TEST(Recip, MetricTensorAndBack) {
   float g[9], back[6];
   cpnamt(cell, g);
   EXPECT_FLOAT_EQ(g[0], 5.1f * 5.1f);
-  EXPECT_NEAR(g[3], 5.1 * 6.2 * std::cos(111.0 * M_PI / 180.0), 1e-4);
+  EXPECT_NEAR(g[3], 5.1 * 6.2 * std::cos(111.0 * kPi / 180.0), 1e-4);
   EXPECT_EQ(g[1], g[3]);
   EXPECT_EQ(g[2], g[6]);
   EXPECT_EQ(g[5], g[7]);
-  EXPECT_NEAR(g[7], 6.2 * 7.3 * std::cos(81.0 * M_PI / 180.0), 1e-4);
+  EXPECT_NEAR(g[7], 6.2 * 7.3 * std::cos(81.0 * kPi / 180.0), 1e-4);
   mtnacp(g, back);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], cell[i], 1e-5);
   for (int i = 3; i < 6; ++i) EXPECT_NEAR(back[i], cell[i], 1e-3);

@@ -7,6 +7,7 @@
 
 #include "crystal/basic.h"
 #include "crystal/metrics/setmet.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "crystal/refcells.h"
 
@@ -108,7 +109,7 @@ TEST(Setmet, CubicCellHasExactZeros) {
   for (int k = 1; k <= 6; ++k) {
     EXPECT_FLOAT_EQ(metrics.SinThLCoef(k, 1, 1), k <= 3 ? 1.f / 400 : 0.f);
     // The off-diagonal factors carry no cosine.
-    EXPECT_FLOAT_EQ(metrics.UToBetaFactor(k, 1, 1), 19.739208f / 100);
+    EXPECT_FLOAT_EQ(metrics.UToBetaFactor(k, 1, 1), kTwoPiSqF / 100);
   }
   EXPECT_FLOAT_EQ(metrics.CellRecVolInv(1), 1.f);
   // Part 1 gets unit W and Z.
@@ -120,7 +121,7 @@ TEST(Setmet, MonoclinicCell) {
   freshmodel();
   setcell(5, 6, 7, 90, 100, 90);
   runsetmet();
-  const double beta = 100.0 * M_PI / 180.0;
+  const double beta = 100.0 * kPi / 180.0;
   EXPECT_NEAR(metrics.CellVolume(1, 1), 5 * 6 * 7 * std::sin(beta), 1e-3);
   EXPECT_NEAR(metrics.OrthoMat(1, 3, 1, 1), 7 * std::cos(beta), 1e-5);
   EXPECT_EQ(metrics.OrthoMat(2, 3, 1, 1), 0.f);

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "crystal/metrics/tensors.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
@@ -182,7 +183,7 @@ TEST(Tensors, EquivalentIsotropicUAgreesWithCctbx) {
     EXPECT_NEAR(u, ueq, 1e-6) << line;
     EXPECT_EQ(su, 0.f);
     boueq(beta, sbeta, 1, b, sb, 1);
-    EXPECT_NEAR(b, 8 * M_PI * M_PI * ueq, 1e-4);
+    EXPECT_NEAR(b, 8 * kPi * kPi * ueq, 1e-4);
     ++n;
   }
   EXPECT_EQ(n, 60);
@@ -199,7 +200,7 @@ TEST(Tensors, EquivalentIsotropicInACubicCell) {
   EXPECT_FLOAT_EQ(b, 4.f);
   EXPECT_FLOAT_EQ(sb, 4.f / 3 * 0.3f);
   boueq(beta, sbeta, 0, u, su, 1);
-  EXPECT_NEAR(u, 4 / (8 * M_PI * M_PI), 1e-7);
+  EXPECT_NEAR(u, 4 / (8 * kPi * kPi), 1e-7);
 }
 
 TEST(Tensors, TracesRemovedInTheCartesianFrame) {
@@ -284,7 +285,7 @@ TEST(Tensors, UToBetaAndBack) {
   adpmodel(0);
   utobeta(0);
   // beta_ij = 2 pi^2 a*_i a*_j U_ij by hand for a* = 1/5, b* = 1/10, c* = 1/20.
-  const double rs[3] = {0.2, 0.1, 0.05}, tp = 2 * M_PI * M_PI;
+  const double rs[3] = {0.2, 0.1, 0.05}, tp = 2 * kPi * kPi;
   const int pair[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
   for (int j = 1; j <= 6; ++j) {
     const double f = tp * rs[pair[j - 1][0]] * rs[pair[j - 1][1]];
@@ -293,7 +294,7 @@ TEST(Tensors, UToBetaAndBack) {
     EXPECT_NEAR(cm4.AdpSin(j, 1, 1), f * U0[j - 1] / 10, 1e-6 * f);
     EXPECT_NEAR(cm4.AdpCos(j, 1, 1), -f * U0[j - 1] / 5, 1e-6 * f);
   }
-  EXPECT_NEAR(cm4.Beta(1, 2), 0.05 * 8 * M_PI * M_PI, 1e-5);
+  EXPECT_NEAR(cm4.Beta(1, 2), 0.05 * 8 * kPi * kPi, 1e-5);
   EXPECT_EQ(cm4.Beta(2, 2), U0[1]);  // only element 1 of an isotropic atom
   betatou(0);
   for (int j = 1; j <= 6; ++j) {
@@ -316,15 +317,15 @@ TEST(Tensors, ConversionKeepsPhasesInBAndSelectsAPhase) {
   adpmodel(0);
   cm4.AtPhase(2) = 2;
   utobeta(1);
-  EXPECT_NEAR(cm4.Beta(1, 1), 2 * M_PI * M_PI * 0.04 * U0[0], 1e-8);
+  EXPECT_NEAR(cm4.Beta(1, 1), 2 * kPi * kPi * 0.04 * U0[0], 1e-8);
   EXPECT_EQ(cm4.Beta(1, 2), 0.05f);
   adpmodel(0);
   cm4.AtPhase(2) = 2;
   cm4.AdpType(2) = 2;
   metrics.KPhaseBasic = 1;
   utobeta(0);
-  EXPECT_NEAR(cm4.Beta(3, 2), 2 * M_PI * M_PI / 16 * U0[2], 1e-7);
-  EXPECT_NEAR(cm4.Beta(3, 1), 2 * M_PI * M_PI / 400 * U0[2], 1e-8);
+  EXPECT_NEAR(cm4.Beta(3, 2), 2 * kPi * kPi / 16 * U0[2], 1e-7);
+  EXPECT_NEAR(cm4.Beta(3, 1), 2 * kPi * kPi / 400 * U0[2], 1e-8);
   EXPECT_EQ(metrics.KPhase, 1);  // the basic phase is current again
 }
 
@@ -336,7 +337,7 @@ TEST(Tensors, ConversionReachesTheAtomsOfLaterPhases) {
   restorephase(2);
   cm4.NAtIndLen = 1;
   utobeta(2);
-  EXPECT_NEAR(cm4.Beta(3, 2), 2 * M_PI * M_PI / 16 * U0[2], 1e-7);
+  EXPECT_NEAR(cm4.Beta(3, 2), 2 * kPi * kPi / 16 * U0[2], 1e-7);
   EXPECT_EQ(cm4.Beta(3, 1), U0[2]);
 }
 
@@ -355,7 +356,7 @@ TEST(Tensors, ConversionTakesTheAtomsCompositePart) {
     cm4.AtPart(1) = c.part;
     cm4.AtPart(501) = c.part;
     utobeta(0);
-    const double rs[3] = {0.2, 0.1, 0.05}, tp = 2 * M_PI * M_PI;
+    const double rs[3] = {0.2, 0.1, 0.05}, tp = 2 * kPi * kPi;
     const int pair[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
     for (int j = 1; j <= 6; ++j) {
       const double f = c.scale * tp * rs[pair[j - 1][0]] * rs[pair[j - 1][1]];

@@ -24,7 +24,7 @@
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/sbw.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "refine/commands/equation.h"
 #include "refine/commands/refinelists.h"
 #include "refine/commands/refrestraints.h"

@@ -8,6 +8,7 @@
 #include "crystal/basic.h"
 #include "crystal/modulation/makeoccmod.h"
 #include "modulationref.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
@@ -54,7 +55,7 @@ TEST(MakeOccMod, CrenelOneDimension) {
   makeoccmod(o, x40, t0, nt, dt, 0.5f, s, c, 2, 1, m);
   for (int p = 0; p < 9; ++p) {
     const double x4 = -0.5 + 0.125 * p;
-    const double inside = 1. + 0.05 * std::sin(2 * M_PI * x4) + 0.02f * std::cos(2 * M_PI * x4);
+    const double inside = 1. + 0.05 * std::sin(2 * kPi * x4) + 0.02f * std::cos(2 * kPi * x4);
     const double expected = std::abs(x4) < 0.25 ? inside : std::abs(x4) == 0.25 ? inside / 2 : 0.;
     EXPECT_NEAR(o[p], expected, 1e-6) << x4;
   }

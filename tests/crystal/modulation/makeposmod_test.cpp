@@ -8,6 +8,7 @@
 #include "crystal/basic.h"
 #include "crystal/modulation/makeposmod.h"
 #include "modulationref.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
@@ -66,8 +67,8 @@ TEST(MakePosMod, GridVisitsFirstDimensionFastest) {
   const int order[6][2] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}};
   for (int p = 0; p < 6; ++p) {
     const double x1 = (order[p][0] - 1) * 0.1f, x2 = (order[p][1] - 1) * 0.05f;
-    EXPECT_NEAR(u[3 * p], std::sin(2 * M_PI * x1), 1e-6) << p;
-    EXPECT_NEAR(u[3 * p + 1], std::sin(2 * M_PI * x2), 1e-6) << p;
+    EXPECT_NEAR(u[3 * p], std::sin(2 * kPi * x1), 1e-6) << p;
+    EXPECT_NEAR(u[3 * p + 1], std::sin(2 * kPi * x2), 1e-6) << p;
   }
 }
 
@@ -112,7 +113,7 @@ TEST(MakePosMod, SpecialWaveFollowsHarmonicWaves) {
     if (d > 0.5) d -= 1.;
     const double f = 2. * d / 0.5f;
     for (int i = 0; i < 3; ++i) {
-      const double h = s[i] * std::sin(2 * M_PI * x4) + c[i] * std::cos(2 * M_PI * x4);
+      const double h = s[i] * std::sin(2 * kPi * x4) + c[i] * std::cos(2 * kPi * x4);
       EXPECT_NEAR(u[3 * p + i], h + f * s[3 + i], 2e-6) << p;
     }
   }
@@ -132,7 +133,7 @@ TEST(MakePosMods, UncertaintyWeights) {
   makeposmods(u, x40, t0, nt, dt, sinamp, c, ss, sc, 2, 1, m);
   for (int p = 0; p < 4; ++p) {
     const double x4 = 0.1f + p * static_cast<double>(0.2f);
-    const double sn = std::sin(2 * M_PI * x4), cs = std::cos(2 * M_PI * x4);
+    const double sn = std::sin(2 * kPi * x4), cs = std::cos(2 * kPi * x4);
     double d = x4 - 0.1f;
     d -= std::floor(d);
     if (d > 0.5) d -= 1.;

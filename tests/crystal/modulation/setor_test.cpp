@@ -13,6 +13,7 @@
 #include "crystal/basic.h"
 #include "crystal/molec.h"
 #include "crystal/modulation/setor.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 
 using namespace vorn;
@@ -36,7 +37,7 @@ void freshmodel(int nwaves = 32) {
 
 double harmonic(int c, double x) {
   if (c == 1) return 1.;
-  const double w = 2 * M_PI * (c / 2);
+  const double w = 2 * kPi * (c / 2);
   return c % 2 == 0 ? std::sin(w * x) : std::cos(w * x);
 }
 
@@ -70,7 +71,7 @@ TEST(Csprod, DiscreteSumOverTheSupercell) {
   EXPECT_FLOAT_EQ(csprod(1, 1, -0.25f, 0.25f, 1), 1.f);    // x4 = 0.5 falls outside
   commen.TZero(1, 1, 1) = 0.5f;                             // now x4 = 0.5 and 1 -> 0
   EXPECT_NEAR(csprod(1, 3, -0.25f, 0.25f, 1), 1.f, 1e-6);
-  EXPECT_NEAR(csprod(1, 3, -0.25f, 0.25f, 0), 1.f / M_PI, 1e-6);  // no atom: the integral
+  EXPECT_NEAR(csprod(1, 3, -0.25f, 0.25f, 0), 1.f / kPi, 1e-6);  // no atom: the integral
 }
 
 TEST(Mator, HandCases) {
@@ -86,9 +87,9 @@ TEST(Mator, HandCases) {
   const int use2[65] = {1, 0, 1};
   float b[4], binv[4];
   ASSERT_TRUE(mator(0.f, 0.5f, use2, 2, b, binv, 0));
-  const double norm = std::sqrt(0.5 - 4. / (M_PI * M_PI));
+  const double norm = std::sqrt(0.5 - 4. / (kPi * kPi));
   EXPECT_NEAR(b[0], 1., 1e-5);
-  EXPECT_NEAR(b[1], -2. / M_PI / norm, 1e-4);
+  EXPECT_NEAR(b[1], -2. / kPi / norm, 1e-4);
   EXPECT_NEAR(b[2], 0., 1e-7);
   EXPECT_NEAR(b[3], 1. / norm, 1e-4);
   // Fewer used functions than asked for: nothing is built.

@@ -15,6 +15,7 @@
 #include "crystal/modulation/setor.h"
 #include "crystal/atoms/shiftkiat.h"
 #include "crystal/modulation/trortho.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/blocks/worksp.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 double harmonic(int j, double x) {
   if (j == 1) return 1.;
-  const double w = 2 * M_PI * (j / 2);  // KWave(1, w) = w
+  const double w = 2 * kPi * (j / 2);  // KWave(1, w) = w
   return j % 2 == 0 ? std::sin(w * x) : std::cos(w * x);
 }
 

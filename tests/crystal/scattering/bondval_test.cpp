@@ -13,7 +13,7 @@
 #include "crystal/atomdata_scratch.h"
 #include "crystal/model/atomy.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 using namespace vorn;
 

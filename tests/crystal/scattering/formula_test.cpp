@@ -9,7 +9,7 @@
 #include "crystal/model/cabs.h"
 #include "platform/messages/console.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

@@ -183,6 +183,7 @@ TEST(ReflIndices, SatelliteInEveryCompositePart) {
 }
 
 #include "crystal/model/phaseswitch.h"
+#include "platform/blocks/konst.h"
 
 namespace {
 void setdomain(int t, const float* rows) {
@@ -199,7 +200,7 @@ TEST(ReflIndices, TwinDomainInWhichASpotIsIntegral) {
   setcell(5, 6, 7, 90, 100, 90);
   setmet(0);
   savephase();
-  const float x = float(2 * 5 * std::cos(100 * M_PI / 180) / 7);
+  const float x = float(2 * 5 * std::cos(100 * kPi / 180) / 7);
   const float unit[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, twofold[9] = {-1, 0, 0, 0, -1, 0, x, 0, 1};
   twin.NTwin = 2;
   setdomain(1, unit);

@@ -17,7 +17,7 @@
 #include "crystal/scattering/wavefunctions.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

@@ -17,17 +17,16 @@
 #include "crystal/maths/slater.h"
 #include "editm50/editm50.h"
 #include "platform/blocks/baskeys.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;
 
 namespace {
-
-constexpr double FourPi = 12.566370614359172;
 
 TEST(Transo, ClosedForms) {
   // Int r^n exp(-Z r) dr = n!/Z^(n+1) at S = 0.
@@ -54,7 +53,7 @@ TEST(Transo, ClosedForms) {
 TEST(Transo, AgreesWithTheSlaterTables) {
   resetslaterfb();
   const float zeta = 3.1f, s = 0.27f;
-  const float S = 12.5663706f * s;
+  const float S = kFourPiF * s;
   for (int n = 2; n <= 9; ++n) {
     std::vector<float> f(static_cast<std::size_t>(n));
     transo(n, n, zeta, S, f.data());
@@ -64,7 +63,7 @@ TEST(Transo, AgreesWithTheSlaterTables) {
       float dz, ds;
       int ierr = 0;
       const float t = slaterfb(n - 2, l, s, zeta, dz, ds, ierr);
-      EXPECT_NEAR(FourPi * std::pow(zeta, n + 1) / fact * f[static_cast<std::size_t>(l)], t,
+      EXPECT_NEAR(kFourPi * std::pow(zeta, n + 1) / fact * f[static_cast<std::size_t>(l)], t,
                   1e-5 * std::fabs(t) + 1e-6)
           << n << " " << l;
     }
@@ -90,7 +89,7 @@ TEST_F(WaveFile, HydrogenLikeShell) {
     ASSERT_EQ(ierr, 0) << fixture;
     EXPECT_NEAR(out[0], 2.f, 1e-5);
     for (int m = 1; m <= 121; m += 5) {
-      const double S = (m - 1) * FourPi * 0.05;
+      const double S = (m - 1) * kFourPi * 0.05;
       const double x = S * a0 / (2 * zeta);
       EXPECT_NEAR(out[m - 1], 2 / std::pow(1 + x * x, 2), 2e-6) << fixture << " m " << m;
     }
@@ -201,7 +200,7 @@ TEST_F(CoreValence, HydrogenWithOneSlaterFunction) {
   for (int m = 2; m <= 11; ++m) EXPECT_LT(atomy.FFVal(m, 1, 1), atomy.FFVal(m - 1, 1, 1));
   for (int m = 2; m <= 121; m += 7) {
     float f = 0.f;
-    transo(3, 1, z, 12.5663706f * 0.05f * (m - 1), &f);
+    transo(3, 1, z, kFourPiF * 0.05f * (m - 1), &f);
     EXPECT_NEAR(atomy.FFVal(m, 1, 1), std::pow(z, 4) / 6 * f, 1e-5) << m;
   }
 }

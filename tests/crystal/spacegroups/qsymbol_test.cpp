@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "crystal/spacegroups/qsymbol.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 

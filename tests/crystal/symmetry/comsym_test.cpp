@@ -17,6 +17,7 @@
 #include "crystal/symmetry/em50completecentr.h"
 #include "crystal/model/phaseswitch.h"
 #include "crystal/metrics/qbyx.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
@@ -191,7 +192,7 @@ TEST(Comsym, SectionGroupGeneratorsAndTheSupercellGroupAgainstSpglib) {
         for (int l = 1; l <= 3; ++l) {
           float u = 0.f;
           for (int k = 1; k <= cm4.NWave(a, 2); ++k)
-            u += cm4.PosSin(l, k, a) * std::sin(6.2831853f * k * x4) + cm4.PosCos(l, k, a) * std::cos(6.2831853f * k * x4);
+            u += cm4.PosSin(l, k, a) * std::sin(kTwoPiF * k * x4) + cm4.PosCos(l, k, a) * std::cos(kTwoPiF * k * x4);
           p[l] = (cm4.AtX(l, a) + (l == 3 ? float(c) : 0.f) + u) / (l == 3 ? 3.f : 1.f);
         }
         content.push_back(p);

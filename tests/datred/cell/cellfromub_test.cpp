@@ -12,7 +12,7 @@
 #include "datred/cell/drscellfromsub.h"
 #include "files/reflfiles/ormat.h"
 #include "files/reflfiles/zakladd.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 using namespace vorn;
 

@@ -152,7 +152,6 @@ class CellTr : public importtest::ImportTest {
  protected:
   void SetUp() override {
     ImportTest::SetUp();
-    m50calls.readfffromm50 = m50test::readtable;
     celltrmergat = mergat;
   }
   void TearDown() override {

@@ -72,7 +72,6 @@ class ChngModVec : public importtest::ImportTest {
  protected:
   void SetUp() override {
     ImportTest::SetUp();
-    m50calls.readfffromm50 = m50test::readtable;
   }
   void structure(const char* m50, const std::vector<Index>& recs) {
     datredtest::writebytes("s.m50", m50);

@@ -11,7 +11,7 @@
 #include "datred/cell/drdoublecell.h"
 #include "platform/maths/arrays.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs_scratch.h"
 
 using namespace vorn;

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "datred/cell/redukce.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/arrays.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 
 using namespace vorn;
 
 namespace {
-
-const double Rad = std::acos(-1.0) / 180.0;
 
 struct RefCell {
   char kind;
@@ -43,7 +42,7 @@ std::vector<RefCell> readref() {
 
 // Metric tensor of a cell, by columns.
 void metric(const double* c, double* g) {
-  const double ca = std::cos(c[3] * Rad), cb = std::cos(c[4] * Rad), cg = std::cos(c[5] * Rad);
+  const double ca = std::cos(c[3] * kToRad), cb = std::cos(c[4] * kToRad), cg = std::cos(c[5] * kToRad);
   g[0] = c[0] * c[0];
   g[4] = c[1] * c[1];
   g[8] = c[2] * c[2];

@@ -12,7 +12,7 @@
 #include "datred/cell/kopcltr.h"
 #include "datred/cell/trpar.h"
 #include "platform/maths/arrays.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/output/listingwindow.h"
 

@@ -22,7 +22,7 @@
 #include "files/reflfiles/zakladd.h"
 #include "datred/import_scratch.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

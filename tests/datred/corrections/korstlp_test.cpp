@@ -16,6 +16,7 @@
 #include "files/reflfiles/zakladd.h"
 #include "datred/import_scratch.h"
 #include "platform/blocks/file.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/files/fileunits.h"
@@ -86,7 +87,7 @@ std::vector<Rec> decayfile(int model) {
 // Textbook P: a mosaic monochromator (1 + cos^2 2a cos^2 2t)/(1 + cos^2 2a) and a perfect one
 // (1 + |cos 2a| cos^2 2t)/(1 + |cos 2a|), averaged for the P4.
 double textbookp(double theta, double cm, bool p4) {
-  const double c2 = std::pow(std::cos(2. * theta * M_PI / 180.), 2);
+  const double c2 = std::pow(std::cos(2. * theta * kPi / 180.), 2);
   if (!p4) return (1. + c2) / 2.;
   return .5 * (1. + cm * cm * c2) / (1. + cm * cm) + .5 * (1. + cm * c2) / (1. + cm);
 }
@@ -156,7 +157,7 @@ TEST_F(Korstlp, FactorsFollowTheDecayOfTheStandardsAndTheLp) {
       }
       // Both standards together follow 8000 (1 - 0.0005 t) or 8000 exp(-0.0005 t).
       const double f = c.model == 4 ? 1. : 20000. / decayed(c.model == 2 ? 2 : 1, 8000.f, r.time);
-      const double th = r.theta * M_PI / 180.;
+      const double th = r.theta * kPi / 180.;
       const double want = f * std::sin(2. * th) / textbookp(r.theta, 1., false);
       EXPECT_NEAR(out[i].CorrLp95, want, 2e-5 * want) << i;
     }
@@ -228,7 +229,7 @@ TEST_F(Korstlp, EdgeCases) {
   EXPECT_EQ(out[1].CorrLp95, 0.f);
   for (int i : {2, 4}) {
     const double th = std::fabs(out[i].Ang95(4));
-    const double want = std::sin(2. * th * M_PI / 180.) / textbookp(th, cm, true);
+    const double want = std::sin(2. * th * kPi / 180.) / textbookp(th, cm, true);
     EXPECT_NEAR(out[i].CorrLp95, want, 2e-5 * want) << i;
   }
   EXPECT_EQ(datredtest::lines(datredtest::readbytes("s_datred.tmp"))[1], "standards:  0   0.0");

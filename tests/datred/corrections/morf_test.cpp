@@ -16,6 +16,7 @@
 #include "datred/import_scratch.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/cross.h"
+#include "platform/blocks/konst.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/blocks/edw.h"
 #include "platform/messages/shownerrors.h"
@@ -154,9 +155,8 @@ TEST_F(Polyhedron, RandomPolyhedraAgainstScipy) {
 TEST_F(Polyhedron, FullCapacity) {
   // A prism over a 62-gon: 64 faces bound 124 vertices, and each cap has 62 edges.
   std::vector<Face> planes;
-  const double pi = std::acos(-1.);
   for (int i = 0; i < 62; i++) {
-    const double a = 2. * pi * (i + 0.3) / 62.;
+    const double a = 2. * kPi * (i + 0.3) / 62.;
     planes.push_back({float(std::cos(a)), float(std::sin(a)), 0.f, 1.f});
   }
   planes.push_back({0, 0, 1, 0.5f});

@@ -15,6 +15,7 @@
 #include "datred/import_scratch.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/cross.h"
+#include "platform/blocks/konst.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/selw.h"
@@ -59,7 +60,7 @@ int plusminus(int k) {
   return 0;
 }
 // The angle of the turn about z that the view matrix holds, in degrees.
-float zturn() { return std::atan2(morf.ViewMatrix(2, 1), morf.ViewMatrix(1, 1)) * 57.29578f; }
+float zturn() { return std::atan2(morf.ViewMatrix(2, 1), morf.ViewMatrix(1, 1)) * kToDegF; }
 std::string label(int g) { return std::string(usedpart(but.ButtonText(g))); }
 
 const float Cube[6][4] = {{1, 0, 0, 1}, {-1, 0, 0, 1}, {0, 1, 0, 1}, {0, -1, 0, 1}, {0, 0, 1, 1}, {0, 0, -1, 1}};
@@ -159,7 +160,7 @@ TEST_F(Viewer, ResetForgetsTheRotation) {
           EXPECT_EQ(morf.ViewScale, 1.f);
           clickbutton(findbutton("%Exit"));
         }});
-  EXPECT_NEAR(turned, std::cos(2.f / 57.29578f), 1e-5f);
+  EXPECT_NEAR(turned, std::cos(2.f / kToDegF), 1e-5f);
 }
 
 TEST_F(Viewer, HighlightedFace) {

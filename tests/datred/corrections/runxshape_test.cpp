@@ -25,8 +25,8 @@
 #include "platform/messages/console.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 

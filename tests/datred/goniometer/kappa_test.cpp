@@ -9,13 +9,12 @@
 #include "datred/goniometer/kumatoeuler.h"
 #include "datred/goniometer/setting.h"
 #include "datred/goniometer/uprav.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/products.h"
 
 using namespace vorn;
 
 namespace {
-
-const double Rad = std::acos(-1.0) / 180.0;
 
 struct M3 {
   double m[3][3];
@@ -43,13 +42,13 @@ TEST_F(Kappa, StartUpConstants) {
   const Kumaconst& k = kumaconst;
   EXPECT_FLOAT_EQ(k.KappaAlpha, 50.385f);
   EXPECT_FLOAT_EQ(k.KappaBeta, 0.05f);
-  const double a = 50.385 * Rad, b = 0.05 * Rad;
+  const double a = 50.385 * kToRad, b = 0.05 * kToRad;
   const double t = std::sin(a) * std::tan(a - b);
   EXPECT_NEAR(k.KapCoefA, t - std::cos(a), 1e-6);
   EXPECT_NEAR(k.KapCoefB, t * t - std::cos(a) * std::cos(a), 1e-6);
-  EXPECT_NEAR(k.StepsPerRad(1), 3200 / Rad, 0.1);
-  EXPECT_NEAR(k.StepsPerRad(2), 2 * 3200 / Rad, 0.1);
-  EXPECT_NEAR(k.StepsPerRad(3), 1600 / Rad, 0.1);
+  EXPECT_NEAR(k.StepsPerRad(1), 3200 / kToRad, 0.1);
+  EXPECT_NEAR(k.StepsPerRad(2), 2 * 3200 / kToRad, 0.1);
+  EXPECT_NEAR(k.StepsPerRad(3), 1600 / kToRad, 0.1);
 }
 
 TEST_F(Kappa, UpravBringsAnglesIntoTheHalfOpenRange) {
@@ -69,7 +68,7 @@ TEST_F(Kappa, UpravBringsAnglesIntoTheHalfOpenRange) {
 TEST_F(Kappa, EulerAnglesReproduceTheKappaRotation) {
   std::mt19937 gen(97);
   std::uniform_real_distribution<double> any(-180.0, 180.0), tth(0.0, 150.0);
-  const double alpha = kumaconst.KappaAlpha * Rad, beta = kumaconst.KappaBeta * Rad;
+  const double alpha = kumaconst.KappaAlpha * kToRad, beta = kumaconst.KappaBeta * kToRad;
   for (int n = 0; n < 520; n++) {
     float ak[4] = {static_cast<float>(any(gen)), static_cast<float>(tth(gen)), static_cast<float>(any(gen)),
                    static_cast<float>(any(gen))};
@@ -79,8 +78,8 @@ TEST_F(Kappa, EulerAnglesReproduceTheKappaRotation) {
     kumatoeuler(ak, ae);
     EXPECT_FLOAT_EQ(ae[3], ak[1] / 2.f);
     EXPECT_LE(std::fabs(ae[2]), 90.f) << n;
-    const M3 want = mul(mul(rz(-ak[0] * Rad), tilted(ak[2] * Rad, alpha)), tilted(ak[3] * Rad, beta));
-    const M3 got = mul(mul(rz(-ae[2] * Rad), rx(ae[1] * Rad)), rz(-ae[0] * Rad));
+    const M3 want = mul(mul(rz(-ak[0] * kToRad), tilted(ak[2] * kToRad, alpha)), tilted(ak[3] * kToRad, beta));
+    const M3 got = mul(mul(rz(-ae[2] * kToRad), rx(ae[1] * kToRad)), rz(-ae[0] * kToRad));
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++) ASSERT_NEAR(got.m[i][j], want.m[i][j], 1e-5) << n << " " << i << j;
   }
@@ -100,19 +99,18 @@ TEST_F(Kappa, WithoutTiltKappaZeroKeepsPhiAndOmega) {
 
 TEST_F(Kappa, AngkumaTreatsHalfAStepAsZero) {
   const float tiny = 0.4f / kumaconst.StepsPerRad(1);
-  const double pi = std::acos(-1.0);
-  EXPECT_NEAR(angkuma(1.f, 1.f), pi / 4, 1e-6);
-  EXPECT_NEAR(angkuma(1.f, -1.f), 3 * pi / 4, 1e-6);
-  EXPECT_NEAR(angkuma(-1.f, -1.f), -3 * pi / 4, 1e-6);
-  EXPECT_NEAR(angkuma(tiny, -1.f), pi, 1e-6);
-  EXPECT_NEAR(angkuma(1.f, tiny), pi / 2, 1e-6);
-  EXPECT_NEAR(angkuma(-1.f, tiny), -pi / 2, 1e-6);
+  EXPECT_NEAR(angkuma(1.f, 1.f), kPi / 4, 1e-6);
+  EXPECT_NEAR(angkuma(1.f, -1.f), 3 * kPi / 4, 1e-6);
+  EXPECT_NEAR(angkuma(-1.f, -1.f), -3 * kPi / 4, 1e-6);
+  EXPECT_NEAR(angkuma(tiny, -1.f), kPi, 1e-6);
+  EXPECT_NEAR(angkuma(1.f, tiny), kPi / 2, 1e-6);
+  EXPECT_NEAR(angkuma(-1.f, tiny), -kPi / 2, 1e-6);
   EXPECT_NEAR(angkuma(tiny, tiny), 0.0, 1e-6);
 }
 
 TEST_F(Kappa, SettingOfAVectorAlongTheBeamTakesTheSmallAngleBranch) {
   // t = x3 cos(beta) - x1 sin(beta) = 0.
-  const float b = kumaconst.KappaBeta * static_cast<float>(Rad);
+  const float b = kumaconst.KappaBeta * static_cast<float>(kToRad);
   const float x[3] = {std::cos(b), 0.f, std::sin(b)};
   float ang[4] = {0.f, 0.2f, 0.f, 0.f}, m[9];
   int ich = -1;
@@ -139,7 +137,6 @@ TEST_F(Kappa, SettingsAtEveryAzimuthPutTheVectorOnY) {
   std::mt19937 gen(1001);
   std::normal_distribution<double> nd;
   std::uniform_real_distribution<double> azimuth(-3.0, 3.0);
-  const double pi = std::acos(-1.0);
   int used = 0;
   for (const float beta : {0.f, 0.05f}) {
     kumaconst.KappaBeta = beta;
@@ -171,7 +168,7 @@ TEST_F(Kappa, SettingsAtEveryAzimuthPutTheVectorOnY) {
       EXPECT_NEAR(gx[1], 1.f, tol) << n;
       EXPECT_NEAR(gx[2], 0.f, tol) << n;
       double back = rpsi(a[0] - a[1], a[2], a[3]) + psi - offset;
-      back = std::remainder(back, 2 * pi);
+      back = std::remainder(back, 2 * kPi);
       EXPECT_NEAR(back, 0.0, tol) << n;
     }
   }

@@ -15,13 +15,12 @@
 #include "datred/goniometer/kumarotations.h"
 #include "datred/goniometer/setrotmataboutaxis.h"
 #include "files/reflfiles/ormat.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/products.h"
 
 using namespace vorn;
 
 namespace {
-
-const double Pi = std::acos(-1.0);
 
 struct Setting {
   double omega, kappa, phi, s2[9], t[9];  // matrices by rows
@@ -88,8 +87,8 @@ TEST_F(Km4, StartUpMotorConstants) {
   EXPECT_FLOAT_EQ(k.DispRatio, 1.00201f);
   EXPECT_FLOAT_EQ(k.ScanA, 1.5f);
   EXPECT_FLOAT_EQ(k.ScanB, 0.35f);
-  EXPECT_NEAR(k.SinB, std::sin(0.05 * Pi / 180), 1e-9);
-  EXPECT_NEAR(k.CosB, std::cos(0.05 * Pi / 180), 1e-7);
+  EXPECT_NEAR(k.SinB, std::sin(0.05 * kPi / 180), 1e-9);
+  EXPECT_NEAR(k.CosB, std::cos(0.05 * kPi / 180), 1e-7);
   // A value from a KM4 data file is replaced by the start-up one.
   kumaconst.KappaAlpha = 45.f;
   kumainit();
@@ -122,10 +121,10 @@ TEST_F(Km4, KappaRotationAndItsDecompositionAgreeWithNumpy) {
     int ierr = -1;
     anglesfromtmatrix(t, ang, ierr);
     ASSERT_EQ(ierr, -1) << n;  // left alone when T is reachable
-    EXPECT_NEAR(std::remainder(ang[0] - s.omega, 2 * Pi), 0.0, 1e-5) << n;
+    EXPECT_NEAR(std::remainder(ang[0] - s.omega, 2 * kPi), 0.0, 1e-5) << n;
     EXPECT_NEAR(ang[2], s.kappa, 1e-5) << n;
-    EXPECT_NEAR(std::remainder(ang[3] - s.phi, 2 * Pi), 0.0, 1e-5) << n;
-    EXPECT_LE(std::fabs(ang[3]), Pi + 1e-6) << n;
+    EXPECT_NEAR(std::remainder(ang[3] - s.phi, 2 * kPi), 0.0, 1e-5) << n;
+    EXPECT_LE(std::fabs(ang[3]), kPi + 1e-6) << n;
     EXPECT_FLOAT_EQ(ang[1], 0.2f);
     n++;
   }
@@ -135,14 +134,14 @@ TEST_F(Km4, KappaZeroLeavesTheTiltOfThePhiAxis) {
   float m[9];
   storematrix(m, 0.f, 2);
   // Ry(-beta): a turn by 0.05 degrees about y.
-  const double b = 0.05 * Pi / 180;
+  const double b = 0.05 * kPi / 180;
   EXPECT_NEAR(el(m, 1, 1), std::cos(b), 1e-7);
   EXPECT_NEAR(el(m, 1, 3), -std::sin(b), 1e-7);
   EXPECT_NEAR(el(m, 3, 1), std::sin(b), 1e-7);
   EXPECT_NEAR(el(m, 2, 2), 1.0, 1e-7);
   EXPECT_GT(std::fabs(el(m, 1, 3)), 8e-4f);
   // S4 is Ry(-t) and any other code the identity.
-  storematrix(m, static_cast<float>(Pi / 2), 4);
+  storematrix(m, static_cast<float>(kPi / 2), 4);
   EXPECT_NEAR(el(m, 1, 3), -1.f, 1e-7);
   EXPECT_NEAR(el(m, 3, 1), 1.f, 1e-7);
   storematrix(m, 1.f, 3);
@@ -153,7 +152,7 @@ TEST_F(Km4, RotationHelperCases) {
   struct Ang {
     float y, x;
     double want;
-  } angs[] = {{0.f, -1.f, Pi}, {1e-7f, -1.f, Pi}, {-1.f, 1e-7f, -Pi / 2}, {0.f, 1.f, 0.0}, {1.f, 0.f, Pi / 2}};
+  } angs[] = {{0.f, -1.f, kPi}, {1e-7f, -1.f, kPi}, {-1.f, 1e-7f, -kPi / 2}, {0.f, 1.f, 0.0}, {1.f, 0.f, kPi / 2}};
   for (const Ang& a : angs) EXPECT_NEAR(angkuma(a.y, a.x), a.want, 1e-6) << a.y << " " << a.x;
   for (int axis : {3, -3}) {
     float r[9], x[3];
@@ -182,7 +181,7 @@ TEST_F(Km4, GoniometerRotationOfTheTiltedAxes) {
         for (int k = 0; k < 3; k++) c[i + 3 * j] += a[i + 3 * k] * b[k + 3 * j];
     return c;
   };
-  const double a = 50.385 * Pi / 180, b = 0.05 * Pi / 180;
+  const double a = 50.385 * kPi / 180, b = 0.05 * kPi / 180;
   const float om = 0.7f, ka = -1.9f, ph = 2.6f;
   const auto want = mul(mul(rz(-om), mul(mul(ry(-a), rz(-ka)), ry(a))), mul(mul(ry(-b), rz(-ph)), ry(b)));
   float r[9];

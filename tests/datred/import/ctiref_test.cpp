@@ -16,17 +16,16 @@
 #include "files/reflfiles/drsetcell.h"
 #include "files/reflfiles/tubelines.h"
 #include "datred/import_scratch.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 using importtest::ImportTest;
 
 namespace {
-
-const double Rad = std::acos(-1.0) / 180.0;
 
 struct V3 {
   double x[3];
@@ -34,7 +33,7 @@ struct V3 {
 using M3 = std::array<std::array<double, 3>, 3>;
 
 M3 metric(const double* c) {
-  const double ca = std::cos(c[3] * Rad), cb = std::cos(c[4] * Rad), cg = std::cos(c[5] * Rad);
+  const double ca = std::cos(c[3] * kToRad), cb = std::cos(c[4] * kToRad), cg = std::cos(c[5] * kToRad);
   return {{{c[0] * c[0], c[0] * c[1] * cg, c[0] * c[2] * cb},
            {c[0] * c[1] * cg, c[1] * c[1], c[1] * c[2] * ca},
            {c[0] * c[2] * cb, c[1] * c[2] * ca, c[2] * c[2]}}};
@@ -70,7 +69,7 @@ void checkbeams(const double* cell, double lambda, const std::string& what) {
   }
   EXPECT_NEAR(form(g, bin, bin), 1.0, 1e-4) << what;
   EXPECT_NEAR(form(g, bout, bout), 1.0, 1e-4) << what;
-  EXPECT_NEAR(form(g, bin, bout), std::cos(2.0 * r.Ang95(4) * Rad), 1e-4) << what;
+  EXPECT_NEAR(form(g, bin, bout), std::cos(2.0 * r.Ang95(4) * kToRad), 1e-4) << what;
   for (int i = 0; i < 3; i++) {
     double want = 0;
     for (int j = 0; j < 3; j++) want += lambda * gs[i][j] * h[j];
@@ -101,7 +100,7 @@ TEST_F(Ctiref, GoniometerAnglesGiveUnitBeamsAlongTheScatteringVector) {
   cell(c);
   setlambda(0.8302f);
   // Cartesian reciprocal basis: columns of the transposed inverse of the orthogonalisation.
-  const double ca = std::cos(c[3] * Rad), cb = std::cos(c[4] * Rad), cg = std::cos(c[5] * Rad);
+  const double ca = std::cos(c[3] * kToRad), cb = std::cos(c[4] * kToRad), cg = std::cos(c[5] * kToRad);
   const double sg = std::sqrt(1 - cg * cg), t = (ca - cb * cg) / sg;
   const M3 orth = {{{c[0], c[1] * cg, c[2] * cb}, {0, c[1] * sg, c[2] * t}, {0, 0, c[2] * std::sqrt(1 - cb * cb - t * t)}}};
   const M3 oi = inverse(orth);
@@ -138,13 +137,13 @@ TEST_F(Ctiref, GoniometerAnglesGiveUnitBeamsAlongTheScatteringVector) {
     const double len = std::sqrt(xv[0] * xv[0] + xv[1] * xv[1] + xv[2] * xv[2]);
     if (len < 1e-6 || 0.8302 * len / 2 > 0.95) continue;
     const double th = std::asin(0.8302 * len / 2), phi = any(gen);
-    const double u1 = std::cos(phi * Rad) * xv[0] - std::sin(phi * Rad) * xv[1];
-    const double u2 = std::sin(phi * Rad) * xv[0] + std::cos(phi * Rad) * xv[1], u3 = xv[2];
+    const double u1 = std::cos(phi * kToRad) * xv[0] - std::sin(phi * kToRad) * xv[1];
+    const double u2 = std::sin(phi * kToRad) * xv[0] + std::cos(phi * kToRad) * xv[1], u3 = xv[2];
     const double chi = std::atan2(-u3, u2), wl = std::hypot(u2, u3);
     const double om = std::atan2(-std::cos(th), std::sin(th)) - std::atan2(wl, u1);
     char line[200];
     std::snprintf(line, sizeof line, "%5d %4d %4d %4d %10.2f %8.2f %10.5f %10.5f %10.5f %10.5f\n", ++n, h[0], h[1],
-                  h[2], 100.0 + n, 5.0, th / Rad, om / Rad, chi / Rad, phi);
+                  h[2], 100.0 + n, 5.0, th / kToRad, om / kToRad, chi / kToRad, phi);
     text += line;
   }
   open(text + "  201  999 0 0 1 1 0 0 0 0\n");
@@ -196,7 +195,7 @@ TEST_F(Ctiref, IntegratedRecordsScaleIntensitiesAndTurnTheIncidentCosines) {
   EXPECT_FLOAT_EQ(m95refl.DirCos95(2, 1), -0.3f);
   EXPECT_FLOAT_EQ(m95refl.DirCos95(3, 2), 0.6f);
   // theta from the indices: sin(theta) = lambda |h*| / 2.
-  EXPECT_NEAR(m95refl.Ang95(4), std::asin(0.71073 * std::sqrt(14.0) / 20.0) / Rad, 1e-4);
+  EXPECT_NEAR(m95refl.Ang95(4), std::asin(0.71073 * std::sqrt(14.0) / 20.0) / kToRad, 1e-4);
   EXPECT_EQ(m95refl.Ang95(1), 0.f);
   EXPECT_EQ(m95refl.Time95, 1.f);
   EXPECT_EQ(next(), 1);  // the end mark
@@ -243,7 +242,7 @@ TEST_F(Ctiref, PlainListEndsAbove900AndAnglesAreNormalised) {
   m94info.difcode = 99;
   open("   1   0   0    100.0      2.0\n 999   0   0      0.0      0.0\n");
   ASSERT_EQ(next(), 0);
-  EXPECT_NEAR(m95refl.Ang95(4), std::asin(0.05) / Rad, 1e-4);
+  EXPECT_NEAR(m95refl.Ang95(4), std::asin(0.05) / kToRad, 1e-4);
   EXPECT_EQ(next(), 2);
   // D9 angles beyond the half-open range.
   m94info.difcode = 5;
@@ -313,7 +312,7 @@ TEST_F(Ctiref, HasylabKappaAnglesBecomeEulerAngles) {
   m94info.difcode = 6;
   Zakladd& z = zakladd;
   z.KappaData = 1;
-  const double alpha = 50.0 * Rad;
+  const double alpha = 50.0 * kToRad;
   z.SinAlpha = static_cast<float>(std::sin(alpha));
   z.SinAlpha2 = z.SinAlpha * z.SinAlpha;
   z.CosAlpha = static_cast<float>(std::cos(alpha));
@@ -321,8 +320,8 @@ TEST_F(Ctiref, HasylabKappaAnglesBecomeEulerAngles) {
   open("1 0 0 10 1 a b 20 15 60 30\n");
   ASSERT_EQ(next(), 0);
   // The usual kappa relations: chi = 2 asin(sin(alpha) sin(kappa/2)), delta = atan(cos(alpha) tan(kappa/2)).
-  const double delta = std::atan(std::cos(alpha) * std::tan(30.0 * Rad)) / Rad;
-  EXPECT_NEAR(m95refl.Ang95(2), 2.0 * std::asin(std::sin(alpha) * std::sin(30.0 * Rad)) / Rad, 1e-4);
+  const double delta = std::atan(std::cos(alpha) * std::tan(30.0 * kToRad)) / kToRad;
+  EXPECT_NEAR(m95refl.Ang95(2), 2.0 * std::asin(std::sin(alpha) * std::sin(30.0 * kToRad)) / kToRad, 1e-4);
   EXPECT_NEAR(m95refl.Ang95(3), 15.0 + delta, 1e-4);
   EXPECT_NEAR(m95refl.Ang95(1), -30.0 - delta, 1e-4);
   EXPECT_FLOAT_EQ(m95refl.Ang95(4), 10.f);

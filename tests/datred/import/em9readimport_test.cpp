@@ -20,8 +20,9 @@
 #include "files/reflfiles/m94info.h"
 #include "files/m50/setbasic.h"
 #include "files/reflfiles/m95refl.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;
@@ -398,7 +399,7 @@ TEST(SetRotMatAboutAxis, QuarterTurnsAreExactAndNegativeAxesTurnBack) {
   setrotmataboutaxis(90.f, -3, r);
   EXPECT_EQ(r[1], -1.f);
   setrotmataboutaxis(30.f, 1, r);
-  EXPECT_FLOAT_EQ(r[4], std::cos(30.f * 3.14159265f / 180.f));
+  EXPECT_FLOAT_EQ(r[4], std::cos(30.f * kPiF / 180.f));
   EXPECT_FLOAT_EQ(r[5], 0.5f);   // (3, 2)
   EXPECT_FLOAT_EQ(r[7], -0.5f);  // (2, 3)
 }

@@ -17,9 +17,10 @@
 #include "files/reflfiles/iom95.h"
 #include "datred/import_scratch.h"
 #include "platform/blocks/cross.h"
+#include "platform/blocks/konst.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -27,8 +28,6 @@ using importtest::ImportTest;
 namespace fs = std::filesystem;
 
 namespace {
-
-const double Rad = std::acos(-1.0) / 180.0;
 
 // Steps run one per scripted call, each in the modal loop that is waiting when it comes.
 std::deque<std::function<void()>> steps;
@@ -97,7 +96,7 @@ std::vector<Rec> readm95(const std::string& name) {
 // The beams of a record in direct-cell components: unit vectors of the metric, 2 theta apart,
 // their difference lambda h*.
 void checkbeams(const double* c, double lambda, const Rec& r, double tol, const std::string& what) {
-  const double ca = std::cos(c[3] * Rad), cb = std::cos(c[4] * Rad), cg = std::cos(c[5] * Rad);
+  const double ca = std::cos(c[3] * kToRad), cb = std::cos(c[4] * kToRad), cg = std::cos(c[5] * kToRad);
   const double g[3][3] = {{c[0] * c[0], c[0] * c[1] * cg, c[0] * c[2] * cb},
                           {c[0] * c[1] * cg, c[1] * c[1], c[1] * c[2] * ca},
                           {c[0] * c[2] * cb, c[1] * c[2] * ca, c[2] * c[2]}};
@@ -123,7 +122,7 @@ void checkbeams(const double* c, double lambda, const Rec& r, double tol, const 
   };
   EXPECT_NEAR(form(bin, bin), 1.0, tol) << what;
   EXPECT_NEAR(form(bout, bout), 1.0, tol) << what;
-  EXPECT_NEAR(form(bin, bout), std::cos(2.0 * r.theta * Rad), tol) << what;
+  EXPECT_NEAR(form(bin, bout), std::cos(2.0 * r.theta * kToRad), tol) << what;
   for (int i = 0; i < 3; i++) {
     double want = 0;
     for (int j = 0; j < 3; j++) want += lambda * gs[i][j] * r.h[j];

@@ -14,7 +14,7 @@
 #include "files/reflfiles/iom94.h"
 #include "files/reflfiles/m94info.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

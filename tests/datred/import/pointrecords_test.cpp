@@ -23,12 +23,13 @@
 #include "datred/import/vetacad.h"
 #include "files/reflfiles/tubelines.h"
 #include "datred/import_scratch.h"
+#include "platform/blocks/konst.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/blocks/edw.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "toolkit/dialogs/fequestedw.h"
 
 using namespace vorn;
@@ -107,9 +108,9 @@ class Records : public ImportTest {
   void cad4(int profmode, int half) {
     m94info.difcode = 2;
     Zakladd& z = zakladd;
-    z.SinAlpha = std::sin(50.0 * std::acos(-1.0) / 180.0);
+    z.SinAlpha = std::sin(50.0 * kPi / 180.0);
     z.SinAlpha2 = z.SinAlpha * z.SinAlpha;
-    z.CosAlpha = std::cos(50.0 * std::acos(-1.0) / 180.0);
+    z.CosAlpha = std::cos(50.0 * kPi / 180.0);
     z.CosAlpha2 = z.CosAlpha * z.CosAlpha;
     z.AttFactor = 15.f;
     z.ProfMode = profmode;
@@ -163,10 +164,10 @@ TEST_F(Records, Cad4CountsFlagsClockAndKappaZero) {
   EXPECT_NEAR(r.Time95, 1.f / 3600.f, 1e-7);
   // kappa 60 with alpha 50: chi = 2 atan2(sin 30 sin 50, sqrt(cos^2 30 sin^2 50 + cos^2 50)), delta
   // = atan2(sin 30 cos 50, cos 30)
-  const double d = std::acos(-1.0) / 180.0, s30 = 0.5, c30 = std::sqrt(0.75);
-  const double chi = 2 * std::atan2(s30 * std::sin(50 * d), std::sqrt(c30 * c30 * std::pow(std::sin(50 * d), 2) +
-                                                                       std::pow(std::cos(50 * d), 2))) / d;
-  const double delta = std::atan2(s30 * std::cos(50 * d), c30) / d;
+  const double s30 = 0.5, c30 = std::sqrt(0.75);
+  const double chi = 2 * std::atan2(s30 * std::sin(50 * kToRad), std::sqrt(c30 * c30 * std::pow(std::sin(50 * kToRad), 2) +
+                                                                       std::pow(std::cos(50 * kToRad), 2))) / kToRad;
+  const double delta = std::atan2(s30 * std::cos(50 * kToRad), c30) / kToRad;
   EXPECT_NEAR(r.Ang95(2), chi, 1e-4);
   EXPECT_NEAR(r.Ang95(1), delta, 1e-4);
   EXPECT_NEAR(r.Ang95(3), delta, 1e-4);
@@ -233,7 +234,7 @@ TEST_F(Records, Cad4ProfilesHalvedOverflowedHexadecimalAndLayoutB) {
   EXPECT_EQ(prfr.PrfCounts(2), 7);
   EXPECT_EQ(prfr.PrfCounts(48), 95 + 99999);
   // scan ranges: theta, and theta -/+ 0.75 (A + B tan theta)
-  const float w = 0.75f * (0.8f + 0.35f * std::tan(10.f * std::acos(-1.f) / 180.f));
+  const float w = 0.75f * (0.8f + 0.35f * std::tan(10.f * kPiF / 180.f));
   EXPECT_FLOAT_EQ(prfr.PrfLimA(1), 10.f);
   EXPECT_NEAR(prfr.PrfLimB(1), 10.f - w, 1e-5);
   EXPECT_NEAR(prfr.PrfLimB(2), 10.f + w, 1e-5);
@@ -274,7 +275,7 @@ TEST_F(Records, Cad4SatelliteIndicesFromTheAngles) {
   for (int i = 1; i <= 3; i++) zakladd.diffsat(i) = 0.01f;
   setlambda(1.f);
   for (int i = 1; i <= 3; i++) ormat.UB(i, i) = 0.1f, ormat.UBI(i, i) = 10.f;
-  const double theta = std::asin(0.13 / 2.0) * 180.0 / std::acos(-1.0);
+  const double theta = std::asin(0.13 / 2.0) * 180.0 / kPi;
   open(rec1(1, 9, 9, 9, "", "2.0", 10, 100, 10) + rec2(theta, -90.0, theta, 0.0, 10));
   ASSERT_EQ(next(), 1);
   const int want[4] = {1, 0, 0, 1};
@@ -394,7 +395,7 @@ TEST_F(Records, KumaPdRecordsBackgroundTimesIndicesAndCounts) {
   EXPECT_NEAR(r.Time95, 1.f / 120.f, 1e-6);
   EXPECT_NEAR(z.TimeLast, 1.f / 60.f, 1e-6);
   // 2 theta 20 and ScanC 1: the range theta -/+ 0.5 (A + B tan theta) about theta 10
-  const float w = 0.5f * (0.8f + 0.35f * std::tan(10.f * std::acos(-1.f) / 180.f));
+  const float w = 0.5f * (0.8f + 0.35f * std::tan(10.f * kPiF / 180.f));
   EXPECT_FLOAT_EQ(r.Ang95(4), 10.f);
   EXPECT_NEAR(prfr.PrfLimA(1), 10.f - w, 1e-4);
   EXPECT_NEAR(prfr.PrfLimB(2), 10.f + w, 1e-4);
@@ -433,7 +434,7 @@ TEST_F(Records, KumaPdHeaderWaveLengthRowsAndKappaAngles) {
   EXPECT_FLOAT_EQ(zakladd.AttFactor, 12.5f);
   EXPECT_FLOAT_EQ(kumaconst.KappaAlpha, 48.f);
   EXPECT_FLOAT_EQ(kumaconst.KappaBeta, 1.5f);
-  EXPECT_NEAR(kumaconst.SinA, std::sin(48.0 * std::acos(-1.0) / 180.0), 1e-6);
+  EXPECT_NEAR(kumaconst.SinA, std::sin(48.0 * kPi / 180.0), 1e-6);
   // UB / lambda: the cell 0.8, 0.4, 0.2 reciprocal -> 1.25, 2.5, 5
   EXPECT_NEAR(zakladd.cell1(1), 0.8f, 1e-5);
   EXPECT_NEAR(zakladd.cell1(2), 0.4f, 1e-5);

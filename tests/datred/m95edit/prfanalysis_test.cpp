@@ -12,13 +12,12 @@
 #include "files/reflfiles/m95refl.h"
 #include "files/reflfiles/ormat.h"
 #include "files/reflfiles/prfr.h"
+#include "platform/blocks/konst.h"
 #include "profile_scratch.h"
 
 using namespace vorn;
 
 namespace {
-
-constexpr double Deg = 57.29577951308232;
 
 class PrfAnalysis : public profiletest::ProfileTest {
  protected:
@@ -144,9 +143,9 @@ TEST_F(PrfAnalysis, ExpectedPositionFromUBAgreesWithNumpy) {
   double v[3] = {0, 0, 0};
   for (int i = 1; i <= 3; i++)
     for (int j = 1; j <= 3; j++) v[i - 1] += ormat.UB(i, j) * m95refl.Ih95(j);
-  m95refl.Ang95(1) = static_cast<float>(std::atan2(-v[0], v[1]) * Deg);
+  m95refl.Ang95(1) = static_cast<float>(std::atan2(-v[0], v[1]) * kToDeg);
   prfanalysis();
-  const double th = std::asin(0.5 * atomy.LamAve * std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])) * Deg;
+  const double th = std::asin(0.5 * atomy.LamAve * std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])) * kToDeg;
   EXPECT_NEAR(prfr.PrfMark(2), m95refl.Ang95(4) + th - m95refl.Ang95(3), 2e-4);
   m95refl.Ang95(1) = saved;
 }

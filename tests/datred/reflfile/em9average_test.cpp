@@ -15,7 +15,7 @@
 #include "datred/reflfile/reflrecord.h"
 #include "datred/datred_scratch.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "toolkit/output/listing.h"
 

@@ -15,7 +15,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/dialogs/fequestcrw.h"

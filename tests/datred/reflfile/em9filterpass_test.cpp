@@ -12,6 +12,7 @@
 #include "datred/reflfile/em9filterpass.h"
 #include "datred/datred_scratch.h"
 #include "files/reflfiles/iom95.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 using datredtest::DatredTest;
@@ -129,8 +130,8 @@ TEST_F(FilterPassTest, RestartsGroupsAndWavelengths) {
   // A wavelength of one record holds for the records that follow it.
   writem95({{1, 0, 0, 10.f, 1.f}, {0, 1, 0, 10.f, 1.f, 1, 1, 0.5f}, {0, 0, 1, 10.f, 1.f}});
   ASSERT_EQ(run(), 0);
-  EXPECT_NEAR(em9pass.ThMax, std::asin(0.05) * 180.0 / M_PI, 1e-4);
-  EXPECT_NEAR(em9pass.ThMin, std::asin(0.025) * 180.0 / M_PI, 1e-4);
+  EXPECT_NEAR(em9pass.ThMax, std::asin(0.05) * 180.0 / kPi, 1e-4);
+  EXPECT_NEAR(em9pass.ThMin, std::asin(0.025) * 180.0 / kPi, 1e-4);
   v = l90();
   EXPECT_EQ(v[1].substr(44, 8), "  0.5000");
   EXPECT_EQ(v[2].substr(44, 8), "  0.0000");

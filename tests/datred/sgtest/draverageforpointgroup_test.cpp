@@ -9,6 +9,7 @@
 #include <set>
 
 #include "datred/sgtest/draverageforpointgroup.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/matinv.h"
 #include "datred/sgtest_scratch.h"
@@ -19,8 +20,7 @@ using namespace sgtesttest;
 namespace {
 
 void ortho(const float* c, float* m, float* minv) {
-  const double d = M_PI / 180;
-  const double ca = std::cos(c[3] * d), cb = std::cos(c[4] * d), cg = std::cos(c[5] * d), sg = std::sin(c[5] * d);
+  const double ca = std::cos(c[3] * kToRad), cb = std::cos(c[4] * kToRad), cg = std::cos(c[5] * kToRad), sg = std::sin(c[5] * kToRad);
   const double v = std::sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg);
   const float mm[9] = {c[0], 0.f, 0.f, float(c[1] * cg), float(c[1] * sg), 0.f,
                        float(c[2] * cb), float(c[2] * (ca - cb * cg) / sg), float(c[2] * v / sg)};

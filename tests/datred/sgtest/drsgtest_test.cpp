@@ -125,7 +125,6 @@ class SgTestDriver : public importtest::ImportTest {
   void SetUp() override {
     ImportTest::SetUp();
     resetsgtest();
-    m50calls.readfffromm50 = m50test::readtable;
     worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
   }
   void structure(const char* m50, void (*m91)()) {

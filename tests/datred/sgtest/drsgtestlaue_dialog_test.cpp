@@ -9,6 +9,7 @@
 
 #include "datred/sgtest/drsgtestlaue.h"
 #include "datred/sgtest/drsgtestsupercell.h"
+#include "platform/blocks/konst.h"
 #include "platform/window/drawing.h"
 #include "platform/kit/kit.h"
 #include "platform/maths/arrays.h"
@@ -112,7 +113,7 @@ TEST_F(LaueDialog, SupercellChosen) {
   for (float& x : conv) in >> x;
   const auto list = drsupercellcandidates(prim);
   ASSERT_FALSE(list.empty());
-  const float v0 = prim[0] * prim[1] * prim[2] * std::sin(prim[5] * float(M_PI) / 180.f);
+  const float v0 = prim[0] * prim[1] * prim[2] * std::sin(prim[5] * kPiF / 180.f);
   pending = drsupercellrow(list[0], v0);
   while (!pending.empty() && pending.back() == ' ') pending.pop_back();
   dllscriptcall(pressthenenter);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "datred/sgtest/drsgtestlaue.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "datred/sgtest_scratch.h"
 
@@ -158,7 +159,7 @@ TEST_F(LaueStep, RowTablesOfTheStartCells) {
   {
     const double a = 6.1, c = 9.3;
     const float ar = float(std::sqrt(3 * a * a + c * c) / 3);
-    const float al = float(std::acos((2 * c * c - 3 * a * a) / (2 * c * c + 6 * a * a)) * 180 / M_PI);
+    const float al = float(std::acos((2 * c * c - 3 * a * a) / (2 * c * c + 6 * a * a)) * 180 / kPi);
     const float rc[6] = {ar, ar, ar, al, al, al};
     std::copy(rc, rc + 6, cases[2].cell);
     cases[3].result[4] = 98.5f;

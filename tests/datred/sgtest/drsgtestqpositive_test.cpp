@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/blocks/konst.h"
 #include "platform/maths/matinv.h"
 #include "sgtest_steps.h"
 
@@ -35,8 +36,7 @@ bool integral(const float* m) {
 
 // The volume of a cell.
 double volume(const float* c) {
-  const double d = M_PI / 180.;
-  const double ca = std::cos(c[3] * d), cb = std::cos(c[4] * d), cg = std::cos(c[5] * d);
+  const double ca = std::cos(c[3] * kToRad), cb = std::cos(c[4] * kToRad), cg = std::cos(c[5] * kToRad);
   return c[0] * c[1] * c[2] * std::sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg);
 }
 
@@ -129,7 +129,7 @@ TEST_F(StandardSetting, TriclinicICellEndsPrimitiveAndReduced) {
   drsgteststandard(changed, lattice);
   EXPECT_EQ(lattice, 'P');
   EXPECT_EQ(sgtest.SgCentring, 1);
-  const float a = 2.f * std::sqrt(3.f), al = float(std::acos(-1.0 / 3.0) * 180.0 / M_PI);
+  const float a = 2.f * std::sqrt(3.f), al = float(std::acos(-1.0 / 3.0) * 180.0 / kPi);
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(sgtest.SgCell(i + 1), a, 1e-3f);
     EXPECT_NEAR(sgtest.SgCell(i + 4), al, 1e-2f);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "datred/sgtest/drsgtestsupercell.h"
+#include "platform/blocks/konst.h"
 #include "platform/maths/arrays.h"
 #include "datred/sgtest_scratch.h"
 
@@ -66,7 +67,7 @@ TEST_F(Supercell, CentredOrthorhombicFromItsPrimitiveCell) {
   matblock3(c.tr, b3, 3);
   EXPECT_NEAR(std::fabs(det3(b3)), 2.f, 1e-4f);
   for (std::size_t i = 1; i < list.size(); ++i) EXPECT_LE(list[i - 1].key, list[i].key);
-  const std::string row = drsupercellrow(c, 4.75657f * 4.75657f * 10.6f * std::sin(112.28578f * float(M_PI) / 180.f));
+  const std::string row = drsupercellrow(c, 4.75657f * 4.75657f * 10.6f * std::sin(112.28578f * kPiF / 180.f));
   EXPECT_EQ(row.substr(42, 3), " | ");
   EXPECT_EQ(row.size(), 57u);
   EXPECT_EQ(row.substr(row.find('*') - 1, 2), "2*") << row;

@@ -269,6 +269,7 @@ TEST_F(NewAtoms, TypedPositionDeclinedRestoresTheModel) {
 #include <sstream>
 
 #include "crystal/atoms/specpos.h"
+#include "platform/blocks/konst.h"
 
 namespace {
 
@@ -398,8 +399,7 @@ TEST_F(NewAtoms, ExistingNameReplacesTheAtom) {
   EXPECT_FLOAT_EQ(cm4.Ai(1), 1.f);
   ASSERT_EQ(cm4.NWave(1, 2), 1);
   EXPECT_FLOAT_EQ(cm4.PosCos(3, 1, 1), 0.005f);
-  const double pi = 3.14159265358979;
-  const double a[3] = {pi * std::sqrt(0.0002), pi * 0.02, pi * std::sqrt(0.000925)};
+  const double a[3] = {kPi * std::sqrt(0.0002), kPi * 0.02, kPi * std::sqrt(0.000925)};
   const int p[6] = {0, 1, 2, 0, 0, 1}, q[6] = {0, 1, 2, 1, 2, 2};
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(cm4.Beta(k + 1, 1), beta[k] - a[p[k]] * a[q[k]], 1e-6) << k;
   // The record grew by the six keys of the wave and the phason; the old keys stay.

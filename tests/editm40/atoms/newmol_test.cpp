@@ -29,7 +29,7 @@
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/messages/shownerrors.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"

@@ -23,11 +23,12 @@
 #include "files/m40/iom40.h"
 #include "files/m50/iom50.h"
 #include "files/reset/vornreset.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/dialogs_scratch.h"
@@ -55,14 +56,14 @@ Seen look(int i, float x4) {
     const double t = 0.1 + 0.2 * p;
     double o = 0.;
     for (int n = 1; n <= cm4.NWave(i, 1); ++n) {
-      const double a = 2. * M_PI * waves.KWave(1, n, 1) * (x4 + t);
+      const double a = 2. * vorn::kPi * waves.KWave(1, n, 1) * (x4 + t);
       o += cm4.OccSin(n, i) * std::sin(a) + cm4.OccCos(n, i) * std::cos(a);
     }
     s.f.push_back(o);
     for (int j = 1; j <= 3; ++j) {
       double u = 0.;
       for (int n = 1; n <= cm4.NWave(i, 2); ++n) {
-        const double a = 2. * M_PI * waves.KWave(1, n, 1) * (x4 + t);
+        const double a = 2. * vorn::kPi * waves.KWave(1, n, 1) * (x4 + t);
         u += cm4.PosSin(j, n, i) * std::sin(a) + cm4.PosCos(j, n, i) * std::cos(a);
       }
       s.f.push_back(u);

@@ -22,8 +22,9 @@
 #include "files/reset/resetstructureblocks.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/file.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/messages/shownerrors.h"
 #include "platform/blocks/units.h"
 #include "refine/editor/refkeepcommand.h"
@@ -196,7 +197,7 @@ class NewHydrogens : public DialogTest {
         vv += v[i - 1] * g * v[j - 1];
         uv += u[i - 1] * g * v[j - 1];
       }
-    return std::acos(uv / std::sqrt(uu * vv)) * 180. / M_PI;
+    return std::acos(uv / std::sqrt(uu * vv)) * 180. / kPi;
   }
   std::vector<int> keysof(int i) {
     return std::vector<int>(&keys.Key(cm4.AtParFirst(i)), &keys.Key(cm4.AtParFirst(i)) + cm4.AtParCount(i));

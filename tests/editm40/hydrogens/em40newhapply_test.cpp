@@ -10,6 +10,7 @@
 #include "crystal/model/phaseswitch.h"
 #include "editm40/hydrogens/em40newath.h"
 #include "editm40/em40scratch.h"
+#include "platform/blocks/konst.h"
 #include "refine/commands/refrestraints.h"
 
 using namespace vorn;
@@ -111,7 +112,7 @@ TEST_F(Placement, AnharmonicParentGivesAnIsotropicHydrogen) {
   atoms({{"C1", {0.1f, 0.1f, 0.1f}}, {"C2", {0.3f, 0.1f, 0.1f}}}, 2, 3);
   // U of C1: 0.02 0.03 0.04 in an orthogonal cell, Ueq 0.03; stored as beta = 2 pi^2 U a*^2.
   const float u[3] = {0.02f, 0.03f, 0.04f}, a[3] = {6.f, 7.f, 8.f};
-  for (int l = 0; l < 3; ++l) cm4.Beta(l + 1, 1) = 2.f * static_cast<float>(M_PI * M_PI) * u[l] / (a[l] * a[l]);
+  for (int l = 0; l < 3; ++l) cm4.Beta(l + 1, 1) = kTwoPiSqF * u[l] / (a[l] * a[l]);
   for (int l = 4; l <= 6; ++l) cm4.Beta(l, 1) = 0.f;
   cm4.C3(1, 1) = 0.001f;
   apical(1, "C2", "H1");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blocks/konst.h"
 #include "runprogram.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +51,7 @@ std::map<std::string, Atom> atoms(const std::string& m40) {
   return out;
 }
 
-constexpr double A = 6.8, B = 7.9, C = 8.6, Beta = 95. * M_PI / 180.;
+constexpr double A = 6.8, B = 7.9, C = 8.6, Beta = 95. * vorn::kPi / 180.;
 const double Q[3] = {0.21, 0.13, 0.37};
 
 void cartesian(const double* f, double* r) {
@@ -61,7 +62,7 @@ void cartesian(const double* f, double* r) {
 
 // The Cartesian position of the atom at t.
 void at(const Atom& a, double t, double* r) {
-  const double ph = 2 * M_PI * (Q[0] * a.x[0] + Q[1] * a.x[1] + Q[2] * a.x[2] + t);
+  const double ph = 2 * vorn::kPi * (Q[0] * a.x[0] + Q[1] * a.x[1] + Q[2] * a.x[2] + t);
   double f[3];
   for (int i = 0; i < 3; ++i) f[i] = a.x[i] + std::sin(ph) * a.us[i] + std::cos(ph) * a.uc[i];
   cartesian(f, r);
@@ -76,7 +77,7 @@ double angle(const double* a, const double* c, const double* b) {
     vv += v[i] * v[i];
     uv += u[i] * v[i];
   }
-  return std::acos(uv / std::sqrt(uu * vv)) * 180. / M_PI;
+  return std::acos(uv / std::sqrt(uu * vv)) * 180. / vorn::kPi;
 }
 
 double distance(const double* a, const double* b) {

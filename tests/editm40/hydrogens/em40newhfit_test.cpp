@@ -13,6 +13,7 @@
 #include "crystal/metrics/qbyx.h"
 #include "editm40/hydrogens/em40setnewh.h"
 #include "editm40/em40scratch.h"
+#include "platform/blocks/konst.h"
 #include "refine/commands/refrestraints.h"
 
 using namespace vorn;
@@ -99,7 +100,7 @@ class ModulatedMethyl : public ::testing::Test {
     const int s = 3 + h;
     float qx[3];
     qbyx(&cm4.AtX(1, s), qx, 1);
-    const double a = 2 * M_PI * (qx[0] + t);
+    const double a = 2 * kPi * (qx[0] + t);
     for (int l = 1; l <= 3; ++l) x[l - 1] = cm4.AtX(l, s) + std::sin(a) * cm4.PosSin(l, 1, s) + std::cos(a) * cm4.PosCos(l, 1, s);
   }
   static double length(const double* d) {

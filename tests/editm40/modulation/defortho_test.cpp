@@ -18,6 +18,7 @@
 #include "files/m50/iom50.h"
 #include "files/m50/m50calls.h"
 #include "files/reset/resetstructureblocks.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -156,7 +157,7 @@ TEST_F(OrthoDefinitions, RegularWavesGoToTheCopyOnly) {
     double v = 0.;
     for (int w = 1; w <= nw; ++w) {
       const std::size_t k = static_cast<std::size_t>(3 * (w - 1) + j - 1);
-      v += s[k] * std::sin(2. * M_PI * w * t) + c[k] * std::cos(2. * M_PI * w * t);
+      v += s[k] * std::sin(2. * vorn::kPi * w * t) + c[k] * std::cos(2. * vorn::kPi * w * t);
     }
     return v;
   };
@@ -199,7 +200,7 @@ TEST_F(OrthoDefinitions, RegularWavesGoToTheCopyOnly) {
     for (int j = 1; j <= 3; ++j) {
       double v = 0.;
       for (int w = 1; w <= cm4.NWave(2, 2); ++w)
-        v += cm4.PosSin(j, w, 2) * std::sin(2. * M_PI * w * t) + cm4.PosCos(j, w, 2) * std::cos(2. * M_PI * w * t);
+        v += cm4.PosSin(j, w, 2) * std::sin(2. * vorn::kPi * w * t) + cm4.PosCos(j, w, 2) * std::cos(2. * vorn::kPi * w * t);
       EXPECT_NEAR(v, u(j, t), 1e-5) << t << " " << j;
     }
   }

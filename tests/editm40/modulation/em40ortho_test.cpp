@@ -14,6 +14,7 @@
 #include "editm40/transform/em40tr.h"
 #include "editm40/trma.h"
 #include "editm40/em40scratch.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 using namespace em40test;
@@ -77,7 +78,7 @@ TEST_F(OrthoFunctions, RefitWantsEnoughFunctions) {
 double displacement(int comp, double x4) {
   double u = 0.;
   for (int w = 1; w <= cm4.NWave(1, 2); ++w) {
-    const double arg = 2. * M_PI * w * x4;
+    const double arg = 2. * kPi * w * x4;
     u += cm4.PosSin(comp, w, 1) * std::sin(arg) + cm4.PosCos(comp, w, 1) * std::cos(arg);
   }
   return u;
@@ -163,9 +164,9 @@ TEST_F(OrthoFunctions, ExpandedCrenelAtomGetsItsOwnDefinition) {
     for (int j = 1; j <= 3; ++j) {
       double u = 0., v = 0.;
       for (int w = 1; w <= 2; ++w) {
-        u += cm4.PosSin(j, w, 1) * std::sin(2. * M_PI * w * x4) + cm4.PosCos(j, w, 1) * std::cos(2. * M_PI * w * x4);
+        u += cm4.PosSin(j, w, 1) * std::sin(2. * kPi * w * x4) + cm4.PosCos(j, w, 1) * std::cos(2. * kPi * w * x4);
         const double y = x4 + 0.25;
-        v += cm4.PosSin(j, w, 2) * std::sin(2. * M_PI * w * y) + cm4.PosCos(j, w, 2) * std::cos(2. * M_PI * w * y);
+        v += cm4.PosSin(j, w, 2) * std::sin(2. * kPi * w * y) + cm4.PosCos(j, w, 2) * std::cos(2. * kPi * w * y);
       }
       EXPECT_NEAR(v, u, 1e-4) << p << " " << j;
     }

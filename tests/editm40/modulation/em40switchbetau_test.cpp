@@ -5,7 +5,7 @@
 #include "crystal/atoms.h"
 #include "editm40/modulation/em40switchbetau.h"
 #include "platform/blocks/konst.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 using namespace vorn;
 

@@ -15,6 +15,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/file.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/selw.h"
 #include "platform/messages/shownerrors.h"
 #include "refine/commands/equation.h"
@@ -28,7 +29,6 @@ using printdialogtest::script;
 
 namespace {
 
-const float Pi = 3.14159265f;
 std::vector<std::string> seen;
 
 void presslabelled(const std::string& label) {
@@ -82,7 +82,7 @@ TEST_F(AtomEditor, IsotropicToHarmonicAndBack) {
   em40test::cell("7.1 8.3 9.6 81.0 97.5 103.2");
   em40test::addatom(1, "C1", 1, 0, 0, {}, 1);
   const float u = 0.023f;
-  cm4.Beta(1, 1) = 8.f * Pi * Pi * u;
+  cm4.Beta(1, 1) = 8.f * kPiF * kPiF * u;
   cm4.AdpInB = 0;
   script({[] {
     presslabelled("%harmonic");
@@ -101,7 +101,7 @@ TEST_F(AtomEditor, IsotropicToHarmonicAndBack) {
   }});
   em40editatoms(1, 1, ich);
   ASSERT_EQ(cm4.AdpType(1), 1);
-  EXPECT_NEAR(cm4.Beta(1, 1) / (8.f * Pi * Pi), u, 1e-6f);
+  EXPECT_NEAR(cm4.Beta(1, 1) / (8.f * kPiF * kPiF), u, 1e-6f);
 }
 
 // Names: a forbidden character and another atom's name are refused (the old name stays), the

@@ -23,7 +23,7 @@
 #include "main/componentslots.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/selw.h"
 #include "platform/messages/shownerrors.h"
 #include "refine/commands/nactirefine.h"

@@ -8,16 +8,15 @@
 #include <string>
 
 #include "editm40/records/em40getangles.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
 namespace {
 
-constexpr double D = 3.14159265358979323846 / 180.0;
-
 // Rz(a) Rx(b) Rz(c) or Rz(a) Ry(b) Rx(c), by columns.
 void rebuild(const float* ang, int axial, double* m) {
-  const double a = ang[0] * D, b = ang[1] * D, c = ang[2] * D;
+  const double a = ang[0] * kToRad, b = ang[1] * kToRad, c = ang[2] * kToRad;
   double z1[9] = {std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1};
   double mid[9], last[9];
   if (axial == 0) {
@@ -106,7 +105,7 @@ TEST(Em40GetAngles, SpecialMatrices) {
   const float r[9] = {1, 0, 0, 0, e, f, 0, -f, e};
   float a[3];
   em40getangles(r, 0, a);
-  EXPECT_NEAR(a[1], std::acos(e) / D, 1e-3f);
+  EXPECT_NEAR(a[1], std::acos(e) / kToRad, 1e-3f);
   EXPECT_GT(a[1], 0.5f);
 }
 

@@ -12,6 +12,7 @@
 #include "editm40/transform/em40trat.h"
 #include "editm40/trma.h"
 #include "editm40/em40scratch.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 using namespace em40test;
@@ -257,7 +258,7 @@ TEST_F(Modulated, ImagesFollowTheOperatorOverTheInternalCoordinate) {
         for (int j = 1; j <= 3; ++j) {
           double u = 0.;
           for (int w = 1; w <= 2; ++w) {
-            const double arg = 2. * M_PI * waves.KWave(1, w, 1) * x4;
+            const double arg = 2. * kPi * waves.KWave(1, w, 1) * x4;
             u += cm4.PosSin(j, w, s) * std::sin(arg) + cm4.PosCos(j, w, s) * std::cos(arg);
           }
           EXPECT_NEAR(u, img[g + static_cast<std::size_t>(j)], 1e-5) << "op " << k << " slot " << s;

@@ -73,7 +73,7 @@ class Editor : public DialogTest {
       int outcome = -1;
       repeatcommandsevent(id, resume, ich, outcome, readform, writeform, nothing, fevoid);
       outcomes.push_back(outcome);
-      if (outcome == 0 && event.CheckType == 0) {
+      if (outcome == 0 && event.CheckType == kCheckEnded) {
         ich_ = ich;
         repeatcommandsepilog(id, ich);
         return outcomes;

@@ -12,7 +12,7 @@
 #include "platform/blocks/control.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/nactic.h"
-#include "platform/session/najdi.h"
+#include "files/commands/najdi.h"
 #include "platform/blocks/tmpfiles.h"
 #include "platform/blocks/units.h"
 

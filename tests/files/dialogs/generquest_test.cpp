@@ -23,6 +23,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/file.h"
+#include "platform/blocks/konst.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/infow.h"
 #include "platform/blocks/title.h"
@@ -123,8 +124,8 @@ class GenerQuest : public DialogTest {
     const float l = atomy.Lambda(1);
     g.first = false;
     g.unit = 3;
-    g.thmin = std::asin(smin * l) * 57.29577951f;
-    g.thmax = std::asin(smax * l) * 57.29577951f;
+    g.thmin = std::asin(smin * l) * kToDegF;
+    g.thmax = std::asin(smax * l) * kToDegF;
   }
   std::string dir_;
   std::filesystem::path old_;

@@ -12,9 +12,10 @@
 #include "files/reflfiles/pwdc.h"
 #include "files/m50/setbasic.h"
 #include "files/m40_scratch.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/worksp.h"
 
 using namespace vorn;
@@ -76,7 +77,7 @@ TEST_F(Iom40Test, TriclinicAtomsInUnitsOfU) {
   load("example.m50", m40fixture("triclinic.m40"));
   ASSERT_EQ(readm40(), 0) << messages();
   // B = 8 pi^2 U of the isotropic atom, the other five 0.
-  EXPECT_NEAR(cm4.Beta(1, 1), 0.012 * 8 * M_PI * M_PI, 1e-6);
+  EXPECT_NEAR(cm4.Beta(1, 1), 0.012 * 8 * kPi * kPi, 1e-6);
   for (int j = 2; j <= 6; ++j) EXPECT_EQ(cm4.Beta(j, 1), 0.f);
   std::ifstream ref(std::string(VORN_TEST_DATA) + "/ref/m40_beta.txt");
   std::string name;
@@ -102,7 +103,7 @@ TEST_F(Iom40Test, TriclinicAtomsInUnitsOfU) {
   EXPECT_EQ(keys.Key(27070), 1);  // rfree of O2
   EXPECT_EQ(cm4.AtParamLast, 27070);
   EXPECT_FLOAT_EQ(csm4.sAtRfree(3), 0.05f);
-  EXPECT_NEAR(csm4.sBeta(1, 1), 0.0005 * 8 * M_PI * M_PI, 1e-6);
+  EXPECT_NEAR(csm4.sBeta(1, 1), 0.0005 * 8 * kPi * kPi, 1e-6);
 }
 
 TEST_F(Iom40Test, ModulatedWavesAndCrenel) {

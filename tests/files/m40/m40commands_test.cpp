@@ -15,8 +15,8 @@
 #include "files/m50/setbasic.h"
 #include "platform/messages/console.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

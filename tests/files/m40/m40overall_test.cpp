@@ -16,7 +16,7 @@
 #include "files/m40/m40overall.h"
 #include "platform/messages/console.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 
 using namespace vorn;

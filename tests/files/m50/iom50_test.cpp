@@ -301,7 +301,6 @@ TEST_F(Iom50, MultipoleTypesFromTheShippedWaveFunctions) {
 TEST_F(Iom50, SlaterFunctionsATypeLacksComeFromTheAtomData) {
   resetm50calls();
   m50calls.setcoreval = nullptr;
-  m50calls.readfffromm50 = m50test::readtable;
   worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
   std::string table;
   for (int k = 1; k <= 121; ++k) table += std::string("   1.0000") + (k % 8 == 0 ? "\n" : "");

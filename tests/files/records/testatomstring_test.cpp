@@ -8,7 +8,7 @@
 #include "files/records/testatomstring.h"
 #include "files/records/testparamstring.h"
 #include "platform/messages/console.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "refine/commands/ktera.h"
 
 using namespace vorn;

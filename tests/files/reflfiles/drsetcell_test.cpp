@@ -9,7 +9,7 @@
 
 #include "files/reflfiles/drsetcell.h"
 #include "files/reflfiles/zakladd.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 
 using namespace vorn;
 

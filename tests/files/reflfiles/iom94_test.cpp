@@ -13,8 +13,9 @@
 #include "files/reflfiles/plochy.h"
 #include "files/reflfiles/zakladd.h"
 #include "files/m50_scratch.h"
+#include "platform/blocks/konst.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/worksp.h"
 
 using namespace vorn;
@@ -88,7 +89,7 @@ TEST_F(Iom94Test, ModulatedDataSetReadsAndWritesStably) {
   EXPECT_EQ(formc.FormatM95Import.substr(0, 8), "(i6,4i4,");
   EXPECT_EQ(formc.FormatRefl.substr(0, 3), "(4i");
   // V = abc sin(beta) of the monoclinic cell 1.
-  EXPECT_NEAR(metrics.CellVolume(1, 1), 5.1 * 6.2 * 7.3 * std::sin(95.5 * M_PI / 180.), 2e-3);
+  EXPECT_NEAR(metrics.CellVolume(1, 1), 5.1 * 6.2 * 7.3 * std::sin(95.5 * kPi / 180.), 2e-3);
 
   const std::string w1 = write();
   for (const char* want : {"difcode 12 corrlp 1 corrabs 2\n", "ndim 4 unitsnumb 4\n", "diffsat 0.002 0.002 0.003 mmax 2\n",

@@ -11,7 +11,7 @@
 #include "files/reflfiles/zakladd.h"
 #include "files/m50_scratch.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 

@@ -14,7 +14,7 @@
 #include "crystal/model/waves.h"
 #include "files/reset/resetstructureblocks.h"
 #include "files/m40_scratch.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 
 using namespace vorn;
 

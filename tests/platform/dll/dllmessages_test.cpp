@@ -13,7 +13,7 @@
 
 #include "platform/events_scratch.h"
 #include "platform/kit/kit.h"
-#include "platform/window/pointer.h"
+#include "platform/dll/pointer.h"
 
 using namespace vorn;
 
@@ -196,7 +196,7 @@ TEST_F(DllMessages, EnterKeyOfTheSdlWindow) {
   e.key.keysym.sym = SDLK_RETURN;
   ASSERT_EQ(SDL_PushEvent(&e), 1);
   feevent(0);
-  EXPECT_EQ(event.EventType, 101);
+  EXPECT_EQ(event.EventType, kEventKey);
   EXPECT_EQ(event.EventNumber, 3);
   alarm(0);
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/blocks/konst.h"
 #include "platform/maths/geometry.h"
-#include "platform/blocks/metrics.h"
 #include "platform/maths/products.h"
 
 using namespace vorn;
@@ -25,17 +25,16 @@ void expectnear(const std::vector<float>& a, const std::vector<float>& b, float 
 }  // namespace
 
 TEST(Geometry, SetgenrotRotationsAndRotoinversions) {
-  const float pi = 3.14159265f;
   float r[9];
   const float z[3] = {0, 0, 1};
-  setgenrot(pi / 2, z, 1, r);
+  setgenrot(kPiF / 2, z, 1, r);
   expectnear(apply(r, {1, 0, 0}), {0, 1, 0}, 1e-6f);
-  setgenrot(pi / 2, z, -1, r);
+  setgenrot(kPiF / 2, z, -1, r);
   expectnear(apply(r, {1, 0, 0}), {0, -1, 0}, 1e-6f);
   // 120 degrees about the body diagonal permutes the axes x -> y -> z.
   const float s = 1.0f / std::sqrt(3.0f);
   const float d[3] = {s, s, s};
-  setgenrot(2 * pi / 3, d, 1, r);
+  setgenrot(2 * kPiF / 3, d, 1, r);
   expectnear(apply(r, {1, 0, 0}), {0, 1, 0}, 1e-6f);
   expectnear(apply(r, {0, 1, 0}), {0, 0, 1}, 1e-6f);
   expectnear(apply(r, {1, 2, 3}), {3, 1, 2}, 1e-5f);
@@ -83,41 +82,4 @@ TEST(Geometry, SetpermutmatCodes) {
   setpermutmat(q, 2, 21, ich);
   EXPECT_EQ(ich, 0);
   expectnear(std::vector<float>(q, q + 4), {0, 1, 1, 0}, 0.0f);
-}
-
-// Hexagonal cell a = 2, c = 3: M = ((2, -1, 0), (0, sqrt 3, 0), (0, 0, 3)) by rows.
-TEST(Geometry, RefmaketrmatBuildsARightHandedLocalFrame) {
-  resetmetrics();
-  const float h = std::sqrt(3.0f);
-  const float orth[9] = {2, 0, 0, -1, h, 0, 0, 0, 3};
-  for (int j = 1; j <= 3; ++j)
-    for (int i = 1; i <= 3; ++i) metrics.OrthoMat(i, j, 1, 1) = orth[(j - 1) * 3 + i - 1];
-  const float u[3] = {1, 0, 0}, v[3] = {0, 0, 1};
-  struct Axes {
-    int i1, i2;
-  };
-  const Axes axes[] = {{1, 2}, {2, 1}, {1, 3}, {3, 1}, {2, 3}, {3, 2}};
-  for (const Axes& ax : axes) {
-    float tm[9], tmi[9];
-    refmaketrmat(u, v, ax.i1, ax.i2, tm, tmi);
-    // u along axis i1 with its length 2 A, v (length 3 A, perpendicular to u) along axis i2.
-    const auto tu = apply(tm, {1, 0, 0}), tv = apply(tm, {0, 0, 1});
-    std::vector<float> eu(3, 0.0f), ev(3, 0.0f);
-    eu[ax.i1 - 1] = 2;
-    ev[ax.i2 - 1] = 3;
-    expectnear(tu, eu, 1e-5f);
-    expectnear(tv, ev, 1e-5f);
-    // tm M^-1 is a proper rotation: the frame is right-handed for every order of the axes.
-    // b = (-1, sqrt 3, 0) in Cartesian: its image has length 2 and the determinant is +1.
-    const auto tb = apply(tm, {0, 1, 0});
-    EXPECT_NEAR(tb[0] * tb[0] + tb[1] * tb[1] + tb[2] * tb[2], 4.0f, 1e-4f);
-    const float det = tu[0] * (tb[1] * tv[2] - tb[2] * tv[1]) -
-                      tu[1] * (tb[0] * tv[2] - tb[2] * tv[0]) +
-                      tu[2] * (tb[0] * tv[1] - tb[1] * tv[0]);
-    EXPECT_NEAR(det, 6 * h, 1e-3f) << ax.i1 << ax.i2;  // +det M, the cell volume
-    float prod[9];
-    multm(tmi, tm, prod, 3, 3, 3);
-    expectnear(std::vector<float>(prod, prod + 9), {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-5f);
-  }
-  resetmetrics();
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/events_scratch.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/files/fetmpfiles.h"
 #include "platform/kit/kit.h"
 
@@ -28,36 +28,36 @@ struct KeyCase {
 TEST_F(Feevent, KeyTableAndCharacters) {
   open();
   const KeyCase cases[] = {
-      {"Up", KeyUp, 0, 101, 1},
-      {"Down", KeyDown, 0, 101, 2},
-      {"Enter", KeyEnter, 0, 101, 3},
-      {"Right", KeyRight, 0, 101, 4},
-      {"Left", KeyLeft, 0, 101, 5},
-      {"Insert", KeyInsert, 0, 101, 6},
-      {"Home", KeyHome, 0, 101, 7},
-      {"Ctrl+Left", KeyLeft, DllCtrl, 101, 7},
-      {"End", KeyEnd, 0, 101, 8},
-      {"Ctrl+Right", KeyRight, DllCtrl, 101, 8},
-      {"Backspace", KeyBackspace, 0, 101, 9},
-      {"Delete", KeyDelete, 0, 101, 10},
-      {"Tab", KeyTab, 0, 101, 11},
-      {"Shift+Tab", KeyTab, DllShift, 101, 12},
-      {"Esc", KeyEsc, 0, 101, 13},
-      {"Page Up", KeyPageUp, 0, 101, 14},
-      {"Page Down", KeyPageDown, 0, 101, 15},
-      {"F1", KeyF1, 0, 101, 16},
-      {"Ctrl+Home", KeyHome, DllCtrl, 101, 17},
-      {"Ctrl+End", KeyEnd, DllCtrl, 101, 18},
-      {"space", ' ', 0, 103, 32},
-      {"a", 'A', 0, 103, 'a'},
-      {"Shift+a", 'A', DllShift, 103, 'A'},
-      {"digit", '7', 0, 103, '7'},
-      {"Ctrl+A", 'A', DllCtrl, 105, 65},
-      {"Ctrl+Z", 'Z', DllCtrl, 105, 90},
-      {"Ctrl+M", 'M', DllCtrl, 0, 0},
-      {"Ctrl+H", 'H', DllCtrl, 0, 0},
-      {"Ctrl+I", 'I', DllCtrl, 0, 0},
-      {"F4", KeyF4, 0, 0, 0},
+      {"Up", KeyUp, 0, kEventKey, 1},
+      {"Down", KeyDown, 0, kEventKey, 2},
+      {"Enter", KeyEnter, 0, kEventKey, 3},
+      {"Right", KeyRight, 0, kEventKey, 4},
+      {"Left", KeyLeft, 0, kEventKey, 5},
+      {"Insert", KeyInsert, 0, kEventKey, 6},
+      {"Home", KeyHome, 0, kEventKey, 7},
+      {"Ctrl+Left", KeyLeft, DllCtrl, kEventKey, 7},
+      {"End", KeyEnd, 0, kEventKey, 8},
+      {"Ctrl+Right", KeyRight, DllCtrl, kEventKey, 8},
+      {"Backspace", KeyBackspace, 0, kEventKey, 9},
+      {"Delete", KeyDelete, 0, kEventKey, 10},
+      {"Tab", KeyTab, 0, kEventKey, 11},
+      {"Shift+Tab", KeyTab, DllShift, kEventKey, 12},
+      {"Esc", KeyEsc, 0, kEventKey, 13},
+      {"Page Up", KeyPageUp, 0, kEventKey, 14},
+      {"Page Down", KeyPageDown, 0, kEventKey, 15},
+      {"F1", KeyF1, 0, kEventKey, 16},
+      {"Ctrl+Home", KeyHome, DllCtrl, kEventKey, 17},
+      {"Ctrl+End", KeyEnd, DllCtrl, kEventKey, 18},
+      {"space", ' ', 0, kEventChar, 32},
+      {"a", 'A', 0, kEventChar, 'a'},
+      {"Shift+a", 'A', DllShift, kEventChar, 'A'},
+      {"digit", '7', 0, kEventChar, '7'},
+      {"Ctrl+A", 'A', DllCtrl, kEventCtrlKey, 65},
+      {"Ctrl+Z", 'Z', DllCtrl, kEventCtrlKey, 90},
+      {"Ctrl+M", 'M', DllCtrl, kEventNone, 0},
+      {"Ctrl+H", 'H', DllCtrl, kEventNone, 0},
+      {"Ctrl+I", 'I', DllCtrl, kEventNone, 0},
+      {"F4", KeyF4, 0, kEventNone, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,7 +69,7 @@ TEST_F(Feevent, KeyTableAndCharacters) {
     // A key event also names itself as the item.
     EXPECT_EQ(g.abs, c.number);
     // Nothing else comes of the key, and its key-up messages end the modifiers.
-    EXPECT_EQ(next().type, 0);
+    EXPECT_EQ(next().type, kEventNone);
     EXPECT_EQ(dllscriptpending(), 0);
     EXPECT_FALSE(event.ShiftDown);
     EXPECT_FALSE(event.ControlDown);
@@ -77,7 +77,7 @@ TEST_F(Feevent, KeyTableAndCharacters) {
   // Character messages of their own.
   dllscriptchar('x');
   Got g = next();
-  EXPECT_EQ(g.type, 103);
+  EXPECT_EQ(g.type, kEventChar);
   EXPECT_EQ(g.number, 'x');
 }
 
@@ -117,10 +117,10 @@ TEST_F(Feevent, AltKeysAndTheHotKeySearch) {
     int key;
     int type, number, abs;
   } cases[] = {
-      {"button first", 'S', 1, 2, 3},
-      {"disabled check box", 'K', 3, 2, 2},
-      {"no hot key", 'Q', 104, 'q', 'q'},
-      {"Alt+space matches no blank hot key", ' ', 104, 32, 32},
+      {"button first", 'S', kEventButton, 2, 3},
+      {"disabled check box", 'K', kEventCheckBox, 2, 2},
+      {"no hot key", 'Q', kEventAltKey, 'q', 'q'},
+      {"Alt+space matches no blank hot key", ' ', kEventAltKey, 32, 32},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,27 +129,27 @@ TEST_F(Feevent, AltKeysAndTheHotKeySearch) {
     Got g = next();
     // The key-down without a character of its own comes first, then its character.
     if (c.key != ' ') {
-      EXPECT_EQ(g.type, 104);
+      EXPECT_EQ(g.type, kEventAltKey);
       EXPECT_EQ(g.number, 0);
       g = next();
     }
     EXPECT_EQ(g.type, c.type);
     EXPECT_EQ(g.number, c.number);
     EXPECT_EQ(g.abs, c.abs);
-    EXPECT_EQ(next().type, 0);
+    EXPECT_EQ(next().type, kEventNone);
   }
   // With the button disabled the edit window is next; with both gone, 104 with the letter.
   but.ButtonState(3) = 3;
   dllscriptkey('S', DllAlt);
   next();
   Got g = next();
-  EXPECT_EQ(g.type, 2);
+  EXPECT_EQ(g.type, kEventEditWindow);
   EXPECT_EQ(g.number, 1);
   edw.EdwState(1) = 4;
   dllscriptkey('S', DllAlt);
   next();
   g = next();
-  EXPECT_EQ(g.type, 104);
+  EXPECT_EQ(g.type, kEventAltKey);
   EXPECT_EQ(g.number, 's');
   // The tab card's buttons come last, numbered from the dialog's first button.
   kart.KartNButt = 2;
@@ -160,7 +160,7 @@ TEST_F(Feevent, AltKeysAndTheHotKeySearch) {
   dllscriptkey('S', DllAlt);
   next();
   g = next();
-  EXPECT_EQ(g.type, 1);
+  EXPECT_EQ(g.type, kEventButton);
   EXPECT_EQ(g.number, 7);
   EXPECT_EQ(g.abs, 8);
 }
@@ -170,13 +170,13 @@ TEST_F(Feevent, CloseRequestInTheViewer) {
   worksp.ViewerMode = true;
   dllscriptclose();
   Got g = next();
-  EXPECT_EQ(g.type, 13);
+  EXPECT_EQ(g.type, kEventViewerClose);
   EXPECT_EQ(g.number, 1);
   dllscriptkey(KeyF4, DllAlt);
   g = next();
-  EXPECT_EQ(g.type, 13);
+  EXPECT_EQ(g.type, kEventViewerClose);
   EXPECT_EQ(g.number, 1);
-  EXPECT_EQ(next().type, 0);
+  EXPECT_EQ(next().type, kEventNone);
 }
 
 TEST_F(Feevent, CloseBoxEndsTheProgramAndDeletesTheTemporaries) {
@@ -204,10 +204,10 @@ TEST_F(Feevent, CloseRequestGoesThroughTheSlot) {
   setcloserequestslot(closeasesc);
   dllscriptclose();
   Got g = next();
-  EXPECT_EQ(g.type, 101);
+  EXPECT_EQ(g.type, kEventKey);
   EXPECT_EQ(g.number, 13);
   EXPECT_TRUE(feeventcloseasesc());
-  EXPECT_EQ(next().type, 0);  // a wait without an event keeps the mark
+  EXPECT_EQ(next().type, kEventNone);  // a wait without an event keeps the mark
   EXPECT_TRUE(feeventcloseasesc());
   dllscriptkey(KeyEsc);
   EXPECT_EQ(next().number, 13);
@@ -219,7 +219,7 @@ TEST_F(Feevent, CloseRequestGoesThroughTheSlot) {
   dllscriptchar('a');
   g = next();
   EXPECT_EQ(declined, 2);
-  EXPECT_EQ(g.type, 103);  // both requests answered, the next event comes through
+  EXPECT_EQ(g.type, kEventChar);  // both requests answered, the next event comes through
   EXPECT_EQ(g.number, 'a');
   setcloserequestslot(nullptr);
 }
@@ -231,11 +231,11 @@ TEST_F(Feevent, PointerEvents) {
     int message;
     int type, number;
   } cases[] = {
-      {"left release", MsgLButtonUp, 102, 2},
-      {"right press", MsgRButtonDown, 102, 3},
-      {"right release", MsgRButtonUp, 102, 4},
-      {"over the frame", MsgNcMouseMove, 106, 2},
-      {"left press elsewhere", MsgLButtonDown, 102, 1},
+      {"left release", MsgLButtonUp, kEventPointer, 2},
+      {"right press", MsgRButtonDown, kEventPointer, 3},
+      {"right release", MsgRButtonUp, kEventPointer, 4},
+      {"over the frame", MsgNcMouseMove, kEventTimeOutOrFrame, 2},
+      {"left press elsewhere", MsgLButtonDown, kEventPointer, 1},
   };
   // Pixel (140, 100) from the top of a 400 x 300 window.
   const int lparam = 140 | (100 << 16);
@@ -245,7 +245,7 @@ TEST_F(Feevent, PointerEvents) {
     Got g = next();
     EXPECT_EQ(g.type, c.type);
     EXPECT_EQ(g.number, c.number);
-    if (c.type == 102) {
+    if (c.type == kEventPointer) {
       EXPECT_FLOAT_EQ(event.XPos, 140 * worksp.PixelWidth);
       EXPECT_FLOAT_EQ(event.YPos, (300 - 100 - 1) * worksp.PixelHeight);
     }
@@ -258,12 +258,12 @@ TEST_F(Feevent, MovesAreReportedOnlyWhenThePositionChanged) {
   dllscriptpointer(50.f, 40.f);
   dllscriptpointer(60.f, 40.f);
   Got g = next();
-  EXPECT_EQ(g.type, 102);
+  EXPECT_EQ(g.type, kEventPointer);
   EXPECT_EQ(g.number, 5);
   g = next();  // the repeated position is dropped
-  EXPECT_EQ(g.type, 102);
+  EXPECT_EQ(g.type, kEventPointer);
   EXPECT_NEAR(event.XPos, 60.f, worksp.PixelWidth);
-  EXPECT_EQ(next().type, 0);
+  EXPECT_EQ(next().type, kEventNone);
   // While a double click is armed moves are dropped.
   grc.DoubleClickOn = true;
   dllscriptpress(10.f, 10.f);
@@ -273,7 +273,7 @@ TEST_F(Feevent, MovesAreReportedOnlyWhenThePositionChanged) {
   EXPECT_EQ(next().number, 1);
   EXPECT_TRUE(grc.DoubleClickArmed);
   g = next();
-  EXPECT_EQ(g.type, 102);
+  EXPECT_EQ(g.type, kEventPointer);
   EXPECT_EQ(g.number, 2);
   EXPECT_TRUE(grc.DoubleClickArmed);
 }
@@ -309,12 +309,12 @@ TEST_F(Feevent, DoubleClickNeedsHalfASecondAndOneUnit) {
     grc.DoubleClickArmed = false;
     dllscriptpress(100.f, 10.f);
     Got g = next(0);
-    EXPECT_EQ(g.type, 102);
+    EXPECT_EQ(g.type, kEventPointer);
     EXPECT_EQ(g.number, 1);
     clockadvance(c.ms);
     dllscriptpress(100.f + c.dx, 10.f + c.dy);
     g = next(0);
-    EXPECT_EQ(g.type, 102);
+    EXPECT_EQ(g.type, kEventPointer);
     EXPECT_EQ(g.number, c.second);
     // A double click disarms; a second plain press arms again.
     EXPECT_EQ(grc.DoubleClickArmed, c.second == 1);
@@ -335,7 +335,7 @@ TEST_F(Feevent, WhatArmsAndDisarmsTheDoubleClick) {
   dllscriptpress(30.f, 25.f);
   for (int k = 0; k < 2; ++k) {
     Got g = next();
-    EXPECT_EQ(g.type, 1);
+    EXPECT_EQ(g.type, kEventButton);
     EXPECT_EQ(g.number, 1);
     EXPECT_FALSE(grc.DoubleClickArmed);
   }
@@ -351,13 +351,13 @@ TEST_F(Feevent, WhatArmsAndDisarmsTheDoubleClick) {
   dllscriptchar('a');
   dllscriptpress(100.f, 100.f);
   EXPECT_EQ(next().number, 1);
-  EXPECT_EQ(next().type, 103);
+  EXPECT_EQ(next().type, kEventChar);
   EXPECT_EQ(next().number, 1);
-  EXPECT_EQ(next().type, 0);
+  EXPECT_EQ(next().type, kEventNone);
   dllscriptpress(100.f, 100.f);
   EXPECT_EQ(next().number, 1);
   EXPECT_TRUE(grc.DoubleClickArmed);
-  EXPECT_EQ(next().type, 0);
+  EXPECT_EQ(next().type, kEventNone);
   EXPECT_FALSE(grc.DoubleClickArmed);
   // Without DoubleClickOn nothing arms.
   grc.DoubleClickOn = false;
@@ -370,7 +370,7 @@ TEST_F(Feevent, WhatArmsAndDisarmsTheDoubleClick) {
   grc.HitTestOn = false;
   dllscriptpress(30.f, 25.f);
   Got g = next();
-  EXPECT_EQ(g.type, 102);
+  EXPECT_EQ(g.type, kEventPointer);
   EXPECT_EQ(g.number, 1);
 }
 
@@ -380,7 +380,7 @@ TEST_F(Feevent, TimedWaitCountsDown) {
   open();
   grc.EventTimeOut = 2000;
   Got g = next(-1);
-  EXPECT_EQ(g.type, 0);
+  EXPECT_EQ(g.type, kEventNone);
   EXPECT_EQ(grc.EventTimeLeft, 2000);
   const int steps[] = {500, 1000, 1500, 2000};
   int now = 0;
@@ -388,16 +388,16 @@ TEST_F(Feevent, TimedWaitCountsDown) {
     clockadvance(t - now);
     now = t;
     g = next(-2);
-    EXPECT_EQ(g.type, 0) << t;
+    EXPECT_EQ(g.type, kEventNone) << t;
     EXPECT_EQ(grc.EventTimeLeft, 2000 - t) << t;
   }
   clockadvance(1);
   g = next(-2);
-  EXPECT_EQ(g.type, 106);
+  EXPECT_EQ(g.type, kEventTimeOutOrFrame);
   EXPECT_EQ(g.number, 1);
   // A queued message comes before the time-out is looked at.
   dllscriptchar('z');
-  EXPECT_EQ(next(-2).type, 103);
+  EXPECT_EQ(next(-2).type, kEventChar);
 }
 
 TEST_F(Feevent, RepaintAndWindowMoveShowTheCanvas) {
@@ -410,16 +410,16 @@ TEST_F(Feevent, RepaintAndWindowMoveShowTheCanvas) {
   ASSERT_NE(window(), canvas());
   dllscriptpaint();
   Got g = next();
-  EXPECT_EQ(g.type, 9);
+  EXPECT_EQ(g.type, kEventRepaint);
   EXPECT_EQ(g.number, 0);
   EXPECT_EQ(window(), canvas());
   // The first message only records where the window is; a later move shows the canvas.
   fefillrectangle(60.f, 90.f, 10.f, 50.f, 4, 0, 0, colors.ColorBlue);
   dllscriptchar('a');
-  EXPECT_EQ(next().type, 103);
+  EXPECT_EQ(next().type, kEventChar);
   EXPECT_NE(window(), canvas());
   dllscriptmovewindow(w95.WindowX + 30, w95.WindowY + 20);
-  EXPECT_EQ(next().type, 0);
+  EXPECT_EQ(next().type, kEventNone);
   EXPECT_EQ(winfowindow(5), w95.WindowX + 30);
   EXPECT_EQ(window(), canvas());
 }
@@ -429,7 +429,7 @@ TEST_F(Feevent, BlockingWaitReleasesBeforeAndDefersAfter) {
   fefillrectangle(10.f, 50.f, 10.f, 50.f, 4, 0, 0, colors.ColorRed);
   event.EventBusyCursor = true;
   dllscriptchar('a');
-  EXPECT_EQ(next(0).type, 103);
+  EXPECT_EQ(next(0).type, kEventChar);
   // The wait showed what was drawn, and drawing is deferred again with the busy pointer.
   EXPECT_EQ(windowtest::pixels(0), windowtest::pixels(w95.CanvasBitmap));
   EXPECT_TRUE(grc.OutputDeferred);
@@ -443,7 +443,7 @@ TEST_F(Feevent, BlockingWaitReleasesBeforeAndDefersAfter) {
   event.EventLive = true;
   femouseshape(5);
   dllscriptchar('b');
-  EXPECT_EQ(next(0).type, 103);
+  EXPECT_EQ(next(0).type, kEventChar);
   EXPECT_FALSE(grc.OutputDeferred);
   EXPECT_EQ(kitcursorshape(), 5);
   // Polls of mode -2 do not release deferred drawing.
@@ -452,16 +452,16 @@ TEST_F(Feevent, BlockingWaitReleasesBeforeAndDefersAfter) {
   next(-2);
   EXPECT_TRUE(grc.OutputDeferred);
   // A dry script ends a blocking wait with no event.
-  EXPECT_EQ(next(0).type, 0);
+  EXPECT_EQ(next(0).type, kEventNone);
 }
 
 TEST_F(Feevent, WithoutGraphicsEveryWaitReturnsAtOnce) {
   open();
   baskeys.GraphicsOn = false;
   dllscriptkey(KeyEnter);
-  event.EventType = 5;
+  event.EventType = kEventSelection;
   for (int mode : {0, 1, -1, -2}) {
-    EXPECT_EQ(next(mode).type, 0) << mode;
+    EXPECT_EQ(next(mode).type, kEventNone) << mode;
     EXPECT_EQ(dllscriptpending(), 2) << mode;
   }
 }

@@ -131,28 +131,28 @@ TEST_F(Fetestin, KindsInOrderWithInclusiveBounds) {
     kart.KartTabYMax(k) = 85.f;
   }
   const HitCase cases[] = {
-      {"button over an edit window", 20.f, 15.f, 1, 1, 3},
-      {"button's lower-left corner", 10.f, 10.f, 1, 1, 3},
-      {"button's upper-right corner", 30.f, 20.f, 1, 1, 3},
-      {"disabled button: the edit window under it", 50.f, 15.f, 2, 2, 3},
-      {"a button outside the dialog's run", 80.f, 15.f, 0, 0, 0},
-      {"disabled check box", 22.f, 42.f, 3, 2, 2},
-      {"closed check box", 32.f, 42.f, 0, 0, 0},
-      {"down arrow", 12.f, 52.f, 4, 1, 1},
-      {"pressed arrow", 22.f, 52.f, 0, 0, 0},
-      {"selected line", 25.f, 62.f, 5, 1, 1},
-      {"disabled icon", 130.f, 125.f, 0, 0, 0},
-      {"icon, by its global index", 190.f, 125.f, 6, 3, 3},
-      {"icon outside the range", 70.f, 125.f, 0, 0, 0},
-      {"drag bar", 25.f, 72.f, 8, 1, 1},
-      {"second tab", 70.f, 82.f, 10, 2, 2},
-      {"nothing", 200.f, 5.f, 0, 0, 0},
+      {"button over an edit window", 20.f, 15.f, kEventButton, 1, 3},
+      {"button's lower-left corner", 10.f, 10.f, kEventButton, 1, 3},
+      {"button's upper-right corner", 30.f, 20.f, kEventButton, 1, 3},
+      {"disabled button: the edit window under it", 50.f, 15.f, kEventEditWindow, 2, 3},
+      {"a button outside the dialog's run", 80.f, 15.f, kEventNone, 0, 0},
+      {"disabled check box", 22.f, 42.f, kEventCheckBox, 2, 2},
+      {"closed check box", 32.f, 42.f, kEventNone, 0, 0},
+      {"down arrow", 12.f, 52.f, kEventUpDown, 1, 1},
+      {"pressed arrow", 22.f, 52.f, kEventNone, 0, 0},
+      {"selected line", 25.f, 62.f, kEventSelection, 1, 1},
+      {"disabled icon", 130.f, 125.f, kEventNone, 0, 0},
+      {"icon, by its global index", 190.f, 125.f, kEventIcon, 3, 3},
+      {"icon outside the range", 70.f, 125.f, kEventNone, 0, 0},
+      {"drag bar", 25.f, 72.f, kEventDragBar, 1, 1},
+      {"second tab", 70.f, 82.f, kEventTabPage, 2, 2},
+      {"nothing", 200.f, 5.f, kEventNone, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     event.EventType = event.EventNumber = event.EventNumberAbs = 77;
     press(c.x, c.y);
-    EXPECT_EQ(fetestin(), c.type != 0);
+    EXPECT_EQ(fetestin(), c.type != kEventNone);
     EXPECT_EQ(event.EventType, c.type);
     EXPECT_EQ(event.EventNumber, c.number);
     EXPECT_EQ(event.EventNumberAbs, c.abs);
@@ -160,7 +160,7 @@ TEST_F(Fetestin, KindsInOrderWithInclusiveBounds) {
   grc.HitTestOn = false;
   press(20.f, 15.f);
   EXPECT_FALSE(fetestin());
-  EXPECT_EQ(event.EventType, 0);
+  EXPECT_EQ(event.EventType, kEventNone);
 }
 
 TEST_F(Fetestin, TabCardButtonsCountFromTheDialogsFirstButton) {
@@ -175,7 +175,7 @@ TEST_F(Fetestin, TabCardButtonsCountFromTheDialogsFirstButton) {
   EXPECT_FALSE(fetestin());
   press(35.f, 15.f);
   EXPECT_TRUE(fetestin());
-  EXPECT_EQ(event.EventType, 1);
+  EXPECT_EQ(event.EventType, kEventButton);
   EXPECT_EQ(event.EventNumber, 0);  // 2 - 3 + 1
   EXPECT_EQ(event.EventNumberAbs, 2);
 }
@@ -196,7 +196,7 @@ TEST_F(Fetestin, EditWindowClickPosition) {
   for (const auto& c : cases) {
     press(c.x, 15.f);
     ASSERT_TRUE(fetestin());
-    EXPECT_EQ(event.EventType, 2);
+    EXPECT_EQ(event.EventType, kEventEditWindow);
     EXPECT_EQ(edwa.ClickPos, c.pos) << c.x;
   }
   edw.EdwFirst(1) = 1;
@@ -214,21 +214,21 @@ TEST_F(Fetestin, ScrollWindowZones) {
   scrollwindow(2, true);
   const float q = worksp.PixelHeight;
   const HitCase cases[] = {
-      {"third visible line", 120.f, 100.f - 2.5f * 8, 19, 302, 302},
-      {"top edge is line 1", 120.f, 100.f, 19, 102, 102},
-      {"up arrow", 153.f, 98.f, 14, 2, 2},
-      {"down arrow", 153.f, 22.f, 15, 2, 2},
-      {"bar above the slider, 3 pixels off", 153.f, 70.f + 3 * q, 16, 2, 2},
-      {"bar above the slider, 3 pixels below the arrow", 153.f, 96.f - 3 * q, 16, 2, 2},
-      {"bar below the slider", 153.f, 40.f, 17, 2, 2},
-      {"slider", 153.f, 65.f, 18, 2, 2},
-      {"2 pixels above the slider: neither", 153.f, 70.f + 2 * q, 0, 0, 0},
-      {"window 1", 20.f, 95.f, 19, 101, 101},
+      {"third visible line", 120.f, 100.f - 2.5f * 8, kEventScrollRow, 302, 302},
+      {"top edge is line 1", 120.f, 100.f, kEventScrollRow, 102, 102},
+      {"up arrow", 153.f, 98.f, kEventScrollUp, 2, 2},
+      {"down arrow", 153.f, 22.f, kEventScrollDown, 2, 2},
+      {"bar above the slider, 3 pixels off", 153.f, 70.f + 3 * q, kEventScrollPageUp, 2, 2},
+      {"bar above the slider, 3 pixels below the arrow", 153.f, 96.f - 3 * q, kEventScrollPageUp, 2, 2},
+      {"bar below the slider", 153.f, 40.f, kEventScrollPageDown, 2, 2},
+      {"slider", 153.f, 65.f, kEventScrollSlider, 2, 2},
+      {"2 pixels above the slider: neither", 153.f, 70.f + 2 * q, kEventNone, 0, 0},
+      {"window 1", 20.f, 95.f, kEventScrollRow, 101, 101},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     press(c.x, c.y);
-    EXPECT_EQ(fetestin(), c.type != 0);
+    EXPECT_EQ(fetestin(), c.type != kEventNone);
     EXPECT_EQ(event.EventType, c.type);
     EXPECT_EQ(event.EventNumber, c.number);
     EXPECT_EQ(event.EventNumberAbs, c.abs);

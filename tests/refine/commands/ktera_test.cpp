@@ -6,8 +6,8 @@
 #include "crystal/model/atomy.h"
 #include "crystal/model/scal.h"
 #include "crystal/model/twin.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/ktera.h"
 
 using namespace vorn;

@@ -8,7 +8,7 @@
 #include "files/commands/keywordtables.h"
 #include "files/m50_scratch.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/nactic.h"
 #include "platform/blocks/units.h"
 #include "refine/commands/nactirefine.h"

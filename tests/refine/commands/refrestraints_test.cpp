@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "refine/equation_scratch.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/refrestraints.h"
 
 using namespace vorn;

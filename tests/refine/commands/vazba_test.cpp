@@ -3,7 +3,7 @@
 
 #include "refine/equation_scratch.h"
 #include "platform/strings/fixedstrings.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/ktera.h"
 #include "refine/commands/rovnice.h"
 #include "refine/commands/vazba.h"

@@ -20,8 +20,7 @@ namespace {
 
 // beta = F U: F11 = 2 pi^2 a*^2, F12 = 2 pi^2 a* b* ... of the cell (lengths, angles in degrees).
 void setfactors(const double* cell) {
-  const double d = 3.14159265358979 / 180.;
-  const double ca = std::cos(cell[3] * d), cb = std::cos(cell[4] * d), cg = std::cos(cell[5] * d);
+  const double ca = std::cos(cell[3] * kToRad), cb = std::cos(cell[4] * kToRad), cg = std::cos(cell[5] * kToRad);
   double g[3][3] = {{cell[0] * cell[0], cell[0] * cell[1] * cg, cell[0] * cell[2] * cb},
                     {0, cell[1] * cell[1], cell[1] * cell[2] * ca},
                     {0, 0, cell[2] * cell[2]}};
@@ -36,7 +35,7 @@ void setfactors(const double* cell) {
                        std::sqrt((g[0][0] * g[1][1] - g[0][1] * g[0][1]) / det)};
   const int pi[6] = {0, 1, 2, 0, 0, 1}, pj[6] = {0, 1, 2, 1, 2, 2};
   for (int c = 0; c < 6; ++c)
-    metrics.UToBetaFactor(c + 1, 1, 1) = static_cast<float>(2. * 9.8696044 * r[pi[c]] * r[pj[c]]);
+    metrics.UToBetaFactor(c + 1, 1, 1) = static_cast<float>(2. * kPi * kPi * r[pi[c]] * r[pj[c]]);
 }
 
 int freekeys(int first, int count) {

@@ -21,7 +21,7 @@
 #include "crystal/model/waves.h"
 #include "refine/model_scratch.h"
 #include "platform/maths/anhk.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/commands/equation.h"
 #include "refine/commands/refinelists.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/blocks/konst.h"
 #include "runprogram.h"
 
 namespace fs = std::filesystem;
@@ -45,7 +46,7 @@ std::map<std::string, Atom> atoms(const std::string& m40) {
 }
 
 // The P2_1/c cell of the fixture: a, b, c, beta.
-constexpr double A = 5.3, B = 6.1, C = 7.2, Beta = 101. * M_PI / 180.;
+constexpr double A = 5.3, B = 6.1, C = 7.2, Beta = 101. * vorn::kPi / 180.;
 
 double dot(const double* u, const double* v) {
   const double g[3][3] = {{A * A, 0, A * C * std::cos(Beta)}, {0, B * B, 0}, {A * C * std::cos(Beta), 0, C * C}};
@@ -63,7 +64,7 @@ double distance(const Atom& p, const Atom& q) {
 double angle(const Atom& a, const Atom& centre, const Atom& b) {
   const double u[3] = {a.x[0] - centre.x[0], a.x[1] - centre.x[1], a.x[2] - centre.x[2]};
   const double v[3] = {b.x[0] - centre.x[0], b.x[1] - centre.x[1], b.x[2] - centre.x[2]};
-  return std::acos(dot(u, v) / std::sqrt(dot(u, u) * dot(v, v))) * 180. / M_PI;
+  return std::acos(dot(u, v) / std::sqrt(dot(u, u) * dot(v, v))) * 180. / vorn::kPi;
 }
 
 std::string atomtext(const std::string& name, int type, int adp, const double* x, const double* u) {

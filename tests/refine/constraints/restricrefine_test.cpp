@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blocks/konst.h"
 #include "runprogram.h"
 
 namespace fs = std::filesystem;
@@ -153,7 +154,7 @@ TEST(RestrictionRefinement, TiedAtomCarriesTheSuOfItsReference) {
   EXPECT_NE(row("C2 C3").find('('), std::string::npos) << cif;
   // Dist: C2-C3 and C2-O3 (the same image, the identity) with the s.u. of the hand formula
   // s(d)^2 = sum_k ((G dx)_k / d)^2 (s1_k^2 + s2_k^2), G of the cell 5.3 6.1 7.2 90 101 90.
-  const double a = 5.3, b = 6.1, c = 7.2, cb = std::cos(101. * M_PI / 180.);
+  const double a = 5.3, b = 6.1, c = 7.2, cb = std::cos(101. * vorn::kPi / 180.);
   const double G[3][3] = {{a * a, 0., a * c * cb}, {0., b * b, 0.}, {a * c * cb, 0., c * c}};
   double dx[3], gdx[3] = {0., 0., 0.}, d2 = 0.;
   for (int k = 0; k < 3; ++k) dx[k] = o3[k] - c2[k];

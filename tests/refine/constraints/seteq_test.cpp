@@ -5,7 +5,7 @@
 #include <string>
 
 #include "refine/equation_scratch.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/commands/kdoco.h"
 
 using namespace vorn;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "refine/equation_scratch.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
 #include "refine/commands/changeatcompress.h"
 #include "refine/commands/kdoco.h"
 #include "refine/commands/ktera.h"

@@ -12,7 +12,7 @@
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/edwa.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/nactic.h"
 #include "platform/blocks/worksp.h"
 #include "refine/refcommands_scratch.h"

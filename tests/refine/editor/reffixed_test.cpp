@@ -12,7 +12,7 @@
 #include "platform/blocks/cross.h"
 #include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "refine/commands/ktera.h"
 #include "refine/site_scratch.h"
 #include "toolkit/dialogs/fequestcrw.h"

@@ -11,8 +11,8 @@
 #include "platform/blocks/but.h"
 #include "platform/blocks/cross.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 
 #include "refine/editor/refkeepcommand.h"
 #include "refine/commands/refrestraints.h"

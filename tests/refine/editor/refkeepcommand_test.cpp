@@ -9,7 +9,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "refine/commands/refrestraints.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/dialogs/fequestbutton.h"

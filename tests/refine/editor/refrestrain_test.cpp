@@ -7,7 +7,7 @@
 #include "listdialog_scratch.h"
 #include "platform/blocks/cross.h"
 #include "platform/strings/fieldtext.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
 

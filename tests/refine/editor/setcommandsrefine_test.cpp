@@ -10,7 +10,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 #include "platform/blocks/nactic.h"
 #include "refine/refcommands_scratch.h"
 #include "refine/commands/nactirefine.h"

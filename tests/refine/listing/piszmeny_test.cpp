@@ -14,7 +14,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "refine/solve/inver.h"
 #include "refine/commands/nactirefine.h"
@@ -40,7 +40,6 @@ class PiszmenyTest : public ::testing::Test {
     resetzmeny();
     resetvenc();
     resetinverc();
-    resetinverhooks();
     resetphasemass();
     baskeys.PowderData = 0;
     char tmpl[] = "/tmp/piszXXXXXX";
@@ -54,7 +53,6 @@ class PiszmenyTest : public ::testing::Test {
   }
   void TearDown() override {
     baskeys.PowderData = 0;
-    resetinverhooks();
     unitcloseall();
     std::filesystem::remove_all(dir);
     resetunits();
@@ -186,8 +184,8 @@ TEST_F(PiszmenyTest, RelativePhaseAmountsInMass) {
   phasemass.DensityS(1) = 0.05f;
   phasemass.Density(2) = 3.f;
   phasemass.DensityS(2) = 0.06f;
-  inverhooks.refcellvolume = [] {};
-  inverhooks.refdensity = [](float&, float&, float& rho, float& srho) { rho = srho = 0.f; };
+  // The phases have no cell and no atoms: the final values list their volume and density as 0
+  // and leave the densities above as they are.
   // The change files of cycles 0 and 1: one correlation, no blocks.
   for (const char* name : {"s.l61", "s.l62"}) {
     std::ofstream f(dir / name);

@@ -15,9 +15,10 @@
 #include "refine/equation_scratch.h"
 #include "files/m50_scratch.h"
 #include "platform/files/existfile.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "platform/blocks/konst.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
 #include "platform/files/wholefiles.h"
 #include "refine/refine.h"
 #include "refine/sf/sfcalc.h"
@@ -42,9 +43,8 @@ float gof() { return 1.5f; }
 
 // Direct and reciprocal metric tensors of a cell.
 void cell(const float* c) {
-  const double d = 3.14159265358979323846 / 180.;
   const double a[3] = {c[0], c[1], c[2]};
-  const double cs[3] = {std::cos(c[3] * d), std::cos(c[4] * d), std::cos(c[5] * d)};
+  const double cs[3] = {std::cos(c[3] * kToRad), std::cos(c[4] * kToRad), std::cos(c[5] * kToRad)};
   double g[3][3];
   for (int i = 0; i < 3; ++i) g[i][i] = a[i] * a[i];
   g[1][2] = g[2][1] = a[1] * a[2] * cs[0];

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "crystal/model/keys.h"
+#include "platform/blocks/konst.h"
 #include "refine/commands/equation.h"
 #include "crystal/model/phaseswitch.h"
 #include "platform/strings/fixedstrings.h"
@@ -400,7 +401,7 @@ TEST_F(RefloopTest, RandomOverlapIsListedWithIndtw) {
   twinc.CheckRan = 1;
   const float r[3] = {2.f, 1.f, 1.f};
   const float s1 = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-  const float th = std::asin(0.5f * atomy.LamAve * s1 / 7.f), th2 = th + 0.2f / 57.2957795f;
+  const float th = std::asin(0.5f * atomy.LamAve * s1 / 7.f), th2 = th + 0.2f / kToDegF;
   const float f1 = 1.f / 7.f, f2 = f1 * std::sin(th2) / std::sin(th);
   // Domain 2's reflection (1, 2, -1) points where domain 1's (2, 1, 1) does.
   for (int i = 1; i <= 3; ++i) twinc.RanMat(i, i, 1) = f1;

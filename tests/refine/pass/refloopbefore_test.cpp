@@ -4,8 +4,8 @@
 
 #include "crystal/model/comp.h"
 #include "files/commands/keywordtables.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"

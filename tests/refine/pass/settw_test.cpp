@@ -9,8 +9,9 @@
 #include "crystal/model/scal.h"
 #include "crystal/model/twin.h"
 #include "files/commands/keywordtables.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "platform/blocks/konst.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
 #include "refine/pass/refloop.h"
@@ -20,8 +21,6 @@
 using namespace vorn;
 
 namespace {
-
-constexpr float Rad = 57.2957795f;
 
 class SettwTest : public ::testing::Test {
  protected:
@@ -103,11 +102,11 @@ TEST_F(SettwTest, AnglesTable) {
   twinc.CheckRan = 1;
   for (const Case& c : cases) {
     twinc.RanMat.fill(0.f);
-    const float len0 = 2.f * std::sin(10.f / Rad);
+    const float len0 = 2.f * std::sin(10.f / kToDegF);
     // Domain 1: h along y (azimuth 0, elevation 0).
     twinc.RanMat(2, 1, 1) = len0;
     twinc.RanMat(1, 2, 1) = twinc.RanMat(3, 3, 1) = 1.f;
-    const float len = 2.f * std::sin((10.f + c.dtheta) / Rad), el = c.dphi / Rad;
+    const float len = 2.f * std::sin((10.f + c.dtheta) / kToDegF), el = c.dphi / kToDegF;
     twinc.RanMat(2, 1, 2) = len * std::cos(el);
     twinc.RanMat(3, 1, 2) = len * std::sin(el);
     twinc.RanMat(1, 2, 2) = twinc.RanMat(3, 3, 2) = 1.f;

@@ -13,9 +13,10 @@
 #include "crystal/model/commen.h"
 #include "crystal/metrics/setmet.h"
 #include "files/reflfiles/pwdc.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "crystal/model/symm.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/units.h"
 #include "refine/powder/backgroundbases.h"
 #include "refine/powder/pwdcorrections.h"
@@ -116,7 +117,7 @@ TEST(PowderBackground, SpecialValues) {
     EXPECT_NEAR(chebev(c1, f, x, 2), x, 1e-7f);
   }
   EXPECT_FLOAT_EQ(cosbackg(c, f, 0.f, 4), 1.75f);
-  EXPECT_NEAR(cosbackg(c, f, 3.14159265f, 4), 0.5f + 1.f + 2.f - 0.25f, 1e-6f);
+  EXPECT_NEAR(cosbackg(c, f, kPiF, 4), 0.5f + 1.f + 2.f - 0.25f, 1e-6f);
   EXPECT_NEAR(f[2], 1.f, 1e-6f);
 }
 
@@ -139,7 +140,7 @@ TEST(PowderCorrections, LorentzPolarisation) {
     // the ideally mosaic and the perfect-crystal forms (1 + M cos^2 2theta)/(1 + M), over
     // 2 sin^2 cos as without one.
     atomy.LpFactor = 2;
-    const float m1 = std::cos(26.6f * 3.14159265f / 180.f);
+    const float m1 = std::cos(26.6f * kPiF / 180.f);
     atomy.CosMon = m1;
     atomy.CosMon2 = m1 * m1;
     const float mosaic = (1.f + m1 * m1 * c2 * c2) / (1.f + m1 * m1);
@@ -271,7 +272,7 @@ TEST(PowderCorrections, Roughness) {
     pwdc.RoughType = c.model;
     pwdc.RoughPar(1) = c.p;
     pwdc.RoughPar(2) = c.q;
-    pwdrougness(3.14159265f, SR, dSR);
+    pwdrougness(kPiF, SR, dSR);
     EXPECT_NEAR(SR, 1.f, 1e-6f) << c.model;
     for (float th2 : {0.3f, 0.9f, 2.1f}) {
       pwdrougness(th2, SR, dSR);

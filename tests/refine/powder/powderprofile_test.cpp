@@ -15,8 +15,9 @@
 #include "crystal/scattering/reflindices.h"
 #include "crystal/metrics/setmet.h"
 #include "files/reflfiles/pwdc.h"
-#include "platform/blocks/metrics.h"
-#include "platform/blocks/modul.h"
+#include "crystal/model/metrics.h"
+#include "crystal/model/modul.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/units.h"
 #include "refine/powder/prfl.h"
 #include "refine/powder/pwdr.h"
@@ -29,7 +30,6 @@ using namespace vorn;
 namespace {
 
 constexpr double Lambda = 1.5406;
-constexpr double Pi = 3.14159265358979;
 
 // A phase with the cell and, with q given, one modulation vector.
 void phase(const double* cell, const double* q = nullptr) {
@@ -68,9 +68,9 @@ float setup(const int* ih, bool deriv) {
 double area(double x0, double c, int n = 200000) {
   double sum = 0.0;
   for (int i = 0; i < n; ++i) {
-    const double u = -0.5 * Pi + Pi * (i + 0.5) / n;
+    const double u = -0.5 * kPi + kPi * (i + 0.5) / n;
     const double t = std::tan(u);
-    sum += prfl(float(x0 + c * t)) * c * (1.0 + t * t) * Pi / n;
+    sum += prfl(float(x0 + c * t)) * c * (1.0 + t * t) * kPi / n;
   }
   return sum;
 }
@@ -192,7 +192,7 @@ TEST(PowderProfile, AxialDivergenceAgreesWithBruteForceConvolution) {
     pwdc.NAsymPar = 2;
     pwdc.AsymPar(1, 1) = float(sl);
     pwdc.AsymPar(2, 1) = float(hl);
-    const double tth = deg * Pi / 180.0;
+    const double tth = deg * kPi / 180.0;
     pwdr.Th2 = float(tth);
     pwdr.Cos2Th = float(std::cos(tth));
     pwdr.Cos2ThQ = pwdr.Cos2Th * pwdr.Cos2Th;
@@ -303,7 +303,7 @@ double profile(const int* ih, float point) {
 // The Bragg angle of ih from the current cell and q in double precision, independently of
 // the metrics; the peak set up before is left as it is.
 double braggangle(const int* ih) {
-  const double d2r = Pi / 180.0;
+  const double d2r = kPi / 180.0;
   const float* c = &metrics.CellDir(1, 1, 1);
   const double a = c[0], b = c[1], cc = c[2];
   const double ca = std::cos(c[3] * d2r), cb = std::cos(c[4] * d2r), cg = std::cos(c[5] * d2r);
@@ -413,7 +413,7 @@ TEST(PowderProfile, SlotsAndEdgeCases) {
   EXPECT_EQ(pwdr.NSimpsonSlot(2, 3), pwdr.NSimpson);
   EXPECT_EQ(pwdr.RangeSlot(1, 2, 3), pwdr.RangeLow);
   EXPECT_EQ(pwdr.Th2Slot(1, 3), 0.f);
-  EXPECT_FLOAT_EQ(pwdr.DerPos(1, 2, 3), 0.01f * 3.14159265f / 180.f);
+  EXPECT_FLOAT_EQ(pwdr.DerPos(1, 2, 3), 0.01f * kPiF / 180.f);
   // The range reaches cutoff widths beyond the centre and the Simpson offset on its side.
   const float centre = pwdr.Th2 - pwdr.Shift;
   EXPECT_NEAR(pwdr.RangeHigh - centre, pwdc.Cutoff * pwdr.Gamma, 1e-6f);
@@ -425,7 +425,7 @@ TEST(PowderProfile, SlotsAndEdgeCases) {
   refl.sinthlq = 0.1f;
   const float h[3] = {1.f, 0.f, 0.f};
   const int m[3] = {};
-  setproffun(h, m, 0.25f * 3.14159265f + 0.0005f);
+  setproffun(h, m, 0.25f * kPiF + 0.0005f);
   EXPECT_EQ(pwdr.Delta, 0.f);
   EXPECT_EQ(pwdr.NSimpson, 3);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blocks/konst.h"
 #include "powderpass_scratch.h"
 #include "refine/commands/kdoco.h"
 
@@ -38,8 +39,8 @@ std::string bytes(const std::string& name) {
 // Every reflection of the cell (a, b, c, beta of a b-unique cell) below 2theta 100 degrees,
 // with sin(theta)/lambda.
 std::vector<std::pair<double, powderpass::Reflection>> cellreflections(const double* cell, int phase, double lambda) {
-  const double rad = 3.14159265358979 / 180., beta = cell[4] * rad, s2b = std::sin(beta) * std::sin(beta);
-  const double smax = std::sin(50. * rad) / lambda;
+  const double beta = cell[4] * kToRad, s2b = std::sin(beta) * std::sin(beta);
+  const double smax = std::sin(50. * kToRad) / lambda;
   std::vector<std::pair<double, powderpass::Reflection>> out;
   for (int h = 0; h <= 40; ++h)
     for (int k = 0; k <= 40; ++k)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blocks/konst.h"
 #include "runprogram.h"
 
 namespace fs = std::filesystem;
@@ -101,7 +102,7 @@ TEST(RefineModulated, BesselAccuracyFailureAtTheFirstReflection) {
   std::string first;
   for (const std::string& row : lines(testrun::slurp(fixture("s.m91")))) {
     const int h = std::stoi(row.substr(0, 4)), m = std::stoi(row.substr(12, 4));
-    if (2. * M_PI * amplitude * std::fabs(h + q1 * m) >= limit) {
+    if (2. * vorn::kPi * amplitude * std::fabs(h + q1 * m) >= limit) {
       first = row.substr(0, 16);
       break;
     }

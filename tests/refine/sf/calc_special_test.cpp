@@ -7,6 +7,7 @@
 #include <string>
 
 #include "crystal/maths/slater.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 #include "refine/sfcalc_model.h"
 
@@ -109,7 +110,7 @@ TEST(CalcSpecial, DipoleAlongTheLocalAxis) {
   const float j1 = slaterfb(atomy.NSlater(2, 2, 1), 1, refl.sinthl, atomy.ZSlater(2, 2, 1) / 0.52917701f, dz, ds, ierr);
   ASSERT_EQ(ierr, 0);
   EXPECT_NEAR(refl.ac, 0.f, 1e-6);
-  EXPECT_NEAR(refl.bc, 0.37f * j1 / M_PI, 1e-5 * j1);
+  EXPECT_NEAR(refl.bc, 0.37f * j1 / kPi, 1e-5 * j1);
   EXPECT_GT(std::fabs(refl.bc), 0.01f);
 }
 

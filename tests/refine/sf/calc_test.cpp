@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "crystal/model/keys.h"
+#include "platform/blocks/konst.h"
 #include "refine/sf/calcplain.h"
 #include "refine/sfcalc_model.h"
 
@@ -39,7 +40,7 @@ int compare(const sfmodel::Model& m, bool implied, bool nofpp) {
     if (fref < 0.01 * fmax) continue;
     ++n;
     EXPECT_NEAR(fc, fref, 1e-4 * fref) << m.symbol << " " << r.h[0] << " " << r.h[1] << " " << r.h[2];
-    double dphi = (std::atan2(double(refl.bc), double(refl.ac)) - std::atan2(r.b, r.a)) * 180. / M_PI;
+    double dphi = (std::atan2(double(refl.bc), double(refl.ac)) - std::atan2(r.b, r.a)) * 180. / kPi;
     dphi = std::remainder(dphi, 360.);
     EXPECT_LT(std::fabs(dphi), 0.01) << m.symbol << " " << r.h[0] << " " << r.h[1] << " " << r.h[2];
     EXPECT_FLOAT_EQ(refl.fc, float(fc));

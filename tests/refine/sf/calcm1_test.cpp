@@ -3,7 +3,7 @@
 // numerical integration of the program, and the order and accuracy rules of the expansion.
 #include <gtest/gtest.h>
 
-#include "platform/blocks/modul.h"
+#include "crystal/model/modul.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "modsf_model.h"
+#include "platform/blocks/konst.h"
 #include "refine/sf/accur.h"
 #include "refine/sf/calcm1.h"
 #include "refine/sf/xmod.h"
@@ -148,7 +149,7 @@ std::complex<double> operatorterm(int ia, const float* h, int m, float phase) {
   cc.Independent = true;
   cc.NBasic = 10;
   cc.AdpOrder = 2;
-  for (int i = 0; i < 3; ++i) cc.ScatVec[i] = 6.2831853f * h[i];
+  for (int i = 0; i < 3; ++i) cc.ScatVec[i] = kTwoPiF * h[i];
   cc.MSat[0] = m;
   cc.MSat[1] = cc.MSat[2] = 0;
   for (int k = 5; k <= 10; ++k) cc.Coef[k] = 0.f;
@@ -193,8 +194,8 @@ TEST(Calcm1, SingleOperatorTermsByHand) {
   oneatom(saw, 1e-5f);
   for (int m : {-2, 0, 3}) {
     float c, r1, r2, r3;
-    xmod(c, r1, r2, r3, 6.2831853f * 0.05f, 0.6f, m, 1);
-    const std::complex<double> want = double(c) * std::polar(1.0, double(phi0) + 2 * M_PI * m * 0.3);
+    xmod(c, r1, r2, r3, kTwoPiF * 0.05f, 0.6f, m, 1);
+    const std::complex<double> want = double(c) * std::polar(1.0, double(phi0) + 2 * kPi * m * 0.3);
     EXPECT_LT(std::abs(operatorterm(1, h, m, phi0) - want), 1e-6) << m;
   }
 }
@@ -205,7 +206,7 @@ TEST(Calcm1, OrdersBeyondFiftyMarkTheAccuracyFailure) {
   const float h[3] = {1.f, 0.f, 0.f};
   modsf::Atom a;
   a.name = "W";
-  a.pos = {{12. / 6.2831853, 0., 0., 0., 0., 0.}};
+  a.pos = {{12. / kTwoPi, 0., 0., 0., 0., 0.}};
   klicer.LastCycle = 1;
   const struct {
     float diff;

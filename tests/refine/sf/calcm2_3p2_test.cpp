@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "modsf_model.h"
+#include "platform/blocks/konst.h"
 
 using namespace vorn;
 
 namespace {
 
-constexpr double TwoPi = 6.283185307179586;
 const double QV[2][3] = {{0.31, 0., 0.17}, {0., 0.27, 0.11}};
 const int KW[3][2] = {{1, 0}, {0, 1}, {1, 1}};  // wave k = k1 q1 + k2 q2
 
@@ -98,8 +98,8 @@ Result integral(int i, const double* r, bool closing) {
   double S[3], phase = 0.;
   for (int n = 0; n < 3; ++n) {
     S[n] = r[n] + r[3] * QV[0][n] + r[4] * QV[1][n];
-    phase += TwoPi * r[n] * X[i - 1][n];
-    cc.ScatVec[n] = float(TwoPi * S[n]);
+    phase += kTwoPi * r[n] * X[i - 1][n];
+    cc.ScatVec[n] = float(kTwoPi * S[n]);
   }
   const double c[6] = {S[0] * S[0], S[1] * S[1], S[2] * S[2], 2 * S[0] * S[1], 2 * S[0] * S[2], 2 * S[1] * S[2]};
   double e = 0.;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "modsf_model.h"
+#include "platform/blocks/konst.h"
 #include "platform/messages/console.h"
 
 using namespace vorn;
@@ -96,7 +97,7 @@ TEST(Calcm2Tables, SawToothRunsAcrossItsInterval) {
   // Displacement: the harmonic wave plus F times the saw-tooth amplitudes.
   const float* r = record(1, 1);
   const float x4 = r[4];
-  const float u1 = 0.012f * std::sin(6.2831853f * x4) + 0.004f * std::cos(6.2831853f * x4) - 0.04f;
+  const float u1 = 0.012f * std::sin(kTwoPiF * x4) + 0.004f * std::cos(kTwoPiF * x4) - 0.04f;
   EXPECT_NEAR(r[1], u1, 1e-6f);
 }
 
@@ -116,7 +117,7 @@ TEST(Calcm2Tables, CommensurateSupercellGivesOnePointPerCell) {
     const float* r = record(1, L + 1);
     const float x4 = 0.31f * L + x40 + 0.1f;
     EXPECT_FLOAT_EQ(r[4], x4);
-    const float a = 6.2831853f * x4;
+    const float a = kTwoPiF * x4;
     EXPECT_NEAR(r[1], L + 0.035f * std::sin(a) + 0.014f * std::cos(a), 1e-6f);
     EXPECT_NEAR(r[2], -0.022f * std::sin(a) + 0.027f * std::cos(a), 1e-6f);
     EXPECT_EQ(r[0], 1.f);
@@ -139,11 +140,11 @@ TEST(Calcm2Tables, CommensurateSupercellGivesOnePointPerCell) {
     const double T = std::exp(-(beta[0] * S[0] * S[0] + beta[1] * S[1] * S[1] + beta[2] * S[2] * S[2] +
                                 2 * beta[3] * S[0] * S[1] + 2 * beta[4] * S[0] * S[2] + 2 * beta[5] * S[1] * S[2]));
     for (int L = 0; L <= 1; ++L) {
-      const double x4 = 0.31 * L + 0.31 * 0.55 + 0.17 * 0.90 + 0.1, a = 2 * M_PI * x4;
+      const double x4 = 0.31 * L + 0.31 * 0.55 + 0.17 * 0.90 + 0.1, a = 2 * kPi * x4;
       const double x[3] = {0.55 + L + 0.035 * std::sin(a) + 0.014 * std::cos(a),
                            0.35 - 0.022 * std::sin(a) + 0.027 * std::cos(a),
                            0.90 + 0.018 * std::sin(a) - 0.016 * std::cos(a)};
-      const double phi = 2 * M_PI * (S[0] * x[0] + S[1] * x[1] + S[2] * x[2] + hp[3] * 0.1 + t);
+      const double phi = 2 * kPi * (S[0] * x[0] + S[1] * x[1] + S[2] * x[2] + hp[3] * 0.1 + t);
       A += 0.5 * 5.803 * T * std::cos(phi);
       B += 0.5 * 5.803 * T * std::sin(phi);
     }

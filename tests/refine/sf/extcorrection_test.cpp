@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blocks/konst.h"
 #include "platform/refdata.h"
 #include "crystal/metrics/setmet.h"
 #include "platform/messages/console.h"
@@ -60,7 +61,7 @@ void setup(const Case& c) {
   atomy.RadType(1) = c.radiation;
   // Perpendicular monochromator: the sigma weight is cos^2 2th_m.
   atomy.LpFactorRad(1) = atomy.LpFactor = 1;
-  atomy.MonAngleRad(1) = atomy.MonAngle = float(std::acos(std::sqrt(c.K)) / 2 * 180 / M_PI);
+  atomy.MonAngleRad(1) = atomy.MonAngle = float(std::acos(std::sqrt(c.K)) / 2 * 180 / kPi);
   metrics.CellVolume(1, 1) = float(c.volume);
   extin.Tbar = float(c.tbar);
   if (c.tables) {
@@ -73,7 +74,7 @@ void setup(const Case& c) {
   }
   refl.kdatb = 1;
   refl.fc = float(c.fc);
-  refl.sinthl = float(std::sin(c.twotheta / 2 * M_PI / 180) / c.lambda);
+  refl.sinthl = float(std::sin(c.twotheta / 2 * kPi / 180) / c.lambda);
   std::fill(derivs.DA.begin(), derivs.DA.end(), 0.f);
 }
 

@@ -14,7 +14,7 @@
 #include "crystal/atoms/symms.h"
 #include "crystal/model/waves.h"
 #include "platform/maths/anhk.h"
-#include "platform/blocks/symm.h"
+#include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/sf/calcm2.h"
 #include "refine/sf/cm4sup.h"

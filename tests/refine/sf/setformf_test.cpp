@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "crystal/model/atomy.h"
-#include "platform/blocks/metrics.h"
+#include "crystal/model/metrics.h"
 #include "refine/sf/sfcalc.h"
 
 using namespace vorn;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/blocks/konst.h"
 #include "platform/refdata.h"
 #include "refine/sf/xmod.h"
 
@@ -78,7 +79,7 @@ TEST(Xmod, LimitsAndSpecialCases) {
   EXPECT_FLOAT_EQ(r2, 1.f / 0.4f);
   EXPECT_EQ(r3, 0.f);
   xmod(c, r1, r2, r3, 0.f, 0.4f, 3, 0);
-  EXPECT_NEAR(c, 0.4 * std::sin(M_PI * 3 * 0.4) / (M_PI * 3 * 0.4), 1e-7);
+  EXPECT_NEAR(c, 0.4 * std::sin(kPi * 3 * 0.4) / (kPi * 3 * 0.4), 1e-7);
   // Zigzag at phi = 0, n = 0; the third output is not written; types from 7 do nothing.
   r3 = 7.f;
   xmod(c, r1, r2, r3, 0.f, 0.3f, 0, 4);
@@ -90,7 +91,7 @@ TEST(Xmod, LimitsAndSpecialCases) {
   EXPECT_EQ(c, 5.f);
   // The two removable singular points of the zigzag, u = 0 and u = pi n: the closed form's
   // limits, equal to the values just beside them.
-  for (const float phi : {-float(M_PI) * 2 * 0.3f, float(M_PI) * 2 * 0.7f}) {
+  for (const float phi : {-kPiF * 2 * 0.3f, kPiF * 2 * 0.7f}) {
     float cb, b1, b2;
     xmod(c, r1, r2, r3, phi, 0.3f, 2, 6);
     xmod(cb, b1, b2, r3, phi * (1.f + 1e-5f), 0.3f, 2, 6);
@@ -115,7 +116,7 @@ TEST(Xmod, LimitsAndSpecialCases) {
   }
   // Without flanks the plateau's sinc; without any width nothing.
   bmod(c, r1, r2, r3, -0.5f, 0.3f, 0.f, 2, 1);
-  EXPECT_NEAR(c, (std::exp(-0.5) - 1.) * std::sin(M_PI * 2 * 0.3) / (M_PI * 2), 1e-7);
+  EXPECT_NEAR(c, (std::exp(-0.5) - 1.) * std::sin(kPi * 2 * 0.3) / (kPi * 2), 1e-7);
   bmod(c, r1, r2, r3, -0.5f, 0.f, 0.f, 2, 1);
   EXPECT_EQ(c, 0.f);
   EXPECT_EQ(r1, 0.f);

@@ -98,7 +98,6 @@ class InverTest : public ::testing::Test {
     modeltest::resetall();
     resetequation();
     resetinverc();
-    resetinverhooks();
     resetzmeny();
     resetvenc();
     resetrfact();

@@ -5,7 +5,7 @@
 
 #include "toolkit/dialogs_scratch.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/grc.h"
 #include "toolkit/dialogs/femsgout.h"
 #include "toolkit/quest.h"

@@ -290,7 +290,7 @@ TEST_F(Fequest, ResetsOfTheCurrentContext) {
 
 TEST_F(Fequest, UnhandledCheckPoint) {
   baskeys.GraphicsOn = false;
-  event.CheckType = 2;
+  event.CheckType = kEventEditWindow;
   event.CheckNumber = 15;
   event.EventType = event.EventNumber = event.EventNumberAbs = 9;
   consolesetinput("\n");
@@ -299,7 +299,7 @@ TEST_F(Fequest, UnhandledCheckPoint) {
   std::string out = consolecapturestop();
   EXPECT_NE(out.find(" Kontrolni bod Questu nebyl osetren"), std::string::npos) << out;
   EXPECT_NE(out.find(" Type :   2 Number :  15"), std::string::npos) << out;
-  EXPECT_EQ(event.EventType, 0);
+  EXPECT_EQ(event.EventType, kEventNone);
   EXPECT_EQ(event.EventNumber, 0);
   EXPECT_EQ(event.EventNumberAbs, 0);
   baskeys.GraphicsOn = true;

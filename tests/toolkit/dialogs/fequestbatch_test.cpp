@@ -107,19 +107,19 @@ struct Import {
       }
       fequestevent(id, flag, ich);
       flag = 1;
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
       const int type = event.CheckType, number = event.CheckNumber;
       // The event that left an edit window goes on; the others are handled here.
-      if (type != 2) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (type == 1 && but.ButtonFr + number - 1 == quest.OkButton) {
+      if (type != kEventEditWindow) event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+      if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
         quest.QuestCheck(id) = 0;
-        event.EventType = 1;
+        event.EventType = kEventButton;
         event.EventNumber = number;
         event.EventNumberAbs = quest.OkButton;
         continue;
       }
       checks.push_back(std::to_string(type) + ":" + std::to_string(number));
-      if (type == 3 && number == radio[1] && usedpart(edwstringquest(name)) == "s.hkl")
+      if (type == kEventCheckBox && number == radio[1] && usedpart(edwstringquest(name)) == "s.hkl")
         fequeststringedwopen(name, "s.hkl.i");
     }
     return ich;
@@ -203,6 +203,7 @@ TEST_F(BatchRecordsTest, RecordsThatMatchNothingOpenAreNamedAndCounted) {
   const Case cases[] = {
       {"Kind = 2", "\"Specify input reflection file\" has no item \"Kind\""},
       {"Supercell = 1 1 2", "\"Specify input reflection file\" has no item \"Supercell\""},
+      {"Numbr of indices = 4", "has no item \"Numbr of indices\"; the nearest are \"Number of indices\", "},
       {"Number of indices = 9", "its value does not fit \"Number of indices\" of \"Specify input reflection file\""},
       {"Number of indices = three", "its value does not fit \"Number of indices\""},
       {"Multiply input I/F by = 1.5x", "its value does not fit \"Multiply input I/F by\""},
@@ -250,7 +251,7 @@ TEST_F(BatchRecordsTest, SelectionLinesGoByTheDialogsTitle) {
   int ich = -1;
   fequestevent(id, 0, ich);
   EXPECT_EQ(ich, 0);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   EXPECT_FALSE(selwlogicquest(first));
   EXPECT_TRUE(selwlogicquest(first + 1));
   EXPECT_FALSE(selwlogicquest(first + 2));
@@ -558,7 +559,7 @@ TEST_F(BatchRecordsTest, ListsTakeTheLineARecordNames) {
     int ich = -1;
     fequestevent(id, 0, ich);
     EXPECT_EQ(sbw.SbwSel(g), c.selected);
-    EXPECT_EQ(event.CheckType, 1);
+    EXPECT_EQ(event.CheckType, kEventButton);
     EXPECT_EQ(event.CheckNumber, load);
     EXPECT_EQ(batchrecords.Failures, c.named ? 0 : 1) << console();
     fequestremove(id);

@@ -95,7 +95,7 @@ TEST_F(DialogEdw, RealFieldWrapsBackAndKeepsATypedValue) {
   fequesteudopen(w, 0, 0, 0, 0.f, 1.f, -0.25f);
   EXPECT_FLOAT_EQ(edwrealquest(4, w), 0.25f);
   // Up at the maximum stays there.
-  event.EventType = 4;
+  event.EventType = kEventUpDown;
   fecheckeud(g, 1);
   EXPECT_FLOAT_EQ(edwrealquest(1, w), 1.f);
   EXPECT_EQ(text(w), "1");
@@ -105,7 +105,7 @@ TEST_F(DialogEdw, RealFieldWrapsBackAndKeepsATypedValue) {
   // A typed value beyond the maximum is kept as typed.
   fequeststringedwopen(w, "3.5");
   edw.EdwMode(g) = 1;
-  event.EventType = 1;
+  event.EventType = kEventButton;
   int ich = -1;
   fecheckstringedw(g, ich);
   EXPECT_EQ(ich, 0);
@@ -136,8 +136,8 @@ TEST_F(DialogEdw, ValidationResults) {
     fequeststringedwopen(w, c.typed);
     edw.EdwMode(g) = c.mode;
     edw.EdwCheck(g) = c.check;
-    event.EventType = 1;
-    event.CheckType = 0;
+    event.EventType = kEventButton;
+    event.CheckType = kCheckEnded;
     int ich = -1;
     fecheckstringedw(g, ich);
     EXPECT_EQ(ich, c.ich);
@@ -145,18 +145,18 @@ TEST_F(DialogEdw, ValidationResults) {
     if (c.message) EXPECT_NE(out.find(c.message), std::string::npos) << out;
     else EXPECT_EQ(out, "");
     if (c.ich == 1) {
-      EXPECT_EQ(event.EventType, 2);
+      EXPECT_EQ(event.EventType, kEventEditWindow);
       EXPECT_EQ(event.EventNumberAbs, g);
     }
     if (c.ich == 2) {
-      EXPECT_EQ(event.CheckType, 2);
+      EXPECT_EQ(event.CheckType, kEventEditWindow);
       EXPECT_EQ(event.CheckNumber, w);
     }
   }
   // A pointer event never makes the check point.
   fequeststringedwopen(w, "2");
   edw.EdwMode(g) = 1;
-  event.EventType = 102;
+  event.EventType = kEventPointer;
   int ich = -1;
   fecheckstringedw(g, ich);
   EXPECT_EQ(ich, 0);

@@ -5,7 +5,7 @@
 
 #include "toolkit/dialogs_scratch.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/messages/messages.h"
 #include "platform/blocks/units.h"
@@ -41,7 +41,7 @@ TEST_F(Loop, InvalidNumberKeepsTheFocusUntilEscEndsIt) {
   key(KeyEnter);
   key(KeyEsc);
   EXPECT_EQ(run(id), 1);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   // Enter did not end the loop (that would have been Ok), Esc did.
   std::string out = console();
   EXPECT_NE(out.find("illegal real number - try again"), std::string::npos) << out;
@@ -55,7 +55,7 @@ TEST_F(Loop, EnterValidatesThenEndsWithOk) {
   type("2.25");
   key(KeyEnter);
   EXPECT_EQ(run(id), 0);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   EXPECT_FLOAT_EQ(edwrealquest(1, i), 2.25f);
   EXPECT_EQ(console().find("illegal"), std::string::npos);
 }
@@ -110,7 +110,7 @@ TEST_F(Loop, EnterWithoutOkIsAKeyCheckPoint) {
     event.EventReportKeys = true;
     key(KeyEnter);
     EXPECT_EQ(run(id), 0);
-    EXPECT_EQ(event.CheckType, 101);
+    EXPECT_EQ(event.CheckType, kEventKey);
     EXPECT_EQ(event.CheckNumber, 3);
     fequestremove(id);
     dllscriptreset();
@@ -131,17 +131,17 @@ TEST_F(Loop, RadioClickOnACheckedBoxChangesNoPixelAndIsACheckPoint) {
   widgettest::Canvas before = widgettest::snap();
   press(crwxminquest(boxes[0]), crwxmaxquest(boxes[0]), crwyminquest(boxes[0]), crwymaxquest(boxes[0]));
   EXPECT_EQ(run(id), 0);
-  EXPECT_EQ(event.CheckType, 3);
+  EXPECT_EQ(event.CheckType, kEventCheckBox);
   EXPECT_EQ(event.CheckNumber, boxes[0]);
   widgettest::Canvas after = widgettest::snap();
   EXPECT_TRUE(before.px == after.px);
   EXPECT_TRUE(crwlogicquest(boxes[0]));
   EXPECT_FALSE(crwlogicquest(boxes[1]));
   // Alt and the hot key of the other box switches the group.
-  event.EventType = 0;
+  event.EventType = kEventNone;
   key('S', DllAlt);
   EXPECT_EQ(run(id, 1), 0);
-  EXPECT_EQ(event.CheckType, 3);
+  EXPECT_EQ(event.CheckType, kEventCheckBox);
   EXPECT_EQ(event.CheckNumber, boxes[1]);
   EXPECT_FALSE(crwlogicquest(boxes[0]));
   EXPECT_TRUE(crwlogicquest(boxes[1]));
@@ -155,7 +155,7 @@ TEST_F(Loop, CheckBoxTogglesWithoutACheckPoint) {
   key('K', DllAlt);
   key(KeyEnter);
   EXPECT_EQ(run(id), 0);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   EXPECT_TRUE(crwlogicquest(b));
 }
 
@@ -166,7 +166,7 @@ TEST_F(Loop, OwnButtonIsDrawnPressedAndReturned) {
   fequestbuttonopen(b, 1);
   key('R', DllAlt);
   EXPECT_EQ(run(id), 0);
-  EXPECT_EQ(event.CheckType, 1);
+  EXPECT_EQ(event.CheckType, kEventButton);
   EXPECT_EQ(event.CheckNumber, b);
   EXPECT_EQ(buttonstatequest(b), 2);
 }
@@ -219,7 +219,7 @@ TEST_F(Loop, CountdownPausesResumesAndPressesOk) {
   int ich = -1;
   fequesteventwithcheck(id, 0, ich, countdownhook, fevoid);
   EXPECT_EQ(ich, 0);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   EXPECT_EQ(but.ButtonState(quest.OkButton), 2);
   // 2 s counted, 5 s paused, the remaining 8 s counted, then the Ok pause.
   int end = fegetsystemtime();
@@ -270,14 +270,14 @@ TEST_F(Loop, SelectionClicksPlainShiftCtrlAndDoubleClick) {
   selw.SelwCheck(first + 2) = 1;
   click(1);
   EXPECT_EQ(run(id), 0);
-  EXPECT_EQ(event.CheckType, 5);
+  EXPECT_EQ(event.CheckType, kEventSelection);
   EXPECT_EQ(on(), "0100");
-  event.EventType = 0;
+  event.EventType = kEventNone;
   event.ShiftDown = true;
   click(3);
   EXPECT_EQ(run(id, 1), 0);
   EXPECT_EQ(on(), "0111");
-  event.EventType = 0;
+  event.EventType = kEventNone;
   event.ShiftDown = false;
   event.ControlDown = true;
   click(2);
@@ -296,7 +296,7 @@ TEST_F(Loop, DoubleClickOnASelectedLineIsOk) {
   press(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g));
   press(selw.SelwXMin(g), selw.SelwXMax(g), selw.SelwYMin(g), selw.SelwYMax(g));
   EXPECT_EQ(run(id), 0);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   EXPECT_EQ(but.ButtonState(quest.OkButton), 2);
   EXPECT_TRUE(selw.SelwOn(g));
   grc.SelwDoubleClickOn = 0;
@@ -329,12 +329,12 @@ TEST_F(Loop, ValidWindowWithCheckFlagStopsFirstThenThePendingOkProceeds) {
   int ok = quest.OkButton;
   press(but.ButtonXMin(ok), but.ButtonXMax(ok), but.ButtonYMin(ok), but.ButtonYMax(ok));
   EXPECT_EQ(run(id), 0);
-  EXPECT_EQ(event.CheckType, 2);
+  EXPECT_EQ(event.CheckType, kEventEditWindow);
   EXPECT_EQ(event.CheckNumber, w);
   // The press is still the pending event: resuming acts on it without validating again.
-  ASSERT_EQ(event.EventType, 1);
+  ASSERT_EQ(event.EventType, kEventButton);
   EXPECT_EQ(run(id, 1), 0);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   EXPECT_EQ(but.ButtonState(ok), 2);
 }
 
@@ -342,7 +342,7 @@ TEST_F(Loop, CountdownWithoutOkIsACheckPoint) {
   grc.EventTimeOut = 2000;
   int id = dialog(3, 0, -1);
   EXPECT_EQ(run(id), 0);
-  EXPECT_EQ(event.CheckType, 106);
+  EXPECT_EQ(event.CheckType, kEventTimeOutOrFrame);
   EXPECT_EQ(event.CheckNumber, 1);
   EXPECT_GE(fegetsystemtime(), 2000);
   EXPECT_LE(fegetsystemtime(), 2030);
@@ -387,14 +387,14 @@ TEST_F(Loop, PointerEventsAreReportedOnRequest) {
   event.EventReportMouse = true;
   dllscriptpress(quest.QuestXMin(id) + 3.f, quest.QuestYMax(id) - 3.f);
   EXPECT_EQ(run(id), 0);
-  EXPECT_EQ(event.CheckType, 102);
+  EXPECT_EQ(event.CheckType, kEventPointer);
   EXPECT_EQ(event.CheckNumber, 1);
 }
 
 TEST_F(Loop, DryScriptEndsAsEsc) {
   int id = dialog();
   EXPECT_EQ(run(id), 1);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   // With graphics on nothing is logged as a batch step.
   EXPECT_EQ(console().find("batch mode"), std::string::npos);
 }
@@ -440,7 +440,7 @@ TEST_F(Batch, DialogEndsWithOkAndItsPresetValues) {
     feselwopen(g, k != 1);
   }
   EXPECT_EQ(run(id), 0);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   EXPECT_FLOAT_EQ(edwrealquest(1, w), 2.5f);
   EXPECT_TRUE(crwlogicquest(box));
   EXPECT_FALSE(crwlogicquest(radio[0]));
@@ -511,8 +511,8 @@ TEST_F(Batch, RefusedOkEndsAsEscInOnePassWithTheRefusalMessage) {
         fequestevent(id, flag, ich);
       }
       flag = 1;
-      if (event.CheckType == 0) break;
-      if (event.CheckType == 1 && but.ButtonFr + event.CheckNumber - 1 == quest.OkButton) {
+      if (event.CheckType == kCheckEnded) break;
+      if (event.CheckType == kEventButton && but.ButtonFr + event.CheckNumber - 1 == quest.OkButton) {
         batchcase::okcheck(id);
         continue;
       }
@@ -563,7 +563,7 @@ TEST_F(Loop, CheckFlagWindowsGiveOneCheckPointPerEvent) {
     for (int flag = 0; calls < 12; flag = 1) {
       ++calls;
       fequestevent(id, flag, ich);
-      if (event.CheckType == 0) break;
+      if (event.CheckType == kCheckEnded) break;
     }
     EXPECT_LT(calls, 6);
     fequestremove(id);

@@ -87,13 +87,13 @@ TEST_F(SbwLoop, HitsOnARealWindow) {
     int type, abs;
   };
   std::vector<Case> cases = {
-      {"up arrow", bx, (sbw.SbwArrYMin(1, s) + sbw.SbwArrYMax(1, s)) / 2, 14, s},
-      {"down arrow", bx, downy(), 15, s},
-      {"strip above", bx, (sbw.SbwSlYMax(s) + sbw.SbwArrYMin(1, s)) / 2, 16, s},
-      {"strip below", bx, (sbw.SbwSlYMin(s) + sbw.SbwArrYMax(2, s)) / 2, 17, s},
-      {"slider", bx, (sbw.SbwSlYMin(s) + sbw.SbwSlYMax(s)) / 2, 18, s},
-      {"2 pixels above the slider", bx, sbw.SbwSlYMax(s) + 0.2f, 0, 0},
-      {"third row", 60.f, rowy(3), 19, 300 + s},
+      {"up arrow", bx, (sbw.SbwArrYMin(1, s) + sbw.SbwArrYMax(1, s)) / 2, kEventScrollUp, s},
+      {"down arrow", bx, downy(), kEventScrollDown, s},
+      {"strip above", bx, (sbw.SbwSlYMax(s) + sbw.SbwArrYMin(1, s)) / 2, kEventScrollPageUp, s},
+      {"strip below", bx, (sbw.SbwSlYMin(s) + sbw.SbwArrYMax(2, s)) / 2, kEventScrollPageDown, s},
+      {"slider", bx, (sbw.SbwSlYMin(s) + sbw.SbwSlYMax(s)) / 2, kEventScrollSlider, s},
+      {"2 pixels above the slider", bx, sbw.SbwSlYMax(s) + 0.2f, kEventNone, 0},
+      {"third row", 60.f, rowy(3), kEventScrollRow, 300 + s},
   };
   for (const Case& c : cases) {
     event.XPos = c.x;
@@ -137,7 +137,7 @@ TEST_F(SbwLoop, HeldArrowScrollsOnceThenRepeatsAfterHalfASecond) {
   for (const Case& c : cases) {
     fequestsbwshow(1, 1);
     c.script(*this);
-    EXPECT_EQ(loop(), 0) << c.what;
+    EXPECT_EQ(loop(), kCheckEnded) << c.what;
     EXPECT_EQ(sbw.SbwFirst(s), c.first) << c.what;
   }
   // The up arrow the same way; the arrow is raised again afterwards.
@@ -168,7 +168,7 @@ TEST_F(SbwLoop, HeldStripPagesWhileThePointerStaysBeyondTheSlider) {
   dllscriptpointer(bx + 10.f, below);   // out of the slider's column: no more
   dllscriptpointer(bx + 10.f, below - 0.5f);
   dllscriptrelease(bx, below);
-  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(loop(), kCheckEnded);
   EXPECT_TRUE(black);
   EXPECT_EQ(sbw.SbwFirst(s), 11);
   EXPECT_EQ(snap().at(bx, sbw.SbwArrYMax(2, s) + 0.5f), rgb(colors.ColorWhiteGray));
@@ -188,7 +188,7 @@ TEST_F(SbwLoop, SliderDragFollowsThePointerAndStopsAtTheEnds) {
   dllscriptcall(callinside);
   dllscriptpointer(bx, y - 99.f);   // the overshoot is not counted: the slider stays
   dllscriptrelease(bx, y - 99.f);
-  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(loop(), kCheckEnded);
   EXPECT_TRUE(live);
   EXPECT_FALSE(event.EventLive);
   EXPECT_EQ(midway, 96);
@@ -201,7 +201,7 @@ TEST_F(SbwLoop, SliderDragFollowsThePointerAndStopsAtTheEnds) {
   dllscriptpointer(bx, y - track / 2);
   dllscriptframe();
   dllscriptpointer(bx, y - track);
-  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(loop(), kCheckEnded);
   EXPECT_EQ(sbw.SbwFirst(s), 49);
 }
 
@@ -209,13 +209,14 @@ TEST_F(SbwLoop, RowClicksSelectAndAQuickSecondClickIsADoubleClick) {
   menu();
   grc.SbwDoubleClickOn = 1;
   dllscriptpress(60.f, rowy(3));
-  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(loop(), kCheckEnded);
   EXPECT_EQ(sbw.SbwSel(s), 3);
   struct Case {
     const char* what;
     int wait, row2, check;
   };
-  for (Case c : {Case{"quick, same row", 0, 4, 20}, Case{"after 0.3 s", 300, 4, 0}, Case{"another row", 0, 2, 0}}) {
+  for (Case c : {Case{"quick, same row", 0, 4, kEventScrollDoubleClick}, Case{"after 0.3 s", 300, 4, kCheckEnded},
+                  Case{"another row", 0, 2, kCheckEnded}}) {
     dllscriptreset();
     fequestsbwitemoff(1, sbw.SbwSel(s));
     fequestsbwitemon(1, 1);
@@ -224,7 +225,7 @@ TEST_F(SbwLoop, RowClicksSelectAndAQuickSecondClickIsADoubleClick) {
     dllscriptpress(60.f, rowy(c.row2));
     int got = loop();
     EXPECT_EQ(got, c.check) << c.what;
-    if (got == 20) {
+    if (got == kEventScrollDoubleClick) {
       EXPECT_EQ(event.CheckNumberAbs, 400 + s) << c.what;
       nebylosetren();
     }
@@ -234,7 +235,7 @@ TEST_F(SbwLoop, RowClicksSelectAndAQuickSecondClickIsADoubleClick) {
   grc.SbwDoubleClickOn = 0;
   dllscriptpress(60.f, rowy(2));
   dllscriptpress(60.f, rowy(2));
-  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(loop(), kCheckEnded);
   EXPECT_EQ(sbw.SbwSel(s), 2);
   // A press on a row past the last line keeps the selection.
   closeifopened(sbw.SbwLn(s));
@@ -242,7 +243,7 @@ TEST_F(SbwLoop, RowClicksSelectAndAQuickSecondClickIsADoubleClick) {
   menu();
   dllscriptpress(60.f, rowy(2));
   dllscriptpress(60.f, rowy(5));
-  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(loop(), kCheckEnded);
   EXPECT_EQ(sbw.SbwSel(s), 2);
   EXPECT_EQ(snap().at(sbw.SbwXMin(s) + 0.5f, rowy(2)), rgb(colors.ColorBlue));
 }
@@ -272,7 +273,7 @@ TEST_F(SbwLoop, KeysMoveTheSelectionOfAMenu) {
     fequestsbwitemoff(1, sbw.SbwSel(s));
     fequestsbwitemon(1, 1);
     for (int k : c.keys) key(k);
-    EXPECT_EQ(loop(), 0) << c.what;
+    EXPECT_EQ(loop(), kCheckEnded) << c.what;
     EXPECT_EQ(sbw.SbwSel(s), c.sel) << c.what;
     EXPECT_EQ(sbw.SbwFirst(s), c.first) << c.what;
     // The selected line is the one drawn on Blue.
@@ -295,13 +296,13 @@ TEST_F(SbwLoop, KeysScrollATextWindow) {
   for (const Case& c : cases) {
     fequestsbwshow(1, 1);
     for (int k : c.keys) key(k);
-    EXPECT_EQ(loop(), 0) << c.what;
+    EXPECT_EQ(loop(), kCheckEnded) << c.what;
     EXPECT_EQ(sbw.SbwFirst(s), c.first) << c.what;
     EXPECT_EQ(sbw.SbwSel(s), 0) << c.what;
   }
   // A text window does not react to row clicks.
   dllscriptpress(60.f, rowy(2));
-  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(loop(), kCheckEnded);
   EXPECT_EQ(sbw.SbwSel(s), 0);
 }
 

@@ -227,8 +227,8 @@ TEST_F(TabCard, ADialogOverTheCardHidesItsTabsAndButtonsUntilRemoved) {
   };
   float tx = (kart.KartTabXMin(2) + kart.KartTabXMax(2)) / 2, ty = (kart.KartTabYMin(2) + kart.KartTabYMax(2)) / 2;
   float bx = (but.ButtonXMin(ok) + but.ButtonXMax(ok)) / 2, by = (but.ButtonYMin(ok) + but.ButtonYMax(ok)) / 2;
-  EXPECT_EQ(hitat(tx, ty), (std::vector<int>{10, 2}));
-  EXPECT_EQ(hitat(bx, by), (std::vector<int>{1, ok}));
+  EXPECT_EQ(hitat(tx, ty), (std::vector<int>{kEventTabPage, 2}));
+  EXPECT_EQ(hitat(bx, by), (std::vector<int>{kEventButton, ok}));
 
   int id = nextquestid();
   fequestcreate(id, 0.5f, 0.5f, 30.f, 0, 1, " ", 0, colors.ColorLightGray, 0, -1);
@@ -242,8 +242,8 @@ TEST_F(TabCard, ADialogOverTheCardHidesItsTabsAndButtonsUntilRemoved) {
   EXPECT_EQ(kart.KartId, page);
   EXPECT_EQ(kart.KartActive, 1);
   EXPECT_EQ(quest.QuestActive, page);
-  EXPECT_EQ(hitat(tx, ty), (std::vector<int>{10, 2}));
-  EXPECT_EQ(hitat(bx, by), (std::vector<int>{1, ok}));
+  EXPECT_EQ(hitat(tx, ty), (std::vector<int>{kEventTabPage, 2}));
+  EXPECT_EQ(hitat(bx, by), (std::vector<int>{kEventButton, ok}));
   fedestroykart();
 }
 
@@ -254,12 +254,12 @@ TEST_F(TabCard, AMenuOverTheCardHidesItsTabsUntilItCloses) {
   dllscriptcall(hittab);
   presstab(2);  // outside the menu: it closes with nothing chosen
   EXPECT_EQ(femenu(5.f, 5.f, {"%Alpha", "%Beta"}, 0, 1, 1, 0, 8), -1);
-  EXPECT_EQ(tabhit, 0);
+  EXPECT_EQ(tabhit, kEventNone);
   EXPECT_EQ(kart.KartPage, 1);
   EXPECT_EQ(kart.KartId, page);
   EXPECT_EQ(kart.KartActive, 1);
   hittab();
-  EXPECT_EQ(tabhit, 10);
+  EXPECT_EQ(tabhit, kEventTabPage);
   fedestroykart();
 }
 
@@ -273,13 +273,13 @@ TEST_F(TabCard, APageWithACheckFlagReportsItIsLeftBeforeTheSwitch) {
   key(KeyEsc);
   int ich = -1;
   fequesteventwithkartupdate(kart.KartId, 0, ich, pageleft);
-  EXPECT_EQ(event.CheckType, 10);
+  EXPECT_EQ(event.CheckType, kEventTabPage);
   EXPECT_EQ(event.CheckNumber, checked - 1);
   EXPECT_EQ(kart.KartPage, 1);
   EXPECT_TRUE(leftpages.empty());
   // The event is still pending: resuming makes the switch.
   fequesteventwithkartupdate(kart.KartId, 1, ich, pageleft);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   EXPECT_EQ(ich, 1);
   EXPECT_EQ(kart.KartPage, 2);
   EXPECT_EQ(leftpages, std::vector<int>{checked});
@@ -300,7 +300,7 @@ TEST_F(TabCard, WithoutGraphicsACardEndsWithOkAndKeepsItsPages) {
   int ich = -1;
   fequestevent(kart.KartId, 0, ich);
   EXPECT_EQ(ich, 0);
-  EXPECT_EQ(event.CheckType, 0);
+  EXPECT_EQ(event.CheckType, kCheckEnded);
   EXPECT_EQ(kart.KartPage, 1);
   EXPECT_EQ(usedpart(edw.EdwText(one)), "abc");
   EXPECT_EQ(usedpart(edw.EdwText(two)), "xy");

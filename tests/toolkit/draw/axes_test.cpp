@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/blocks/colors.h"
+#include "platform/blocks/konst.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/draw/axes.h"
 #include "toolkit/draw/graphwindow.h"
@@ -81,7 +82,7 @@ TEST(CurveClipping, PiecesMeetTheBandEdges) {
   const int n = 401;
   std::vector<float> x(n), y(n);
   for (int i = 0; i < n; ++i) {
-    x[i] = 2.f * static_cast<float>(M_PI) * i / (n - 1);
+    x[i] = 2.f * kPiF * i / (n - 1);
     y[i] = std::sin(x[i]);
   }
   auto pieces = clipcurvetoband(x.data(), y.data(), n, -0.5f, 1.f);
@@ -90,9 +91,9 @@ TEST(CurveClipping, PiecesMeetTheBandEdges) {
   auto x2 = points(pieces[1], 0), y2 = points(pieces[1], 1);
   EXPECT_EQ(x1.front(), 0.f);
   EXPECT_FLOAT_EQ(y1.back(), -0.5f);
-  EXPECT_NEAR(x1.back(), M_PI + M_PI / 6, 1e-4);  // sin x = -1/2
+  EXPECT_NEAR(x1.back(), kPi + kPi / 6, 1e-4);  // sin x = -1/2
   EXPECT_FLOAT_EQ(y2.front(), -0.5f);
-  EXPECT_NEAR(x2.front(), 2 * M_PI - M_PI / 6, 1e-4);
+  EXPECT_NEAR(x2.front(), 2 * kPi - kPi / 6, 1e-4);
   EXPECT_FLOAT_EQ(x2.back(), x[n - 1]);
   for (const auto& p : pieces)
     for (float v : points(p, 1)) {

@@ -83,10 +83,8 @@ TEST_F(Feoutstunder, HotKeyColourAndUnderline) {
   // Relative to a dialog it lands where the absolute position would.
   auto absolute = band(45.f, 55.f);
   clear();
-  drawinghooks.origin = [](int, float& x0, float& y0) {
-    x0 = 30.f;
-    y0 = 20.f;
-  };
+  quest.QuestXMin(1) = 30.f;
+  quest.QuestYMin(1) = 20.f;
   feoutstunder(1, x - 30.f, y - 20.f, "%Save", "L", colors.ColorBlack, colors.ColorRed, hot);
   EXPECT_EQ(band(45.f, 55.f), absolute);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "toolkit/dialogs_scratch.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/grc.h"
 #include "toolkit/messages/fetxout.h"
 #include "toolkit/draw/fewinf.h"

@@ -6,7 +6,7 @@
 
 #include "toolkit/dialogs_scratch.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/files/fegetcurrentdir.h"
 #include "platform/strings/fieldtext.h"

@@ -6,7 +6,7 @@
 
 #include "toolkit/dialogs_scratch.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/grc.h"
 #include "platform/messages/messages.h"

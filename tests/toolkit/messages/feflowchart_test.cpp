@@ -7,7 +7,7 @@
 
 #include "toolkit/dialogs_scratch.h"
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/event.h"
 #include "platform/kit/kitstate.h"
 #include "platform/blocks/units.h"

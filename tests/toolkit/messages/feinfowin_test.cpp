@@ -73,7 +73,7 @@ TEST_F(InfoWindow, APressInsideKeepsItAndAPressOutsideClosesIt) {
   dllscriptpress(150.f, 60.f);
   dllscriptpress(160.f, 70.f);  // stays queued
   feinfowin(" ", lines.data(), 2, 0.f, 0.f, 0.f, 0.f, " ", 0, 0, 0);
-  EXPECT_EQ(event.EventType, 102);
+  EXPECT_EQ(event.EventType, kEventPointer);
   EXPECT_EQ(event.EventNumber, 1);
   EXPECT_NEAR(event.XPos, 150.f, .05f);
   EXPECT_FALSE(feinfowinshown());
@@ -96,7 +96,7 @@ TEST_F(InfoWindow, ClosingKeys) {
     key(c.key);
     key(KeyEsc);
     feinfowin(" ", lines.data(), 1, -100.f, 0.f, -50.f, 0.f, " ", c.keysclose, 0, 0);
-    EXPECT_EQ(event.EventType, 101);
+    EXPECT_EQ(event.EventType, kEventKey);
     // A key that does not close leaves the Escape to do it.
     EXPECT_EQ(event.EventNumber == 13, !c.closes || c.key == KeyEsc);
     dllscriptreset();
@@ -124,9 +124,9 @@ TEST_F(InfoWindow, EmptyText) {
 
   // No lines at all: the event record is cleared.
   fekillinfowin();
-  event.EventType = 102;
+  event.EventType = kEventPointer;
   feinfowin(" ", lines.data(), 0, 100.f, 110.f, 40.f, 47.f, "text", 0, 0, 0);
-  EXPECT_EQ(event.EventType, 0);
+  EXPECT_EQ(event.EventType, kEventNone);
   EXPECT_FALSE(feinfowinshown());
 }
 

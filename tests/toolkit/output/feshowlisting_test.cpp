@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/messages/console.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/strings/fieldtext.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/blocks/baskeys.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/files/fileunits.h"
 #include "platform/kit/kitstate.h"
 #include "platform/messages/messages.h"

@@ -6,7 +6,7 @@
 #include "toolkit/dialogs_scratch.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/but.h"
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/event.h"
 #include "platform/blocks/grc.h"
 #include "platform/blocks/infow.h"

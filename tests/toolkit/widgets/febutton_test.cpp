@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/clock.h"
+#include "platform/kit/clock.h"
 #include "platform/blocks/okno.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/toolkit_scratch.h"
@@ -212,14 +212,14 @@ TEST_F(Febutton, HotKeyAndPressesThroughTheEventWait) {
   dllscriptpress(65.f, 53.f);
   for (int k = 0; k < 2; ++k) {
     auto g = next();
-    EXPECT_EQ(g.type, 1);
+    EXPECT_EQ(g.type, kEventButton);
     EXPECT_EQ(g.number, 1);
   }
   // Alt+S: the key-down without a character of its own, then the button.
   dllscriptkey('S', DllAlt);
-  EXPECT_EQ(next().type, 104);
+  EXPECT_EQ(next().type, kEventAltKey);
   auto g = next();
-  EXPECT_EQ(g.type, 1);
+  EXPECT_EQ(g.type, kEventButton);
   EXPECT_EQ(g.abs, 1);
   // Disabled, it keeps its hot key but is not matched.
   febuttondisable(1);
@@ -227,8 +227,8 @@ TEST_F(Febutton, HotKeyAndPressesThroughTheEventWait) {
   dllscriptkey('S', DllAlt);
   next();
   g = next();
-  EXPECT_EQ(g.type, 104);
+  EXPECT_EQ(g.type, kEventAltKey);
   EXPECT_EQ(g.number, 's');
   dllscriptpress(65.f, 53.f);
-  EXPECT_EQ(next().type, 102);
+  EXPECT_EQ(next().type, kEventPointer);
 }

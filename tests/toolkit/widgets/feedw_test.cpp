@@ -120,16 +120,16 @@ TEST_F(Feedw, EventsLeftToTheDialogEndTheLoopAndStay) {
   dllscriptchar('b');
   feedwedit(1);
   EXPECT_EQ(textof(1), "a");
-  EXPECT_EQ(event.EventType, 105);
+  EXPECT_EQ(event.EventType, kEventCtrlKey);
   EXPECT_EQ(event.EventNumber, 'Z');
   EXPECT_GT(dllscriptpending(), 0);
 
   // One step with an event of the dialog (Enter) changes nothing and leaves the event.
-  event.EventType = 101;
+  event.EventType = kEventKey;
   event.EventNumber = 3;
   feedwmakeaction(1);
   EXPECT_EQ(textof(1), "a");
-  EXPECT_EQ(event.EventType, 101);
+  EXPECT_EQ(event.EventType, kEventKey);
   EXPECT_EQ(edwa.CaretPos, 1);
 }
 
@@ -139,7 +139,7 @@ TEST_F(Feedw, ClickThroughTheHitTestPlacesTheCaret) {
   // Past the end of the text: the caret goes to the end.
   dllscriptpress(edw.EdwXMax(1) - 1.f, y);
   feevent(1);
-  ASSERT_EQ(event.EventType, 2);
+  ASSERT_EQ(event.EventType, kEventEditWindow);
   EXPECT_EQ(event.EventNumber, 1);
   EXPECT_GT(edwa.ClickPos, 3);
   edwa.CaretPos = 0;
@@ -150,7 +150,7 @@ TEST_F(Feedw, ClickThroughTheHitTestPlacesTheCaret) {
   // After the first character, then typing there inserts.
   dllscriptpress(textx() + 1.4f * grc.CharWidth, y);
   feevent(1);
-  ASSERT_EQ(event.EventType, 2);
+  ASSERT_EQ(event.EventType, kEventEditWindow);
   feedwmakeaction(1);
   EXPECT_EQ(edwa.CaretPos, 1);
   dllscriptchar('x');
@@ -163,7 +163,7 @@ TEST_F(Feedw, ClickOnAnotherWindowIsLeftToTheDialog) {
   window("def", 2, 150.f);
   dllscriptpress(edw.EdwXMax(2) - 1.f, ymid(2));
   feevent(1);
-  ASSERT_EQ(event.EventType, 2);
+  ASSERT_EQ(event.EventType, kEventEditWindow);
   ASSERT_EQ(event.EventNumber, 2);
   int click = edwa.ClickPos;
   edw.EdwCaret(1) = 1;

@@ -82,9 +82,9 @@ TEST_F(Tahbar, AllVisibleIsInert) {
   tahb.TahbMax = 1;
   dllscriptpress(102.5f, 60.f);
   eventtest::Got g = eventtest::next();
-  EXPECT_NE(g.type, 8);
+  EXPECT_NE(g.type, kEventDragBar);
   // The check leaves it alone.
-  EXPECT_EQ(check(101, 8), 0);
+  EXPECT_EQ(check(kEventKey, 8), 0);
   EXPECT_EQ(tahb.TahbFirst(1), 1);
 }
 
@@ -96,18 +96,18 @@ TEST_F(Tahbar, KeysAndPresses) {
     float x, y;
     int want;
   } cases[] = {
-      {"End", 1, 101, 8, 0, 0, 91},
-      {"Home", 50, 101, 7, 0, 0, 1},
-      {"Page Down", 1, 101, 15, 0, 0, 11},
-      {"Page Up near the start", 5, 101, 14, 0, 0, 1},
-      {"Page Down near the end", 85, 101, 15, 0, 0, 91},
-      {"Down", 1, 101, 2, 0, 0, 2},
-      {"Up at the start", 1, 101, 1, 0, 0, 1},
-      {"lower arrow", 1, 102, 1, 102.5f, 22.f, 2},
-      {"upper arrow at the start", 1, 8, 0, 102.5f, 98.f, 1},
-      {"upper arrow", 20, 8, 0, 102.5f, 98.f, 19},
-      {"bar below the thumb", 1, 102, 1, 102.5f, 40.f, 11},
-      {"bar above the thumb", 50, 102, 1, 102.5f, 90.f, 40},
+      {"End", 1, kEventKey, 8, 0, 0, 91},
+      {"Home", 50, kEventKey, 7, 0, 0, 1},
+      {"Page Down", 1, kEventKey, 15, 0, 0, 11},
+      {"Page Up near the start", 5, kEventKey, 14, 0, 0, 1},
+      {"Page Down near the end", 85, kEventKey, 15, 0, 0, 91},
+      {"Down", 1, kEventKey, 2, 0, 0, 2},
+      {"Up at the start", 1, kEventKey, 1, 0, 0, 1},
+      {"lower arrow", 1, kEventPointer, 1, 102.5f, 22.f, 2},
+      {"upper arrow at the start", 1, kEventDragBar, 0, 102.5f, 98.f, 1},
+      {"upper arrow", 20, kEventDragBar, 0, 102.5f, 98.f, 19},
+      {"bar below the thumb", 1, kEventPointer, 1, 102.5f, 40.f, 11},
+      {"bar above the thumb", 50, kEventPointer, 1, 102.5f, 90.f, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +120,7 @@ TEST_F(Tahbar, KeysAndPresses) {
 
 TEST_F(Tahbar, EndPutsTheThumbAtTheLowerArrow) {
   vbar();
-  check(101, 8);
+  check(kEventKey, 8);
   EXPECT_EQ(tahb.TahbLast(1), 100);
   // p = 5 + 90 * 0.7 = 68: thumb from 100 - 75 = 25 up to 32.
   EXPECT_NEAR(thumb(3), 25.f, 1e-4);
@@ -129,7 +129,7 @@ TEST_F(Tahbar, EndPutsTheThumbAtTheLowerArrow) {
 
 TEST_F(Tahbar, OtherKeyReturnsWithoutMove) {
   vbar(100, 10, 30);
-  EXPECT_EQ(check(101, 3), 0);
+  EXPECT_EQ(check(kEventKey, 3), 0);
   EXPECT_EQ(tahb.TahbFirst(1), 30);
 }
 
@@ -141,7 +141,7 @@ TEST_F(Tahbar, ThumbDragInWholeItems) {
   dllscriptpointer(102.5f, 89.8f);
   dllscriptpointer(102.5f, 89.f);
   dllscriptrelease(102.5f, 89.f);
-  int ich = check(102, 1, 102.5f, 91.4f);
+  int ich = check(kEventPointer, 1, 102.5f, 91.4f);
   int steps = 0;
   while (ich == 1) {
     ++steps;
@@ -160,7 +160,7 @@ TEST_F(Tahbar, SidewaysDriftIsIgnored) {
   dllscriptpointer(111.f, 85.f);
   dllscriptpointer(111.f, 70.f);
   dllscriptrelease(111.f, 70.f);
-  EXPECT_EQ(check(102, 1, 102.5f, 91.4f), 0);
+  EXPECT_EQ(check(kEventPointer, 1, 102.5f, 91.4f), 0);
   EXPECT_EQ(tahb.TahbFirst(1), 1);
 }
 
@@ -168,7 +168,7 @@ TEST_F(Tahbar, DragBeyondTheEndStopsAtTheLastPage) {
   vbar();
   dllscriptpointer(102.5f, 0.f);
   dllscriptrelease(102.5f, 0.f);
-  int ich = check(102, 1, 102.5f, 91.4f);
+  int ich = check(kEventPointer, 1, 102.5f, 91.4f);
   while (ich == 1) fetahbarcheck(1, ich, 1);
   EXPECT_EQ(tahb.TahbLast(1), 100);
   EXPECT_EQ(tahb.TahbFirst(1), 91);
@@ -178,7 +178,7 @@ TEST_F(Tahbar, WrongEventsAndNumbers) {
   vbar(100, 10, 30);
   // The messages go to the console without graphics.
   baskeys.GraphicsOn = false;
-  EXPECT_EQ(check(1, 2), 0);
+  EXPECT_EQ(check(kEventButton, 2), 0);
   EXPECT_NE(console().find("Bad input event:    1   2"), std::string::npos);
   EXPECT_EQ(tahb.TahbFirst(1), 30);
   int ich = 0;

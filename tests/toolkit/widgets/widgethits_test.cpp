@@ -47,12 +47,12 @@ struct Press {
 
 TEST_F(WidgetHits, PressesFindTheWidgetsWhereTheyWereMade) {
   const Press presses[] = {
-      {"checked radio box", 23.5f, 23.5f, 3, 1, 2},
-      {"released down arrow", 43.5f, 23.5f, 4, 1, 1},
-      {"pressed arrow is not hit", 63.5f, 23.5f, 102, 1, 1},
-      {"selected line", 100.f, 23.5f, 5, 1, 1},
-      {"icon", 135.f, 25.f, 6, 1, 1},
-      {"beside the box", 30.f, 23.5f, 102, 1, 1},
+      {"checked radio box", 23.5f, 23.5f, kEventCheckBox, 1, 2},
+      {"released down arrow", 43.5f, 23.5f, kEventUpDown, 1, 1},
+      {"pressed arrow is not hit", 63.5f, 23.5f, kEventPointer, 1, 1},
+      {"selected line", 100.f, 23.5f, kEventSelection, 1, 1},
+      {"icon", 135.f, 25.f, kEventIcon, 1, 1},
+      {"beside the box", 30.f, 23.5f, kEventPointer, 1, 1},
   };
   for (const Press& c : presses) {
     SCOPED_TRACE(c.what);
@@ -68,16 +68,16 @@ TEST_F(WidgetHits, PressesFindTheWidgetsWhereTheyWereMade) {
   feikondisable(1);
   for (float x : {23.5f, 100.f, 135.f}) {
     dllscriptpress(x, 23.5f);
-    EXPECT_EQ(eventtest::next().type, 102);
+    EXPECT_EQ(eventtest::next().type, kEventPointer);
   }
 }
 
 TEST_F(WidgetHits, HotKeyOfABox) {
   cross.CrwHotKey(2) = "k";
   dllscriptkey('K', DllAlt);
-  EXPECT_EQ(eventtest::next().type, 104);  // the key-down before its character
+  EXPECT_EQ(eventtest::next().type, kEventAltKey);  // the key-down before its character
   auto g = eventtest::next();
-  EXPECT_EQ(g.type, 3);
+  EXPECT_EQ(g.type, kEventCheckBox);
   EXPECT_EQ(g.number, 1);
   EXPECT_EQ(g.abs, 2);
 }

@@ -1,0 +1,7 @@
+#include "crystal/maths/spherharmtables.h"
+
+namespace vorn {
+
+const SpHTables sphtables;
+
+}  // namespace vorn
