@@ -23,6 +23,7 @@
 #include "exchange/importsymmetry.h"
 #include "exchange/shelxcompletion.h"
 #include "exchange/shelxfields.h"
+#include "exchange/shelxriding.h"
 #include "files/reflfiles/iom94.h"
 #include "files/commands/makekeywordfile.h"
 #include "files/m50/setbasic.h"
@@ -127,6 +128,11 @@ struct Reader {
   int part = 0;                                       // PART in force
   std::vector<std::pair<std::string, int>> parts;     // atoms of non-zero parts
   std::vector<std::string> notcarried;  // upper case, in the order met
+  std::vector<AfixGroup> afix;
+  bool afixopen = false;  // the last group still takes the hydrogens that follow
+  std::vector<RidingU> ridingu;
+  int reference = 0;    // the last atom whose U is not given as -k
+  float tempc = 20.f;   // TEMP, degrees Celsius
 
   void skipped(const std::string& what) {
     std::string w = what;
@@ -300,13 +306,17 @@ bool atomline(Reader& r) {
     float beq = 0.f, sbeq = 0.f;
     boueq(&cm4.Beta(1, i), sb, 1, beq, sbeq, 1);
     referenceB = beq;
+    r.reference = i;
   } else if (u[0] > -0.5f) {
     cm4.Beta(1, i) = 78.956835f * u[0];  // B = 8 pi^2 U
     referenceB = cm4.Beta(1, i);
+    r.reference = i;
   } else {
     // SHELX riding convention: |U| times the Ueq of the atom before, on the B scale.
     cm4.Beta(1, i) = referenceB * std::fabs(u[0]);
+    if (r.reference > 0 && u[0] < -0.5f && u[0] > -5.f) r.ridingu.push_back({r.reference, i, -u[0]});
   }
+  if (r.afixopen && ishydrogentype(type)) r.afix.back().hydrogens.push_back(i);
   if (r.part != 0) r.parts.emplace_back(name, r.part);
   cm4.AtParFirst(i) = i == 1 ? KeyAtomFirst : cm4.AtParFirst(i - 1) + 10;
   cm4.AtParCount(i) = 10;
@@ -457,9 +467,24 @@ void record(Reader& r, int slot) {
       r.lists.push_back(list);
       break;
     }
-    case 43:  // afix: riding and rigid groups are not kept
-      if (r.nextreal(v, 0) && std::lround(v) != 0) r.skipped("afix");
+    case 43: {  // afix: hydrogen groups become keep commands, rigid groups are not kept
+      r.afixopen = false;
+      if (!r.nextreal(v, 0)) break;
+      const long code = std::lround(v);
+      if (code == 0) break;
+      AfixGroup g;
+      g.m = static_cast<int>(code / 10);
+      g.n = static_cast<int>(code % 10);
+      g.parent = r.nat;
+      if (!r.exhausted() && r.nextreal(v, 0) && v > 0.f) g.d = v;
+      if (afixhydrogencode(g.m) && g.parent > 0) {
+        r.afix.push_back(g);
+        r.afixopen = true;
+      } else {
+        r.skipped("afix " + std::to_string(code));
+      }
       break;
+    }
     case 44: {  // part: the disorder group of the atoms that follow; its occupancy is not kept
       int n = 0;
       r.part = r.nextint(n, 0) ? n : 0;
@@ -467,7 +492,10 @@ void record(Reader& r, int slot) {
       break;
     }
     case 49:  // temp: the temperature of the data collection, given in degrees Celsius
-      if (r.nextreal(v, 0)) atomy.DatCollTemp = celsiustokelvin(v, r.word);
+      if (r.nextreal(v, 0)) {
+        atomy.DatCollTemp = celsiustokelvin(v, r.word);
+        r.tempc = v;
+      }
       break;
     case 71:  // move: the coordinates of the atoms that follow
       for (int k = 0; k < 4; ++k) r.move[k] = k < 3 ? 0.f : 1.f;
@@ -716,8 +744,8 @@ std::vector<std::string> fixedcommands(const std::vector<FixedAtom>& fixed) {
 }
 
 // The constraints into the refine block of the written structure.
-void writeconstraints(const Constraints& c) {
-  if (c.empty()) return;
+void writeconstraints(const Constraints& c, const std::vector<std::string>& keep) {
+  if (c.empty() && keep.empty()) return;
   units.ErrFlag = 0;
   opencommandsrefine();
   if (units.ErrFlag != 0) return;
@@ -740,6 +768,7 @@ void writeconstraints(const Constraints& c) {
   addcommands(RefRestric, "restric", restric);
   addcommands(RefEquation, "equation", equation);
   addcommands(RefFixed, "fixed", fixedcommands(c.fixed));
+  addcommands(RefKeep, "keep", keep);
   rewritecommandsrefine(1);
 }
 
@@ -796,11 +825,22 @@ void zshelxe(int code) {
   twinfractions(r);
   const Constraints tied = constraints(r);
   shelxcompletion(r.nat, r.disp);
+  std::vector<std::string> unkept;
+  int nriding = 0;
+  const std::vector<std::string> keep = shelxkeepcommands(r.afix, r.ridingu, r.nat, r.tempc, unkept, nriding);
+  for (const std::string& u : unkept) r.skipped(u);
   unitclose(InsUnit);
   units.ErrFlag = 0;
   if (!shelxreflections(code, stem, r.hklf) || units.ErrFlag != 0) return;
-  writeconstraints(tied);
+  writeconstraints(tied, keep);
   units.ErrFlag = 0;
+  if (nriding > 0 || !r.ridingu.empty()) {
+    infow.NInfo = 1;
+    infow.TextInfo(1) = tofield(std::to_string(nriding) + " hydrogens ride on their atoms, " +
+                                    std::to_string(r.ridingu.size()) + " with riding ADP (keep commands)",
+                                75);
+    feinfoout(-1.f, -1.f, "INFORMATION");
+  }
   if (!writedisorderparts(stem0, r.parts))
     fechybne(-1.f, -1.f, "the disorder parts of " + stem0 + " could not be written", "", 0, 3);
   notcarriedwarning(r);
