@@ -174,7 +174,10 @@ std::vector<std::string> shelxkeepcommands(const std::vector<AfixGroup>& groups,
   std::vector<std::string> lines;
   nriding = 0;
   for (const AfixGroup& g0 : groups) {
-    if (g0.hydrogens.empty()) continue;
+    if (g0.hydrogens.empty()) {
+      unkept.push_back("afix");
+      continue;
+    }
     AfixGroup g = g0;
     if (g.d <= 0.f && g.n != 4 && g.n != 8) g.d = afixdefaultdistance(g.m, element(g.parent), tempc);
     // A disordered methyl: two sets of three.

@@ -110,6 +110,7 @@ struct FixedAtom {
 struct Reader {
   std::string file;  // the instruction file, as named
   std::string line;
+  std::string raw;  // the line as written, before lower case
   std::string word = std::string(15, ' ');
   int pos = 0;
   int lineno = 0;
@@ -219,11 +220,20 @@ bool atomline(Reader& r) {
   int type = 0;
   float x[3], occ = 0.f;
   std::vector<ParameterTie> ties;  // of this atom
+  bool undefined = false;
   auto tiedcode = [&](float code, const char* parameter) {
     ParameterTie t;
     t.k = shelxtie(code, t.p, t.complement);
     t.parameter = parameter;
-    if (t.k > 0) ties.push_back(t);
+    if (t.k <= 0 || undefined) return;
+    ties.push_back(t);
+    // FV(k) is free variable k + 1; FVAR gave it only when it holds more than k + 1 numbers.
+    if (t.k < r.nfvar && t.k <= MaxShelxFv) return;
+    undefined = true;
+    fechybne(-1.f, -1.f,
+             "free variable " + std::to_string(t.k + 1) + " of " + parameter + " is not in FVAR: " + r.place(),
+             r.line.substr(0, 60), 0, 2);
+    r.stop = true;
   };
   static const char* const xyz[3] = {"x", "y", "z"};
   static const char* const adp[6] = {"U11", "U22", "U33", "U23", "U13", "U12"};
@@ -243,6 +253,7 @@ bool atomline(Reader& r) {
   // Written without +10 and free variable, SHELX refines the occupancy.
   const bool occrefined = ties.size() == coordinateties && !shelxfixed(occ);
   shelxgetpar(occ);
+  if (undefined) return true;
   if (i > MaxShelxAtoms) {
     r.limit(std::to_string(MaxShelxAtoms) + " atoms");
     return true;
@@ -259,6 +270,7 @@ bool atomline(Reader& r) {
       break;
     }
   }
+  if (undefined) return true;
   // Shifted by MOVE, a coordinate is no longer p times its free variable.
   const bool moved = r.move[0] != 0.f || r.move[1] != 0.f || r.move[2] != 0.f || r.move[3] != 1.f;
   for (std::size_t t = 0; t < ties.size(); ++t) {
@@ -379,7 +391,8 @@ void record(Reader& r, int slot) {
   float v = 0.f;
   switch (slot) {
     case 1: {  // titl
-      std::string t = r.pos > 0 && r.pos <= static_cast<int>(r.line.size()) ? r.line.substr(r.pos - 1) : "";
+      // The title keeps its case.
+      std::string t = r.pos > 0 && r.pos <= static_cast<int>(r.raw.size()) ? r.raw.substr(r.pos - 1) : "";
       if (r.exhausted()) t.clear();
       title.StructureTitle = tofield(t, 80);
       break;
@@ -480,6 +493,8 @@ void record(Reader& r, int slot) {
       if (afixhydrogencode(g.m) && g.parent > 0) {
         r.afix.push_back(g);
         r.afixopen = true;
+        // Its place in the warning, taken by the groups no keep command describes.
+        r.skipped("afix");
       } else {
         r.skipped("afix " + std::to_string(code));
       }
@@ -549,6 +564,7 @@ bool readrecords(Reader& r) {
     ++r.lineno;
     skrtni09(rec);
     if (rec.size() > 80) rec.resize(80);
+    r.raw = std::string(usedpart(rec));
     mala(rec);
     if (idel(rec) == 0) continue;
     r.line = std::string(usedpart(rec));
@@ -828,7 +844,18 @@ void zshelxe(int code) {
   std::vector<std::string> unkept;
   int nriding = 0;
   const std::vector<std::string> keep = shelxkeepcommands(r.afix, r.ridingu, r.nat, r.tempc, unkept, nriding);
-  for (const std::string& u : unkept) r.skipped(u);
+  const auto at = std::find(r.notcarried.begin(), r.notcarried.end(), "AFIX");
+  if (at != r.notcarried.end()) {
+    const auto place = r.notcarried.erase(at) - r.notcarried.begin();
+    std::vector<std::string> named;
+    for (std::string u : unkept) {
+      for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (std::find(named.begin(), named.end(), u) == named.end() &&
+          std::find(r.notcarried.begin(), r.notcarried.end(), u) == r.notcarried.end())
+        named.push_back(u);
+    }
+    r.notcarried.insert(r.notcarried.begin() + place, named.begin(), named.end());
+  }
   unitclose(InsUnit);
   units.ErrFlag = 0;
   if (!shelxreflections(code, stem, r.hklf) || units.ErrFlag != 0) return;
