@@ -78,6 +78,18 @@ float torsion(int x0, int xn, int a, int h) {
   return static_cast<float>(std::atan2(local[1], local[0]) * 180. / 3.14159265358979);
 }
 
+// The sign of (h - x0) . ((a - x0) x (b - x0)), fractional components.
+float side(int x0, int a, int b, int h) {
+  float u[3], v[3], d[3];
+  for (int l = 0; l < 3; ++l) {
+    u[l] = cm4.AtX(l + 1, a) - cm4.AtX(l + 1, x0);
+    v[l] = cm4.AtX(l + 1, b) - cm4.AtX(l + 1, x0);
+    d[l] = cm4.AtX(l + 1, h) - cm4.AtX(l + 1, x0);
+  }
+  const float c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  return d[0] * c[0] + d[1] * c[1] + d[2] * c[2];
+}
+
 std::string fixed(float v, int decimals) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
@@ -113,7 +125,17 @@ std::string hydroline(const AfixGroup& g, const std::vector<int>& hs, int nat) {
   bool ok = false;
   switch (g.m) {
     case 1: kind = "tetrahed"; ok = nb.size() == 3 && nh == 1; if (ok) for (int j : nb) words.push_back(name(j)); break;
-    case 2: kind = "tetrahed"; ok = nb.size() == 2 && nh == 2; if (ok) for (int j : nb) words.push_back(name(j)); break;
+    case 2:
+      kind = "tetrahed";
+      ok = nb.size() == 2 && nh == 2;
+      if (ok) {
+        // The placement puts its first hydrogen on the side of the cross product of the bonds
+        // to the neighbours: their order keeps the file's first hydrogen where it is.
+        const bool swap = side(x0, nb[0], nb[1], hs[0]) < 0.f;
+        words.push_back(name(nb[swap ? 1 : 0]));
+        words.push_back(name(nb[swap ? 0 : 1]));
+      }
+      break;
     case 3: case 12: case 13: kind = "tetrahed"; ok = anchored(3); break;
     case 4: kind = "triang"; ok = nb.size() == 2 && nh == 1; if (ok) for (int j : nb) words.push_back(name(j)); break;
     case 8: case 14:

@@ -547,7 +547,7 @@ TEST_F(ShelxImportTest, AfixHydrogensRideByKeepCommands) {
   const std::vector<std::string> expected = {
       "keep hydro tetrahed O1 1 1 C7 0.8200 H1",    "keep hydro triang C2 2 1 C3 C1 0.9300 H2",
       "keep hydro triang C3 2 1 C2 C4 0.9300 H3",   "keep hydro triang C5 2 1 C4 C6 0.9300 H5",
-      "keep hydro triang C6 2 1 C5 C1 0.9300 H6",   "keep hydro tetrahed C7 2 2 O1 C1 0.9700 H7a H7b",
+      "keep hydro triang C6 2 1 C5 C1 0.9300 H6",   "keep hydro tetrahed C7 2 2 C1 O1 0.9700 H7a H7b",
       "keep hydro tetrahed C8 2 3 C4 * C5 0.9600 H8a H8b H8c", "keep ADP riding O1 1.5000 H1",
       "keep ADP riding C2 1.2000 H2",               "keep ADP riding C3 1.2000 H3",
       "keep ADP riding C5 1.2000 H5",               "keep ADP riding C6 1.2000 H6",
@@ -580,6 +580,16 @@ TEST_F(ShelxImportTest, AfixHydrogensRideByKeepCommands) {
   em40allbutoneh(&cm4.AtX(1, c8), xn, xh, 3, 0.96f, tors, 1);
   const char* h[3] = {"H8a", "H8b", "H8c"};
   for (int j = 0; j < 3; ++j) EXPECT_LT(cartesian(atomindex(h[j]), xh + 3 * j), 0.01) << h[j];
+  // The order of C7's neighbours keeps H7a and H7b on their sides (the H-C-H angle of the
+  // placement differs from SHELXL's by about a degree).
+  const int c7 = atomindex("C7"), c1 = atomindex("C1"), o1 = atomindex("O1");
+  for (int l = 0; l < 3; ++l) {
+    xn[l] = cm4.AtX(l + 1, c1);
+    xn[3 + l] = cm4.AtX(l + 1, o1);
+  }
+  ASSERT_TRUE(em40tetraadd2h(&cm4.AtX(1, c7), xn, xh, 0.97f, 1));
+  EXPECT_LT(cartesian(atomindex("H7a"), xh), 0.03);
+  EXPECT_LT(cartesian(atomindex("H7b"), xh + 3), 0.03);
 }
 
 // A parameter tied to a free variable that FVAR does not give is an error naming the file
