@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -75,19 +76,26 @@ std::vector<M40Atom> m40atoms(const std::string& text) {
 
 // A SHELXL result file with AFIX 147, 43, 23 and 137 hydrogens refined by the commands of the
 // README: every hydrogen rides at SHELXL's distance and at k Ueq of its atom, the run converges.
-TEST(ShelxBatch, AfixHydrogensRideThroughTheRefinement) {
-  const testrun::Scratch scratch("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
+// The file of the fixture folder imported as riding.res with riding.hkl and refined by the
+// README's own-data commands; false when the run fails.
+bool refineriding(const testrun::Scratch& scratch, const char* file) {
   const fs::path &top = scratch.top, &inst = scratch.inst, &work = scratch.work;
-  for (const char* f : {"riding.res", "riding.hkl"})
-    fs::copy_file(fs::path(VORN_TEST_DATA) / "shelx_riding" / f, work / f);
+  fs::copy_file(fs::path(VORN_TEST_DATA) / "shelx_riding" / file, work / "riding.res");
+  fs::copy_file(fs::path(VORN_TEST_DATA) / "shelx_riding" / "riding.hkl", work / "riding.hkl");
   std::ofstream(work / "cmds") << "File->Import structure from->SHELX\nDefine the input SHELX file = riding.res\n"
                                   "Run->SetCommands\nRefine\nWeighting scheme\nSigma = on\n"
                                   "Instability factor = 0.01\nOk\nBasic commands\n"
                                   "Refinements on F(obs)**2 = on\nOk\nsave new commands = Yes\nRun->Refine\n";
   const fs::path log = top / "out.txt";
   const int status = testrun::runprogram(work, inst, {"@cmds", "riding"}, log);
-  const std::string output = slurp(log);
-  ASSERT_EQ(status, 0) << output;
+  EXPECT_EQ(status, 0) << slurp(log);
+  return status == 0;
+}
+
+TEST(ShelxBatch, AfixHydrogensRideThroughTheRefinement) {
+  const testrun::Scratch scratch("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
+  const fs::path& work = scratch.work;
+  ASSERT_TRUE(refineriding(scratch, "riding.res"));
   const std::vector<M40Atom> atoms = m40atoms(slurp(work / "riding.m40"));
   ASSERT_EQ(atoms.size(), 19u) << slurp(work / "riding.m40");
   // Cell 7.171 11.138 9.292, beta 114.94: metric and reciprocal lengths.
@@ -153,4 +161,29 @@ TEST(ShelxBatch, AfixHydrogensRideThroughTheRefinement) {
   double v = 0, maxchange = 0;
   while (tail >> v) maxchange = v;
   EXPECT_LT(maxchange, 0.1) << l[last];
+}
+
+// With the hydroxyl and methyl torsions where smtbx refines them (riding hydrogens do not turn
+// here), every atom other than hydrogen lands within 1 s.u. of smtbx's refinement of the same
+// riding model on the same data and weights (tools/ref/shelx_riding_smtbx.py, scheme "instab").
+TEST(ShelxBatch, RidingModelLandsOnTheSmtbxRefinement) {
+  const testrun::Scratch scratch("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
+  ASSERT_TRUE(refineriding(scratch, "riding_torsions.res"));
+  const std::vector<M40Atom> atoms = m40atoms(slurp(scratch.work / "riding.m40"));
+  std::ifstream ref(fs::path(VORN_TEST_DATA) / "shelx_riding" / "riding_smtbx.txt");
+  int compared = 0;
+  for (std::string l; std::getline(ref, l);) {
+    if (l.rfind("# weighting shelx", 0) == 0) break;
+    std::istringstream w(l);
+    std::string name;
+    double x[3], su[3];
+    if (l.empty() || l[0] == '#' || l[0] == 'H' || !(w >> name >> x[0] >> x[1] >> x[2] >> su[0] >> su[1] >> su[2]))
+      continue;
+    SCOPED_TRACE(name);
+    const auto a = std::find_if(atoms.begin(), atoms.end(), [&](const M40Atom& m) { return m.name == name; });
+    ASSERT_NE(a, atoms.end());
+    for (int k = 0; k < 3; ++k) EXPECT_LT(std::fabs(a->x[k] - x[k]), su[k]) << k;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 9);
 }
