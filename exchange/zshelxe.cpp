@@ -232,7 +232,7 @@ bool atomline(Reader& r) {
     undefined = true;
     fechybne(-1.f, -1.f,
              "free variable " + std::to_string(t.k + 1) + " of " + parameter + " is not in FVAR: " + r.place(),
-             r.line.substr(0, 60), 0, 2);
+             r.raw.substr(0, 60), 0, 2);
     r.stop = true;
   };
   static const char* const xyz[3] = {"x", "y", "z"};

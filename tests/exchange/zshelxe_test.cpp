@@ -614,6 +614,8 @@ TEST_F(ShelxImportTest, UndefinedFreeVariableIsAnError) {
     EXPECT_NE(units.ErrFlag, 0);
     EXPECT_NE(shown.find(std::string(c.variable) + " is not in FVAR: s.ins (line 8)"), std::string::npos)
         << shown;
+    // The line as written.
+    EXPECT_NE(shown.find(std::string("O1 2 0.3 0.2 0.1 ") + c.occ + " 0.03"), std::string::npos) << shown;
     EXPECT_FALSE(std::filesystem::exists("s.m40"));
   }
   // Defined, it is taken: 21.0 with a second FVAR number.
