@@ -107,8 +107,8 @@ bool readlines(const std::string& name, std::vector<std::string>& lines) {
 }
 
 // Caller code 0: the line behind the "data_" record of the chosen block; 0 for a file with
-// no block; -1 when the user cancelled, -2 when no block holds a cell.
-int chooseblock(const std::vector<std::string>& lines) {
+// no block; -1 when the user cancelled, -2 when no block holds a cell (under any of its names).
+int chooseblock(const std::vector<std::string>& lines, const CifAliases& aliases) {
   std::vector<std::string> names;
   std::vector<int> starts;
   int blocks = 0;
@@ -119,7 +119,7 @@ int chooseblock(const std::vector<std::string>& lines) {
       open = true;
       continue;
     }
-    if (open && lower(lines[l].substr(0, 12)) == "_cell_length") {
+    if (open && lower(rewriteoldname(aliases, lines[l]).substr(0, 12)) == "_cell_length") {
       int at = static_cast<int>(l);
       while (!startsdata(lines[static_cast<std::size_t>(at)])) --at;
       names.push_back(tofield(lines[static_cast<std::size_t>(at)].substr(5, 8), 8));
@@ -210,6 +210,21 @@ DisorderParts disordergroups(CifImport& c) {
   return parts;
 }
 
+// What the import took: the sites and the wavelength, with where the wavelength came from.
+void importsummary(const CifImport& c) {
+  char lambda[32];
+  std::snprintf(lambda, sizeof lambda, "%.5f", static_cast<double>(c.wavelength));
+  infow.NInfo = 2;
+  infow.TextInfo(1) = tofield(std::to_string(cm4.NAtInd) + " atoms imported from " + c.file, 75);
+  infow.TextInfo(2) = tofield("wavelength " + std::string(lambda) + " A" +
+                                  (c.wavelengthfrom.empty() ? std::string(" (_diffrn_radiation_wavelength)")
+                                                            : " (" + c.wavelengthfrom + ")"),
+                              75);
+  grc.EventTimeOut = 10000;
+  feinfoout(-1.f, -1.f, "INFORMATION");
+  grc.EventTimeOut = 0;
+}
+
 }  // namespace
 
 void readcif(int code) {
@@ -231,20 +246,20 @@ void readcif(int code) {
   units.ErrFlag = 0;
   std::vector<std::string> lines;
   if (!readlines(c.file, lines)) return;
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
+  if (units.ErrFlag != 0) return;
+  CifAliases aliases;
+  nacticifaliases(aliases);
+  if (units.ErrFlag != 0) return;
   int start = 0;
   if (code == 0) {
-    start = chooseblock(lines);
+    start = chooseblock(lines, aliases);
     if (start == -1) {
       units.ErrFlag = errflag;
       return;
     }
     if (start == -2) return c.error("no data block of " + c.file + " holds a cell", "\"_cell_length\" items are missing");
   }
-  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
-  if (units.ErrFlag != 0) return;
-  CifAliases aliases;
-  nacticifaliases(aliases);
-  if (units.ErrFlag != 0) return;
 
   StructureBackup kept;
   kept.keep(stem);
@@ -296,6 +311,7 @@ void readcif(int code) {
   if (!writedisorderparts(stem, disordergroups(c)))
     fechybne(-1.f, -1.f, "the disorder parts of " + stem + " could not be written", "", 0, 3);
   units.ErrFlag = 0;
+  if (code != 2) importsummary(c);
   if (units.ExistM(4) != 0 || units.ExistM(7) != 0) {
     infow.NInfo = 2;
     infow.TextInfo(1) = tofield("Please note possible inconsistency between", 75);
