@@ -415,12 +415,33 @@ bool atomtypes(CifImport& c) {
     if (st == -2 && c.failed(st, missing)) return false;
     if (st != 0) {
       if (formulaof(22, 23)) fromformula(formula);
-    } else if (formulaof(23, 22)) {
-      fromformula(formula);
     } else {
-      for (int r = 0; r < n; ++r) {
-        symbols.push_back(col.keys[static_cast<std::size_t>(r)]);
-        counts.push_back(static_cast<float>(m));
+      // The loop's symbols are the types; a formula only gives their counts per formula unit,
+      // an element's count shared by its types.
+      std::vector<std::string> elements;
+      std::vector<float> inunit;
+      if (formulaof(23, 22)) {
+        fromformula(formula);
+        elements.swap(symbols);
+        inunit.swap(counts);
+      }
+      auto element = [](const std::string& type) {
+        std::string full = type.substr(0, 7), pure;
+        uprat(full);
+        getpureattype(full, pure);
+        uprat(pure);
+        return std::string(usedpart(pure));
+      };
+      for (int r = 0; r < n; ++r) symbols.push_back(col.keys[static_cast<std::size_t>(r)]);
+      for (const std::string& type : symbols) {
+        float count = static_cast<float>(m);
+        if (!elements.empty()) {
+          const std::string e = element(type);
+          const auto at = std::find_if(elements.begin(), elements.end(), [&](const std::string& x) { return element(x) == e; });
+          const auto same = std::count_if(symbols.begin(), symbols.end(), [&](const std::string& x) { return element(x) == e; });
+          count = at == elements.end() ? 1.f : inunit[static_cast<std::size_t>(at - elements.begin())] / static_cast<float>(same);
+        }
+        counts.push_back(count);
       }
     }
   }
