@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -189,7 +190,18 @@ void bibheader(CifImport& c) {
   bibrecord(c, "0031 ", textor(c, 4, 18, "?"));
 }
 
-// The atoms of a non-zero _atom_site_disorder_group, by their names in the model.
+// The file and line of the first record of the block that begins with the label.
+std::string rowplace(const CifImport& c, const std::string& label) {
+  for (std::size_t l = 0; l < c.block.lines.size(); ++l) {
+    std::istringstream words(c.block.lines[l]);
+    std::string first;
+    if (words >> first && first == label) return c.file + ", line " + std::to_string(c.firstline + static_cast<int>(l) + 1);
+  }
+  return c.file;
+}
+
+// The atoms of a non-zero _atom_site_disorder_group, by their names in the model; a group that
+// is no whole number in range is named in a Warning.
 DisorderParts disordergroups(CifImport& c) {
   DisorderParts parts;
   CifColumns col;
@@ -197,10 +209,15 @@ DisorderParts disordergroups(CifImport& c) {
   int n = 0, st = 0;
   cifgetloop(c.block, c.key(33, 1), col, c.key(29, 1), 0, n, missing, st);
   for (int r = 0; st == 0 && r < n && r < static_cast<int>(col.svalues.size()); ++r) {
-    int group = 0, ist = 0;
-    getintfromst(usedpart(col.svalues[static_cast<std::size_t>(r)]), group, ist);
-    if (ist != 0 || group == 0) continue;
+    const std::string value(usedpart(col.svalues[static_cast<std::size_t>(r)]));
     const std::string label(usedpart(col.keys[static_cast<std::size_t>(r)]));
+    int group = 0;
+    if (value != "." && !value.empty() && !readdisorderpart(value, group)) {
+      fechybne(-1.f, -1.f, rowplace(c, label) + ": disorder group \"" + value.substr(0, 12) + "\" of " + label + " not read",
+               "a whole number within " + std::to_string(MaxDisorderPart) + " is expected; the site is in no group", 0, 3);
+      continue;
+    }
+    if (group == 0) continue;
     for (int i = 1; i <= cm4.NAtInd; ++i)
       if (eqigcase(usedpart(cm4.Atom(i)), label.substr(0, 8))) {
         parts.emplace_back(std::string(usedpart(cm4.Atom(i))), group);
