@@ -9,7 +9,7 @@
 #include "crystal/model/cm4.h"
 #include "dist/disorderparts.h"
 #include "exchange/cifimport.h"
-#include "exchange/importscale.h"
+#include "refine/run/importscale.h"
 #include "exchange/nacticifaliases.h"
 #include "exchange/nacticifkeys.h"
 #include "files/dialogs/selatoms.h"

@@ -1,4 +1,4 @@
-#include "exchange/importscale.h"
+#include "refine/run/importscale.h"
 
 #include <string>
 #include <vector>
