@@ -62,7 +62,7 @@ bool importstartscale() {
   opencommandsrefine();
   if (units.ErrFlag != 0) return false;
   // The run writes over the model, the commands, the listing and the result files.
-  SavedRunFiles saved(base, {".m40", ".m50", ".ref", ".m80", ".m83"});
+  SavedRunFiles saved(base, {".m40", ".m50", ".ref", ".m80", ".m83", ".s40"});
   struct {
     int slot, value;
   } const ints[] = {{RefCycles, 0}, {RefCallFour, 0}, {RefPrint, 2}, {RefSkipBad, 0}, {RefUseUnobs, 1}};
