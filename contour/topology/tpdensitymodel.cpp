@@ -12,10 +12,10 @@ namespace vorn {
 
 bool tpdensitymodel(std::string_view what) {
   for (int a = 1; a <= cm4.NAtAll; ++a)
-    if (cm4.MultOrder(a) > 0) return true;
+    if (cm4.MultOrder(a) > 0 || cm4.A0(a) != 0.f || cm4.Phason(a) != 0.f) return true;
   const std::string base(usedpart(file.StructureName));
   fechybne(-1.f, -1.f, std::string(what) + " needs the static multipole density of " + base,
-           "no atom of " + base + " has multipole parameters (core, valence, kappa)", 0, 2);
+           "no atom of " + base + " has core or valence populations or multipoles", 0, 2);
   units.ErrFlag = 1;
   return false;
 }

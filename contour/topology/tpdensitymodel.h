@@ -5,8 +5,9 @@
 
 namespace vorn {
 
-// True when an atom of the loaded structure carries a multipole model; else an Error naming
-// what is missing and the analysis (what), with ErrFlag set.
+// True when an atom of the loaded structure carries a density model (core or valence
+// populations, multipoles); else an Error naming what is missing and the analysis (what),
+// with ErrFlag set.
 bool tpdensitymodel(std::string_view what);
 
 }  // namespace vorn

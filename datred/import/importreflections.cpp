@@ -516,7 +516,8 @@ void ImportManager::finish(bool accept) {
   // A model whose scale no refinement has set yet starts on the scale of its new reflections.
   const std::string model = base();
   if (list.nFiles == 0 || units.ErrFlag != 0 || !existfile(model + ".m40") || existfile(model + ".ref")) return;
-  if (!importstartscale()) {
+  // A model the run cannot take (no form factors, say) keeps its scale without a message.
+  if (!importstartscale(true)) {
     units.ErrFlag = 0;
     return;
   }

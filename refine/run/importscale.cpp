@@ -11,6 +11,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
+#include "platform/messages/messages.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/strings/records.h"
@@ -55,7 +56,7 @@ bool listsums(const std::string& listing, double& fofc, double& fcfc) {
 
 }  // namespace
 
-bool importstartscale() {
+bool importstartscale(bool quiet) {
   const std::string base = structurebase();
   if (!existfile(base + ".m91")) return false;
   units.ErrFlag = 0;
@@ -69,7 +70,16 @@ bool importstartscale() {
   for (const auto& k : ints) nactic.KeyValue(k.slot).i = k.value;
   rewritecommandsrefine(1);
   double fofc = 0., fcfc = 0.;
-  const bool summed = quietrefine() && listsums(base + ".ref", fofc, fcfc);
+  if (quiet) {
+    setignoreeto(true);
+    setignorewto(true);
+  }
+  const bool ran = quietrefine();
+  if (quiet) {
+    resetignorew();
+    resetignoree();
+  }
+  const bool summed = ran && listsums(base + ".ref", fofc, fcfc);
   saved.restore();
   if (!summed || units.ErrFlag != 0) return false;
   // The listed Fc carry the scale of the model.

@@ -53,7 +53,8 @@ TEST(CifChecksBatch, DisorderGroupsThatAreNoWholeNumberAreNamed) {
 
 TEST(CifChecksBatch, DamagedPartTableIsNamedRecordByRecord) {
   testrun::Scratch s("vorn_cifprt_", {"cif.dat", "cif_alias.dat", "atoms.dat", "spgroup.dat", "cif_references.dat"});
-  for (const char* f : {"s.m40", "s.m50", "s.prt"}) fs::copy_file(Data / "prt" / f, s.work / f);
+  for (const char* f : {"s.m40", "s.m50", "s.prt"})
+    fs::copy_file(fs::path(VORN_TEST_DATA) / "fuzz/silent-prt-damaged-cif-export" / f, s.work / f);
   std::ofstream(s.work / "export.cmd") << "File->Export structure to->CIF\ncontinue anyhow = Yes\n";
   const fs::path log = s.top / "out.txt";
   testrun::runprogram(s.work, s.inst, {"@export.cmd", "s"}, log);
