@@ -91,6 +91,20 @@ bool atomlines(const std::string& m40, const std::string& name, std::array<doubl
   return found == 2;
 }
 
+// Three atoms of the fixture's model, O3 and C3 on one site.
+const std::string TiedModel =
+    "    3    0    0    0\n"
+    " 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000\n"
+    " 0.000000\n"
+    " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+    " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+    "C2        1  1     1.000000 0.131000 0.268000 0.081000\n"
+    " 0.020000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
+    "O3        2  1     0.900000 0.358000 0.112000 0.291000\n"
+    " 0.030000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
+    "C3        1  1     0.100000 0.350000 0.120000 0.280000\n"
+    " 0.040000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n";
+
 // A C atom tied to O3 by "restric" (coordinates and ADP, occupancies free): it carries O3's
 // values and s.u. into .m40 and the CIF, and its distances have the s.u. of O3's.
 TEST(RestrictionRefinement, TiedAtomCarriesTheSuOfItsReference) {
@@ -101,18 +115,7 @@ TEST(RestrictionRefinement, TiedAtomCarriesTheSuOfItsReference) {
         << "\nrefine\ntitle\ncycles 2 autkeys 0\nrestric O3 11 C3\nend\n"
         << "dist\n\ndmin 1.0 dmax 2.6\nend\n";
     // The O atom of the fixture's model shared with a C atom.
-    std::ofstream m40(s.work / "s.m40");
-    m40 << "    3    0    0    0\n"
-           " 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000\n"
-           " 0.000000\n"
-           " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
-           " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
-           "C2        1  1     1.000000 0.131000 0.268000 0.081000\n"
-           " 0.020000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
-           "O3        2  1     0.900000 0.358000 0.112000 0.291000\n"
-           " 0.030000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
-           "C3        1  1     0.100000 0.350000 0.120000 0.280000\n"
-           " 0.040000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n";
+    std::ofstream(s.work / "s.m40") << TiedModel;
   }
   fs::copy_file(fixture("refine/refine_p21c.m91"), s.work / "s.m91");
   // The summary sections of the other programs, so that the CIF export asks nothing.
@@ -200,18 +203,13 @@ TEST(RestrictionRefinement, AnisotropicWithIsotropicIsAnError) {
     testrun::Scratch s("vorn_restrickinds_");
     std::ofstream(s.work / "s.m50") << testrun::slurp(fixture("fourier/p21c/s.m50")) << std::string(79, '*')
                                     << "\nrefine\ntitle\ncycles 2 autkeys 0\n" << c.restric << "\nend\n";
-    const std::string m40 =
-        "    3    0    0    0\n"
-        " 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000\n"
-        " 0.000000\n"
-        " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
-        " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
-        "C2        1  1     1.000000 0.131000 0.268000 0.081000\n"
-        " 0.020000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
-        "O3        2  2     0.900000 0.358000 0.112000 0.291000\n"
-        " 0.008000 0.004000 0.003000 0.000500 0.000400 0.000300      0111111111\n"
-        "C3        1  1     0.100000 0.350000 0.120000 0.280000\n"
-        " 0.040000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n";
+    // The same model with O3 anisotropic.
+    std::string m40 = TiedModel;
+    const std::string iso = "O3        2  1     0.900000 0.358000 0.112000 0.291000\n"
+                            " 0.030000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n";
+    m40.replace(m40.find(iso), iso.size(),
+                "O3        2  2     0.900000 0.358000 0.112000 0.291000\n"
+                " 0.008000 0.004000 0.003000 0.000500 0.000400 0.000300      0111111111\n");
     std::ofstream(s.work / "s.m40") << m40;
     fs::copy_file(fixture("refine/refine_p21c.m91"), s.work / "s.m91");
     std::ofstream(s.work / "refine.cmd") << "run->refine\n";
