@@ -750,7 +750,10 @@ namespace {
 void fileatomsites() {
   const int s = MaxAtom;
   bool aniso = false;
-  disorder = readdisorderparts(std::string(usedpart(file.StructureName)));
+  std::vector<std::string> names;
+  firstfileatom();
+  for (int n = 1; n <= cm4.NAtInd && readfileatom(s); ++n) names.emplace_back(usedpart(cm4.Atom(s)));
+  disorder = readdisorderparts(std::string(usedpart(file.StructureName)), &names);
   siteheader();
   firstfileatom();
   for (int n = 1; n <= cm4.NAtInd && readfileatom(s); ++n) put(siterow(s, cm4.Ai(s), aniso));
@@ -795,7 +798,9 @@ void atomsites(CifRun& r) {
       r.used[static_cast<std::size_t>(atoms[a])] = true;
       r.namewidth = std::max(r.namewidth, idel(cm4.Atom(atoms[a])) + 4);
     }
-  disorder = readdisorderparts(std::string(usedpart(file.StructureName)));
+  std::vector<std::string> names;
+  for (int i = 1; i <= cm4.NAtInd; ++i) names.emplace_back(usedpart(cm4.Atom(i)));
+  disorder = readdisorderparts(std::string(usedpart(file.StructureName)), &names);
   siteheader();
   bool aniso = false;
   for (std::size_t a = 0; a < atoms.size(); ++a)
