@@ -81,7 +81,7 @@ bool exists(const std::string& name) {
   return stat(name.c_str(), &st) == 0;
 }
 
-std::string settingsfile() { return trimmed(worksp.InstallDir) + "Vorn2000.ini"; }
+std::string settingsfile() { return vorninifile(); }
 
 // Directory and name of the program files kept as two fields.
 struct PathFields {
