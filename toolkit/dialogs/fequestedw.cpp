@@ -429,6 +429,12 @@ void fecheckeud(int g, int dir) {
       float v[1] = {x};
       int k = 0, fail = 0;
       sttoreal(head, k, v, 1, false, fail);
+      // A typed value outside the range is taken as the nearer bound.
+      const float least = std::min(lo, hi), most = std::max(lo, hi);
+      if (fail == 0 && step > 0.f && (v[0] < least || v[0] > most)) {
+        v[0] = std::clamp(v[0], least, most);
+        text = fixed15(v[0], d);
+      }
       if (fail == 0) setreal(1, g, v[0]);
     }
   }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -117,6 +118,14 @@ TEST_F(SetFont, EscAndSmallChangesLeaveTheScales) {
 std::string lefttext;
 int leftfocus = 0;
 
+// The field shows the number WANT (in any number of decimals), or the text itself.
+bool shows(const std::string& text, const std::string& want) {
+  char* end = nullptr;
+  const float v = std::strtof(text.c_str(), &end), w = std::strtof(want.c_str(), nullptr);
+  if (end == text.c_str() || *end != 0) return text == want;
+  return std::fabs(v - w) < 1e-5f;
+}
+
 void noteleft() {
   lefttext = std::string(usedpart(edw.EdwText(edw.EdwFr)));
   leftfocus = quest.QuestEdwFocus - edw.EdwFr + 1;
@@ -132,6 +141,7 @@ TEST_F(SetFont, AValueOutsideTheRangeOrNoNumberNeverLoops) {
   const Case cases[] = {
       {"1.7", "1", 2, 1.f},
       {"-1", "0.2", 2, 0.2f},
+      {"0.5", "0.5", 2, 0.5f},
       {"abc", "abc", 1, 0.85f},
   };
   for (const Case& c : cases) {
@@ -154,7 +164,7 @@ TEST_F(SetFont, AValueOutsideTheRangeOrNoNumberNeverLoops) {
     if (child == 0) {
       bool changed = false;
       fesetfont(changed);
-      const bool ok = lefttext == c.shown && leftfocus == c.focus && std::fabs(w95.BasicFontXScale - c.scale) < 1e-5f;
+      const bool ok = shows(lefttext, c.shown) && leftfocus == c.focus && std::fabs(w95.BasicFontXScale - c.scale) < 1e-5f;
       _exit(ok ? 0 : 2);
     }
     int status = 0;
@@ -173,9 +183,16 @@ TEST_F(SetFont, AValueOutsideTheRangeOrNoNumberNeverLoops) {
     bool changed = false;
     if (done != 0) {
       fesetfont(changed);
-      EXPECT_EQ(lefttext, c.shown);
+      EXPECT_TRUE(shows(lefttext, c.shown)) << lefttext;
       EXPECT_EQ(leftfocus, c.focus);
       EXPECT_NEAR(w95.BasicFontXScale, c.scale, 1e-5f);
+      // Text that is no number is refused with the field's message, once.
+      const std::string shown = console();
+      size_t messages = 0;
+      for (size_t at = shown.find("illegal real number"); at != std::string::npos;
+           at = shown.find("illegal real number", at + 1))
+        ++messages;
+      EXPECT_EQ(messages, c.focus == 1 ? 1u : 0u) << shown;
     }
     dllscriptreset();
   }
