@@ -88,7 +88,9 @@ void saveas() {
 bool takeover(std::string_view name) {
   const std::string n(usedpart(name));
   if (!n.empty() && structureopened(n) && !askyesno({OpenedLine}, "Do you want to continue anyhow?", false)) {
+    // The structure in use before stays, marked as open again.
     backtosaved();
+    reopencurrent();
     return false;
   }
   file.StructureName = tofield(n, 80);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files_scratch.h"
+#include "runprogram.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/infow.h"
 #include "platform/blocks/worksp.h"
@@ -159,7 +160,8 @@ TEST_F(OutsidePrograms, ProgramThatCannotBeStartedIsNamedInAnError) {
     }
     baskeys.GraphicsOn = false;
     setenv("PATH", path.c_str(), 1);
-    const std::string out = console();
+    // The lines of a long message joined again.
+    const std::string out = testrun::unwrapped(console());
     EXPECT_NE(out.find(c.first), std::string::npos) << out;
     EXPECT_NE(out.find(c.second), std::string::npos) << out;
     EXPECT_EQ(out.find("Vorn2000.ini"), std::string::npos) << out;
