@@ -288,6 +288,7 @@ void fequestedwclose(int i) {
 
 void fequestedwremove(int i) { feedwremove(global(i)); }
 void fequestedwselected(int i) { feedwselected(global(i)); }
+void fequestedwselecttext(int i) { feedwselecttext(global(i)); }
 
 void fequestrealfromedw(int i, float& x) { x = edwrealquest(1, i); }
 void fequestintfromedw(int i, int& n) { n = edwintquest(1, i); }
