@@ -36,6 +36,7 @@
 #include "platform/session/usagerecord.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/files/fezacatek.h"
+#include "toolkit/draw/febottominfo.h"
 #include "toolkit/draw/graphwindow.h"
 
 namespace vorn {
@@ -105,6 +106,8 @@ void startup(int argc, char** argv) {
                        "Do you want to continue anyhow?", false)) {
     file.StructureName = std::string(80, ' ');
     file.StructureNameLen = 0;
+    // The status line drawn with the window named the structure.
+    if (baskeys.GraphicsOn) febottominfo(" ");
   }
   fezacatek();
   snapshotname(units.M40CopyName, "vm40");

@@ -190,6 +190,7 @@ void dllscriptchar(int c) { push(MsgChar, c, 0); }
 void dllscriptpaint() { push(MsgPaint, 0, 0); }
 void dllscriptmovewindow(int x, int y) { push(MsgMove, 0, packxy(x, y)); }
 void dllscriptclose() { push(MsgClose, 0, 0); }
+void dllscriptendsession() { push(MsgEndSession, 0, 0); }
 void dllscriptwait(int ms) { push(MsgNull, ms, 0); }
 void dllscriptcall(void (*call)()) {
   calls.push_back(call);
@@ -237,6 +238,8 @@ void dllqueuesdlevent(const void* sdlevent) {
       return;
     }
     case SDL_MOUSEMOTION: push(MsgMouseMove, 0, packxy(e.motion.x, e.motion.y)); return;
+    // The library's answer to SIGTERM and SIGINT (closing the last window does not give it).
+    case SDL_QUIT: push(MsgEndSession, 0, 0); return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED: push(MsgPaint, 0, 0); return;

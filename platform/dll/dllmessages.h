@@ -38,6 +38,7 @@ enum DllMessageNumber : int {
   MsgMove = 14,         // the window was moved; lparam its new screen x and y
   MsgClose = 15,        // the close box or a close command
   MsgNcMouseMove = 16,  // the pointer over the window frame
+  MsgEndSession = 17,   // the system asks the program to end (SIGTERM, a logout)
 };
 
 // Key codes of the key messages: printable keys by their unshifted character (letters in upper
@@ -93,6 +94,7 @@ void dllscriptchar(int c);
 void dllscriptpaint();
 void dllscriptmovewindow(int x, int y);  // the window's new screen position
 void dllscriptclose();
+void dllscriptendsession();
 // A null message that moves the test clock on by MS milliseconds when it is taken.
 void dllscriptwait(int ms);
 // A null message that calls CALL when it is taken, so that a test looks at the screen or the

@@ -77,6 +77,8 @@ void sdlstart() {
   // much for each picture shown under a software renderer. Other systems keep the default.
   const char* driver = sdl::GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) sdl::SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The close box asks its question; only a signal means the end of the session.
+  sdl::SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 }
 
 void sdlscreen(int& w, int& h) {

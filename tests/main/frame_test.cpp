@@ -129,7 +129,7 @@ TEST(FrameRun, TemporaryDirectoryMadeOrNamedOnce) {
     EXPECT_EQ(errors, c.reported ? 1u : 0u) << out;
     if (c.reported) {
       EXPECT_NE(out.find("the temporary directory \""), std::string::npos) << out;
-      EXPECT_NE(out.find("Tools->Preferences"), std::string::npos) << out;
+      EXPECT_NE(testrun::unwrapped(out).find("Tools -> Preferences, \"Tmp directory\""), std::string::npos) << out;
     } else {
       EXPECT_EQ(out, "");
     }

@@ -493,3 +493,43 @@ TEST_F(XWindow, UnderAWindowManagerTheFramedWindowFitsAndTheCloseBoxAsks) {
     pid = -1;
   }
 }
+
+// SIGTERM (a logout, a kill) ends the program as File -> Exit does, without its question: the
+// structure's files as they were and its usage record closed.
+TEST_F(XWindow, TerminationEndsTheProgramAsExitDoesWithoutAQuestion) {
+  if (onpath("xdotool").empty() || onpath("xwininfo").empty()) GTEST_SKIP() << "xdotool or xwininfo is not installed";
+  for (const std::string& wm : managers()) {
+    SCOPED_TRACE(wm.empty() ? "no window manager" : wm);
+    fresh();
+    start("1280x1024", wm);
+    const Geometry g = mainwindowshown();
+    ASSERT_GE(g.width, 600) << std::ifstream(top / "out.txt").rdbuf();
+    const int program = std::atoi(x("xdotool getwindowpid " + g.id).c_str());
+    ASSERT_GT(program, 1);
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    // Gone, or a zombie waiting for the virtual server's script to take its status.
+    auto running = [&] {
+      std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
+      std::string line;
+      if (!std::getline(stat, line)) return false;
+      const size_t close = line.rfind(')');
+      return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    };
+    while (running() && std::chrono::steady_clock::now() - asked < std::chrono::seconds(5))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    EXPECT_FALSE(running());
+    EXPECT_LT(took, 2.0);
+    for (const char* ext : {".m40", ".m50"}) {
+      std::ifstream a(work / ("nacl" + std::string(ext))), b(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl" / ("nacl" + std::string(ext)));
+      std::string sa((std::istreambuf_iterator<char>(a)), {}), sb((std::istreambuf_iterator<char>(b)), {});
+      EXPECT_EQ(sa, sb) << ext;
+    }
+    std::ifstream usd(work / "nacl.usd");
+    std::string record;
+    std::getline(usd, record);
+    EXPECT_EQ(record.rfind("closed", 0), 0u) << record;
+    stop();
+  }
+}

@@ -595,6 +595,9 @@ Next dispatch(Run& r) {
         if (to > 0) quest.QuestEdwFocus = to;
         questloop.FirstPass = 1;
         if (res == 2) {
+          // The Tab is done: what goes on after the check point is the entry into the next
+          // window, or the next window's check would send the focus back, for ever.
+          if (to > 0) setevent(2, to - edw.EdwFr + 1, to);
           r.ich = 0;
           return Next::Return;
         }
