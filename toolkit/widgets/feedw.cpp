@@ -63,14 +63,14 @@ void clear(int i) {
 // whose text is selected loses it to the first character typed, Backspace or Delete; any
 // other key or click only ends the selection.
 bool apply(int i) {
-  const bool click = event.EventType == 2 && edwa.ClickPos >= 0;
-  if (edwa.EdwSelected == i && (click || event.EventType == 101 || event.EventType == 103 || event.EventType == 105)) {
+  const bool click = event.EventType == kEventEditWindow && edwa.ClickPos >= 0;
+  if (edwa.EdwSelected == i && (click || event.EventType == kEventKey || event.EventType == kEventChar || event.EventType == kEventCtrlKey)) {
     edwa.EdwSelected = 0;
     const int n = event.EventNumber;
-    if ((event.EventType == 103 && n >= 32 && n <= 126) || (event.EventType == 101 && (n == 9 || n == 10)))
+    if ((event.EventType == kEventChar && n >= 32 && n <= 126) || (event.EventType == kEventKey && (n == 9 || n == 10)))
       clear(i);
     redraw(i);
-    if (event.EventType == 101 && (n == 9 || n == 10)) return true;
+    if (event.EventType == kEventKey && (n == 9 || n == 10)) return true;
   }
   int& pos = edwa.CaretPos;
   int len = edw.EdwLen(i);
