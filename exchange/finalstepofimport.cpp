@@ -74,10 +74,9 @@ void converthkl(const std::string& name, const float* hklf, StrongReflections& s
   while (readshelxreflection(90, name, line, ih, ri, rs, false) && ih[0] <= 900) ++c;
   // The .m95 numbers its reflections in six digits: more fail the import before anything is written.
   if (c > MaxM95Reflections) {
-    fechybne(-1.f, -1.f,
-             "the reflection file " + name + " holds " + std::to_string(c) + " reflections, more than the " +
-                 std::to_string(MaxM95Reflections) + " that the .m95 file can number",
-             "nothing is imported", 0, 2);
+    fechybne(-1.f, -1.f, "the reflection file " + name + " holds " + std::to_string(c) + " reflections,",
+             "more than the " + std::to_string(MaxM95Reflections) + " the .m95 file can number: nothing is imported",
+             0, 2);
     closeunits();
     units.ErrFlag = 1;
     return;

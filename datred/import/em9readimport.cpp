@@ -371,10 +371,9 @@ void em9readimport(int unit, ImpFile& f, int& nrefl, int& ich) {
     int ih[6] = {}, domain = 1;
     if (!run.transform(r, ih, domain)) continue;
     if (nrefl >= MaxM95Reflections) {
-      fechybne(-1.f, -1.f,
-               "the reflection file " + std::string(usedpart(name)) + " holds more than the " +
-                   std::to_string(MaxM95Reflections) + " reflections that the .m95 file can number",
-               "nothing is imported", 0, 2);
+      fechybne(-1.f, -1.f, "the reflection file " + std::string(usedpart(name)) + " holds more reflections",
+               "than the " + std::to_string(MaxM95Reflections) + " the .m95 file can number: nothing is imported", 0,
+               2);
       failed = true;
       break;
     }

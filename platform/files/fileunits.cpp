@@ -339,7 +339,8 @@ int unitopen(int unit, std::string_view name, UnitForm form, std::string_view st
     readonly = true;
   }
   if (fd < 0) {
-    notewritefailure(fname);
+    // A file that cannot be made is a failed write; one that is not there only missing.
+    if (flags & O_CREAT) notewritefailure(fname);
     return UnitError;
   }
   struct stat st;
@@ -380,8 +381,10 @@ int unitclose(int unit, bool deletefile) {
     if (!put) unlink(u->shadow.c_str());
     close(u->origfd);
   }
-  // A file this unit made and could not write whole is not left behind.
-  if (!deletefile && u->failed && u->created) deletefile = true;
+  // A file this unit made and could not write whole is not left behind, nor one it left empty in a
+  // session whose writes failed (the listing of a run that met a full disk).
+  if (!deletefile && u->created && (u->failed || (u->end == 0 && writefailurecount() != 0)))
+    deletefile = true;
   if (deletefile && unlink(u->name.c_str()) != 0) ok = false;
   if (u->failed) ok = false;
   *u = Unit{};

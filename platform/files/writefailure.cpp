@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/files/wholefiles.h"
+#include "platform/messages/batchrecords.h"
 #include "platform/messages/messages.h"
 
 namespace vorn {
@@ -21,16 +22,18 @@ struct Noted {
   int error = 0;
 };
 Noted noted;
+long failures = 0;
 
 int injected = 0;
 long long injectafter = 0;
+std::string injectfolder;  // only files in this folder, when not blank
 
-// VORN_FAIL_WRITES=n in the environment: the disk counts as full after n more bytes (the batch
+// VORN_FAIL_WRITES=folder in the environment: the disk of that folder counts as full (the batch
 // tests of a full disk where no small file system can be mounted).
 const bool fromenvironment = [] {
-  if (const char* n = std::getenv("VORN_FAIL_WRITES"); n != nullptr && *n != '\0') {
+  if (const char* f = std::getenv("VORN_FAIL_WRITES"); f != nullptr && *f != '\0') {
     injected = ENOSPC;
-    injectafter = std::atoll(n);
+    injectfolder = f;
   }
   return true;
 }();
@@ -44,12 +47,24 @@ std::string folderof(const std::string& file) {
   return dir;
 }
 
+// Whether an injected failure falls on the file open on fd.
+bool injectedon(int fd) {
+  if (injected == 0) return false;
+  if (injectfolder.empty()) return true;
+  char path[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
+  if (n <= 0) return false;
+  return folderof(std::string(path, static_cast<std::size_t>(n))) == injectfolder;
+}
+
 }  // namespace
 
 bool writebytes(int fd, const char* p, std::size_t n, off_t at) {
   while (n > 0) {
     std::size_t k = n;
-    if (injected != 0) {
+    const bool inject = injectedon(fd);
+    if (inject) {
       if (injectafter <= 0) {
         errno = injected;
         return false;
@@ -61,7 +76,7 @@ bool writebytes(int fd, const char* p, std::size_t n, off_t at) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (injected != 0) injectafter -= w;
+    if (inject) injectafter -= w;
     p += w;
     n -= static_cast<std::size_t>(w);
     if (at >= 0) at += w;
@@ -70,6 +85,7 @@ bool writebytes(int fd, const char* p, std::size_t n, off_t at) {
 }
 
 void notewritefailure(std::string_view file, int error) {
+  ++failures;
   noted.file = std::string(file);
   noted.error = error != 0 ? error : errno != 0 ? errno : EIO;
 }
@@ -82,6 +98,7 @@ std::string writefailurereason(std::string_view file) {
 }
 
 void reportwritefailure(std::string_view text, std::string_view file, std::string_view about) {
+  batchfailure();
   std::string why = writefailurereason(about.empty() ? file : about);
   if (why.empty() && !about.empty()) why = writefailurereason(file);
   if (why.empty()) {
@@ -90,6 +107,8 @@ void reportwritefailure(std::string_view text, std::string_view file, std::strin
   }
   fechybne(-1.f, -1.f, std::string(text) + " " + std::string(file), why, 0, 2);
 }
+
+long writefailurecount() { return failures; }
 
 void clearwritefailure() { noted = Noted{}; }
 

@@ -20,8 +20,11 @@ void notewritefailure(std::string_view file, int error = 0);
 std::string writefailurereason(std::string_view file);
 // The Error of a failed write: text and the file on its first line, the noted reason with the
 // folder on its second (the file's name alone when no reason is noted). about: the file whose
-// failure is noted, when another (the copy that was to replace it). ErrFlag is the caller's.
+// failure is noted, when another (the copy that was to replace it). ErrFlag is the caller's; in
+// batch mode the run ends with exit status 1.
 void reportwritefailure(std::string_view text, std::string_view file, std::string_view about = {});
+// How many failures were noted in the session.
+long writefailurecount();
 // Forgets the noted failure.
 void clearwritefailure();
 
@@ -31,7 +34,8 @@ void clearwritefailure();
 bool writewholefile(const std::string& target, std::string_view bytes, unsigned mode = 0644);
 
 // Tests: every write fails with this error number once so many more bytes are written (error 0:
-// writes work again). VORN_FAIL_WRITES=n in the environment sets no space left after n bytes.
+// writes work again). VORN_FAIL_WRITES=folder in the environment: no space left in that folder
+// (its absolute path).
 void injectwritefailure(int error, long long after = 0);
 
 }  // namespace vorn

@@ -1,6 +1,6 @@
 // Commands that meet a full disk: every file of the folder byte for byte as before, exit status 1,
 // no "Regular end", and the Error names the reason. Once on a small file system filled up (where
-// one can be mounted) and once with the file layer's writes failing from the start.
+// one can be mounted) and once with the file layer's writes into the folder failing from the start.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/mount.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct Case {
   const char* fixture;  // folder of tests/data/fuzz
   const char* commands;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> c = {
@@ -53,6 +56,8 @@ void expectunchanged(const Case& c, const fs::path& work, const fs::path& inst, 
   EXPECT_NE(out.find("no space left on device"), std::string::npos) << out;
   std::map<std::string, std::string> after = damagedrun::contents(work);
   after.erase("zz-filler");
+  // The usage record of the session, which every run keeps, is not the command's.
+  after.erase("s.usd");
   EXPECT_EQ(after.size(), before.size()) << out;
   for (const auto& [name, bytes] : before) {
     ASSERT_TRUE(after.count(name)) << name << " is gone\n" << out;
@@ -65,17 +70,17 @@ class FullDisk : public ::testing::TestWithParam<Case> {};
 
 // The file layer's writes fail with "no space left" from the start: every machine can run it.
 TEST_P(FullDisk, WritesRefusedLeaveEveryFileAsItWas) {
-  testrun::Scratch s("vorn_fulldisk_");
+  testrun::Scratch s("vorn_fulldisk_", {"atoms.dat", "spgroup.dat", "wavef.dat", "wavefc.dat"});
   copyfixture(GetParam(), s.work);
   const auto before = damagedrun::contents(s.work);
-  setenv("VORN_FAIL_WRITES", "0", 1);
+  setenv("VORN_FAIL_WRITES", fs::canonical(s.work).c_str(), 1);
   expectunchanged(GetParam(), s.work, s.inst, s.top / "log.txt", before);
   unsetenv("VORN_FAIL_WRITES");
 }
 
 // A 1 MB file system filled up to 4 KB, as the disk of a real machine fills.
 TEST_P(FullDisk, SmallFileSystemFilledUpLeavesEveryFileAsItWas) {
-  testrun::Scratch s("vorn_fulldisk_");
+  testrun::Scratch s("vorn_fulldisk_", {"atoms.dat", "spgroup.dat", "wavef.dat", "wavefc.dat"});
   if (mount("tmpfs", s.work.c_str(), "tmpfs", 0, "size=1024k") != 0)
     GTEST_SKIP() << "no small file system can be mounted here";
   struct Unmount {
