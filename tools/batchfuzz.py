@@ -60,7 +60,7 @@ def run(job):
     w = os.path.join(out, 'w%05d' % idx)
     shutil.rmtree(w, ignore_errors=True)
     shutil.copytree(os.path.join(src, folder), w)
-    for n in os.listdir(w): os.chmod(os.path.join(w, n), 0o644)
+    for n in os.listdir(w): os.chmod(os.path.join(w, n), 0o755 if os.path.isdir(os.path.join(w, n)) else 0o644)
     if folder == 'hang-datred-form-loop-directory': os.mkdir(os.path.join(w, 's.hkl'))
     p = os.path.join(w, fname)
     if data is None:
@@ -93,7 +93,8 @@ makeinstall(inst)
 jobs = []
 for folder in sorted(os.listdir(src)):
     for fname in sorted(os.listdir(os.path.join(src, folder))):
-        if fname == 'cmds': continue
+        # The folders inside a case (a path with a dot in it) are copied as they are.
+        if fname == 'cmds' or not os.path.isfile(os.path.join(src, folder, fname)): continue
         data = open(os.path.join(src, folder, fname), 'rb').read()
         for tag, d in mutations(data):
             jobs.append((folder, fname, tag, d, len(jobs)))

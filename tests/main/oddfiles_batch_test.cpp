@@ -102,3 +102,24 @@ TEST(OddFiles, ShelxReflectionsBeyondTheM95LimitEndInAnErrorBeforeAnythingIsWrit
   auto after = damagedrun::contents(s.work);
   EXPECT_TRUE(after.at("s.hkl") == before.at("s.hkl"));
 }
+
+TEST(OddFiles, FileNameFieldTakesNamesUpTo256CharactersAndRefusesLongerOnesWithAWord) {
+  struct Case {
+    std::string name;
+    bool taken;
+  };
+  const std::string folder = "folder-with-a-rather-long-name-of-45-letters-x";
+  const Case cases[] = {{folder + "/s.ins", true}, {std::string(250, 'x') + "/" + folder + "/s.ins", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    testrun::Scratch s("vorn_oddfiles_", {"atoms.dat", "spgroup.dat", "wavef.dat", "wavefc.dat"});
+    copyfixture("path-file-field-cut-at-50", s.work);
+    std::ofstream(s.work / "cmds", std::ios::trunc)
+        << "File->Import structure from->SHELX\nDefine the input SHELX file = " << c.name << "\n";
+    const Outcome r = run(s, "x");
+    EXPECT_EQ(r.rc, c.taken ? 0 : 1) << r.out;
+    EXPECT_EQ(r.out.find("cannot be opened"), std::string::npos) << r.out;
+    EXPECT_EQ(fs::exists(s.work / "x.m40"), c.taken) << r.out;
+    if (!c.taken) EXPECT_NE(r.out.find("longer than the 256 characters"), std::string::npos) << r.out;
+  }
+}
