@@ -116,8 +116,10 @@ bool flush(Unit& u) {
 // Starts the copy of a file that is written anew from its start: only a plain file of one name
 // that holds something (a new or empty file has nothing to lose). False when the write must fail.
 bool beginshadow(Unit& u) {
-  struct stat st;
-  if (u.created || u.physend == 0 || fstat(u.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return true;
+  struct stat st, link;
+  if (u.created || u.physend == 0 || fstat(u.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+      lstat(u.name.c_str(), &link) != 0 || S_ISLNK(link.st_mode))
+    return true;
   std::string copy = u.name + "." + std::to_string(getpid()) + ".new";
   const int fd = open(copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
   if (fd < 0) {

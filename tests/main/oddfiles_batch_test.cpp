@@ -118,8 +118,14 @@ TEST(OddFiles, FileNameFieldTakesNamesUpTo256CharactersAndRefusesLongerOnesWithA
         << "File->Import structure from->SHELX\nDefine the input SHELX file = " << c.name << "\n";
     const Outcome r = run(s, "x");
     EXPECT_EQ(r.rc, c.taken ? 0 : 1) << r.out;
-    EXPECT_EQ(r.out.find("cannot be opened"), std::string::npos) << r.out;
     EXPECT_EQ(fs::exists(s.work / "x.m40"), c.taken) << r.out;
-    if (!c.taken) EXPECT_NE(r.out.find("longer than the 256 characters"), std::string::npos) << r.out;
+    // Taken whole, or refused whole with a word: never a cut name that is then not found.
+    EXPECT_EQ(r.out.find("letters-x/s.i\""), std::string::npos) << r.out;
+    if (c.taken) {
+      EXPECT_EQ(r.out.find("cannot be opened"), std::string::npos) << r.out;
+    }
+    if (!c.taken) {
+      EXPECT_NE(r.out.find("longer than the 256 characters"), std::string::npos) << r.out;
+    }
   }
 }

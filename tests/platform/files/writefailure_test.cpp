@@ -94,3 +94,12 @@ TEST_F(WriteFailure, WholeFileReplacedOnlyWhenWritten) {
   EXPECT_TRUE(writewholefile("s.m91", "another text\n"));
   EXPECT_EQ(readbytes("s.m91"), "another text\n");
 }
+
+TEST_F(WriteFailure, FileReachedByALinkIsRewrittenInPlace) {
+  // The link stays a link: the copy would replace the link, not the file it names.
+  writebytes("real.m40", old);
+  std::filesystem::create_symlink("real.m40", "s.m40");
+  EXPECT_EQ(rewrite("s.m40", "unknown", 1), UnitOk);
+  EXPECT_TRUE(std::filesystem::is_symlink("s.m40"));
+  EXPECT_EQ(readbytes("real.m40"), "new record 0\n");
+}
