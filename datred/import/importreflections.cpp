@@ -508,7 +508,8 @@ void ImportManager::finish(bool accept) {
   scal.FracBase = scal.MaxSc - twin.NTwin + 1;
   for (int i = 1; i <= scal.NScales && i <= scal.MaxSc; ++i)
     if (scal.Scale(i) <= 0.f) scal.Scale(i) = 1.f;
-  iom40(1, 0);
+  // A model that did not read is not written back from what was read of it.
+  if (units.ReadErrM40 == 0) iom40(1, 0);
 }
 
 void ImportManager::cleanup() {

@@ -129,3 +129,16 @@ TEST(OddFiles, FileNameFieldTakesNamesUpTo256CharactersAndRefusesLongerOnesWithA
     }
   }
 }
+
+TEST(OddFiles, ReflectionImportOnAModelThatDoesNotReadLeavesTheModelFile) {
+  // The model cut inside its second record: the import must not write it back from what was read.
+  testrun::Scratch s("vorn_oddfiles_", {"atoms.dat", "spgroup.dat", "wavef.dat", "wavefc.dat"});
+  copyfixture("lost-fulldisk-reflimport-m50-emptied", s.work);
+  const std::string whole = testrun::slurp(s.work / "s.m40");
+  const std::string cut = whole.substr(0, whole.find('\n') + 12);
+  std::ofstream(s.work / "s.m40", std::ios::binary | std::ios::trunc) << cut;
+  const Outcome r = run(s, "s");
+  EXPECT_TRUE(r.rc == 0 || r.rc == 1) << r.rc << "\n" << r.out;
+  EXPECT_EQ(r.out.find("Assertion"), std::string::npos) << r.out;
+  EXPECT_TRUE(testrun::slurp(s.work / "s.m40") == cut);
+}
