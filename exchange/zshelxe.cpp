@@ -878,7 +878,9 @@ void zshelxe(int code) {
       units.ErrFlag = 0;
       if (!baskeys.GraphicsOn) return;  // no one to choose another file
     }
-    stem = name.substr(0, name.find('.'));
+    // The stem ends at the first dot of the file's own name: a folder may hold dots.
+    const std::size_t slash = name.rfind('/');
+    stem = name.substr(0, name.find('.', slash == std::string::npos ? 0 : slash + 1));
   } else {
     openfile(InsUnit, name, "formatted", "old");
     if (units.ErrFlag != 0) return;

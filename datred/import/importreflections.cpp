@@ -512,6 +512,8 @@ void ImportManager::finish(bool accept) {
   scal.FracBase = scal.MaxSc - twin.NTwin + 1;
   for (int i = 1; i <= scal.NScales && i <= scal.MaxSc; ++i)
     if (scal.Scale(i) <= 0.f) scal.Scale(i) = 1.f;
+  // A model that did not read is not written back from what was read of it.
+  if (units.ReadErrM40 != 0) return;
   iom40(1, 0);
   // A model whose scale no refinement has set yet starts on the scale of its new reflections.
   const std::string model = base();

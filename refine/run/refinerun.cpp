@@ -48,6 +48,7 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
+#include "platform/files/writefailure.h"
 #include "platform/blocks/worksp.h"
 #include "refine/run/datasetup.h"
 #include "refine/run/refdivergence.h"
@@ -155,9 +156,9 @@ void reportfailure(Run& r) {
 void restorefiles(Run& r) {
   if (!r.keeping) return;
   r.keeping = false;
-  if (!r.kept.restore()) {
-    fechybne(-1.f, -1.f, "the structure files could not be put back as they were before the run:",
-             r.base + ".m40", 0, 2);
+  std::string failed;
+  if (!r.kept.restore(&failed)) {
+    reportwritefailure("the structure files could not be put back as they were before the run:", failed);
     return;
   }
   iom50(0, 0);
