@@ -3,6 +3,8 @@
 // and its model, a converged run with neither.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -107,6 +109,18 @@ TEST(RefineConvergence, DivergedRunIsAnErrorAndKeepsTheModel) {
   EXPECT_EQ(starting(ref, "The refinement ended in cycle 1 with an Error:").size(), 1u) << ref;
   EXPECT_EQ(starting(ref, "Error - the refinement diverged in cycle 1").size(), 1u) << ref;
   EXPECT_EQ(starting(ref, "The structure files are left as they were before the run.").size(), 1u) << ref;
+  // The Error goes on with the largest changes of the solution that led to it, O1's x the
+  // first, and the solution's largest correlation, on the console and in the listing.
+  for (const std::string& text : {r.out, ref}) {
+    const std::size_t shifts = text.find("the largest change/s.u. of the last solution: ");
+    ASSERT_NE(shifts, std::string::npos) << text;
+    const std::string line = text.substr(shifts, text.find('\n', shifts) - shifts);
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 2) << line;
+    EXPECT_NE(line.find(": x[O1] -"), std::string::npos) << line;  // the push along x undone first
+    const std::size_t corr = text.find("its largest correlation: ");
+    ASSERT_NE(corr, std::string::npos) << text;
+    EXPECT_NE(text.find('/', corr), std::string::npos) << text;
+  }
 }
 
 struct EndCase {
