@@ -123,6 +123,29 @@ TEST(RefineConvergence, DivergedRunIsAnErrorAndKeepsTheModel) {
   }
 }
 
+// A CIF export after the diverged run asks whether the unrefined model is to be exported; the
+// record that answers the export's other question does not answer it, its preselection No
+// keeps the CIF unwritten. Asked Yes, the CIF is written.
+TEST(RefineConvergence, CifAfterTheErrorAsksAndKeepsNoByDefault) {
+  for (const bool yes : {false, true}) {
+    Installation s({"cif.dat", "cif_alias.dat", "cif_references.dat", "spgroup.dat", "atoms.dat"});
+    std::string start;
+    const Ran r = refinep21c(s, "cycles 3 damp 1 keydynam 0 fsquare 1\n",
+                             {{"O1        2  1     1.000000 0.360000", "O1        2  1     1.000000 0.390000"},
+                              {"0.130000 0.270000 0.080000\n 0.020000", "0.130000 0.270000 0.080000\n-0.020000"}},
+                             start,
+                             std::string("run->refine\nFile->Export structure to->CIF\nSelect the CIF file = out.cif\n"
+                                         "continue anyhow = Yes\n") + (yes ? "unrefined model anyhow = Yes\n" : ""));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("The last refinement (s.ref) ended in an Error:"), std::string::npos) << r.out;
+    const std::size_t asked = r.out.find("Do you want to export the unrefined model anyhow?\n");
+    ASSERT_NE(asked, std::string::npos) << r.out;
+    const std::size_t answer = r.out.find(" Answer: ", asked);
+    EXPECT_EQ(r.out.substr(answer, 26), yes ? " Answer: Yes (the record \"" : " Answer: No (preselection)") << r.out;
+    EXPECT_EQ(fs::exists(s.work / "out.cif"), yes) << r.out;
+  }
+}
+
 struct EndCase {
   const char* name;
   const char* block;
