@@ -338,9 +338,13 @@ void writefile(std::string_view file) {
   int unit = nextlogicnumber();
   if (unit < 0 || unitopen(unit, copy, UnitForm::Formatted, "replace") != UnitOk) {
     unitclose(unit);
-    fail("VORN2000 - VORNDIR defined but directory isn't accessible",
-         "Please correct the set command (SET VORNDIR=....) or make the directory \"" + used(worksp.InstallDir) +
-             "\" accessible");
+    std::error_code ec;
+    const std::string dir = used(worksp.InstallDir);
+    if (!std::filesystem::is_directory(dir, ec))
+      fail("VORNDIR names no folder: \"" + dir + "\"",
+           "Please set VORNDIR to the installation folder (a copy of source/ and bmp/)");
+    fail("The installation \"" + dir + "\" is read-only",
+         "The program writes its settings, history and tmp/ there: make it writable");
   }
   tracesettings("PARAMS - as written to", name);
   std::string value;

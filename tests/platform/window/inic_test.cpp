@@ -96,12 +96,16 @@ TEST_F(StartUp, InstallationFailuresStopWithTheirMessage) {
   struct Case {
     std::string env, first, second, before;
   } cases[] = {
-      {"VORNDIR='" + dir_ + "/missing'", "VORN2000 - VORNDIR defined but directory isn't accessible",
-       "Please correct the set command (SET VORNDIR=....) or make the directory \"" + dir_ +
-           "/missing/\" accessible"},
-      {"", "The environment variable VORNDIR is not defined.", ""},
+      {"VORNDIR='" + dir_ + "/missing'", "VORNDIR names no folder: \"" + dir_ + "/missing/\"",
+       "Please set VORNDIR to the installation folder (a copy of source/ and bmp/)", ""},
+      // A folder the settings cannot be written into (here the run's copy is taken by a
+      // directory, as root writes into any folder) is named as read-only, with what is written.
+      {"VORNDIR='" + dir_ + "/ro'", "The installation \"" + dir_ + "/ro/\" is read-only",
+       "The program writes its settings, history and tmp/ there: make it writable",
+       "mkdir -p '" + dir_ + "/ro/Vorn2000.ini.'$$'.tmp' && "},
+      {"", "The environment variable VORNDIR is not defined.", "", ""},
       {"VORNDIR='" + dir_ + "/broken'", "Vorn2000.ini : reading error",
-       "Please check if the file exist and has proper attributes"},
+       "Please check if the file exist and has proper attributes", ""},
       {"VORNDIR='" + dir_ + "/full'", "Vorn2000.ini : writing error",
        "Please check if the file is not protected or \"read only\"",
        // The settings are written to the run's own copy first; here it lands on a full device.
