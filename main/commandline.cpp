@@ -83,7 +83,7 @@ int commandlineoptions(int argc, const char* const* argv, bool batch, std::ostre
 
 bool commandsmakestructure(const std::string& commands) {
   static const char* const makers[] = {"file->import structure from->", "file->reflection file->import",
-                                       "file->structure->open", "file->structure->copy in", "run->editm50"};
+                                       "file->structure->open", "file->structure->copy in", "run->editm50", "run->datred"};
   std::ifstream in(commands);
   for (std::string r; std::getline(in, r);) {
     const std::string p = pathform(r);

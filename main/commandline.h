@@ -17,7 +17,8 @@ std::string usagetext();
 int commandlineoptions(int argc, const char* const* argv, bool batch, std::ostream& out,
                        std::ostream& err);
 // True when the command file COMMANDS names a command that makes or opens a structure: an
-// import of a structure or of reflections, File->Structure->Open or Copy in, Run->EditM50.
+// import of a structure or of reflections (also Run->DatRed's import of a diffractometer
+// file), File->Structure->Open or Copy in, Run->EditM50.
 bool commandsmakestructure(const std::string& commands);
 // True when structure NAME has files in the working folder (NAME.m50 or NAME.m40).
 bool structureexists(const std::string& name);

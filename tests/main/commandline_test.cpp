@@ -72,6 +72,7 @@ TEST(CommandLine, CommandsThatMakeAStructure) {
       {"Run->Dist\nFile->Reflection file->Import file(s) from various sources\n", true},
       {"File->Structure->Open\n", true},
       {"Run->EditM50\n", true},
+      {"s.hkl\nRun->Datred\nXDS = on\n", true},
       {"Run->Dist\nRun->Refine\n", false},
       {"Select input CIF file = File->Import structure from->CIF\n", false},
       {"", false},

@@ -76,7 +76,9 @@ TEST_F(StartUp, BatchStartCreatesTheSettingsFile) {
   EXPECT_EQ(got[15], "vorn2000.UseViewer: 1");
   for (const auto& l : got) EXPECT_NE(l.rfind("vorn2000.Color", 0), 0u) << l;
   // Without a display the program runs in batch mode too; "-vorndir" names the installation.
+  // The structure has a file: a batch run on a structure without files ends in an Error.
   std::filesystem::remove(inst + "/Vorn2000.ini");
+  writetext(dir_ + "/work/some.m40", "    0    0    0    0\n");
   ASSERT_EQ(run("", "-vorndir '" + inst + "///' some.m40", err), 0) << err;
   EXPECT_TRUE(std::filesystem::exists(inst + "/Vorn2000.ini"));
 }
