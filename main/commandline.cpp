@@ -95,7 +95,14 @@ bool commandsmakestructure(const std::string& commands) {
 
 bool structureexists(const std::string& name) {
   std::error_code ec;
-  return std::filesystem::exists(name + ".m50", ec) || std::filesystem::exists(name + ".m40", ec);
+  for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
+    const std::string f = e.path().filename().string();
+    if (f.size() == name.size() + 4 && f.compare(0, name.size() + 2, name + ".m") == 0 &&
+        std::isdigit(static_cast<unsigned char>(f[name.size() + 2])) &&
+        std::isdigit(static_cast<unsigned char>(f[name.size() + 3])))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace vorn

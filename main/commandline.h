@@ -20,7 +20,8 @@ int commandlineoptions(int argc, const char* const* argv, bool batch, std::ostre
 // import of a structure or of reflections (also Run->DatRed's import of a diffractometer
 // file), File->Structure->Open or Copy in, Run->EditM50.
 bool commandsmakestructure(const std::string& commands);
-// True when structure NAME has files in the working folder (NAME.m50 or NAME.m40).
+// True when structure NAME has files in the working folder (NAME.m40, .m50, .m95, ...: NAME.m
+// and two digits).
 bool structureexists(const std::string& name);
 
 }  // namespace vorn

@@ -82,7 +82,7 @@ void structureinbatch(const std::string& commands, bool makes) {
   if (!baskeys.BatchMode || file.StructureNameLen == 0 || makes || structureexists(current())) return;
   const std::string folder = std::filesystem::current_path().string();
   consolewrite(" Error - the structure \"" + current() + "\" has no files in " + folder + " (" + current() +
-               ".m50, " + current() + ".m40)");
+               ".m40, .m50, .m95, ...)");
   consolewrite(std::string("         and ") +
                (commands.empty() ? "no command file is named" : "no command of " + commands + " makes one") +
                ": import it first (File->Import structure from->SHELX or ->CIF)");

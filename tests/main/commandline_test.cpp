@@ -29,7 +29,8 @@ TEST(CommandLine, EachFormEndsWithItsTextAndStatus) {
       {{"-x"}, 2, {"Error - unknown option \"-x\"", "Usage: vorn2000"}, false},
       {{"@run.cmd", "nacl", "--verbose"}, 2, {"Error - unknown option \"--verbose\"", "Usage: vorn2000"}, false},
       {{}, 2, {"needs a command file", "Usage: vorn2000"}, false},
-      {{"nacll"}, 1, {"Error - the structure \"nacll\" has no files in", "nacll.m50", "no command file is named"}, false},
+      {{"nacll"}, 1, {"Error - the structure \"nacll\" has no files in", "nacll.m40, .m50", "no command file is named"}, false},
+      {{"@run.cmd", "refl"}, 0, {"Version : 08/11/2007"}, true},  // a structure of reflections only
       {{"@run.cmd", "nacll"}, 1, {"Error - the structure \"nacll\"", "no command of run.cmd makes one"}, false},
       {{"@import.cmd", "fresh"}, 1, {"Define the input SHELX file"}, true},
       {{"@run.cmd", "nacl"}, 0, {"Version : 08/11/2007"}, true},
@@ -40,6 +41,7 @@ TEST(CommandLine, EachFormEndsWithItsTextAndStatus) {
     fs::copy_file(nacl / "nacl.m40", s.work / "nacl.m40");
     fs::copy_file(nacl / "nacl.m50", s.work / "nacl.m50");
     std::ofstream(s.work / "run.cmd") << "Tools->About Vorn2000\n";
+    std::ofstream(s.work / "refl.m95") << "";
     std::ofstream(s.work / "import.cmd") << "File -> Import structure from -> SHELX\n";
     const fs::path log = s.top / "log";
     std::string label;
@@ -50,7 +52,7 @@ TEST(CommandLine, EachFormEndsWithItsTextAndStatus) {
     if (!c.files) {
       int n = 0;
       for ([[maybe_unused]] const auto& e : fs::directory_iterator(s.work)) ++n;
-      EXPECT_EQ(n, 4) << label << "wrote files";
+      EXPECT_EQ(n, 5) << label << "wrote files";
     }
   }
 }
