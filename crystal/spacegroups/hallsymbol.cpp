@@ -54,11 +54,6 @@ HallOp product(const HallOp& a, const HallOp& b) {
   return c;
 }
 
-bool same(const HallOp& a, const HallOp& b) {
-  return std::equal(a.r, a.r + 9, b.r) && mod24(a.t[0]) == mod24(b.t[0]) && mod24(a.t[1]) == mod24(b.t[1]) &&
-         mod24(a.t[2]) == mod24(b.t[2]);
-}
-
 // A key of an operator: matrix elements -2..2 and translations mod 24; -1 for an element
 // outside (no crystallographic operator).
 long long key(const HallOp& o) {

@@ -335,10 +335,25 @@ void tracesettings(const char* header, std::string_view file) {
   fail("Vorn2000.ini : reading error", "Please check if the file exist and has proper attributes");
 }
 
-[[noreturn]] void inaccessible() {
-  fail("VORN2000 - VORNDIR defined but directory isn't accessible",
-       "Please correct the set command (SET VORNDIR=....) or make the directory \"" + used(worksp.InstallDir) +
-           "\" accessible");
+// The folder of the settings is missing or cannot be written: the installation's named as such.
+[[noreturn]] void inaccessible(const std::string& folder) {
+  std::error_code ec;
+  const std::string inst = used(worksp.InstallDir);
+  const auto same = [](const std::string& a, const std::string& b) {
+    return (std::filesystem::path(a) / "").lexically_normal() == (std::filesystem::path(b) / "").lexically_normal();
+  };
+  const bool install = folder.empty() || same(folder, inst);
+  if (!std::filesystem::is_directory(install ? inst : folder, ec)) {
+    if (install)
+      fail("VORNDIR names no folder: \"" + inst + "\"",
+           "Please set VORNDIR to the installation folder (a copy of source/ and bmp/)");
+    fail("The settings folder \"" + folder + "\" cannot be made", "The program keeps its settings and history there");
+  }
+  if (install)
+    fail("The installation \"" + inst + "\" is read-only",
+         "The program writes its settings, history and tmp/ there: make it writable");
+  fail("The settings folder \"" + folder + "\" is read-only",
+       "The program writes its settings and history there: make it writable");
 }
 
 void writefile(std::string_view file) {
@@ -351,7 +366,7 @@ void writefile(std::string_view file) {
   int unit = nextlogicnumber();
   if (unit < 0 || unitopen(unit, copy, UnitForm::Formatted, "replace") != UnitOk) {
     unitclose(unit);
-    inaccessible();
+    inaccessible(std::filesystem::path(name).parent_path().string());
   }
   tracesettings("PARAMS - as written to", name);
   std::string value;
@@ -450,7 +465,7 @@ void fevornini(int mode, std::string_view file) {
     }
     if (baskeys.BatchMode) {
       std::error_code ec;
-      if (!std::filesystem::is_directory(used(worksp.InstallDir), ec)) inaccessible();
+      if (!std::filesystem::is_directory(used(worksp.InstallDir), ec)) inaccessible("");
       store(worksp.TmpDir, onesep(used(worksp.TmpDir)));
       return;
     }

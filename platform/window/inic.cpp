@@ -107,8 +107,8 @@ void inic() {
   std::string dir(usedpart(worksp.InstallDir));
   if (dir.empty())
     fesystemmessagestop("The environment variable VORNDIR is not defined.",
-                        "Please define VORNDIR as the installation directory of Vorn2000; see the "
-                        "installation help.");
+                        "Please define VORNDIR as the installation folder of Vorn2000 (a copy of "
+                        "source/ and bmp/, as the README's Installation says).");
   while (!dir.empty() && dir.back() == '/') dir.pop_back();
   worksp.InstallDir = tofield(dir + "/", 256);
   // The history is the user's; the installation's only where the user has no home.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <vector>
 #include <cmath>
 #include <set>
@@ -83,6 +84,11 @@ SavedEquations savedequations;
 
 namespace {
 
+// What the last solution did before a divergence: its largest changes and correlation, for the
+// console after the Error and for the listing.
+std::vector<std::string> divergencedetails;
+
+
 constexpr int FragmentUnit = 89;
 constexpr int MaxStepBack = 10;
 
@@ -141,13 +147,15 @@ void reportfailure(Run& r) {
   const bool named = e.count != r.errors0;
   std::string head = !r.cycling ? "The refinement ended in its preparation with an Error"
                          : "The refinement ended in cycle " + std::to_string(klicer.ICycle) + " with an Error";
-  newln(named ? 5 : 4);
+  newln((named ? 5 : 4) + static_cast<int>(divergencedetails.size()));
   unitwriterecord(units.ListingUnit, "");
   unitwriterecord(units.ListingUnit, head + (named ? ":" : "."));
   if (named) {
     unitwriterecord(units.ListingUnit, trimmedleft(e.line1));
     if (!e.line2.empty()) unitwriterecord(units.ListingUnit, e.line2);
+    for (const std::string& l : divergencedetails) unitwriterecord(units.ListingUnit, std::string(8, ' ') + l);
   }
+  divergencedetails.clear();
   if (r.keeping)
     unitwriterecord(units.ListingUnit, "The structure files are left as they were before the run.");
 }
@@ -264,7 +272,21 @@ PassRFactors passrfactors() {
 }
 
 void diverged(const std::string& why) {
+  divergencedetails.clear();
+  if (!zmeny.Top.empty()) {
+    std::string line = "the largest change/s.u. of the last solution:";
+    for (const auto& [ratio, name] : zmeny.Top) {
+      char v[24];
+      std::snprintf(v, sizeof v, " %.2f", static_cast<double>(ratio));
+      line += " " + name + v + (&name == &zmeny.Top.back().second ? "" : ",");
+    }
+    divergencedetails.push_back(line);
+  }
+  if (const std::string c = largestcorrelation(); !c.empty())
+    divergencedetails.push_back("its largest correlation: " + c);
   fechybne(-1.f, -1.f, "the refinement diverged in cycle " + std::to_string(klicer.ICycle), why, 0, 2);
+  if (!baskeys.GraphicsOn)
+    for (const std::string& l : divergencedetails) consolewrite(std::string(9, ' ') + l);
   units.ErrFlag = 1;
 }
 

@@ -458,7 +458,7 @@ TEST_F(BondValRun, AtomsSharingASiteAreListedAsCoinciding) {
   EXPECT_EQ(after("K1"), "0051 Na1");
   // No bond of zero length: the distance field is columns 59 to 66.
   for (const std::string& l : got)
-    if (l.rfind("0060", 0) == 0) EXPECT_NE(l.substr(58, 8), "  0.0000") << l;
+    if (l.rfind("0060", 0) == 0) { EXPECT_NE(l.substr(58, 8), "  0.0000") << l; }
 }
 
 TEST_F(BondValRun, FileWithoutBlocksGivesAnEmptyListing) {

@@ -79,6 +79,8 @@ TEST_F(StartUp, AWindowStartCreatesTheSettingsFileAndABatchRunLeavesItAsItIs) {
   for (const auto& l : got) EXPECT_NE(l.rfind("vorn2000.Color", 0), 0u) << l;
   // A batch run (also one without a display, "-vorndir" naming the installation) makes no
   // file and leaves one there byte for byte.
+  // The structure has a file: a batch run on a structure without files ends in an Error.
+  writetext(dir_ + "/work/some.m40", "    0    0    0    0\n");
   std::string err;
   for (const char* settings : {"", "vorn2000.WindowWidth: 1092\nvorn2000.WindowHeight: 819\n# mine\n"}) {
     std::filesystem::remove(inst + "/Vorn2000.ini");
@@ -118,12 +120,11 @@ TEST_F(StartUp, InstallationFailuresStopWithTheirMessage) {
   struct Case {
     std::string env, first, second, before;
   } cases[] = {
-      {"VORNDIR='" + dir_ + "/missing'", "VORN2000 - VORNDIR defined but directory isn't accessible",
-       "Please correct the set command (SET VORNDIR=....) or make the directory \"" + dir_ +
-           "/missing/\" accessible"},
-      {"", "The environment variable VORNDIR is not defined.", ""},
+      {"VORNDIR='" + dir_ + "/missing'", "VORNDIR names no folder: \"" + dir_ + "/missing/\"",
+       "Please set VORNDIR to the installation folder (a copy of source/ and bmp/)", ""},
+      {"", "The environment variable VORNDIR is not defined.", "", ""},
       {"VORNDIR='" + dir_ + "/broken'", "Vorn2000.ini : reading error",
-       "Please check if the file exist and has proper attributes"},
+       "Please check if the file exist and has proper attributes", ""},
   };
   // A settings "file" that is a directory cannot be read.
   std::filesystem::create_directories(dir_ + "/broken/Vorn2000.ini/x");

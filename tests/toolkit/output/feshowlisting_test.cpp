@@ -110,7 +110,7 @@ TEST_F(ShowListing, NoAnswerOrTheTimeOutOpensNothing) {
     feshowlisting(-1.f, -1.f, c.name, "fou", c.timeout);
     EXPECT_EQ(infow.TextInfo(1), tofield(c.line, 75)) << c.name;
     EXPECT_GE(fegetsystemtime(), c.timeout) << c.name;
-    if (c.timeout == 0) EXPECT_LT(fegetsystemtime(), 1000);
+    if (c.timeout == 0) { EXPECT_LT(fegetsystemtime(), 1000); }
     EXPECT_EQ(grc.EventTimeOut, 0);
     EXPECT_TRUE(unitopened(units.ListingUnit)) << c.name;
     unitclose(units.ListingUnit);
