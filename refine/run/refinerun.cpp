@@ -581,7 +581,8 @@ After cycle(Run& r) {
   cycleheader();
   unitrewind(91);
   if (powder()) {
-    if (ik(RefDoLeBail) != 0) cm4.NAtAll = 0;
+    // A Le Bail cycle computes no structure factors, from its cycle 0 on.
+    if (ik(RefDoLeBail) != 0) cm4.NAtAll = cm4.NAtCalc = 0;
     if (klicer.ICycle != 0 && cm4.NAtAll < 1 && ik(RefNLeBail) > 0 && ik(RefSimul) == 0 &&
         klicer.ICycle % ik(RefNLeBail) == 0) {
       runslot(pwdhooks.pwdlebail, 3, "pwdlebail");
