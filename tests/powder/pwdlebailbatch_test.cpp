@@ -127,7 +127,7 @@ void lebailstructure(const testrun::Scratch& s, const std::string& pattern, cons
 // cell puts them, not at the six decimals of sin(th)/lambda of the work list (which left the
 // exact pattern at Rp 0.197 % against 0.01 % of the refinement); both decompositions stop
 // once Rp no longer improves (no "did not converge" after 500 steps on an exact fit).
-// The two-phase pattern is imported as its own free-format file.
+// The two-phase pattern is imported as its own free-format file, its excluded regions kept.
 TEST(LeBailBatchRp, MakeLeBailAndCycleZeroOfTheRefinement) {
   struct Case {
     const char* what;
@@ -151,7 +151,7 @@ TEST(LeBailBatchRp, MakeLeBailAndCycleZeroOfTheRefinement) {
       fs::copy_file(fixture("sic_zn.dat"), s.work / "sic_zn.dat");
       lebailstructure(s, pattern, c.m40, testrun::slurp(fixture("sic_zn.m41")), "");
       commands = "File->Reflection file->Import file(s) from various sources\nPowder diffraction data = on\nOk\n"
-                 "Free format = on\nFile name = sic_zn.dat\nOk\n" + commands;
+                 "Free format = on\nFile name = sic_zn.dat\nOk\nYes\n" + commands;
     } else {
       std::string m41 = testrun::slurp(fixture("nacl_pwd.m41"));
       const std::string width = " 0.000000 0.000000 18.00000 0.000000", background = " 50.00000" + std::string(51, ' ') + "0";
