@@ -28,6 +28,7 @@
 #include "crystal/model/symm.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/records/structurebackup.h"
+#include "files/records/valuetoowide.h"
 #include "main/componentslots.h"
 #include "main/main.h"
 #include "platform/blocks/baskeys.h"
@@ -122,6 +123,7 @@ struct Run {
   bool cycling = false;   // past the preparation
   bool decided = false;   // failed is final (the Fourier run after it has its own end)
   PassRFactors start;     // the R factors of cycle 0, against which the later passes are judged
+  PassRFactors best, last;  // the lowest of the run's passes, and its last pass
 };
 
 // True when the run ended in an Error: one of its failures, or an Error shown in its cycles.
@@ -294,12 +296,17 @@ void diverged(const std::string& why) {
 // pass of cycle 0 is the start.
 bool believable(Run& r) {
   const PassRFactors cur = passrfactors();
+  r.last = cur;
   if (klicer.ICycle == 0) {
-    r.start = cur;
+    r.start = r.best = cur;
     return true;
   }
   const std::string why = refdivergence(r.start, cur, powder());
-  if (why.empty()) return true;
+  if (why.empty()) {
+    r.best.r = std::min(r.best.r, cur.r);
+    r.best.rw = std::min(r.best.rw, cur.rw);
+    return true;
+  }
   diverged(why);
   return false;
 }
@@ -604,7 +611,8 @@ After cycle(Run& r) {
   cycleheader();
   unitrewind(91);
   if (powder()) {
-    if (ik(RefDoLeBail) != 0) cm4.NAtAll = 0;
+    // A Le Bail cycle computes no structure factors, from its cycle 0 on.
+    if (ik(RefDoLeBail) != 0) cm4.NAtAll = cm4.NAtCalc = 0;
     if (klicer.ICycle != 0 && cm4.NAtAll < 1 && ik(RefNLeBail) > 0 && ik(RefSimul) == 0 &&
         klicer.ICycle % ik(RefNLeBail) == 0) {
       runslot(pwdhooks.pwdlebail, 3, "pwdlebail");
@@ -689,7 +697,17 @@ After cycle(Run& r) {
   if (units.ErrFlag != 0) return After::Close;
   rfact.NTryDynam = 0;
   zmeny.NotFinite.clear();
+  // Values that outgrow their file fields while the R factors rise have run away: the run
+  // diverged (a value that outgrows its field from a falling R is the file's Error).
+  const std::string rise = refrunaway(r.best, r.last, powder());
+  setvaluetoowidequiet(!rise.empty());
   runinver(r.lst0);
+  const std::string refused = valuetoowiderefused();
+  setvaluetoowidequiet(false);
+  if (!refused.empty()) {
+    diverged(rise + "; " + refused);
+    return After::Close;
+  }
   if (units.ErrFlag != 0 || !finitesolution()) return After::Close;
   unitclose(units.ListingUnit);
   units.ListingUnit = r.lst0;

@@ -52,6 +52,26 @@ TEST_P(Divergence, NamesTheValueAndItsLimit) {
 INSTANTIATE_TEST_SUITE_P(Passes, Divergence, ::testing::ValuesIn(DivergenceCases),
                          [](const ::testing::TestParamInfo<DivergenceCase>& i) { return std::string(i.param.name); });
 
+// A solution whose values outgrow their fields has run away when its pass lies more than 1.1
+// times above the best pass of the run (start: best = cur, so never at cycle 0).
+const DivergenceCase RunawayCases[] = {
+    {"atthebest", {30.f, 19.13f}, {30.f, 19.13f}, true, ""},
+    {"withinthetenth", {30.f, 20.f}, {25.f, 22.f}, true, ""},
+    {"rising", {30.f, 19.13f}, {40.f, 53.91f}, true, "Rwp rose from 19.13 % to 53.91 %"},
+    {"single", {5.f, 8.f}, {5.f, 9.f}, false, "Rw(all) rose from 8.00 % to 9.00 %"},
+    {"notanumber", {5.f, 8.f}, {5.f, std::numeric_limits<float>::quiet_NaN()}, true, "Rwp is not a number"},
+};
+
+class Runaway : public ::testing::TestWithParam<DivergenceCase> {};
+
+TEST_P(Runaway, NamesTheRiseAboveTheBest) {
+  const DivergenceCase& c = GetParam();
+  EXPECT_EQ(refrunaway(c.start, c.cur, c.powder), c.why);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, Runaway, ::testing::ValuesIn(RunawayCases),
+                         [](const ::testing::TestParamInfo<DivergenceCase>& i) { return std::string(i.param.name); });
+
 // The run's exit status beside its console output.
 struct Ran {
   int status = 0;
