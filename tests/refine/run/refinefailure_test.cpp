@@ -184,8 +184,11 @@ TEST(RefineFailure, LeBailRunawayEndsAsDivergence) {
   EXPECT_EQ(s.file("s.m41"), m41);
   EXPECT_EQ(s.file("s.m50"), m50);
   const std::vector<std::string> report = failurereport(s.file("s.ref"));
-  ASSERT_EQ(report.size(), 4u) << s.file("s.ref");
+  // The Error, its R factors, the largest shifts and correlation of the solution before it.
+  ASSERT_EQ(report.size(), 6u) << s.file("s.ref");
   EXPECT_EQ(report[1].rfind("Error - the refinement diverged in cycle ", 0), 0u) << report[1];
+  EXPECT_NE(report[3].find("the largest change/s.u. of the last solution: "), std::string::npos) << report[3];
+  EXPECT_NE(report[4].find("its largest correlation: "), std::string::npos) << report[4];
 }
 
 // The same structure and pattern refine without an Error: the run ends regularly, the
