@@ -20,6 +20,12 @@ bool sdlsource() { return kitsdlwindow() != nullptr; }
 
 int packxy(int col, int row) { return (col & 0xFFFF) | (row << 16); }
 
+// A pixel of the window on the screen as the canvas pixel shown there.
+int packview(int col, int row) {
+  kitviewtocanvas(col, row);
+  return packxy(col, row);
+}
+
 int pixelsof(float x, float y) {
   int col, row;
   igrunitstopixels(x, y, col, row);
@@ -227,7 +233,7 @@ void dllqueuesdlevent(const void* sdlevent) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int lparam = packxy(e.button.x, e.button.y);
+      int lparam = packview(e.button.x, e.button.y);
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (e.button.button == SDL_BUTTON_LEFT) {
         push(down ? (e.button.clicks >= 2 ? MsgLButtonDblClk : MsgLButtonDown) : MsgLButtonUp, 0, lparam);
@@ -236,10 +242,11 @@ void dllqueuesdlevent(const void* sdlevent) {
       }
       return;
     }
-    case SDL_MOUSEMOTION: push(MsgMouseMove, 0, packxy(e.motion.x, e.motion.y)); return;
+    case SDL_MOUSEMOTION: push(MsgMouseMove, 0, packview(e.motion.x, e.motion.y)); return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED: push(MsgPaint, 0, 0); return;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: push(MsgPaint, 0, 0); return;
         case SDL_WINDOWEVENT_MOVED: push(MsgMove, 0, packxy(e.window.data1, e.window.data2)); return;
         case SDL_WINDOWEVENT_CLOSE: push(MsgClose, 0, 0); return;
         case SDL_WINDOWEVENT_LEAVE: push(MsgNcMouseMove, 0, 0); return;
