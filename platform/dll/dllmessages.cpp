@@ -15,6 +15,7 @@ namespace {
 std::deque<DllMessage> queue;
 std::vector<void (*)()> calls;  // callbacks of the scripted source, by -wparam - 1
 bool minimised = false;
+int pointerat = 0;  // the pointer's last place, packed, for the wheel
 
 bool sdlsource() { return kitsdlwindow() != nullptr; }
 
@@ -179,6 +180,8 @@ void dllscriptrelease(float x, float y, int button) {
 
 void dllscriptpointer(float x, float y) { push(MsgMouseMove, 0, pixelsof(x, y)); }
 
+void dllscriptwheel(float x, float y, int steps) { push(MsgMouseWheel, steps, pixelsof(x, y)); }
+
 void dllscriptkey(int key, int mods) {
   int down = (mods & DllAlt) ? MsgSysKeyDown : MsgKeyDown;
   int up = (mods & DllAlt) ? MsgSysKeyUp : MsgKeyUp;
@@ -242,7 +245,15 @@ void dllqueuesdlevent(const void* sdlevent) {
       }
       return;
     }
-    case SDL_MOUSEMOTION: push(MsgMouseMove, 0, packview(e.motion.x, e.motion.y)); return;
+    case SDL_MOUSEMOTION:
+      pointerat = packview(e.motion.x, e.motion.y);
+      push(MsgMouseMove, 0, pointerat);
+      return;
+    case SDL_MOUSEWHEEL: {
+      const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (steps != 0) push(MsgMouseWheel, steps, pointerat);
+      return;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
