@@ -164,6 +164,8 @@ void feevent(int mode) {
       moveX = x;
       moveY = y;
       set(kEventPointer, 5);
+    } else if (kind == 7) {
+      set(kEventWheel, code);
     } else if (kind == 1) {
       if (code > FeKeyBase && code <= FeKeyBase + 18) set(kEventKey, code - FeKeyBase);
       else if (code >= 32 && code <= 126) set(kEventChar, code);

@@ -98,6 +98,10 @@ void femessage(int mode, int& kind, int& button, int& code, float& x, float& y) 
         button = 3;
         break;
       case MsgMouseMove: kind = 6; break;
+      case MsgMouseWheel:
+        kind = 7;
+        code = msg.wparam;
+        break;
       case MsgNull:
         if (mode == 0) continue;
         kind = 0;

@@ -239,6 +239,17 @@ int sbwkeys() {
   return s >= 1 && s <= MaxSbw && sbw.SbwState(s) == 1 ? s : 0;
 }
 
+// The open scroll window under the pointer at X, Y (its text and its bar), else the one taking
+// keys; 0 none.
+int sbwunder(float x, float y) {
+  for (int s = sbw.SbwFr; s <= sbw.SbwMax && s <= MaxSbw; ++s) {
+    if (s < 1 || sbw.SbwState(s) != 1) continue;
+    const float right = std::max(sbw.SbwXMax(s), sbw.SbwBarXMax(1, s));
+    if (x >= sbw.SbwXMin(s) && x <= right && y >= sbw.SbwYMin(s) && y <= sbw.SbwYMax(s)) return s;
+  }
+  return sbwkeys();
+}
+
 bool sbwvisible(int s, int line) {
   return line >= 1 && line >= sbw.SbwFirst(s) && line <= sbw.SbwLast(s) && line <= sbw.SbwNLines(s) &&
          line - sbw.SbwFirst(s) < sbw.SbwRows(s);
@@ -483,6 +494,14 @@ Next dispatch(Run& r) {
     }
     // 12.
     if (t == kEventDragBar) return checkpoint(r);
+    // The wheel scrolls the window under the pointer three lines a step.
+    if (t == kEventWheel) {
+      if (int s = sbwunder(event.XPos, event.YPos); s > 0) {
+        fesbwshow(s, std::max(1, sbw.SbwFirst(s) - 3 * n));
+        flush();
+      }
+      return Next::Pass;
+    }
     // 13: PageUp, PageDown in the scroll window taking keys.
     if (t == kEventKey && (n == 14 || n == 15) && sbwkeys() > 0) {
       int s = sbwkeys();

@@ -365,3 +365,22 @@ TEST_F(ListViewer, WithoutGraphicsNothingOpens) {
 }
 
 }  // namespace
+
+// The wheel scrolls the listing three lines a step, towards the user down, kept within the file
+// (120 lines: the last full page starts at line 66).
+TEST_F(ListViewer, TheWheelScrollsThreeLinesAStepWithinTheListing) {
+  listing("quartz.dis", 120, {});
+  const struct {
+    int steps, first;
+  } cases[] = {{-1, 4}, {-2, 10}, {1, 7}, {5, 1}, {-50, 66}, {2, 60}};
+  for (const auto& c : cases) {
+    dllscriptwheel(100.f, 100.f, c.steps);
+    dllscriptcall(look);
+  }
+  press(KeyEsc);
+  felistview("quartz.dis");
+  std::vector<int> want;
+  for (const auto& c : cases) want.push_back(c.first);
+  EXPECT_EQ(firsts(), want);
+  expectmainwindow();
+}
