@@ -1,11 +1,14 @@
 #include "dist/disorderparts.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "crystal/model/cm4.h"
 #include "platform/blocks/file.h"
 #include "platform/files/wholefiles.h"
+#include "platform/messages/messages.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 
@@ -19,18 +22,40 @@ std::vector<int> slotparts;  // by atom slot, from 1
 
 }  // namespace
 
-DisorderParts readdisorderparts(const std::string& base) {
+bool readdisorderpart(const std::string& word, int& part) {
+  std::size_t k = word.size() > 1 && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+  if (k == word.size() || word.size() - k > 3) return false;
+  for (std::size_t i = k; i < word.size(); ++i)
+    if (word[i] < '0' || word[i] > '9') return false;
+  part = std::stoi(word);
+  return std::abs(part) <= MaxDisorderPart;
+}
+
+DisorderParts readdisorderparts(const std::string& base, const std::vector<std::string>* atoms) {
+  const bool warn = atoms != nullptr;
   DisorderParts parts;
   std::string bytes;
   if (base.empty() || !readwholefile(tablename(base), bytes)) return parts;
   std::istringstream in(bytes);
-  std::string line;
-  while (std::getline(in, line)) {
+  std::string line, lacking;
+  for (int record = 1; std::getline(in, line); ++record) {
     std::istringstream words(line);
-    std::string name;
+    std::string name, word, more;
     int part = 0;
-    if (words >> name >> part && part != 0) parts.emplace_back(name, part);
+    const bool read = static_cast<bool>(words >> name >> word) && !(words >> more) && readdisorderpart(word, part);
+    if (!read) {
+      if (warn && line.find_first_not_of(" \t\r") != std::string::npos)
+        fechybne(-1.f, -1.f, "record " + std::to_string(record) + " of " + tablename(base) + " does not read",
+                 "a name and a part number within " + std::to_string(MaxDisorderPart) + " are expected", 0, 3);
+      continue;
+    }
+    if (part == 0) continue;
+    const bool known = warn && std::any_of(atoms->begin(), atoms->end(), [&](const std::string& a) { return eqigcase(a, name); });
+    if (warn && !known) lacking += (lacking.empty() ? "" : ", ") + std::to_string(record) + " (" + name.substr(0, 12) + ")";
+    parts.emplace_back(name, part);
   }
+  if (!lacking.empty())
+    fechybne(-1.f, -1.f, tablename(base) + " names atoms the structure lacks", "records " + lacking, 0, 3);
   return parts;
 }
 
@@ -62,7 +87,9 @@ int disorderpart(const DisorderParts& parts, const std::string& name) {
 
 void loaddisorderparts(int n) {
   slotparts.clear();
-  const DisorderParts parts = readdisorderparts(std::string(usedpart(file.StructureName)));
+  std::vector<std::string> atoms;
+  for (int i = 1; i <= n; ++i) atoms.emplace_back(usedpart(cm4.Atom(i)));
+  const DisorderParts parts = readdisorderparts(std::string(usedpart(file.StructureName)), &atoms);
   if (parts.empty()) return;
   slotparts.assign(static_cast<std::size_t>(n) + 1, 0);
   for (int i = 1; i <= n; ++i)

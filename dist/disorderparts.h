@@ -12,8 +12,15 @@ namespace vorn {
 
 using DisorderParts = std::vector<std::pair<std::string, int>>;
 
-// The table of the structure base; empty when it has none or it cannot be read.
-DisorderParts readdisorderparts(const std::string& base);
+// The largest part number, either sign, of a table or a CIF disorder group.
+constexpr int MaxDisorderPart = 999;
+
+// A part number as written (a whole number within MaxDisorderPart); false for anything else.
+bool readdisorderpart(const std::string& word, int& part);
+// The table of the structure base; empty when it has none or it cannot be read. Records that
+// do not read as a name and a part number are left out; given the structure's atom names, a
+// Warning names the file and each such record, and another the records of names it lacks.
+DisorderParts readdisorderparts(const std::string& base, const std::vector<std::string>* atoms = nullptr);
 // Writes the table (replacing the file); an empty table removes it. false when it cannot be
 // written.
 bool writedisorderparts(const std::string& base, const DisorderParts& parts);

@@ -122,9 +122,21 @@ bool sites(CifImport& c, int& nat) {
   }
   for (int r = 0; r < mult.n && r < nat && mult.status == 0; ++r)
     cifsites.AtSiteMult(r + 1) = static_cast<int>(std::lround(mult.col.values[static_cast<std::size_t>(r)]));
+  // A multiplicity of 1 on every general position: the file counts a site as a fraction of the
+  // general position (SHELXL's convention).
+  bool fractions = mult.status == 0 && mult.n > 0 && c.generalpositions > 1;
+  int general = 0;
+  for (int r = 0; r < mult.n && r < nat && fractions; ++r) {
+    const std::size_t k = static_cast<std::size_t>(r);
+    if (std::fabs(cm4.Ai(r + 1) - occupancy[k]) > 0.0001f) continue;
+    fractions = std::fabs(mult.col.values[k] - 1.f) <= 0.0001f;
+    ++general;
+  }
+  fractions = fractions && general > 0;
   int mismatches = 0;
   for (int r = 0; r < mult.n && r < nat && mult.status == 0; ++r) {
-    const float m = std::round(mult.col.values[static_cast<std::size_t>(r)]);
+    const float given = mult.col.values[static_cast<std::size_t>(r)];
+    const float m = fractions ? given * static_cast<float>(c.generalpositions) : std::round(given);
     const float o = m * occupancy[static_cast<std::size_t>(r)] / static_cast<float>(c.generalpositions);
     if (std::fabs(cm4.Ai(r + 1) - o) <= 0.0001f) continue;
     if (++mismatches == 1)

@@ -301,17 +301,41 @@ bool symmetry(CifImport& c) {
   return true;
 }
 
+constexpr float DefaultLambda = TubeLamAve[5];  // Mo K-alpha
+
+// The tube of a radiation type such as "Cu K\a", "MoKa" or "Ag K-alpha", 0 for any other.
+int kalphatube(std::string type) {
+  std::erase_if(type, [](char ch) { return ch == ' ' || ch == '\t' || ch == '-' || ch == '\\'; });
+  mala(type);
+  for (int k = 1; k <= NTubes; ++k) {
+    std::string anode(usedpart(atomy.TubeAnode(k)));
+    mala(anode);
+    const std::string rest = type.substr(0, anode.size()) == anode ? type.substr(anode.size()) : "";
+    if (rest == "ka" || rest == "kalpha" || rest == "kalpha1,2" || rest == "ka1,2") return k;
+  }
+  return 0;
+}
+
 bool radiation(CifImport& c) {
   std::string missing, type;
-  float lambda = 0.71073f, su = 0.f;
+  float lambda = DefaultLambda, su = 0.f;
   int st = 0;
   cifgetreal(c.block, c.key(51, 10), lambda, su, missing, st);
   if (st == -2 && c.failed(st, missing)) return false;
-  if (st != 0 || missing == "?") lambda = 0.71073f;
+  const bool given = st == 0 && missing != "?";
+  if (!given) lambda = DefaultLambda;
   cifgetst(c.block, c.key(48, 10), type, missing, st);
   if (st == -2 && c.failed(st, missing)) return false;
+  const std::string typetext(usedpart(type));
   mala(type);
   const bool neutrons = st == 0 && usedpart(type) == "neutron";
+  const int tube = st == 0 && !given && !neutrons ? kalphatube(typetext) : 0;
+  if (tube > 0) lambda = TubeLamAve[tube - 1];
+  c.wavelength = lambda;
+  c.wavelengthfrom = given ? "" : tube > 0 ? "_diffrn_radiation_type '" + typetext + "'" : "default";
+  if (!given && tube == 0 && c.code != 2)
+    fechybne(-1.f, -1.f, c.file + " gives no wavelength: the default 0.71073 A (Mo K-alpha) is used",
+             st == 0 ? "_diffrn_radiation_type '" + typetext + "' names no K-alpha tube" : "", 0, 3);
   atomy.NRad = 1;
   atomy.Radiation = atomy.RadType(1) = neutrons ? 2 : 1;
   if (neutrons) {
@@ -391,12 +415,33 @@ bool atomtypes(CifImport& c) {
     if (st == -2 && c.failed(st, missing)) return false;
     if (st != 0) {
       if (formulaof(22, 23)) fromformula(formula);
-    } else if (formulaof(23, 22)) {
-      fromformula(formula);
     } else {
-      for (int r = 0; r < n; ++r) {
-        symbols.push_back(col.keys[static_cast<std::size_t>(r)]);
-        counts.push_back(static_cast<float>(m));
+      // The loop's symbols are the types; a formula only gives their counts per formula unit,
+      // an element's count shared by its types.
+      std::vector<std::string> elements;
+      std::vector<float> inunit;
+      if (formulaof(23, 22)) {
+        fromformula(formula);
+        elements.swap(symbols);
+        inunit.swap(counts);
+      }
+      auto element = [](const std::string& type) {
+        std::string full = type.substr(0, 7), pure;
+        uprat(full);
+        getpureattype(full, pure);
+        uprat(pure);
+        return std::string(usedpart(pure));
+      };
+      for (int r = 0; r < n; ++r) symbols.push_back(col.keys[static_cast<std::size_t>(r)]);
+      for (const std::string& type : symbols) {
+        float count = static_cast<float>(m);
+        if (!elements.empty()) {
+          const std::string e = element(type);
+          const auto at = std::find_if(elements.begin(), elements.end(), [&](const std::string& x) { return element(x) == e; });
+          const auto same = std::count_if(symbols.begin(), symbols.end(), [&](const std::string& x) { return element(x) == e; });
+          count = at == elements.end() ? 1.f : inunit[static_cast<std::size_t>(at - elements.begin())] / static_cast<float>(same);
+        }
+        counts.push_back(count);
       }
     }
   }

@@ -19,6 +19,8 @@ struct CifImport {
   bool zgiven = false;       // the file gives the number of formula units
   bool formulagiven = false; // the type counts are per formula unit, from a formula
   bool cellcounts = false;   // the type counts are those of the file's cell contents
+  float wavelength = 0.f;     // the wavelength used
+  std::string wavelengthfrom;  // "" when the file gives it, else the radiation type or "default"
 
   // The lower-cased name at item (i, j).
   std::string key(int i, int j) const;

@@ -66,7 +66,7 @@ void modulationdata(CifRun& r) {
     put("");
     loopheader({{64, 1}, {65, 1}, {66, 1}, {67, 1}});
     for (int n = 1; n <= nwaves; ++n) {
-      char b[8];
+      char b[12];
       std::snprintf(b, sizeof b, "%2d", n);
       std::string row = b;
       for (int x = 1; x <= 3; ++x) {

@@ -62,8 +62,6 @@ void closeunits() {
 void converthkl(const std::string& name, const float* hklf, StrongReflections& strong) {
   units.ErrFlag = 0;
   openfile(90, name, "formatted", "old");
-  if (units.ErrFlag == 0) openfile(91, base() + ".m91", "formatted", "unknown");
-  if (units.ErrFlag == 0) openfile(95, base() + ".m95", "formatted", "unknown");
   // A reflection file that cannot be opened fails the import: no older .m95 stands in for it.
   if (units.ErrFlag != 0) {
     closeunits();
@@ -74,6 +72,22 @@ void converthkl(const std::string& name, const float* hklf, StrongReflections& s
   float ri = 0.f, rs = 0.f;
   int c = 0, line = 0;
   while (readshelxreflection(90, name, line, ih, ri, rs, false) && ih[0] <= 900) ++c;
+  // The .m95 numbers its reflections in six digits: more fail the import before anything is written.
+  if (c > MaxM95Reflections) {
+    fechybne(-1.f, -1.f, "the reflection file " + name + " holds " + std::to_string(c) + " reflections,",
+             "more than the " + std::to_string(MaxM95Reflections) + " the .m95 file can number: nothing is imported",
+             0, 2);
+    closeunits();
+    units.ErrFlag = 1;
+    return;
+  }
+  openfile(91, base() + ".m91", "formatted", "unknown");
+  if (units.ErrFlag == 0) openfile(95, base() + ".m95", "formatted", "unknown");
+  if (units.ErrFlag != 0) {
+    closeunits();
+    units.ErrFlag = 1;
+    return;
+  }
   unitwriterecord(95, "import_report_begin");
   unitwriterecord(95, name);
   unitwrite(95, "(5i5,l5,3i5,3f8.3,f10.5)", {3, 3, 1, 1, 0, false, 1, 1, 1, 0.01f, 0.01f, 0.01f, 10.f});

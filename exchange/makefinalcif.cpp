@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -750,7 +751,10 @@ namespace {
 void fileatomsites() {
   const int s = MaxAtom;
   bool aniso = false;
-  disorder = readdisorderparts(std::string(usedpart(file.StructureName)));
+  std::vector<std::string> names;
+  firstfileatom();
+  for (int n = 1; n <= cm4.NAtInd && readfileatom(s); ++n) names.emplace_back(usedpart(cm4.Atom(s)));
+  disorder = readdisorderparts(std::string(usedpart(file.StructureName)), &names);
   siteheader();
   firstfileatom();
   for (int n = 1; n <= cm4.NAtInd && readfileatom(s); ++n) put(siterow(s, cm4.Ai(s), aniso));
@@ -795,7 +799,9 @@ void atomsites(CifRun& r) {
       r.used[static_cast<std::size_t>(atoms[a])] = true;
       r.namewidth = std::max(r.namewidth, idel(cm4.Atom(atoms[a])) + 4);
     }
-  disorder = readdisorderparts(std::string(usedpart(file.StructureName)));
+  std::vector<std::string> names;
+  for (int i = 1; i <= cm4.NAtInd; ++i) names.emplace_back(usedpart(cm4.Atom(i)));
+  disorder = readdisorderparts(std::string(usedpart(file.StructureName)), &names);
   siteheader();
   bool aniso = false;
   for (std::size_t a = 0; a < atoms.size(); ++a)
@@ -804,6 +810,15 @@ void atomsites(CifRun& r) {
   anisoheader();
   for (std::size_t a = 0; a < atoms.size(); ++a)
     if (used[a] && cm4.AdpType(atoms[a]) >= 2) put(anisorow(atoms[a]));
+}
+
+// True when the structure's last refinement listing says that the run ended in an Error: its
+// model was left as it was before the run.
+bool refinementfailed(const std::string& structure) {
+  std::ifstream in(structure + ".ref");
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("The refinement ended in ", 0) == 0 && l.find(" with an Error") != std::string::npos) return true;
+  return false;
 }
 
 // Checks, files and the whole CIF; false when nothing was to be kept.
@@ -828,6 +843,13 @@ bool cifbody(CifRun& r, const std::string& output) {
     infow.TextInfo(3) = std::string(static_cast<std::size_t>(col - 1), ' ') + missing;
     infow.TextInfo(4) = "  is not present or complete!!!";
     if (!feyesnoheader(-1.f, -1.f, "Do you want to continue anyhow?", 0)) return false;
+  }
+  if (!r.basic && refinementfailed(std::string(usedpart(file.StructureName)))) {
+    infow.NInfo = 3;
+    infow.TextInfo(1) = "             WARNING";
+    infow.TextInfo(2) = "The last refinement (" + std::string(usedpart(file.StructureName)) + ".ref) ended in an Error:";
+    infow.TextInfo(3) = "the model was not refined, its R factors are not known";
+    if (!feyesnoheader(-1.f, -1.f, "Do you want to export the unrefined model anyhow?", 0)) return false;
   }
   if (cm4.NAtAll < 1) {
     infow.NInfo = 2;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "crystal/model/cm4.h"
 #include "dist/disorderparts.h"
 #include "exchange/cifimport.h"
-#include "exchange/importscale.h"
+#include "refine/run/importscale.h"
 #include "exchange/nacticifaliases.h"
 #include "exchange/nacticifkeys.h"
 #include "files/dialogs/selatoms.h"
@@ -107,8 +108,8 @@ bool readlines(const std::string& name, std::vector<std::string>& lines) {
 }
 
 // Caller code 0: the line behind the "data_" record of the chosen block; 0 for a file with
-// no block; -1 when the user cancelled, -2 when no block holds a cell.
-int chooseblock(const std::vector<std::string>& lines) {
+// no block; -1 when the user cancelled, -2 when no block holds a cell (under any of its names).
+int chooseblock(const std::vector<std::string>& lines, const CifAliases& aliases) {
   std::vector<std::string> names;
   std::vector<int> starts;
   int blocks = 0;
@@ -119,7 +120,7 @@ int chooseblock(const std::vector<std::string>& lines) {
       open = true;
       continue;
     }
-    if (open && lower(lines[l].substr(0, 12)) == "_cell_length") {
+    if (open && lower(rewriteoldname(aliases, lines[l]).substr(0, 12)) == "_cell_length") {
       int at = static_cast<int>(l);
       while (!startsdata(lines[static_cast<std::size_t>(at)])) --at;
       names.push_back(tofield(lines[static_cast<std::size_t>(at)].substr(5, 8), 8));
@@ -189,7 +190,18 @@ void bibheader(CifImport& c) {
   bibrecord(c, "0031 ", textor(c, 4, 18, "?"));
 }
 
-// The atoms of a non-zero _atom_site_disorder_group, by their names in the model.
+// The file and line of the first record of the block that begins with the label.
+std::string rowplace(const CifImport& c, const std::string& label) {
+  for (std::size_t l = 0; l < c.block.lines.size(); ++l) {
+    std::istringstream words(c.block.lines[l]);
+    std::string first;
+    if (words >> first && first == label) return c.file + ", line " + std::to_string(c.firstline + static_cast<int>(l) + 1);
+  }
+  return c.file;
+}
+
+// The atoms of a non-zero _atom_site_disorder_group, by their names in the model; a group that
+// is no whole number in range is named in a Warning.
 DisorderParts disordergroups(CifImport& c) {
   DisorderParts parts;
   CifColumns col;
@@ -197,10 +209,15 @@ DisorderParts disordergroups(CifImport& c) {
   int n = 0, st = 0;
   cifgetloop(c.block, c.key(33, 1), col, c.key(29, 1), 0, n, missing, st);
   for (int r = 0; st == 0 && r < n && r < static_cast<int>(col.svalues.size()); ++r) {
-    int group = 0, ist = 0;
-    getintfromst(usedpart(col.svalues[static_cast<std::size_t>(r)]), group, ist);
-    if (ist != 0 || group == 0) continue;
+    const std::string value(usedpart(col.svalues[static_cast<std::size_t>(r)]));
     const std::string label(usedpart(col.keys[static_cast<std::size_t>(r)]));
+    int group = 0;
+    if (value != "." && !value.empty() && !readdisorderpart(value, group)) {
+      fechybne(-1.f, -1.f, rowplace(c, label) + ": disorder group \"" + value.substr(0, 12) + "\" of " + label + " not read",
+               "a whole number within " + std::to_string(MaxDisorderPart) + " is expected; the site is in no group", 0, 3);
+      continue;
+    }
+    if (group == 0) continue;
     for (int i = 1; i <= cm4.NAtInd; ++i)
       if (eqigcase(usedpart(cm4.Atom(i)), label.substr(0, 8))) {
         parts.emplace_back(std::string(usedpart(cm4.Atom(i))), group);
@@ -208,6 +225,21 @@ DisorderParts disordergroups(CifImport& c) {
       }
   }
   return parts;
+}
+
+// What the import took: the sites and the wavelength, with where the wavelength came from.
+void importsummary(const CifImport& c) {
+  char lambda[32];
+  std::snprintf(lambda, sizeof lambda, "%.5f", static_cast<double>(c.wavelength));
+  infow.NInfo = 2;
+  infow.TextInfo(1) = tofield(std::to_string(cm4.NAtInd) + " atoms imported from " + c.file, 75);
+  infow.TextInfo(2) = tofield("wavelength " + std::string(lambda) + " A" +
+                                  (c.wavelengthfrom.empty() ? std::string(" (_diffrn_radiation_wavelength)")
+                                                            : " (" + c.wavelengthfrom + ")"),
+                              75);
+  grc.EventTimeOut = 10000;
+  feinfoout(-1.f, -1.f, "INFORMATION");
+  grc.EventTimeOut = 0;
 }
 
 }  // namespace
@@ -231,20 +263,20 @@ void readcif(int code) {
   units.ErrFlag = 0;
   std::vector<std::string> lines;
   if (!readlines(c.file, lines)) return;
+  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
+  if (units.ErrFlag != 0) return;
+  CifAliases aliases;
+  nacticifaliases(aliases);
+  if (units.ErrFlag != 0) return;
   int start = 0;
   if (code == 0) {
-    start = chooseblock(lines);
+    start = chooseblock(lines, aliases);
     if (start == -1) {
       units.ErrFlag = errflag;
       return;
     }
     if (start == -2) return c.error("no data block of " + c.file + " holds a cell", "\"_cell_length\" items are missing");
   }
-  nacticifkeys(cifkeys.names(), cifkeys.flags(), 0, CifKeyLen);
-  if (units.ErrFlag != 0) return;
-  CifAliases aliases;
-  nacticifaliases(aliases);
-  if (units.ErrFlag != 0) return;
 
   StructureBackup kept;
   kept.keep(stem);
@@ -296,6 +328,7 @@ void readcif(int code) {
   if (!writedisorderparts(stem, disordergroups(c)))
     fechybne(-1.f, -1.f, "the disorder parts of " + stem + " could not be written", "", 0, 3);
   units.ErrFlag = 0;
+  if (code != 2) importsummary(c);
   if (units.ExistM(4) != 0 || units.ExistM(7) != 0) {
     infow.NInfo = 2;
     infow.TextInfo(1) = tofield("Please note possible inconsistency between", 75);

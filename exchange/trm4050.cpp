@@ -27,6 +27,7 @@
 #include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
+#include "platform/messages/messages.h"
 #include "platform/strings/records.h"
 #include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
@@ -410,8 +411,11 @@ void trm4050(int Format, std::string& Name, std::string_view Title, int& Ich) {
     movefile(TmpStructure + ".m50", target + ".m50", 0);
     return;
   }
-  if (baskeys.GraphicsOn && existfile(target) &&
-      !feyesno(-1.f, -1.f, "The file \"" + target + "\" already exists, overwrite it?", 0)) {
+  // A file there is replaced only when the question allows it; in a batch run the user's own
+  // file (not written by the run) stays unless a record names the question.
+  if (existfile(target) &&
+      !feyesno(-1.f, -1.f, "The file \"" + target + "\" already exists, rewrite it?", baskeys.GraphicsOn ? 0 : 1)) {
+    fechybne(-1.f, -1.f, "the file \"" + target + "\" was kept, nothing was exported", "", 0, 3);
     Ich = 1;
     return done();
   }

@@ -23,6 +23,7 @@
 #include "exchange/importsymmetry.h"
 #include "exchange/shelxcompletion.h"
 #include "exchange/shelxfields.h"
+#include "exchange/shelxriding.h"
 #include "files/reflfiles/iom94.h"
 #include "files/commands/makekeywordfile.h"
 #include "files/m50/setbasic.h"
@@ -110,6 +111,7 @@ struct FixedAtom {
 struct Reader {
   std::string file;  // the instruction file, as named
   std::string line;
+  std::string raw;  // the line as written, before lower case
   std::string word = std::string(15, ' ');
   int pos = 0;
   int lineno = 0;
@@ -129,6 +131,11 @@ struct Reader {
   int part = 0;                                       // PART in force
   std::vector<std::pair<std::string, int>> parts;     // atoms of non-zero parts
   std::vector<std::string> notcarried;  // upper case, in the order met
+  std::vector<AfixGroup> afix;
+  bool afixopen = false;  // the last group still takes the hydrogens that follow
+  std::vector<RidingU> ridingu;
+  int reference = 0;    // the last atom whose U is not given as -k
+  float tempc = 20.f;   // TEMP, degrees Celsius
 
   void skipped(const std::string& what) {
     std::string w = what;
@@ -215,11 +222,20 @@ bool atomline(Reader& r) {
   int type = 0;
   float x[3], occ = 0.f;
   std::vector<ParameterTie> ties;  // of this atom
+  bool undefined = false;
   auto tiedcode = [&](float code, const char* parameter) {
     ParameterTie t;
     t.k = shelxtie(code, t.p, t.complement);
     t.parameter = parameter;
-    if (t.k > 0) ties.push_back(t);
+    if (t.k <= 0 || undefined) return;
+    ties.push_back(t);
+    // FV(k) is free variable k + 1; FVAR gave it only when it holds more than k + 1 numbers.
+    if (t.k < r.nfvar && t.k <= MaxShelxFv) return;
+    undefined = true;
+    fechybne(-1.f, -1.f,
+             "free variable " + std::to_string(t.k + 1) + " of " + parameter + " is not in FVAR: " + r.place(),
+             r.raw.substr(0, 60), 0, 2);
+    r.stop = true;
   };
   static const char* const xyz[3] = {"x", "y", "z"};
   static const char* const adp[6] = {"U11", "U22", "U33", "U23", "U13", "U12"};
@@ -239,6 +255,7 @@ bool atomline(Reader& r) {
   // Written without +10 and free variable, SHELX refines the occupancy.
   const bool occrefined = ties.size() == coordinateties && !shelxfixed(occ);
   shelxgetpar(occ);
+  if (undefined) return true;
   if (i > MaxShelxAtoms) {
     r.limit(std::to_string(MaxShelxAtoms) + " atoms");
     return true;
@@ -255,6 +272,7 @@ bool atomline(Reader& r) {
       break;
     }
   }
+  if (undefined) return true;
   // Shifted by MOVE, a coordinate is no longer p times its free variable.
   const bool moved = r.move[0] != 0.f || r.move[1] != 0.f || r.move[2] != 0.f || r.move[3] != 1.f;
   for (std::size_t t = 0; t < ties.size(); ++t) {
@@ -302,13 +320,17 @@ bool atomline(Reader& r) {
     float beq = 0.f, sbeq = 0.f;
     boueq(&cm4.Beta(1, i), sb, 1, beq, sbeq, 1);
     referenceB = beq;
+    r.reference = i;
   } else if (u[0] > -0.5f) {
     cm4.Beta(1, i) = kEightPiSqF * u[0];  // B = 8 pi^2 U
     referenceB = cm4.Beta(1, i);
+    r.reference = i;
   } else {
     // SHELX riding convention: |U| times the Ueq of the atom before, on the B scale.
     cm4.Beta(1, i) = referenceB * std::fabs(u[0]);
+    if (r.reference > 0 && u[0] < -0.5f && u[0] > -5.f) r.ridingu.push_back({r.reference, i, -u[0]});
   }
+  if (r.afixopen && ishydrogentype(type)) r.afix.back().hydrogens.push_back(i);
   if (r.part != 0) r.parts.emplace_back(name, r.part);
   cm4.AtParFirst(i) = i == 1 ? KeyAtomFirst : cm4.AtParFirst(i - 1) + 10;
   cm4.AtParCount(i) = 10;
@@ -400,7 +422,8 @@ void record(Reader& r, int slot) {
   float v = 0.f;
   switch (slot) {
     case 1: {  // titl
-      std::string t = r.pos > 0 && r.pos <= static_cast<int>(r.line.size()) ? r.line.substr(r.pos - 1) : "";
+      // The title keeps its case.
+      std::string t = r.pos > 0 && r.pos <= static_cast<int>(r.raw.size()) ? r.raw.substr(r.pos - 1) : "";
       if (r.exhausted()) t.clear();
       title.StructureTitle = tofield(t, 80);
       break;
@@ -487,9 +510,26 @@ void record(Reader& r, int slot) {
       r.lists.push_back(list);
       break;
     }
-    case 43:  // afix: riding and rigid groups are not kept
-      if (r.nextreal(v, 0) && std::lround(v) != 0) r.skipped("afix");
+    case 43: {  // afix: hydrogen groups become keep commands, rigid groups are not kept
+      r.afixopen = false;
+      if (!r.nextreal(v, 0)) break;
+      const long code = std::lround(v);
+      if (code == 0) break;
+      AfixGroup g;
+      g.m = static_cast<int>(code / 10);
+      g.n = static_cast<int>(code % 10);
+      g.parent = r.nat;
+      if (!r.exhausted() && r.nextreal(v, 0) && v > 0.f) g.d = v;
+      if (afixhydrogencode(g.m) && g.parent > 0) {
+        r.afix.push_back(g);
+        r.afixopen = true;
+        // Its place in the warning, taken by the groups no keep command describes.
+        r.skipped("afix");
+      } else {
+        r.skipped("afix " + std::to_string(code));
+      }
       break;
+    }
     case 44: {  // part: the disorder group of the atoms that follow; its occupancy is not kept
       int n = 0;
       r.part = r.nextint(n, 0) ? n : 0;
@@ -497,7 +537,10 @@ void record(Reader& r, int slot) {
       break;
     }
     case 49:  // temp: the temperature of the data collection, given in degrees Celsius
-      if (r.nextreal(v, 0)) atomy.DatCollTemp = celsiustokelvin(v, r.word);
+      if (r.nextreal(v, 0)) {
+        atomy.DatCollTemp = celsiustokelvin(v, r.word);
+        r.tempc = v;
+      }
       break;
     case 71:  // move: the coordinates of the atoms that follow
       for (int k = 0; k < 4; ++k) r.move[k] = k < 3 ? 0.f : 1.f;
@@ -551,6 +594,7 @@ bool readrecords(Reader& r) {
     ++r.lineno;
     skrtni09(rec);
     if (rec.size() > 80) rec.resize(80);
+    r.raw = std::string(usedpart(rec));
     mala(rec);
     if (idel(rec) == 0) continue;
     r.line = std::string(usedpart(rec));
@@ -770,8 +814,8 @@ std::vector<std::string> fixedcommands(const std::vector<FixedAtom>& fixed) {
 }
 
 // The constraints into the refine block of the written structure.
-void writeconstraints(const Constraints& c) {
-  if (c.empty()) return;
+void writeconstraints(const Constraints& c, const std::vector<std::string>& keep) {
+  if (c.empty() && keep.empty()) return;
   units.ErrFlag = 0;
   opencommandsrefine();
   if (units.ErrFlag != 0) return;
@@ -794,6 +838,7 @@ void writeconstraints(const Constraints& c) {
   addcommands(RefRestric, "restric", restric);
   addcommands(RefEquation, "equation", equation);
   addcommands(RefFixed, "fixed", fixedcommands(c.fixed));
+  addcommands(RefKeep, "keep", keep);
   rewritecommandsrefine(1);
 }
 
@@ -833,7 +878,9 @@ void zshelxe(int code) {
       units.ErrFlag = 0;
       if (!baskeys.GraphicsOn) return;  // no one to choose another file
     }
-    stem = name.substr(0, name.find('.'));
+    // The stem ends at the first dot of the file's own name: a folder may hold dots.
+    const std::size_t slash = name.rfind('/');
+    stem = name.substr(0, name.find('.', slash == std::string::npos ? 0 : slash + 1));
   } else {
     openfile(InsUnit, name, "formatted", "old");
     if (units.ErrFlag != 0) return;
@@ -850,11 +897,33 @@ void zshelxe(int code) {
   twinfractions(r);
   const Constraints tied = constraints(r);
   shelxcompletion(r.nat, r.disp);
+  std::vector<std::string> unkept;
+  int nriding = 0;
+  const std::vector<std::string> keep = shelxkeepcommands(r.afix, r.ridingu, r.nat, r.tempc, unkept, nriding);
+  const auto at = std::find(r.notcarried.begin(), r.notcarried.end(), "AFIX");
+  if (at != r.notcarried.end()) {
+    const auto place = r.notcarried.erase(at) - r.notcarried.begin();
+    std::vector<std::string> named;
+    for (std::string u : unkept) {
+      for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (std::find(named.begin(), named.end(), u) == named.end() &&
+          std::find(r.notcarried.begin(), r.notcarried.end(), u) == r.notcarried.end())
+        named.push_back(u);
+    }
+    r.notcarried.insert(r.notcarried.begin() + place, named.begin(), named.end());
+  }
   unitclose(InsUnit);
   units.ErrFlag = 0;
   if (!shelxreflections(code, stem, r.hklf) || units.ErrFlag != 0) return;
-  writeconstraints(tied);
+  writeconstraints(tied, keep);
   units.ErrFlag = 0;
+  if (nriding > 0 || !r.ridingu.empty()) {
+    infow.NInfo = 1;
+    infow.TextInfo(1) = tofield(std::to_string(nriding) + " hydrogens ride on their atoms, " +
+                                    std::to_string(r.ridingu.size()) + " with riding ADP (keep commands)",
+                                75);
+    feinfoout(-1.f, -1.f, "INFORMATION");
+  }
   if (!writedisorderparts(stem0, r.parts))
     fechybne(-1.f, -1.f, "the disorder parts of " + stem0 + " could not be written", "", 0, 3);
   twinsummary(r);

@@ -502,7 +502,7 @@ void batchchoice(int& kind, int& menu, int& item) {
     batchcommandstart(record);
     std::string next;
     while (nextrecord(next)) {
-      next = next.substr(0, 80);
+      // An answer keeps its whole value (a file name of up to 256 characters).
       if (next.find("->") != std::string::npos) {
         pushedback = next;
         haspushedback = true;

@@ -1,5 +1,6 @@
 #include "main/dispatch.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -247,7 +248,11 @@ bool runguard(int line) {
   const bool needm50 = line >= 3 && line != 10;
   const bool needfull = line == 3 || (line >= 6 && line <= 11);
   if (needm50 && units.ExistM(3) == 0) {
-    fechybne(-1.f, -1.f, "the M50 file doesn't exist", "", 0, 2);
+    std::error_code ec;
+    fechybne(-1.f, -1.f, "the M50 file doesn't exist",
+             base().empty() ? std::string("no structure is open")
+                            : "no " + base() + ".m50 in " + std::filesystem::current_path(ec).string(),
+             0, 2);
     return false;
   }
   bool refused = needfull && units.M50Lack != 0;

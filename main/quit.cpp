@@ -62,6 +62,9 @@ bool closerequested() {
 
 void mainmenuwaiting(bool on) { menuwaits = on; }
 
-void installcloserequest() { setcloserequestslot(closerequested); }
+void installcloserequest() {
+  setcloserequestslot(closerequested);
+  setendsessionslot([] { quitsequence(0); });
+}
 
 }  // namespace vorn

@@ -1,7 +1,10 @@
 #include "main/startup.h"
 
+#include <filesystem>
+#include <iostream>
 #include <string>
 
+#include "main/commandline.h"
 #include "main/currentdir.h"
 #include "main/framestate.h"
 #include "main/modkon.h"
@@ -12,6 +15,7 @@
 #include "platform/blocks/baskeys.h"
 #include "platform/window/drawing.h"
 #include "platform/session/deletepomfiles.h"
+#include "platform/messages/console.h"
 #include "platform/files/fechdir.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -36,6 +40,7 @@
 #include "platform/session/usagerecord.h"
 #include "platform/blocks/worksp.h"
 #include "toolkit/files/fezacatek.h"
+#include "toolkit/draw/febottominfo.h"
 #include "toolkit/draw/graphwindow.h"
 
 namespace vorn {
@@ -66,15 +71,40 @@ void structurefromhistory() {
   unitclose(unit);
 }
 
+// The command file named by "@" on the command line, as given ("" when none).
+std::string commandfile(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '@') return argv[i] + 1;
+  return "";
+}
+
+// A batch run on a structure without files and with no command that makes one ends at once.
+void structureinbatch(const std::string& commands, bool makes) {
+  if (!baskeys.BatchMode || file.StructureNameLen == 0 || makes || structureexists(current())) return;
+  const std::string folder = std::filesystem::current_path().string();
+  consolewrite(" Error - the structure \"" + current() + "\" has no files in " + folder + " (" + current() +
+               ".m40, .m50, .m95, ...)");
+  consolewrite(std::string("         and ") +
+               (commands.empty() ? "no command file is named" : "no command of " + commands + " makes one") +
+               ": import it first (File->Import structure from->SHELX or ->CIF)");
+  std::exit(1);
+}
+
 }  // namespace
 
 void startup(int argc, char** argv) {
   metrics.NPhase = metrics.KPhase = metrics.KPhaseBasic = 1;
   baskeys.TimeOfFlight = 0;
-  framestate.VersionText = tofield(std::string(15, ' ') + "Version : 08/11/2007", 80);
+  if (const int status = commandlineoptions(argc, argv, argc <= 1 && !kitdisplayavailable(), std::cout, std::cerr);
+      status >= 0)
+    std::exit(status);
+  const std::string commands = commandfile(argc, argv);
+  const bool makes = !commands.empty() && commandsmakestructure(commands);
+  framestate.VersionText = tofield(std::string(15, ' ') + "Version : " + std::string(VersionDate), 80);
   setcommandline(argc, argv);
   getfln();
   if (!baskeys.BatchMode && !kitdisplayavailable()) baskeys.BatchMode = true;
+  structureinbatch(commands, makes);
   inic();
   setconstants();
   setmodkon();
@@ -105,6 +135,8 @@ void startup(int argc, char** argv) {
                        "Do you want to continue anyhow?", false)) {
     file.StructureName = std::string(80, ' ');
     file.StructureNameLen = 0;
+    // The status line drawn with the window named the structure.
+    if (baskeys.GraphicsOn) febottominfo(" ");
   }
   fezacatek();
   snapshotname(units.M40CopyName, "vm40");

@@ -88,7 +88,9 @@ void saveas() {
 bool takeover(std::string_view name) {
   const std::string n(usedpart(name));
   if (!n.empty() && structureopened(n) && !askyesno({OpenedLine}, "Do you want to continue anyhow?", false)) {
+    // The structure in use before stays, marked as open again.
     backtosaved();
+    reopencurrent();
     return false;
   }
   file.StructureName = tofield(n, 80);
@@ -111,7 +113,17 @@ void structurecommand(int item) {
         reopencurrent();
         return;
       }
-      takeover(usedpart(name));
+      // A name with a directory, absolute or against the folder shown, opens there.
+      const std::string typed(usedpart(name));
+      if (!dirpart(typed).empty()) {
+        if (fechdir(dirpart(typed)) != 0) {
+          fechybne(-1.f, -1.f, "The directory \"" + dirpart(typed) + "\" cannot be entered", "", 0, 2);
+          reopencurrent();
+          return;
+        }
+        refreshcurrentdir();
+      }
+      takeover(namepart(typed));
       return;
     }
     case 2: {

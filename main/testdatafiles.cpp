@@ -120,7 +120,7 @@ void testdatafiles(int& ich) {
     const std::string path = dir + name;
     for (;;) {
       if (!existfile(path)) {
-        fechybne(-1.f, -1.f, "the data file \"" + name + "\" does not exist", "", 0, 1);
+        fechybne(-1.f, -1.f, "the data file \"" + name + "\" does not exist", "looked for in " + dir, 0, 1);
         return;
       }
       std::string line;

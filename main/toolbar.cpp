@@ -21,7 +21,7 @@ void opentoolbar() {
   }
   // "%Rivavo" has the hot letter of "%Refine"; its pictures go by its Ctrl letter g instead,
   // so that the two icons do not share their pictures.
-  ikonc.IkonHotKey(8) = "g";
+  ikonc.IkonHotKey(8).assign(1, 'g');
   feikonoff(8);
   ikonc.IkonFirst = 1;
   ikonc.IkonLast = 9;

@@ -47,7 +47,7 @@ namespace {
 constexpr int WorkUnit = 91;  // the unit the reflection generator writes to
 constexpr int MaxRfl = 1000;
 constexpr int MaxLeBailSteps = 500;
-constexpr float RefineRpChange = 1e-6f;  // relative change of Rp that ends a refinement cycle's steps
+constexpr float RpChange = 1e-6f;  // relative change of Rp that ends the steps
 
 // sin(theta)/lambda of each peak as the list gave it, written back into the work list.
 std::vector<float> peaksinthl;
@@ -188,9 +188,10 @@ bool readlist(bool tell) {
   return true;
 }
 
-// The menu stops once a step improves Rp by less than 0.1 %. A refinement cycle needs the
-// shares of overlapping peaks settled, else the cell and zero follow half-split shares: it goes
-// on until Rp no longer improves (a step that leaves it within rounding or makes it worse).
+// The steps go on until Rp no longer improves (a step that leaves it within rounding or makes
+// it worse): a refinement cycle needs the shares of overlapping peaks settled, else the cell
+// and zero follow half-split shares, and the menu stops by the same rule, so that its Rp is the
+// one the refinement starts from.
 void iterate(int icall) {
   const bool messages = icall <= 1;
   bool shown = false, settled = false;
@@ -211,7 +212,7 @@ void iterate(int icall) {
       femsgshow(1, -1.f, -1.f, !shown);
       shown = true;
     }
-    settled = messages ? q < 1.001f : before - lbfit.RpLB <= RefineRpChange * before;
+    settled = before - lbfit.RpLB <= RpChange * before;
   }
   if (messages) {
     fewait(1.f);

@@ -55,6 +55,17 @@ inline std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// Console output with the further lines of long messages joined to their first: a line end
+// followed by blanks becomes one blank.
+inline std::string unwrapped(std::string text) {
+  for (std::size_t at; (at = text.find("\n ")) != std::string::npos;) {
+    std::size_t end = at + 1;
+    while (end < text.size() && text[end] == ' ') ++end;
+    text.replace(at, end - at, " ");
+  }
+  return text;
+}
+
 // A scratch installation in inst: the test installation, with these data files of the
 // source tree in place of its stand-ins.
 inline void makeinstall(const std::filesystem::path& inst, std::initializer_list<const char*> fromsource) {

@@ -60,7 +60,7 @@ def run(job):
     w = os.path.join(out, 'w%05d' % idx)
     shutil.rmtree(w, ignore_errors=True)
     shutil.copytree(os.path.join(src, folder), w)
-    for n in os.listdir(w): os.chmod(os.path.join(w, n), 0o644)
+    for n in os.listdir(w): os.chmod(os.path.join(w, n), 0o755 if os.path.isdir(os.path.join(w, n)) else 0o644)
     if folder == 'hang-datred-form-loop-directory': os.mkdir(os.path.join(w, 's.hkl'))
     p = os.path.join(w, fname)
     if data is None:
@@ -76,9 +76,15 @@ def run(job):
         rc = 'hang'; text = e.stdout or b''
     after = digest(w)
     changed = [n for n in before if n != 'cmds' and (n not in after or after[n] != before[n])]
-    # A structure file of CR line ends is given LF ones when the structure opens (asked for).
-    converted = [n for n in changed if tag == 'cr' and n == fname and n.endswith(structext) and
-                 after.get(n) == hashlib.md5(data.replace(b'\r', b'\n')).hexdigest()]
+    # A structure file with other line ends than LF is given LF ones when the structure opens (asked
+    # for); a CR LF is one line end, also in a file whose first line end is a CR alone.
+    def given(n):
+        if n == fname: return data
+        q = os.path.join(src, folder, n)
+        return open(q, 'rb').read() if os.path.isfile(q) else None
+    def lf(b): return b.replace(b'\r\n', b'\n').replace(b'\r', b'\n')
+    converted = [n for n in changed if n.endswith(structext) and given(n) is not None and b'\r' in given(n) and
+                 after.get(n) == hashlib.md5(lf(given(n))).hexdigest()]
     # After a failed run nothing may have changed; after any run no file of the user.
     lost = [n for n in changed if n not in converted and (rc != 0 or not n.endswith(structext))]
     res = dict(folder=folder, file=fname, tag=tag, rc=rc, lost=lost, converted=converted, dir=w)
@@ -93,7 +99,8 @@ makeinstall(inst)
 jobs = []
 for folder in sorted(os.listdir(src)):
     for fname in sorted(os.listdir(os.path.join(src, folder))):
-        if fname == 'cmds': continue
+        # The folders inside a case (a path with a dot in it) are copied as they are.
+        if fname == 'cmds' or not os.path.isfile(os.path.join(src, folder, fname)): continue
         data = open(os.path.join(src, folder, fname), 'rb').read()
         for tag, d in mutations(data):
             jobs.append((folder, fname, tag, d, len(jobs)))

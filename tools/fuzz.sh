@@ -16,20 +16,28 @@ cmake --build "$build" -j "${VORN_JOBS:-$(nproc)}" --target fuzz
 [ "$seconds" -eq 0 ] && exit 0
 targets=${*:-$(cd "$top/fuzz" && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//')}
 d=$top/tests/data
+# The seed files of a target, one a line (names may hold blanks). Every fixture of tests/data/fuzz
+# of the target's kind seeds it, also those one folder deeper.
 seeds() {
   case $1 in
-    m40) echo "$d"/m40/*.m40 "$d"/fuzz/*/s.m40 ;;
-    m41) echo "$d"/m41/*.m41 "$d"/fuzz/*/s.m41 ;;
-    m50) echo "$d"/m50/*.m50 "$d"/fuzz/*/s.m50 ;;
-    m95) echo "$d"/m41/*.m95 "$d"/datred/*.m95 "$d"/fuzz/*/s.m95 ;;
-    powder) echo "$d"/powder/pattern* ;;
-    reflimport) echo "$d"/reflimport/*.hkl "$d"/reflimport/*.hk5 "$d"/reflimport/*.m90 "$d"/fuzz/*/s.hkl ;;
-    shelx) echo "$d"/shelx/r0*.ins "$d"/fuzz/*/s.ins ;;
-    shelxhkl) echo "$d"/fuzz/*/s.hkl "$d"/reflimport/kind2.hkl "$d"/reflimport/kind3.hkl ;;
-    kovrex) echo "$d"/fuzz/*/s.ctl ;;
-    cif) echo "$d"/cif/*.cif "$d"/cifout/0*.cif ;;
-    xd) echo "$d"/xd/xd.mas ;;
+    m40) printf '%s\n' "$d"/m40/*.m40 "$d"/fuzz/*/s.m40 ;;
+    m41) printf '%s\n' "$d"/m41/*.m41 "$d"/fuzz/*/s.m41 ;;
+    m50) printf '%s\n' "$d"/m50/*.m50 "$d"/fuzz/*/s.m50 ;;
+    m95) printf '%s\n' "$d"/m41/*.m95 "$d"/datred/*.m95 "$d"/fuzz/*/s.m95 ;;
+    powder) printf '%s\n' "$d"/powder/pattern* ;;
+    reflimport) printf '%s\n' "$d"/reflimport/*.hkl "$d"/reflimport/*.hk5 "$d"/reflimport/*.m90 "$d"/fuzz/*/*.hkl "$d"/fuzz/*/*/*.hkl ;;
+    shelx) printf '%s\n' "$d"/shelx/r0*.ins "$d"/fuzz/*/*.ins "$d"/fuzz/*/*/*.ins ;;
+    shelxhkl) printf '%s\n' "$d"/fuzz/*/*.hkl "$d"/fuzz/*/*/*.hkl "$d"/reflimport/kind2.hkl "$d"/reflimport/kind3.hkl ;;
+    kovrex) printf '%s\n' "$d"/fuzz/*/*.ctl ;;
+    cif) printf '%s\n' "$d"/cif/*.cif "$d"/cifout/0*.cif ;;
+    xd) printf '%s\n' "$d"/xd/xd.mas ;;
   esac
+}
+# The seed's name in the corpus: its path under tests/data, so that files of one name in
+# different folders are all kept.
+seedname() {
+  local r=${1#"$d"/}
+  printf 'seed-%s' "$(printf '%s' "$r" | tr -c 'A-Za-z0-9._-' '_')"
 }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # The readers never call BLAS: no thread pool of its own beside each fuzzer.
@@ -44,7 +52,9 @@ printf '%-11s %10s %8s %7s\n' target inputs "per s" corpus
 for t in $targets; do
   corpus=$build/corpus/$t crashes=$build/crashes/$t scratch=$scratchtop/$t
   mkdir -p "$corpus" "$crashes" "$scratch"
-  for s in $(seeds "$t"); do [ -f "$s" ] && cp -n "$s" "$corpus/seed-$(basename "$s")"; done
+  seeds "$t" | while IFS= read -r s; do
+    if [ -f "$s" ]; then cp "$s" "$corpus/$(seedname "$s")"; fi
+  done
   log=$build/fuzz-$t.log
   rc=0
   VORN_FUZZ_SCRATCH=$scratch "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \

@@ -14,6 +14,7 @@
 #include "contour/topology/cpsearchfrompoint.h"
 #include "contour/topology/cpsearchinmap.h"
 #include "contour/topology/topolc.h"
+#include "contour/topology/tpdensitymodel.h"
 #include "crystal/atoms/atsym.h"
 #include "crystal/model/cm4.h"
 #include "platform/blocks/but.h"
@@ -200,7 +201,7 @@ void resettpcriticalpoints() { remembered = Remembered(); }
 
 void tpcriticalpoints() {
   consetlocdensity();
-  if (units.ErrFlag != 0) return;
+  if (units.ErrFlag != 0 || !tpdensitymodel("the critical-point search")) return;
   int atoms = 0;
   if (!parameters(atoms)) return;
   const int kind = remembered.kind;

@@ -10,6 +10,7 @@
 #include "contour/density/condensity.h"
 #include "contour/contour.h"
 #include "contour/topology/topolc.h"
+#include "contour/topology/tpdensitymodel.h"
 #include "crystal/model/atomy.h"
 #include "crystal/model/cm4.h"
 #include "crystal/symmetry/comsym.h"
@@ -312,7 +313,7 @@ void tpintegration() {
   units.ErrFlag = 0;
   intprop = Intprop();
   consetlocdensity();
-  if (units.ErrFlag != 0) return;
+  if (units.ErrFlag != 0 || !tpdensitymodel("the basin integration")) return;
   chdgensymmatoms();
   if (units.ErrFlag != 0) return;
   const int kp = metrics.KPhase >= 1 ? metrics.KPhase : 1;

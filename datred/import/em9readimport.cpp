@@ -371,6 +371,13 @@ void em9readimport(int unit, ImpFile& f, int& nrefl, int& ich) {
     }
     int ih[6] = {}, domain = 1;
     if (!run.transform(r, ih, domain)) continue;
+    if (nrefl >= MaxM95Reflections) {
+      fechybne(-1.f, -1.f, "the reflection file " + std::string(usedpart(name)) + " holds more reflections",
+               "than the " + std::to_string(MaxM95Reflections) + " the .m95 file can number: nothing is imported", 0,
+               2);
+      failed = true;
+      break;
+    }
     run.write(r, ih, domain);
     if (units.ErrFlag != 0) {
       fechybne(-1.f, -1.f, "the reflection cannot be written to the temporary file", "", 0, 2);

@@ -1,6 +1,7 @@
 #include "datred/import/importreflections.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "crystal/symmetry/normcentr.h"
@@ -13,9 +14,12 @@
 #include "files/reflfiles/iom94.h"
 #include "files/reflfiles/iom95.h"
 #include "files/reflfiles/m94info.h"
+#include "refine/run/importscale.h"
 #include "files/m50/setbasic.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
+#include "platform/blocks/grc.h"
+#include "platform/blocks/infow.h"
 #include "platform/maths/comparisons.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
@@ -508,7 +512,26 @@ void ImportManager::finish(bool accept) {
   scal.FracBase = scal.MaxSc - twin.NTwin + 1;
   for (int i = 1; i <= scal.NScales && i <= scal.MaxSc; ++i)
     if (scal.Scale(i) <= 0.f) scal.Scale(i) = 1.f;
+  // A model that did not read is not written back from what was read of it.
+  if (units.ReadErrM40 != 0) return;
   iom40(1, 0);
+  // A model whose scale no refinement has set yet starts on the scale of its new reflections.
+  const std::string model = base();
+  if (list.nFiles == 0 || units.ErrFlag != 0 || !existfile(model + ".m40") || existfile(model + ".ref")) return;
+  // A model the run cannot take (no form factors, say) keeps its scale without a message.
+  if (!importstartscale(true)) {
+    units.ErrFlag = 0;
+    return;
+  }
+  iom40(0, 0);
+  char text[80];
+  std::snprintf(text, sizeof text, "the scale of %s set to %.6f by a fit of no cycle", model.c_str(), static_cast<double>(scal.Scale(1)));
+  infow.NInfo = 2;
+  infow.TextInfo(1) = tofield(text, 75);
+  infow.TextInfo(2) = tofield("to the imported reflections (no refinement has set it yet)", 75);
+  grc.EventTimeOut = 10000;
+  feinfoout(-1.f, -1.f, "INFORMATION");
+  grc.EventTimeOut = 0;
 }
 
 void ImportManager::cleanup() {

@@ -17,6 +17,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/maths/indexpack.h"
 #include "platform/blocks/infow.h"
+#include "platform/blocks/baskeys.h"
 #include "platform/messages/messages.h"
 #include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
@@ -93,6 +94,13 @@ bool choose(Export& e, std::string_view name) {
     e.mainonly = modul.NDimI <= 0 || feyesno(-1.f, -1.f, "Do you want to export only main reflections?", 1);
     if (e.mainonly) e.nind = 3;
     return true;
+  }
+  // The SHELX export's own file: one there is replaced only when the question allows it (in a
+  // batch run the user's file, not written by the run, stays unless a record names it).
+  if (exists(e.output) &&
+      !feyesno(-1.f, -1.f, "The file \"" + e.output + "\" already exists, rewrite it?", baskeys.GraphicsOn ? 0 : 1)) {
+    fechybne(-1.f, -1.f, "the file \"" + e.output + "\" was kept, no reflections were exported", "", 0, 3);
+    return false;
   }
   if (units.ExistM(7) == 0) {
     e.source = Source::M91;

@@ -76,6 +76,13 @@ void sethydrogens(int ich, const float* xh, int n) {
   }
 }
 
+// The first neighbour of command ich into pts[1].
+bool neighbours1(int ich, NewhPoint* pts) {
+  int err = 0;
+  em40getxfromatname(std::string(usedpart(keepc.KeepAtName(2, ich))), pts[1], err);
+  return err == 0;
+}
+
 void fixedpoint(NewhPoint& p, const float* x) {
   p = NewhPoint{};
   for (int l = 0; l < 3; ++l) p.x[l] = x[l];
@@ -163,6 +170,25 @@ bool anchor(int ich, NewhPoint* pts, int& m, bool& asitis, int isw) {
   return err == 0;
 }
 
+// One hydrogen on a tetrahedral centre with one neighbour (a hydroxyl): at the tetrahedral
+// angle, turned about the bond as it stands now. False when it has no direction yet.
+bool single(int ich, NewhPoint* pts, int isw, float* xh) {
+  int err = 0;
+  if (!neighbours1(ich, pts)) return false;
+  em40getxfromatname(std::string(usedpart(keepc.KeepAtName(8, ich))), pts[3], err);
+  if (err != 0) return false;
+  float p[3][3];
+  for (int l = 0; l < 3; ++l) {
+    p[0][l] = pts[0].x[l];
+    p[1][l] = pts[1].x[l];
+    p[2][l] = pts[1].x[l] + (pts[3].x[l] - pts[0].x[l]);
+  }
+  float three[9];
+  if (!em40newhplace(1, p, 1, 3, keepc.KeepDist(ich), 0.f, isw, three)) return false;
+  for (int l = 0; l < 3; ++l) xh[l] = three[l];
+  return true;
+}
+
 void place(int ich) {
   const Keepc& kc = keepc;
   NewhPoint pts[7];
@@ -201,6 +227,8 @@ void place(int ich) {
     if (!em40newhplace(1, p, 1, nh, d, fit.tors, isw, xh)) return;
     // Modulated hydrogens of this case get their positions from the fit only.
     if (modul.NDimI < 1) sethydrogens(ich, xh, nh);
+  } else if (type == 11 && nh == 1 && nn == 1 && modul.NDimI < 1 && single(ich, pts, isw, xh)) {
+    sethydrogens(ich, xh, 1);
   } else if (type == 13 || nh == 1) {
     if (nn < 1 || nn > 6 || !neighbours(nn)) return;
     fit.kind = 2;

@@ -63,7 +63,7 @@ void rename(const int* types, std::string* newnames, int n) {
       c = ++count[static_cast<std::size_t>(t)];
       sym = std::string(atomy.AtTypeName(t, metrics.KPhase));
     }
-    char digits[8];
+    char digits[12];
     std::snprintf(digits, sizeof digits, "%3d", c);
     std::string bare;
     for (char ch : sym + digits)

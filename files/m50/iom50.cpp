@@ -23,6 +23,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
 #include "platform/files/openfile.h"
+#include "platform/files/writefailure.h"
 #include "platform/files/structurenames.h"
 #include "platform/blocks/title.h"
 #include "platform/files/unitnumbers.h"
@@ -277,7 +278,8 @@ void m50write(bool opened, const std::string& own, const std::string& sidebase) 
     if (o.toowide)
       valuetoowide("M50", o.owner, o.parameter, o.value, o.field, 0);
     else
-      fechybne(-1.f, -1.f, "the file \"" + std::string(usedpart(name)) + "\" could not be written", "", 0, 2);
+      fechybne(-1.f, -1.f, "the file \"" + std::string(usedpart(name)) + "\" could not be written",
+               writefailurereason(opened ? std::string(usedpart(name)) : copy), 0, 2);
     units.ErrFlag = 1;
     return;
   }

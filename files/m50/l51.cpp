@@ -9,6 +9,7 @@
 #include "files/m50/m50reader.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fetmpfiles.h"
+#include "platform/files/writefailure.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
@@ -95,8 +96,14 @@ void m50tol51(int unit, const std::string& sidebase) {
   bool ok = true;
   for (std::size_t r = 0; r < records.size() && ok; ++r) ok = unitwriterecord(su, records[r]) == UnitOk;
   ok = unitclose(su) == UnitOk && ok;
-  if (ok) ok = std::rename(copy.c_str(), side.c_str()) == 0;
-  if (!ok) std::remove(copy.c_str());
+  if (ok && std::rename(copy.c_str(), side.c_str()) != 0) {
+    notewritefailure(side);
+    ok = false;
+  }
+  if (!ok) {
+    std::remove(copy.c_str());
+    reportwritefailure("the work file cannot be written:", side, copy);
+  }
   fetmpfilesclear(copy);
 }
 

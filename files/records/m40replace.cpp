@@ -12,6 +12,7 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
+#include "platform/files/writefailure.h"
 
 namespace vorn {
 
@@ -33,7 +34,8 @@ struct Behind {
 Behind behind;
 
 void replacefailed(const std::string& name) {
-  fechybne(-1.f, -1.f, "the new version cannot be put in place of the file:", name, 0, 2);
+  // The reason is the copy's when its writing failed, the target's when the rename did.
+  reportwritefailure("the new version cannot be put in place of the file:", name, name + ".tmp");
   units.ErrFlag = 1;
 }
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files/writefailure.h"
+
 namespace vorn {
 
 void StructureBackup::keep(const std::string& base) {
@@ -26,22 +28,17 @@ void StructureBackup::add(const std::string& name) {
   files.push_back(std::move(k));
 }
 
-bool StructureBackup::restore() const {
+bool StructureBackup::restore(std::string* failed) const {
   bool ok = true;
   for (const Kept& k : files) {
     if (!k.existed) {
       std::remove(k.name.c_str());
       continue;
     }
-    // Through a copy renamed into place, so a failing write cannot leave half a file.
-    const std::string temp = k.name + ".restore";
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out.write(k.bytes.data(), static_cast<std::streamsize>(k.bytes.size()));
-      if (!out) ok = false;
-    }
-    if (std::rename(temp.c_str(), k.name.c_str()) != 0) {
-      std::remove(temp.c_str());
+    // Through a copy renamed into place, never by emptying the file first; a file that
+    // still holds the kept bytes is not touched.
+    if (!writewholefile(k.name, k.bytes)) {
+      if (ok && failed != nullptr) *failed = k.name;
       ok = false;
     }
   }

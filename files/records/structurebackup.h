@@ -21,8 +21,8 @@ struct StructureBackup {
   void keep(const std::string& base, std::initializer_list<const char*> extensions);
   // Keeps one more file beside them.
   void add(const std::string& name);
-  // Writes back what was kept; false when a file could not be restored.
-  bool restore() const;
+  // Writes back what was kept; false when a file could not be restored, its name in failed.
+  bool restore(std::string* failed = nullptr) const;
 };
 
 }  // namespace vorn

@@ -8,6 +8,18 @@
 
 namespace vorn {
 
+namespace {
+bool quietnow = false;
+std::string refused;
+}  // namespace
+
+void setvaluetoowidequiet(bool quiet) {
+  quietnow = quiet;
+  refused.clear();
+}
+
+const std::string& valuetoowiderefused() { return refused; }
+
 void valuetoowide(std::string_view file, std::string_view owner, std::string_view parameter, float value,
                   std::string_view field, int tolisting) {
   std::string shown;
@@ -15,6 +27,11 @@ void valuetoowide(std::string_view file, std::string_view owner, std::string_vie
   const std::size_t first = shown.find_first_not_of(' ');
   shown = first == std::string::npos ? std::string() : shown.substr(first);
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  if (quietnow) {
+    if (refused.empty()) refused = std::string(parameter) + " = " + shown + " in " + std::string(file);
+    units.ErrFlag = 1;
+    return;
+  }
   std::string where = owner.empty() ? std::string() : std::string(owner) + ", ";
   where += "parameter " + std::string(parameter) + " = " + shown + " does not fit its field " + std::string(field);
   fechybne(-1.f, -1.f, "the value is too large to be written to " + std::string(file), where, tolisting, 2);

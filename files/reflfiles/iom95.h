@@ -13,6 +13,8 @@ void copym95head(int out, int& ich);
 // The next record and its profile into m95refl and prfr. iend 1 at the end of the file,
 // ierr 1 on a read error.
 void drgetreflectionfromm95(int unit, int& iend, int& ierr);
+// The highest running number of a reflection in the file (six digits).
+constexpr int MaxM95Reflections = 999999;
 // Writes the record of m95refl and prfr; ErrFlag 1 when a line cannot be written or a value
 // is too wide for its field (nothing is written then).
 void drputreflectiontom95(int unit);

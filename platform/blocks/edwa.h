@@ -15,6 +15,7 @@ struct Edwa {
   int CaretFill = 4;   // 4 filled (insert), 0 outline (overwrite)
   int EdwActive = 0;   // window last edited, 0 none
   int EdwDrawn = 0;    // window last drawn
+  int EdwSelected = 0; // window whose whole text the next character typed replaces, 0 none
 };
 extern Edwa edwa;
 void resetedwa();

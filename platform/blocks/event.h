@@ -33,6 +33,7 @@ enum EventKind : int {
   kEventAltKey = 104,   // Alt + a key that matched no hot key
   kEventCtrlKey = 105,  // Ctrl + letter, EventNumber the capital letter's code
   kEventTimeOutOrFrame = 106,  // time-out of a timed wait (1) or pointer over the window frame (2)
+  kEventWheel = 107,           // the mouse wheel, EventNumber its steps (away from the user positive)
 };
 
 struct Event {

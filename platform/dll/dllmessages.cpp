@@ -14,10 +14,17 @@ namespace {
 
 std::deque<DllMessage> queue;
 std::vector<void (*)()> calls;  // callbacks of the scripted source, by -wparam - 1
+int pointerat = 0;  // the pointer's last place, packed, for the wheel
 
 bool sdlsource() { return kitsdlwindow() != nullptr; }
 
 int packxy(int col, int row) { return (col & 0xFFFF) | (row << 16); }
+
+// A pixel of the window on the screen as the canvas pixel shown there.
+int packview(int col, int row) {
+  kitviewtocanvas(col, row);
+  return packxy(col, row);
+}
 
 int pixelsof(float x, float y) {
   int col, row;
@@ -171,6 +178,8 @@ void dllscriptrelease(float x, float y, int button) {
 
 void dllscriptpointer(float x, float y) { push(MsgMouseMove, 0, pixelsof(x, y)); }
 
+void dllscriptwheel(float x, float y, int steps) { push(MsgMouseWheel, steps, pixelsof(x, y)); }
+
 void dllscriptkey(int key, int mods) {
   int down = (mods & DllAlt) ? MsgSysKeyDown : MsgKeyDown;
   int up = (mods & DllAlt) ? MsgSysKeyUp : MsgKeyUp;
@@ -188,6 +197,7 @@ void dllscriptchar(int c) { push(MsgChar, c, 0); }
 void dllscriptpaint() { push(MsgPaint, 0, 0); }
 void dllscriptmovewindow(int x, int y) { push(MsgMove, 0, packxy(x, y)); }
 void dllscriptclose() { push(MsgClose, 0, 0); }
+void dllscriptendsession() { push(MsgEndSession, 0, 0); }
 void dllscriptwait(int ms) { push(MsgNull, ms, 0); }
 void dllscriptcall(void (*call)()) {
   calls.push_back(call);
@@ -224,7 +234,7 @@ void dllqueuesdlevent(const void* sdlevent) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int lparam = packxy(e.button.x, e.button.y);
+      int lparam = packview(e.button.x, e.button.y);
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (e.button.button == SDL_BUTTON_LEFT) {
         push(down ? (e.button.clicks >= 2 ? MsgLButtonDblClk : MsgLButtonDown) : MsgLButtonUp, 0, lparam);
@@ -233,10 +243,21 @@ void dllqueuesdlevent(const void* sdlevent) {
       }
       return;
     }
-    case SDL_MOUSEMOTION: push(MsgMouseMove, 0, packxy(e.motion.x, e.motion.y)); return;
+    case SDL_MOUSEMOTION:
+      pointerat = packview(e.motion.x, e.motion.y);
+      push(MsgMouseMove, 0, pointerat);
+      return;
+    case SDL_MOUSEWHEEL: {
+      const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (steps != 0) push(MsgMouseWheel, steps, pointerat);
+      return;
+    }
+    // The library's answer to SIGTERM and SIGINT (closing the last window does not give it).
+    case SDL_QUIT: push(MsgEndSession, 0, 0); return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED: push(MsgPaint, 0, 0); return;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: push(MsgPaint, 0, 0); return;
         case SDL_WINDOWEVENT_MOVED: push(MsgMove, 0, packxy(e.window.data1, e.window.data2)); return;
         case SDL_WINDOWEVENT_CLOSE: push(MsgClose, 0, 0); return;
         case SDL_WINDOWEVENT_LEAVE: push(MsgNcMouseMove, 0, 0); return;

@@ -38,6 +38,8 @@ enum DllMessageNumber : int {
   MsgMove = 14,         // the window was moved; lparam its new screen x and y
   MsgClose = 15,        // the close box or a close command
   MsgNcMouseMove = 16,  // the pointer over the window frame
+  MsgEndSession = 17,   // the system asks the program to end (SIGTERM, a logout)
+  MsgMouseWheel = 18,   // the wheel turned; wparam its steps (away from the user positive), lparam the pointer
 };
 
 // Key codes of the key messages: printable keys by their unshifted character (letters in upper
@@ -87,12 +89,14 @@ void dllscriptmessage(const DllMessage& msg);
 void dllscriptpress(float x, float y, int button = 1);  // 1 left, 3 right
 void dllscriptrelease(float x, float y, int button = 1);
 void dllscriptpointer(float x, float y);  // pointer move
+void dllscriptwheel(float x, float y, int steps);  // the wheel turned with the pointer at x, y
 // Key-down and key-up of KEY, wrapped in the key messages of the modifiers in MODS.
 void dllscriptkey(int key, int mods = 0);
 void dllscriptchar(int c);
 void dllscriptpaint();
 void dllscriptmovewindow(int x, int y);  // the window's new screen position
 void dllscriptclose();
+void dllscriptendsession();
 // A null message that moves the test clock on by MS milliseconds when it is taken.
 void dllscriptwait(int ms);
 // A null message that calls CALL when it is taken, so that a test looks at the screen or the

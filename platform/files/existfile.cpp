@@ -34,7 +34,11 @@ bool existfile(std::string_view name) {
 int fefilesize(std::string_view name) {
   std::string n(usedpart(name));
   if (n.empty() || n.find('\0') != std::string::npos) return -1;
-  unitflushall();  // what a unit still holds in memory counts
+  // A file open on a unit has the size of what the unit wrote.
+  if (const int unit = unitofname(n); unit > 0) {
+    const long long size = unitsize(unit);
+    return size > INT_MAX ? INT_MAX : static_cast<int>(size);
+  }
   struct stat st;
   if (stat(n.c_str(), &st) != 0) return -1;
   return st.st_size > INT_MAX ? INT_MAX : static_cast<int>(st.st_size);

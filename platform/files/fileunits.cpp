@@ -14,9 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <cstdio>
+#include <string>
 
 #include "platform/messages/console.h"
 #include "platform/files/recordplace.h"
+#include "platform/files/writefailure.h"
 
 namespace vorn {
 
@@ -36,13 +39,19 @@ struct Unit {
   off_t end = 0;        // end of the file as the unit sees it
   off_t physend = 0;    // size of the file on disk
   bool readonly = false;
+  bool created = false;  // the open made the file
+  bool failed = false;   // a write failed: a file the open made is removed at the close
   bool ateof = false;   // the last read met the end of the file
   bool unterminated = false;  // the last text record read had no line end
-  bool crends = false;  // a text file whose lines end with CR alone: CR, LF and CR LF end a record
+  bool crends = true;   // CR alone, LF and CR LF each end a text record
   std::string rbuf;     // bytes [rstart, rstart + rbuf.size()) of the file
   off_t rstart = 0;
   std::string wbuf;     // pending bytes, to be written at wstart
   off_t wstart = 0;
+  // A file rewritten from its start is written to a copy beside it (shadow, on fd), which
+  // replaces the file (still open on origfd) at the close only when every write held.
+  int origfd = -1;
+  std::string shadow;
 };
 
 std::array<Unit, UnitLast + 1> table;
@@ -61,20 +70,6 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
-bool writeall(int fd, const char* p, std::size_t n, off_t at) {
-  while (n > 0) {
-    ssize_t w = pwrite(fd, p, n, at);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-    at += w;
-  }
-  return true;
-}
-
 // Reads up to n bytes at the offset; the number read, or -1.
 ssize_t readat(int fd, char* p, std::size_t n, off_t at) {
   std::size_t got = 0;
@@ -90,10 +85,17 @@ ssize_t readat(int fd, char* p, std::size_t n, off_t at) {
   return static_cast<ssize_t>(got);
 }
 
+// A write the system refused: its reason noted for the messages.
+void refused(Unit& u) {
+  u.failed = true;
+  notewritefailure(u.name);
+}
+
 // Writes the pending bytes.
 bool writepending(Unit& u) {
   if (u.wbuf.empty()) return true;
-  const bool ok = writeall(u.fd, u.wbuf.data(), u.wbuf.size(), u.wstart);
+  const bool ok = writebytes(u.fd, u.wbuf.data(), u.wbuf.size(), u.wstart);
+  if (!ok) refused(u);
   off_t written = u.wstart + static_cast<off_t>(u.wbuf.size());
   if (written > u.physend) u.physend = written;
   u.wbuf.clear();
@@ -106,14 +108,60 @@ bool flush(Unit& u) {
   if (ok && u.physend > u.end) {
     ok = ftruncate(u.fd, u.end) == 0;
     if (ok) u.physend = u.end;
+    else refused(u);
   }
   return ok;
+}
+
+// Starts the copy of a file that is written anew from its start: only a plain file of one name
+// that holds something (a new or empty file has nothing to lose). False when the write must fail.
+bool beginshadow(Unit& u) {
+  struct stat st, link;
+  if (u.created || u.physend == 0 || fstat(u.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+      lstat(u.name.c_str(), &link) != 0 || S_ISLNK(link.st_mode))
+    return true;
+  std::string copy = u.name + "." + std::to_string(getpid()) + ".new";
+  const int fd = open(copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  if (fd < 0) {
+    // No room for the copy is a full disk; a folder that takes no new file is written in place.
+    if (errno != ENOSPC && errno != EDQUOT) return true;
+    refused(u);
+    return false;
+  }
+  fchmod(fd, st.st_mode & 07777);
+  u.origfd = u.fd;
+  u.fd = fd;
+  u.shadow = std::move(copy);
+  u.physend = 0;
+  u.rbuf.clear();
+  return true;
+}
+
+// The copy in place of the file; false when it cannot be put there (the file stays as it was).
+bool commitshadow(Unit& u) {
+  if (u.origfd < 0) return true;
+  bool ok = flush(u) && !u.failed;
+  if (ok && std::rename(u.shadow.c_str(), u.name.c_str()) != 0) {
+    ok = false;
+    refused(u);
+  }
+  if (!ok) return false;
+  close(u.origfd);
+  u.origfd = -1;
+  u.shadow.clear();
+  struct stat st;
+  if (fstat(u.fd, &st) == 0) {
+    u.dev = st.st_dev;
+    u.ino = st.st_ino;
+  }
+  return true;
 }
 
 // Appends the bytes of a sequential record, given in up to three parts, at the position; the
 // file ends after them.
 int sequentialwrite(Unit& u, std::string_view head, std::string_view body = {}, std::string_view tail = {}) {
   if (u.readonly) return UnitError;
+  if (u.pos == 0 && u.origfd < 0 && u.shadow.empty() && u.wbuf.empty() && !beginshadow(u)) return UnitError;
   u.rbuf.clear();
   u.ateof = false;
   if (u.wbuf.empty()) u.wstart = u.pos;
@@ -233,17 +281,6 @@ int readframed(Unit& u, std::string& bytes) {
   return UnitOk;
 }
 
-// True when the first line end of the file, among its first 4 KB, is a CR alone.
-bool crlineends(int fd) {
-  char head[4097];
-  const ssize_t n = readat(fd, head, sizeof head, 0);
-  for (ssize_t i = 0; i < n && i < 4096; ++i) {
-    if (head[i] == '\n') return false;
-    if (head[i] == '\r') return i + 1 == n || head[i + 1] != '\n';
-  }
-  return false;
-}
-
 // Start of the text record that ends just before position p.
 int textrecordstart(Unit& u, off_t p, off_t& start) {
   off_t q = p;
@@ -294,6 +331,8 @@ int unitopen(int unit, std::string_view name, UnitForm form, std::string_view st
   else if (status == "replace") flags = O_CREAT | O_TRUNC;
   else return UnitError;
   unitclose(unit);
+  struct stat before;
+  const bool existed = stat(fname.c_str(), &before) == 0;
   int fd = open(fname.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
   bool readonly = false;
   if (fd < 0 && (errno == EACCES || errno == EROFS) && !(flags & O_TRUNC)) {
@@ -301,7 +340,11 @@ int unitopen(int unit, std::string_view name, UnitForm form, std::string_view st
     fd = open(fname.c_str(), O_RDONLY | O_CLOEXEC);
     readonly = true;
   }
-  if (fd < 0) return UnitError;
+  if (fd < 0) {
+    // A file that cannot be made is a failed write; one that is not there only missing.
+    if (flags & O_CREAT) notewritefailure(fname);
+    return UnitError;
+  }
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(fd);
@@ -311,6 +354,7 @@ int unitopen(int unit, std::string_view name, UnitForm form, std::string_view st
   u = Unit{};
   u.fd = fd;
   u.readonly = readonly;
+  u.created = !existed;
   u.name = fname;
   u.dev = st.st_dev;
   u.ino = st.st_ino;
@@ -318,7 +362,6 @@ int unitopen(int unit, std::string_view name, UnitForm form, std::string_view st
   u.access = access;
   u.reclen = access == UnitAccess::Direct ? static_cast<std::size_t>(reclen) : 0;
   u.end = u.physend = st.st_size;
-  if (form == UnitForm::Formatted && access == UnitAccess::Sequential) u.crends = crlineends(fd);
   return UnitOk;
 }
 
@@ -326,8 +369,26 @@ int unitclose(int unit, bool deletefile) {
   Unit* u = bound(unit);
   if (!u) return UnitNotOpen;
   bool ok = deletefile ? true : flush(*u);
-  if (close(u->fd) != 0) ok = false;
+  if (close(u->fd) != 0 && !deletefile) {
+    ok = false;
+    refused(*u);
+  }
+  if (u->origfd >= 0) {
+    // The copy replaces the file only when whole; otherwise the file stays as it was.
+    bool put = !deletefile && ok && !u->failed;
+    if (put && std::rename(u->shadow.c_str(), u->name.c_str()) != 0) {
+      refused(*u);
+      put = false;
+    }
+    if (!put) unlink(u->shadow.c_str());
+    close(u->origfd);
+  }
+  // A file this unit made and could not write whole is not left behind, nor one it left empty in a
+  // session whose writes failed (the listing of a run that met a full disk).
+  if (!deletefile && u->created && (u->failed || (u->end == 0 && writefailurecount() != 0)))
+    deletefile = true;
   if (deletefile && unlink(u->name.c_str()) != 0) ok = false;
+  if (u->failed) ok = false;
   *u = Unit{};
   return ok ? UnitOk : UnitError;
 }
@@ -370,7 +431,17 @@ int unitofname(std::string_view name) {
 
 void unitflushall() {
   for (int k = UnitFirst; k <= UnitLast; ++k)
-    if (Unit* u = bound(k)) flush(*u);
+    if (Unit* u = bound(k)) {
+      flush(*u);
+      // Read by its name now: a file written anew takes its place so far.
+      commitshadow(*u);
+    }
+}
+
+long long unitsize(int unit) {
+  Unit* u = bound(unit);
+  if (!u) return -1;
+  return static_cast<long long>(u->end);
 }
 
 int unitreadrecord(int unit, std::string& record) {
@@ -435,15 +506,24 @@ int unitwritedirect(int unit, int recno, const void* data, std::size_t n) {
   off_t at = static_cast<off_t>(recno - 1) * static_cast<off_t>(u->reclen);
   if (n == u->reclen) {
     // a full record needs no padded copy
-    if (!writeall(u->fd, static_cast<const char*>(data), n, at)) return UnitError;
+    if (!writebytes(u->fd, static_cast<const char*>(data), n, at)) {
+      refused(*u);
+      return UnitError;
+    }
   } else {
     // the data, then the record padded with zeros from a small block (long records are not
     // copied whole)
     static const std::string zeros(16384, '\0');
-    if (n > 0 && !writeall(u->fd, static_cast<const char*>(data), n, at)) return UnitError;
+    if (n > 0 && !writebytes(u->fd, static_cast<const char*>(data), n, at)) {
+      refused(*u);
+      return UnitError;
+    }
     for (std::size_t done = n; done < u->reclen;) {
       const std::size_t k = std::min(zeros.size(), u->reclen - done);
-      if (!writeall(u->fd, zeros.data(), k, at + static_cast<off_t>(done))) return UnitError;
+      if (!writebytes(u->fd, zeros.data(), k, at + static_cast<off_t>(done))) {
+        refused(*u);
+        return UnitError;
+      }
       done += k;
     }
   }

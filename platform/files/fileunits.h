@@ -1,12 +1,14 @@
 // Files by unit number: the unit table and the record operations on a unit.
 // Units 5 and 6 are the console (input and output); units 1 to 99 may be bound to files.
 // Formatted sequential files are text records: a record is written without trailing blanks
-// and ended by LF; on reading, a CR that ends a record is dropped, so CR LF files read like
-// LF files. A file whose first line end is a CR alone (a CR within its first 4 KB, not followed
-// by LF) reads with CR, LF and CR LF all ending a record. Unformatted sequential records carry their length in bytes (4-byte little-endian)
+// and ended by LF; on reading, LF, CR LF and a CR alone each end a record, wherever they stand
+// in the file. Unformatted sequential records carry their length in bytes (4-byte little-endian)
 // before and after the data, so a unit can step back over them. Direct-access files have
 // fixed records of the record length given at open, in bytes, without markers.
-// A sequential write ends the file after the record written, as on tape.
+// A sequential write ends the file after the record written, as on tape. A file that is written
+// anew from its first record is written to a copy beside it, renamed into place at the close
+// when every write and the close held; after a failure the file is as it was. A file the open
+// made that could not be written whole is removed at the close.
 // No routine here reports to the user; each returns a UnitCode.
 #pragma once
 #include <cstddef>
@@ -51,8 +53,12 @@ bool unitinquire(int unit, std::string& name, std::string& form, std::string* ac
 // The unit on which the file of this name is open, the same file reached by any path;
 // 0 when it is open on none; -1 when the system cannot be asked.
 int unitofname(std::string_view name);
-// Writes out what is kept in memory for every unit, so that file sizes are up to date.
+// Writes out what is kept in memory for every unit, so that the files can be read by name: a
+// file being written anew from its start (written to a copy beside it, which replaces it at the
+// close only when every write held) takes its place with what is written so far.
 void unitflushall();
+// The size of the file on the unit as its records stand, -1 when the unit is not open.
+long long unitsize(int unit);
 
 // Formatted sequential records.
 int unitreadrecord(int unit, std::string& record);

@@ -27,7 +27,7 @@ bool maketmpdir() {
     what = "\" cannot be created.";
   }
   fechybne(-1.f, -1.f, "the temporary directory \"" + dir + what,
-           "Please set a directory that can be written in Tools->Preferences.", 0, 2);
+           "Please set a directory that can be written in Tools -> Preferences, \"Tmp directory\".", 0, 2);
   return false;
 }
 

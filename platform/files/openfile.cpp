@@ -16,6 +16,7 @@
 #include "platform/files/structurenames.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
+#include "platform/files/writefailure.h"
 
 namespace vorn {
 
@@ -103,7 +104,10 @@ void openfile(int unit, std::string_view name, std::string_view form, std::strin
   }
   // An empty file counts as missing: "new" takes it as it is.
   const bool emptynew = status == "new" && fefilesize(fname) == 0;
-  if (unitopen(unit, fname, uform, emptynew ? "unknown" : status) != UnitOk) fail(fname, "couldn't be opened");
+  if (unitopen(unit, fname, uform, emptynew ? "unknown" : status) != UnitOk) {
+    const std::string why = writefailurereason(fname);
+    fail(fname, why.empty() ? "couldn't be opened" : "couldn't be opened: " + why);
+  }
 }
 
 void openforappend(int unit, std::string_view name) {

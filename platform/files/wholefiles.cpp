@@ -14,6 +14,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
+#include "platform/files/writefailure.h"
 
 namespace vorn {
 
@@ -58,7 +59,9 @@ bool replacefile(const std::string& copy, const std::string& target) {
       st.st_nlink == 1 && (sc.st_mode & 07777) == (st.st_mode & 07777) && sc.st_size == st.st_size &&
       samebytes(copy, target))
     return unlink(copy.c_str()) == 0;
-  return std::rename(copy.c_str(), target.c_str()) == 0;
+  if (std::rename(copy.c_str(), target.c_str()) == 0) return true;
+  notewritefailure(target);
+  return false;
 }
 
 std::string besidecopy(const std::string& target) { return target + "." + std::to_string(getpid()) + ".tmp"; }
@@ -86,14 +89,7 @@ bool copybytes(int in, int out) {
       return false;
     }
     if (r == 0) return true;
-    for (ssize_t done = 0; done < r;) {
-      ssize_t w = write(out, buf + done, static_cast<std::size_t>(r - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      done += w;
-    }
+    if (!writebytes(out, buf, static_cast<std::size_t>(r))) return false;
   }
 }
 
@@ -119,6 +115,7 @@ bool copyfile(std::string_view from, std::string_view to) {
   bool ok = copybytes(in, out);
   close(in);
   if (close(out) != 0) ok = false;
+  if (!ok) notewritefailure(dst);
   if (!ok || !replacefile(copy, dst)) {
     unlink(copy.c_str());
     return false;

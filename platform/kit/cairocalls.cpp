@@ -37,12 +37,14 @@ constexpr const char* Library = "libcairo.so.2";
   X(move_to)                       \
   X(new_sub_path)                  \
   X(paint)                         \
+  X(pattern_set_extend)            \
   X(pattern_set_filter)            \
   X(ps_surface_create)             \
   X(ps_surface_set_eps)            \
   X(rectangle)                     \
   X(restore)                       \
   X(save)                          \
+  X(scale)                         \
   X(select_font_face)              \
   X(set_antialias)                 \
   X(set_font_matrix)               \
@@ -134,6 +136,9 @@ void cairo_matrix_init_scale(cairo_matrix_t* matrix, double sx, double sy) {
 void cairo_move_to(cairo_t* cr, double x, double y) { calls().move_to(cr, x, y); }
 void cairo_new_sub_path(cairo_t* cr) { calls().new_sub_path(cr); }
 void cairo_paint(cairo_t* cr) { calls().paint(cr); }
+void cairo_pattern_set_extend(cairo_pattern_t* pattern, cairo_extend_t extend) {
+  calls().pattern_set_extend(pattern, extend);
+}
 void cairo_pattern_set_filter(cairo_pattern_t* pattern, cairo_filter_t filter) {
   calls().pattern_set_filter(pattern, filter);
 }
@@ -149,6 +154,7 @@ void cairo_rectangle(cairo_t* cr, double x, double y, double width, double heigh
 }
 void cairo_restore(cairo_t* cr) { calls().restore(cr); }
 void cairo_save(cairo_t* cr) { calls().save(cr); }
+void cairo_scale(cairo_t* cr, double sx, double sy) { calls().scale(cr, sx, sy); }
 void cairo_select_font_face(cairo_t* cr, const char* family, cairo_font_slant_t slant,
                             cairo_font_weight_t weight) {
   calls().select_font_face(cr, family, slant, weight);

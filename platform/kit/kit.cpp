@@ -31,6 +31,12 @@ cairo_surface_t* surfaceof(int handle) {
 
 cairo_surface_t* targetsurface() { return surfaceof(state.target); }
 
+void viewsize(int& w, int& h) {
+  w = state.window ? cairo_image_surface_get_width(state.window) : 0;
+  h = state.window ? cairo_image_surface_get_height(state.window) : 0;
+  if (state.sdlWindow) sdl::GetWindowSize(state.sdlWindow, &w, &h);
+}
+
 void areapixels(int w, int h, int& c0, int& c1, int& r0, int& r1) {
   c0 = static_cast<int>(std::lround(state.ax0 * w));
   c1 = static_cast<int>(std::lround(state.ax1 * w));
@@ -77,6 +83,8 @@ void sdlstart() {
   // much for each picture shown under a software renderer. Other systems keep the default.
   const char* driver = sdl::GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) sdl::SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The close box asks its question; only a signal means the end of the session.
+  sdl::SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 }
 
 void sdlscreen(int& w, int& h) {
@@ -101,6 +109,22 @@ SDL_Cursor* cursors[6] = {};
 // What a window manager adds around the client area at most: borders, title bar.
 constexpr int FrameWidth = 16, FrameHeight = 48;
 
+// VORN_SCALE: screen pixels of one canvas pixel when the window opens (1 when unset, 0.5 to 4).
+double scalesetting() {
+  const char* text = std::getenv("VORN_SCALE");
+  if (text == nullptr || *text == 0) return 1.;
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text || !std::isfinite(v) || v <= 0.) return 1.;
+  return std::clamp(v, 0.5, 4.);
+}
+
+bool realscreen() { return !state.offscreen && state.fakeScreenWidth <= 0; }
+
+// Screen pixels to canvas pixels and back.
+int tocanvas(int px) { return static_cast<int>(std::lround(px / state.scale)); }
+int toscreen(int c) { return static_cast<int>(std::lround(c * state.scale)); }
+
 }  // namespace
 
 void winitialise() {
@@ -109,6 +133,7 @@ void winitialise() {
     sdlstart();
   }
   state.offscreen = state.wantOffscreen || !state.sdlVideo;
+  state.scale = realscreen() ? scalesetting() : 1.;
 }
 
 void igrinit() {
@@ -125,8 +150,8 @@ int winfoscreen(int item) {
   } else {
     sdlscreen(w, h);
   }
-  if (item == 1) return w;
-  if (item == 2) return h;
+  if (item == 1) return tocanvas(w);
+  if (item == 2) return tocanvas(h);
   if (item == 3) return 16777216;
   if (item < 4 || item > 7) return 0;
   // The room for the client area: the desktop's usable area (without its panels) less the
@@ -139,10 +164,10 @@ int winfoscreen(int item) {
     usable.h = std::max(1, usable.h - FrameHeight);
   }
   switch (item) {
-    case 4: return usable.x;
-    case 5: return usable.y;
-    case 6: return usable.w;
-    default: return usable.h;
+    case 4: return tocanvas(usable.x);
+    case 5: return tocanvas(usable.y);
+    case 6: return tocanvas(usable.w);
+    default: return tocanvas(usable.h);
   }
 }
 
@@ -151,34 +176,66 @@ void windowopen1(const KitWindowRecord& record, int /*ncolours*/) {
   int sw = winfoscreen(1), sh = winfoscreen(2);
   int w = std::clamp(record.width, 1, std::max(sw, 1));
   int h = std::clamp(record.height, 1, std::max(sh, 1));
-  if (!state.offscreen && state.fakeScreenWidth <= 0) {
+  if (realscreen()) {
     SDL_Rect usable;
     if (sdl::GetDisplayUsableBounds(0, &usable) == 0) {
-      w = std::min(w, usable.w);
-      h = std::min(h, usable.h);
+      w = std::min(w, tocanvas(usable.w));
+      h = std::min(h, tocanvas(usable.h));
     }
   }
-  state.windowX = record.x;
-  state.windowY = record.y;
+  // The window's pixels: the canvas at the scale setting, or the size the user last gave a
+  // window of this canvas; its place in screen pixels (the last one exactly where the
+  // program asks for the place it was told).
+  int vw = toscreen(w), vh = toscreen(h);
+  int px = record.x == tocanvas(state.windowX) ? state.windowX : toscreen(record.x);
+  int py = record.y == tocanvas(state.windowY) ? state.windowY : toscreen(record.y);
+  bool usersize = false;
+  if (auto it = state.userViews.find({w, h}); it != state.userViews.end()) {
+    const kit::State::UserView& u = it->second;
+    if (u.sized) {
+      vw = u.width;
+      vh = u.height;
+      usersize = true;
+    }
+    if (u.askedX == record.x && u.askedY == record.y) {
+      px = u.x;
+      py = u.y;
+    }
+  }
+  state.windowX = px;
+  state.windowY = py;
   state.title = record.title;
+  int gw = vw, gh = vh;
   if (!state.offscreen && state.keptWindow) {
     state.sdlWindow = state.keptWindow;
     state.keptWindow = nullptr;
     sdl::SetWindowTitle(state.sdlWindow, record.title.c_str());
-    sdl::SetWindowSize(state.sdlWindow, w, h);
-    sdl::SetWindowPosition(state.sdlWindow, record.x, record.y);
-    sdl::GetWindowSize(state.sdlWindow, &w, &h);
+    // A maximised window stays so; the new canvas is shown across it.
+    if (!(sdl::GetWindowFlags(state.sdlWindow) & SDL_WINDOW_MAXIMIZED)) {
+      sdl::SetWindowSize(state.sdlWindow, vw, vh);
+      sdl::SetWindowPosition(state.sdlWindow, px, py);
+    } else {
+      usersize = true;
+    }
+    sdl::GetWindowSize(state.sdlWindow, &gw, &gh);
     sdl::GetWindowPosition(state.sdlWindow, &state.windowX, &state.windowY);
   } else if (!state.offscreen) {
-    state.sdlWindow = sdl::CreateWindow(record.title.c_str(), record.x, record.y, w, h, SDL_WINDOW_SHOWN);
+    state.sdlWindow = sdl::CreateWindow(record.title.c_str(), px, py, vw, vh, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (state.sdlWindow) {
-      sdl::GetWindowSize(state.sdlWindow, &w, &h);
+      sdl::GetWindowSize(state.sdlWindow, &gw, &gh);
       sdl::GetWindowPosition(state.sdlWindow, &state.windowX, &state.windowY);
     } else {
       state.offscreen = true;
     }
   }
+  // A window given less than it asked for has a canvas of its size.
+  if (!usersize && (gw != vw || gh != vh)) {
+    w = std::max(1, tocanvas(gw));
+    h = std::max(1, tocanvas(gh));
+  }
   state.window = kit::newsurface(w, h);
+  state.askedX = record.x;
+  state.askedY = record.y;
   state.target = 0;
   state.dirty = true;
   kitpresent();
@@ -190,13 +247,26 @@ int winfowindow(int item) {
   switch (item) {
     case 1: return cairo_image_surface_get_width(state.window);
     case 2: return cairo_image_surface_get_height(state.window);
-    case 5: return state.windowX;
-    case 6: return state.windowY;
+    case 5: return tocanvas(state.windowX);
+    case 6: return tocanvas(state.windowY);
     default: return 0;
   }
 }
 
 void windowclose() {
+  if (state.sdlWindow && state.window) {
+    // A size the user gave the window is kept for the next window of the same canvas.
+    const std::pair<int, int> canvas{cairo_image_surface_get_width(state.window),
+                                     cairo_image_surface_get_height(state.window)};
+    kit::State::UserView& u = state.userViews[canvas];
+    if (!(sdl::GetWindowFlags(state.sdlWindow) & SDL_WINDOW_MAXIMIZED)) {
+      kit::viewsize(u.width, u.height);
+      u.sized = u.width != toscreen(canvas.first) || u.height != toscreen(canvas.second);
+      sdl::GetWindowPosition(state.sdlWindow, &u.x, &u.y);
+      u.askedX = state.askedX;
+      u.askedY = state.askedY;
+    }
+  }
   if (state.sdlWindow) state.keptWindow = state.sdlWindow;
   state.sdlWindow = nullptr;
   if (state.window) cairo_surface_destroy(state.window);
@@ -348,7 +418,9 @@ void wcursorxyg(float x, float y) {
   int w = cairo_image_surface_get_width(state.window), h = cairo_image_surface_get_height(state.window);
   double dx, dy;
   kit::todevice(w, h, x, y, dx, dy);
-  sdl::WarpMouseInWindow(state.sdlWindow, static_cast<int>(dx), static_cast<int>(dy));
+  int vw, vh;
+  kit::viewsize(vw, vh);
+  sdl::WarpMouseInWindow(state.sdlWindow, static_cast<int>(dx * vw / w), static_cast<int>(dy * vh / h));
 }
 
 void kitsetoffscreen(bool offscreen) {
@@ -372,9 +444,19 @@ void kitsetscreensize(int width, int height) {
 SDL_Window* kitsdlwindow() { return state.sdlWindow; }
 
 void kitsetwindowposition(int x, int y) {
-  if (state.sdlWindow) sdl::SetWindowPosition(state.sdlWindow, x, y);
-  state.windowX = x;
-  state.windowY = y;
+  state.windowX = toscreen(x);
+  state.windowY = toscreen(y);
+  if (state.sdlWindow) sdl::SetWindowPosition(state.sdlWindow, state.windowX, state.windowY);
+}
+
+void kitviewtocanvas(int& col, int& row) {
+  if (!state.sdlWindow || !state.window) return;
+  int vw, vh;
+  kit::viewsize(vw, vh);
+  const int w = cairo_image_surface_get_width(state.window), h = cairo_image_surface_get_height(state.window);
+  if (vw <= 0 || vh <= 0 || (vw == w && vh == h)) return;
+  col = static_cast<int>(std::floor((col + 0.5) * w / vw));
+  row = static_cast<int>(std::floor((row + 0.5) * h / vh));
 }
 
 int kitcursorshape() { return state.cursorShape; }
@@ -448,6 +530,7 @@ void kitreset() {
   for (auto& [h, s] : state.bitmaps) cairo_surface_destroy(s);
   state.bitmaps.clear();
   if (state.mask) cairo_surface_destroy(state.mask);
+  if (state.view) cairo_surface_destroy(state.view);
   bool started = state.started, video = state.sdlVideo;
   state = kit::State{};
   state.started = started;

@@ -119,6 +119,9 @@ bool kitdisplayavailable();
 void kitsetscreensize(int width, int height);  // 0, 0: the real screen (1280 x 1024 off-screen)
 SDL_Window* kitsdlwindow();                      // null off-screen
 void kitsetwindowposition(int x, int y);         // screen position of the window
+// A pixel of the window on the screen to the canvas pixel shown there (the window may have
+// another size than its canvas: the scale setting VORN_SCALE, a resize or maximise).
+void kitviewtocanvas(int& col, int& row);
 // The window's picture on the screen: kitpresent when due while the program computes (at most
 // 20 times a second), kitpresentframe at most at the screen's rate, kitpresentall at once
 // (before the program waits for the user). What is not shown yet waits for the next one due.

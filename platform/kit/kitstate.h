@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -39,6 +40,19 @@ struct State {
   // The window's picture and geometry.
   cairo_surface_t* window = nullptr;
   int windowX = 0, windowY = 0;
+  // Screen pixels of one canvas pixel at the window's opening size (the scale setting).
+  double scale = 1.;
+  // What the user made of a window, by its canvas size, for the next open of that canvas at the
+  // same asked place: its size and place on the screen (in screen pixels) when it closed.
+  struct UserView {
+    int askedX = 0, askedY = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool sized = false;
+  };
+  std::map<std::pair<int, int>, UserView> userViews;
+  int askedX = 0, askedY = 0;  // the place the open window was asked for
+  // The picture scaled to the window's size when that differs from the canvas.
+  cairo_surface_t* view = nullptr;
   std::string title;
   bool dirty = false;
   // Bitmaps by handle.
@@ -102,5 +116,7 @@ bool writepcx(const std::string& file, cairo_surface_t* image);
 bool writehpgl(const std::string& file, int width, int height, const std::vector<HcPrimitive>& prims);
 bool writewmf(const std::string& file, int width, int height, const std::vector<HcPrimitive>& prims);
 cairo_surface_t* newsurface(int w, int h);
+// The window's client size in screen pixels (the canvas size off-screen).
+void viewsize(int& w, int& h);
 
 }  // namespace vorn::kit

@@ -57,10 +57,15 @@ bool handsover(std::string_view program) {
   return (slash == std::string_view::npos ? program : program.substr(slash + 1)) == "xdg-open";
 }
 
-// An Error naming the program that could not be started and the setting that names it.
-void notstarted(const std::string& program, std::string_view key) {
-  fechybne(-1.f, -1.f, "the program \"" + program + "\" could not be started",
-           "name another one as \"" + std::string(key) + "\" in Vorn2000.ini or in File->Preferences", 0, 2);
+// An Error naming what could not be started, the program or the terminal it was to run in,
+// and the field of the Preferences dialog that names the program.
+void notstarted(const std::vector<std::string>& words, const std::string& program, std::string_view field) {
+  const std::string where = "Tools -> Preferences, \"" + std::string(field) + "\"";
+  if (!words.empty() && words[0] != program)
+    fechybne(-1.f, -1.f, "the terminal \"" + words[0] + "\" needed to run \"" + program + "\" could not be started",
+             "install a terminal emulator, or name a program with a window of its own in " + where, 0, 2);
+  else
+    fechybne(-1.f, -1.f, "the program \"" + program + "\" could not be started", "name another one in " + where, 0, 2);
 }
 
 std::string trimquotes(std::string_view s) {
@@ -127,8 +132,9 @@ void feedit(std::string_view file, bool /*nowait*/) {
   }
   const std::string program = args[0];
   args.emplace_back(usedpart(file));
-  if (!fesystemwords(inwindow(args, false), true)) {
-    notstarted(program, "EditorCommand");
+  const std::vector<std::string> words = inwindow(args, false);
+  if (!fesystemwords(words, true)) {
+    notstarted(words, program, "Editor name");
   } else if (handsover(program) && baskeys.GraphicsOn) {
     // The file is read back when this returns: the user says when the editing is done.
     infow.NInfo = 2;
@@ -152,7 +158,8 @@ void feshell() {
   }
   if (args.empty()) return;
   const std::string program = args[0];
-  if (!fesystemwords(inwindow(args, true), !nowait)) notstarted(program, "DosShellCommand");
+  const std::vector<std::string> words = inwindow(args, true);
+  if (!fesystemwords(words, !nowait)) notstarted(words, program, "Shell command");
 }
 
 void fegraphicviewer(std::string_view file) {

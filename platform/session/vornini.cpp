@@ -1,4 +1,5 @@
 #include "platform/session/vornini.h"
+#include "platform/session/userfolders.h"
 #include "platform/session/windowdefaults.h"
 
 #include <cstdio>
@@ -84,6 +85,8 @@ const char* const SizeTypeNames[4] = {"Normal", "Minimal", "Fullscreen", "Exactl
 
 // Kept by the settings operations only.
 int PrinterType = 0;
+// The screen the file last read was written for (-1 where it names none).
+int WrittenForWidth = -1, WrittenForHeight = -1;
 
 int* intfield(std::string_view key) {
   if (key == "DisplayWidth") return &w95.DisplayWidth;
@@ -332,15 +335,38 @@ void tracesettings(const char* header, std::string_view file) {
   fail("Vorn2000.ini : reading error", "Please check if the file exist and has proper attributes");
 }
 
+// The folder of the settings is missing or cannot be written: the installation's named as such.
+[[noreturn]] void inaccessible(const std::string& folder) {
+  std::error_code ec;
+  const std::string inst = used(worksp.InstallDir);
+  const auto same = [](const std::string& a, const std::string& b) {
+    return (std::filesystem::path(a) / "").lexically_normal() == (std::filesystem::path(b) / "").lexically_normal();
+  };
+  const bool install = folder.empty() || same(folder, inst);
+  if (!std::filesystem::is_directory(install ? inst : folder, ec)) {
+    if (install)
+      fail("VORNDIR names no folder: \"" + inst + "\"",
+           "Please set VORNDIR to the installation folder (a copy of source/ and bmp/)");
+    fail("The settings folder \"" + folder + "\" cannot be made", "The program keeps its settings and history there");
+  }
+  if (install)
+    fail("The installation \"" + inst + "\" is read-only",
+         "The program writes its settings, history and tmp/ there: make it writable");
+  fail("The settings folder \"" + folder + "\" is read-only",
+       "The program writes its settings and history there: make it writable");
+}
+
 void writefile(std::string_view file) {
   std::string name = used(file);
+  // The user's folder is made on the first write.
+  std::error_code made;
+  if (const auto parent = std::filesystem::path(name).parent_path(); !parent.empty())
+    std::filesystem::create_directories(parent, made);
   const std::string copy = besidecopy(name);
   int unit = nextlogicnumber();
   if (unit < 0 || unitopen(unit, copy, UnitForm::Formatted, "replace") != UnitOk) {
     unitclose(unit);
-    fail("VORN2000 - VORNDIR defined but directory isn't accessible",
-         "Please correct the set command (SET VORNDIR=....) or make the directory \"" + used(worksp.InstallDir) +
-             "\" accessible");
+    inaccessible(std::filesystem::path(name).parent_path().string());
   }
   tracesettings("PARAMS - as written to", name);
   std::string value;
@@ -386,7 +412,15 @@ void readfile(std::string_view file) {
     std::string key = record.substr(dot + 1, colon - dot - 1);
     for (const Row& r : rows) {
       if (!eqigcase(key, r.key)) continue;
-      if (r.read) setfrom(r, record, static_cast<int>(colon) + 1);
+      if (r.read) {
+        setfrom(r, record, static_cast<int>(colon) + 1);
+      } else if (int* screen = eqigcase(r.key, "DisplayWidth")    ? &WrittenForWidth
+                               : eqigcase(r.key, "DisplayHeight") ? &WrittenForHeight
+                                                                   : nullptr) {
+        int v = 0, ich = 0, pos = static_cast<int>(colon) + 1;
+        sttoint(record, pos, &v, 1, false, ich);
+        if (ich == 0) *screen = v;
+      }
       break;
     }
   }
@@ -394,16 +428,45 @@ void readfile(std::string_view file) {
   tracesettings("PARAMS - as read from", name);
 }
 
+std::string installationini() { return used(worksp.InstallDir) + "Vorn2000.ini"; }
+
+bool present(std::string_view file) {
+  int saved = units.ErrFlag;
+  bool exists = existfile(file);
+  units.ErrFlag = saved;
+  return exists;
+}
+
 }  // namespace
 
+bool vorniniwrittenfor(int& width, int& height) {
+  width = WrittenForWidth;
+  height = WrittenForHeight;
+  return width >= 0 || height >= 0;
+}
+
+std::string vorninifile() {
+  const std::string folder = userconfigfolder();
+  return folder.empty() ? installationini() : folder + "Vorn2000.ini";
+}
+
 void fevornini(int mode, std::string_view file) {
+  // A run without a display leaves the settings as they are.
+  if (mode == 1 && baskeys.BatchMode) return;
   if (mode == 0) {
     defaults();
-    int saved = units.ErrFlag;
-    bool exists = existfile(file);
-    units.ErrFlag = saved;
-    if (exists) {
+    WrittenForWidth = WrittenForHeight = -1;
+    // The installation's settings are the first default of a user's own file.
+    const std::string inst = installationini();
+    if (used(file) != inst && !present(file) && present(inst)) readfile(inst);
+    if (present(file)) {
       readfile(file);
+      return;
+    }
+    if (baskeys.BatchMode) {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(used(worksp.InstallDir), ec)) inaccessible("");
+      store(worksp.TmpDir, onesep(used(worksp.TmpDir)));
       return;
     }
     writefile(file);
@@ -416,7 +479,7 @@ void fevornini(int mode, std::string_view file) {
 }
 
 void ferewritevornini(std::string_view key, std::string_view value) {
-  std::string name = used(worksp.InstallDir) + "Vorn2000.ini";
+  std::string name = vorninifile();
   std::string search = "vorn2000." + std::string(key.substr(0, 247)) + ":";
   std::string newline = used(search + " " + used(value));
   if (newline.size() > 256) newline.resize(256);

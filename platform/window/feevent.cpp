@@ -32,6 +32,7 @@ bool moveKnown = false;
 float moveX = 0.f, moveY = 0.f;
 float armX = 0.f, armY = 0.f;
 CloseRequestSlot closerequest = nullptr;
+EndSessionSlot endsession = nullptr;
 bool closeasesc = false;
 
 void set(int type, int number) {
@@ -118,7 +119,11 @@ void feevent(int mode) {
     if (kind == 0) continue;
     event.XPos = x;
     event.YPos = y;
-    if (kind == 8) {
+    if (kind == 10) {
+      if (endsession == nullptr) orderlystop();
+      endsession();
+      orderlystop();
+    } else if (kind == 8) {
       showcanvas();
       set(kEventRepaint, 0);
     } else if (kind == 101) {
@@ -159,6 +164,8 @@ void feevent(int mode) {
       moveX = x;
       moveY = y;
       set(kEventPointer, 5);
+    } else if (kind == 7) {
+      set(kEventWheel, code);
     } else if (kind == 1) {
       if (code > FeKeyBase && code <= FeKeyBase + 18) set(kEventKey, code - FeKeyBase);
       else if (code >= 32 && code <= 126) set(kEventChar, code);
@@ -184,6 +191,8 @@ void feevent(int mode) {
 }
 
 void setcloserequestslot(CloseRequestSlot slot) { closerequest = slot; }
+
+void setendsessionslot(EndSessionSlot slot) { endsession = slot; }
 
 bool feeventcloseasesc() { return closeasesc; }
 

@@ -14,6 +14,10 @@ void feevent(int mode);
 // a slot the program ends at once.
 using CloseRequestSlot = bool (*)();
 void setcloserequestslot(CloseRequestSlot slot);
+// What the end of the session (SIGTERM) does: the main program ends as its Exit does, without a
+// question. Without a slot the program ends at once.
+using EndSessionSlot = void (*)();
+void setendsessionslot(EndSessionSlot slot);
 // True when the last event taken was such a request given as Esc, so that an editor can ask
 // before the Esc drops its edits.
 bool feeventcloseasesc();

@@ -58,7 +58,8 @@ void femessage(int mode, int& kind, int& button, int& code, float& x, float& y) 
         }
         kind = msg.message == MsgSysKeyDown ? 100 : 1;
         if (int sub = tablekey(key); sub > 0) code = FeKeyBase + sub;
-        else if (key == ' ') code = ' ';
+        // Space as a key of its own, unless its character follows from the text input.
+        else if (key == ' ' && !(msg.lparam & DllTextFollows)) code = ' ';
         else if (key == KeyF4) code = FeKeyF4;
         // Any other key makes its character message; the key-down itself has no code.
         else DllTranslateMessage(msg);
@@ -97,6 +98,10 @@ void femessage(int mode, int& kind, int& button, int& code, float& x, float& y) 
         button = 3;
         break;
       case MsgMouseMove: kind = 6; break;
+      case MsgMouseWheel:
+        kind = 7;
+        code = msg.wparam;
+        break;
       case MsgNull:
         if (mode == 0) continue;
         kind = 0;
@@ -110,6 +115,8 @@ void femessage(int mode, int& kind, int& button, int& code, float& x, float& y) 
           kind = 101;
         } else if (msg.message == MsgPaint) {
           kind = 8;
+        } else if (msg.message == MsgEndSession) {
+          kind = 10;
         } else {
           kind = 0;
         }

@@ -10,7 +10,7 @@ constexpr int FeKeyF4 = 1100;
 
 // Takes one message (mode 0 waiting, otherwise not) and gives its kind: -1 none, 0 a message
 // that gives nothing, 1 key, 4 button press, 5 button release, 6 pointer move, 8 repaint,
-// 9 close box, 100 key with Alt, 101 pointer over the frame; the button (1 left, 3 right), the
+// 9 close box, 10 end of the session, 100 key with Alt, 101 pointer over the frame; the button (1 left, 3 right), the
 // key or character code and the pointer position in canvas units.
 void femessage(int mode, int& kind, int& button, int& code, float& x, float& y);
 

@@ -16,7 +16,7 @@ namespace {
 // 4/3 of the main window's 279.4 units.
 constexpr float CanvasWidth = 372.5333f;
 
-std::string settingsfile() { return std::string(usedpart(worksp.InstallDir)) + "Vorn2000.ini"; }
+std::string settingsfile() { return vorninifile(); }
 
 // The factor is a single-precision 0.95 (0.949999988); the product is taken exactly, so that
 // 1280 x 0.95 falls just below 1216 and is cut to 1215.

@@ -1,5 +1,6 @@
 #include "platform/window/inic.h"
 
+#include <filesystem>
 #include <string>
 
 #include "platform/window/drawing.h"
@@ -11,6 +12,7 @@
 #include "platform/kit/kit.h"
 #include "platform/messages/systemmessage.h"
 #include "platform/session/feosvariable.h"
+#include "platform/session/userfolders.h"
 #include "platform/session/vornini.h"
 #include "platform/session/windowdefaults.h"
 
@@ -25,7 +27,7 @@ void trace(const std::string& line) {
   if (baskeys.DebugTrace && unitopened(TraceUnit)) unitwriterecord(TraceUnit, line);
 }
 
-std::string settingsfile() { return std::string(usedpart(worksp.InstallDir)) + "Vorn2000.ini"; }
+std::string settingsfile() { return vorninifile(); }
 
 void colourtable() {
   const char* names[13] = {"Black", "White", "Gray", "LightGray", "Red", "Green", "Yellow",
@@ -104,11 +106,17 @@ void inic() {
   std::string dir(usedpart(worksp.InstallDir));
   if (dir.empty())
     fesystemmessagestop("The environment variable VORNDIR is not defined.",
-                        "Please define VORNDIR as the installation directory of Vorn2000; see the "
-                        "installation help.");
+                        "Please define VORNDIR as the installation folder of Vorn2000 (a copy of "
+                        "source/ and bmp/, as the README's Installation says).");
   while (!dir.empty() && dir.back() == '/') dir.pop_back();
   worksp.InstallDir = tofield(dir + "/", 256);
-  worksp.HomeDir = worksp.InstallDir;
+  // The history is the user's; the installation's only where the user has no home.
+  std::string state = userstatefolder();
+  std::error_code made;
+  if (!state.empty() && !std::filesystem::is_directory(state, made) &&
+      !std::filesystem::create_directories(state, made))
+    state.clear();
+  worksp.HomeDir = tofield(state.empty() ? dir + "/" : state, 256);
   trace("inic - installation directory \"" + dir + "/\"");
   if (baskeys.BatchMode) {
     baskeys.GraphicsOn = false;
@@ -129,6 +137,23 @@ void inic() {
   if (w95.WindowXClosed >= 0 && w95.WindowYClosed >= 0) {
     w95.WindowX = w95.WindowXClosed;
     w95.WindowY = w95.WindowYClosed;
+  }
+  // A size written for another screen (or for none, by a run without a display) that is smaller
+  // than this screen's default gives way to the default.
+  int writtenw = 0, writtenh = 0;
+  if (vorniniwrittenfor(writtenw, writtenh) && (writtenw != w95.DisplayWidth || writtenh != w95.DisplayHeight)) {
+    const int width = w95.WindowWidth, height = w95.WindowHeight, x = w95.WindowX, y = w95.WindowY,
+              type = w95.WindowSizeType;
+    windowdefaults();
+    if (width >= w95.WindowWidth && height >= w95.WindowHeight) {
+      w95.WindowWidth = width;
+      w95.WindowHeight = height;
+      w95.WindowX = x;
+      w95.WindowY = y;
+      w95.WindowSizeType = type;
+    } else {
+      fevornini(1, settingsfile());
+    }
   }
   // A size too large for this screen becomes the largest default that fits, and is kept.
   if (fitwindowtoscreen()) fevornini(1, settingsfile());

@@ -18,7 +18,21 @@ void refdsetkeep() {
   metrics.KPhaseBasic = current;
   const Keepc& kc = keepc;
   for (int c = 1; c <= kc.NKeep; ++c) {
-    if (kc.KeepType(c) != 31) continue;
+    const int type = kc.KeepType(c);
+    if (type >= 11 && type <= 13) {
+      // A riding hydrogen moves with its central atom.
+      const int central = kc.KeepAt(1, c);
+      if (central < 1 || central > MaxAtAll) continue;
+      const int pc = cm4.AtParFirst(central);
+      for (int i = 1; i <= kc.KeepNH(c); ++i) {
+        const int h = kc.KeepAt(7 + i, c);
+        if (h < 1) continue;
+        const int ph = cm4.AtParFirst(h);
+        for (int l = 1; l <= 3; ++l) der[pc + l] += der[ph + l];
+      }
+      continue;
+    }
+    if (type != 31) continue;
     const int central = kc.KeepAt(1, c);
     if (central < 1) continue;
     restorephase(std::max(1, cm4.AtPhase(central)));

@@ -81,7 +81,7 @@ void refsetmatrixlimits() {
   npcom.NParPos = 0;
   npcom.NParPhase.fill(0);
   if (powderrun() && cmdref.IntValue(RefDoLeBail) != 0) {
-    cm4.NAtAll = 0;
+    cm4.NAtAll = cm4.NAtCalc = 0;
     for (int k = KiAtFirst; k < KiLast; ++k) keys.Key(k) = 0;
   }
   npcom.NParPwd = 0;

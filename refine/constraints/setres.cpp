@@ -86,6 +86,26 @@ bool resolve(int r, int& n) {
   return true;
 }
 
+// An ADP restriction between an isotropic and an anisotropic atom is an Error naming both.
+bool samekinds(int r) {
+  const Vazby& v = vazby;
+  const int mode = std::abs(v.RestricType(r)) % 10;
+  const int first = v.RestricMembers(1, r);
+  if (mode < 1 || mode > 3 || first <= 0) return true;
+  for (int k = 2; k <= v.RestricNAtom(r); ++k) {
+    const int c = v.RestricMembers(k, r);
+    if (c <= 0 || (cm4.AdpType(c) < 2) == (cm4.AdpType(first) < 2)) continue;
+    auto kind = [](int a) { return std::string(cm4.AdpType(a) < 2 ? " (isotropic)" : " (anisotropic)"); };
+    fechybne(-1.f, -1.f,
+             "the restriction of " + std::string(usedpart(cm4.Atom(first))) + kind(first) + " and " +
+                 std::string(usedpart(cm4.Atom(c))) + kind(c) + " cannot hold",
+             "their displacement parameters are of different kinds", 1, 2);
+    units.ErrFlag = 1;
+    return false;
+  }
+  return true;
+}
+
 float occupancysum(int r) {
   const Vazby& v = vazby;
   const int t = v.RestricType(r);
@@ -336,6 +356,7 @@ void setres(int mode) {
       if (units.ErrFlag != 0) return;
       if (!kept) continue;
       v.RestricNAtom(r) = members;
+      if (!samekinds(r)) return;
       if (v.RestricType(r) <= 10) v.RestricSum(r) = occupancysum(r);
       listing(r, nnames);
     }

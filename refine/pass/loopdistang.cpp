@@ -7,6 +7,7 @@
 
 #include "crystal/model/cm4.h"
 #include "crystal/model/commen.h"
+#include "crystal/model/keys.h"
 #include "crystal/model/ortho.h"
 #include "crystal/metrics/qbyx.h"
 #include "crystal/modulation/trortho.h"
@@ -62,6 +63,18 @@ V3 scaled(const V3& a, double s) { return {{a[0] * s, a[1] * s, a[2] * s}}; }
 
 void put(float* d, const V3& v, double s) {
   for (int i = 0; i < 3; ++i) d[i] += static_cast<float>(v[i] * s);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether atom ia is a hydrogen whose position the keep placement sets (its three coordinate
+// keys -1).
+bool placedhydrogen(int ia) {
+  if (ia < 1 || ia > MaxAtAll) return false;
+  const int p = cm4.AtParFirst(ia);
+  return p >= 1 && keys.Key(p + 1) == -1 && keys.Key(p + 2) == -1 && keys.Key(p + 3) == -1;
 }
 
 }  // namespace
@@ -500,6 +513,9 @@ void loopdistang(int mode) {
   bool cancelled = false;
   std::string bytes;
   while (unitreadbinary(in, bytes) == UnitOk && readrecord(bytes, r)) {
+    // A keep command's record on a hydrogen that its placement fixes each cycle holds by
+    // construction; as an observation it would only stiffen the atoms it rides on.
+    if (mode == 1 && (r.kind == -1 || r.kind == 2) && placedhydrogen(r.at[0].ia)) continue;
     if (mode == 1) std::fill(derivs.DA.begin(), derivs.DA.end(), 0.f);
     const int isw = std::max(1, cm4.AtPart(r.at[0].ia));
     bool samepart = true;

@@ -33,4 +33,10 @@ std::string refdivergence(const PassRFactors& start, const PassRFactors& cur, bo
   return why;
 }
 
+std::string refrunaway(const PassRFactors& best, const PassRFactors& cur, bool powder) {
+  if (!std::isfinite(cur.rw)) return std::string(powder ? "Rwp" : "Rw(all)") + " is not a number";
+  if (!(cur.rw > RunawayRise * best.rw)) return "";
+  return std::string(powder ? "Rwp" : "Rw(all)") + " rose from " + percent(best.rw) + " to " + percent(cur.rw);
+}
+
 }  // namespace vorn

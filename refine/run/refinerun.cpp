@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <vector>
 #include <cmath>
 #include <set>
@@ -27,6 +28,7 @@
 #include "crystal/model/symm.h"
 #include "files/reflfiles/pwdc.h"
 #include "files/records/structurebackup.h"
+#include "files/records/valuetoowide.h"
 #include "main/componentslots.h"
 #include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
@@ -48,6 +50,7 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
+#include "platform/files/writefailure.h"
 #include "platform/blocks/worksp.h"
 #include "refine/run/datasetup.h"
 #include "refine/run/refdivergence.h"
@@ -82,6 +85,11 @@ SavedEquations savedequations;
 
 namespace {
 
+// What the last solution did before a divergence: its largest changes and correlation, for the
+// console after the Error and for the listing.
+std::vector<std::string> divergencedetails;
+
+
 constexpr int FragmentUnit = 89;
 constexpr int MaxStepBack = 10;
 
@@ -115,6 +123,7 @@ struct Run {
   bool cycling = false;   // past the preparation
   bool decided = false;   // failed is final (the Fourier run after it has its own end)
   PassRFactors start;     // the R factors of cycle 0, against which the later passes are judged
+  PassRFactors best, last;  // the lowest of the run's passes, and its last pass
 };
 
 // True when the run ended in an Error: one of its failures, or an Error shown in its cycles.
@@ -140,13 +149,15 @@ void reportfailure(Run& r) {
   const bool named = e.count != r.errors0;
   std::string head = !r.cycling ? "The refinement ended in its preparation with an Error"
                          : "The refinement ended in cycle " + std::to_string(klicer.ICycle) + " with an Error";
-  newln(named ? 5 : 4);
+  newln((named ? 5 : 4) + static_cast<int>(divergencedetails.size()));
   unitwriterecord(units.ListingUnit, "");
   unitwriterecord(units.ListingUnit, head + (named ? ":" : "."));
   if (named) {
     unitwriterecord(units.ListingUnit, trimmedleft(e.line1));
     if (!e.line2.empty()) unitwriterecord(units.ListingUnit, e.line2);
+    for (const std::string& l : divergencedetails) unitwriterecord(units.ListingUnit, std::string(8, ' ') + l);
   }
+  divergencedetails.clear();
   if (r.keeping)
     unitwriterecord(units.ListingUnit, "The structure files are left as they were before the run.");
 }
@@ -155,9 +166,9 @@ void reportfailure(Run& r) {
 void restorefiles(Run& r) {
   if (!r.keeping) return;
   r.keeping = false;
-  if (!r.kept.restore()) {
-    fechybne(-1.f, -1.f, "the structure files could not be put back as they were before the run:",
-             r.base + ".m40", 0, 2);
+  std::string failed;
+  if (!r.kept.restore(&failed)) {
+    reportwritefailure("the structure files could not be put back as they were before the run:", failed);
     return;
   }
   iom50(0, 0);
@@ -263,7 +274,21 @@ PassRFactors passrfactors() {
 }
 
 void diverged(const std::string& why) {
+  divergencedetails.clear();
+  if (!zmeny.Top.empty()) {
+    std::string line = "the largest change/s.u. of the last solution:";
+    for (const auto& [ratio, name] : zmeny.Top) {
+      char v[24];
+      std::snprintf(v, sizeof v, " %.2f", static_cast<double>(ratio));
+      line += " " + name + v + (&name == &zmeny.Top.back().second ? "" : ",");
+    }
+    divergencedetails.push_back(line);
+  }
+  if (const std::string c = largestcorrelation(); !c.empty())
+    divergencedetails.push_back("its largest correlation: " + c);
   fechybne(-1.f, -1.f, "the refinement diverged in cycle " + std::to_string(klicer.ICycle), why, 0, 2);
+  if (!baskeys.GraphicsOn)
+    for (const std::string& l : divergencedetails) consolewrite(std::string(9, ' ') + l);
   units.ErrFlag = 1;
 }
 
@@ -271,12 +296,17 @@ void diverged(const std::string& why) {
 // pass of cycle 0 is the start.
 bool believable(Run& r) {
   const PassRFactors cur = passrfactors();
+  r.last = cur;
   if (klicer.ICycle == 0) {
-    r.start = cur;
+    r.start = r.best = cur;
     return true;
   }
   const std::string why = refdivergence(r.start, cur, powder());
-  if (why.empty()) return true;
+  if (why.empty()) {
+    r.best.r = std::min(r.best.r, cur.r);
+    r.best.rw = std::min(r.best.rw, cur.rw);
+    return true;
+  }
   diverged(why);
   return false;
 }
@@ -581,7 +611,8 @@ After cycle(Run& r) {
   cycleheader();
   unitrewind(91);
   if (powder()) {
-    if (ik(RefDoLeBail) != 0) cm4.NAtAll = 0;
+    // A Le Bail cycle computes no structure factors, from its cycle 0 on.
+    if (ik(RefDoLeBail) != 0) cm4.NAtAll = cm4.NAtCalc = 0;
     if (klicer.ICycle != 0 && cm4.NAtAll < 1 && ik(RefNLeBail) > 0 && ik(RefSimul) == 0 &&
         klicer.ICycle % ik(RefNLeBail) == 0) {
       runslot(pwdhooks.pwdlebail, 3, "pwdlebail");
@@ -666,7 +697,17 @@ After cycle(Run& r) {
   if (units.ErrFlag != 0) return After::Close;
   rfact.NTryDynam = 0;
   zmeny.NotFinite.clear();
+  // Values that outgrow their file fields while the R factors rise have run away: the run
+  // diverged (a value that outgrows its field from a falling R is the file's Error).
+  const std::string rise = refrunaway(r.best, r.last, powder());
+  setvaluetoowidequiet(!rise.empty());
   runinver(r.lst0);
+  const std::string refused = valuetoowiderefused();
+  setvaluetoowidequiet(false);
+  if (!refused.empty()) {
+    diverged(rise + "; " + refused);
+    return After::Close;
+  }
   if (units.ErrFlag != 0 || !finitesolution()) return After::Close;
   unitclose(units.ListingUnit);
   units.ListingUnit = r.lst0;

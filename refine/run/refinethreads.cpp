@@ -4,17 +4,24 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
+
+#include "platform/messages/messages.h"
 
 namespace vorn {
 
 int refinethreads() {
-  if (const char* v = std::getenv("VORN_THREADS")) {
-    char* end = nullptr;
-    const long n = std::strtol(v, &end, 10);
-    if (end != v && *end == '\0' && n >= 1 && n <= 64) return static_cast<int>(n);
-  }
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const int cores = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const char* v = std::getenv("VORN_THREADS");
+  if (v == nullptr) return cores;
+  char* end = nullptr;
+  const long n = std::strtol(v, &end, 10);
+  if (end != v && *end == '\0' && n >= 1 && n <= MaxRefineThreads) return static_cast<int>(n);
+  fechybne(-1.f, -1.f, "VORN_THREADS = \"" + std::string(v).substr(0, 20) + "\" is not a number of 1 to " +
+           std::to_string(MaxRefineThreads) + ":",
+           std::to_string(cores) + (cores == 1 ? " thread is" : " threads are") + " used (the cores, at most 8)", 0, 3);
+  return cores;
 }
 
 int refinepassthreads(int threads, long long reflections, int atoms, int operators) {

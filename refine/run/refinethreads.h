@@ -1,10 +1,12 @@
-// The number of threads of a refinement: VORN_THREADS (1 to 64) when set to such a number,
-// else the processor's cores up to 8.
+// The number of threads of a refinement: VORN_THREADS (1 to MaxRefineThreads) when set to such
+// a number, else the processor's cores up to 8; another value of VORN_THREADS is a Warning
+// that names it and the count used.
 #pragma once
 #include <string>
 
 namespace vorn {
 
+constexpr int MaxRefineThreads = 256;
 int refinethreads();
 
 // The threads of the passes: one for every PassWorkPerThread terms of a pass (reflections x

@@ -373,6 +373,8 @@ bool inversolution(int lst, bool cov) {
   const double f = inverc.Factor;
   refinedplaces(inverc.Places);
   const std::vector<int>& places = inverc.Places;
+  inverc.LargestCorrelation = 0.f;
+  inverc.CorrelatedFirst = inverc.CorrelatedSecond = 0;
   // D and S reach to the last refined parameter.
   size_t last = 0;
   for (int k = 1; k <= n && k <= static_cast<int>(places.size()); ++k)
@@ -430,6 +432,7 @@ bool inversolution(int lst, bool cov) {
       float c;
     };
     std::vector<std::vector<Correlation>> found(runs);  // by runs of rows, in the order of the rows
+    std::vector<Correlation> largest(runs, Correlation{0, 0, 0.f});
     if (cov && m85rows.size() < nn * (nn + 1) / 2) m85rows.resize(nn * (nn + 1) / 2);
     eachrowrun(nn, [&](size_t i) {
       const double* ai = a + i * (i + 1) / 2;
@@ -437,8 +440,21 @@ bool inversolution(int lst, bool cov) {
       std::vector<Correlation>& run = found[i / RowRun];
       for (size_t j = 0; (j = correlated(ai, ri, r.data(), corr, j, i)) < i; ++j)
         run.push_back({static_cast<int>(j) + 1, static_cast<int>(i) + 1, static_cast<float>(ri * r[j] * ai[j])});
+      Correlation& top = largest[i / RowRun];
+      for (size_t j = 0; j < i; ++j) {
+        const double c = ri * r[j] * ai[j];
+        if (std::fabs(c) > std::fabs(top.c)) top = {static_cast<int>(j) + 1, static_cast<int>(i) + 1, static_cast<float>(c)};
+      }
       if (cov) tofloats(ai, ff, m85rows.data() + i * (i + 1) / 2, i + 1);
     });
+    Correlation top{0, 0, 0.f};
+    for (const Correlation& c : largest)
+      if (std::fabs(c.c) > std::fabs(top.c)) top = c;
+    inverc.LargestCorrelation = top.c;
+    if (top.j >= 1 && static_cast<size_t>(top.i) <= places.size()) {
+      inverc.CorrelatedFirst = places[static_cast<size_t>(top.j) - 1];
+      inverc.CorrelatedSecond = places[static_cast<size_t>(top.i) - 1];
+    }
     for (size_t q = 0; q < runs; ++q) {
       auto c = found[q].cbegin();
       for (size_t i = q * RowRun; i < std::min(nn, (q + 1) * RowRun); ++i) {

@@ -18,6 +18,10 @@ struct Inverc {
   double Factor = 0.;        // f, kept from the cycle's inver for the step backs
   int ScaleRepeats = 0;      // times the scale pre-test asked for a repeat in this run
   std::vector<int> Places;   // global numbers of the refined parameters while solving
+  // The correlation of largest magnitude of the last solution and its two parameters'
+  // global numbers (0 when the solution had fewer than two).
+  float LargestCorrelation = 0.f;
+  int CorrelatedFirst = 0, CorrelatedSecond = 0;
 };
 extern Inverc inverc;
 void resetinverc();
@@ -48,6 +52,8 @@ void inverunsquarescales();
 
 // Lists the correlation c of the j-th and i-th refined parameters (j < i).
 void piscor(int j, int i, float c);
+// The largest correlation of the last solution as "0.953 for x[Fe1]/y[Fe1]"; empty when none.
+std::string largestcorrelation();
 
 // The step-back file .l75 as the driver reads it back: under keydynam 2 the matrix and the
 // right-hand side into the normal equations, under 1 D and S into inverc. false after a

@@ -1,4 +1,5 @@
 // One correlation line of the change file: "0.953 correlation  : x[Fe1]/y[Fe1]".
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,15 @@ void piscor(int j, int i, float c) {
   line = std::string(usedpart(line)) + " " + first + "/" + second;
   if (line.size() > 128) line.resize(128);
   unitwriterecord(units.ListingUnit, line);
+}
+
+std::string largestcorrelation() {
+  std::string first, second;
+  if (inverc.CorrelatedFirst == 0 || !named(inverc.CorrelatedFirst, first) || !named(inverc.CorrelatedSecond, second))
+    return "";
+  char c[16];
+  std::snprintf(c, sizeof c, "%.3f", static_cast<double>(inverc.LargestCorrelation));
+  return std::string(c) + " for " + first + "/" + second;
 }
 
 }  // namespace vorn

@@ -48,6 +48,7 @@ void start() {
   zmeny.LargestName = "scale";
   zmeny.LargestOwner.clear();
   zmeny.NotFinite.clear();
+  zmeny.Top.clear();
   if (klicer.ICycle == 0) zmeny.ConvCount = 0;
   zmeny.ColKey.fill(0);
   zmeny.Ratio.fill(0.f);
@@ -81,6 +82,14 @@ void enter(std::string& name, float& value, float& su, const std::string& owner,
       zmeny.Largest = ratio;
       zmeny.LargestName = name;
       zmeny.LargestOwner = std::string(usedpart(owner));
+    }
+    if (!lebailscale && ratio != 0.f && std::isfinite(ratio)) {
+      auto& top = zmeny.Top;
+      auto at = std::find_if(top.begin(), top.end(), [&](const auto& t) { return std::fabs(ratio) > std::fabs(t.first); });
+      if (at != top.end() || top.size() < static_cast<size_t>(ZmenyTop)) {
+        top.insert(at, {ratio, usedpart(owner).empty() ? name : name + "[" + std::string(usedpart(owner)) + "]"});
+        if (top.size() > static_cast<size_t>(ZmenyTop)) top.pop_back();
+      }
     }
   }
   zmeny.Sum += std::fabs(ratio);

@@ -3,6 +3,8 @@
 // parameter, `pridej` adds a cell without a shift, `tisk` prints the pending block.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/memory/array1.h"
 
@@ -10,6 +12,7 @@ namespace vorn {
 
 constexpr int ZmenyColumns = 11;
 constexpr int VencLength = 128;
+constexpr int ZmenyTop = 3;
 
 struct Zmeny {
   float Sum = 0.f;      // sum of |change/s.u.|; after the close the average over the matrix order
@@ -22,6 +25,8 @@ struct Zmeny {
   int ConvCount = 0;
   // The first parameter of the list whose change or s.u. is not a number; empty when none.
   std::string NotFinite;
+  // The ZmenyTop largest |change/s.u.| of the list, largest first, with "name[owner]".
+  std::vector<std::pair<float, std::string>> Top;
 };
 extern Zmeny zmeny;
 void resetzmeny();

@@ -458,7 +458,7 @@ TEST_F(BondValRun, AtomsSharingASiteAreListedAsCoinciding) {
   EXPECT_EQ(after("K1"), "0051 Na1");
   // No bond of zero length: the distance field is columns 59 to 66.
   for (const std::string& l : got)
-    if (l.rfind("0060", 0) == 0) EXPECT_NE(l.substr(58, 8), "  0.0000") << l;
+    if (l.rfind("0060", 0) == 0) { EXPECT_NE(l.substr(58, 8), "  0.0000") << l; }
 }
 
 TEST_F(BondValRun, FileWithoutBlocksGivesAnEmptyListing) {
@@ -507,3 +507,41 @@ TEST(BondValBatchMenu, EscInBatchLeavesEverything) {
 }
 
 }  // namespace
+
+// The COD LaMnO3 CIF as published (types La3+, Mn3+, O2- in the _atom_type loop beside a
+// formula of bare symbols): the charged types choose the table's records. Reference sums by brute
+// force (tools/ref/bvs_lamno3.py): the tool's own sum over every neighbour within 4.3 A with a
+// record, and the cation-anion sum of the six Mn-O bonds (3.0 A cut-off).
+TEST_F(BondValRun, AtomTypeLoopChargesWinOverTheFormula) {
+  fs::remove("inst/source/data/bvparm.cif");
+  fs::copy_file(fs::path(VORN_SOURCE_DIR) / "source" / "data" / "bvparm.cif", "inst/source/data/bvparm.cif");
+  const std::vector<std::string> out = run(slurp(fixture("LaMnO3.cif")));
+  const auto b = blocks(out);
+  ASSERT_EQ(b.size(), 1u) << out.size();
+  const std::vector<std::string>& got = b.begin()->second;
+  std::map<std::string, double> tool, cut3;
+  std::string section;
+  for (const std::string& l : lines(slurp(fs::path(VORN_TEST_DATA) / "ref" / "bvs_lamno3.txt"))) {
+    const std::vector<std::string> w = words(l);
+    if (w.empty() || w[0][0] == '#') continue;
+    if (w[0] == "cutoff" || w[0] == "all") section = w[0] == "all" ? "all" : w[1];
+    else if (section == "all") tool[w[0]] = std::stod(w[2]);
+    else if (section == "3.0") cut3[w[0]] = std::stod(w[4]);
+  }
+  ASSERT_EQ(tool.size(), 4u);
+  const std::map<std::string, std::string> valence = {{"La1", "+3"}, {"Mn1", "+3"}, {"O1", "-2"}, {"O2", "-2"}};
+  for (const auto& [name, sum] : tool) {
+    SCOPED_TRACE(name);
+    auto at = std::find_if(got.begin(), got.end(), [&](const std::string& x) { return x.rfind("0050 " + name + " ", 0) == 0; });
+    ASSERT_NE(at, got.end());
+    EXPECT_EQ(words(*at)[7], valence.at(name));
+    double shortbonds = 0.;
+    for (++at; at != got.end() && at->rfind("0061", 0) != 0; ++at) {
+      const std::vector<std::string> bond = words(*at);
+      if (bond[0] == "0060" && std::stod(bond[5]) < 3.0) shortbonds += std::stod(bond[7]);
+    }
+    ASSERT_NE(at, got.end());
+    EXPECT_NEAR(std::stod(words(*at)[1]), sum, 2e-3);
+    if (name == "Mn1") EXPECT_NEAR(shortbonds, cut3.at(name), 2e-3);
+  }
+}

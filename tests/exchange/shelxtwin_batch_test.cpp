@@ -163,7 +163,15 @@ TEST(ShelxTwinRefinedElsewhere, PseudoMerohedralFcSquaredAsTheOtherEngine) {
                                                        "cif_alias.dat", "cif_references.dat"});
   const fs::path& work = scratch.work;
   const fs::path log = scratch.top / "out.txt";
-  for (const char* f : {"pseudo.ins", "pseudo.hkl"}) fs::copy_file(Data / f, work / f);
+  // The hydrogens as the file places them: without its AFIX lines they do not ride, and their
+  // U of -k still follows the parent as the other engine's model does.
+  fs::copy_file(Data / "pseudo.hkl", work / "pseudo.hkl");
+  {
+    std::istringstream in(slurp(Data / "pseudo.ins"));
+    std::ofstream out(work / "pseudo.ins");
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind("AFIX", 0) != 0) out << l << '\n';
+  }
   std::ofstream(work / "own.cmd") << owndata("pseudo", "Number of cycles = 0\n");
   ASSERT_EQ(testrun::runprogram(work, scratch.inst, {"@own.cmd", "pseudo"}, log), 0) << slurp(log);
 

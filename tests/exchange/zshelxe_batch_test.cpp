@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,4 +46,144 @@ TEST(ShelxBatch, MenuCommandWritesTheStructureFiles) {
   EXPECT_NE(m40.find("O1        2  1     0.500000 0.000000 0.000000 0.400000"), std::string::npos) << m40;
   EXPECT_TRUE(fs::exists(work / "s.m94"));
   EXPECT_EQ(slurp(work / "s.m95").substr(0, 20), "import_report_begin\n");
+}
+
+namespace {
+
+struct M40Atom {
+  std::string name;
+  int adp = 0;
+  double occ = 0, x[3] = {}, u[6] = {};
+};
+
+// The independent atoms of an .m40 (name, ADP order, occupancy, position, U as written).
+std::vector<M40Atom> m40atoms(const std::string& text) {
+  std::vector<M40Atom> atoms;
+  const std::vector<std::string> l = testrun::lines(text);
+  for (std::size_t i = 1; i + 1 < l.size(); ++i) {
+    std::istringstream s(l[i]);
+    M40Atom a;
+    int type = 0;
+    if (!(s >> a.name >> type >> a.adp >> a.occ >> a.x[0] >> a.x[1] >> a.x[2]) || !std::isalpha(a.name[0])) continue;
+    for (int k = 0; k < 6; ++k) a.u[k] = std::stod(l[i + 1].substr(9 * k, 9));
+    atoms.push_back(a);
+    ++i;
+  }
+  return atoms;
+}
+
+}  // namespace
+
+// A SHELXL result file with AFIX 147, 43, 23 and 137 hydrogens refined by the commands of the
+// README: every hydrogen rides at SHELXL's distance and at k Ueq of its atom, the run converges.
+// The file of the fixture folder imported as riding.res with riding.hkl and refined by the
+// README's own-data commands; false when the run fails.
+bool refineriding(const testrun::Scratch& scratch, const char* file) {
+  const fs::path &top = scratch.top, &inst = scratch.inst, &work = scratch.work;
+  fs::copy_file(fs::path(VORN_TEST_DATA) / "shelx_riding" / file, work / "riding.res");
+  fs::copy_file(fs::path(VORN_TEST_DATA) / "shelx_riding" / "riding.hkl", work / "riding.hkl");
+  std::ofstream(work / "cmds") << "File->Import structure from->SHELX\nDefine the input SHELX file = riding.res\n"
+                                  "Run->SetCommands\nRefine\nWeighting scheme\nSigma = on\n"
+                                  "Instability factor = 0.01\nOk\nBasic commands\n"
+                                  "Refinements on F(obs)**2 = on\nOk\nsave new commands = Yes\nRun->Refine\n";
+  const fs::path log = top / "out.txt";
+  const int status = testrun::runprogram(work, inst, {"@cmds", "riding"}, log);
+  EXPECT_EQ(status, 0) << slurp(log);
+  return status == 0;
+}
+
+TEST(ShelxBatch, AfixHydrogensRideThroughTheRefinement) {
+  const testrun::Scratch scratch("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
+  const fs::path& work = scratch.work;
+  ASSERT_TRUE(refineriding(scratch, "riding.res"));
+  const std::vector<M40Atom> atoms = m40atoms(slurp(work / "riding.m40"));
+  ASSERT_EQ(atoms.size(), 19u) << slurp(work / "riding.m40");
+  // Cell 7.171 11.138 9.292, beta 114.94: metric and reciprocal lengths.
+  const double a = 7.171, b = 11.138, c = 9.292, beta = 114.94 * M_PI / 180;
+  const double g[3][3] = {{a * a, 0, a * c * std::cos(beta)}, {0, b * b, 0}, {a * c * std::cos(beta), 0, c * c}};
+  const double rl[3] = {1 / (a * std::sin(beta)), 1 / b, 1 / (c * std::sin(beta))};
+  auto at = [&](const std::string& n) -> const M40Atom& {
+    for (const M40Atom& x : atoms)
+      if (x.name == n) return x;
+    ADD_FAILURE() << n;
+    return atoms[0];
+  };
+  auto vec = [&](const M40Atom& p, const M40Atom& q, double* d) {
+    for (int l = 0; l < 3; ++l) d[l] = q.x[l] - p.x[l];
+  };
+  auto dot = [&](const double* u, const double* v) {
+    double s = 0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) s += u[i] * g[i][j] * v[j];
+    return s;
+  };
+  auto ueq = [&](const M40Atom& p) {
+    // U11 U22 U33 U12 U13 U23 on the reciprocal-length-scaled axes.
+    const int ij[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
+    double s = 0;
+    for (int k = 0; k < 6; ++k) {
+      const int i = ij[k][0], j = ij[k][1];
+      s += (i == j ? 1 : 2) * p.u[k] * rl[i] * rl[j] * g[i][j];
+    }
+    return s / 3;
+  };
+  struct Rider {
+    const char *h, *parent, *other;
+    double d, k;
+  } riders[] = {{"H1", "O1", "C7", 0.82, 1.5},  {"H2", "C2", "", 0.93, 1.2},    {"H3", "C3", "", 0.93, 1.2},
+                {"H5", "C5", "", 0.93, 1.2},    {"H6", "C6", "", 0.93, 1.2},    {"H7a", "C7", "", 0.97, 1.2},
+                {"H7b", "C7", "", 0.97, 1.2},   {"H8a", "C8", "C4", 0.96, 1.5}, {"H8b", "C8", "C4", 0.96, 1.5},
+                {"H8c", "C8", "C4", 0.96, 1.5}};
+  for (const Rider& r : riders) {
+    SCOPED_TRACE(r.h);
+    const M40Atom &h = at(r.h), &p = at(r.parent);
+    EXPECT_EQ(h.adp, 1);
+    EXPECT_NEAR(h.occ, 1.0, 1e-6);
+    double ph[3];
+    vec(p, h, ph);
+    EXPECT_NEAR(std::sqrt(dot(ph, ph)), r.d, 0.001);
+    EXPECT_NEAR(h.u[0], r.k * ueq(p), 0.001);
+    if (*r.other) {
+      double po[3];
+      vec(p, at(r.other), po);
+      const double angle = std::acos(dot(ph, po) / std::sqrt(dot(ph, ph) * dot(po, po))) * 180 / M_PI;
+      EXPECT_NEAR(angle, 109.47, 0.05);
+    }
+  }
+  // Converged: the last cycle's largest change well below its s.u.
+  const std::string ref = slurp(work / "riding.ref");
+  const std::vector<std::string> l = testrun::lines(ref.substr(ref.find("Cycle    Robs")));
+  std::size_t last = 1;
+  while (last + 1 < l.size() && l[last + 1].find(" for ") != std::string::npos) ++last;
+  const std::size_t f = l[last].rfind(" for ");
+  ASSERT_NE(f, std::string::npos) << ref;
+  std::istringstream tail(l[last].substr(0, f));
+  double v = 0, maxchange = 0;
+  while (tail >> v) maxchange = v;
+  EXPECT_LT(maxchange, 0.1) << l[last];
+}
+
+// With the hydroxyl and methyl torsions where smtbx refines them (riding hydrogens do not turn
+// here), every atom other than hydrogen lands within 1 s.u. of smtbx's refinement of the same
+// riding model on the same data and weights (tools/ref/shelx_riding_smtbx.py, scheme "instab").
+TEST(ShelxBatch, RidingModelLandsOnTheSmtbxRefinement) {
+  const testrun::Scratch scratch("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
+  ASSERT_TRUE(refineriding(scratch, "riding_torsions.res"));
+  const std::vector<M40Atom> atoms = m40atoms(slurp(scratch.work / "riding.m40"));
+  std::ifstream ref(fs::path(VORN_TEST_DATA) / "shelx_riding" / "riding_smtbx.txt");
+  int compared = 0;
+  for (std::string l; std::getline(ref, l);) {
+    if (l.rfind("# weighting shelx", 0) == 0) break;
+    std::istringstream w(l);
+    std::string name;
+    double x[3], su[3];
+    if (l.empty() || l[0] == '#' || l[0] == 'H' || !(w >> name >> x[0] >> x[1] >> x[2] >> su[0] >> su[1] >> su[2]))
+      continue;
+    SCOPED_TRACE(name);
+    const auto a = std::find_if(atoms.begin(), atoms.end(), [&](const M40Atom& m) { return m.name == name; });
+    ASSERT_NE(a, atoms.end());
+    for (int k = 0; k < 3; ++k) EXPECT_LT(std::fabs(a->x[k] - x[k]), su[k]) << k;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 9);
 }

@@ -20,6 +20,7 @@
 #include "crystal/model/twin.h"
 #include "exchange/makefinalcif.h"
 #include "exchange/zshelxe.h"
+#include "editm40/hydrogens/em40setnewh.h"
 #include "files/m50/meze.h"
 #include "import_scratch.h"
 #include "platform/blocks/konst.h"
@@ -113,7 +114,7 @@ TEST_F(ShelxImportTest, MonoclinicStructureWithReflections) {
   const std::string read = readback();
   EXPECT_EQ(read, "");
   // Written again by the export, which stores the number of reflections and the limits.
-  EXPECT_EQ(readbytes("s.m50").substr(0, 30), "title test structure in p21/c\n");
+  EXPECT_EQ(readbytes("s.m50").substr(0, 30), "title test structure in P21/c\n");
   EXPECT_NE(readbytes("s.m50").find("noofref 4\n"), std::string::npos) << readbytes("s.m50");
   EXPECT_EQ(symm.NSymm, 2);
   EXPECT_EQ(symm.ICentro, 1);
@@ -341,6 +342,8 @@ TEST_F(ShelxImportTest, EveryInstructionKnownAndTheUnkeptNamedOnce) {
         "equation : ai[Co1]=1-ai[Fe1]",
         "equation : ai[O3]=1-ai[O2]",
         "equation : ai[O4]=0.5*ai[O2]",
+        // U -1.2: 1.2 Ueq of the atom before.
+        "keep ADP riding O5 1.2000 H1",
     };
     for (const std::string& w : want)
       EXPECT_NE(std::find(refine.begin(), refine.end(), w), refine.end()) << w << "\n" << m50;
@@ -496,4 +499,130 @@ TEST_F(ShelxImportTest, FixesFreeVariablesPartsTemperatureAndPeaks) {
     EXPECT_NE(cif.find(" C2b C 0.335 0.22 0.09 Uiso 0.04 4 0.3 d . . 2\n"), std::string::npos) << cif;
   }
   EXPECT_EQ(names[0], names[1]);
+}
+
+namespace {
+
+std::string datafile(const std::string& name) {
+  std::ifstream in(std::string(VORN_TEST_DATA) + "/shelx_riding/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int atomindex(const char* name) {
+  for (int i = 1; i <= cm4.NAtInd; ++i)
+    if (std::string(usedpart(cm4.Atom(i))) == name) return i;
+  return 0;
+}
+
+double cartesian(int a, const float* x) {
+  const float* g = &metrics.MetricDir(1, 1, 1, metrics.KPhase);
+  double s = 0.;
+  float u[3];
+  for (int l = 0; l < 3; ++l) u[l] = x[l] - cm4.AtX(l + 1, a);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s += u[i] * g[3 * j + i] * u[j];
+  return std::sqrt(s);
+}
+
+}  // namespace
+
+// AFIX 147, 43, 23 and 137 as SHELXL writes them: every hydrogen group becomes the keep
+// command of its geometry on the neighbours of its parent, every U of -k an ADP riding
+// command; nothing of them is named as not carried over.
+TEST_F(ShelxImportTest, AfixHydrogensRideByKeepCommands) {
+  writebytes("s.res", datafile("riding.res"));
+  writebytes("s.hkl", datafile("riding.hkl"));
+  zshelxe(1);
+  const std::string shown = messages();
+  ASSERT_EQ(units.ErrFlag, 0) << shown;
+  EXPECT_EQ(shown.find("AFIX"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("10 hydrogens ride on their atoms, 10 with riding ADP"), std::string::npos) << shown;
+  std::vector<std::string> keep;
+  for (const std::string& l : block(readbytes("s.m50"), "refine"))
+    if (l.rfind("keep", 0) == 0) keep.push_back(l);
+  // SHELXL's room-temperature distances (TEMP 20); the ring's neighbours by bonds.
+  const std::vector<std::string> expected = {
+      "keep hydro tetrahed O1 1 1 C7 0.8200 H1",    "keep hydro triang C2 2 1 C3 C1 0.9300 H2",
+      "keep hydro triang C3 2 1 C2 C4 0.9300 H3",   "keep hydro triang C5 2 1 C4 C6 0.9300 H5",
+      "keep hydro triang C6 2 1 C5 C1 0.9300 H6",   "keep hydro tetrahed C7 2 2 C1 O1 0.9700 H7a H7b",
+      "keep hydro tetrahed C8 2 3 C4 * C5 0.9600 H8a H8b H8c", "keep ADP riding O1 1.5000 H1",
+      "keep ADP riding C2 1.2000 H2",               "keep ADP riding C3 1.2000 H3",
+      "keep ADP riding C5 1.2000 H5",               "keep ADP riding C6 1.2000 H6",
+      "keep ADP riding C7 1.2000 H7a H7b",          "keep ADP riding C8 1.5000 H8a H8b H8c"};
+  ASSERT_EQ(keep.size(), expected.size());
+  float tors = 0.f;
+  for (std::size_t k = 0; k < keep.size(); ++k) {
+    if (expected[k].find('*') == std::string::npos) {
+      EXPECT_EQ(keep[k], expected[k]);
+      continue;
+    }
+    std::istringstream w(keep[k]);
+    std::string word, t;
+    for (int n = 0; n < 7; ++n) w >> word;
+    w >> t;
+    tors = std::stof(t);
+    std::string line = keep[k];
+    line.replace(line.find(t), t.size(), "*");
+    EXPECT_EQ(line, expected[k]);
+  }
+  // The torsion puts the methyl's hydrogens where the file has them (SHELXL placed them at
+  // 0.96 A, tetrahedral).
+  const int c8 = atomindex("C8"), c4 = atomindex("C4"), c5 = atomindex("C5");
+  ASSERT_GT(c8 * c4 * c5, 0);
+  float xn[6], xh[9];
+  for (int l = 0; l < 3; ++l) {
+    xn[l] = cm4.AtX(l + 1, c4);
+    xn[3 + l] = cm4.AtX(l + 1, c5);
+  }
+  em40allbutoneh(&cm4.AtX(1, c8), xn, xh, 3, 0.96f, tors, 1);
+  const char* h[3] = {"H8a", "H8b", "H8c"};
+  for (int j = 0; j < 3; ++j) EXPECT_LT(cartesian(atomindex(h[j]), xh + 3 * j), 0.01) << h[j];
+  // The order of C7's neighbours keeps H7a and H7b on their sides (the H-C-H angle of the
+  // placement differs from SHELXL's by about a degree).
+  const int c7 = atomindex("C7"), c1 = atomindex("C1"), o1 = atomindex("O1");
+  for (int l = 0; l < 3; ++l) {
+    xn[l] = cm4.AtX(l + 1, c1);
+    xn[3 + l] = cm4.AtX(l + 1, o1);
+  }
+  ASSERT_TRUE(em40tetraadd2h(&cm4.AtX(1, c7), xn, xh, 0.97f, 1));
+  EXPECT_LT(cartesian(atomindex("H7a"), xh), 0.03);
+  EXPECT_LT(cartesian(atomindex("H7b"), xh + 3), 0.03);
+}
+
+// A parameter tied to a free variable that FVAR does not give is an error naming the file
+// and the line; nothing is written.
+TEST_F(ShelxImportTest, UndefinedFreeVariableIsAnError) {
+  struct Case {
+    const char* fvar;
+    const char* occ;
+    const char* variable;
+  } cases[] = {{"FVAR 0.5 0.3", "31.0", "free variable 3 of ai"},
+               {"FVAR 0.5", "21.0", "free variable 2 of ai"},
+               {"FVAR 0.5 0.3 0.4", "-41.5", "free variable 4 of ai"},
+               {"FVAR 0.5", "1000000001.0", "free variable 100000001 of ai"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.occ);
+    for (const char* old : {"s.ins", "s.m40", "s.m50"}) std::remove(old);
+    writebytes("s.ins", std::string("TITL t\nCELL 0.71073 5 6 7 90 90 90\nLATT 1\nSFAC C O\nUNIT 4 4\n") + c.fvar +
+                            "\nC1 1 0.1 0.2 0.3 11.0 0.02\nO1 2 0.3 0.2 0.1 " + c.occ + " 0.03\nHKLF 4\nEND\n");
+    messages();
+    zshelxe(1);
+    const std::string shown = messages();
+    EXPECT_NE(units.ErrFlag, 0);
+    EXPECT_NE(shown.find(std::string(c.variable) + " is not in FVAR: s.ins (line 8)"), std::string::npos)
+        << shown;
+    // The line as written.
+    EXPECT_NE(shown.find(std::string("O1 2 0.3 0.2 0.1 ") + c.occ + " 0.03"), std::string::npos) << shown;
+    EXPECT_FALSE(std::filesystem::exists("s.m40"));
+  }
+  // Defined, it is taken: 21.0 with a second FVAR number.
+  for (const char* old : {"s.ins", "s.m40", "s.m50"}) std::remove(old);
+  writebytes("s.ins", "TITL t\nCELL 0.71073 5 6 7 90 90 90\nLATT 1\nSFAC C O\nUNIT 4 4\nFVAR 0.5 0.3\n"
+                      "C1 1 0.1 0.2 0.3 11.0 0.02\nO1 2 0.3 0.2 0.1 21.0 0.03\nHKLF 4\nEND\n");
+  messages();
+  zshelxe(1);
+  EXPECT_EQ(units.ErrFlag, 0) << messages();
+  EXPECT_NEAR(cm4.Ai(2), 0.3f, 1e-6f);
 }

@@ -137,6 +137,26 @@ TEST(BatchRoad, ExportOverTheInputCif) {
   EXPECT_NE(o.out().find(" Answer: Yes (the record \"continue anyhow = Yes\")\n"), std::string::npos) << o.out();
 }
 
+// The SHELX export leaves the imported own.ins and own.hkl as they are; a record naming the
+// question rewrites the instruction file only, the reflections stay the user's.
+TEST(BatchRoad, ExportToShelxKeepsTheInputFiles) {
+  Own o;
+  const std::string ins = o.file("own.ins"), hkl = o.file("own.hkl");
+  o.run("File->Export structure to->SHELX\n");
+  EXPECT_EQ(o.file("own.ins"), ins);
+  EXPECT_EQ(o.file("own.hkl"), hkl);
+  EXPECT_NE(o.out().find(" Answer: No (the file \"own.ins\" was not written by this run and is kept;\n"),
+            std::string::npos)
+      << o.out();
+  EXPECT_NE(o.out().find("the file \"own.ins\" was kept, nothing was exported"), std::string::npos) << o.out();
+  o.run("File->Export structure to->SHELX\nrewrite it = Yes\n");
+  EXPECT_NE(o.file("own.ins"), ins);
+  EXPECT_NE(o.file("own.ins").find("CELL"), std::string::npos);
+  EXPECT_EQ(o.file("own.hkl"), hkl);
+  EXPECT_NE(o.out().find("the file \"own.hkl\" was kept, no reflections were exported"), std::string::npos)
+      << o.out();
+}
+
 // The export of reflections offers the existing own.hkl; the preset No of its question asks for
 // another name, and the dialog asked again with no record left ends the loop, the file kept.
 TEST(BatchRoad, AFileDialogAskedAgainEnds) {

@@ -129,7 +129,7 @@ TEST(FrameRun, TemporaryDirectoryMadeOrNamedOnce) {
     EXPECT_EQ(errors, c.reported ? 1u : 0u) << out;
     if (c.reported) {
       EXPECT_NE(out.find("the temporary directory \""), std::string::npos) << out;
-      EXPECT_NE(out.find("Tools->Preferences"), std::string::npos) << out;
+      EXPECT_NE(testrun::unwrapped(out).find("Tools -> Preferences, \"Tmp directory\""), std::string::npos) << out;
     } else {
       EXPECT_EQ(out, "");
     }
@@ -174,9 +174,11 @@ TEST(FrameRun, History) {
   Scratch s;
   const std::string dir = s.work.string() + "/";
   std::string out;
-  // An empty command file counts as missing and goes: each run has a new one.
+  // An empty command file counts as missing and goes: each run has a new one. Each structure
+  // has a file, as a batch run on a structure without files ends in an Error.
   const auto open = [&](const std::string& name) {
     s.write(s.work / "empty.cmd", "");
+    s.write(s.work / (name + ".m40"), "    0    0    0    0\n");
     return s.run({"@empty.cmd", name}, out);
   };
   ASSERT_EQ(open("A"), 0);

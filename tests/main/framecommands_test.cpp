@@ -21,7 +21,10 @@
 #include "main/copyin.h"
 #include "main/dispatch.h"
 #include "main/recoverfiles.h"
+#include "main/history.h"
+#include "main/framestate.h"
 #include "main/structurecommands.h"
+#include "main/currentdir.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/control.h"
 #include "platform/blocks/cross.h"
@@ -532,3 +535,46 @@ TEST(FrameCommandsBatch, SetCommandsWithoutASublineTakesRefine) {
 }
 
 }  // namespace
+
+TEST_F(FrameCommands, OpenTakesAnAbsoluteNameAsItIsAndARelativeOneInTheShownFolder) {
+  const fs::path shown = work() / "p21ciso", other = work() / "data" / "si";
+  fs::create_directories(shown / "sub");
+  fs::create_directories(other);
+  for (const fs::path& p : {other / "si", shown / "sub" / "q", shown / "r"}) {
+    write(p.string() + ".m40", nacl(".m40"));
+    write(p.string() + ".m50", nacl(".m50"));
+  }
+  struct Case {
+    std::string typed;
+    fs::path dir;
+    const char* name;
+  } cases[] = {
+      {(other / "si").string(), other, "si"},
+      {"sub/q", shown / "sub", "q"},
+      {"r", shown, "r"},
+  };
+  const fs::path old = fs::current_path();
+  static std::string typed;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fs::current_path(shown);
+    refreshcurrentdir();
+    worksp.HistoryFile = tofield((work() / "history.hst").string(), 256);
+    fs::remove(work() / "history.hst");
+    typed = c.typed;
+    dllscriptreset();
+    dllscriptcall([] {
+      const int g = edw.EdwFr + 1;  // the structure's name
+      dialogtest::click(edw.EdwXMin(g), edw.EdwXMax(g), edw.EdwYMin(g), edw.EdwYMax(g));
+      dialogtest::type(typed.c_str());
+      dialogtest::key(KeyEnter);
+    });
+    structurecommand(1);
+    EXPECT_EQ(std::string(usedpart(file.StructureName)), c.name);
+    EXPECT_EQ(fs::current_path(), c.dir);
+    EXPECT_EQ(std::string(usedpart(framestate.CurrentDir)), c.dir.string() + "/");
+    rewritehistory();
+    EXPECT_EQ(slurp(work() / "history.hst"), c.dir.string() + "/\n" + c.name + "\n");
+  }
+  fs::current_path(old);
+}

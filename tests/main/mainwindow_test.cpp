@@ -302,3 +302,35 @@ TEST_F(MainWindow, WithoutATemporaryFolderDialogsKeepTheirScreensInMemory) {
   EXPECT_EQ(widgettest::snap().px, before.px);
   EXPECT_EQ(units.ErrFlag, 0);
 }
+
+// A structure that another run has open, not taken over (No, the answer preselected): the
+// window is that of a start without a structure, the icons and the status line included.
+TEST_F(MainWindow, AStructureNotTakenOverLeavesTheWindowWithoutAStructure) {
+  struct Look {
+    int states[9] = {};
+    Canvas canvas;
+    int namelen = -1;
+  };
+  auto startas = [&](const std::string& name, bool opened) {
+    reset();
+    fs::remove(work / "nacl.usd");
+    if (opened) windowtest::writetext((work / "nacl.usd").string(), "opened unlocked\n");
+    if (opened) dllscriptkey(KeyEnter);
+    begin("", name);
+    Look l;
+    l.canvas = menu();
+    for (int i = 1; i <= 9; ++i) l.states[i - 1] = icons.IkonState(i);
+    l.namelen = file.StructureNameLen;
+    fegrquit();
+    return l;
+  };
+  const Look none = startas("", false), refused = startas("nacl", true), taken = startas("nacl", false);
+  EXPECT_EQ(refused.namelen, 0);
+  EXPECT_GT(taken.namelen, 0);
+  EXPECT_EQ(std::vector<int>(refused.states, refused.states + 9), std::vector<int>(none.states, none.states + 9));
+  // The status line names no structure ("..."), as without one.
+  EXPECT_TRUE(refused.canvas.px == none.canvas.px);
+  EXPECT_FALSE(taken.canvas.px == none.canvas.px);
+  // The other run's mark stays.
+  EXPECT_EQ(windowtest::readtext((work / "nacl.usd").string()).rfind("opened", 0), 0u);
+}

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,6 +180,8 @@ class XWindow : public ::testing::Test {
       if (!freopen("/dev/null", "r", stdin) || !freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr))
         _exit(127);
       setenv("VORNDIR", inst.c_str(), 1);
+      if (scale.empty()) unsetenv("VORN_SCALE");
+      else setenv("VORN_SCALE", scale.c_str(), 1);
       const std::string args = "-screen 0 " + screensize + "x24 -wr -fbdir " + screen.string();
       execl(xvfb.c_str(), xvfb.c_str(), "-a", "-s", args.c_str(), "/bin/sh", "-c", script.c_str(), "sh",
             (top / "display").c_str(), VORN_PROGRAM, wm.c_str(), static_cast<char*>(nullptr));
@@ -271,7 +274,25 @@ class XWindow : public ::testing::Test {
     });
     return geometry();
   }
-  std::string xvfb;
+  // The window manager's frame above the client area (0 without one).
+  int frametop(const Geometry& g) {
+    int f[4] = {0, 0, 0, 0};
+    const std::string extents = x("xprop -id " + g.id + " _NET_FRAME_EXTENTS");
+    const size_t eq = extents.find('=');
+    if (eq == std::string::npos) return 0;
+    return std::sscanf(extents.c_str() + eq + 1, "%d, %d, %d, %d", &f[0], &f[1], &f[2], &f[3]) == 4 ? f[2] : 0;
+  }
+  // Maximises the window as a user does: a double click on the title bar under the window
+  // manager; without one, the window moved to the corner and sized to the screen.
+  void maximise(const Geometry& g, bool wm) {
+    if (wm) {
+      x("xdotool mousemove " + std::to_string(g.x + g.width / 2) + " " + std::to_string(g.y - frametop(g) / 2) +
+        " click --repeat 2 --delay 80 1");
+    } else {
+      x("xdotool windowmove " + g.id + " 0 0 windowsize " + g.id + " 1600 1000");
+    }
+  }
+  std::string xvfb, scale;
   fs::path top, inst, work, screen;
   pid_t pid = -1;
 };
@@ -492,4 +513,197 @@ TEST_F(XWindow, UnderAWindowManagerTheFramedWindowFitsAndTheCloseBoxAsks) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     pid = -1;
   }
+}
+
+// SIGTERM (a logout, a kill) ends the program as File -> Exit does, without its question: the
+// structure's files as they were and its usage record closed.
+TEST_F(XWindow, TerminationEndsTheProgramAsExitDoesWithoutAQuestion) {
+  if (onpath("xdotool").empty() || onpath("xwininfo").empty()) GTEST_SKIP() << "xdotool or xwininfo is not installed";
+  for (const std::string& wm : managers()) {
+    SCOPED_TRACE(wm.empty() ? "no window manager" : wm);
+    fresh();
+    start("1280x1024", wm);
+    const Geometry g = mainwindowshown();
+    ASSERT_GE(g.width, 600) << std::ifstream(top / "out.txt").rdbuf();
+    const int program = std::atoi(x("xdotool getwindowpid " + g.id).c_str());
+    ASSERT_GT(program, 1);
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    // Gone, or a zombie waiting for the virtual server's script to take its status.
+    auto running = [&] {
+      std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
+      std::string line;
+      if (!std::getline(stat, line)) return false;
+      const size_t close = line.rfind(')');
+      return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    };
+    while (running() && std::chrono::steady_clock::now() - asked < std::chrono::seconds(5))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    EXPECT_FALSE(running());
+    EXPECT_LT(took, 2.0);
+    for (const char* ext : {".m40", ".m50"}) {
+      std::ifstream a(work / ("nacl" + std::string(ext))), b(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl" / ("nacl" + std::string(ext)));
+      std::string sa((std::istreambuf_iterator<char>(a)), {}), sb((std::istreambuf_iterator<char>(b)), {});
+      EXPECT_EQ(sa, sb) << ext;
+    }
+    std::ifstream usd(work / "nacl.usd");
+    std::string record;
+    std::getline(usd, record);
+    EXPECT_EQ(record.rfind("closed", 0), 0u) << record;
+    stop();
+  }
+}
+
+namespace {
+
+// What is not BACKGROUND inside the fractions (left, top, right, bottom) of the client area G,
+// as fractions of the client area: where the text of a band stands in the window.
+struct Place {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+}  // namespace
+
+// The main window and a listing resized and maximised, with and without a window manager: the
+// drawing fills the window (the bars along its top and bottom edges, the black main area or the
+// listing's scroll bar at the right edge), and the menu bar's and the listing's texts stand at
+// the same places of the window, whole, at every size.
+TEST_F(XWindow, MainWindowAndListingResizeAndMaximiseAndTheDrawingFillsThem) {
+  if (onpath("xdotool").empty() || onpath("xwininfo").empty() || onpath("xprop").empty())
+    GTEST_SKIP() << "xdotool, xwininfo or xprop is not installed";
+  struct Band {
+    double left, top, right, bottom;
+    std::uint32_t background;
+  };
+  const Band menu{0.0, 0.008, 1.0, 0.05, LightGray};      // the menu bar's texts
+  const Band lines{0.0, 0.12, 0.3, 0.9, White};           // the listing's lines
+  auto place = [](const Shot& s, const Geometry& g, const Band& b) {
+    const Rect r{g.x + static_cast<int>(b.left * g.width), g.y + static_cast<int>(b.top * g.height),
+                 g.x + static_cast<int>(b.right * g.width) - 1, g.y + static_cast<int>(b.bottom * g.height) - 1};
+    const Rect t = boundingbox(s, r, [&](std::uint32_t v) { return v == b.background; });
+    return Place{double(t.left - g.x) / g.width, double(t.top - g.y) / g.height, double(t.right + 1 - g.x) / g.width,
+                 double(t.bottom + 1 - g.y) / g.height};
+  };
+  auto row = [](const Shot& s, const Geometry& g, int y, const std::function<bool(std::uint32_t)>& is) {
+    int n = 0;
+    for (int c = g.x; c < g.x + g.width; ++c) n += is(s.at(c, y));
+    return n;
+  };
+  auto column = [](const Shot& s, const Geometry& g, int c, const std::function<bool(std::uint32_t)>& is) {
+    int n = 0;
+    for (int y = g.y; y < g.y + g.height; ++y) n += is(s.at(c, y));
+    return n;
+  };
+  auto grey = [](std::uint32_t v) { return v == LightGray; };
+  auto white = [](std::uint32_t v) { return v == White; };
+  auto onscreen = [](const Shot& s, const Geometry& g) {
+    return g.width > 0 && g.x >= 0 && g.y >= 0 && g.x + g.width <= s.width && g.y + g.height <= s.height;
+  };
+  // The main window filled: the menu bar and the status line across, black up to the right edge.
+  auto mainfilled = [&](const Shot& s, const Geometry& g) {
+    return onscreen(s, g) && row(s, g, g.y + 2, grey) > g.width * 3 / 4 &&
+           row(s, g, g.y + g.height - 3, grey) > g.width * 3 / 4 && s.at(g.x + g.width - 3, g.y + g.height / 2) == Black;
+  };
+  // The listing filled: its button bar across the top, its scroll bar down the right edge.
+  auto listingfilled = [&](const Shot& s, const Geometry& g) {
+    return onscreen(s, g) && row(s, g, g.y + 2, grey) > g.width * 3 / 4 &&
+           column(s, g, g.x + g.width - 6, [&](std::uint32_t v) { return !white(v); }) > g.height * 3 / 4;
+  };
+  auto same = [](const Place& a, const Place& b, const Geometry& g) {
+    const double dx = 0.004 + 3.0 / g.width, dy = 0.004 + 3.0 / g.height;
+    return std::fabs(a.left - b.left) < dx && std::fabs(a.right - b.right) < dx && std::fabs(a.top - b.top) < dy &&
+           std::fabs(a.bottom - b.bottom) < dy;
+  };
+  auto trace = [](const char* what, const Geometry& g, const Place& p) {
+    std::ostringstream o;
+    o << what << ": " << g << ", text at " << p.left << ".." << p.right << " x " << p.top << ".." << p.bottom;
+    return o.str();
+  };
+  for (const std::string& wm : managers()) {
+    SCOPED_TRACE(wm.empty() ? "no window manager" : wm);
+    fresh();
+    writelisting(work);
+    start("1600x1000", wm);
+    const Geometry first = mainwindowshown();
+    ASSERT_GE(first.width, 600) << std::ifstream(top / "out.txt").rdbuf();
+    Shot s = waitfor([&](const Shot& s) { return mainfilled(s, first); });
+    ASSERT_TRUE(mainfilled(s, first)) << first;
+    const Place menutext = place(s, first, menu);
+    ASSERT_GT(menutext.right - menutext.left, 0.2) << trace("main", first, menutext);
+
+    // Resized to another shape and a scale of no whole number (under the window manager moved
+    // first, and kept at its new place across the listing).
+    if (!wm.empty()) x("xdotool windowmove " + first.id + " 0 " + std::to_string(frametop(first)));
+    x("xdotool windowsize " + first.id + " 1240 880");
+    Geometry g = waitgeometry([](const Geometry& g) { return g.width == 1240 && g.height == 880; });
+    ASSERT_EQ(g.width, 1240) << g;
+    const Geometry resized = g;
+    s = waitfor([&](const Shot& s) { return mainfilled(s, g); });
+    EXPECT_TRUE(mainfilled(s, g)) << g;
+    EXPECT_TRUE(same(place(s, g, menu), menutext, g)) << trace("resized", g, place(s, g, menu));
+
+    // The listing in the same window, then resized and maximised.
+    x("xdotool mousemove --window " + g.id + " 300 300");
+    x("xdotool key --delay 200 alt+e r");
+    const Geometry viewer = waitgeometry([&](const Geometry& v) { return v.width > g.width; });
+    ASSERT_GT(viewer.width, g.width);
+    x("xdotool mousemove 1000 500");  // the pointer off the texts measured
+    s = waitfor([&](const Shot& s) { return listingfilled(s, viewer); });
+    ASSERT_TRUE(listingfilled(s, viewer)) << viewer;
+    const Place listingtext = place(s, viewer, lines);
+    ASSERT_GT(listingtext.bottom - listingtext.top, 0.5) << trace("listing", viewer, listingtext);
+    x("xdotool windowsize " + viewer.id + " 1100 700");
+    g = waitgeometry([](const Geometry& g) { return g.width == 1100 && g.height == 700; });
+    EXPECT_EQ(g.width, 1100) << g;
+    s = waitfor([&](const Shot& s) { return listingfilled(s, g); });
+    EXPECT_TRUE(listingfilled(s, g)) << g;
+    EXPECT_TRUE(same(place(s, g, lines), listingtext, g))
+        << trace("listing resized", g, place(s, g, lines)) << "; " << trace("listing", viewer, listingtext);
+    maximise(g, !wm.empty());
+    g = waitgeometry([](const Geometry& g) { return g.width >= 1590 && g.height >= 900; });
+    EXPECT_GE(g.width, 1590) << g;
+    s = waitfor([&](const Shot& s) { return listingfilled(s, g); });
+    EXPECT_TRUE(listingfilled(s, g)) << g;
+    EXPECT_TRUE(same(place(s, g, lines), listingtext, g))
+        << trace("listing maximised", g, place(s, g, lines)) << "; " << trace("listing", viewer, listingtext);
+
+    // Back in the main window: maximised as the listing was under the window manager; without
+    // one (nothing is maximised there) in the size it was given.
+    x("xdotool key Escape");
+    const Geometry back = waitgeometry([&](const Geometry& b) {
+      return wm.empty() ? b.width == 1240 && b.height == 880 : b.width >= 1590;
+    });
+    if (wm.empty()) EXPECT_EQ(back, resized);
+    else EXPECT_EQ(back.width, 1600) << back;
+    EXPECT_EQ(back.id, first.id);
+    s = waitfor([&](const Shot& s) { return mainfilled(s, back); });
+    EXPECT_TRUE(mainfilled(s, back)) << back;
+    EXPECT_TRUE(same(place(s, back, menu), menutext, back)) << trace("main maximised", back, place(s, back, menu));
+    stop();
+  }
+}
+
+// With the scale setting at 2 the default window on a 2560 x 1440 screen covers at least half
+// of it, wholly on the screen, its menu bar the same share of its height as at scale 1.
+TEST_F(XWindow, ScaleSettingTwoFitsTheDefaultWindowToAHighDensityScreen) {
+  if (onpath("xdotool").empty() || onpath("xwininfo").empty()) GTEST_SKIP() << "xdotool or xwininfo is not installed";
+  int bars[2] = {0, 0}, heights[2] = {1, 1};
+  for (int k = 0; k < 2; ++k) {
+    fresh();
+    scale = k == 0 ? "" : "2";
+    start("2560x1440");
+    const Geometry g = mainwindowshown();
+    ASSERT_GE(g.width, 600) << std::ifstream(top / "out.txt").rdbuf();
+    const Shot s = waitfor([](const Shot&) { return true; });
+    std::cout << "scale " << (scale.empty() ? "unset" : scale) << ": " << g << std::endl;
+    ASSERT_LE(g.x + g.width, s.width);
+    ASSERT_LE(g.y + g.height, s.height);
+    while (bars[k] < g.height && s.at(g.x + 1, g.y + bars[k]) == LightGray) ++bars[k];
+    heights[k] = g.height;
+    if (k == 1) EXPECT_GE(2L * g.width * g.height, 2560L * 1440L) << g;
+    stop();
+  }
+  EXPECT_GT(bars[0], 10);
+  EXPECT_NEAR(double(bars[1]) / heights[1], double(bars[0]) / heights[0], 3.0 / heights[0]);
 }

@@ -106,38 +106,72 @@ double numberafter(const std::string& text, const std::string& key, std::size_t 
   return at == std::string::npos ? NAN : std::stod(text.substr(at + key.size()));
 }
 
+// The structure s of a Le Bail refinement in work: the pattern's .m50 with its refine block
+// filled in, the model m40, .m41 and .m92 of the fixtures, or the pattern data to import.
+void lebailstructure(const testrun::Scratch& s, const std::string& pattern, const std::string& m40,
+                     const std::string& m41, const std::string& m92) {
+  std::string m50 = testrun::slurp(fixture(pattern + ".m50"));
+  const std::string empty = "refine\n\nend";
+  ASSERT_NE(m50.find(empty), std::string::npos);
+  m50.replace(m50.find(empty), empty.size(), "refine\ntitle\ncycles 0 dolebail 1\nend");
+  std::ofstream(s.work / "s.m50") << m50;
+  std::ofstream(s.work / "s.m41") << m41;
+  fs::copy_file(fixture(m40), s.work / "s.m40");
+  if (!m92.empty()) fs::copy_file(fixture(m92), s.work / "s.m92");
+}
+
 // Make LeBail and then a Le Bail refinement (background refined) for the same profile
-// parameters: its cycle 0 has the Rp of the menu's decomposition. The peaks stand where the
+// parameters: its cycle 0 has the Rp of the menu's decomposition, whatever the phases, the
+// radiation lines, the excluded regions and whether the model holds atoms (a Le Bail cycle 0
+// once computed the profile from the atoms' structure factors). The peaks stand where the
 // cell puts them, not at the six decimals of sin(th)/lambda of the work list (which left the
-// exact pattern at Rp 0.197 % against 0.01 % of the refinement), and the refinement's own
-// decomposition stops once Rp no longer improves (no "did not converge" after 500 steps on an
-// exact fit). The exact peak width, and one 3 % too wide with the doublet.
+// exact pattern at Rp 0.197 % against 0.01 % of the refinement); both decompositions stop
+// once Rp no longer improves (no "did not converge" after 500 steps on an exact fit).
+// The two-phase pattern is imported as its own free-format file, its excluded regions kept.
 TEST(LeBailBatchRp, MakeLeBailAndCycleZeroOfTheRefinement) {
   struct Case {
+    const char* what;
     const char* pattern;
-    const char* width;  // the Gaussian W of .m41
+    const char* m40;
+    const char* width;  // the Gaussian W of .m41 for the NaCl patterns
   };
-  for (const Case& c : {Case{"nacl_ka1", "18.00000"}, Case{"nacl_doublet", "18.50000"}}) {
-    SCOPED_TRACE(c.pattern);
+  const Case cases[] = {
+      {"NaCl, Cu Ka1, exact width", "nacl_ka1", "nacl_pwd.m40", "18.00000"},
+      {"NaCl, doublet, width 3 % off", "nacl_doublet", "nacl_pwd.m40", "18.50000"},
+      {"NaCl with its atoms, doublet", "nacl_doublet", "nacl_atoms.m40", "18.50000"},
+      {"SiC and Zn, no atoms", "sic_zn", "sic_zn.m40", ""},
+      {"SiC and Zn with their atoms", "sic_zn", "sic_zn_atoms.m40", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     testrun::Scratch s("vorn_lebailrp_", {"spgroup.dat", "atoms.dat"});
-    fs::copy_file(fixture("nacl_pwd.m40"), s.work / "nacl_pwd.m40");
-    fs::copy_file(fixture(std::string(c.pattern) + ".m92"), s.work / "nacl_pwd.m92");
-    std::string m41 = testrun::slurp(fixture("nacl_pwd.m41"));
-    const std::string width = " 0.000000 0.000000 18.00000 0.000000", background = " 50.00000" + std::string(51, ' ') + "0";
-    ASSERT_NE(m41.find(width), std::string::npos);
-    ASSERT_NE(m41.find(background), std::string::npos);
-    m41.replace(m41.find(width), width.size(), std::string(" 0.000000 0.000000 ") + c.width + " 0.000000");
-    m41.replace(m41.find(background) + background.size() - 1, 1, "1");
-    std::ofstream(s.work / "nacl_pwd.m41") << m41;
-    std::ofstream(s.work / "nacl_pwd.m50") << testrun::slurp(fixture(std::string(c.pattern) + ".m50"))
-                                           << std::string(79, '*') << "\nrefine\ntitle\ncycles 1 dolebail 1\nend\n";
-    std::ofstream(s.work / "c.cmd") << "Tools->Powder->Make LeBail\nrun->refine\n";
+    const std::string pattern = c.pattern;
+    std::string commands = "Tools->Powder->Make LeBail\nrun->refine\n";
+    if (pattern == "sic_zn") {
+      fs::copy_file(fixture("sic_zn.dat"), s.work / "sic_zn.dat");
+      lebailstructure(s, pattern, c.m40, testrun::slurp(fixture("sic_zn.m41")), "");
+      commands = "File->Reflection file->Import file(s) from various sources\nPowder diffraction data = on\nOk\n"
+                 "Free format = on\nFile name = sic_zn.dat\nOk\nYes\n" + commands;
+    } else {
+      std::string m41 = testrun::slurp(fixture("nacl_pwd.m41"));
+      const std::string width = " 0.000000 0.000000 18.00000 0.000000", background = " 50.00000" + std::string(51, ' ') + "0";
+      ASSERT_NE(m41.find(width), std::string::npos);
+      ASSERT_NE(m41.find(background), std::string::npos);
+      m41.replace(m41.find(width), width.size(), std::string(" 0.000000 0.000000 ") + c.width + " 0.000000");
+      m41.replace(m41.find(background) + background.size() - 1, 1, "1");
+      lebailstructure(s, pattern, c.m40, m41, pattern + ".m92");
+    }
+    std::ofstream(s.work / "c.cmd") << commands;
     const fs::path log = s.top / "out.txt";
-    EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@c.cmd", "nacl_pwd"}, log), 0);
+    EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@c.cmd", "s"}, log), 0);
     const std::string out = testrun::slurp(log);
+    ASSERT_NE(testrun::slurp(s.work / "s.ref").find("=>cycles 0 dolebail 1<="), std::string::npos) << out;
     const std::size_t cycle0 = out.find("Cycle : 0");
     ASSERT_NE(cycle0, std::string::npos) << out;
-    const double menu = numberafter(out.substr(0, cycle0), "Rp(i)     =");
+    // The menu's last step before the refinement.
+    const std::size_t last = out.rfind("Rp(i)     =", cycle0);
+    ASSERT_NE(last, std::string::npos) << out;
+    const double menu = numberafter(out, "Rp(i)     =", last);
     const double refinement = numberafter(out, "Rp    =", cycle0);
     EXPECT_NEAR(menu, refinement, 0.0051) << out;
     EXPECT_EQ(out.find("did not converge"), std::string::npos) << out;

@@ -576,7 +576,7 @@ TEST_F(BraggInfo, ListsTheReflectionsOfTheRowAndCountsTheRest) {
     const int listed = std::min(c.same, c.last[0] != 0 ? 17 : c.same);
     EXPECT_EQ(usedpart(infow.TextInfo(1)).substr(0, 12), "   h   k   l");
     for (int i = 2; i <= listed + 1; ++i) {
-      char h[8];
+      char h[12];
       std::snprintf(h, sizeof h, "%4d", i - 1);
       EXPECT_EQ(usedpart(infow.TextInfo(i)).substr(0, 4), h) << i;
     }

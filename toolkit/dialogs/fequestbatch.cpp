@@ -83,6 +83,12 @@ QuestBatchStep setedw(int id, int g, std::string_view record, const std::string&
     nofit(id, record, name);
     return QuestBatchStep::Next;
   }
+  // A value longer than the window keeps is refused whole, never cut.
+  if (usedpart(value).size() > 256) {
+    batchwarning(record, "is not taken",
+                 "its value is longer than the 256 characters of \"" + withouthotkey(usedpart(name)) + "\"");
+    return QuestBatchStep::Next;
+  }
   edw.EdwText(g) = tofield(value, 256);
   edw.EdwLen(g) = edw.EdwCaret(g) = static_cast<int>(usedpart(value).size());
   feedwopen(g);

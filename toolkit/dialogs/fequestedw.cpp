@@ -282,6 +282,7 @@ void fequestedwclose(int i) {
 
 void fequestedwremove(int i) { feedwremove(global(i)); }
 void fequestedwselected(int i) { feedwselected(global(i)); }
+void fequestedwselecttext(int i) { feedwselecttext(global(i)); }
 
 void fequestrealfromedw(int i, float& x) { x = edwrealquest(1, i); }
 void fequestintfromedw(int i, int& n) { n = edwintquest(1, i); }
@@ -423,6 +424,12 @@ void fecheckeud(int g, int dir) {
       float v[1] = {x};
       int k = 0, fail = 0;
       sttoreal(head, k, v, 1, false, fail);
+      // A typed value outside the range is taken as the nearer bound.
+      const float least = std::min(lo, hi), most = std::max(lo, hi);
+      if (fail == 0 && step > 0.f && (v[0] < least || v[0] > most)) {
+        v[0] = std::clamp(v[0], least, most);
+        text = fixed15(v[0], d);
+      }
       if (fail == 0) setreal(1, g, v[0]);
     }
   }

@@ -36,6 +36,8 @@ void fequesteudopen(int i, int nmin, int nmax, int nstep, float xmin, float xmax
 void fequestedwclose(int i);
 void fequestedwremove(int i);
 void fequestedwselected(int i);
+// The whole text of edit window i selected: typing replaces it.
+void fequestedwselecttext(int i);
 
 void fequestrealfromedw(int i, float& x);
 void fequestintfromedw(int i, int& n);

@@ -239,6 +239,17 @@ int sbwkeys() {
   return s >= 1 && s <= MaxSbw && sbw.SbwState(s) == 1 ? s : 0;
 }
 
+// The open scroll window under the pointer at X, Y (its text and its bar), else the one taking
+// keys; 0 none.
+int sbwunder(float x, float y) {
+  for (int s = sbw.SbwFr; s <= sbw.SbwMax && s <= MaxSbw; ++s) {
+    if (s < 1 || sbw.SbwState(s) != 1) continue;
+    const float right = std::max(sbw.SbwXMax(s), sbw.SbwBarXMax(1, s));
+    if (x >= sbw.SbwXMin(s) && x <= right && y >= sbw.SbwYMin(s) && y <= sbw.SbwYMax(s)) return s;
+  }
+  return sbwkeys();
+}
+
 bool sbwvisible(int s, int line) {
   return line >= 1 && line >= sbw.SbwFirst(s) && line <= sbw.SbwLast(s) && line <= sbw.SbwNLines(s) &&
          line - sbw.SbwFirst(s) < sbw.SbwRows(s);
@@ -609,6 +620,9 @@ Step tabkeys(Run& r, int n) {
   if (to > 0) quest.QuestEdwFocus = to;
   questloop.FirstPass = 1;
   if (res == 2) {
+    // The Tab is done: what goes on after the check point is the entry into the next
+    // window, or the next window's check would send the focus back, for ever.
+    if (to > 0) setevent(2, to - edw.EdwFr + 1, to);
     r.ich = 0;
     return Step::Return;
   }
@@ -705,6 +719,14 @@ Step dispatchstep(Run& r) {
   if (t == kEventUpDown) return stepof(updownarrow(r, a));
   // 12.
   if (t == kEventDragBar) return stepof(checkpoint(r));
+  // The wheel scrolls the window under the pointer three lines a step.
+  if (t == kEventWheel) {
+    if (int s = sbwunder(event.XPos, event.YPos); s > 0) {
+      fesbwshow(s, std::max(1, sbw.SbwFirst(s) - 3 * n));
+      flush();
+    }
+    return Step::Pass;
+  }
   s = pagekeys(t, n);
   if (s != Step::Other) return s;
   return t != kEventSelection ? otherevent(r) : stepof(selectionwindow(r, a));

@@ -13,7 +13,7 @@ void feoutstunder(int id, float x, float y, std::string_view text, std::string_v
   std::size_t p = text.find('%');
   if (p == std::string_view::npos) {
     feoutst(id, x, y, text, just, colour);
-    hotkey = " ";
+    hotkey.assign(1, ' ');
     return;
   }
   if (id != 0) {

@@ -76,31 +76,24 @@ struct Progress {
 };
 
 // Copies the file into work with LF line ends; false when work cannot be written.
-bool convert(const std::string& name, int kind, const std::string& work) {
+bool convert(const std::string& name, const std::string& work) {
   std::FILE* out = std::fopen(work.c_str(), "wb");
   if (!out) return false;
   fefilebufferopen(name, baskeys.OsCode);
   Progress progress;
   long count = 0;
   bool ok = true;
-  bool heldcr = false;  // a CR that may be the first half of CR LF
+  bool aftercr = false;  // the byte before was a CR: an LF now is the second half of CR LF
   char ch = 0;
   int eof = 0;
   for (;;) {
     fefilebuffergetonecharacter(ch, eof);
     if (eof != 0) break;
     const unsigned char b = static_cast<unsigned char>(ch);
-    bool lineend = false;
-    if (kind == EolCr) {
-      lineend = b == CR;
-    } else if (b == LF) {
-      lineend = true;
-      heldcr = false;
-    } else {
-      if (heldcr) ok = ok && std::fputc(CR, out) != EOF;
-      heldcr = b == CR;
-      if (heldcr) continue;
-    }
+    // CR LF, CR alone and LF each end one record, wherever they stand.
+    const bool lineend = b == CR || (b == LF && !aftercr);
+    aftercr = b == CR;
+    if (b == LF && !lineend) continue;
     if (lineend) {
       ok = ok && std::fputc(LF, out) != EOF;
       progress.update(++count, name);
@@ -108,7 +101,6 @@ bool convert(const std::string& name, int kind, const std::string& work) {
       ok = ok && std::fputc(b, out) != EOF;
     }
   }
-  if (heldcr) ok = ok && std::fputc(CR, out) != EOF;
   fefilebufferclose();
   ok = std::fclose(out) == 0 && ok;
   progress.finish(count, name);
@@ -156,7 +148,7 @@ void checkeolonfile(std::string_view name, int mode) {
   }
   struct stat st;
   const bool known = stat(fname.c_str(), &st) == 0;
-  if (!convert(fname, kind, work)) {
+  if (!convert(fname, work)) {
     deletefile(work);
     fechybne(-1.f, -1.f, "cannot convert the line ends of \"" + fname.substr(0, 40) + "\"", " ", 0, 2);
     units.ErrFlag = 1;

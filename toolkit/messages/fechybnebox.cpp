@@ -1,9 +1,10 @@
-// Message boxes: one or two lines, Ok, a countdown for warnings.
+// Message boxes: one or two texts broken to the window's width, Ok, a countdown for warnings.
 #include "toolkit/messages/fechybnebox.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/colors.h"
@@ -25,6 +26,36 @@ namespace vorn {
 
 namespace {
 constexpr std::string_view EscText = "Press ESC to change handling of warnings";
+
+// TEXT broken at blanks into lines no wider than ROOM; the lines after the first start with
+// as many blanks as INDENT (the place of the first word after the heading).
+std::vector<std::string> fitlines(std::string_view text, std::size_t indent, float room) {
+  if (fetxlength(text) <= room) return {std::string(text)};
+  if (indent == std::string_view::npos || indent > text.size()) indent = 0;
+  std::vector<std::string> out;
+  std::string line(text.substr(0, indent));
+  const std::string lead(indent, ' ');
+  bool empty = true;
+  std::size_t at = indent;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at >= text.size()) break;
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string word(text.substr(at, end - at));
+    at = end;
+    const std::string longer = empty ? line + word : line + " " + word;
+    if (empty || fetxlength(longer) <= room) {
+      line = longer;
+      empty = false;
+    } else {
+      out.push_back(line);
+      line = lead + word;
+    }
+  }
+  out.push_back(line);
+  return out;
+}
 }  // namespace
 
 void fereporthandling() {
@@ -59,10 +90,21 @@ void fereporthandling() {
 
 void fechybnebox(float x, float y, std::string_view line1, std::string_view line2, int kind) {
   const int len1 = static_cast<int>(line1.size()), len2 = static_cast<int>(line2.size());
-  float w = std::max(fetxlength(line1), fetxlength(line2));
+  // Texts wider than the window allows go on in further lines, under the first word of the
+  // message (after "Error - " and the like).
+  const float room = std::max(60.f, worksp.XLenBasWin - 20.f);
+  const std::size_t dash = line1.find("- ");
+  const std::size_t indent = dash == std::string_view::npos ? 0 : dash + 2;
+  std::vector<std::string> lines = fitlines(line1, indent, room);
+  if (len2 > 0) {
+    const std::vector<std::string> more = fitlines(line2, line2.find_first_not_of(' '), room);
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  float w = 0.f;
+  for (const std::string& l : lines) w = std::max(w, fetxlength(l));
   if (kind == 4) w = std::max(w, fetxlength(EscText));
   w += 10.f;
-  float h = 25.f + (len2 > 0 ? 8.f : 0.f) + (kind == 4 ? 16.f : 0.f);
+  float h = 25.f + 8.f * static_cast<float>(lines.size() - 1) + (kind == 4 ? 16.f : 0.f);
   if (kind == 3 || kind == 4) {
     h += 6.f;
     const int seconds = std::max(5, static_cast<int>(std::lround(30. * (len1 + len2) / 160.)));
@@ -72,10 +114,9 @@ void fechybnebox(float x, float y, std::string_view line1, std::string_view line
   int id = nextquestid();
   fequestabscreate(id, x, y, w, h, " ", 0, colors.ColorLightGray, -1, 0);
   float yl = h - 5.f;
-  fequestabslabelmake(id, 5.f, yl, line1, "L");
-  if (len2 > 0) {
-    yl -= 8.f;
-    fequestabslabelmake(id, 5.f, yl, line2, "L");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) yl -= 8.f;
+    fequestabslabelmake(id, 5.f, yl, lines[i], "L");
   }
   if (kind == 4) {
     yl -= 8.f;

@@ -26,6 +26,7 @@ constexpr int MaxMsgWindows = 10;
 
 struct MsgWindow {
   float x = 0.f, y = 0.f, w = 0.f, h = 0.f;
+  bool visible = false;  // made and not cleared
   std::string image = std::string(80, ' ');
   Arr1<std::string, MaxInfo> shown;
   MsgWindow() { shown.fill(std::string(80, ' ')); }
@@ -53,6 +54,7 @@ void femsgshow(int i, float x, float y, bool neu) {
     m.y = feypixround(y >= 0.f ? y - h : worksp.YCenGrWin - h * .5f);
     m.w = fexpixround(w);
     m.h = feypixround(h);
+    m.visible = true;
     std::string name = "vmsg";
     int len = 0;
     createtmpfile(name, len, 1);
@@ -75,9 +77,21 @@ void femsgshow(int i, float x, float y, bool neu) {
 
 void femsgclear(int i) {
   if (!baskeys.GraphicsOn || i < 1 || i > MaxMsgWindows) return;
-  const MsgWindow& m = windows(i);
+  MsgWindow& m = windows(i);
   const float f = defsize.FrameWidth;
   feloadimage(m.x - f, m.x + m.w + f, m.y - f, m.y + m.h + f, m.image, 0);
+  m.visible = false;
+}
+
+bool femsgshown(int i, float& xmin, float& xmax, float& ymin, float& ymax) {
+  if (!baskeys.GraphicsOn || i < 1 || i > MaxMsgWindows || !windows(i).visible) return false;
+  const MsgWindow& m = windows(i);
+  const float f = defsize.FrameWidth;
+  xmin = m.x - f;
+  xmax = m.x + m.w + f;
+  ymin = m.y - f;
+  ymax = m.y + m.h + f;
+  return true;
 }
 
 }  // namespace vorn

@@ -11,5 +11,8 @@ namespace vorn {
 void femsgshow(int i, float x, float y, bool neu);
 // Puts back the screen under window i.
 void femsgclear(int i);
+// The rectangle of window i with its frame while it is shown (made and not cleared); false
+// when it is not.
+bool femsgshown(int i, float& xmin, float& xmax, float& ymin, float& ymax);
 
 }  // namespace vorn

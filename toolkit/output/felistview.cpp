@@ -155,6 +155,8 @@ bool find(Viewer& v, bool& close) {
                  1);
   int backwards = cross.CrwLastMade;
   fequeststringedwopen(edit, usedpart(v.text));
+  // The last search text is selected: typing replaces it, a caret key keeps it.
+  fequestedwselecttext(edit);
   fequestcrwopen(forwards, v.forwards);
   fequestcrwopen(backwards, !v.forwards);
   int ich = 0;

@@ -9,6 +9,7 @@
 #include "platform/blocks/file.h"
 #include "platform/blocks/infow.h"
 #include "platform/files/unitnumbers.h"
+#include "toolkit/messages/femsgshow.h"
 #include "toolkit/output/felistview.h"
 #include "toolkit/questions/feyesno.h"
 
@@ -24,6 +25,14 @@ void feshowlisting(float x, float y, std::string_view name, std::string_view ext
   infow.NInfo = 1;
   infow.TextInfo(1) = tofield(line, 75);
   grc.EventTimeOut = timeout;
+  // A centred question does not cover the values of the run's message window: it stands below
+  // them, or above them where there is no room below.
+  float mx0, mx1, my0, my1;
+  if (x < 0.f && y < 0.f && femsgshown(1, mx0, mx1, my0, my1)) {
+    const float h = 25.f + 16.f + (timeout > 0 ? 3.f : 0.f), gap = 3.f;
+    if (my0 - gap - h >= worksp.YMinGrWin) y = my0 - gap - h;
+    else if (my1 + gap + h <= worksp.YMaxGrWin) y = my1 + gap;
+  }
   bool yes = feyesnoheader(x, y, "Open the listing?", 0);
   grc.EventTimeOut = 0;
   if (!yes) return;

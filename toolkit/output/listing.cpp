@@ -46,7 +46,7 @@ void newpg(int n) {
   if (title.PageNumber > 0)
     for (int i = units.ListingLines; i < PageLines; ++i) put(" ");
   ++title.PageNumber;
-  char num[8];
+  char num[12];
   if (title.PageNumber > 999)
     std::snprintf(num, sizeof num, "***");
   else

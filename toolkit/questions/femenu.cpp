@@ -148,7 +148,7 @@ bool react(Menu& m) {
     const bool picked = !baskeys.GraphicsOn && batchpick(m);
     if (!picked && (baskeys.GraphicsOn || !item(m, m.sel) || !enabled(m, m.sel))) m.sel = m.first - 1;
     if (!baskeys.GraphicsOn)
-      consolewrite(" Menu: " + (item(m, m.sel) ? plainline(m, m.sel) : std::string("cancelled in batch mode")));
+      consolewrite(" Menu: " + (item(m, m.sel) ? plainline(m, m.sel) : std::string("closed, no record chose a line")));
     return true;
   }
   int old = m.sel;

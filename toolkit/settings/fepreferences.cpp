@@ -81,7 +81,7 @@ bool exists(const std::string& name) {
   return stat(name.c_str(), &st) == 0;
 }
 
-std::string settingsfile() { return trimmed(worksp.InstallDir) + "Vorn2000.ini"; }
+std::string settingsfile() { return vorninifile(); }
 
 // Directory and name of the program files kept as two fields.
 struct PathFields {
@@ -469,12 +469,15 @@ void fepreferences() {
     makedialog();
     if (p.id == 0) break;
     const Ending how = rundialog();
+    quest.QuestCheckRequest = 0;
+    const bool changed = how != Ending::Esc && filediff(ini, snapshot);
+    // The question stands over the whole dialog, which goes only after the answer.
+    const bool save = !changed || p.checkused || p.returnused ||
+                      feyesno(-1.f, -1.f, "Do you want to save the made changes?", 1);
     fequestremove(p.id);
     p.id = 0;
-    quest.QuestCheckRequest = 0;
-    if (how == Ending::Esc || !filediff(ini, snapshot)) break;
-    if (!p.checkused && !p.returnused &&
-        !feyesno(-1.f, -1.f, "Do you want to save the made changes?", 1)) {
+    if (!changed) break;
+    if (!save) {
       copyfile(snapshot, ini);
       break;
     }

@@ -53,8 +53,25 @@ void deleteat(int i, int k) {
   --edw.EdwLen(i);
 }
 
-// One row of the editing table; false for an event that is left to the dialog loop.
+void clear(int i) {
+  edw.EdwText(i) = std::string(MaxText, ' ');
+  edw.EdwLen(i) = 0;
+  edwa.CaretPos = 0;
+}
+
+// One row of the editing table; false for an event that is left to the dialog loop. A window
+// whose text is selected loses it to the first character typed, Backspace or Delete; any
+// other key or click only ends the selection.
 bool apply(int i) {
+  const bool click = event.EventType == kEventEditWindow && edwa.ClickPos >= 0;
+  if (edwa.EdwSelected == i && (click || event.EventType == kEventKey || event.EventType == kEventChar || event.EventType == kEventCtrlKey)) {
+    edwa.EdwSelected = 0;
+    const int n = event.EventNumber;
+    if ((event.EventType == kEventChar && n >= 32 && n <= 126) || (event.EventType == kEventKey && (n == 9 || n == 10)))
+      clear(i);
+    redraw(i);
+    if (event.EventType == kEventKey && (n == 9 || n == 10)) return true;
+  }
   int& pos = edwa.CaretPos;
   int len = edw.EdwLen(i);
   int n = event.EventNumber;
@@ -127,6 +144,7 @@ bool apply(int i) {
 void finish(int i) {
   edwa.EdwActive = i;
   edw.EdwCaret(i) = edwa.CaretPos;
+  if (edwa.EdwSelected == i) feedwselected(i);
 }
 
 void erase(int i, int state) {
@@ -211,6 +229,13 @@ void feedwremove(int i) {
 void feedwselected(int i) {
   if (!valid(i)) return;
   drawcornermarks(edw.EdwXMin(i), edw.EdwXMax(i), edw.EdwYMin(i), edw.EdwYMax(i));
+}
+
+void feedwselecttext(int i) {
+  if (!valid(i)) return;
+  edwa.EdwSelected = edw.EdwLen(i) > 0 ? i : 0;
+  edw.EdwCaret(i) = edw.EdwLen(i);
+  if (edwa.EdwSelected == i) feedwselected(i);
 }
 
 void feedwbasic(int i) {

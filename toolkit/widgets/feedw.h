@@ -20,6 +20,9 @@ void feedwclose(int i);
 void feedwremove(int i);
 // Black triangles in the four corners.
 void feedwselected(int i);
+// Selects the whole text of window i (the caret at its end): the next character typed replaces
+// it.
+void feedwselecttext(int i);
 // The empty sunken box.
 void feedwbasic(int i);
 

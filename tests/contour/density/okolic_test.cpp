@@ -104,7 +104,7 @@ TEST(Okolic, MatchesGemmiEnumeration) {
       const int j = pdf.ItemOrder(k);
       negative = negative || pdf.ItemSymm(j) < 0;
       EXPECT_NE(pdf.ItemLabel(j).find_first_not_of(' '), std::string::npos);
-      if (k > 1) EXPECT_GE(pdf.ItemDist(j), pdf.ItemDist(pdf.ItemOrder(k - 1)));
+      if (k > 1) { EXPECT_GE(pdf.ItemDist(j), pdf.ItemDist(pdf.ItemOrder(k - 1))); }
       // the same image in the reference
       bool found = false;
       for (const Image& im : c.images) {

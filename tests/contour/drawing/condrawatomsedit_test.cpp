@@ -91,7 +91,7 @@ TEST_F(Drawatoms, ReadCallbackFillsTheFormOrRefuses) {
       EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
       EXPECT_NE(shown.find("Edit or delete the relevant command"), std::string::npos) << shown;
     }
-    if (*c.atom != 0) EXPECT_EQ(usedpart(drawatomquest.AtomText), c.atom);
+    if (*c.atom != 0) { EXPECT_EQ(usedpart(drawatomquest.AtomText), c.atom); }
   }
   for (const char* ignored : {"", "# a comment", "* a remark"}) {
     int ich = -1;

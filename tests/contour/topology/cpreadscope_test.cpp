@@ -97,8 +97,9 @@ TEST_F(CpReadScope, Table) {
     EXPECT_EQ(units.ErrFlag, 0);
     if (c.message) {
       EXPECT_NE(out.find(c.message), std::string::npos) << out;
-      if (std::string(c.message).rfind("atom", 0) == 0)
+      if (std::string(c.message).rfind("atom", 0) == 0) {
         EXPECT_NE(out.find("The part of the volume to be mapped isn't defined"), std::string::npos) << out;
+      }
       continue;
     }
     for (int i = 0; i < 3; ++i) {

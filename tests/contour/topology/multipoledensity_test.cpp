@@ -366,7 +366,7 @@ TEST(ChdGetNeighbours, KeepsTheNearestSortedAndFindsTranslates) {
     const int j = pdf.ItemOrder(n);
     EXPECT_NEAR(pdf.ItemDist(j), all[n - 1] / 1000.f, 1.5e-3f) << n;
     EXPECT_FLOAT_EQ(pdf.ItemWeight(j), 1.f);
-    if (n > 1) EXPECT_GE(pdf.ItemDist(j), pdf.ItemDist(pdf.ItemOrder(n - 1)));
+    if (n > 1) { EXPECT_GE(pdf.ItemDist(j), pdf.ItemDist(pdf.ItemOrder(n - 1))); }
   }
 
   // Near the face x = 1 an atom at x = 0.01 appears as its translate at 1.01.

@@ -164,3 +164,27 @@ TEST(TopologyBatch, MultipoleTypesWithoutSlaterFunctionsTakeTheAtomData) {
     EXPECT_EQ(r.file(std::string("cno") + ext),
               testrun::slurp(fs::path(VORN_TEST_DATA) / "contour/cno" / (std::string("cno") + ext)));
 }
+
+// examples/nacl has no multipole model: both analyses end with an Error naming what is missing,
+// before any search, with exit status 1 and no listing.
+TEST(TopologyBatch, NoMultipoleModelIsAnErrorBeforeAnySearch) {
+  struct Case {
+    const char* command;
+    const char* what;
+    const char* listing;
+  } const cases[] = {{"Tools->Topological analysis->Basin integration", "the basin integration", "nacl.inb"},
+                     {"Tools->Topological analysis->Find critical points", "the critical-point search", "nacl.cp"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    testrun::Scratch s("vorn_topo_", {"wavef.dat", "spgroup.dat", "atoms.dat"});
+    for (const char* f : {"nacl.m40", "nacl.m50"}) fs::copy_file(fs::path(VORN_SOURCE_DIR) / "examples/nacl" / f, s.work / f);
+    std::ofstream(s.work / "cmds.txt") << c.command << "\n";
+    const int status = testrun::runprogram(s.work, s.inst, {"@cmds.txt", "nacl"}, s.top / "out.txt");
+    const std::string out = testrun::slurp(s.top / "out.txt");
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find(std::string(" Error - ") + c.what + " needs the static multipole density of nacl"), std::string::npos) << out;
+    EXPECT_EQ(out.find("osciallation"), std::string::npos) << out.substr(0, 2000);
+    EXPECT_FALSE(fs::exists(s.work / c.listing));
+    EXPECT_EQ(testrun::slurp(s.work / "nacl.m40"), testrun::slurp(fs::path(VORN_SOURCE_DIR) / "examples/nacl/nacl.m40"));
+  }
+}

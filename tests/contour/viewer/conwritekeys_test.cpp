@@ -117,10 +117,10 @@ class BlockWriter : public Viewer {
       const int k = plane.PlanePointKind(i);
       EXPECT_EQ(conplane.PlanePointKind(i), k) << i;
       for (int j = 1; j <= 3; ++j) {
-        if (k == 2) EXPECT_NEAR(conplane.PlanePoint(j, i), plane.PlanePoint(j, i), 1e-6) << i << j;
-        if (k == 3) EXPECT_NEAR(conplane.PlaneDiff(j, i - 1), plane.PlaneDiff(j, i - 1), 1e-6) << i << j;
+        if (k == 2) { EXPECT_NEAR(conplane.PlanePoint(j, i), plane.PlanePoint(j, i), 1e-6) << i << j; }
+        if (k == 3) { EXPECT_NEAR(conplane.PlaneDiff(j, i - 1), plane.PlaneDiff(j, i - 1), 1e-6) << i << j; }
       }
-      if (k == 1) EXPECT_EQ(usedpart(conplane.PlaneAtom(i)), usedpart(plane.PlaneAtom(i))) << i;
+      if (k == 1) { EXPECT_EQ(usedpart(conplane.PlaneAtom(i)), usedpart(plane.PlaneAtom(i))) << i; }
     }
     EXPECT_FLOAT_EQ(conplane.PlaneStep, plane.PlaneStep);
     for (int j = 1; j <= 3; ++j) {

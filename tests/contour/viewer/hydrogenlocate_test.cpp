@@ -58,7 +58,7 @@ struct Step {
 };
 std::vector<Step> steps;
 std::size_t stepat = 0;
-int moves = 0, dry = 0, maps = 0;
+int moves = 0, dry = 0;
 fs::path tmpdir;
 std::vector<float> fields;
 

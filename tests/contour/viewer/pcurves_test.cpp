@@ -376,7 +376,7 @@ TEST_F(PointerLoop, SectionAtNinetyThenTheSecondQuitWritesTheBlock) {
     std::string w;
     for (int j = 1; j <= 3; ++j) {
       ASSERT_TRUE(static_cast<bool>(words >> w)) << got[i];
-      if (w.find('.') != std::string::npos) EXPECT_TRUE(w.back() != '0' && w.back() != '.') << w;
+      if (w.find('.') != std::string::npos) { EXPECT_TRUE(w.back() != '0' && w.back() != '.') << w; }
       EXPECT_NEAR(std::stof(w), plane.PlanePoint(j, pt), 1e-6f) << got[i];
       EXPECT_NEAR(std::stof(w), points[pt - 1][j - 1], 2e-3f) << got[i];
     }

@@ -70,7 +70,7 @@ TEST(Atsym, ReferenceGrammar) {
     float x[3], dx4[3], tz[3];
     atsym(c.ref, ia, x, dx4, tz, isym, ierr);
     EXPECT_EQ(ierr, c.ierr);
-    if (c.ierr != 2) EXPECT_EQ(ia, c.atom);
+    if (c.ierr != 2) { EXPECT_EQ(ia, c.atom); }
     if (c.ierr == 0) {
       for (int k = 0; k < 3; ++k) EXPECT_NEAR(x[k], c.x[k], 1e-6);
       EXPECT_EQ(isym, c.isym);

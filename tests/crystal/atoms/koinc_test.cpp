@@ -167,8 +167,8 @@ void modulated(int shift) {
   modul.QVec(1, 1, 1, 1) = 0.37f;
   symm.ICentro = 1;
   ASSERT_TRUE(sitesop("x1 x2 x3 x4"));
-  if (shift == 1) ASSERT_TRUE(sitesop("x1+1/2 x2 x3 x4+1/2"));
-  if (shift == 2) ASSERT_TRUE(sitesop("x1 x2 x3 x4+1/2"));
+  if (shift == 1) { ASSERT_TRUE(sitesop("x1+1/2 x2 x3 x4+1/2")); }
+  if (shift == 2) { ASSERT_TRUE(sitesop("x1 x2 x3 x4+1/2")); }
   for (int k = 1; k <= MaxWave; ++k) waves.KWave(1, k, 1) = k;
 }
 

@@ -145,7 +145,7 @@ TEST_F(SelNeighbours, SelectAllRefreshEsc) {
     selneighboratoms("Neighbours", 4.5f, "Na1", names, c.nmax, n, 1, ich);
     EXPECT_EQ(ich != 0, c.esc);
     ASSERT_EQ(n, c.n);
-    if (!seen.empty()) EXPECT_EQ(seen.back(), "on:");
+    if (!seen.empty()) { EXPECT_EQ(seen.back(), "on:"); }
     for (int i = 0; i < n; ++i) {
       SCOPED_TRACE(names[i]);
       std::string atom;

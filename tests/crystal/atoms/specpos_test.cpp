@@ -47,8 +47,9 @@ TEST(Specpos, NearSpecialPositionsAgainstCctbx) {
           }
         }
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(y[k], x[k], 1e-4) << "component " << k + 1;
-        if (fixed)
+        if (fixed) {
           for (int k = 0; k < 3; ++k) EXPECT_NEAR(x[k], site.exact[k], 1e-4);
+        }
         EXPECT_LT(separation(x, site.exact), 0.05f);
         ++checked;
       }

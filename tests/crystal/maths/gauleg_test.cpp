@@ -36,7 +36,7 @@ TEST(Gauleg, AgreesWithNumpyLeggauss) {
     for (int i = 0; i < n; ++i) {
       EXPECT_NEAR(x[i], rx[i], 2e-7 * std::fmax(1.0, std::fabs(rx[i]))) << "n " << n << " node " << i + 1;
       EXPECT_NEAR(w[i], rw[i], 1e-6 * std::fabs(rw[i]) + 1e-9 * length) << "n " << n << " weight " << i + 1;
-      if (i > 0) EXPECT_LT(x[i - 1], x[i]);
+      if (i > 0) { EXPECT_LT(x[i - 1], x[i]); }
     }
     ++cases;
   }

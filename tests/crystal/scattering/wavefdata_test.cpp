@@ -97,7 +97,7 @@ TEST_F(ShippedWaveFunctions, CoreAndValenceMakeTheFreeAtom) {
     }
     auto total = [&](int m) { return core[m - 1] + valence * val[m - 1]; };
     EXPECT_NEAR(total(1), r.z, 1e-4 * r.z);
-    if (valence > 0.f) EXPECT_NEAR(val[0], 1.f, 1e-4);
+    if (valence > 0.f) { EXPECT_NEAR(val[0], 1.f, 1e-4); }
     for (int k = 0; k < 5; ++k) {
       const double want = r.values[static_cast<std::size_t>(k)];
       // xraylib's beryllium comes from a correlated wave function: at 0.1 it lies 1.05 %

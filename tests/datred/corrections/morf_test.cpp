@@ -268,7 +268,7 @@ TEST_F(Polyhedron, RepairDialog) {
   EXPECT_NEAR(proposed[2], 0.996f * 3.f - (3.f - std::sqrt(2.f)), 1e-4f);
   ASSERT_EQ(plochy.NFaces, 7);
   for (int i = 1; i <= 6; i++)
-    if (i != 4) EXPECT_EQ(plochy.FaceRec(4, i), 1.f) << i;
+    if (i != 4) { EXPECT_EQ(plochy.FaceRec(4, i), 1.f) << i; }
   EXPECT_EQ(plochy.FaceRec(1, 4), 1.f);
   EXPECT_EQ(plochy.FaceRec(3, 4), 1.f);
   EXPECT_NEAR(plochy.FaceRec(4, 4), proposed[1], 1e-4f);

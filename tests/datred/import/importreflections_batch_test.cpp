@@ -74,3 +74,45 @@ TEST(ImportReflectionsBatch, KindAndNameFromTheCommandFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The published cu3182 CIF (SHELXL, P2(1)2(1)2(1), 92 sites), then its Fo^2 list as HKLF 4 by the
+// reflection import: the import sets the scale of the model, whose zero-cycle R(all) is the one
+// cctbx computes from the same model and data (tools/ref/zerocycle_cu3182.py), within 0.005.
+TEST(ImportReflectionsBatch, ModelOfNoRefinementStartsOnTheScaleOfItsReflections) {
+  testrun::Scratch s("vorn_importscale_", {"cif.dat", "cif_alias.dat", "atoms.dat", "spgroup.dat"});
+  const fs::path data = fs::path(VORN_TEST_DATA) / "cif" / "cu3182";
+  fs::copy_file(data / "cu3182sup1.cif", s.work / "s.cif");
+  fs::copy_file(data / "cu3182.hkl", s.work / "data.hkl");
+  std::ofstream(s.work / "import.cmd") << "File->Import structure from->CIF\n"
+                                          "File->Reflection file->Import file(s) from various sources\n"
+                                          "Single crystal data = on\nOk\nSHELX on I = on\nReflection file = data.hkl\nOk\n";
+  const fs::path log = s.top / "out.txt";
+  ASSERT_EQ(testrun::runprogram(s.work, s.inst, {"@import.cmd", "s"}, log), 0) << slurp(log);
+  EXPECT_NE(slurp(log).find(" the scale of s set to "), std::string::npos) << slurp(log);
+  EXPECT_FALSE(fs::exists(s.work / "s.ref"));
+  EXPECT_FALSE(fs::exists(s.work / "s.s40"));
+  // A run of no cycle on F^2 from the model as imported.
+  std::string m50 = slurp(s.work / "s.m50");
+  const std::size_t title = m50.find('\n', m50.find("\nrefine\n") + 8);
+  ASSERT_NE(title, std::string::npos);
+  std::ofstream(s.work / "s.m50") << m50.insert(title + 1, "fsquare 1 unstab 1 cycles 0\n");
+  std::ofstream(s.work / "refine.cmd") << "Run->Refine\n";
+  ASSERT_EQ(testrun::runprogram(s.work, s.inst, {"@refine.cmd", "s"}, log), 0) << slurp(log);
+  const std::string out = slurp(log);
+  const std::size_t at = out.find("R(all) =");
+  ASSERT_NE(at, std::string::npos) << out;
+  double rall = -1.;
+  std::istringstream ref(slurp(fs::path(VORN_TEST_DATA) / "ref" / "zerocycle_cu3182.txt"));
+  for (std::string line; std::getline(ref, line);) {
+    std::istringstream w(line);
+    std::string fit;
+    double k = 0., sc = 0., rgt = 0.;
+    if (w >> fit && fit == "F2_sigma_all") w >> k >> sc >> rgt >> rall;
+  }
+  ASSERT_GT(rall, 0.);
+  EXPECT_NEAR(std::stod(out.substr(at + 8, 7)), 100. * rall, 0.5) << out.substr(at);  // per cent
+}
+
+}  // namespace

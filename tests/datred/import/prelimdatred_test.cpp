@@ -50,12 +50,6 @@ void writerecords(const std::string& name, const std::vector<float>& times, cons
   unitclose(95);
 }
 
-int lines(const std::string& text) {
-  int n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
-}
-
 int answer = 0;  // 0 Append, 1 Rewrite, 2 Esc
 bool asked = false;
 std::string asktitle;
@@ -101,7 +95,7 @@ TEST_F(Nastav, CountsRecordsProfileLinesAndTheLastTime) {
     countm95(nref, l, ich);
     EXPECT_EQ(nref, static_cast<int>(c.times.size()));
     EXPECT_EQ(l, c.lines);
-    if (!c.times.empty()) EXPECT_FLOAT_EQ(zakladd.TimeLast, c.times.back());
+    if (!c.times.empty()) { EXPECT_FLOAT_EQ(zakladd.TimeLast, c.times.back()); }
     unitrewind(95);
     dllscriptreset();
     answer = c.answer;
@@ -109,8 +103,9 @@ TEST_F(Nastav, CountsRecordsProfileLinesAndTheLastTime) {
     dllscriptcall(answerquestion);
     nastavm95("Data reduction file", nref, ich);
     EXPECT_EQ(asked, c.asked);
-    if (c.asked)
+    if (c.asked) {
       EXPECT_EQ(asktitle, "Data reduction file already contains " + std::to_string(c.times.size()) + " reflections");
+    }
     EXPECT_EQ(nref, c.nref);
     EXPECT_EQ(ich != 0, c.ich != 0);
     if (ich == 0) {

@@ -96,7 +96,7 @@ TEST_F(PrfOptions, BoxesShowAndHideTheFields) {
     });
     prfoptions();
     EXPECT_EQ(shown, c.shown) << c.clicks.size();
-    if (c.focus) EXPECT_EQ(focused, c.focus) << c.clicks.size();
+    if (c.focus) { EXPECT_EQ(focused, c.focus) << c.clicks.size(); }
   }
   // The angle field comes back with its value.
   EXPECT_EQ(angle, "0.2");

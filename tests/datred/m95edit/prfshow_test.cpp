@@ -198,7 +198,7 @@ TEST_F(PrfShow, PointsDragSetsTheCountAtThePointerHeightAndQuitWritesIt) {
   EXPECT_GT(seen.row2[19], prfr.PrfCounts(20) + 10.f);
   EXPECT_EQ(prfr.PrfCountsEd(20), std::lround(seen.row2[19]));
   for (int i = 1; i <= 40; i++)
-    if (i != 20) EXPECT_EQ(prfr.PrfCountsEd(i), prfr.PrfCounts(i)) << i;
+    if (i != 20) { EXPECT_EQ(prfr.PrfCountsEd(i), prfr.PrfCounts(i)) << i; }
   EXPECT_EQ(m95refl.IntFromPrf95, 1);
 }
 

@@ -214,7 +214,7 @@ TEST_F(AverageTest, CullingAndRepeatedMeasurements) {
     EXPECT_NEAR(out[1].ri, c.mean, 0.051);
     std::string all;
     for (const std::string& l : listing()) all += l + "\n";
-    if (*c.mark) EXPECT_NE(all.find(c.mark), std::string::npos) << all;
+    if (*c.mark) { EXPECT_NE(all.find(c.mark), std::string::npos) << all; }
     EXPECT_EQ(all.find("Cull"), *c.mark == 'C' ? all.find(c.mark) : std::string::npos);
     // The single class is never listed.
     EXPECT_EQ(all.find("  -1   0   0"), std::string::npos);

@@ -194,7 +194,7 @@ TEST_F(LaueStep, RowTablesOfTheStartCells) {
     EXPECT_EQ(symbols(), c.rows) << c.what;
     std::string table;
     for (int i = 2; i <= infow.NInfo; ++i) table += "\n  " + std::string(usedpart(infow.TextInfo(i)));
-    if (c.laue != 0) EXPECT_EQ(sgtest.SgLaue, c.laue) << c.what << table;
+    if (c.laue != 0) { EXPECT_EQ(sgtest.SgLaue, c.laue) << c.what << table; }
     EXPECT_EQ(sgtest.SgCrSystem, c.slot) << c.what;
     EXPECT_TRUE(samecell(sgtest.SgCell.data(), c.result)) << c.what << ": " << celltext(sgtest.SgCell.data());
   }

@@ -264,13 +264,14 @@ TEST_F(SpaceGroupStep, RecordFilters) {
     for (const std::string& l : drsgtestsgrouppass()) offered.insert(words(l)[0]);
     for (const std::string& p : c.present) EXPECT_EQ(offered.count(p), 1u) << p;
     for (const std::string& a : c.absent) EXPECT_EQ(offered.count(a), 0u) << a;
-    if (c.count > 0) EXPECT_EQ(offered.size(), c.count);
+    if (c.count > 0) { EXPECT_EQ(offered.size(), c.count); }
     // Without reflections every group forbids nothing: 0/0 and score 0 for all.
     for (const std::string& l : drsgtestsgrouppass()) EXPECT_EQ(words(l)[1], "0/0") << l;
     EXPECT_EQ(drsgtestsgroupranked().size(), std::min<std::size_t>(drsgtestsgrouppass().size(), 100));
     // Equal scores: the later accepted first.
-    if (drsgtestsgrouppass().size() <= 100)
+    if (drsgtestsgrouppass().size() <= 100) {
       EXPECT_EQ(drsgtestsgroupranked().front(), drsgtestsgrouppass().back());
+    }
   }
 }
 
@@ -302,7 +303,7 @@ TEST_F(SpaceGroupStep, NothingBelowTheLimitRaisesIt) {
     for (const std::string& l : drsgtestsgrouppass()) smallest = std::min(smallest, std::stod(words(l)[2]));
     ASSERT_LT(smallest, 1e8);
     const double raised = std::max(std::round(1.05 * smallest), 1.0);
-    if (c.limit > 0.f) EXPECT_GE(smallest, c.limit);
+    if (c.limit > 0.f) { EXPECT_GE(smallest, c.limit); }
     std::size_t below = 0;
     for (const std::string& l : drsgtestsgrouppass()) below += std::stod(words(l)[2]) < raised;
     EXPECT_GT(below, 0u);

@@ -96,7 +96,7 @@ TEST_F(SuperspaceStep, PreferredCandidateOfMonoclinicData) {
       const std::string l(usedpart(infow.TextInfo(i)));
       EXPECT_EQ(l[23], '/') << l;
       EXPECT_EQ(l[36], '/') << l;
-      if (s.name == "none") EXPECT_EQ(words(l)[1] + " " + words(l)[2], "0/0 0.000/0.000") << l;
+      if (s.name == "none") { EXPECT_EQ(words(l)[1] + " " + words(l)[2], "0/0 0.000/0.000") << l; }
     }
     const std::string chosen = words(sgtest.SgSymbol)[0];
     if (s.name == "none")

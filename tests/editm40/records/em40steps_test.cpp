@@ -303,7 +303,7 @@ TEST(EditorBatch, RunLeavesOnlyTheM50Copy) {
   EXPECT_EQ(testrun::runprogram(s.work, s.inst, {"@edit.cmd", "s"}, s.top / "out.txt"), 0)
       << testrun::slurp(s.top / "out.txt");
   const std::string out = testrun::slurp(s.top / "out.txt");
-  EXPECT_NE(out.find("Menu: cancelled in batch mode"), std::string::npos) << out;
+  EXPECT_NE(out.find("Menu: closed, no record chose a line"), std::string::npos) << out;
   EXPECT_EQ(out.find("not built"), std::string::npos) << out;
   EXPECT_EQ(testrun::slurp(s.work / "s.m40"), testrun::slurp(std::string(Fixture) + "s.m40"));
   EXPECT_EQ(testrun::slurp(s.work / "s.m50"), testrun::slurp(std::string(Fixture) + "s.m50"));

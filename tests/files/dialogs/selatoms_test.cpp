@@ -234,7 +234,7 @@ TEST_F(Selection, SingleChoice) {
     EXPECT_EQ(chosen, c.chosen);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0], c.first);
-    if (seen.size() > 1) EXPECT_EQ(seen[1], "5: arrows 3,1");
+    if (seen.size() > 1) { EXPECT_EQ(seen[1], "5: arrows 3,1"); }
     dllscriptreset();
   }
 }

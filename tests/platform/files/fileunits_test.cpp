@@ -103,7 +103,7 @@ TEST_F(FileUnits, BackspaceAndRewindOnTextRecords) {
 }
 
 TEST_F(FileUnits, CrOnlyLineEndsEndRecordsAsLfAndCrLfDo) {
-  // A CR alone first makes CR, LF and CR LF line ends; a line end may stand at the edge of the
+  // CR, LF and CR LF each end a record wherever they stand; a line end may stand at the edge of the
   // 64 KB read buffer (CR last in it, its LF first in the next).
   const std::string longrec(65536 - 4, 'x');
   struct Case {
@@ -115,8 +115,9 @@ TEST_F(FileUnits, CrOnlyLineEndsEndRecordsAsLfAndCrLfDo) {
       {"r1\r\r", {"r1", ""}},
       {"r1\r" + longrec + "\r\nnext\r", {"r1", longrec, "next"}},
       {"r1\r" + longrec + "\rnext", {"r1", longrec, "next"}},
-      // An LF first: a CR inside a record stays in it, a CR before the LF is dropped, as before.
-      {"r1\nr2\rstill r2\r\n", {"r1", "r2\rstill r2"}},
+      // An LF first: a later CR alone still ends a record, CR LF is one line end.
+      {"r1\nr2\rr3\r\n", {"r1", "r2", "r3"}},
+      {"r1\nr2\r\nr3\rr4\nr5\r\nr6\rr7", {"r1", "r2", "r3", "r4", "r5", "r6", "r7"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.substr(0, 20));

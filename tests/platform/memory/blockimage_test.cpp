@@ -121,7 +121,7 @@ TEST(BlockImage, RestoreGivesTheStateOfTheResetBack) {
     // Before anything reads the block (a read maps the kernel's zero page): a written page is
     // given back by the first restore, cleared and kept by the next; a page not touched since
     // is not written.
-    if (round == 0) EXPECT_FALSE(resident(&sample.Big(150000)));
+    if (round == 0) { EXPECT_FALSE(resident(&sample.Big(150000))); }
     if (round == 1) {
       EXPECT_TRUE(resident(&sample.Big(150000)));
       EXPECT_FALSE(resident(&sample.Big(250000)));

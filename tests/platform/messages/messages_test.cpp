@@ -62,9 +62,14 @@ TEST_F(Messages, ConsoleLinesAsComposed) {
       {"odd cell  ", "  a=0  ", 3, " Warning - odd cell\n             a=0\n"},  // leading blanks of text2 stay
       {"skipped", "line 4", 4, " Warning - skipped\n           line 4\n"},
       {"one line only", "    ", 2, " Error - one line only\n"},
-      {long100, "", 2, " Error - " + std::string(72, 'x') + "\n"},
-      {"a", long100, 2, " Error - a\n         " + std::string(72, 'x') + "\n"},
-      {"a", long100, 3, " Warning - a\n           " + std::string(70, 'x') + "\n"},
+      // Longer texts go on in lines of their own, broken at blanks, a longer word cut.
+      {long100, "", 2, " Error - " + std::string(72, 'x') + "\n         " + std::string(28, 'x') + "\n"},
+      {"a", long100, 2,
+       " Error - a\n         " + std::string(72, 'x') + "\n         " + std::string(28, 'x') + "\n"},
+      {"a", long100, 3,
+       " Warning - a\n           " + std::string(70, 'x') + "\n           " + std::string(30, 'x') + "\n"},
+      {std::string(60, 'a') + " " + std::string(20, 'b'), "", 2,
+       " Error - " + std::string(60, 'a') + "\n         " + std::string(20, 'b') + "\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(c.t1, c.t2, c.kind), c.out + prompt) << c.t1;
   EXPECT_EQ(units.ErrFlag, 0);  // reporting does not set the flag

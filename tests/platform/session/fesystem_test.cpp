@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files_scratch.h"
+#include "runprogram.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/infow.h"
 #include "platform/blocks/worksp.h"
@@ -116,16 +118,54 @@ TEST_F(OutsidePrograms, AtomsProgramIsToldAboutTheFileInstead) {
 }
 
 TEST_F(OutsidePrograms, ProgramThatCannotBeStartedIsNamedInAnError) {
-  worksp.EditorCommand = tofield(dir_ + "/missing-editor", 80);
-  feedit("a.ref", false);
-  std::string out = console();
-  EXPECT_NE(out.find("the program \"" + dir_ + "/missing-editor\" could not be started"), std::string::npos) << out;
-  EXPECT_NE(out.find("\"EditorCommand\""), std::string::npos) << out;
-  worksp.DosShellCommand = tofield("missing-shell-program", 80);
-  feshell();
-  out = console();
-  EXPECT_NE(out.find("the program \"missing-shell-program\" could not be started"), std::string::npos) << out;
-  EXPECT_NE(out.find("\"DosShellCommand\""), std::string::npos) << out;
+  // A terminal program from the window needs the terminal: a PATH with the editor and the
+  // shell but without a terminal emulator.
+  const char* oldpath = std::getenv("PATH");
+  const std::string path = oldpath ? oldpath : "";
+  std::filesystem::create_directories(dir_ + "/bin");
+  for (const char* name : {"vi", "bash"}) {
+    writebytes(dir_ + "/bin/" + name, "#!/bin/sh\n");
+    std::filesystem::permissions(dir_ + "/bin/" + name, std::filesystem::perms::owner_all);
+  }
+  struct Case {
+    const char* name;
+    std::string editor, shell;  // the one that is blank is not started
+    bool window;
+    std::string first, second;
+  } cases[] = {
+      {"missing editor", dir_ + "/missing-editor", "", false,
+       "the program \"" + dir_ + "/missing-editor\" could not be started",
+       "name another one in Tools -> Preferences, \"Editor name\""},
+      {"missing shell", "", "missing-shell-program", false, "the program \"missing-shell-program\" could not be started",
+       "name another one in Tools -> Preferences, \"Shell command\""},
+      {"editor without a terminal", "vi", "", true,
+       "the terminal \"x-terminal-emulator\" needed to run \"vi\" could not be started",
+       "install a terminal emulator, or name a program with a window of its own in Tools -> Preferences, \"Editor "
+       "name\""},
+      {"shell without a terminal", "", "bash", true,
+       "the terminal \"x-terminal-emulator\" needed to run \"bash\" could not be started",
+       "install a terminal emulator, or name a program with a window of its own in Tools -> Preferences, \"Shell "
+       "command\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("PATH", (dir_ + "/bin").c_str(), 1);
+    baskeys.GraphicsOn = c.window;
+    if (!c.editor.empty()) {
+      worksp.EditorCommand = tofield(c.editor, 80);
+      feedit("a.ref", false);
+    } else {
+      worksp.DosShellCommand = tofield(c.shell, 80);
+      feshell();
+    }
+    baskeys.GraphicsOn = false;
+    setenv("PATH", path.c_str(), 1);
+    // The lines of a long message joined again.
+    const std::string out = testrun::unwrapped(console());
+    EXPECT_NE(out.find(c.first), std::string::npos) << out;
+    EXPECT_NE(out.find(c.second), std::string::npos) << out;
+    EXPECT_EQ(out.find("Vorn2000.ini"), std::string::npos) << out;
+  }
   fesystem("   ");
   EXPECT_FALSE(present("args.txt"));
   EXPECT_EQ(console(), "");

@@ -177,3 +177,51 @@ TEST_F(Settings, TraceShowsTheValuesInForce) {
   auto expected = lines(readtext(Data + "settings_written.ini"));
   EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end() - 1), expected);
 }
+
+TEST_F(Settings, TheUsersFileTakesTheInstallationsAsItsDefaultAndABatchRunWritesNothing) {
+  const std::string home = dir_ + "/home", config = dir_ + "/config";
+  const char* was = getenv("HOME");
+  const std::string washome = was ? was : "";
+  std::filesystem::create_directories(home);
+  writetext(ini(), "vorn2000.EditorCommand: vi\nvorn2000.WindowWidth: 816\n");
+  struct Case {
+    const char* name;
+    const char* xdg;  // XDG_CONFIG_HOME, nullptr unset
+    const char* home;
+    std::string file;  // where the settings are
+  } cases[] = {
+      {"XDG folder", config.c_str(), home.c_str(), config + "/vorn2000/Vorn2000.ini"},
+      {"home's .config", nullptr, home.c_str(), home + "/.config/vorn2000/Vorn2000.ini"},
+      {"relative XDG folder is ignored", "cfg", home.c_str(), home + "/.config/vorn2000/Vorn2000.ini"},
+      {"no home", nullptr, "", ini()},
+      {"no home, an XDG folder", config.c_str(), "", ini()},
+      {"home that does not exist", nullptr, "/nonexistent/home", ini()},
+  };
+  const std::string installed = readtext(ini());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(config);
+    std::filesystem::remove_all(home + "/.config");
+    if (c.xdg) setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(vorninifile(), c.file);
+    // A run without a display reads, and writes nothing.
+    baskeys.BatchMode = true;
+    fevornini(0, vorninifile());
+    EXPECT_EQ(std::string(usedpart(worksp.EditorCommand)), "vi");
+    fevornini(1, vorninifile());
+    baskeys.BatchMode = false;
+    EXPECT_EQ(std::filesystem::exists(c.file), c.file == ini());
+    EXPECT_EQ(readtext(ini()), installed);
+    // With a display the user's file is made from the installation's.
+    fevornini(0, vorninifile());
+    EXPECT_EQ(std::string(usedpart(worksp.EditorCommand)), "vi");
+    EXPECT_EQ(w95.WindowWidth, 816);
+    const std::string made = readtext(c.file);
+    EXPECT_NE(made.find("vorn2000.EditorCommand: vi\n"), std::string::npos) << made;
+    if (c.file != ini()) EXPECT_EQ(readtext(ini()), installed);
+  }
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", washome.c_str(), 1);
+}

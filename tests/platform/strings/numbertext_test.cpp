@@ -137,11 +137,11 @@ TEST(NumberReaders, TokensAgreeWithEditForms) {
       float x = -99.0f;
       sttoreal(token, k, &x, 1, false, ich);
       EXPECT_EQ(ich == 0, ok == 1) << token;
-      if (ok == 1) EXPECT_EQ(x, static_cast<float>(value)) << token;
+      if (ok == 1) { EXPECT_EQ(x, static_cast<float>(value)) << token; }
     } else if (kind == "f") {
       const float f = fract(token, ich);
       EXPECT_EQ(ich == 0, ok == 1) << "fract " << token;
-      if (ok == 1) EXPECT_EQ(f, static_cast<float>(value)) << "fract " << token;
+      if (ok == 1) { EXPECT_EQ(f, static_cast<float>(value)) << "fract " << token; }
     } else {
       int iv = -99;
       sttoint(token, k, &iv, 1, false, ich);
@@ -204,7 +204,7 @@ TEST(Fract, ValueOfRealOrFraction) {
     int ich = -1;
     const float v = fract(c.s, ich);
     EXPECT_EQ(ich, c.ich) << c.s;
-    if (c.ich == 0) EXPECT_EQ(v, c.value) << c.s;
+    if (c.ich == 0) { EXPECT_EQ(v, c.value) << c.s; }
   }
 }
 

@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,6 +81,52 @@ TEST_F(Feevent, KeyTableAndCharacters) {
   Got g = next();
   EXPECT_EQ(g.type, kEventChar);
   EXPECT_EQ(g.number, 'x');
+}
+
+TEST_F(Feevent, ATypedKeyGivesItsCharacterOnce) {
+  // As the window library delivers typing: each key's press, its text, its release.
+  open();
+  auto keyevent = [](Uint32 type, SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    dllqueuesdlevent(&e);
+  };
+  auto text = [](const char* t) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, t);
+    dllqueuesdlevent(&e);
+  };
+  struct Case {
+    const char* name;
+    SDL_Keycode sym;
+    Uint16 mod;
+    const char* text;  // nullptr: the library gives none
+    int type, number;
+  } cases[] = {
+      {"space", SDLK_SPACE, 0, " ", 103, ' '},
+      {"shifted space", SDLK_SPACE, KMOD_LSHIFT, " ", 103, ' '},
+      {"letter", SDLK_a, 0, "a", 103, 'a'},
+      {"shifted letter", SDLK_b, KMOD_LSHIFT, "B", 103, 'B'},
+      {"digit", SDLK_1, 0, "1", 103, '1'},
+      {"Ctrl+space", SDLK_SPACE, KMOD_LCTRL, nullptr, 103, ' '},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dllscriptreset();
+    keyevent(SDL_KEYDOWN, c.sym, c.mod);
+    if (c.text) text(c.text);
+    keyevent(SDL_KEYUP, c.sym, c.mod);
+    Got g = next();
+    EXPECT_EQ(g.type, c.type);
+    EXPECT_EQ(g.number, c.number);
+    EXPECT_EQ(next().type, 0);
+    EXPECT_EQ(dllscriptpending(), 0);
+  }
 }
 
 TEST_F(Feevent, ModifiersFollowTheirKeys) {

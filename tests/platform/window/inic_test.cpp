@@ -10,6 +10,7 @@
 #include "platform/blocks/edwa.h"
 #include "platform/blocks/ikonc.h"
 #include "platform/strings/fieldtext.h"
+#include "platform/session/vornini.h"
 #include "platform/window/setconstants.h"
 #include "platform/window_scratch.h"
 
@@ -64,21 +65,44 @@ const char* const WrittenKeys[] = {
 
 }  // namespace
 
-TEST_F(StartUp, BatchStartCreatesTheSettingsFile) {
+TEST_F(StartUp, AWindowStartCreatesTheSettingsFileAndABatchRunLeavesItAsItIs) {
   const std::string inst = freshinstallation();
-  std::string err;
-  ASSERT_EQ(run("VORNDIR='" + inst + "'", "@cmds.txt", err), 0) << err;
-  auto got = lines(readtext(inst + "/Vorn2000.ini"));
+  std::filesystem::remove(ini());
+  worksp.InstallDir = tofield(install_, 256);
+  fevornini(0, vorninifile());
+  auto got = lines(readtext(ini()));
   ASSERT_EQ(got.size(), std::size(WrittenKeys));
   for (size_t i = 0; i < got.size(); ++i)
     EXPECT_EQ(got[i].substr(0, got[i].find(':')), std::string("vorn2000.") + WrittenKeys[i]);
-  EXPECT_EQ(got[11], "vorn2000.TmpDir: " + inst + "/tmp");
+  EXPECT_EQ(got[11], "vorn2000.TmpDir: " + install_ + "tmp");
   EXPECT_EQ(got[15], "vorn2000.UseViewer: 1");
   for (const auto& l : got) EXPECT_NE(l.rfind("vorn2000.Color", 0), 0u) << l;
-  // Without a display the program runs in batch mode too; "-vorndir" names the installation.
-  std::filesystem::remove(inst + "/Vorn2000.ini");
-  ASSERT_EQ(run("", "-vorndir '" + inst + "///' some.m40", err), 0) << err;
-  EXPECT_TRUE(std::filesystem::exists(inst + "/Vorn2000.ini"));
+  // A batch run (also one without a display, "-vorndir" naming the installation) makes no
+  // file and leaves one there byte for byte.
+  // The structure has a file: a batch run on a structure without files ends in an Error.
+  writetext(dir_ + "/work/some.m40", "    0    0    0    0\n");
+  std::string err;
+  for (const char* settings : {"", "vorn2000.WindowWidth: 1092\nvorn2000.WindowHeight: 819\n# mine\n"}) {
+    std::filesystem::remove(inst + "/Vorn2000.ini");
+    if (*settings) writetext(inst + "/Vorn2000.ini", settings);
+    ASSERT_EQ(run("VORNDIR='" + inst + "'", "@cmds.txt", err), 0) << err;
+    ASSERT_EQ(run("", "-vorndir '" + inst + "///' some.m40", err), 0) << err;
+    EXPECT_EQ(std::filesystem::exists(inst + "/Vorn2000.ini"), *settings != 0);
+    if (*settings) EXPECT_EQ(readtext(inst + "/Vorn2000.ini"), settings);
+  }
+}
+
+TEST_F(StartUp, ASettingsFileThatCannotBeWrittenStopsAWindowStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::filesystem::remove(ini());
+  worksp.InstallDir = tofield(install_, 256);
+  // The settings are written to the run's own copy first; here it lands on a full device.
+  EXPECT_EXIT(
+      {
+        std::filesystem::create_symlink("/dev/full", ini() + "." + std::to_string(getpid()) + ".tmp");
+        inic();
+      },
+      ::testing::ExitedWithCode(1), "Vorn2000.ini : writing error");
 }
 
 TEST_F(StartUp, ABatchRunNeverLoadsTheWindowLibrary) {
@@ -96,18 +120,12 @@ TEST_F(StartUp, InstallationFailuresStopWithTheirMessage) {
   struct Case {
     std::string env, first, second, before;
   } cases[] = {
-      {"VORNDIR='" + dir_ + "/missing'", "VORN2000 - VORNDIR defined but directory isn't accessible",
-       "Please correct the set command (SET VORNDIR=....) or make the directory \"" + dir_ +
-           "/missing/\" accessible"},
-      {"", "The environment variable VORNDIR is not defined.", ""},
+      {"VORNDIR='" + dir_ + "/missing'", "VORNDIR names no folder: \"" + dir_ + "/missing/\"",
+       "Please set VORNDIR to the installation folder (a copy of source/ and bmp/)", ""},
+      {"", "The environment variable VORNDIR is not defined.", "", ""},
       {"VORNDIR='" + dir_ + "/broken'", "Vorn2000.ini : reading error",
-       "Please check if the file exist and has proper attributes"},
-      {"VORNDIR='" + dir_ + "/full'", "Vorn2000.ini : writing error",
-       "Please check if the file is not protected or \"read only\"",
-       // The settings are written to the run's own copy first; here it lands on a full device.
-       "ln -s /dev/full '" + dir_ + "/full/Vorn2000.ini.'$$'.tmp' && "},
+       "Please check if the file exist and has proper attributes", ""},
   };
-  std::filesystem::create_directories(dir_ + "/full");
   // A settings "file" that is a directory cannot be read.
   std::filesystem::create_directories(dir_ + "/broken/Vorn2000.ini/x");
   writetext(dir_ + "/work/cmds.txt", "");
@@ -224,4 +242,38 @@ TEST_F(StartUp, RealWindowOnAVirtualScreen) {
   EXPECT_NE(text.find("vorn2000.DisplayWidth: 1024\n"), std::string::npos);
   EXPECT_NE(text.find("vorn2000.WindowWidth: 816\n"), std::string::npos);
   EXPECT_EQ(text.find("vorn2000.BasicFontWidth: 0\n"), std::string::npos);
+}
+
+TEST_F(StartUp, ASizeWrittenForAnotherScreenThatIsSmallerThanItsDefaultGivesWay) {
+  struct Case {
+    const char* name;
+    const char* settings;
+    int width, height;
+    bool rewritten;
+  } cases[] = {
+      {"written without a display",
+       "vorn2000.DisplayWidth: 0\nvorn2000.DisplayHeight: 0\nvorn2000.WindowWidth: 620\nvorn2000.WindowHeight: 465\n"
+       "vorn2000.WindowSizeType: Fullscreen\n",
+       1092, 819, true},
+      {"written for this screen",
+       "vorn2000.DisplayWidth: 1280\nvorn2000.DisplayHeight: 1024\nvorn2000.WindowWidth: 620\nvorn2000.WindowHeight: 465\n",
+       620, 465, false},
+      {"larger than the default, from another screen",
+       "vorn2000.DisplayWidth: 1920\nvorn2000.DisplayHeight: 1080\nvorn2000.WindowWidth: 1200\nvorn2000.WindowHeight: 900\n",
+       1200, 900, false},
+      {"no screen named", "vorn2000.WindowWidth: 620\nvorn2000.WindowHeight: 465\n", 620, 465, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    windowtest::resetwindowside();
+    kitsetscreensize(1280, 1024);
+    startwith(std::string(c.settings) + "vorn2000.BasicFontWidth: 2\nvorn2000.BasicFontHeight: 4\n");
+    EXPECT_EQ(w95.WindowWidth, c.width);
+    EXPECT_EQ(w95.WindowHeight, c.height);
+    const std::string text = readtext(ini());
+    EXPECT_EQ(text.find("vorn2000.WindowWidth: " + std::to_string(c.width) + "\n") != std::string::npos, true);
+    // A full write adds the keys the file lacked.
+    EXPECT_EQ(text.find("vorn2000.EditorCommand: ") != std::string::npos, c.rewritten) << text;
+    fegrquit();
+  }
 }

@@ -384,7 +384,7 @@ TEST_F(AtSpec, ModelAtomsInTheMoleculesFrame) {
     for (int q = 1; q <= 6; ++q) {
       const bool zero = q == c.zeroadp[0] || q == c.zeroadp[1];
       EXPECT_EQ(keys.Key(30003 + q), zero ? 0 : 1) << c.turned << " U" << q;
-      if (zero) EXPECT_EQ(cm4.Beta(q, a), 0.f);
+      if (zero) { EXPECT_EQ(cm4.Beta(q, a), 0.f); }
     }
   }
 }

@@ -91,6 +91,20 @@ bool atomlines(const std::string& m40, const std::string& name, std::array<doubl
   return found == 2;
 }
 
+// Three atoms of the fixture's model, O3 and C3 on one site.
+const std::string TiedModel =
+    "    3    0    0    0\n"
+    " 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000\n"
+    " 0.000000\n"
+    " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+    " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
+    "C2        1  1     1.000000 0.131000 0.268000 0.081000\n"
+    " 0.020000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
+    "O3        2  1     0.900000 0.358000 0.112000 0.291000\n"
+    " 0.030000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
+    "C3        1  1     0.100000 0.350000 0.120000 0.280000\n"
+    " 0.040000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n";
+
 // A C atom tied to O3 by "restric" (coordinates and ADP, occupancies free): it carries O3's
 // values and s.u. into .m40 and the CIF, and its distances have the s.u. of O3's.
 TEST(RestrictionRefinement, TiedAtomCarriesTheSuOfItsReference) {
@@ -101,18 +115,7 @@ TEST(RestrictionRefinement, TiedAtomCarriesTheSuOfItsReference) {
         << "\nrefine\ntitle\ncycles 2 autkeys 0\nrestric O3 11 C3\nend\n"
         << "dist\n\ndmin 1.0 dmax 2.6\nend\n";
     // The O atom of the fixture's model shared with a C atom.
-    std::ofstream m40(s.work / "s.m40");
-    m40 << "    3    0    0    0\n"
-           " 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000      100000\n"
-           " 0.000000\n"
-           " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
-           " 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000      000000\n"
-           "C2        1  1     1.000000 0.131000 0.268000 0.081000\n"
-           " 0.020000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
-           "O3        2  1     0.900000 0.358000 0.112000 0.291000\n"
-           " 0.030000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n"
-           "C3        1  1     0.100000 0.350000 0.120000 0.280000\n"
-           " 0.040000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n";
+    std::ofstream(s.work / "s.m40") << TiedModel;
   }
   fs::copy_file(fixture("refine/refine_p21c.m91"), s.work / "s.m91");
   // The summary sections of the other programs, so that the CIF export asks nothing.
@@ -180,6 +183,43 @@ TEST(RestrictionRefinement, TiedAtomCarriesTheSuOfItsReference) {
   EXPECT_NEAR(got["O3"].second, sd, 1.5e-4);
   EXPECT_EQ(got["C3"].second, got["O3"].second);
   EXPECT_EQ(got["C3"].first, got["O3"].first);
+}
+
+}  // namespace
+
+namespace {
+
+// A restriction of the ADP between an anisotropic and an isotropic atom cannot hold: an Error
+// naming both, the run ends with exit status 1 and the model stays as it was.
+TEST(RestrictionRefinement, AnisotropicWithIsotropicIsAnError) {
+  struct Case {
+    const char* restric;
+    const char* message;
+  } const cases[] = {{"restric O3 11 C3", "the restriction of O3 (anisotropic) and C3 (isotropic) cannot hold"},
+                     {"restric C3 12 O3", "the restriction of C3 (isotropic) and O3 (anisotropic) cannot hold"},
+                     {"restric C2 13 C3 O3", "the restriction of C2 (isotropic) and O3 (anisotropic) cannot hold"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.restric);
+    testrun::Scratch s("vorn_restrickinds_");
+    std::ofstream(s.work / "s.m50") << testrun::slurp(fixture("fourier/p21c/s.m50")) << std::string(79, '*')
+                                    << "\nrefine\ntitle\ncycles 2 autkeys 0\n" << c.restric << "\nend\n";
+    // The same model with O3 anisotropic.
+    std::string m40 = TiedModel;
+    const std::string iso = "O3        2  1     0.900000 0.358000 0.112000 0.291000\n"
+                            " 0.030000 0.000000 0.000000 0.000000 0.000000 0.000000      0111100000\n";
+    m40.replace(m40.find(iso), iso.size(),
+                "O3        2  2     0.900000 0.358000 0.112000 0.291000\n"
+                " 0.008000 0.004000 0.003000 0.000500 0.000400 0.000300      0111111111\n");
+    std::ofstream(s.work / "s.m40") << m40;
+    fs::copy_file(fixture("refine/refine_p21c.m91"), s.work / "s.m91");
+    std::ofstream(s.work / "refine.cmd") << "run->refine\n";
+    const int status = testrun::runprogram(s.work, s.inst, {"@refine.cmd", "s"}, s.top / "out.txt");
+    const std::string out = testrun::slurp(s.top / "out.txt");
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find(std::string(" Error - ") + c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("Regular end"), std::string::npos) << out;
+    EXPECT_EQ(testrun::slurp(s.work / "s.m40"), m40);
+  }
 }
 
 }  // namespace

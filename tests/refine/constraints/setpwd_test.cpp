@@ -110,12 +110,12 @@ TEST_F(SetPwd, CellEquationsByCrystalSystem) {
     for (int a = 0; a < 3; ++a) {
       if (c.crsystem == -5) break;
       EXPECT_EQ(keys.Key(Base + 45 + a), want[a] == 0 ? 1 : 0) << c.crsystem << " angle " << a;
-      if (want[a] != 0) EXPECT_FLOAT_EQ(cell(4 + a), want[a]);
+      if (want[a] != 0) { EXPECT_FLOAT_EQ(cell(4 + a), want[a]); }
     }
     EXPECT_EQ(keys.Key(Base + 43), c.beqa ? 0 : 1) << c.crsystem;
     EXPECT_EQ(keys.Key(Base + 44), c.ceqa ? 0 : 1) << c.crsystem;
-    if (c.beqa) EXPECT_FLOAT_EQ(cell(2), cell(1));
-    if (c.ceqa) EXPECT_FLOAT_EQ(cell(3), cell(1));
+    if (c.beqa) { EXPECT_FLOAT_EQ(cell(2), cell(1)); }
+    if (c.ceqa) { EXPECT_FLOAT_EQ(cell(3), cell(1)); }
     if (c.crsystem == -5) {
       EXPECT_FLOAT_EQ(cell(5), cell(4));
       EXPECT_FLOAT_EQ(cell(6), cell(4));

@@ -107,6 +107,9 @@ TEST_F(Keep, NewCommandAndKindSwitches) {
                        look();
                        seen[1] = shown;
                        leave(keepquest.KeepEdwCentral, "c1");
+                     },
+                     // The next field is typed into once the Tab has brought the focus there.
+                     [] {
                        leave(keepquest.KeepEdwNeighFirst, "C2");
                        clickbox(keepdialog.KeepCrwType[1]);  // geometry
                      },

@@ -3,6 +3,8 @@
 // and its model, a converged run with neither.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -48,6 +50,26 @@ TEST_P(Divergence, NamesTheValueAndItsLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, Divergence, ::testing::ValuesIn(DivergenceCases),
+                         [](const ::testing::TestParamInfo<DivergenceCase>& i) { return std::string(i.param.name); });
+
+// A solution whose values outgrow their fields has run away when its pass lies more than 1.1
+// times above the best pass of the run (start: best = cur, so never at cycle 0).
+const DivergenceCase RunawayCases[] = {
+    {"atthebest", {30.f, 19.13f}, {30.f, 19.13f}, true, ""},
+    {"withinthetenth", {30.f, 20.f}, {25.f, 22.f}, true, ""},
+    {"rising", {30.f, 19.13f}, {40.f, 53.91f}, true, "Rwp rose from 19.13 % to 53.91 %"},
+    {"single", {5.f, 8.f}, {5.f, 9.f}, false, "Rw(all) rose from 8.00 % to 9.00 %"},
+    {"notanumber", {5.f, 8.f}, {5.f, std::numeric_limits<float>::quiet_NaN()}, true, "Rwp is not a number"},
+};
+
+class Runaway : public ::testing::TestWithParam<DivergenceCase> {};
+
+TEST_P(Runaway, NamesTheRiseAboveTheBest) {
+  const DivergenceCase& c = GetParam();
+  EXPECT_EQ(refrunaway(c.start, c.cur, c.powder), c.why);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, Runaway, ::testing::ValuesIn(RunawayCases),
                          [](const ::testing::TestParamInfo<DivergenceCase>& i) { return std::string(i.param.name); });
 
 // The run's exit status beside its console output.
@@ -107,6 +129,41 @@ TEST(RefineConvergence, DivergedRunIsAnErrorAndKeepsTheModel) {
   EXPECT_EQ(starting(ref, "The refinement ended in cycle 1 with an Error:").size(), 1u) << ref;
   EXPECT_EQ(starting(ref, "Error - the refinement diverged in cycle 1").size(), 1u) << ref;
   EXPECT_EQ(starting(ref, "The structure files are left as they were before the run.").size(), 1u) << ref;
+  // The Error goes on with the largest changes of the solution that led to it, O1's x the
+  // first, and the solution's largest correlation, on the console and in the listing.
+  for (const std::string& text : {r.out, ref}) {
+    const std::size_t shifts = text.find("the largest change/s.u. of the last solution: ");
+    ASSERT_NE(shifts, std::string::npos) << text;
+    const std::string line = text.substr(shifts, text.find('\n', shifts) - shifts);
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 2) << line;
+    EXPECT_NE(line.find(": x[O1] -"), std::string::npos) << line;  // the push along x undone first
+    const std::size_t corr = text.find("its largest correlation: ");
+    ASSERT_NE(corr, std::string::npos) << text;
+    EXPECT_NE(text.find('/', corr), std::string::npos) << text;
+  }
+}
+
+// A CIF export after the diverged run asks whether the unrefined model is to be exported; the
+// record that answers the export's other question does not answer it, its preselection No
+// keeps the CIF unwritten. Asked Yes, the CIF is written.
+TEST(RefineConvergence, CifAfterTheErrorAsksAndKeepsNoByDefault) {
+  for (const bool yes : {false, true}) {
+    Installation s({"cif.dat", "cif_alias.dat", "cif_references.dat", "spgroup.dat", "atoms.dat"});
+    std::string start;
+    const Ran r = refinep21c(s, "cycles 3 damp 1 keydynam 0 fsquare 1\n",
+                             {{"O1        2  1     1.000000 0.360000", "O1        2  1     1.000000 0.390000"},
+                              {"0.130000 0.270000 0.080000\n 0.020000", "0.130000 0.270000 0.080000\n-0.020000"}},
+                             start,
+                             std::string("run->refine\nFile->Export structure to->CIF\nSelect the CIF file = out.cif\n"
+                                         "continue anyhow = Yes\n") + (yes ? "unrefined model anyhow = Yes\n" : ""));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("The last refinement (s.ref) ended in an Error:"), std::string::npos) << r.out;
+    const std::size_t asked = r.out.find("Do you want to export the unrefined model anyhow?\n");
+    ASSERT_NE(asked, std::string::npos) << r.out;
+    const std::size_t answer = r.out.find(" Answer: ", asked);
+    EXPECT_EQ(r.out.substr(answer, 26), yes ? " Answer: Yes (the record \"" : " Answer: No (preselection)") << r.out;
+    EXPECT_EQ(fs::exists(s.work / "out.cif"), yes) << r.out;
+  }
 }
 
 struct EndCase {

@@ -152,6 +152,45 @@ TEST(RefineFailure, PowderValueTooWideForItsFieldLeavesM41AsItWas) {
   }
 }
 
+// A Le Bail refinement of the SiC and Zn pattern from a crude start (cells 1 % off, widths,
+// zero and cells refined) falls to Rwp 19 % and climbs again until its widths outgrow the
+// fields of .m41: the run diverged, which its Error says, rather than the field's Error of
+// a value that is merely large; the files stay as the import left them.
+TEST(RefineFailure, LeBailRunawayEndsAsDivergence) {
+  Installation s({"spgroup.dat", "atoms.dat"});
+  const fs::path data = fs::path(VORN_TEST_DATA) / "powder/lebail";
+  std::string m50 = testrun::slurp(data / "sic_zn.m50");
+  const std::string empty = "refine\n\nend";
+  ASSERT_NE(m50.find(empty), std::string::npos);
+  m50.replace(m50.find(empty), empty.size(), "refine\ntitle\ncycles 30 dolebail 1\nend");
+  write(s.work / "s.m50", m50);
+  fs::copy_file(data / "sic_zn.m40", s.work / "s.m40");
+  fs::copy_file(data / "sic_zn_crude.m41", s.work / "s.m41");
+  fs::copy_file(data / "sic_zn.dat", s.work / "sic_zn.dat");
+  const Ran imported = run(s, "File->Reflection file->Import file(s) from various sources\nPowder diffraction data = on\n"
+                              "Ok\nFree format = on\nFile name = sic_zn.dat\nOk\nYes\n");
+  ASSERT_EQ(imported.status, 0) << imported.out;
+  ASSERT_NE(s.file("s.m41").find("skipfrto"), std::string::npos);
+  const std::string m40 = s.file("s.m40"), m41 = s.file("s.m41");
+  m50 = s.file("s.m50");
+  const Ran r = run(s, "run->refine\n");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(count(r.out, "Error - "), 1u) << r.out;
+  EXPECT_NE(r.out.find("Error - the refinement diverged in cycle "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Rwp rose from "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("too large"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Regular end"), std::string::npos) << r.out;
+  EXPECT_EQ(s.file("s.m40"), m40);
+  EXPECT_EQ(s.file("s.m41"), m41);
+  EXPECT_EQ(s.file("s.m50"), m50);
+  const std::vector<std::string> report = failurereport(s.file("s.ref"));
+  // The Error, its R factors, the largest shifts and correlation of the solution before it.
+  ASSERT_EQ(report.size(), 6u) << s.file("s.ref");
+  EXPECT_EQ(report[1].rfind("Error - the refinement diverged in cycle ", 0), 0u) << report[1];
+  EXPECT_NE(report[3].find("the largest change/s.u. of the last solution: "), std::string::npos) << report[3];
+  EXPECT_NE(report[4].find("its largest correlation: "), std::string::npos) << report[4];
+}
+
 // The same structure and pattern refine without an Error: the run ends regularly, the
 // listing has no failure report and the model is rewritten.
 TEST(RefineFailure, RegularRunHasItsRegularEnd) {

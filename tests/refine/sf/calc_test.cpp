@@ -258,7 +258,7 @@ TEST(Calc, DerivativePassSumsOrdinaryAtomsAsTheFullLoop) {
         EXPECT_EQ(plain.bc, full.bc) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
         EXPECT_EQ(plain.fc, full.fc) << m.symbol << " " << r.h[0] << r.h[1] << r.h[2];
         EXPECT_EQ(plain.da, full.da) << m.symbol << " " << variant << " " << r.h[0] << r.h[1] << r.h[2];
-        if (refined) EXPECT_NE(plain.da.back(), 0.f) << m.symbol;
+        if (refined) { EXPECT_NE(plain.da.back(), 0.f) << m.symbol; }
         ++compared;
       }
       atomy.RefOfAnom = 0;

@@ -447,7 +447,7 @@ TEST_F(InverTest, ThreadsGiveTheClosedFormInverseAlike) {
     std::string pair = l.substr(l.find(" correlation  : ") + 16);
     pair = pair.substr(pair.find_first_not_of(' '));
     const size_t slash = pair.find('/');
-    if (i > 2) EXPECT_EQ(pair.substr(0, slash), before) << l;
+    if (i > 2) { EXPECT_EQ(pair.substr(0, slash), before) << l; }
     before = pair.substr(slash + 1);
   }
   const auto rec = records(path(".m85"));

@@ -119,7 +119,7 @@ TEST_F(Fequest, CallersButtonsAsEscAndOk) {
     EXPECT_EQ(quest.EscButton, c.escbutton < 0 ? 0 : fr + c.escbutton);
     EXPECT_EQ(quest.OkButton, c.okbutton < 0 ? 0 : fr + c.okbutton);
     EXPECT_EQ(quest.QuestEscOf(1), quest.EscButton);
-    if (c.esc > 0) EXPECT_EQ(usedpart(but.ButtonHelp(1, quest.EscButton)), "@");
+    if (c.esc > 0) { EXPECT_EQ(usedpart(but.ButtonHelp(1, quest.EscButton)), "@"); }
     fequestremove(1);
   }
 }

@@ -87,7 +87,7 @@ TEST_F(DialogEdw, IntegerFieldStepsOnItsGrid) {
   EXPECT_EQ(edwintquest(5, w), 4);
 }
 
-TEST_F(DialogEdw, RealFieldWrapsBackAndKeepsATypedValue) {
+TEST_F(DialogEdw, RealFieldWrapsBackAndClampsATypedValue) {
   int id = dialog();
   int w = window(id, 1, true);
   int g = edw.EdwFr + w - 1;
@@ -102,15 +102,23 @@ TEST_F(DialogEdw, RealFieldWrapsBackAndKeepsATypedValue) {
   fecheckeud(g, -1);
   EXPECT_FLOAT_EQ(edwrealquest(1, w), 0.75f);
   EXPECT_EQ(text(w), "0.75");
-  // A typed value beyond the maximum is kept as typed.
-  fequeststringedwopen(w, "3.5");
-  edw.EdwMode(g) = 1;
-  event.EventType = kEventButton;
-  int ich = -1;
-  fecheckstringedw(g, ich);
-  EXPECT_EQ(ich, 0);
-  EXPECT_FLOAT_EQ(edwrealquest(1, w), 3.5f);
-  EXPECT_EQ(text(w), "3.5");
+  // A typed value beyond a bound is taken as that bound; one within them as typed.
+  struct Case {
+    const char* typed;
+    float value;
+    const char* shown;
+  } cases[] = {{"3.5", 1.f, "1"}, {"-2", 0.f, "0"}, {"0.3", 0.3f, "0.3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fequeststringedwopen(w, c.typed);
+    edw.EdwMode(g) = 1;
+    event.EventType = kEventButton;
+    int ich = -1;
+    fecheckstringedw(g, ich);
+    EXPECT_EQ(ich, 0);
+    EXPECT_FLOAT_EQ(edwrealquest(1, w), c.value);
+    EXPECT_EQ(text(w), c.shown);
+  }
 }
 
 TEST_F(DialogEdw, ValidationResults) {

@@ -341,7 +341,7 @@ TEST_F(TabCard, ACardWithoutSlotsLeavesNothingBuiltAndSetsErrFlag) {
       EXPECT_EQ(quest.QuestActive, c.taken);
       EXPECT_EQ(but.ButtonMax, buttons);
       for (int id = c.taken + 1; id <= MaxQuest; ++id) EXPECT_EQ(quest.QuestOpened(id), 0) << id;
-      if (!graphics) EXPECT_NE(console().find(" " + std::string(c.message)), std::string::npos);
+      if (!graphics) { EXPECT_NE(console().find(" " + std::string(c.message)), std::string::npos); }
       // Whatever the caller does next builds nothing.
       fecreatelistek("Late", 0);
       fecompletekart(1);

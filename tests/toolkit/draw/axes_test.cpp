@@ -33,7 +33,7 @@ TEST(LabelStep, NiceStepsAndExponents) {
     int exponent = 99;
     fesetlabelstep(c.vmin, c.vmax, step, exponent);
     EXPECT_NEAR(step, c.step, 1e-5f * c.step) << c.vmin << ".." << c.vmax;
-    if (c.step > 0.f) EXPECT_EQ(exponent, c.exponent) << c.vmin << ".." << c.vmax;
+    if (c.step > 0.f) { EXPECT_EQ(exponent, c.exponent) << c.vmin << ".." << c.vmax; }
   }
   float step = -1.f;
   int exponent = 0;

@@ -68,7 +68,9 @@ TEST_F(LineEnds, ConvertedFilesKeepEveryByteButTheLineEnds) {
     std::string in, out;
   } cases[] = {
       {"a\r\nb\r\n", "a\nb\n"},
-      {"a\r\n\rb\r\r\nc", "a\n\rb\r\nc"},  // only a CR before LF belongs to the line end
+      {"a\r\n\rb\r\r\nc", "a\n\nb\n\nc"},  // a CR alone ends a record, CR LF is one line end
+      // The first line end a CR alone, CR LF and LF later: one record each, none doubled.
+      {"a\rb\r\nc\nd\r\ne\rf", "a\nb\nc\nd\ne\nf"},
       {"a\rb\r", "a\nb\n"},
       {"a\r\r  b\t \rlast", "a\n\n  b\t \nlast"},  // blanks, TABs and the last line kept
       {"x\r" + std::string(300, 'y') + "\r", "x\n" + std::string(300, 'y') + "\n"},

@@ -120,3 +120,41 @@ TEST_F(MessageBox, WarningsCloseThemselvesAfterTheirCountdown) {
 }
 
 }  // namespace
+
+namespace {
+float boxwidth = 0.f, boxheight = 0.f, boxleft = 0.f, boxright = 0.f;
+void lookatbox() {
+  const int id = quest.QuestLast;
+  boxleft = quest.QuestXMin(id);
+  boxright = quest.QuestXMax(id);
+  boxwidth = boxright - boxleft;
+  boxheight = quest.QuestYMax(id) - quest.QuestYMin(id);
+  key(KeyEnter);
+}
+}  // namespace
+
+TEST_F(MessageBox, ALongMessageIsBrokenIntoLinesInsideTheWindow) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
+  struct Case {
+    const char* name;
+    std::string text1, text2;
+    int lines;  // at least
+  } cases[] = {
+      {"short", "cannot open file", "x.m50", 2},
+      {"long first text", words, "x.m50", 3},
+      {"long second text", "the terminal could not be started", words, 3},
+  };
+  float shortheight = 0.f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dllscriptreset();
+    dllscriptcall(lookatbox);
+    fechybne(-1.f, -1.f, c.text1, c.text2, 0, 2);
+    EXPECT_GE(boxleft, worksp.XMinBasWin);
+    EXPECT_LE(boxright, worksp.XMaxBasWin);
+    if (c.lines == 2) shortheight = boxheight;
+    else EXPECT_GE(boxheight, shortheight + 8.f * (c.lines - 2));
+    EXPECT_EQ(quest.QuestLast, 0);
+  }
+}

@@ -31,7 +31,7 @@ class ListPrintEsc : public dialogtest::DialogTest {
     std::string h = "Calculating of distances";
     h.resize(80, ' ');
     for (int p = 1; p <= pages; ++p) {
-      char num[8];
+      char num[12];
       std::snprintf(num, sizeof num, "%3d", p);
       f << h << std::string(35, ' ') << "page =" << num << "\nline of page " << p << "\n";
     }

@@ -242,6 +242,29 @@ TEST_F(ListViewer, FirstSearchStartsFromTheViewAndScrollingMovesTheReference) {
             (std::vector<std::string>{"Warning - the top has been reached", "Warning - the bottom has been reached"}));
 }
 
+TEST_F(ListViewer, FindMatchesBlanksAndTypingReplacesTheLastText) {
+  listing("quartz.ref", 330, {{1, "two  words apart"}, {70, "the two words"}, {140, "a target"}, {200, "two words"}});
+  // Typed as the window library gives it: each key with the character of its text after it.
+  ctrl('F');
+  for (char c : std::string("two words")) dllscriptmessage({1, MsgKeyDown, c == ' ' ? ' ' : c - 'a' + 'A', DllTextFollows}), dllscriptchar(c);
+  press(KeyEnter);
+  dllscriptcall(look);  // 70: one blank between the words, not the two of line 1
+  // The dialog opens with the last text selected: what is typed replaces it.
+  ctrl('F');
+  type("target");
+  press(KeyEnter);
+  dllscriptcall(look);  // 140
+  // A caret key keeps the text: typing goes on after it.
+  ctrl('F');
+  press(KeyHome);
+  type("a ");
+  press(KeyEnter);
+  dllscriptcall(look);  // 140 again ("a target"), the search going on from it finds nothing more
+  press(KeyEsc);
+  felistview("quartz.ref");
+  EXPECT_EQ(firsts(), (std::vector<int>{70, 140, 140}));
+}
+
 TEST_F(ListViewer, GoToShowsThePageHeaderAboveTheSection) {
   listing("quartz.ref", 330, {{130, "  Statistics Fo,sin(th)/lambda"}, {250, " Fo/Fc list after refinement"}});
   gotoentry(4);  // Statistics: on page 3, which begins at line 111
@@ -342,3 +365,22 @@ TEST_F(ListViewer, WithoutGraphicsNothingOpens) {
 }
 
 }  // namespace
+
+// The wheel scrolls the listing three lines a step, towards the user down, kept within the file
+// (120 lines: the last full page starts at line 66).
+TEST_F(ListViewer, TheWheelScrollsThreeLinesAStepWithinTheListing) {
+  listing("quartz.dis", 120, {});
+  const struct {
+    int steps, first;
+  } cases[] = {{-1, 4}, {-2, 10}, {1, 7}, {5, 1}, {-50, 66}, {2, 60}};
+  for (const auto& c : cases) {
+    dllscriptwheel(100.f, 100.f, c.steps);
+    dllscriptcall(look);
+  }
+  press(KeyEsc);
+  felistview("quartz.dis");
+  std::vector<int> want;
+  for (const auto& c : cases) want.push_back(c.first);
+  EXPECT_EQ(firsts(), want);
+  expectmainwindow();
+}

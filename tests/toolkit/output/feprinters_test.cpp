@@ -68,7 +68,7 @@ TEST_F(Printers, StoredDefaultComesFirst) {
     EXPECT_EQ(got, c.want);
     for (int i = 0; i < MaxPrinters; ++i) {
       EXPECT_EQ(names[i].size(), 80u) << i;
-      if (i >= n) EXPECT_EQ(usedpart(names[i]), "") << i;
+      if (i >= n) { EXPECT_EQ(usedpart(names[i]), "") << i; }
     }
   }
   lp_.nothinginstalled();

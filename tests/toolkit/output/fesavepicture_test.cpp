@@ -108,7 +108,7 @@ TEST_F(SavePicture, ChoicesAndTheirResults) {
     key(esc ? KeyEsc : KeyEnter);
     fesavepicture("picture", c.nformats);
     EXPECT_EQ(commhc.HardCopy, c.hardcopy);
-    if (!esc) EXPECT_EQ(std::string(usedpart(commhc.HcFileName)), c.name);
+    if (!esc) { EXPECT_EQ(std::string(usedpart(commhc.HcFileName)), c.name); }
     EXPECT_EQ(quest.QuestLast, 0);
   }
 }

@@ -8,7 +8,11 @@
 #include "platform/dll/dllmessages.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/window/setconstants.h"
+#include "platform/blocks/infow.h"
+#include "toolkit/messages/femsgshow.h"
 #include "toolkit/output/feshowlisting.h"
+#include "toolkit/draw/graphwindow.h"
+#include "toolkit/quest.h"
 #include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/toolkit_scratch.h"
 
@@ -106,7 +110,7 @@ TEST_F(ShowListing, NoAnswerOrTheTimeOutOpensNothing) {
     feshowlisting(-1.f, -1.f, c.name, "fou", c.timeout);
     EXPECT_EQ(infow.TextInfo(1), tofield(c.line, 75)) << c.name;
     EXPECT_GE(fegetsystemtime(), c.timeout) << c.name;
-    if (c.timeout == 0) EXPECT_LT(fegetsystemtime(), 1000);
+    if (c.timeout == 0) { EXPECT_LT(fegetsystemtime(), 1000); }
     EXPECT_EQ(grc.EventTimeOut, 0);
     EXPECT_TRUE(unitopened(units.ListingUnit)) << c.name;
     unitclose(units.ListingUnit);
@@ -125,3 +129,41 @@ TEST_F(ShowListing, WithoutGraphicsTheQuestionGoesToTheConsole) {
 }
 
 }  // namespace
+
+namespace {
+float qx0, qx1, qy0, qy1;
+void lookatquestion() {
+  const int id = quest.QuestLast;
+  qx0 = quest.QuestXMin(id);
+  qx1 = quest.QuestXMax(id);
+  qy0 = quest.QuestYMin(id);
+  qy1 = quest.QuestYMax(id);
+  dllscriptkey(KeyEnter);  // No, preselected
+}
+}  // namespace
+
+// The question after a run stands clear of the run's message window with its values.
+TEST_F(ShowListing, TheQuestionDoesNotCoverTheMessageWindow) {
+  struct Case {
+    const char* name;
+    float top;  // of the message window, below the top of the graph window
+    int lines;
+  } cases[] = {{"values high up", 10.f, 8}, {"values low down", 130.f, 8}, {"values in the middle", 60.f, 3}};
+  femakegrwin(0.f, 0.f, 14.f, 0.f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    infow.NInfo = c.lines;
+    for (int i = 1; i <= c.lines; ++i) infow.TextInfo(i) = tofield("R(obs) = 0.0412   wR(obs) = 0.0533", 75);
+    femsgshow(1, -1.f, worksp.YMaxGrWin - c.top, true);
+    float mx0, mx1, my0, my1;
+    ASSERT_TRUE(femsgshown(1, mx0, mx1, my0, my1));
+    dllscriptreset();
+    dllscriptcall(lookatquestion);
+    feshowlisting(-1.f, -1.f, "RODIVA program", "ref", 0);
+    EXPECT_TRUE(qy1 <= my0 || qy0 >= my1) << qy0 << " " << qy1 << " against " << my0 << " " << my1;
+    EXPECT_GE(qy0, worksp.YMinGrWin);
+    EXPECT_LE(qy1, worksp.YMaxGrWin);
+    femsgclear(1);
+    EXPECT_FALSE(femsgshown(1, mx0, mx1, my0, my1));
+  }
+}

@@ -196,7 +196,7 @@ TEST_F(Menu, WithoutGraphicsTheHighlightedLineIsTakenAndADryScriptCancels) {
       {"batch", false, 1, {}, 1, " Menu: Refine\n"},
       {"batch from 0", false, 0, {}, 0, " Menu: Refine\n"},
       {"batch, first enabled", false, 1, {1, 0, 1}, 1, " Menu: Refine\n"},
-      {"batch, first disabled", false, 1, {0, 1, 1}, 0, " Menu: cancelled in batch mode\n"},
+      {"batch, first disabled", false, 1, {0, 1, 1}, 0, " Menu: closed, no record chose a line\n"},
       {"dry script", true, 1, {}, 0, ""},
   };
   for (const Case& c : cases) {
@@ -215,13 +215,13 @@ TEST_F(Menu, WithoutGraphicsTheHighlightedLineIsTakenAndADryScriptCancels) {
   baskeys.GraphicsOn = true;
 }
 
-// Opened with no line highlighted: without graphics it closes as cancelled; with graphics Enter
+// Opened with no line highlighted: without graphics it closes with no line chosen; with graphics Enter
 // chooses nothing until the pointer highlights a line.
 TEST_F(Menu, NoHighlightAtTheStart) {
   const std::vector<int> enabled = {1, 1, 1};
   baskeys.GraphicsOn = false;
   EXPECT_EQ(femenunewat(-1.f, -1.f, Three, enabled, 1, 3, 0, 0, 8), 0);
-  EXPECT_EQ(console(), " Menu: cancelled in batch mode\n");
+  EXPECT_EQ(console(), " Menu: closed, no record chose a line\n");
   baskeys.GraphicsOn = true;
   key(KeyEnter);  // on no line: the menu stays open
   dllscriptpointer(140.f, middle(3));

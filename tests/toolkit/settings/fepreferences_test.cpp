@@ -89,6 +89,7 @@ struct Seen {
   std::vector<int> backstates;
   std::vector<int> browsestates;
   int questions = 0;
+  int dialogsbehind = 0;  // dialogs open under the save question
   std::string field;
   std::vector<float> margins;  // bottom and top of the graph window inside the basic window
 };
@@ -229,12 +230,15 @@ TEST_F(Preferences, NoToTheSaveQuestionRestoresTheFileByteForByte) {
     dllscriptkey(KeyEnter);
     dllscriptcall([] {
       seen.questions += quest.QuestLast > 0;
+      seen.dialogsbehind = quest.QuestLast - 1;
       dllscriptkey(KeyTab);  // to No
       dllscriptkey(KeyEnter);
     });
   });
   fepreferences();
   EXPECT_EQ(seen.questions, 1);
+  // The Preferences stay whole behind the question.
+  EXPECT_EQ(seen.dialogsbehind, 1);
   EXPECT_EQ(readtext(ini()), before_);
   EXPECT_EQ(usedpart(worksp.EditorCommand), "nano");
   EXPECT_TRUE(baskeys.GraphicsOn);

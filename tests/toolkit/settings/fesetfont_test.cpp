@@ -1,8 +1,16 @@
 // The "Set font" dialog: the preview follows the fields, and only Ok with a change of more
 // than 0.001 counts.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <string>
+#include <thread>
 
 #include "toolkit/dialogs_scratch.h"
 #include "platform/window/drawing.h"
@@ -102,6 +110,90 @@ TEST_F(SetFont, EscAndSmallChangesLeaveTheScales) {
     EXPECT_EQ(changed, c.changed);
     EXPECT_NEAR(w95.BasicFontXScale, c.want, 1e-5f);
     EXPECT_EQ(w95.BasicFontYScale, 0.65f);
+    dllscriptreset();
+  }
+}
+
+// What the X field held after its value was left with Tab, and where the focus was.
+std::string lefttext;
+int leftfocus = 0;
+
+// The field shows the number WANT (in any number of decimals), or the text itself.
+bool shows(const std::string& text, const std::string& want) {
+  char* end = nullptr;
+  const float v = std::strtof(text.c_str(), &end), w = std::strtof(want.c_str(), nullptr);
+  if (end == text.c_str() || *end != 0) return text == want;
+  return std::fabs(v - w) < 1e-5f;
+}
+
+void noteleft() {
+  lefttext = std::string(usedpart(edw.EdwText(edw.EdwFr)));
+  leftfocus = quest.QuestEdwFocus - edw.EdwFr + 1;
+}
+
+TEST_F(SetFont, AValueOutsideTheRangeOrNoNumberNeverLoops) {
+  struct Case {
+    const char* typed;
+    const char* shown;  // the X field after Tab
+    int focus;          // 1 X, 2 Y
+    float scale;        // after Enter
+  };
+  const Case cases[] = {
+      {"1.7", "1", 2, 1.f},
+      {"-1", "0.2", 2, 0.2f},
+      {"0.5", "0.5", 2, 0.5f},
+      {"abc", "abc", 1, 0.85f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    w95.BasicFontXScale = 0.85f;
+    w95.BasicFontYScale = 0.65f;
+    key('X', DllAlt);
+    key(KeyEnd);
+    for (int i = 0; i < 8; ++i) key(KeyBackspace);
+    type(c.typed);
+    key(KeyTab);
+    dllscriptcall([] {
+      noteleft();
+      // Text that is no number keeps the focus: Esc ends the dialog then.
+      key(leftfocus == 1 ? KeyEsc : KeyEnter);
+    });
+    // A loop would never return: the dialog runs in a child given one second.
+    std::cout.flush();
+    const pid_t child = fork();
+    if (child == 0) {
+      bool changed = false;
+      fesetfont(changed);
+      const bool ok = shows(lefttext, c.shown) && leftfocus == c.focus && std::fabs(w95.BasicFontXScale - c.scale) < 1e-5f;
+      _exit(ok ? 0 : 2);
+    }
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "Set font did not return within 1 s";
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    // The same run here, now known to end, tells what differed.
+    bool changed = false;
+    if (done != 0) {
+      fesetfont(changed);
+      EXPECT_TRUE(shows(lefttext, c.shown)) << lefttext;
+      EXPECT_EQ(leftfocus, c.focus);
+      EXPECT_NEAR(w95.BasicFontXScale, c.scale, 1e-5f);
+      // Text that is no number is refused with the field's message, once.
+      const std::string shown = console();
+      size_t messages = 0;
+      for (size_t at = shown.find("illegal real number"); at != std::string::npos;
+           at = shown.find("illegal real number", at + 1))
+        ++messages;
+      EXPECT_EQ(messages, c.focus == 1 ? 1u : 0u) << shown;
+    }
     dllscriptreset();
   }
 }

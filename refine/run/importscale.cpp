@@ -1,4 +1,4 @@
-#include "exchange/importscale.h"
+#include "refine/run/importscale.h"
 
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
+#include "platform/messages/messages.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/strings/records.h"
@@ -55,21 +56,30 @@ bool listsums(const std::string& listing, double& fofc, double& fcfc) {
 
 }  // namespace
 
-bool importstartscale() {
+bool importstartscale(bool quiet) {
   const std::string base = structurebase();
   if (!existfile(base + ".m91")) return false;
   units.ErrFlag = 0;
   opencommandsrefine();
   if (units.ErrFlag != 0) return false;
   // The run writes over the model, the commands, the listing and the result files.
-  SavedRunFiles saved(base, {".m40", ".m50", ".ref", ".m80", ".m83"});
+  SavedRunFiles saved(base, {".m40", ".m50", ".ref", ".m80", ".m83", ".s40"});
   struct {
     int slot, value;
   } const ints[] = {{RefCycles, 0}, {RefCallFour, 0}, {RefPrint, 2}, {RefSkipBad, 0}, {RefUseUnobs, 1}};
   for (const auto& k : ints) nactic.KeyValue(k.slot).i = k.value;
   rewritecommandsrefine(1);
   double fofc = 0., fcfc = 0.;
-  const bool summed = quietrefine() && listsums(base + ".ref", fofc, fcfc);
+  if (quiet) {
+    setignoreeto(true);
+    setignorewto(true);
+  }
+  const bool ran = quietrefine();
+  if (quiet) {
+    resetignorew();
+    resetignoree();
+  }
+  const bool summed = ran && listsums(base + ".ref", fofc, fcfc);
   saved.restore();
   if (!summed || units.ErrFlag != 0) return false;
   // The listed Fc carry the scale of the model.

@@ -1,0 +1,236 @@
+#include "exchange/shelxriding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "crystal/metrics/refmaketrmat.h"
+#include "crystal/model/atomy.h"
+#include "crystal/model/cm4.h"
+#include "crystal/model/metrics.h"
+#include "platform/strings/fieldtext.h"
+#include "platform/strings/fixedstrings.h"
+
+namespace vorn {
+
+namespace {
+
+std::string name(int i) { return std::string(usedpart(cm4.Atom(i))); }
+
+std::string element(int i) {
+  const int t = cm4.AtType(i);
+  if (t < 1 || t > MaxAtType) return "";
+  return std::string(usedpart(atomy.AtTypeName(t, metrics.KPhase)));
+}
+
+float distance(int i, int j) {
+  const float* g = &metrics.MetricDir(1, 1, 1, metrics.KPhase);
+  float u[3];
+  for (int l = 0; l < 3; ++l) u[l] = cm4.AtX(l + 1, j) - cm4.AtX(l + 1, i);
+  float s = 0.f;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) s += u[a] * g[3 * b + a] * u[b];
+  return std::sqrt(std::max(0.f, s));
+}
+
+// Covalent radii (A) of the elements that carry riding hydrogens and of their usual neighbours.
+float radius(int i) {
+  static const struct {
+    const char* el;
+    float r;
+  } table[] = {{"B", 0.84f},  {"C", 0.76f},  {"N", 0.71f},  {"O", 0.66f}, {"F", 0.57f},
+               {"Si", 1.11f}, {"P", 1.07f},  {"S", 1.05f},  {"Cl", 1.02f}, {"Se", 1.20f},
+               {"Br", 1.20f}, {"I", 1.39f}};
+  const std::string el = element(i);
+  for (const auto& e : table)
+    if (eqigcase(el, e.el)) return e.r;
+  return 1.40f;
+}
+
+// The atoms other than hydrogens bonded to i (the same image), nearest first; except is left out.
+std::vector<int> bonded(int i, int nat, int except) {
+  std::vector<std::pair<float, int>> found;
+  for (int j = 1; j <= nat; ++j) {
+    if (j == i || j == except || ishydrogentype(cm4.AtType(j))) continue;
+    const float d = distance(i, j);
+    if (d > 0.1f && d < radius(i) + radius(j) + 0.35f) found.emplace_back(d, j);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<int> atoms;
+  for (const auto& f : found) atoms.push_back(f.second);
+  return atoms;
+}
+
+// The torsion (deg) of hydrogen h about the bond from neighbour xn to the centre x0 with the
+// anchor a, in the frame in which the placement of a group turns its first hydrogen.
+float torsion(int x0, int xn, int a, int h) {
+  float u[3], w[3], dx[3], tm[9], tmi[9];
+  for (int l = 0; l < 3; ++l) {
+    u[l] = cm4.AtX(l + 1, x0) - cm4.AtX(l + 1, xn);
+    w[l] = cm4.AtX(l + 1, a) - cm4.AtX(l + 1, xn);
+    dx[l] = cm4.AtX(l + 1, h) - cm4.AtX(l + 1, x0);
+  }
+  refmaketrmat(u, w, 3, 1, tm, tmi);
+  float local[3] = {0.f, 0.f, 0.f};
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) local[i] += tm[3 * k + i] * dx[k];
+  return static_cast<float>(std::atan2(local[1], local[0]) * 180. / 3.14159265358979);
+}
+
+// The sign of (h - x0) . ((a - x0) x (b - x0)), fractional components.
+float side(int x0, int a, int b, int h) {
+  float u[3], v[3], d[3];
+  for (int l = 0; l < 3; ++l) {
+    u[l] = cm4.AtX(l + 1, a) - cm4.AtX(l + 1, x0);
+    v[l] = cm4.AtX(l + 1, b) - cm4.AtX(l + 1, x0);
+    d[l] = cm4.AtX(l + 1, h) - cm4.AtX(l + 1, x0);
+  }
+  const float c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  return d[0] * c[0] + d[1] * c[1] + d[2] * c[2];
+}
+
+std::string fixed(float v, int decimals) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
+  return buf;
+}
+
+// The mean distance of the group's hydrogens from their parent as the file places them.
+float filedistance(const AfixGroup& g) {
+  float s = 0.f;
+  for (int h : g.hydrogens) s += distance(g.parent, h);
+  return s / static_cast<float>(g.hydrogens.size());
+}
+
+// One hydro line for the hydrogens hs of group g, empty when the neighbours do not fit.
+std::string hydroline(const AfixGroup& g, const std::vector<int>& hs, int nat) {
+  const int x0 = g.parent;
+  const std::vector<int> nb = bonded(x0, nat, 0);
+  const int nh = static_cast<int>(hs.size());
+  const float d = g.d > 0.f ? g.d : filedistance(g);
+  std::string kind;
+  std::vector<std::string> words;
+  auto anchored = [&](int expected) {
+    // One neighbour; the anchor is the neighbour's own nearest other neighbour, the torsion
+    // that of the file's first hydrogen.
+    if (static_cast<int>(nb.size()) != 1 || nh != expected) return false;
+    const std::vector<int> second = bonded(nb[0], nat, x0);
+    words.push_back(name(nb[0]));
+    if (second.empty()) return true;
+    words.push_back(fixed(torsion(x0, nb[0], second[0], hs[0]), 2));
+    words.push_back(name(second[0]));
+    return true;
+  };
+  bool ok = false;
+  switch (g.m) {
+    case 1: kind = "tetrahed"; ok = nb.size() == 3 && nh == 1; if (ok) for (int j : nb) words.push_back(name(j)); break;
+    case 2:
+      kind = "tetrahed";
+      ok = nb.size() == 2 && nh == 2;
+      if (ok) {
+        // The placement puts its first hydrogen on the side of the cross product of the bonds
+        // to the neighbours: their order keeps the file's first hydrogen where it is.
+        const bool swap = side(x0, nb[0], nb[1], hs[0]) < 0.f;
+        words.push_back(name(nb[swap ? 1 : 0]));
+        words.push_back(name(nb[swap ? 0 : 1]));
+      }
+      break;
+    case 3: case 12: case 13: kind = "tetrahed"; ok = anchored(3); break;
+    case 4: kind = "triang"; ok = nb.size() == 2 && nh == 1; if (ok) for (int j : nb) words.push_back(name(j)); break;
+    case 8: case 14:
+      // The torsion of a single hydrogen is kept where it is.
+      kind = "tetrahed"; ok = nb.size() == 1 && nh == 1; if (ok) words.push_back(name(nb[0])); break;
+    case 9: kind = "triang"; ok = anchored(2); break;
+    case 15: kind = "apical"; ok = nb.size() >= 2 && nb.size() <= 6 && nh == 1; if (ok) for (int j : nb) words.push_back(name(j)); break;
+    case 16:
+      // Linear on one neighbour: the one hydrogen opposite it.
+      kind = "triang"; ok = nb.size() == 1 && nh == 1; if (ok) words.push_back(name(nb[0])); break;
+    default: break;
+  }
+  if (!ok) return "";
+  // Every word but a torsion names a neighbour.
+  int nn = 0;
+  for (const std::string& w : words) nn += std::isalpha(static_cast<unsigned char>(w[0])) ? 1 : 0;
+  std::string line = "keep hydro " + kind + " " + name(x0) + " " + std::to_string(nn);
+  if (kind != "apical") line += " " + std::to_string(nh);
+  for (const std::string& w : words) line += " " + w;
+  line += " " + fixed(d, 4);
+  for (int h : hs) line += " " + name(h);
+  return line;
+}
+
+}  // namespace
+
+bool afixhydrogencode(int m) {
+  static const int codes[] = {1, 2, 3, 4, 8, 9, 12, 13, 14, 15, 16};
+  return std::find(std::begin(codes), std::end(codes), m) != std::end(codes);
+}
+
+bool ishydrogentype(int t) {
+  if (t < 1 || t > MaxAtType) return false;
+  const std::string s(usedpart(atomy.AtTypeName(t, metrics.KPhase)));
+  return eqigcase(s, "H") || eqigcase(s, "D");
+}
+
+float afixdefaultdistance(int m, const std::string& el, float tempc) {
+  const bool n = eqigcase(el, "N"), b = eqigcase(el, "B"), s = eqigcase(el, "S");
+  float d = 0.96f;
+  switch (m) {
+    case 1: d = n ? 0.91f : 0.98f; break;
+    case 2: d = n ? 0.90f : 0.97f; break;
+    case 3: case 12: case 13: d = n ? 0.89f : 0.96f; break;
+    case 4: case 9: d = n ? 0.86f : 0.93f; break;
+    case 8: case 14: d = s ? 1.20f : 0.82f; break;
+    case 15: d = b ? 1.10f : 1.10f; break;
+    case 16: d = 0.93f; break;
+    default: break;
+  }
+  if (tempc < -70.f) d += 0.02f;
+  else if (tempc < -20.f) d += 0.01f;
+  return d;
+}
+
+std::vector<std::string> shelxkeepcommands(const std::vector<AfixGroup>& groups, const std::vector<RidingU>& ridingu,
+                                           int nat, float tempc, std::vector<std::string>& unkept, int& nriding) {
+  std::vector<std::string> lines;
+  nriding = 0;
+  for (const AfixGroup& g0 : groups) {
+    if (g0.hydrogens.empty()) {
+      unkept.push_back("afix");
+      continue;
+    }
+    AfixGroup g = g0;
+    if (g.d <= 0.f && g.n != 4 && g.n != 8) g.d = afixdefaultdistance(g.m, element(g.parent), tempc);
+    // A disordered methyl: two sets of three.
+    std::vector<std::vector<int>> sets;
+    if (g.m == 12 && g.hydrogens.size() == 6)
+      sets = {{g.hydrogens.begin(), g.hydrogens.begin() + 3}, {g.hydrogens.begin() + 3, g.hydrogens.end()}};
+    else
+      sets = {g.hydrogens};
+    for (const std::vector<int>& hs : sets) {
+      const std::string line = hydroline(g, hs, nat);
+      if (line.empty()) {
+        unkept.push_back("afix " + std::to_string(10 * g.m + g.n) + " on " + name(g.parent));
+        continue;
+      }
+      lines.push_back(line);
+      nriding += static_cast<int>(hs.size());
+    }
+  }
+  // Riding U by reference atom and factor, in the order of the file.
+  for (std::size_t a = 0; a < ridingu.size();) {
+    std::size_t b = a;
+    std::string line = "keep ADP riding " + name(ridingu[a].reference) + " " + fixed(ridingu[a].k, 4);
+    while (b < ridingu.size() && b - a < 40 && ridingu[b].reference == ridingu[a].reference &&
+           ridingu[b].k == ridingu[a].k) {
+      line += " " + name(ridingu[b].atom);
+      ++b;
+    }
+    lines.push_back(line);
+    a = b;
+  }
+  return lines;
+}
+
+}  // namespace vorn
