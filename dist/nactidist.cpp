@@ -35,8 +35,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 std::string firstword(const std::string& line) {
   int k = 0;
   std::string w;
@@ -218,7 +216,7 @@ void bondvalcommand(const std::string& command) {
 
 // The torsion/plane list file gets this command and every later line of the command file.
 void torplfile(int unit) {
-  const std::string name = base() + "_torpl.tmp";
+  const std::string name = structurebase() + "_torpl.tmp";
   deletefile(name);
   openfile(DistListUnit, name, "formatted", "unknown");
   if (units.ErrFlag != 0) return;
@@ -351,8 +349,8 @@ void defaultdist() {
 }
 
 void nactidist() {
-  const std::string l51 = base() + ".l51";
-  const std::string l55 = base() + ".l55";
+  const std::string l51 = structurebase() + ".l51";
+  const std::string l55 = structurebase() + ".l55";
   const int cu = units.CommandUnit;
   openfile(cu, l51, "formatted", "old");
   if (units.ErrFlag != 0) return;

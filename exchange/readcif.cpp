@@ -69,8 +69,6 @@ void CifImport::error(std::string_view text1, std::string_view text2) {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 std::string lower(std::string_view s) {
   std::string l(s);
   mala(l);
@@ -213,7 +211,7 @@ DisorderParts disordergroups(CifImport& c) {
 }  // namespace
 
 void readcif(int code) {
-  const std::string stem = base();
+  const std::string stem = structurebase();
   const int errflag = units.ErrFlag;
   if (structureexists(stem) &&
       !feyesno(-1.f, -1.f, "The structure \"" + stem + "\" already exists, rewrite it?", 0))

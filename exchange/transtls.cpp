@@ -98,7 +98,7 @@ void transtls() {
   bool normal = false, degrees = false;
   if (!askbase(orthogonal, normal, degrees)) return;
   const float f = degrees ? static_cast<float>(180. / std::acos(-1.)) : 1.f;
-  const std::string base(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
+  const std::string base = structurebase();
   const std::string target = base + ".tls", part = target + ".tmp";
   const int out = units.ListingUnit;
   openfile(out, part, "formatted", "unknown");

@@ -114,8 +114,6 @@ bool XdImport::readerror() {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 const char* const Filters[3] = {"*.mas", "*.inp", "*.hkl"};
 const char* const Labels[3] = {"XD %master file", "XD %parameter file", "XD %HKL file"};
 
@@ -352,9 +350,9 @@ void zxd() {
     return;
   }
   XdImport x;
-  x.cvf = base() + ".cvf";
+  x.cvf = structurebase() + ".cvf";
   StructureBackup kept;
-  kept.keep(base());
+  kept.keep(structurebase());
   kept.add(x.cvf);
   xdresetstructure();
   units.ErrFlag = 0;

@@ -118,7 +118,7 @@ void zarad(const float* x, int key, int& n, int nmax, int) {
 }
 
 void peaks(int klic, int unit) {
-  const std::string base = fourbase();
+  const std::string base = structurebase();
   Limits& l = limits;
   // The copy of .m40 up to its old peaks section.
   const int in = nextlogicnumber();

@@ -389,7 +389,7 @@ void subgroupstructure(SubgroupList& s) {
   }
   twin.NFractions = std::max(twin.NTwin, metrics.NPhase);
   // The files of the new structure.
-  const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
+  const std::string base = structurebase();
   if (!newbasicdata(base, name)) return;
   callmergat(1, ich);
   for (int k = KeyAtomFirst; k < KeyAtomFirst + 140000 && k <= MaxKeys; ++k) keys.Key(k) = 0;

@@ -44,7 +44,7 @@ namespace {
 float keptmin[3] = {0.f, 0.f, 0.f};
 float keptmax[3] = {1.f, 1.f, 1.f};
 
-std::string l82name() { return std::string(usedpart(file.StructureName)) + ".l82"; }
+std::string l82name() { return structurebase() + ".l82"; }
 
 // The header words of the map open on unit 81.
 bool sourceheader(M81Header& h) {

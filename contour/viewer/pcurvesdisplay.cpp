@@ -79,14 +79,12 @@ void columnforplots() {
   changed = true;
 }
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, std::max(file.StructureNameLen, 0)))); }
-
 // The error map of the displayed section, when one was computed with the map.
 bool errorsection(std::vector<float>& err) {
   if (covar.MCOn == 0 || covar.ErrShown != 0) return false;
   M81Header h;
   const int flag = units.ErrFlag;
-  bool done = m81open(ErrorMapUnit, base() + ".l82", h) && h.SectionPoints == mapy.NPointsSection;
+  bool done = m81open(ErrorMapUnit, structurebase() + ".l82", h) && h.SectionPoints == mapy.NPointsSection;
   if (done) {
     err.assign(static_cast<std::size_t>(std::max(mapy.NPointsSection, 1)), 0.f);
     done = m81readsection(ErrorMapUnit, mapy.CurSection, err.data(), mapy.NPointsSection);

@@ -53,8 +53,6 @@ namespace {
 
 constexpr std::size_t MaxLastFile = 150;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 std::string numbers(std::string_view format, std::initializer_list<RecOut> items) {
   std::string s;
   recwrite(format, items, s);
@@ -320,7 +318,7 @@ void runxshape() {
   // Cell volume: Giacovazzo, Fundamentals of Crystallography, 1st ed., p. 62.
   metrics.CellVolume(1, metrics.KPhase) = static_cast<float>(
       c(1) * c(2) * c(3) * std::sqrt(std::max(0., 1. - ca * ca - cb * cb - cg * cg + 2. * ca * cb * cg)));
-  const std::string b = base();
+  const std::string b = structurebase();
   const std::string crs = b + ".crs";
   std::vector<std::string> lines;
   if (!xshapecrslines(lines)) return;

@@ -34,8 +34,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 std::string quoted(const std::string& name, std::size_t n) {
   return "\"" + (name.size() > n ? name.substr(0, n) : name) + "\"";
 }
@@ -61,12 +59,12 @@ void deriveassoc(const std::string& name, std::string& assoc, const std::string&
 
 std::string em9defaultname(int kind) {
   switch (kind) {
-    case ImpVorn93: return base() + ".m90";
-    case ImpHklf5: return base() + ".hk5";
-    case ImpBruker: return base() + (modul.NDimI > 0 ? ".hk6" : ".hkl");
+    case ImpVorn93: return structurebase() + ".m90";
+    case ImpHklf5: return structurebase() + ".hk5";
+    case ImpBruker: return structurebase() + (modul.NDimI > 0 ? ".hk6" : ".hkl");
     case ImpDatred: return ".m95";
-    case ImpSxd: return base() + ".int";
-    default: return base() + ".hkl";
+    case ImpSxd: return structurebase() + ".int";
+    default: return structurebase() + ".hkl";
   }
 }
 
@@ -87,7 +85,7 @@ void em9checkfilein(const std::string& name, const std::string& assoc, int kind,
   };
   if (!existfile(n)) return missing(n);
   if (kind != ImpDatred) return;
-  if (n == base() + ".m95") {
+  if (n == structurebase() + ".m95") {
     fechybne(-1.f, -1.f, tofield("the file : " + (n.size() > 69 ? n.substr(0, 69) : n) + " must be handled", 80),
              "directly and not imported", 0, 2);
     ich = 1;

@@ -94,8 +94,6 @@ std::string fmt(std::string_view f, std::initializer_list<RecOut> items) {
   return out;
 }
 
-std::string basename() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 void mode2() {
   const int nd = modul.NDim, n = m94info.NRefSg;
   const std::vector<int> rot = operators();
@@ -216,7 +214,7 @@ struct EqvRefl {
 
 void mode1() {
   const int nd = modul.NDim, ph = metrics.KPhase;
-  const std::string base = basename();
+  const std::string base = structurebase();
   openfile(M95, base + ".m95", "formatted", "old");
   if (units.ErrFlag != 0) return;
   if (!criteriadialog()) {

@@ -62,8 +62,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 bool exists(int k) { return units.ExistM(k) != 0; }
 
 std::string trimmed(const std::string& s) { return std::string(usedpart(s)); }
@@ -328,7 +326,7 @@ bool drm95fromm91() {
   const int nd = modul.NDim;
   setbasicm94();
   if (units.ErrFlag != 0) return false;
-  const std::string m91 = base() + ".m91", m95 = base() + ".m95", copy = base() + ".z95";
+  const std::string m91 = structurebase() + ".m91", m95 = structurebase() + ".m95", copy = structurebase() + ".z95";
   openfile(91, m91, "formatted", "old");
   if (units.ErrFlag != 0) return false;
   int n = 0, maxsat = 0;
@@ -422,7 +420,7 @@ void drsgtest(int& status) {
   units.ErrFlag = 0;
   bool original = false, supercell = true;
   if (!askstart(original, supercell)) return;
-  openfile(95, base() + ".m95", "formatted", "old");
+  openfile(95, structurebase() + ".m95", "formatted", "old");
   if (units.ErrFlag != 0) return;
   int ich = 0;
   prvnim95(ich);

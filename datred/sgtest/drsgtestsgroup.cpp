@@ -160,8 +160,6 @@ bool settingmatrix(const std::string& field, float* m) {
   return k == t.size();
 }
 
-std::string basename() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 void waitkey() {
   if (!baskeys.GraphicsOn || fenomoreevents()) return;
   felstwriteline("to continue press any key", -1);
@@ -241,7 +239,7 @@ void drsgtestsgroup(int& changed, int& ich) {
   const bool class3m1 = laue == 7, class31m = laue == 8;
 
   // The candidate records.
-  const std::string candname = basename() + "_spgroups.tmp";
+  const std::string candname = structurebase() + "_spgroups.tmp";
   {
     std::ofstream out(candname, std::ios::trunc);
     const int unit = spgroupopen();

@@ -49,6 +49,7 @@
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
 #include "platform/blocks/worksp.h"
+#include "platform/blocks/file.h"
 #include "refine/run/datasetup.h"
 #include "refine/run/refdivergence.h"
 #include "refine/constraints/equationcorr.h"

@@ -23,6 +23,7 @@
 #include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/file.h"
 #include "platform/files/wholefiles.h"
 #include "crystal/scattering/twinsym.h"
 #include "refine/commands/nactirefine.h"
