@@ -5,14 +5,13 @@
 #include <cstdlib>
 
 #include "datred/goniometer/kumaconst.h"
+#include "platform/maths/numerics.h"
 
 namespace vorn {
 
 namespace {
 
 const double Pi = std::acos(-1.0);
-
-int nint(double x) { return static_cast<int>(std::lround(x)); }
 
 }  // namespace
 

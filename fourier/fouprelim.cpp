@@ -45,6 +45,7 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
+#include "platform/maths/numerics.h"
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/output/feshowlisting.h"
 #include "toolkit/questions/feyesno.h"
@@ -220,7 +221,6 @@ void peakcountdefaults() {
     const float z = static_cast<float>(cabs.NUnits);
     f1 *= z / m;
     f2 *= z / m;
-    auto nint = [](float x) { return static_cast<int>(std::lround(x)); };
     int positive = 0;
     if (klicef.PattersonRun)
       positive = 50;

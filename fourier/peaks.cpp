@@ -42,8 +42,6 @@ namespace {
 constexpr int M46Unit = 46;
 constexpr int MaxBlocks = 50;
 
-int nint(double x) { return static_cast<int>(std::lround(x)); }
-
 void sortlist(int n) {
   std::vector<int> order(static_cast<std::size_t>(n));
   indexx(n, cpeaks.PeakKey.data(), order.data());
