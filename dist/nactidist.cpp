@@ -42,11 +42,6 @@ std::string firstword(const std::string& line) {
   return std::string(usedpart(w));
 }
 
-std::string lower(std::string s) {
-  mala(s);
-  return s;
-}
-
 // "plane N1 N2": both counts read.
 bool earlierplane(const std::string& line, int& n1, int& n2) {
   int k = 0;
@@ -280,7 +275,7 @@ std::vector<std::string> convertplanes(const std::vector<std::string>& lines, bo
     const std::string& line = lines[i];
     if (!inblock) {
       out.push_back(line);
-      if (lower(firstword(line)) == "dist") {
+      if (lowered(firstword(line)) == "dist") {
         inblock = true;
         complete = false;
       }

@@ -37,7 +37,6 @@ namespace {
 constexpr float Marker = 123.45f;
 constexpr std::string_view ClassLetters = "PABCLMNUVWR";
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string trimmed(std::string_view s) {
@@ -49,7 +48,7 @@ std::string trimmed(std::string_view s) {
 std::string compact(std::string_view s) {
   std::string t;
   for (char c : s)
-    if (c != ' ') t.push_back(t.empty() ? upper(c) : lower(c));
+    if (c != ' ') t.push_back(t.empty() ? upper(c) : charmal(c));
   return t;
 }
 
@@ -125,7 +124,7 @@ bool Parser::sections() {
   }
   part_ = symbol_.substr(0, c1);
   std::string text = symbol_.substr(c1 + 1, c2_ - c1 - 1);
-  for (char& c : text) c = lower(c);
+  for (char& c : text) c = charmal(c);
   static const std::string_view Names[3] = {"alfa", "beta", "gamma"};
   std::size_t pos = 0;
   for (int j = 1; j <= 3; ++j) {
@@ -357,7 +356,7 @@ int Parser::table() {
 
 int Parser::additional() {
   std::string text = c2_ + 1 < symbol_.size() ? symbol_.substr(c2_ + 1) : std::string();
-  for (char& c : text) c = lower(c);
+  for (char& c : text) c = charmal(c);
   int n = 0;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -546,7 +545,7 @@ int Parser::run() {
   // Case: the three-dimensional part as "P21/c", a leading "-" kept.
   {
     const std::size_t from = !part_.empty() && part_[0] == '-' ? 1 : 0;
-    for (std::size_t k = from; k < part_.size(); ++k) part_[k] = lower(part_[k]);
+    for (std::size_t k = from; k < part_.size(); ++k) part_[k] = charmal(part_[k]);
     if (from < part_.size()) part_[from] = upper(part_[from]);
   }
   const bool explicitgen = part_.find(';') != std::string::npos ||

@@ -69,13 +69,7 @@ void CifImport::error(std::string_view text1, std::string_view text2) {
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string l(s);
-  mala(l);
-  return l;
-}
-
-bool startsdata(const std::string& line) { return lower(line.substr(0, 5)) == "data_"; }
+bool startsdata(const std::string& line) { return lowered(line.substr(0, 5)) == "data_"; }
 
 // A record whose first word is another name of an item (an old or a dotted name of the
 // alias list) gets the current name at that item's position; blanks in front and the rest
@@ -117,7 +111,7 @@ int chooseblock(const std::vector<std::string>& lines) {
       open = true;
       continue;
     }
-    if (open && lower(lines[l].substr(0, 12)) == "_cell_length") {
+    if (open && lowered(lines[l].substr(0, 12)) == "_cell_length") {
       int at = static_cast<int>(l);
       while (!startsdata(lines[static_cast<std::size_t>(at)])) --at;
       names.push_back(tofield(lines[static_cast<std::size_t>(at)].substr(5, 8), 8));

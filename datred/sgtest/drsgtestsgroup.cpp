@@ -60,11 +60,6 @@ std::string trimmed(std::string_view s) {
   return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
 }
 
-std::string lower(std::string s) {
-  mala(s);
-  return s;
-}
-
 // Intrinsic-translation characters of a superspace symbol by point group.
 int ntranslations(int pg, bool rhombohedral) {
   if (pg <= 4 || pg == 9 || pg == 10 || pg == 16 || pg == 17 || pg == 21 || pg == 22) return 1;
@@ -183,7 +178,7 @@ bool tablerecord(int n, SpGroupRecord& out) {
   SpGroupRecord rec;
   bool found = false;
   while (spgroupnext(unit, rec) == 0)
-    if (rec.number == n && (!e || lower(rec.symbol).find('e') != std::string::npos)) {
+    if (rec.number == n && (!e || lowered(rec.symbol).find('e') != std::string::npos)) {
       out = rec;
       found = true;
       break;
@@ -251,7 +246,7 @@ void drsgtestsgroup(int& changed, int& ich) {
         const int n = rec.number;
         const std::string sym = trimmed(rec.symbol);
         if (pg < pgfirst || pg > pglast) continue;
-        if ((n == 39 || n == 41 || n == 64 || n == 67 || n == 68) && lower(sym).find('e') == std::string::npos)
+        if ((n == 39 || n == 41 || n == 64 || n == 67 || n == 68) && lowered(sym).find('e') == std::string::npos)
           continue;
         if (pg >= 18 && pg <= 20 && !sym.empty() && sym[0] != 'R') {
           const bool last1 = sym.back() == '1';
@@ -316,7 +311,7 @@ void drsgtestsgroup(int& changed, int& ich) {
         std::string grp;
         findsmbsgorgshiftno(grp, 0, 1);
         grp = trimmed(grp);
-        const std::string key = lower(grp.substr(0, grp.find('(')));
+        const std::string key = lowered(grp.substr(0, grp.find('(')));
         if (std::find(xfound.begin(), xfound.end(), key) != xfound.end()) continue;
         if (xfound.size() < 100) xfound.push_back(key);
         symm.GroupSymbol = tofield(grp, GroupSymbolLen);
