@@ -17,6 +17,7 @@
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
+#include "platform/strings/fieldtext.h"
 #include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
@@ -38,11 +39,6 @@ constexpr float Marker = 123.45f;
 constexpr std::string_view ClassLetters = "PABCLMNUVWR";
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string trimmed(std::string_view s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
-}
 
 // Blanks removed and the case of a typed symbol: the first letter upper, the rest lower.
 std::string compact(std::string_view s) {
@@ -250,7 +246,7 @@ int Parser::table() {
       return 1;
     }
     if (rc == 0) {
-      const std::string sym = trimmed(rec.symbol);
+      const std::string sym = usedtext(rec.symbol);
       if (counter == 0 && sym == "P2") counter = 1;
       else if (sym == "Pmm2") counter = 1;
       else if (counter > 0) ++counter;
@@ -304,7 +300,7 @@ int Parser::table() {
   closeifopened(unit);
   if (!match) return 1;
   // The generator field and its origin shift.
-  const std::string field = trimmed(found.generators);
+  const std::string field = usedtext(found.generators);
   const std::size_t hash = field.find('#');
   for (int k = 1; k <= 6; ++k) em50basic.SgTableShift(k) = 0.f;
   gen_ = field.substr(0, hash);
@@ -530,7 +526,7 @@ int Parser::run() {
   }
   zhusti(symm.GroupSymbol);
   symm.GroupSymbol.resize(GroupSymbolLen, ' ');
-  symbol_ = trimmed(symm.GroupSymbol);
+  symbol_ = usedtext(symm.GroupSymbol);
   if (nd != 4) {
     for (int i = 1; i <= modul.NDimI; ++i)
       for (int j = 1; j <= 3; ++j) {

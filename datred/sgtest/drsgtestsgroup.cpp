@@ -55,11 +55,6 @@ constexpr int MaxRanked = 100;
 std::vector<std::string> passlines, rankedlines;
 const char* const Title = "Space group  obs/all       ave(I/sig(I))";
 
-std::string trimmed(std::string_view s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
-}
-
 // Intrinsic-translation characters of a superspace symbol by point group.
 int ntranslations(int pg, bool rhombohedral) {
   if (pg <= 4 || pg == 9 || pg == 10 || pg == 16 || pg == 17 || pg == 21 || pg == 22) return 1;
@@ -132,7 +127,7 @@ bool before(const Ranked& a, const Ranked& b) {
 bool settingmatrix(const std::string& field, float* m) {
   const std::size_t hash = field.find('#');
   if (hash == std::string::npos) return false;
-  const std::string t = trimmed(field.substr(hash + 1));
+  const std::string t = usedtext(field.substr(hash + 1));
   std::fill(m, m + 9, 0.f);
   std::size_t k = 0;
   for (int i = 0; i < 3; ++i) {
@@ -193,7 +188,7 @@ const std::vector<std::string>& drsgtestsgrouppass() { return passlines; }
 const std::vector<std::string>& drsgtestsgroupranked() { return rankedlines; }
 
 void drgensymfor4d(int pg, int& ich) {
-  const std::string base = trimmed(symm.GroupSymbol);
+  const std::string base = usedtext(symm.GroupSymbol);
   const std::size_t close = base.find(')');
   const std::string head = base.substr(0, close == std::string::npos ? base.size() : close + 1);
   const int t = ntranslations(pg, !head.empty() && head[0] == 'R');
@@ -244,7 +239,7 @@ void drsgtestsgroup(int& changed, int& ich) {
       while (spgroupnext(unit, rec) == 0) {
         const int pg = rec.pointgroup;
         const int n = rec.number;
-        const std::string sym = trimmed(rec.symbol);
+        const std::string sym = usedtext(rec.symbol);
         if (pg < pgfirst || pg > pglast) continue;
         if ((n == 39 || n == 41 || n == 64 || n == 67 || n == 68) && lowered(sym).find('e') == std::string::npos)
           continue;
@@ -262,7 +257,7 @@ void drsgtestsgroup(int& changed, int& ich) {
         char b[128];
         std::snprintf(b, sizeof b, "%3d%3d%3d %-8.8s %-40.40s %-20.20s", n, pg, rec.nelements, s.c_str(),
                       rec.generators.c_str(), rec.standard.c_str());
-        out << trimmed(b) << '\n';
+        out << usedtext(b) << '\n';
       }
       closeifopened(unit);
     } else {
@@ -297,12 +292,12 @@ void drsgtestsgroup(int& changed, int& ich) {
     int counter = 1;
     passlines.clear();
     for (const SpGroupRecord& rec : cands) {
-      symm.GroupSymbol = tofield(trimmed(rec.symbol), GroupSymbolLen);
+      symm.GroupSymbol = tofield(usedtext(rec.symbol), GroupSymbolLen);
       int ierr = 0;
       if (!modulated) {
         em50gensym(false, false, false, ierr);
       } else {
-        symm.GroupSymbol = tofield(trimmed(rec.symbol) + trimmed(sgtest.SgQSymbol), GroupSymbolLen);
+        symm.GroupSymbol = tofield(usedtext(rec.symbol) + usedtext(sgtest.SgQSymbol), GroupSymbolLen);
         drgensymfor4d(rec.pointgroup, ierr);
         if (ierr != 0) continue;
       }
@@ -310,7 +305,7 @@ void drsgtestsgroup(int& changed, int& ich) {
       if (L == 'X') {
         std::string grp;
         findsmbsgorgshiftno(grp, 0, 1);
-        grp = trimmed(grp);
+        grp = usedtext(grp);
         const std::string key = lowered(grp.substr(0, grp.find('(')));
         if (std::find(xfound.begin(), xfound.end(), key) != xfound.end()) continue;
         if (xfound.size() < 100) xfound.push_back(key);
@@ -319,7 +314,7 @@ void drsgtestsgroup(int& changed, int& ich) {
         SpGroupRecord named;
         if (number > 0 && tablerecord(number, named)) pg = named.pointgroup;
       }
-      std::string shown = trimmed(symm.GroupSymbol).substr(0, 8);
+      std::string shown = usedtext(symm.GroupSymbol).substr(0, 8);
       shown = shown.substr(0, shown.find('('));
       std::string line = shown;
       line.resize(8, ' ');
@@ -453,16 +448,16 @@ void drsgtestsgroup(int& changed, int& ich) {
   }
   int number = win.number, pg = win.pg;
   for (const SpGroupRecord& rec : cands) {
-    if (!eqigcase(trimmed(rec.symbol), symbol)) continue;
+    if (!eqigcase(usedtext(rec.symbol), symbol)) continue;
     float m[9];
-    if (rec.standard.find('#') != std::string::npos && settingmatrix(trimmed(rec.standard), m)) {
+    if (rec.standard.find('#') != std::string::npos && settingmatrix(usedtext(rec.standard), m)) {
       SpGroupRecord std;
       if (tablerecord(rec.number, std)) {
         std::string s = symbol;
         if (!s.empty() && s[0] == 'X') s[0] = 'P';
-        if (!eqigcase(trimmed(std.symbol), s)) {
+        if (!eqigcase(usedtext(std.symbol), s)) {
           trparq(m, sgtest.SgCell.data(), sgtest.SgQu.data(), sgtest.SgQuRat.data(), sgtest.SgTrMat.data());
-          symbol = trimmed(std.symbol);
+          symbol = usedtext(std.symbol);
           drsgtestqpositive(m);
           if (L == 'X') symbol[0] = 'X';
         }
@@ -477,7 +472,7 @@ void drsgtestsgroup(int& changed, int& ich) {
       int iaxis = 0;
       crlgetsmbq4dfromq(&sgtest.SgQu(1, 1), sgtest.SgQuRat.data(), sgtest.SgQSymbol, iaxis, 15);
       for (int j = 1; j <= 3; ++j) modul.QVec(j, 1, 1, kp) += sgtest.SgQuRat(j);
-      symbol += trimmed(sgtest.SgQSymbol);
+      symbol += usedtext(sgtest.SgQSymbol);
     }
   }
   sgtest.SgSymbol = tofield(symbol, 60);

@@ -63,12 +63,6 @@ std::string capital(std::string s) {
   return s;
 }
 
-std::string trimmed(std::string_view s) {
-  std::string t(usedpart(s));
-  while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-  return t;
-}
-
 void dropevent() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
 
 void focus(int w) {

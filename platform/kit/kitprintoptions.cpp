@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/kit/kitstate.h"
+#include "platform/strings/fieldtext.h"
 
 namespace vorn {
 
@@ -17,12 +18,6 @@ namespace {
 KitPrinterDialog printerdialog = nullptr;
 int exitbutton = 0;
 
-std::string trimmed(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
-
 }  // namespace
 
 void kitsetprinterdialog(KitPrinterDialog dialog) { printerdialog = dialog; }
@@ -32,8 +27,8 @@ void igrhardcopyselfile(std::string_view file) {
   std::ifstream in(state.hcOptionsFile);
   for (std::string line; std::getline(in, line);) {
     const std::size_t colon = line.find(':');
-    if (colon == std::string::npos || trimmed(line.substr(0, colon)) != "printer") continue;
-    state.hcPrinter = trimmed(line.substr(colon + 1));
+    if (colon == std::string::npos || trimmed(line.substr(0, colon), " \t\r") != "printer") continue;
+    state.hcPrinter = trimmed(line.substr(colon + 1), " \t\r");
     break;
   }
 }
@@ -42,7 +37,7 @@ void whardcopyoptions(int /*flags*/) {
   exitbutton = 2;
   std::string printer = state.hcPrinter;
   if (printerdialog == nullptr || !printerdialog(printer)) return;
-  state.hcPrinter = trimmed(printer);
+  state.hcPrinter = trimmed(printer, " \t\r");
   exitbutton = 1;
 }
 
