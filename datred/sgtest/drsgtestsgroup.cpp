@@ -37,13 +37,14 @@
 #include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
-#include "platform/blocks/updownc.h"
 #include "platform/files/wholefiles.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
-#include "toolkit/dialogs/fequestupdown.h"
+#include "toolkit/dialogs/eventdone.h"
+#include "toolkit/dialogs/fequestloop.h"
+#include "toolkit/dialogs/fequestscrolledlist.h"
 #include "toolkit/questions/feyesno.h"
 #include "toolkit/output/listingwindow.h"
 
@@ -390,48 +391,30 @@ void drsgtestsgroup(int& changed, int& ich) {
       fequestcrwmake(id, xl, r + 2, 5.f, r + 2, ranked[r].line, "L", defsize.CrwXd, defsize.CrwYd, 0, 1);
       box[r] = cross.CrwLastMade;
     }
-    int up = 0, down = 0;
-    if (n > 12) {
-      fequestupdownmake(id, 200.f, 2, 15.f, 10.f, "up");
-      up = updownc.UpDownLastMade;
-      fequestupdownmake(id, 200.f, rows + 1, 15.f, 10.f, "down");
-      down = updownc.UpDownLastMade;
-    }
-    int first = 0;
+    ScrolledList list{12, n};
+    list.makearrows(id, 200.f, 2, rows + 1, 15.f, 10.f);
     auto page = [&] {
       for (int r = 0; r < rows; ++r) {
-        if (first + r >= n) {
+        if (list.first + r >= n) {
           fequestcrwclose(box[r]);
           continue;
         }
-        fequestcrwlabelchange(id, box[r], ranked[first + r].line);
+        fequestcrwlabelchange(id, box[r], ranked[list.first + r].line);
         fequestcrwopen(box[r], r == 0);
       }
-      if (up > 0) fequestupdownopen(up, first > 0 ? 1 : 3);
-      if (down > 0) fequestupdownopen(down, first + 12 < n ? 1 : 3);
+      list.openarrows();
     };
     page();
-    int flag = 0;
-    for (;;) {
-      fequestevent(id, flag, ich);
-      flag = 1;
-      if (event.CheckType == 0) break;
+    ich = fequestloop(id, [&](int type, int number) {
       // Presses are handled here and must not be taken again.
-      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (event.CheckType == 4 && event.CheckNumber == up && first > 0) {
-        first -= 12;
-        page();
-      } else if (event.CheckType == 4 && event.CheckNumber == down && first + 12 < n) {
-        first += 12;
-        page();
-      } else {
-        nebylosetren();
-      }
-    }
+      eventdone();
+      if (list.turn(type, number)) page();
+      else nebylosetren();
+    });
     chosen = -1;
     if (ich == 0)
-      for (int r = 0; r < rows && first + r < n; ++r)
-        if (crwlogicquest(box[r])) chosen = first + r;
+      for (int r = 0; r < rows && list.first + r < n; ++r)
+        if (crwlogicquest(box[r])) chosen = list.first + r;
     fequestremove(id);
     if (ich != 0) {
       deletefile(candname);
