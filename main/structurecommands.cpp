@@ -15,7 +15,6 @@
 #include "platform/blocks/control.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
-#include "platform/blocks/event.h"
 #include "platform/session/deletepomfiles.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fechdir.h"
@@ -23,7 +22,7 @@
 #include "toolkit/questions/femenu.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
-#include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/files/fehistory.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -164,13 +163,7 @@ bool askdatakind() {
   }
   fequestcrwopen(first, baskeys.PowderData != 1);
   fequestcrwopen(first + 1, baskeys.PowderData == 1);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == 0) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   const bool powder = crwlogicquest(first + 1);
   fequestremove(id);
   if (ich != 0) return false;

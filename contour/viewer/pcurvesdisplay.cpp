@@ -27,6 +27,7 @@
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/output/fesavepicture.h"
 #include "toolkit/draw/graphwindow.h"
 
@@ -294,13 +295,7 @@ void readdenlimits(float& ymin, float& ymax, int& ich) {
     field[k] = edw.EdwLastMade;
     fequestrealedwopen(field[k], values[k], false, false);
   }
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == 0) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     fequestrealfromedw(field[0], ymin);
     fequestrealfromedw(field[1], ymax);
@@ -318,13 +313,7 @@ void readpotlimits(float& ymin, float& ymax, float& t, int& ich) {
   fequestedwmake(id, 5.f, 2, 75.f, 2, "%Temperature", "L", 40.f, defsize.EdwYd, 0);
   const int temperature = edw.EdwLastMade;
   fequestrealedwopen(temperature, t, false, false);
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == 0) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     float r[2] = {ymin, ymax};
     fequestrealafromedw(range, r);

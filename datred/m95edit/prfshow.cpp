@@ -30,6 +30,7 @@
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/draw/ferewritestring.h"
 #include "toolkit/draw/graphwindow.h"
 #include "toolkit/quest.h"
@@ -83,13 +84,7 @@ void gotonumber(std::string_view title, int& irec, int nmin, int nmax, int& ich)
   const int field = edw.EdwLastMade;
   fequestintedwopen(field, irec, false);
   fequesteudopen(field, nmin, nmax, 1, 0.f, 0.f, 0.f);
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == 0) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) fequestintfromedw(field, irec);
   else ich = 1;
   fequestremove(id);

@@ -15,7 +15,6 @@
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/event.h"
 #include "platform/blocks/file.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
@@ -34,8 +33,8 @@
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -189,13 +188,7 @@ bool criteriadialog() {
   fequestrealedwopen(first, c.IsigMin, false, false);
   fequestrealedwopen(first + 1, c.IPercentMax, false, false);
   fequestintedwopen(first + 2, c.MaxUnique, false);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == 0) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     fequestrealfromedw(first, c.IsigMin);
     fequestrealfromedw(first + 1, c.IPercentMax);
