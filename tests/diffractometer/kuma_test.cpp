@@ -38,6 +38,7 @@
 #include "platform/maths/products.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -125,9 +126,8 @@ class KumaTool : public DialogTest {
     resetkumaconst();
     resetormat();
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornkumaXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornkuma").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     m50calls.setcoreval = nullptr;
@@ -140,7 +140,7 @@ class KumaTool : public DialogTest {
     consoleclearinput();
     resetm50calls();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
     resetstructureblocks();
     resetgenerquest();
@@ -200,6 +200,7 @@ class KumaTool : public DialogTest {
     EXPECT_EQ(code, 0) << r[0] << " " << r[1] << " " << r[2];
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

@@ -23,6 +23,7 @@
 #include "refine/pass/rfact.h"
 #include "refine/solve/zmena.h"
 #include "refine/model_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -31,6 +32,7 @@ namespace {
 class PiszmenyTest : public ::testing::Test {
  protected:
   std::filesystem::path dir;
+  scratchtest::ScratchFolder scratch_;
 
   void SetUp() override {
     modeltest::resetall();
@@ -43,8 +45,7 @@ class PiszmenyTest : public ::testing::Test {
     resetinverhooks();
     resetphasemass();
     baskeys.PowderData = 0;
-    char tmpl[] = "/tmp/piszXXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = scratch_.make("pisz");
     const std::string base = (dir / "s").string();
     file.StructureName = tofield(base, 80);
     file.StructureNameLen = static_cast<int>(base.size());
@@ -56,7 +57,7 @@ class PiszmenyTest : public ::testing::Test {
     baskeys.PowderData = 0;
     resetinverhooks();
     unitcloseall();
-    std::filesystem::remove_all(dir);
+    scratch_.remove();
     resetunits();
   }
 
