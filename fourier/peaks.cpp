@@ -42,8 +42,6 @@ namespace {
 constexpr int M46Unit = 46;
 constexpr int MaxBlocks = 50;
 
-int nint(double x) { return static_cast<int>(std::lround(x)); }
-
 void sortlist(int n) {
   std::vector<int> order(static_cast<std::size_t>(n));
   indexx(n, cpeaks.PeakKey.data(), order.data());
@@ -118,7 +116,7 @@ void zarad(const float* x, int key, int& n, int nmax, int) {
 }
 
 void peaks(int klic, int unit) {
-  const std::string base = fourbase();
+  const std::string base = structurebase();
   Limits& l = limits;
   // The copy of .m40 up to its old peaks section.
   const int in = nextlogicnumber();

@@ -486,7 +486,7 @@ std::string supercellname(const std::string& name, int maxlen, int copy) {
 }
 
 void trsuper() {
-  const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
+  const std::string base = structurebase();
   const std::string work = base + "_m40.tmp";
   auto cleanup = [&] {
     closeifopened(WorkUnit);
