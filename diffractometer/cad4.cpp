@@ -16,7 +16,6 @@
 #include "files/records/m40replace.h"
 #include "files/reflfiles/ormat.h"
 #include "files/reflfiles/zakladd.h"
-#include "platform/blocks/but.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
@@ -40,12 +39,11 @@
 #include "toolkit/messages/febudebreak.h"
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/dialogs/fequest.h"
-#include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
-#include "toolkit/quest.h"
+#include "toolkit/dialogs/fequestloop.h"
+#include "toolkit/files/fequestfile.h"
 
 namespace vorn {
 
@@ -241,26 +239,15 @@ bool askfile(std::string& name) {
   fequestedwmake(id, 5.f, 1, 5.f, 1, "", "L", 80.f, defsize.EdwYd, 0);
   const int field = edw.EdwLastMade;
   fequeststringedwopen(field, name);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    const int type = event.CheckType, number = event.CheckNumber;
-    if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
-      const std::string typed(usedpart(edwstringquest(field)));
-      if (!typed.empty() && existfile(typed)) {
-        quest.QuestCheck(id) = 0;  // accepted: the Ok press ends the dialog
-        continue;
-      }
-      fechybne(-1.f, -1.f, "the file doesn't exist", "", 0, 2);
-      fequestbuttonoff(number);
-      eventdone();
-      continue;
+  const int ich = fequestloop(id, [&](int type, int number) {
+    if (fequestokpressed(type, number)) {
+      fequestokfile(id, number, field,
+                    [](const std::string&) { fechybne(-1.f, -1.f, "the file doesn't exist", "", 0, 2); });
+      return;
     }
     eventdone();
     nebylosetren();
-  }
+  });
   if (ich == 0) name = std::string(usedpart(edwstringquest(field)));
   fequestremove(id);
   return ich == 0;
@@ -310,16 +297,11 @@ bool askgeneration(OrderChoice& o) {
   fequestrealedwopen(elambda, atomy.LamAve, false, false);
   fequeststringedwopen(ecentr, usedpart(symm.LatticeSymbol));
   fequestrealedwopen(echi, cad4keep.ChiMin, false, false);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    const int type = event.CheckType, number = event.CheckNumber;
+  const int ich = fequestloop(id, [&](int type, int number) {
     eventdone();
     if (type != kEventCheckBox) {
       nebylosetren();
-      continue;
+      return;
     }
     for (int j = 1; j <= 3; j++) {
       if (number == slow[j - 1] && j != o.slowest) {
@@ -333,7 +315,7 @@ bool askgeneration(OrderChoice& o) {
         o.fastest = j;
       }
     }
-  }
+  });
   if (ich == 0) {
     for (int i = 0; i < 3; i++) o.negative[i] = crwlogicquest(neg[i]);
     fequestrealfromedw(etheta, cad4keep.ThetaMax);

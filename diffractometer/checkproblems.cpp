@@ -6,12 +6,12 @@
 
 #include "datred/goniometer/kumaconst.h"
 #include "platform/blocks/konst.h"
+#include "platform/maths/numerics.h"
 
 namespace vorn {
 
 namespace {
 
-int nint(double x) { return static_cast<int>(std::lround(x)); }
 
 }  // namespace
 

@@ -42,8 +42,6 @@ namespace {
 
 constexpr int TableUnit = 71, M95 = 95, M91 = 91;
 
-std::string basename() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 // A reflection of the structure: indices, I and sigma(I); false at the end of the file.
 struct Reflection {
   int ih[6];
@@ -91,7 +89,7 @@ bool passes(const Reflection& r) {
 }
 
 bool openreflections(bool m95) {
-  const std::string base = basename();
+  const std::string base = structurebase();
   units.ErrFlag = 0;
   openfile(m95 ? M95 : M91, base + (m95 ? ".m95" : ".m91"), "formatted", "old");
   if (units.ErrFlag != 0) {
@@ -167,7 +165,7 @@ int readreflections() {
       std::string last;
       recwrite("(2i10)", {0, 1}, last);
       out.push_back(last);
-      const std::string name = basename() + ".tab";
+      const std::string name = structurebase() + ".tab";
       if (!writelinesfile(name, out)) fechybne(-1.f, -1.f, "the peak table cannot be written", name, 0, 2);
       return 1;
     }

@@ -14,6 +14,7 @@
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -87,13 +88,7 @@ void drkumaindexdelta(float& delta, int& ich) {
   fequestedwmake(id, 5.f, 1, 50.f, 1, "%Delta in degs", "L", 40.f, defsize.EdwYd, 0);
   const int e = lastedw();
   fequestrealedwopen(e, delta, false, false);
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) fequestrealfromedw(e, delta);
   fequestremove(id);
 }

@@ -59,10 +59,6 @@ const float Deg = 180.f / kPiF;
 
 enum Item { PsiZero = 1, PsiOptimal = 2, ForN2 = 3, Indexation = 4, CellRefinement = 5 };
 
-std::string structurebase() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(0, file.StructureNameLen)))));
-}
-
 // The box over an existing output file: 1 Append, 2 Rewrite, 3 Cancel, 0 left otherwise.
 int existsbox(const std::string& name) {
   int id = nextquestid();

@@ -57,8 +57,7 @@ bool step(int& count) {
 }  // namespace
 
 std::string layerfile(const char* extension) {
-  return std::string(usedpart(file.StructureName.substr(0, std::size_t(std::max(file.StructureNameLen, 0))))) +
-         extension;
+  return structurebase() + extension;
 }
 
 void readvalue(int& ok) {

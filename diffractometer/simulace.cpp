@@ -26,6 +26,7 @@
 #include "platform/files/existfile.h"
 #include "platform/files/fileunits.h"
 #include "platform/maths/indexpack.h"
+#include "platform/maths/numerics.h"
 #include "platform/messages/messages.h"
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
@@ -61,8 +62,6 @@ int axis(int k) { return preces.IndPerm(k); }
 
 // The first data-reduction modulation vector j, component i.
 float q(int i, int j) { return zakladd.qvec1(i, j); }
-
-int nint(float x) { return static_cast<int>(std::lround(x)); }
 
 // The layer and horizontal axes from the "View definition" dialog; false after Esc.
 bool chooseaxes() {

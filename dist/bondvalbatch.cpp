@@ -48,8 +48,6 @@ namespace {
 constexpr int MaxKept = 50;
 constexpr int NameField = 80;  // the structure name's field
 
-std::string trimmed(std::string_view s) { return std::string(usedpart(s)); }
-
 bool startsdata(const std::string& line) {
   if (line.size() < 5) return false;
   std::string head = line.substr(0, 5);
@@ -96,7 +94,7 @@ void bondvalence(Neighbour& n, int tn, int tc, float d, std::string& centralflag
 
 void writeatom(int unit, const DistRecord& central, const std::string& ox) {
   const int nat = std::min(cm4.NAtInd, MaxAtom);
-  const int i = nat > 0 ? ktat(&cm4.Atom(1), nat, trimmed(central.Name)) : 0;
+  const int i = nat > 0 ? ktat(&cm4.Atom(1), nat, usedtext(central.Name)) : 0;
   float x[3] = {0.f, 0.f, 0.f};
   int mult = 0;
   std::string code = " ";
@@ -117,7 +115,7 @@ void writecentral(int unit, const DistRecord& central, const std::string& ox, st
   int n = static_cast<int>(list.size());
   if (n > MaxKept) {
     // The records come in search order, not by distance: the 50 nearest are kept.
-    fechybne(-1.f, -1.f, "more then 50 neighbours for atom " + trimmed(central.Name), "", 0, 2);
+    fechybne(-1.f, -1.f, "more then 50 neighbours for atom " + usedtext(central.Name), "", 0, 2);
     units.ErrFlag = 1;
     indexx(n, keys.data(), index.data());
     std::vector<Neighbour> nearest;
@@ -136,7 +134,7 @@ void writecentral(int unit, const DistRecord& central, const std::string& ox, st
   for (; first < n; ++first) {
     const Neighbour& m = list[static_cast<std::size_t>(index[static_cast<std::size_t>(first)] - 1)];
     if (m.key > 0) break;
-    coincide += " " + trimmed(m.name);
+    coincide += " " + usedtext(m.name);
   }
   unitwriterecord(unit, coincide);
   double sum = 0., sumsq = 0.;
@@ -174,7 +172,7 @@ std::string bondvalbasename(std::string_view block, int n, int length) {
 void bondvalbatchsums(int listunit) {
   const int unit = DistL61Unit;
   unitclose(unit);
-  openfile(unit, trimmed(file.StructureName) + ".l61", "unformatted", "old");
+  openfile(unit, usedtext(file.StructureName) + ".l61", "unformatted", "old");
   if (units.ErrFlag != 0) return;
   DistRecord r;
   bool more = readdistrecord(unit, r);
@@ -194,7 +192,7 @@ void bondvalbatchsums(int listunit) {
       if (r.Tag != "#2") break;
       Neighbour n;
       n.name = tofield(r.Name, 8);
-      n.text = trimmed(r.Name) + "#" + trimmed(r.Text);
+      n.text = usedtext(r.Name) + "#" + usedtext(r.Text);
       n.key = static_cast<int>(1000.f * r.R[1]);
       n.sd = r.R[2];
       n.occ = r.R[0];
@@ -245,7 +243,7 @@ void copybib(int list, const std::string& base) {
   const int u = nextlogicnumber();
   if (u < 0 || unitopen(u, bib, UnitForm::Formatted, "old") != UnitOk) return;
   std::string line;
-  while (unitreadrecord(u, line) == UnitOk) unitwriterecord(list, trimmed(line));
+  while (unitreadrecord(u, line) == UnitOk) unitwriterecord(list, usedtext(line));
   unitclose(u, true);
 }
 
@@ -293,7 +291,7 @@ void bondvalbatch() {
   int ich = 0;
   fefilemanager("Select input CIF file", chosen, "*.cif", 0, 1, ich);
   if (ich != 0 || idel(chosen) == 0) return;
-  std::string tmp = trimmed(worksp.TmpDir);
+  std::string tmp = usedtext(worksp.TmpDir);
   if (!tmp.empty() && tmp.back() != '/') tmp += '/';
   const int room = std::min(60, NameField - static_cast<int>(tmp.size()));
   if (tmp.empty() || room < 8) {
@@ -302,7 +300,7 @@ void bondvalbatch() {
     return;
   }
   units.ErrFlag = 0;
-  const std::string input = trimmed(chosen);
+  const std::string input = usedtext(chosen);
   run.input = nextlogicnumber();
   openfile(run.input, input, "formatted", "old");
   if (units.ErrFlag != 0) {
@@ -336,7 +334,7 @@ void bondvalbatch() {
     pending = false;
     if (!startsdata(line)) continue;
     ++number;
-    const std::string name = trimmed(line.substr(5, 80));
+    const std::string name = usedtext(line.substr(5, 80));
     const std::string base = tmp + bondvalbasename(name, number, room);
     file.StructureName = tofield(base, NameField);
     file.StructureNameLen = static_cast<int>(base.size());
@@ -362,7 +360,7 @@ void bondvalbatch() {
           pending = true;
           break;
         }
-        unitwriterecord(cif, trimmed(line));
+        unitwriterecord(cif, usedtext(line));
       }
       unitclose(cif);
     }

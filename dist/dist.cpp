@@ -39,8 +39,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 void griderror(std::string_view text) {
   fechybne(-1.f, -1.f, text, "", 0, 2);
   listingcopylines(text, "");
@@ -109,12 +107,12 @@ void deletestructurecopies() {
 void dist() {
   const long errors = shownerrors().count;
   title.ListingTitle = tofield("Calculating of distances, angles, torsion angles and best planes", 80);
-  const std::string fragment = base() + "_dist.tmp";
+  const std::string fragment = structurebase() + "_dist.tmp";
   deletefile(fragment);
   openfile(DistFragmentUnit, fragment, "formatted", "unknown");
   if (units.ErrFlag != 0) return;
   unitwriterecord(DistFragmentUnit, "dist");
-  openfile(units.ListingUnit, base() + ".dis", "formatted", "unknown");
+  openfile(units.ListingUnit, structurebase() + ".dis", "formatted", "unknown");
   if (units.ErrFlag != 0) return;
   units.ListingActive = 1;
   kliced.DistRun = 1;

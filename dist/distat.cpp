@@ -45,8 +45,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 void line(std::string_view text) { unitwriterecord(units.ListingUnit, text); }
 
 bool usable(int i) { return cm4.AtPhase(i) == metrics.KPhase && cm4.AtType(i) > 0; }
@@ -214,7 +212,7 @@ struct Search {
   // Summary-fragment lines from .l62.
   void fragment() {
     unitclose(l62);
-    openfile(l62, base() + ".l62", "unformatted", "old");
+    openfile(l62, structurebase() + ".l62", "unformatted", "old");
     if (units.ErrFlag != 0) return;
     const char* first = modulated ? "#4" : "#2";
     const char* second = modulated ? "#5" : "#3";
@@ -278,10 +276,10 @@ struct Search {
       }
     }
     if (run) {
-      openfile(l62, base() + ".l62", "unformatted", "unknown");
+      openfile(l62, structurebase() + ".l62", "unformatted", "unknown");
       if (units.ErrFlag != 0) return;
     }
-    openfile(l61, base() + ".l61", "unformatted", "unknown");
+    openfile(l61, structurebase() + ".l61", "unformatted", "unknown");
     if (units.ErrFlag != 0) return;
     const int nat = std::min(cm4.NAtAll, MaxAtAll);
     for (int i = 1; i <= nat; ++i) disuhl.OccMult(i) = usable(i) ? occmult(i) : 0.f;

@@ -24,8 +24,6 @@ namespace vorn {
 
 namespace {
 
-std::string trimmed(std::string s) { return std::string(usedpart(s)); }
-
 struct Sums {
   bool modulated = false;
   std::string name;
@@ -58,7 +56,7 @@ struct Sums {
     if (m == 0) return;
     std::string second = tofield(distvaluetext(static_cast<float>(sum / m), static_cast<float>(ssum / m), 3), 10) + " minimum : ";
     second = tofield(second + distvaluetext(static_cast<float>(vmin), static_cast<float>(smin), 3), 31) + "  maximum : " + distvaluetext(static_cast<float>(vmax), static_cast<float>(smax), 3);
-    distlistingline(trimmed(head + " average : ") + " " + trimmed(second));
+    distlistingline(usedtext(head + " average : ") + " " + usedtext(second));
   }
 };
 

@@ -30,10 +30,10 @@
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
 #include "toolkit/dialogs/fequestselw.h"
 #include "toolkit/dialogs/fequestupdown.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -231,13 +231,7 @@ void dstbondvalfromfile() {
     if (i == 1) first = selw.SelwLastMade;
   }
   for (int i = 1; i <= n; ++i) fequestselwopen(first + i - 1, i == 1);
-  int result = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, result);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int result = fequestloop(id, [](int, int) { nebylosetren(); });
   if (result == 0) {
     for (int i = 1; i <= n; ++i) {
       if (!selwlogicquest(first + i - 1)) continue;

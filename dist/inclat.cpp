@@ -33,11 +33,6 @@ namespace {
 
 bool tenstars(const std::string& rec) { return rec.find("**********") != std::string::npos; }
 
-std::string lowered(std::string s) {
-  mala(s);
-  return s;
-}
-
 // Reads the peaks of one section of kind word ("max" or "min") of the current phase into the
 // slots after NAtAll; the box when slot 500 is reached first.
 void readsection(int unit, const char* word, bool positive) {

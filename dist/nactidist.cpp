@@ -35,18 +35,11 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 std::string firstword(const std::string& line) {
   int k = 0;
   std::string w;
   kus(line, k, w);
   return std::string(usedpart(w));
-}
-
-std::string lower(std::string s) {
-  mala(s);
-  return s;
 }
 
 // "plane N1 N2": both counts read.
@@ -218,7 +211,7 @@ void bondvalcommand(const std::string& command) {
 
 // The torsion/plane list file gets this command and every later line of the command file.
 void torplfile(int unit) {
-  const std::string name = base() + "_torpl.tmp";
+  const std::string name = structurebase() + "_torpl.tmp";
   deletefile(name);
   openfile(DistListUnit, name, "formatted", "unknown");
   if (units.ErrFlag != 0) return;
@@ -282,7 +275,7 @@ std::vector<std::string> convertplanes(const std::vector<std::string>& lines, bo
     const std::string& line = lines[i];
     if (!inblock) {
       out.push_back(line);
-      if (lower(firstword(line)) == "dist") {
+      if (lowered(firstword(line)) == "dist") {
         inblock = true;
         complete = false;
       }
@@ -351,8 +344,8 @@ void defaultdist() {
 }
 
 void nactidist() {
-  const std::string l51 = base() + ".l51";
-  const std::string l55 = base() + ".l55";
+  const std::string l51 = structurebase() + ".l51";
+  const std::string l55 = structurebase() + ".l55";
   const int cu = units.CommandUnit;
   openfile(cu, l51, "formatted", "old");
   if (units.ErrFlag != 0) return;

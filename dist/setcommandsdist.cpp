@@ -21,7 +21,6 @@
 #include "platform/files/createtmpfile.h"
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/event.h"
 #include "platform/files/fetmpfiles.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
@@ -34,7 +33,7 @@
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/output/listing.h"
 
 namespace vorn {
@@ -175,13 +174,7 @@ void modulationcommandsd() {
   fequestcrwopen(ttables, distint(KeyTTables) == 1);
   fequestrealedwopen(occcut, distreal(KeyOccCut), false, false);
   fequestrealedwopen(occind, distreal(KeyOccInd), false, false);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     if (incommensurate) {
       fequestrealafromedw(first, tf);

@@ -17,6 +17,7 @@
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
+#include "platform/strings/fieldtext.h"
 #include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
@@ -37,19 +38,13 @@ namespace {
 constexpr float Marker = 123.45f;
 constexpr std::string_view ClassLetters = "PABCLMNUVWR";
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string trimmed(std::string_view s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
-}
 
 // Blanks removed and the case of a typed symbol: the first letter upper, the rest lower.
 std::string compact(std::string_view s) {
   std::string t;
   for (char c : s)
-    if (c != ' ') t.push_back(t.empty() ? upper(c) : lower(c));
+    if (c != ' ') t.push_back(t.empty() ? upper(c) : charmal(c));
   return t;
 }
 
@@ -125,7 +120,7 @@ bool Parser::sections() {
   }
   part_ = symbol_.substr(0, c1);
   std::string text = symbol_.substr(c1 + 1, c2_ - c1 - 1);
-  for (char& c : text) c = lower(c);
+  for (char& c : text) c = charmal(c);
   static const std::string_view Names[3] = {"alfa", "beta", "gamma"};
   std::size_t pos = 0;
   for (int j = 1; j <= 3; ++j) {
@@ -251,7 +246,7 @@ int Parser::table() {
       return 1;
     }
     if (rc == 0) {
-      const std::string sym = trimmed(rec.symbol);
+      const std::string sym = usedtext(rec.symbol);
       if (counter == 0 && sym == "P2") counter = 1;
       else if (sym == "Pmm2") counter = 1;
       else if (counter > 0) ++counter;
@@ -305,7 +300,7 @@ int Parser::table() {
   closeifopened(unit);
   if (!match) return 1;
   // The generator field and its origin shift.
-  const std::string field = trimmed(found.generators);
+  const std::string field = usedtext(found.generators);
   const std::size_t hash = field.find('#');
   for (int k = 1; k <= 6; ++k) em50basic.SgTableShift(k) = 0.f;
   gen_ = field.substr(0, hash);
@@ -357,7 +352,7 @@ int Parser::table() {
 
 int Parser::additional() {
   std::string text = c2_ + 1 < symbol_.size() ? symbol_.substr(c2_ + 1) : std::string();
-  for (char& c : text) c = lower(c);
+  for (char& c : text) c = charmal(c);
   int n = 0;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -531,7 +526,7 @@ int Parser::run() {
   }
   zhusti(symm.GroupSymbol);
   symm.GroupSymbol.resize(GroupSymbolLen, ' ');
-  symbol_ = trimmed(symm.GroupSymbol);
+  symbol_ = usedtext(symm.GroupSymbol);
   if (nd != 4) {
     for (int i = 1; i <= modul.NDimI; ++i)
       for (int j = 1; j <= 3; ++j) {
@@ -546,7 +541,7 @@ int Parser::run() {
   // Case: the three-dimensional part as "P21/c", a leading "-" kept.
   {
     const std::size_t from = !part_.empty() && part_[0] == '-' ? 1 : 0;
-    for (std::size_t k = from; k < part_.size(); ++k) part_[k] = lower(part_[k]);
+    for (std::size_t k = from; k < part_.size(); ++k) part_[k] = charmal(part_[k]);
     if (from < part_.size()) part_[from] = upper(part_[from]);
   }
   const bool explicitgen = part_.find(';') != std::string::npos ||

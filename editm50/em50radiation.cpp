@@ -31,6 +31,7 @@
 #include "platform/strings/records.h"
 #include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
+#include "platform/maths/locate.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
@@ -56,11 +57,7 @@ Page pg;
 const char* const TubeNames = "TiCrFeCoCuMoAg";
 
 // Anode whose alpha1 (or mean) lies within 0.0001 of lambda; 0 none.
-int anodeof(const float* table, float lambda) {
-  for (int k = 1; k <= NTubes; ++k)
-    if (std::fabs(table[k - 1] - lambda) <= 0.0001f) return k;
-  return 0;
-}
+int anodeof(const float* table, float lambda) { return locateinarray(lambda, table, NTubes, 0.0001f); }
 
 float realof(int i) {
   float x = 0.f;
@@ -91,59 +88,16 @@ bool modelhasatoms() {
   return false;
 }
 
-// Radiation values of data block 1 follow the current ones.
-void storeblock1() {
-  if (atomy.NRad < 1) atomy.NRad = 1;
-  atomy.RadType(1) = atomy.Radiation;
-  atomy.LpFactorRad(1) = atomy.LpFactor;
-  atomy.MonAngleRad(1) = atomy.MonAngle;
-  atomy.Lambda(1) = atomy.LamAve;
-  atomy.TubeIndex(1) = atomy.LamType;
-  atomy.KAlpha1Rad(1) = atomy.KAlpha1;
-  atomy.KAlpha2Rad(1) = atomy.KAlpha2;
-  atomy.KAlphaR(1) = atomy.KAlphaRatio;
-}
-
 void staterules() {
-  // 1. Polarisation.
-  if (atomy.Radiation == 1) {
-    for (int k = 1; k <= 3; ++k) fequestcrwopen(pg.rc.PolFirst + k - 1, k == atomy.LpFactor);
-  } else {
-    for (int k = 1; k <= 3; ++k) fequestcrwclose(pg.rc.PolFirst + k - 1);
-    if (atomy.Radiation == 2) atomy.LpFactor = 3;
-  }
-  // 2. Monochromator and the anodes.
-  if (atomy.Radiation == 1 && !crwlogicquest(pg.rc.PolFirst + 2)) {
-    if (!shown(pg.rc.MonAngle)) fequestrealedwopen(pg.rc.MonAngle, atomy.MonAngle, false, false);
-    fequestbuttonopen(pg.rc.Targets, 1);
-  } else {
-    fequestedwclose(pg.rc.MonAngle);
-    fequestbuttonclose(pg.rc.Targets);
-  }
-  // 3. The doublet.
-  if (!opened(pg.rc.Doublet)) {
-    fequestedwclose(pg.rc.Lam2);
-    fequestedwclose(pg.rc.Ratio);
-    noresume();
-    atomy.LamType = 0;
-  } else {
-    const float lam1 = realof(pg.rc.Lam1);
-    atomy.LamType = anodeof(TubeKAlpha1, lam1);
-    if (!crwlogicquest(pg.rc.Doublet)) {
-      fequestedwclose(pg.rc.Lam2);
-      fequestedwclose(pg.rc.Ratio);
+  switch (em50radiationrules(pg.rc, atomy.Radiation, atomy.LpFactor, atomy.MonAngle, atomy.LamType)) {
+    case SecondLength::Closed:
       noresume();
       atomy.LamType = 0;
-    } else if (shown(pg.rc.Lam2)) {
-      noresume();
-    } else {
-      const int k = atomy.LamType;
-      fequestrealedwopen(pg.rc.Lam2, k > 0 ? TubeKAlpha2[k - 1] : lam1, false, false);
-      fequestrealedwopen(pg.rc.Ratio, k > 0 ? TubeKAlphaRatio[k - 1] : 0.5f, false, false);
-      focus(pg.rc.Lam2);
-    }
+      break;
+    case SecondLength::Kept: noresume(); break;
+    case SecondLength::Opened: focus(pg.rc.Lam2); break;
   }
-  // 4. The formula buttons.
+  // The formula buttons.
   fequestbuttonopen(pg.density, formulablank() ? 3 : 1);
   fequestbuttonopen(pg.frommodel, formulablank() || !modelhasatoms() ? 3 : 1);
 }
@@ -366,12 +320,7 @@ void em50radiationcheck() {
     atomy.RadType(1) = atomy.Radiation;
     atomy.LpFactorRad(1) = atomy.LpFactor;
   } else if (t == kEventCheckBox && n >= pg.rc.PolFirst && n < pg.rc.PolFirst + 3) {
-    for (int k = 1; k <= 3; ++k)
-      if (crwlogicquest(pg.rc.PolFirst + k - 1)) atomy.LpFactor = k;
-    if (atomy.LpFactor == 3)
-      fequestcrwclose(pg.rc.Doublet);
-    else if (!opened(pg.rc.Doublet))
-      fequestcrwopen(pg.rc.Doublet, false);
+    em50polarisationpressed(pg.rc, atomy.LpFactor);
     staterules();
     atomy.LpFactorRad(1) = atomy.LpFactor;
   } else if (t == kEventCheckBox && n == pg.rc.Doublet) {
@@ -427,7 +376,7 @@ void em50radiationupdate() {
   atomy.DatCollTemp = realof(pg.temp);
   cabs.Formula = tofield(edwstringquest(pg.formula).substr(0, 80), 80);
   fequestintfromedw(pg.units, cabs.NUnits);
-  storeblock1();
+  em50radiationblock1();
 }
 
 }  // namespace vorn

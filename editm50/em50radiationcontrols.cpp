@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "crystal/model/atomy.h"
 #include "files/reflfiles/tubelines.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
+#include "platform/maths/locate.h"
 #include "platform/window/drawing.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
@@ -16,6 +18,13 @@
 #include "toolkit/questions/femenu.h"
 
 namespace vorn {
+
+namespace {
+
+// Shown, on or off: neither removed nor closed.
+bool crwopened(int i) { return crwstatequest(i) != 0 && crwstatequest(i) != 4; }
+
+}  // namespace
 
 RadiationControls em50radiationcontrolsmake(int id, int top, float x2, float xbox, float wbox, const char* monlabel) {
   RadiationControls c;
@@ -60,6 +69,55 @@ void em50targetlines(const RadiationControls& c, int k, float lam1, bool doublet
   if (!doublet) return;
   fequestrealedwopen(c.Lam2, TubeKAlpha2[k - 1], false, false);
   fequestrealedwopen(c.Ratio, TubeKAlphaRatio[k - 1], false, false);
+}
+
+SecondLength em50radiationrules(const RadiationControls& c, int radiation, int& lp, float monangle, int& anode) {
+  if (radiation == 1) {
+    for (int k = 1; k <= 3; ++k) fequestcrwopen(c.PolFirst + k - 1, k == lp);
+  } else {
+    for (int k = 1; k <= 3; ++k) fequestcrwclose(c.PolFirst + k - 1);
+    if (radiation == 2) lp = 3;
+  }
+  if (radiation == 1 && lp != 3) {
+    if (edwstatequest(c.MonAngle) != 1) fequestrealedwopen(c.MonAngle, monangle, false, false);
+    fequestbuttonopen(c.Targets, 1);
+  } else {
+    fequestedwclose(c.MonAngle);
+    fequestbuttonclose(c.Targets);
+  }
+  if (crwopened(c.Doublet)) {
+    float lam1 = 0.f;
+    fequestrealfromedw(c.Lam1, lam1);
+    anode = locateinarray(lam1, TubeKAlpha1, NTubes, 0.0001f);
+    if (crwlogicquest(c.Doublet)) {
+      if (edwstatequest(c.Lam2) == 1) return SecondLength::Kept;
+      fequestrealedwopen(c.Lam2, anode > 0 ? TubeKAlpha2[anode - 1] : lam1, false, false);
+      fequestrealedwopen(c.Ratio, anode > 0 ? TubeKAlphaRatio[anode - 1] : 0.5f, false, false);
+      return SecondLength::Opened;
+    }
+  }
+  fequestedwclose(c.Lam2);
+  fequestedwclose(c.Ratio);
+  return SecondLength::Closed;
+}
+
+void em50polarisationpressed(const RadiationControls& c, int& lp) {
+  for (int k = 1; k <= 3; ++k)
+    if (crwlogicquest(c.PolFirst + k - 1)) lp = k;
+  if (lp == 3) fequestcrwclose(c.Doublet);
+  else if (!crwopened(c.Doublet)) fequestcrwopen(c.Doublet, false);
+}
+
+void em50radiationblock1() {
+  if (atomy.NRad < 1) atomy.NRad = 1;
+  atomy.RadType(1) = atomy.Radiation;
+  atomy.LpFactorRad(1) = atomy.LpFactor;
+  atomy.MonAngleRad(1) = atomy.MonAngle;
+  atomy.Lambda(1) = atomy.LamAve;
+  atomy.TubeIndex(1) = atomy.LamType;
+  atomy.KAlpha1Rad(1) = atomy.KAlpha1;
+  atomy.KAlpha2Rad(1) = atomy.KAlpha2;
+  atomy.KAlphaR(1) = atomy.KAlphaRatio;
 }
 
 }  // namespace vorn

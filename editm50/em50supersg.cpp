@@ -15,7 +15,6 @@
 #include "crystal/model/phaseswitch.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/defsize.h"
-#include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
@@ -24,13 +23,12 @@
 #include "platform/strings/numbertext.h"
 #include "platform/blocks/selw.h"
 #include "crystal/model/symm.h"
-#include "platform/blocks/updownc.h"
 #include "toolkit/dialogs/femsgout.h"
 #include "toolkit/dialogs/fequest.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
 #include "toolkit/dialogs/fequestselw.h"
-#include "toolkit/dialogs/fequestupdown.h"
+#include "toolkit/dialogs/fequestloop.h"
+#include "toolkit/dialogs/fequestscrolledlist.h"
 
 namespace vorn {
 
@@ -240,17 +238,11 @@ void em50selectsupersg(int mode, float& tzero) {
     fequestselwmake(id, 5.f, k + 1, " ", width - 20.f, defsize.SelwYd, 0, 1);
     if (k == 1) first = selw.SelwLastMade;
   }
-  int up = 0, down = 0;
-  if (nrows > PerPage) {
-    fequestupdownmake(id, width - 12.f, 1, 7.f, defsize.SelwYd, "up");
-    up = updownc.UpDownLastMade;
-    fequestupdownmake(id, width - 12.f, PerPage + 1, 7.f, defsize.SelwYd, "down");
-    down = updownc.UpDownLastMade;
-  }
-  int top = 0;  // row shown first, 0-based
+  ScrolledList list{PerPage, nrows};
+  list.makearrows(id, width - 12.f, 1, PerPage + 1, 7.f, defsize.SelwYd);
   auto show = [&] {
     for (int k = 0; k < PerPage; ++k) {
-      const int row = top + k, i = first + k;
+      const int row = list.first + k, i = first + k;
       if (row < nrows) {
         fequestselwchangetext(i, usedpart(rows[static_cast<std::size_t>(row)].text));
         fequestselwopen(i, k == 0);
@@ -258,28 +250,18 @@ void em50selectsupersg(int mode, float& tzero) {
         fequestselwclose(i);
       }
     }
-    if (up > 0) {
-      fequestupdownopen(up, top == 0 ? 3 : 1);
-      fequestupdownopen(down, top + PerPage >= nrows ? 3 : 1);
-    }
+    list.openarrows();
   };
   show();
-  int ich = 0, slot = id;
-  for (int flag = 0;; flag = 1) {
-    fequestevent(slot, flag, ich);
-    if (event.CheckType == kCheckEnded) break;
-    if (event.CheckType == kEventUpDown && up > 0 && (event.CheckNumber == up || event.CheckNumber == down)) {
-      top = std::clamp(top + (event.CheckNumber == down ? PerPage : -PerPage), 0, std::max(nrows - 1, 0));
-      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      show();
-      continue;
-    }
-    nebylosetren();
-  }
+  int slot = id;
+  const int ich = fequestloop(slot, [&](int type, int number) {
+    if (list.turn(type, number)) show();
+    else nebylosetren();
+  });
   if (ich == 0)
-    for (int k = 0; k < PerPage && top + k < nrows; ++k)
+    for (int k = 0; k < PerPage && list.first + k < nrows; ++k)
       if (selwlogicquest(first + k)) {
-        tzero = rows[static_cast<std::size_t>(top + k)].tzero;
+        tzero = rows[static_cast<std::size_t>(list.first + k)].tzero;
         break;
       }
   fequestremove(id);

@@ -18,11 +18,6 @@ std::string firstword(std::string_view rec, int& k) {
   return w;
 }
 
-std::string lower(std::string s) {
-  mala(s);
-  return s;
-}
-
 bool underscore(std::string_view w) { return !w.empty() && w[0] == '_'; }
 
 }  // namespace
@@ -45,7 +40,7 @@ void CifBlock::load(const std::vector<std::string>& text) {
     if (idel(l) == 0 || l[0] == '#') continue;
     int k = 0;
     sig.push_back(static_cast<int>(i));
-    first.push_back(lower(firstword(l, k)));
+    first.push_back(lowered(firstword(l, k)));
   }
   // Names as single items and as loop columns: a header is the run of names behind "loop_";
   // the record that ends it is looked at again, so an empty loop does not hide the next one.
@@ -253,7 +248,7 @@ void cifbeginloop(CifBlock& b, std::string_view item, std::string& record, std::
   status = 0;
   missing.clear();
   b.cursor = 0;
-  const std::string name = lower(std::string(usedpart(item)));
+  const std::string name = lowered(std::string(usedpart(item)));
   for (const CifBlock::Loop& l : b.loops) {
     bool named = false;
     for (const std::string& n : l.names) named = named || n == name;
@@ -273,7 +268,7 @@ void cifgetloop(CifBlock& b, std::string_view keyitem, CifColumns& c, std::strin
   n = 0;
   missing.clear();
   b.cursor = 0;
-  const std::string key = lower(std::string(usedpart(keyitem))), val = lower(std::string(usedpart(item)));
+  const std::string key = lowered(std::string(usedpart(keyitem))), val = lowered(std::string(usedpart(item)));
   const CifBlock::Loop* loop = nullptr;
   int keycol = 0, itemcol = 0;
   for (const CifBlock::Loop& l : b.loops) {

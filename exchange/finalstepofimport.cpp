@@ -37,8 +37,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 void info(std::initializer_list<const char*> lines) {
   infow.NInfo = 0;
   for (const char* l : lines) infow.TextInfo(++infow.NInfo) = tofield(l, 75);
@@ -81,8 +79,8 @@ void converthkl(const std::string& name, const float* hklf, StrongReflections& s
     units.ErrFlag = 1;
     return;
   }
-  openfile(91, base() + ".m91", "formatted", "unknown");
-  if (units.ErrFlag == 0) openfile(95, base() + ".m95", "formatted", "unknown");
+  openfile(91, structurebase() + ".m91", "formatted", "unknown");
+  if (units.ErrFlag == 0) openfile(95, structurebase() + ".m95", "formatted", "unknown");
   if (units.ErrFlag != 0) {
     closeunits();
     units.ErrFlag = 1;
@@ -123,7 +121,7 @@ void converthkl(const std::string& name, const float* hklf, StrongReflections& s
 // The structure's old .m91 (mode 2): its strong reflections only.
 void evaluatem91(StrongReflections& strong) {
   units.ErrFlag = 0;
-  openfile(90, base() + ".m91", "formatted", "old");
+  openfile(90, structurebase() + ".m91", "formatted", "old");
   if (units.ErrFlag != 0) {
     units.ErrFlag = 0;
     return;
@@ -201,7 +199,7 @@ bool readshelxreflection(int unit, const std::string& name, int& line, int* ih, 
 }
 
 void keepimportfiles() {
-  kept.keep(base());
+  kept.keep(structurebase());
   haveKept = true;
 }
 
@@ -230,8 +228,8 @@ void finalstepofimport(int mode, std::string_view program) {
   if (units.ErrFlag != 0) return failed();
   units.ExistM(1) = units.ExistM(3) = units.ExistM(6) = 1;
   // The disorder parts of an earlier model are not this one's; the SHELX import writes its own.
-  writedisorderparts(base(), {});
-  if (mode == 2 || !existfile(base() + ".m95")) return;
+  writedisorderparts(structurebase(), {});
+  if (mode == 2 || !existfile(structurebase() + ".m95")) return;
   units.ExistM(4) = units.ExistM(7) = 1;
   if (mode == 0) {
     std::string first = "Both systems " + std::string(program.substr(0, 62)) + " and VORN use a different strategy";
@@ -264,14 +262,14 @@ bool shelxreflections(int code, const std::string& stem, const float* hklf) {
     strong.limits();
   } else {
     infow.TextInfo(1) = tofield("SHELX reflection file doesn't exist.", 75);
-    if (code == 0 && existfile(base() + ".m91")) {
+    if (code == 0 && existfile(structurebase() + ".m91")) {
       info({"SHELX reflection file doesn't exist.", "The old existing m91,m94 and m95 will be used",
             "with changed m50 and m40. The consistency with", "reflection files is not guaranteed!"});
       feinfoout(-1.f, -1.f, "INFORMATION");
       evaluatem91(strong);
       strong.limits();
       mode = 2;
-    } else if (code == 0 && existfile(base() + ".m95")) {
+    } else if (code == 0 && existfile(structurebase() + ".m95")) {
       info({"SHELX reflection file doesn't exist.", "The old existing m94 and m95 will be used",
             "with changed m50 and m40. The consistency", "with reflection files is not guaranteed!"});
       if (!feyesnoheader(-1.f, -1.f, "Do you want to create M91 file now?", 1)) {

@@ -81,8 +81,6 @@ constexpr int M50Unit = 50;  // the unit that iom50 writes and reads when it is 
 
 const char* const DroppedHeader = "The following positions discarded to avoid short distances:";
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, std::max(file.StructureNameLen, 0)))); }
-
 // An integer right-justified in w columns, stars when it does not fit.
 std::string recfieldi(int v, int w) {
   const std::string digits = std::to_string(v);
@@ -691,7 +689,7 @@ bool limitsdialog(float* tzero, bool& keep, bool& atc) {
   fequestcrwopen(keepcrw, true);
   fequestcrwopen(changecrw, false);
   fequestcrwopen(savecrw, false);
-  std::string atcname = lim.AtcName.empty() ? base() + ".atc" : lim.AtcName;
+  std::string atcname = lim.AtcName.empty() ? structurebase() + ".atc" : lim.AtcName;
   int flag = 0, ich = 0;
   for (;;) {
     fequestevent(id, flag, ich);
@@ -895,7 +893,7 @@ void graphicoutput(int Format, std::string_view Name, int NameMode, int& Ich) {
   }
   if (atc) {
     run.AtcUnit = nextlogicnumber();
-    const std::string name = lim.AtcName.empty() ? base() + ".atc" : lim.AtcName;
+    const std::string name = lim.AtcName.empty() ? structurebase() + ".atc" : lim.AtcName;
     openfile(run.AtcUnit, name, "formatted", "unknown");
     if (units.ErrFlag != 0) {
       unitclose(run.WorkUnit, true);

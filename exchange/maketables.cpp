@@ -279,7 +279,7 @@ void infoline(const std::string& text, const std::string& base, const std::strin
 void maketables() {
   infow.NInfo = 0;
   metrics.KPhaseBasic = metrics.KPhase;
-  const std::string base(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
+  const std::string base = structurebase();
   units.ErrFlag = 0;
   if (atomictables(base)) infoline("Tables of atomic parameters saved to:", base, ".tba");
   units.ErrFlag = 0;

@@ -70,15 +70,7 @@ void CifImport::error(std::string_view text1, std::string_view text2) {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
-std::string lower(std::string_view s) {
-  std::string l(s);
-  mala(l);
-  return l;
-}
-
-bool startsdata(const std::string& line) { return lower(line.substr(0, 5)) == "data_"; }
+bool startsdata(const std::string& line) { return lowered(line.substr(0, 5)) == "data_"; }
 
 // A record whose first word is another name of an item (an old or a dotted name of the
 // alias list) gets the current name at that item's position; blanks in front and the rest
@@ -120,7 +112,7 @@ int chooseblock(const std::vector<std::string>& lines, const CifAliases& aliases
       open = true;
       continue;
     }
-    if (open && lower(rewriteoldname(aliases, lines[l]).substr(0, 12)) == "_cell_length") {
+    if (open && lowered(rewriteoldname(aliases, lines[l]).substr(0, 12)) == "_cell_length") {
       int at = static_cast<int>(l);
       while (!startsdata(lines[static_cast<std::size_t>(at)])) --at;
       names.push_back(tofield(lines[static_cast<std::size_t>(at)].substr(5, 8), 8));
@@ -245,7 +237,7 @@ void importsummary(const CifImport& c) {
 }  // namespace
 
 void readcif(int code) {
-  const std::string stem = base();
+  const std::string stem = structurebase();
   const int errflag = units.ErrFlag;
   if (structureexists(stem) &&
       !feyesno(-1.f, -1.f, "The structure \"" + stem + "\" already exists, rewrite it?", 0))

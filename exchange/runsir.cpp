@@ -46,8 +46,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 bool hascontrol(std::string_view s) {
   for (const char c : s)
     if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
@@ -221,7 +219,7 @@ void backtransform(const SirSetting& set) {
 
 void runsir(std::string_view ProgDir, std::string_view ProgName) {
   units.ErrFlag = 0;
-  const std::string dir(usedpart(ProgDir)), prog(usedpart(ProgName)), name = base();
+  const std::string dir(usedpart(ProgDir)), prog(usedpart(ProgName)), name = structurebase();
   if (prog.empty() || hascontrol(dir) || hascontrol(prog) || hascontrol(name)) {
     fechybne(-1.f, -1.f, "the program or the structure name holds a character that cannot be used", "", 0, 2);
     units.ErrFlag = 1;

@@ -37,8 +37,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 void writeline(int unit, const std::string& line) {
   if (unitwriterecord(unit, usedpart(line)) != UnitOk) units.ErrFlag = 1;
 }
@@ -192,7 +190,7 @@ bool sirsetting(const std::string& symbol, SirSetting& set) {
 }
 
 void sirjobhead(int unit, const SirSetting& set) {
-  const std::string name = base();
+  const std::string name = structurebase();
   writeline(unit, "%structure " + name.substr(0, 69));
   writeline(unit, "%init");
   writeline(unit, "%job Solution of " + name.substr(0, 63));
@@ -221,7 +219,7 @@ void sirjobhead(int unit, const SirSetting& set) {
 
 bool sirreflections(int jobunit, const std::string& hklname, const SirSetting& set, bool combine) {
   const int m91 = nextlogicnumber();
-  openfile(m91, base() + ".m91", "formatted", "old");
+  openfile(m91, structurebase() + ".m91", "formatted", "old");
   if (units.ErrFlag != 0) return false;
   const int hkl = nextlogicnumber();
   openfile(hkl, hklname, "formatted", "unknown");
@@ -306,7 +304,7 @@ bool sirpowderreflections(int jobunit, const std::string& rflname, const SirSett
   pwdlebail(1);
   if (units.ErrFlag != 0) return false;
   // The list is read whole before the program's file is written: both may be one file.
-  const std::string source = base() + ".rfl";
+  const std::string source = structurebase() + ".rfl";
   const int in = nextlogicnumber();
   openfile(in, source, "formatted", "old");
   if (units.ErrFlag != 0) return false;

@@ -80,11 +80,6 @@ std::string fields(const float* v, int n, int d) {
   return s;
 }
 
-std::string trimmed(const std::string& s) {
-  const std::size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
 }  // namespace
 
 void transtls() {
@@ -99,7 +94,7 @@ void transtls() {
   bool normal = false, degrees = false;
   if (!askbase(orthogonal, normal, degrees)) return;
   const float f = degrees ? kToDegF : 1.f;
-  const std::string base(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
+  const std::string base = structurebase();
   const std::string target = base + ".tls", part = target + ".tmp";
   const int out = units.ListingUnit;
   openfile(out, part, "formatted", "unknown");
@@ -127,7 +122,7 @@ void transtls() {
     if (molecp.MolTls(mol) <= 0) continue;
     for (int j = 1; j <= molecp.NMolPos(mol) && ok; ++j) {
       const int p = 20 * (mol - 1) + j;
-      std::string title = "Molecule : \"" + trimmed(molecp.MolName(mol)) + "\" position #" + std::to_string(j);
+      std::string title = "Molecule : \"" + usedtext(molecp.MolName(mol)) + "\" position #" + std::to_string(j);
       if (title.size() > 64) title.resize(64);
       float t[6], st[6], l[6], sl[6], s[9], ss[9];
       multm(r6, &molecp.PosT(1, p), t, 6, 6, 1);
@@ -165,7 +160,7 @@ void transtls() {
       for (int k = 0; k < 17; ++k) infow.TextInfo(k + 1) = tofield(lines[k], 75);
       feinfoout(-1.f, -1.f, title);
       ok = unitwriterecord(out, std::string(16, ' ') + title) == UnitOk;
-      for (int k = 0; k < 17 && ok; ++k) ok = unitwriterecord(out, trimmed(lines[k])) == UnitOk;
+      for (int k = 0; k < 17 && ok; ++k) ok = unitwriterecord(out, usedtext(lines[k])) == UnitOk;
       if (ok) ok = unitwriterecord(out, "") == UnitOk;
     }
   }

@@ -47,8 +47,6 @@ std::string TmpStructure = "#tmp#";
 
 const char* const Extension[] = {"", ".xti", ".zt", ".cm", ".m", ".ins", "", ".cif", ".cel"};
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 void put(std::string_view line) {
   if (unitwriterecord(Out, usedpart(line)) != UnitOk) units.ErrFlag = 1;
 }
@@ -92,7 +90,7 @@ std::string operatortext(int k, bool minus) {
 
 // Lines of at most width characters of the base name, each after label.
 void titlelines(std::string_view label, std::size_t width) {
-  const std::string name = base();
+  const std::string name = structurebase();
   if (name.empty()) put(label);
   for (std::size_t k = 0; k < name.size(); k += width) put(std::string(label) + name.substr(k, width));
 }
@@ -205,7 +203,7 @@ char systemdigit(int number) {
 void cvis(Atoms& at) {
   const int kp = metrics.KPhase, nd = modul.NDim;
   put("BEGIN");
-  put("TITLE " + base().substr(0, 80));
+  put("TITLE " + structurebase().substr(0, 80));
   cellrecord("cell");
   const int number = symm.SpaceGroupNumber;
   const std::string symbol = number == 0 ? std::string("NonStandard") : symm.GroupSymbol.substr(0, 11);
@@ -383,7 +381,7 @@ void trm4050(int Format, std::string& Name, std::string_view Title, int& Ich) {
   std::string target;
   if (idel(Name) == 0) {
     std::string chosen(256, ' ');
-    if (format != 6 && !base().empty()) chosen = tofield(base() + Extension[format], 256);
+    if (format != 6 && !structurebase().empty()) chosen = tofield(structurebase() + Extension[format], 256);
     const std::string filter = format == 6 ? std::string() : std::string("*") + Extension[format];
     int ich = 0;
     fefilemanager("Select the output file name", chosen, filter, format == 6 ? 1 : 0, 1, ich);

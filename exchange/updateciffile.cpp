@@ -27,11 +27,6 @@ namespace {
 
 const char* const NewList = "cif_new.dat";
 
-std::string lower(std::string s) {
-  mala(s);
-  return s;
-}
-
 struct ItemList {
   std::vector<std::string> prefix = std::vector<std::string>(CifKeyClasses + 1);  // lower case
   int classes = 0;  // the highest class that holds a name
@@ -44,7 +39,7 @@ struct ItemList {
       int count = 0;
       std::string common;
       for (int i = 1; i <= CifKeyItems; ++i) {
-        const std::string n = lower(name(i, j));
+        const std::string n = lowered(name(i, j));
         if (n.empty()) continue;
         if (count++ == 0) {
           common = n;
@@ -61,11 +56,11 @@ struct ItemList {
 
   // Stores a new name in the class of its prefix, or in a new class.
   void add(const std::string& item) {
-    const std::string low = lower(item);
+    const std::string low = lowered(item);
     // A name the list holds anywhere (a class of one name takes no new names) stays where it is.
     for (int j = 1; j <= CifKeyClasses; ++j)
       for (int i = 1; i <= CifKeyItems; ++i)
-        if (lower(name(i, j)) == low) return;
+        if (lowered(name(i, j)) == low) return;
     int cls = 0;
     for (int j = 1; j <= CifKeyClasses && cls == 0; ++j) {
       const std::string& p = prefix[static_cast<std::size_t>(j)];

@@ -32,11 +32,9 @@ namespace {
 
 constexpr int MaxStrong = 550000;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 // The two files are written to copies; only a file read to its end replaces the old ones.
 struct Copies {
-  std::string m91 = base() + ".m91", m95 = base() + ".m95";
+  std::string m91 = structurebase() + ".m91", m95 = structurebase() + ".m95";
   std::string new91 = m91 + ".tmp", new95 = m95 + ".tmp";
   bool open() {
     openfile(91, new91, "formatted", "unknown");
@@ -131,7 +129,7 @@ bool xdreflections(XdImport& x, const std::string& name) {
   m94info.nref95 = n;
   strong.limits();
   if (!c.keep()) {
-    fechybne(-1.f, -1.f, "the reflection files of " + base() + " cannot be written", "", 0, 2);
+    fechybne(-1.f, -1.f, "the reflection files of " + structurebase() + " cannot be written", "", 0, 2);
     units.ErrFlag = 1;
     return false;
   }

@@ -55,8 +55,6 @@ const char* const KovrexKeys[33] = {"titl", "cell", "latt", "symm", "wave", "axt
                                     "xxxx", "xxxx", "xxxx", "xxxx", "xxxx", "xxxx", "xxxx", "xxxx", "xxxx",
                                     "xxxx", "xxxx", "xxxx", "xyz",  "biso", "beta"};
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 struct Ctl {
   std::string file;
   int lineno = 0;
@@ -216,8 +214,8 @@ void closeunits() {
 
 bool kovrexreflections(const std::string& name) {
   units.ErrFlag = 0;
-  openfile(91, base() + ".m91", "formatted", "unknown");
-  if (units.ErrFlag == 0) openfile(95, base() + ".m95", "formatted", "unknown");
+  openfile(91, structurebase() + ".m91", "formatted", "unknown");
+  if (units.ErrFlag == 0) openfile(95, structurebase() + ".m95", "formatted", "unknown");
   if (units.ErrFlag == 0) openfile(90, name, "formatted", "old");
   if (units.ErrFlag != 0) {
     restoreimportfiles();
@@ -248,7 +246,7 @@ bool kovrexreflections(const std::string& name) {
 }
 
 void zkovrex() {
-  const std::string stem = base();
+  const std::string stem = structurebase();
   units.ErrFlag = 0;
   if (structureexists(stem) &&
       !feyesno(-1.f, -1.f, "The structure \"" + stem + "\" already exists, rewrite it?", 0))

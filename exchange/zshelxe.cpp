@@ -81,8 +81,6 @@ const char* const NotCarried[] = {"wght", "exti", "swat", "sump", "dfix", "dang"
 // Reference B of riding atoms: kept from one atom to the next, and between imports.
 float referenceB = 0.f;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 // Atoms named by an EXYZ or EADP record, with the residue suffix then in force.
 struct AtomList {
   std::string key;
@@ -859,7 +857,7 @@ void notcarriedwarning(const Reader& r) {
 }  // namespace
 
 void zshelxe(int code) {
-  const std::string stem0 = base();
+  const std::string stem0 = structurebase();
   std::string name = existfile(stem0 + ".ins") ? stem0 + ".ins" : stem0 + ".res";
   std::string stem = name;
   units.ErrFlag = 0;

@@ -39,12 +39,12 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
-#include "toolkit/files/fefilemanager.h"
+#include "toolkit/files/fequestfile.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
-#include "toolkit/quest.h"
+#include "toolkit/dialogs/eventdone.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -114,8 +114,6 @@ bool XdImport::readerror() {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 const char* const Filters[3] = {"*.mas", "*.inp", "*.hkl"};
 const char* const Labels[3] = {"XD %master file", "XD %parameter file", "XD %HKL file"};
 
@@ -140,13 +138,8 @@ bool askfiles() {
     fequeststringedwopen(window[i], usedpart(*names[i]));
     fequestbuttonopen(browse[i], 1);
   }
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    const int type = event.CheckType, number = event.CheckNumber;
-    if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
+  const int ich = fequestloop(id, [&](int type, int number) {
+    if (fequestokpressed(type, number)) {
       int missing = -1;
       for (int i = 0; i < 3 && missing < 0; ++i) {
         const std::string name(usedpart(edwstringquest(window[i])));
@@ -160,32 +153,25 @@ bool askfiles() {
         }
       }
       if (missing < 0) {
-        // Accepted: the Ok press goes back to the loop, which ends the dialog.
-        quest.QuestCheck(id) = 0;
+        fequestokaccept(id);
       } else {
         fequestbuttonoff(number);
         focus(window[missing]);
       }
-      continue;
+      return;
     }
     int line = -1;
     for (int i = 0; i < 3; ++i)
       if (type == kEventButton && number == browse[i]) line = i;
     if (line >= 0) {
-      std::string picked = tofield(edwstringquest(window[line]), 256);
-      int fich = 0;
-      fefilemanager("Browse", picked, Filters[line], 0, 1, fich);
+      const bool picked = fequestfilebrowse(window[line], "Browse", Filters[line]);
       fequestbuttonoff(browse[line]);
-      if (fich == 0 && idel(picked) > 0) {
-        fequeststringedwopen(window[line], usedpart(picked));
-        focus(window[line]);
-      } else {
-        event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      }
-      continue;
+      if (picked) focus(window[line]);
+      else eventdone();
+      return;
     }
     nebylosetren();
-  }
+  });
   fequestremove(id);
   return ich == 0;
 }
@@ -352,9 +338,9 @@ void zxd() {
     return;
   }
   XdImport x;
-  x.cvf = base() + ".cvf";
+  x.cvf = structurebase() + ".cvf";
   StructureBackup kept;
-  kept.keep(base());
+  kept.keep(structurebase());
   kept.add(x.cvf);
   xdresetstructure();
   units.ErrFlag = 0;

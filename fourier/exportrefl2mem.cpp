@@ -14,6 +14,7 @@
 #include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/file.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/sf/sfcalc.h"
 

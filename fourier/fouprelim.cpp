@@ -46,6 +46,7 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
+#include "platform/maths/numerics.h"
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/output/feshowlisting.h"
 #include "toolkit/questions/feyesno.h"
@@ -90,7 +91,7 @@ std::string fmt(std::string_view format, std::initializer_list<RecOut> items) {
 void cleanup(bool newmap) {
   if (newmap) {
     closeifopened(M81Unit);
-    deletefile(fourbase() + ".m81");
+    deletefile(structurebase() + ".m81");
   }
   if (idel(klicef.ScratchFile) > 0) {
     closeifopened(ScratchUnit);
@@ -101,7 +102,7 @@ void cleanup(bool newmap) {
 
 // Step 13 of the preparation: the reflection input and the scratch file.
 bool openinputs(bool havem80) {
-  const std::string base = fourbase();
+  const std::string base = structurebase();
   if (havem80) {
     openfile(80, base + ".m80", "formatted", "old");
     if (units.ErrFlag != 0) return false;
@@ -221,7 +222,6 @@ void peakcountdefaults() {
     const float z = static_cast<float>(cabs.NUnits);
     f1 *= z / m;
     f2 *= z / m;
-    auto nint = [](float x) { return static_cast<int>(std::lround(x)); };
     int positive = 0;
     if (klicef.PattersonRun)
       positive = 50;
@@ -239,7 +239,7 @@ void peakcountdefaults() {
 void budebreak() {
   if (!feyesno(-1.f, 30.f, "Do you really want to cancel the Fourier summation?", 0)) return;
   closeifopened(M81Unit);
-  deletefile(fourbase() + ".m81");
+  deletefile(structurebase() + ".m81");
   closeifopened(ScratchUnit);
   deletefile(klicef.ScratchFile);
   fetmpfilesclear(klicef.ScratchFile);
@@ -248,7 +248,7 @@ void budebreak() {
 }
 
 void fouprelim() {
-  const std::string base = fourbase();
+  const std::string base = structurebase();
   units.ErrFlag = 0;
   klicef.ScratchFile = std::string(256, ' ');
   fourinput = FourInput();

@@ -19,8 +19,4 @@ void resetlimits() { limits = Limits(); }
 void resetmezefou() { mezefou = Mezefou(); }
 void resetpoints() { points = Points(); }
 
-std::string fourbase() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
 }  // namespace vorn

@@ -8,9 +8,6 @@
 
 namespace vorn {
 
-// The structure's base name, as the Fourier files are named after it.
-std::string fourbase();
-
 // Marks a limit or keyword that was not given; limits are tested as below -330.
 constexpr float NotGiven = -333.f;
 

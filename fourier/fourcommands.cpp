@@ -76,7 +76,7 @@ void defaultfourier() {
 }
 
 void nactifourier() {
-  if (!opencommandblock(fourbase() + ".l51", "fourier")) return;
+  if (!opencommandblock(structurebase() + ".l51", "fourier")) return;
   Nactic& n = nactic;
   for (int i = 1; i <= n.NKeys; ++i) n.KeyCount(i) = 0;
   n.SkipDisabled = true;

@@ -220,7 +220,7 @@ void sncs(float& x, float& s, float& c) {
 }
 
 void fouriersum() {
-  const std::string base = fourbase();
+  const std::string base = structurebase();
   const std::string m81 = base + ".m81";
   const int maptype = fourint(FourMaptype);
   M81Header head = m81fromlimits(maptype, 10 * (metrics.KPhase - 1) + fourint(FourSubsys));

@@ -14,14 +14,13 @@
 #include "platform/strings/numbertext.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
+#include "platform/maths/numerics.h"
 
 namespace vorn {
 
 namespace {
 
 float celllength(int axis) { return metrics.CellDir(axis, fourint(FourSubsys), metrics.KPhase); }
-
-int nint(float x) { return static_cast<int>(std::lround(x)); }
 
 bool fail(const std::string& line1, const std::string& line2, int tolisting) {
   fechybne(-1.f, -1.f, line1, line2, tolisting, 2);

@@ -15,7 +15,7 @@
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/kart.h"
 #include "crystal/model/modul.h"
-#include "refine/commands/nactirefine.h"
+#include "platform/blocks/file.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"

@@ -12,7 +12,7 @@
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "crystal/model/symm.h"
-#include "refine/commands/nactirefine.h"
+#include "platform/blocks/file.h"
 
 namespace vorn {
 

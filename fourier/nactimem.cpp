@@ -38,7 +38,6 @@ struct Slots {
 };
 
 bool startswith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
-std::string trimmed(const std::string& s) { return std::string(usedpart(s)); }
 
 // Numbers of a value, read list-directed; a value that does not parse leaves the targets alone.
 bool reals(const std::string& v, float* x, int n) {
@@ -55,7 +54,7 @@ bool integer(const std::string& v, int& x) {
   return true;
 }
 
-void settext(std::string& field, const std::string& v) { field = tofield(trimmed(v), MemTextLen); }
+void settext(std::string& field, const std::string& v) { field = tofield(usedtext(v), MemTextLen); }
 
 void algorithm(Memexportcmn& m, const std::string& v) {
   if (startswith(v, "S-S")) {
@@ -98,7 +97,7 @@ void apply(const Slots& s) {
       for (int j = 1; j <= nd; ++j) m.MemVoxel(j) = t[j - 1];
   }
   if (const std::string* v = s.get("perform")) {
-    const std::string w = trimmed(*v);
+    const std::string w = usedtext(*v);
     if (w == "CF") m.MemPerform = 1;
     else if (w == "MEM") m.MemPerform = 2;
     else if (w == "CF+MEM") m.MemPerform = 3;
@@ -111,7 +110,7 @@ void apply(const Slots& s) {
   if (s.get("fbegin")) m.MemUseRefl = 1;
   if (const std::string* v = s.get("2channel")) {
     m.MemUseMem = 1;
-    if (trimmed(*v) == "yes") m.MemTwoChannel = 1;
+    if (usedtext(*v) == "yes") m.MemTwoChannel = 1;
   } else {
     m.MemTwoChannel = 0;
   }
@@ -130,7 +129,7 @@ void apply(const Slots& s) {
   if (const std::string* v = s.get("initialdensity")) {
     m.MemUseMem = 1;
     settext(m.MemPriorFormat, *v);
-    if (trimmed(*v) == "flat") {
+    if (usedtext(*v) == "flat") {
       m.MemInitDensity = 1;
       m.MemPriorFormat = tofield("vorn", MemTextLen);
     } else {
@@ -159,7 +158,7 @@ void apply(const Slots& s) {
     } else {
       m.CfDeltaAuto = 0;
       real(*v, m.CfDelta);
-      const std::string w = trimmed(*v);
+      const std::string w = usedtext(*v);
       if (w.size() > 7) {
         const std::string kind = w.substr(w.size() - 8);
         if (kind == "absolute") m.CfDeltaFraction = 0;
@@ -199,12 +198,12 @@ void apply(const Slots& s) {
   }
   if (const std::string* v = s.get("maxima")) {
     m.MemUseKelv = 1;
-    const std::string w = trimmed(*v);
+    const std::string w = usedtext(*v);
     if (w == "atoms") m.KelvMaxima = 2;
     else if (w == "all") m.KelvMaxima = 1;
   }
   if (const std::string* v = s.get("scale")) {
-    const std::string w = trimmed(*v);
+    const std::string w = usedtext(*v);
     if (w == "angstrom") m.KelvScale = 1;
     else if (w == "fractional") m.KelvScale = 2;
   }
@@ -214,12 +213,12 @@ void apply(const Slots& s) {
   }
   if (const std::string* v = s.get("tolerance")) real(*v, m.KelvTolerance);
   if (const std::string* v = s.get("position")) {
-    const std::string w = trimmed(*v);
+    const std::string w = usedtext(*v);
     if (w == "absolute") m.KelvPosition = 1;
     else if (w == "relative") m.KelvPosition = 2;
   }
-  if (const std::string* v = s.get("centerofcharge")) m.KelvCenterOfCharge = trimmed(*v) == "yes" ? 1 : 0;
-  if (const std::string* v = s.get("fullcell")) m.KelvFullCell = trimmed(*v) == "yes" ? 1 : 0;
+  if (const std::string* v = s.get("centerofcharge")) m.KelvCenterOfCharge = usedtext(*v) == "yes" ? 1 : 0;
+  if (const std::string* v = s.get("fullcell")) m.KelvFullCell = usedtext(*v) == "yes" ? 1 : 0;
   if (const std::string* v = s.get("plimit")) real(*v, m.KelvPLimit);
   if (const std::string* v = s.get("chlimit")) real(*v, m.KelvChLimit);
   if (const std::string* v = s.get("chlimlist")) {
@@ -236,7 +235,7 @@ void apply(const Slots& s) {
     }
   }
   if (const std::string* v = s.get("addborder")) real(*v, m.KelvAddBorder);
-  if (const std::string* v = s.get("projection")) m.KelvProjection = trimmed(*v) == "yes" ? 1 : 0;
+  if (const std::string* v = s.get("projection")) m.KelvProjection = usedtext(*v) == "yes" ? 1 : 0;
 }
 
 }  // namespace

@@ -41,8 +41,6 @@ namespace {
 constexpr int M46Unit = 46;
 constexpr int MaxBlocks = 50;
 
-int nint(double x) { return static_cast<int>(std::lround(x)); }
-
 void sortlist(int n) {
   std::vector<int> order(static_cast<std::size_t>(n));
   indexx(n, cpeaks.PeakKey.data(), order.data());
@@ -527,7 +525,7 @@ void searchsign(Search& x, int isign, int count) {
 }  // namespace
 
 void peaks(int klic, int unit) {
-  const std::string base = fourbase();
+  const std::string base = structurebase();
   const Limits& l = limits;
   Search x;
   x.klic = klic;

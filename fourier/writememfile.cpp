@@ -25,8 +25,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string used(const std::string& s) { return std::string(usedpart(s)); }
-
 void put(Lines& out, std::string_view format, std::initializer_list<RecOut> items) { recwrite(format, items, out); }
 
 // One run over the operators of the current phase, with the matrices negated when sign < 0.
@@ -48,7 +46,7 @@ void operatorlines(Lines& out, float sign) {
   for (int i = 1; i <= symm.NSymm; ++i) {
     std::string line;
     for (int j = 0; j < nd; ++j) {
-      const std::string c = used(texts[static_cast<std::size_t>(i - 1) * nd + j]);
+      const std::string c = usedtext(texts[static_cast<std::size_t>(i - 1) * nd + j]);
       line += std::string(static_cast<std::size_t>(w) - c.size(), ' ') + c;
     }
     out.push_back(line);
@@ -72,8 +70,8 @@ void memsection(Lines& out) {
   if (m.MemInitDensity == 1) {
     out.push_back("initialdensity flat");
   } else if (m.MemInitDensity == 2) {
-    out.push_back("initialdensity " + used(m.MemPriorFormat));
-    out.push_back("initialfile " + used(m.MemPriorFile));
+    out.push_back("initialdensity " + usedtext(m.MemPriorFormat));
+    out.push_back("initialfile " + usedtext(m.MemPriorFile));
     if (m.MemTwoChannel != 0) out.push_back("2channel yes");
     if (m.MemPriorSf != 0) {
       if (modul.NDim <= 3)
@@ -127,7 +125,7 @@ void priorsection(Lines& out) {
   units.ErrFlag = 0;
   out.push_back("");
   out.push_back("# Prior-specific keywords");
-  out.push_back("outputprior " + used(m.PriorOutputFile));
+  out.push_back("outputprior " + usedtext(m.PriorOutputFile));
   out.push_back("prioratoms");
   for (int i = 1; i <= lastatom(); ++i) {
     if (!m.PriorAtom(i)) continue;
@@ -148,14 +146,14 @@ void kelvsection(Lines& out) {
   const Memexportcmn& m = memexportcmn;
   out.push_back("");
   out.push_back("# Kelv-specific keywords");
-  out.push_back("inputfile " + used(m.KelvDensityFile));
-  out.push_back("outputbase " + used(m.KelvOutputBase));
+  out.push_back("inputfile " + usedtext(m.KelvDensityFile));
+  out.push_back("outputbase " + usedtext(m.KelvOutputBase));
   if (m.KelvWriteM40 != 0) {
-    out.push_back("writem40 " + used(m.KelvM40File));
+    out.push_back("writem40 " + usedtext(m.KelvM40File));
     put(out, "(a,i4)", {"numberofatoms", m.KelvNumberOfAtoms});
     std::string line = "composition";
     for (int t = 1; t <= atomy.NAtFormula; ++t) {
-      const std::string add = " " + used(atomy.AtTypeName(t, metrics.KPhase));
+      const std::string add = " " + usedtext(atomy.AtTypeName(t, metrics.KPhase));
       if (line.size() + add.size() > 80) break;
       line += add;
     }
@@ -204,10 +202,10 @@ void writememfile() {
   const Memexportcmn& m = memexportcmn;
   const int nd = modul.NDim, kp = metrics.KPhase;
   Lines out;
-  out.push_back("title " + used(m.MemTitle));
+  out.push_back("title " + usedtext(m.MemTitle));
   const char* perform[] = {"perform CF", "perform MEM", "perform CF+MEM"};
   out.push_back(perform[std::clamp(m.MemPerform, 1, 3) - 1]);
-  out.push_back("outputfile " + used(m.MemOutputFile));
+  out.push_back("outputfile " + usedtext(m.MemOutputFile));
   out.push_back("outputformat vorn");
   put(out, "(a,i3)", {"dimension", nd});
   put(out, "('voxel '," + std::to_string(nd) + "i4)", {recarr(m.MemVoxel.data(), nd)});
@@ -238,7 +236,7 @@ void writememfile() {
     // A damaged reflection file: its Error is shown and no input file is written.
     if (units.ErrFlag != 0) return;
   }
-  const std::string name = used(m.MemInputFile);
+  const std::string name = usedtext(m.MemInputFile);
   if (!writelinesfile(name, out)) {
     fechybne(-1.f, -1.f, "The file \"" + name + "\" cannot be written.", "", 0, 2);
     units.ErrFlag = 1;

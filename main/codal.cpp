@@ -39,13 +39,6 @@ namespace vorn {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  return std::string(s.substr(a, b - a));
-}
-
 // The Run lines are named by their first word only ("Refine" for "%Refine       CtrlR").
 std::string firstword(std::string_view s) {
   std::string t = trimmed(s);

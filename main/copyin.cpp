@@ -45,8 +45,6 @@ std::string columns(std::initializer_list<std::pair<int, std::string_view>> piec
   return s;
 }
 
-std::string target() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 bool samestructure(std::string_view a, std::string_view b) {
   namespace fs = std::filesystem;
   std::error_code e1, e2;
@@ -65,7 +63,7 @@ bool copystructurefile(std::string_view from, std::string_view to) {
 }
 
 void copyin(std::string_view source) {
-  const std::string src(usedpart(source)), dst = target();
+  const std::string src(usedpart(source)), dst = structurebase();
   if (samestructure(src, dst)) {
     fechybne(-1.f, -1.f, "the structure \"" + src + "\" is the current one", "it cannot be copied onto itself", 0,
              2);

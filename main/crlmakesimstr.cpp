@@ -158,7 +158,7 @@ bool simdialog(Choice& c, bool withm91) {
     if (ich != 0) return false;
     std::string base;
     extractfilename(c.name, base);
-    const std::string current(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
+    const std::string current = structurebase();
     if (usedpart(base).empty()) {
       fechybne(-1.f, -1.f, "the name of the simulated structure is empty", "", 0, 2);
       continue;
@@ -195,7 +195,7 @@ void crlmakesimstr() {
     fechybne(-1.f, -1.f, "the file m40 is empty, nothing to simulate", "", 0, 2);
     return;
   }
-  const std::string old(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
+  const std::string old = structurebase();
   Choice c;
   if (!simdialog(c, existfile(old + ".m91"))) return;
   // The new structure: copies of the current one's files.

@@ -47,8 +47,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 bool filecommand(int menu, int item) {
   switch (menu) {
     case 1: feshell(); return true;
@@ -66,7 +64,7 @@ bool filecommand(int menu, int item) {
           trm4050(5, name, " ", ich);
           if (ich != 0) return false;
         } else {
-          name = tofield(base(), 256);
+          name = tofield(structurebase(), 256);
         }
         if (units.ExistM(4) != 0 || units.ExistM(7) != 0) {
           if (componentslots.drexport != nullptr) componentslots.drexport(-1, name);
@@ -76,10 +74,10 @@ bool filecommand(int menu, int item) {
         runslot(componentslots.makefinalcif, "makefinalcif");
       } else if (item == 3) {
         callrefine(1);
-        deletefile(base() + ".ref");
-        deletefile(base() + ".s40");
+        deletefile(structurebase() + ".ref");
+        deletefile(structurebase() + ".s40");
         int ich = 0;
-        graphicoutput(-8, base(), 0, ich);
+        graphicoutput(-8, structurebase(), 0, ich);
       }
       return true;
     case 4: structurecommand(item); return false;
@@ -126,8 +124,8 @@ bool editviewcommand(int menu) {
   if (menu < 2 || menu > 11) return true;
   std::string e = ext[menu];
   if (menu == 5 && baskeys.PowderData != 0) e = ".m92";
-  if (menu <= 5) feedit(base() + e, 0);
-  else feview(base() + e);
+  if (menu <= 5) feedit(structurebase() + e, 0);
+  else feview(structurebase() + e);
   return true;
 }
 
@@ -168,10 +166,10 @@ bool runcommand(int menu, int item) {
 // The reciprocal-space viewer needs reduced reflections (with their data-reduction data) or
 // calculated structure factors.
 void reciprocalviewer() {
-  if (existfile(base() + ".m94") && existfile(base() + ".m95")) {
+  if (existfile(structurebase() + ".m94") && existfile(structurebase() + ".m95")) {
     iom94(0);
     runslot(componentslots.simulace, "simulace");
-  } else if (existfile(base() + ".m80")) {
+  } else if (existfile(structurebase() + ".m80")) {
     runslot(componentslots.simulace, "simulace");
   } else {
     fechybne(-1.f, -1.f, "the reflection file m95 doesn't exist", "", 0, 2);
@@ -241,7 +239,7 @@ bool toolscommand(int menu, int item) {
 
 void mergesummary(const char* label) {
   if (units.ErrFlag != 0 || units.StructureLocked != 0) return;
-  if (existfile(base() + "_" + label + ".tmp")) updatesummary(label);
+  if (existfile(structurebase() + "_" + label + ".tmp")) updatesummary(label);
 }
 
 bool runguard(int line) {
@@ -250,8 +248,8 @@ bool runguard(int line) {
   if (needm50 && units.ExistM(3) == 0) {
     std::error_code ec;
     fechybne(-1.f, -1.f, "the M50 file doesn't exist",
-             base().empty() ? std::string("no structure is open")
-                            : "no " + base() + ".m50 in " + std::filesystem::current_path(ec).string(),
+             structurebase().empty() ? std::string("no structure is open")
+                            : "no " + structurebase() + ".m50 in " + std::filesystem::current_path(ec).string(),
              0, 2);
     return false;
   }

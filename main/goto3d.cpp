@@ -213,7 +213,7 @@ void goto3d() {
   std::string name;
   bool twinned = false;
   if (!outputstructuredialog(name, 150.f, false, twinned)) return;
-  const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
+  const std::string base = structurebase();
   bool m94 = false;
   if (baskeys.PowderData != 0) {
     if (existfile(base + ".m92") && !copyinto(base + ".m92", name + ".m92")) return;

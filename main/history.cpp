@@ -18,7 +18,7 @@ namespace vorn {
 
 void rewritehistory() {
   const std::string dir(usedpart(framestate.CurrentDir));
-  const std::string name(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
+  const std::string name = structurebase();
   if (dir.empty() || name.empty()) return;
   if (usedpart(framestate.CurrentDir) == usedpart(worksp.TmpDir)) return;
   if (name.size() >= 2 && name.front() == '#' && name.back() == '#') return;

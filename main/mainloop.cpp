@@ -27,10 +27,6 @@ namespace vorn {
 
 namespace {
 
-std::string current() {
-  return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
-}
-
 void lockwarning() {
   if (units.StructureLocked == 0) {
     framestate.LockWarned = 0;
@@ -66,7 +62,7 @@ bool needsstructure(int kind, int menu) {
 
 void mainpass() {
   framestate.RefineInteractive = 1;
-  units.StructureLocked = file.StructureNameLen > 0 && getstructurelocked(current()) ? 1 : 0;
+  units.StructureLocked = file.StructureNameLen > 0 && getstructurelocked(structurebase()) ? 1 : 0;
   lockwarning();
   framestate.SavedDir = framestate.CurrentDir;
   framestate.SavedName = tofield(file.StructureName, 80);

@@ -124,7 +124,7 @@ bool has(int i) { return units.ExistM(i) != 0; }
 
 bool exists(const char* ext) {
   if (file.StructureNameLen < 1) return false;
-  return existfile(std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))) + ext);
+  return existfile(structurebase() + ext);
 }
 
 // An outside program is offered when its name is set and directory + name exists.

@@ -24,7 +24,7 @@ void recoverfiles() {
                            : "Do you really want to recover the parameter file?",
                 false))
     return;
-  const std::string base(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
+  const std::string base = structurebase();
   // Nothing is touched unless every saved copy is there.
   for (const std::string ext : {".s40", ".s41"}) {
     if (ext == ".s41" && !powder) break;

@@ -47,10 +47,6 @@ namespace vorn {
 
 namespace {
 
-std::string current() {
-  return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
-}
-
 // The first structure of the history file that no other run has opened.
 void structurefromhistory() {
   const std::string hist(usedpart(worksp.HistoryFile));
@@ -61,7 +57,7 @@ void structurefromhistory() {
     if (fechdir(usedpart(dir)) != 0) continue;
     file.StructureName = tofield(name.substr(0, std::min<size_t>(name.size(), 80)), 80);
     file.StructureNameLen = idel(file.StructureName);
-    if (file.StructureNameLen > 0 && !structureopened(current())) {
+    if (file.StructureNameLen > 0 && !structureopened(structurebase())) {
       refreshcurrentdir();
       break;
     }
@@ -80,9 +76,9 @@ std::string commandfile(int argc, char** argv) {
 
 // A batch run on a structure without files and with no command that makes one ends at once.
 void structureinbatch(const std::string& commands, bool makes) {
-  if (!baskeys.BatchMode || file.StructureNameLen == 0 || makes || structureexists(current())) return;
+  if (!baskeys.BatchMode || file.StructureNameLen == 0 || makes || structureexists(structurebase())) return;
   const std::string folder = std::filesystem::current_path().string();
-  consolewrite(" Error - the structure \"" + current() + "\" has no files in " + folder + " (" + current() +
+  consolewrite(" Error - the structure \"" + structurebase() + "\" has no files in " + folder + " (" + structurebase() +
                ".m40, .m50, .m95, ...)");
   consolewrite(std::string("         and ") +
                (commands.empty() ? "no command file is named" : "no command of " + commands + " makes one") +
@@ -130,7 +126,7 @@ void startup(int argc, char** argv) {
   if (ich != 0) quitsequence(1);
   if (file.StructureNameLen == 0) {
     structurefromhistory();
-  } else if (structureopened(current()) &&
+  } else if (structureopened(structurebase()) &&
              !askyesno({"The structure is probably opened by another user or task."},
                        "Do you want to continue anyhow?", false)) {
     file.StructureName = std::string(80, ' ');
@@ -143,7 +139,7 @@ void startup(int argc, char** argv) {
   snapshotname(units.M41CopyName, "vm41");
   snapshotname(units.M50CopyName, "vm50");
   deletepomfiles();
-  if (file.StructureNameLen > 0) changeusdfile(current(), "opened", "*");
+  if (file.StructureNameLen > 0) changeusdfile(structurebase(), "opened", "*");
   framestate.SavedDir = std::string(256, ' ');
   framestate.LockWarned = 0;
 }

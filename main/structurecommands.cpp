@@ -15,7 +15,6 @@
 #include "platform/blocks/control.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
-#include "platform/blocks/event.h"
 #include "platform/session/deletepomfiles.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fechdir.h"
@@ -23,7 +22,7 @@
 #include "toolkit/questions/femenu.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
-#include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/files/fehistory.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -37,10 +36,6 @@ namespace vorn {
 
 namespace {
 
-std::string current() {
-  return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
-}
-
 const char* OpenedLine = "The structure is probably opened by another user or task.";
 
 void backtosaved() {
@@ -49,7 +44,7 @@ void backtosaved() {
 }
 
 void reopencurrent() {
-  if (file.StructureNameLen > 0) changeusdfile(current(), "opened", "*");
+  if (file.StructureNameLen > 0) changeusdfile(structurebase(), "opened", "*");
 }
 
 std::string dirpart(std::string_view path) {
@@ -75,7 +70,7 @@ void saveas() {
       !askyesno({}, "The structure \"" + target + "\" already exists, rewrite it?", false))
     return;
   for (int i = 1; i <= 9; ++i)
-    if (units.ExistM(i) != 0) copyfile(current() + std::string(usedpart(units.ExtM(i))), target + std::string(usedpart(units.ExtM(i))));
+    if (units.ExistM(i) != 0) copyfile(structurebase() + std::string(usedpart(units.ExtM(i))), target + std::string(usedpart(units.ExtM(i))));
   if (!askyesno({}, "Do you want to continue with the new structure?", false)) return;
   deletepomfiles();
   fechdir(dirpart(target));
@@ -159,7 +154,7 @@ void structurecommand(int item) {
       takeover("");
       return;
     case 6:
-      changeusdfile(current(), "*", units.StructureLocked == 0 ? "locked" : "unlocked");
+      changeusdfile(structurebase(), "*", units.StructureLocked == 0 ? "locked" : "unlocked");
       return;
   }
 }
@@ -180,13 +175,7 @@ bool askdatakind() {
   }
   fequestcrwopen(first, baskeys.PowderData != 1);
   fequestcrwopen(first + 1, baskeys.PowderData == 1);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   const bool powder = crwlogicquest(first + 1);
   fequestremove(id);
   if (ich != 0) return false;
@@ -198,7 +187,7 @@ bool askdatakind() {
 // True when the structure holds reflections or a powder pattern.
 bool hasdata() {
   for (const char* e : {".m90", ".m91", ".m92", ".m95"})
-    if (existfile(current() + e)) return true;
+    if (existfile(structurebase() + e)) return true;
   return false;
 }
 
@@ -213,7 +202,7 @@ bool importchoice() {
   if (units.ExistM(5) != 0) baskeys.PowderData = 1;
   else if (!asked) baskeys.PowderData = 0;
   else {
-    m50.add(current() + ".m50");
+    m50.add(structurebase() + ".m50");
     if (!askdatakind()) return false;
   }
   if (baskeys.PowderData == 1) runslot(componentslots.pwdimport, "pwdimport");

@@ -39,7 +39,6 @@
 #include "platform/session/deletepomfiles.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/event.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fecopyfile.h"
 #include "platform/strings/fieldtext.h"
@@ -53,19 +52,16 @@
 #include "platform/blocks/selw.h"
 #include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
-#include "platform/blocks/updownc.h"
 #include "platform/session/usagerecord.h"
 #include "toolkit/widgets/febutton.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
 #include "toolkit/dialogs/fequestselw.h"
-#include "toolkit/dialogs/fequestupdown.h"
-#include "toolkit/widgets/feupdown.h"
+#include "toolkit/dialogs/fequestloop.h"
+#include "toolkit/dialogs/fequestscrolledlist.h"
 #include "toolkit/questions/feyesno.h"
-#include "toolkit/quest.h"
 
 namespace vorn {
 
@@ -145,18 +141,11 @@ int subgrouprepresentative(const SubgroupList& s, int c, float width) {
     fequestselwmake(id, 5.f, k + 1, " ", width - 25.f, defsize.SelwYd, 0, 1);
     if (k == 1) first = selw.SelwLastMade;
   }
-  int up = 0, down = 0;
-  if (h > PerPage) {
-    fequestupdownmake(id, width - 12.f, 1, 7.f, defsize.SelwYd, "up");
-    up = updownc.UpDownLastMade;
-    fequestupdownmake(id, width - 12.f, lines + 1, 7.f, defsize.SelwYd, "down");
-    down = updownc.UpDownLastMade;
-  }
-  int page = 1;
-  const int npages = (h + PerPage - 1) / PerPage;
+  ScrolledList list{PerPage, h};
+  list.makearrows(id, width - 12.f, 1, lines + 1, 7.f, defsize.SelwYd);
   auto show = [&] {
     for (int k = 0; k < lines; ++k) {
-      const int m = PerPage * (page - 1) + k;
+      const int m = list.first + k;
       if (m < h) {
         fequestselwchangetext(first + k, s.ops[static_cast<std::size_t>(members[static_cast<std::size_t>(m)])].line);
         fequestselwopen(first + k, k == 0);
@@ -164,30 +153,18 @@ int subgrouprepresentative(const SubgroupList& s, int c, float width) {
         fequestselwclose(first + k);
       }
     }
-    if (up > 0) {
-      if (page <= 1) feupdowndisable(up);
-      else feupdownoff(up);
-      if (page >= npages) feupdowndisable(down);
-      else feupdownoff(down);
-    }
+    list.openarrows();
   };
   show();
-  int ich = 0, slot = id;
-  for (int flag = 0;; flag = 1) {
-    fequestevent(slot, flag, ich);
-    if (event.CheckType == kCheckEnded) break;
-    if (event.CheckType == kEventUpDown && up > 0 && (event.CheckNumberAbs == up || event.CheckNumberAbs == down)) {
-      page = std::clamp(page + (event.CheckNumberAbs == down ? 1 : -1), 1, npages);
-      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      show();
-      continue;
-    }
-    nebylosetren();
-  }
+  int slot = id;
+  const int ich = fequestloop(slot, [&](int type, int number) {
+    if (list.turn(type, number)) show();
+    else nebylosetren();
+  });
   int chosen = -1;
   if (ich == 0)
     for (int k = 0; k < lines; ++k) {
-      const int m = PerPage * (page - 1) + k;
+      const int m = list.first + k;
       if (m < h && selwlogicquest(first + k)) {
         chosen = members[static_cast<std::size_t>(m)];
         break;
@@ -390,7 +367,7 @@ void subgroupstructure(SubgroupList& s) {
   }
   twin.NFractions = std::max(twin.NTwin, metrics.NPhase);
   // The files of the new structure.
-  const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
+  const std::string base = structurebase();
   if (!newbasicdata(base, name)) return;
   callmergat(1, ich);
   for (int k = KeyAtomFirst; k < KeyAtomFirst + 140000 && k <= MaxKeys; ++k) keys.Key(k) = 0;

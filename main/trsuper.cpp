@@ -674,7 +674,7 @@ bool writemodel(const std::string& name, int placed) {
 }  // namespace
 
 void trsuper() {
-  const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
+  const std::string base = structurebase();
   const std::string work = base + "_m40.tmp";
   if (metrics.NPhase > 1) {
     fechybne(-1.f, -1.f, "the supercell transformation takes a structure of one phase", "", 0, 2);

@@ -155,8 +155,7 @@ void checkatomnames(int& ich) {
 }
 
 void includepeaks() {
-  const std::string m40 = std::string(usedpart(file.StructureName.substr(
-                              0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0))))) + ".m40";
+  const std::string m40 = structurebase() + ".m40";
   const int u = nextlogicnumber();
   if (u < 0) return;
   openfile(u, m40, "formatted", "old");
@@ -306,7 +305,7 @@ void viewerprep() {
     checkatomnames(flag);
     if (flag < 0) return;
   }
-  const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(std::max(file.StructureNameLen, 0)))));
+  const std::string base = structurebase();
   if (!copyfile(base + ".m40", base + ".l40")) {
     fechybne(-1.f, -1.f, "the file \"" + base + ".m40\" could not be kept for the viewer", "", 0, 2);
     return;

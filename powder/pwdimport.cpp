@@ -43,10 +43,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
 bool nonempty(const std::string& name) { return fefilesize(name) > 0; }
 
 // The GSAS manual background beside the pattern: the three characters after the first "."
@@ -81,7 +77,7 @@ bool keep(const std::string& header, const std::string& question) {
 
 // After the new profile was written: the old calculated profile and the old regions.
 void oldresults() {
-  const std::string prf = base() + ".prf";
+  const std::string prf = structurebase() + ".prf";
   if (existfile(prf) && !keep("The old profile file exists", "Do you want to keep it?")) deletefile(prf);
   if (pwdc.NSkip <= 0) return;
   const bool one = pwdc.NSkip == 1;
@@ -97,10 +93,10 @@ void oldresults() {
 
 void pwdimportfile(std::string_view name, int format) {
   const std::string input(usedpart(name));
-  const bool had40 = nonempty(base() + ".m40"), had41 = nonempty(base() + ".m41");
+  const bool had40 = nonempty(structurebase() + ".m40"), had41 = nonempty(structurebase() + ".m41");
   // A failed import leaves every file of the structure as it was.
   StructureBackup kept;
-  kept.keep(base(), {".m40", ".m41", ".m50", ".m90", ".m91", ".m92", ".m94", ".m95", ".prf"});
+  kept.keep(structurebase(), {".m40", ".m41", ".m50", ".m90", ".m91", ".m92", ".m94", ".m95", ".prf"});
   units.ErrFlag = 0;
   const int unit = nextlogicnumber();
   openfile(unit, input, "formatted", "old");
@@ -126,7 +122,7 @@ void pwdimportfile(std::string_view name, int format) {
     }
   }
   closeifopened(unit);
-  baskeys.PowderData = nonempty(base() + ".m92") ? 1 : 0;
+  baskeys.PowderData = nonempty(structurebase() + ".m92") ? 1 : 0;
   units.ErrFlag = 0;
   iom50(1, 0);
   const bool basicwritten = units.ErrFlag == 0;
@@ -158,7 +154,7 @@ void pwdimport() {
     fequestcrwopen(radio[f], f == 1);
   }
   int format = 1;
-  const std::string proposal = base();
+  const std::string proposal = structurebase();
   fequeststringedwopen(namewindow, proposal + PwdFormatExtension[0]);
   const int ich =
       pwdfiledialogloop(id, namewindow, browse, radio + 1, PwdNFormats, PwdFormatExtension, proposal.c_str(), format);

@@ -33,10 +33,6 @@ namespace {
 
 constexpr const char* Extension[2] = {".gbg", ".dat"};
 
-std::string base() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
 // The dialog; the chosen file and whether it is GSAS, or false after Esc.
 bool choosefile(std::string& name, bool& gsas) {
   int id = nextquestid();
@@ -52,7 +48,7 @@ bool choosefile(std::string& name, bool& gsas) {
     fequestcrwopen(radio[f], f == 0);
   }
   int format = 1;
-  const std::string proposal = base();
+  const std::string proposal = structurebase();
   fequeststringedwopen(namewindow, proposal + Extension[0]);
   const int ich = pwdfiledialogloop(id, namewindow, browse, radio, 2, Extension, proposal.c_str(), format);
   if (ich == 0) name = std::string(usedpart(edwstringquest(namewindow)));

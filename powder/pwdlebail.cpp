@@ -52,10 +52,6 @@ constexpr float RpChange = 1e-6f;  // relative change of Rp that ends the steps
 // sin(theta)/lambda of each peak as the list gave it, written back into the work list.
 std::vector<float> peaksinthl;
 
-std::string base() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
 int lines() { return atomy.NAlpha(1) > 1 ? 2 : 1; }
 float wavelength(int line) { return line == 2 ? atomy.KAlpha2Rad(1) : atomy.KAlpha1Rad(1); }
 
@@ -78,7 +74,7 @@ bool generate(bool nosatellites) {
     units.ErrFlag = 1;
     return false;
   }
-  openfile(WorkUnit, base() + ".l91", "formatted", "unknown");
+  openfile(WorkUnit, structurebase() + ".l91", "formatted", "unknown");
   if (units.ErrFlag != 0) return false;
   const float last = pwdp.DegPwd(pwdp.NPnts) * kToRadF;
   const float step = 0.1f * kToRadF, top = 89.98f * kToRadF;
@@ -256,7 +252,7 @@ bool writeprf() {
   }
   recwrite("(f10.4)", {999.f}, line);
   out.push_back(line);
-  const std::string name = base() + ".prf";
+  const std::string name = structurebase() + ".prf";
   if (writelinesfile(name, out)) return true;
   fechybne(-1.f, -1.f, "the file \"" + name + "\" could not be written", "", 0, 2);
   units.ErrFlag = 1;
@@ -277,7 +273,7 @@ bool writeresults(int icall, float scale) {
   while (first <= lbfit.NLastLB && !(lbfit.ILB(first) > 0.f)) first += nl;
   const bool keep = icall >= 2;
   if (keep) {
-    openfile(WorkUnit, base() + ".l91", "formatted", "unknown");
+    openfile(WorkUnit, structurebase() + ".l91", "formatted", "unknown");
     if (units.ErrFlag != 0) return false;
   }
   std::vector<std::string> m91, rfl;
@@ -308,8 +304,8 @@ bool writeresults(int icall, float scale) {
     units.ErrFlag = 1;
     return false;
   };
-  if (!write(base() + ".m91", m91)) return false;
-  return icall != 1 || write(base() + ".rfl", rfl);
+  if (!write(structurebase() + ".m91", m91)) return false;
+  return icall != 1 || write(structurebase() + ".rfl", rfl);
 }
 
 void decompose(int icall) {

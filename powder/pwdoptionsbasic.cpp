@@ -59,34 +59,7 @@ void pwdoptionsbasicmake(int id) {
 
 void pwdoptionsbasicrefresh() {
   PwdOptionsState& s = pwdoptionsstate;
-  if (s.RadType == 1) {
-    for (int k = 1; k <= 3; ++k) fequestcrwopen(s.Rad.PolFirst + k - 1, k == s.LpCode);
-  } else {
-    for (int k = 1; k <= 3; ++k) fequestcrwclose(s.Rad.PolFirst + k - 1);
-    if (s.RadType == 2) s.LpCode = 3;
-  }
-  if (s.RadType == 1 && s.LpCode != 3) {
-    if (!pwdedwopen(s.Rad.MonAngle)) fequestrealedwopen(s.Rad.MonAngle, atomy.MonAngle, false, false);
-    fequestbuttonopen(s.Rad.Targets, 1);
-  } else {
-    fequestedwclose(s.Rad.MonAngle);
-    fequestbuttonclose(s.Rad.Targets);
-  }
-  if (!pwdcrwopen(s.Rad.Doublet)) {
-    fequestedwclose(s.Rad.Lam2);
-    fequestedwclose(s.Rad.Ratio);
-    return;
-  }
-  const float lam1 = pwdedwreal(s.Rad.Lam1);
-  s.Target = targetof(lam1);
-  if (!crwlogicquest(s.Rad.Doublet)) {
-    fequestedwclose(s.Rad.Lam2);
-    fequestedwclose(s.Rad.Ratio);
-  } else if (!pwdedwopen(s.Rad.Lam2)) {
-    const int k = s.Target;
-    fequestrealedwopen(s.Rad.Lam2, k > 0 ? TubeKAlpha2[k - 1] : lam1, false, false);
-    fequestrealedwopen(s.Rad.Ratio, k > 0 ? TubeKAlphaRatio[k - 1] : 0.5f, false, false);
-  }
+  em50radiationrules(s.Rad, s.RadType, s.LpCode, atomy.MonAngle, s.Target);
 }
 
 void pwdoptionsbasiccheck() {
@@ -97,10 +70,7 @@ void pwdoptionsbasiccheck() {
     if (s.RadType == 2) fequestcrwclose(s.Rad.Doublet);
     else if (!pwdcrwopen(s.Rad.Doublet)) fequestcrwopen(s.Rad.Doublet, false);
   } else if (n >= s.Rad.PolFirst && n < s.Rad.PolFirst + 3) {
-    for (int k = 1; k <= 3; ++k)
-      if (crwlogicquest(s.Rad.PolFirst + k - 1)) s.LpCode = k;
-    if (s.LpCode == 3) fequestcrwclose(s.Rad.Doublet);
-    else if (!pwdcrwopen(s.Rad.Doublet)) fequestcrwopen(s.Rad.Doublet, false);
+    em50polarisationpressed(s.Rad, s.LpCode);
   }
 }
 
@@ -133,16 +103,7 @@ void pwdoptionsbasicok(int& ich) {
     atomy.LamAve = (atomy.KAlpha1 + r * atomy.KAlpha2) / (1.f + r);
   }
   atomy.LamType = targetof(atomy.KAlpha1);
-  if (atomy.NRad < 1) atomy.NRad = 1;
-  // Radiation 1 of the basic data, which .m50 carries.
-  atomy.RadType(1) = atomy.Radiation;
-  atomy.LpFactorRad(1) = atomy.LpFactor;
-  atomy.MonAngleRad(1) = atomy.MonAngle;
-  atomy.Lambda(1) = atomy.LamAve;
-  atomy.TubeIndex(1) = atomy.LamType;
-  atomy.KAlpha1Rad(1) = atomy.KAlpha1;
-  atomy.KAlpha2Rad(1) = atomy.KAlpha2;
-  atomy.KAlphaR(1) = atomy.KAlphaRatio;
+  em50radiationblock1();
   const bool typechanged = atomy.Radiation != s.RadStart;
   if (typechanged || std::fabs(atomy.KAlpha1 - s.Lam1Start) > 0.0001f) {
     units.ErrFlag = 0;

@@ -48,10 +48,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
 void help(int local, std::initializer_list<const char*> lines) {
   const int i = but.ButtonFr + local - 1;
   if (i < 1 || i > MaxButtons) return;
@@ -278,7 +274,7 @@ void pwdprf(int mode) {
     restorephase(metrics.KPhaseBasic);
     return;
   }
-  const std::string m41 = base() + ".m41";
+  const std::string m41 = structurebase() + ".m41";
   const std::string backup(usedpart(units.M41CopyName));
   copyfile(m41, backup);
   // The pass state of the peak preparation.

@@ -17,6 +17,7 @@
 #include "platform/blocks/grc.h"
 #include "platform/blocks/infow.h"
 #include "platform/maths/locate.h"
+#include "platform/maths/numerics.h"
 #include "platform/messages/messages.h"
 #include "crystal/model/metrics.h"
 #include "platform/strings/records.h"
@@ -97,8 +98,6 @@ std::string noblanks(const std::string& s) {
     if (c != ' ') out += c;
   return out;
 }
-
-int nint(float x) { return static_cast<int>(std::lround(x)); }
 
 // The point nearest to th among from..n, by bisection; the lower one unless the upper is
 // strictly nearer.

@@ -31,10 +31,7 @@ namespace {
 
 constexpr std::size_t RecordWidth = 120;
 
-std::string prfname() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen)))) +
-         ".prf";
-}
+std::string prfname() { return structurebase() + ".prf"; }
 
 enum class Read { Ok, End, Bad };
 

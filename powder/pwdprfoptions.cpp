@@ -35,10 +35,6 @@ namespace {
 
 constexpr int NNames = 13;
 
-std::string base() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
 // The excluded regions must stand out from both curves.
 void exclcolour() {
   Profop& o = profop;
@@ -122,7 +118,7 @@ void make(int id, Items& it) {
   it.Space = edw.EdwLastMade;
   fequestlabelmake(id, x1, 11, "Input file:", "L");
   x = x1 + fetxlengthunder("Input file:") + 10.f;
-  const std::string names[2] = {base() + ".m92", base() + ".prf"};
+  const std::string names[2] = {structurebase() + ".m92", structurebase() + ".prf"};
   for (int k = 0; k < 2; ++k) {
     fequestcrwmake(id, x + chx + 3.f, 11, x, 11, names[k], "L", chx, defsize.CheckYd, 1, 2);
     (k == 0 ? it.M92 : it.Prf) = cross.CrwLastMade;
@@ -251,7 +247,7 @@ void pwdprfoptions(int& ich, int& init, int& reread, int& m92) {
     event.EventType = event.EventNumber = event.EventNumberAbs = 0;
     if (type == kEventCheckBox && (number == it.M92 || number == it.Prf)) {
       const int choice = number == it.M92 ? 1 : 0;
-      if (choice == 0 && !existfile(base() + ".prf")) {
+      if (choice == 0 && !existfile(structurebase() + ".prf")) {
         fechybne(-1.f, -1.f, "prf does not exist, please run Refine", "", 0, 2);
         open(it);
         continue;

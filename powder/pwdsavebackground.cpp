@@ -44,8 +44,7 @@ std::string firsttwodescriptors(std::string_view format) {
 }
 
 void pwdsavebackground() {
-  const std::string base(
-      usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
+  const std::string base = structurebase();
   std::string name = tofield(base + ".bac", 256);
   for (;;) {
     int ich = 0;

@@ -72,8 +72,6 @@ struct State {
 int button[12];
 int nbuttons = 9;
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 bool commensurate() { return commen.ICommen > 0; }
 
 float qcomp() {
@@ -421,7 +419,7 @@ void graphmapasections(int& k1, int& k2, float& t0, float& dt) {
 
 std::vector<GraphMapaPoint> graphmapafilepoints() {
   std::vector<GraphMapaPoint> out;
-  const std::string name = base() + ".xyz";
+  const std::string name = structurebase() + ".xyz";
   const int u = nextlogicnumber();
   if (u <= 0 || unitopen(u, name, UnitForm::Formatted, "old") != UnitOk) {
     units.ErrFlag = 0;

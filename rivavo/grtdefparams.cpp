@@ -49,15 +49,8 @@ std::string ordinal(int k) {
   return std::to_string(k) + s[std::min(k, 4)];
 }
 
-std::string trim(const std::string& s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  const auto b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
 std::string colourname(int c) {
-  if (c >= 1 && c <= colors.NColorNames) return trim(colors.ColorNames(c));
+  if (c >= 1 && c <= colors.NColorNames) return trimmed(colors.ColorNames(c));
   return "White";
 }
 
@@ -103,7 +96,7 @@ void settitle(const std::string& text) {
 void fillatoms(int item) {
   const Grtcommon& g = grtcommon;
   for (int k = 1; k <= dlg.rows; ++k) {
-    std::string ref = item <= g.NItem ? trim(g.ItemAtom(k, item)) : "";
+    std::string ref = item <= g.NItem ? trimmed(g.ItemAtom(k, item)) : "";
     const auto h = ref.find('#');
     fequeststringedwopen(dlg.atom[k], h == std::string::npos ? ref.substr(0, 8) : ref.substr(0, std::min<std::size_t>(h, 8)));
     fequeststringedwopen(dlg.sym[k], h == std::string::npos ? "" : ref.substr(h + 1));
@@ -337,7 +330,7 @@ bool okchecks() {
   const int K = std::max(g.ItemType(dlg.current) / 10, 1);
   grtupdatedrawatom(dlg.current);
   for (int k = 1; k <= dlg.rows; ++k)
-    if (trim(g.ItemAtom(k, dlg.current)).empty()) {
+    if (trimmed(g.ItemAtom(k, dlg.current)).empty()) {
       fechybne(-1.f, -1.f, dlg.rows == 1 ? "no atom defined, try again" : "Atom #" + std::to_string(k) + " not defined, try again",
                "", 0, 2);
       return false;
@@ -437,7 +430,7 @@ bool atomwindow(int number, int item) {
     bool tolist = false;
     for (int kk = 1; kk <= dlg.rows; ++kk)
       tolist = tolist || (event.EventType == kEventButton && event.EventNumber == dlg.list[kk]);
-    const std::string ref = trim(g.ItemAtom(k, item));
+    const std::string ref = trimmed(g.ItemAtom(k, item));
     if (!ref.empty() && !tolist) {
       int ia = 0, isym = 0, ierr = 0;
       float x[3], dx4[3], tz[3];
@@ -451,14 +444,14 @@ bool atomwindow(int number, int item) {
 void atomfromlist(int k, int number, int item) {
   Grtcommon& g = grtcommon;
   fequestbuttonoff(number);
-  const std::string ref = trim(g.ItemAtom(k, item));
+  const std::string ref = trimmed(g.ItemAtom(k, item));
   const auto h = ref.find('#');
   int ia = ktat(cm4.Atom.data(), cm4.NAtAll, h == std::string::npos ? ref : ref.substr(0, h));
   if (ia < 1) ia = 1;
   int ich2 = 0;
   seloneatomfromphase("Select atom from the list", cm4.Atom.data(), cm4.AtPhase.data(), ia, cm4.NAtAll, ich2);
   if (ich2 == 0 && ia >= 1) {
-    fequeststringedwopen(dlg.atom[k], trim(cm4.Atom(ia)));
+    fequeststringedwopen(dlg.atom[k], trimmed(cm4.Atom(ia)));
     grtupdatedrawatom(item);
   }
   activate(dlg.atom[k]);
@@ -598,7 +591,7 @@ bool boxchecked(int number, int item, int K) {
     } else {
       if (edwstatequest(dlg.levelfield) == 0) {
         grtupdatedrawatom(item);
-        const std::string ref = trim(g.ItemAtom(1, item));
+        const std::string ref = trimmed(g.ItemAtom(1, item));
         const auto h = ref.find('#');
         const int ia = ktat(cm4.Atom.data(), cm4.NAtAll, h == std::string::npos ? ref : ref.substr(0, h));
         const int c = std::max(g.ItemType(item) % 10, 1);

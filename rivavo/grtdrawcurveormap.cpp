@@ -52,8 +52,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 int lastlimitkind = 0;
 
 // The transformed atom of an item, its waves turned by the operator.
@@ -178,7 +176,7 @@ void torsionvalues(int it) {
   for (int k = 1; k <= 4; ++k) len = std::max(len, usedpart(g.ItemAtom(k, it)).size());
   for (int k = 1; k <= 4; ++k) atoms[k - 1] = tofield(usedpart(g.ItemAtom(k, it)), static_cast<int>(len));
   for (int i = 1; i <= g.NPoint; ++i) c.CurveWeight(i, it) = 0.f;
-  const std::string scr = base() + ".scr";
+  const std::string scr = structurebase() + ".scr";
   deletework(DistL61Unit, scr);
   units.ErrFlag = 0;
   disttorsionangle(atoms, "");
@@ -213,7 +211,7 @@ void torsionvalues(int it) {
 void distvalues(int kind, bool nonmod, int& drawn) {
   Grtcommon& g = grtcommon;
   Grtcurves& c = grtcurves;
-  const std::string l61 = base() + ".l61";
+  const std::string l61 = structurebase() + ".l61";
   distreal(KeyOccCut) = -1111.f;
   units.ErrFlag = 0;
   distat();

@@ -30,18 +30,11 @@ namespace vorn {
 
 namespace {
 
-std::string trim(const std::string& s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  const auto b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
 std::string pure(std::string name) {
-  name = trim(name);
+  name = trimmed(name);
   deletexyzfromatomname(name);
   const auto h = name.find('#');
-  return trim(h == std::string::npos ? name : name.substr(0, h));
+  return trimmed(h == std::string::npos ? name : name.substr(0, h));
 }
 
 float pixel() { return worksp.PixelWidth > 0.f ? worksp.PixelWidth : 0.1f; }
@@ -120,15 +113,15 @@ std::vector<std::string> grtcurveshit(float mx, float my, std::vector<std::vecto
   bool skipcurve = false;
   while (unitreadrecord(u, line) == UnitOk) {
     line = tofield(line, 80);
-    const std::string t = trim(line);
+    const std::string t = trimmed(line);
     if (t.rfind("# distance-t plot for", 0) == 0 || t.rfind("# angle-t plot for", 0) == 0) {
       kind = t[2] == 'd' ? 6 : 8;
-      const std::string rest = trim(t.substr(t.find("for") + 3));
+      const std::string rest = trimmed(t.substr(t.find("for") + 3));
       central = pure(rest.substr(0, rest.find(' ')));
       continue;
     }
     if (t.rfind("# to", 0) == 0 && !central.empty()) {
-      const std::string rest = trim(t.substr(4));
+      const std::string rest = trimmed(t.substr(4));
       if (kind == 8) {
         const auto a = rest.find(" and ");
         const std::string first = a == std::string::npos ? rest : rest.substr(0, a);
@@ -141,7 +134,7 @@ std::vector<std::string> grtcurveshit(float mx, float my, std::vector<std::vecto
       continue;
     }
     if (t.find("plot for") != std::string::npos) {
-      description = trim(line.substr(2));
+      description = trimmed(line.substr(2));
       skipcurve = false;
       continue;
     }

@@ -53,8 +53,6 @@ const char* const Labels[NButtons + 1] = {"",      "%Quit",  "%Print", "%Save", 
 
 int button[NButtons + 1];
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 void state(int b, bool on) {
   const int i = button[b];
   if (i <= 0) return;
@@ -209,7 +207,7 @@ void grtrightbuttons() {
   if (modul.NDimI > 1) {
     g.LnScratch = nextlogicnumber();
     if (g.LnScratch > 0) {
-      openfile(g.LnScratch, base() + ".l80", "unformatted", "unknown");
+      openfile(g.LnScratch, structurebase() + ".l80", "unformatted", "unknown");
       if (units.ErrFlag != 0) g.LnScratch = 0;
     }
   }
@@ -339,7 +337,7 @@ void rivavo() {
   deletestructurecopies();
   if (g.LnScratch > 0) unitclose(g.LnScratch);
   g.LnScratch = 0;
-  deletefile(base() + ".l80");
+  deletefile(structurebase() + ".l80");
   units.ErrFlag = 0;
 }
 

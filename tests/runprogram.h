@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "scratchfolder.h"
+
 namespace testrun {
 
 // Runs the program in work with the installation inst, empty input and no display; its output
@@ -80,18 +82,13 @@ inline void makeinstall(const std::filesystem::path& inst, std::initializer_list
 // A scratch directory top holding a copy of the test installation (inst, with its tmp/ and the
 // data files fromsource of the source tree) and an empty work directory; removed with the object.
 struct Scratch {
+  scratchtest::ScratchFolder folder;
   std::filesystem::path top, inst, work;
-  explicit Scratch(const std::string& prefix, std::initializer_list<const char*> fromsource = {}) {
-    std::string tmpl = "/tmp/" + prefix + "XXXXXX";
-    top = mkdtemp(tmpl.data());
-    inst = top / "inst";
-    work = top / "work";
+  explicit Scratch(const std::string& prefix, std::initializer_list<const char*> fromsource = {})
+      : folder(prefix), top(folder.path()), inst(top / "inst"), work(top / "work") {
     makeinstall(inst, fromsource);
     std::filesystem::create_directories(work);
   }
-  ~Scratch() { std::filesystem::remove_all(top); }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
 };
 
 }  // namespace testrun

@@ -3,7 +3,6 @@
 // program reads it before a command.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "runprogram.h"
+#include "scratchdir.h"
 
 namespace scratchtest {
 
@@ -49,30 +49,6 @@ inline void readstructure(const std::string& name) {
   vorn::vornreset();
   vorn::units.ErrFlag = 0;
 }
-
-// A scratch directory as the working directory of each test of a fixture Base: made and
-// entered before, left and removed after, the units closed both times.
-template <class Base = ::testing::Test>
-class ScratchDir : public Base {
- protected:
-  using Base::Base;
-  void SetUp() override {
-    Base::SetUp();
-    char tmpl[] = "/tmp/vornscratchXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    vorn::unitcloseall();
-  }
-  void TearDown() override {
-    vorn::unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    Base::TearDown();
-  }
-  fs::path dir_, old_;
-};
 
 // The scratch directory with the test installation and the basic-data services, for a
 // structure read as before a command.

@@ -19,6 +19,7 @@
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -165,13 +166,7 @@ void defdeform(int& ich) {
       fequestcrwopen(cross.CrwLastMade, true);
     }
   }
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     for (size_t k = 0; k < atoms.size(); ++k) {
       int on[5] = {};

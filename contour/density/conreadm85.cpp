@@ -18,7 +18,7 @@
 #include "refine/commands/equation.h"
 #include "refine/solve/inver.h"
 #include "refine/commands/kdoco.h"
-#include "refine/commands/nactirefine.h"
+#include "platform/blocks/file.h"
 
 namespace vorn {
 

@@ -37,12 +37,6 @@ void refocus(int w) {
   event.EventNumberAbs = edw.EdwFr + w - 1;
 }
 
-std::string trimmed(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 // The atom reference of the field into name and the first p.d.f. entry; false when it is
 // wrong (atsymi has said so).
 bool readatom(int field, std::string& name) {

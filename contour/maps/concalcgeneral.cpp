@@ -22,7 +22,7 @@
 #include "crystal/model/modul.h"
 #include "platform/maths/random.h"
 #include "platform/blocks/units.h"
-#include "refine/commands/nactirefine.h"
+#include "platform/blocks/file.h"
 #include "toolkit/messages/febudebreak.h"
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/messages/feinterrupt.h"

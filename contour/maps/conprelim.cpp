@@ -40,8 +40,6 @@ namespace {
 bool firstrun = true;
 bool scaled = false;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, std::max(file.StructureNameLen, 0)))); }
-
 // Record 1 of the map on unit into mapy; MapSubsystem keeps the whole word (phase and part).
 bool headerintomapy(int unit) {
   unsigned char b[M81HeaderWords * 4];
@@ -104,8 +102,8 @@ void zmcmlt(int k) {
 }
 
 void del8() {
-  deletefile(base() + ".l81");
-  deletefile(base() + ".l82");
+  deletefile(structurebase() + ".l81");
+  deletefile(structurebase() + ".l82");
 }
 
 bool conreadmapheader(int unit) {
@@ -121,7 +119,7 @@ bool conreadmapheader(int unit) {
 }
 
 void nactim81() {
-  const std::string m81 = base() + ".m81";
+  const std::string m81 = structurebase() + ".m81";
   std::string name, form;
   bool open = unitinquire(81, name, form);
   name = std::string(usedpart(name));
@@ -156,7 +154,7 @@ void nactim81() {
 
 void conprelim() {
   units.ErrFlag = 0;
-  mapy.PictureFile = tofield(base().substr(0, 80) + "_map.bmp", 80);
+  mapy.PictureFile = tofield(structurebase().substr(0, 80) + "_map.bmp", 80);
   zaklc.CurveButtons = 1;
   zaklc.ValueOffset = 0.f;
   zaklc.MapModulated = modul.NDimI > 0 ? 1 : 0;
@@ -195,7 +193,7 @@ void conprelim() {
   addspec();
   restorephase(metrics.KPhaseBasic);
   for (int i = 1; i <= 6; ++i) mapy.AxisOrder(i) = i <= modul.NDim ? i : 0;
-  const std::string m81 = base() + ".m81";
+  const std::string m81 = structurebase() + ".m81";
   bool usable = false;
   if (existfile(m81)) {
     units.ErrFlag = 0;

@@ -16,7 +16,6 @@
 #include "platform/blocks/colors.h"
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/event.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fieldtext.h"
@@ -31,8 +30,8 @@
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -44,7 +43,7 @@ namespace {
 float keptmin[3] = {0.f, 0.f, 0.f};
 float keptmax[3] = {1.f, 1.f, 1.f};
 
-std::string l82name() { return std::string(usedpart(file.StructureName)) + ".l82"; }
+std::string l82name() { return structurebase() + ".l82"; }
 
 // The header words of the map open on unit 81.
 bool sourceheader(M81Header& h) {
@@ -353,13 +352,7 @@ void trx4t() {
     fequestrealedwopen(field[j][1], keptmax[j], false, false);
     fequestrealedwopen(field[j][2], mapy.Dx(4 + j), false, false);
   }
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   float tmin[3] = {}, tmax[3] = {}, tstep[3] = {};
   if (ich == 0) {
     for (int j = 0; j < d; ++j) {
@@ -389,13 +382,7 @@ void deflength(int& ich) {
     field[j - 1] = edw.EdwLastMade;
     fequestrealedwopen(field[j - 1], mapy.AxisLength(j), false, false);
   }
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     for (int j = 1; j <= d; ++j) fequestrealfromedw(field[j - 1], mapy.AxisLength(j));
   }

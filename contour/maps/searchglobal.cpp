@@ -28,8 +28,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 bool separator(const std::string& l) { return l.find("**********") != std::string::npos; }
 
 std::string boxheader() {
@@ -54,7 +52,7 @@ void fourierpeaks(int unit) {
   setfourint(FourPositive, 1000);
   setfourint(FourNegative, 1000);
   const int listing = units.ListingUnit;
-  openfile(listing, base() + "_peaks.lst", "formatted", "unknown");
+  openfile(listing, structurebase() + "_peaks.lst", "formatted", "unknown");
   if (units.ErrFlag != 0) {
     limits = saved;
     return;
@@ -123,7 +121,7 @@ std::vector<std::vector<std::string>> searchglobalboxes(const std::vector<std::s
 }
 
 void searchglobal() {
-  const std::string m40 = base() + ".m40", s45 = base() + ".s45";
+  const std::string m40 = structurebase() + ".m40", s45 = structurebase() + ".s45";
   units.ErrFlag = 0;
   fecopyfile(m40, s45);
   if (units.ErrFlag != 0 || !existfile(s45)) {

@@ -32,8 +32,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 bool readheader(int unit, M81Header& h) {
   unsigned char b[M81HeaderWords * 4];
   return unitreaddirect(unit, 1, b, sizeof b) == UnitOk && m81headerfromwords(b, h);
@@ -115,7 +113,7 @@ void sumap(const int* axisorder) {
   unsigned char b[M81HeaderWords * 4];
   m81headerwords(out, b);
   auto failwrite = [&]() {
-    fechybne(-1.f, -1.f, "the map file " + base() + ".l83 cannot be written", "", 0, 2);
+    fechybne(-1.f, -1.f, "the map file " + structurebase() + ".l83 cannot be written", "", 0, 2);
     feflowchartremove();
     unitclose(82, true);
     units.ErrFlag = 1;
@@ -266,7 +264,7 @@ void defsum() {
     }
   }
   fequestremove(id);
-  const std::string l83 = base() + ".l83";
+  const std::string l83 = structurebase() + ".l83";
   if (mapy.SumAxes > 0) {
     M81Header h;
     for (int i = 0; i < 6; ++i) h.MapPoints[i] = mapy.Nx(i + 1);
@@ -287,8 +285,8 @@ void defsum() {
     mapy.SumAxes = 0;
     unitclose(81);
     M81Header again;
-    if (!m81open(81, base() + ".m81", again)) {
-      fechybne(-1.f, -1.f, "the map file " + base() + ".m81 cannot be opened", "", 0, 2);
+    if (!m81open(81, structurebase() + ".m81", again)) {
+      fechybne(-1.f, -1.f, "the map file " + structurebase() + ".m81 cannot be opened", "", 0, 2);
       units.ErrFlag = 1;
       return;
     }

@@ -40,8 +40,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, std::max(file.StructureNameLen, 0)))); }
-
 std::string firstword(const std::string& line) {
   int k = 0;
   std::string w;
@@ -180,7 +178,7 @@ void congensectionscope(const float* scope, bool shiftblank, float* shift, float
 }
 
 bool conrenameplanes(const std::vector<std::string>& names) {
-  const std::string l51 = base() + ".l51", l52 = base() + ".l52";
+  const std::string l51 = structurebase() + ".l51", l52 = structurebase() + ".l52";
   const int in = nextlogicnumber();
   openfile(in, l51, "formatted", "old");
   if (units.ErrFlag != 0) return false;

@@ -23,8 +23,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 std::string firstword(const std::string& line) {
   int k = 0;
   std::string w;
@@ -97,7 +95,7 @@ std::vector<std::string> convertcontourblocks(const std::vector<std::string>& li
 }
 
 void nacticontour() {
-  const std::string l51 = base() + ".l51";
+  const std::string l51 = structurebase() + ".l51";
   const int cu = units.CommandUnit;
   openfile(cu, l51, "formatted", "old");
   if (units.ErrFlag != 0) return;
@@ -112,7 +110,7 @@ void nacticontour() {
   if (converted && units.StructureLocked == 0) {
     iom50(0, 0);
     if (units.ErrFlag != 0) return;
-    if (!rewritecommandfile(l51, base() + ".l52", out)) return;
+    if (!rewritecommandfile(l51, structurebase() + ".l52", out)) return;
     iom50(1, 0);
     if (units.ErrFlag != 0) return;
   }

@@ -27,11 +27,6 @@ namespace {
 
 void put(std::string_view text) { unitwriterecord(units.ListingUnit, text); }
 
-std::string trimmed(const std::string& s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
 std::string formatted(std::string_view format, std::initializer_list<RecOut> items) {
   std::string out;
   recwrite(format, items, out);
@@ -40,7 +35,7 @@ std::string formatted(std::string_view format, std::initializer_list<RecOut> ite
 
 std::string typekey(int sigma) { return formatted("('(3,',i2,')')", {sigma}); }
 
-bool isitself(const std::string& name) { return eqigcase(trimmed(name), "Itself"); }
+bool isitself(const std::string& name) { return eqigcase(usedtext(name), "Itself"); }
 
 }  // namespace
 
@@ -107,7 +102,7 @@ void cpmakeoutputfinish(int kind) {
         line = formatted(form, {key, xp[0], xp[1], xp[2], topolc.RhoCP(i), lap, topolc.GradCP(i),
                                 e[0], e[1], e[2]});
       newln(3);
-      put(trimmed(line));
+      put(usedtext(line));
       int lines = 1;
       for (int n = 1; n <= okoli.NNeigh; ++n) {
         const int j = okoli.NeighOrder(n);
@@ -115,12 +110,12 @@ void cpmakeoutputfinish(int kind) {
         const bool coincides = okoli.NeighDist(j) <= 0.001f;
         std::string text = coincides ? std::string(10, ' ') + "coincides with"
                                      : formatted("(9x,f7.4,'A from ')", {okoli.NeighDist(j)});
-        text = trimmed(text) + " " + trimmed(okoli.NeighName(j));
-        const std::string code = trimmed(okoli.NeighCode(j));
+        text = usedtext(text) + " " + usedtext(okoli.NeighName(j));
+        const std::string code = usedtext(okoli.NeighCode(j));
         if (!eqigcase(code, "x,y,z")) text += "#" + code;
         ++lines;
         if (lines >= 4) newln(1);
-        put(trimmed(text));
+        put(usedtext(text));
         if (coincides) break;
       }
       ++lines;

@@ -29,11 +29,6 @@ namespace vorn {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 bool selected(int a) {
   return a >= 1 && a <= static_cast<int>(pdf.AtomSelected.size()) && pdf.AtomSelected[a - 1] == 1;
 }
@@ -87,7 +82,7 @@ void cpsearchbond() {
   for (int i = 1; i <= nat; ++i) kliced.CentralFlag(i) = kliced.NeighbourFlag(i) = selected(i) ? 1 : 0;
   distat();
   if (units.ErrFlag != 0) return;
-  const std::string base = trimmed(file.StructureName);
+  const std::string base = usedtext(file.StructureName);
   openfile(units.ListingUnit, base + ".cp", "formatted", "unknown");
   if (units.ErrFlag != 0) return;
   cpmakeoutputstart();
@@ -105,13 +100,13 @@ void cpsearchbond() {
         continue;
       }
       if (r.Tag != "#2" || central.empty()) continue;
-      std::string neighbour = trimmed(r.Name);
-      const std::string text = trimmed(r.Text);
+      std::string neighbour = usedtext(r.Name);
+      const std::string text = usedtext(r.Text);
       const auto hash = text.find('#');
       if (hash != std::string::npos && hash + 1 < text.size()) neighbour += text.substr(hash);
       int ia = 0, isym = 0, ierr = 0;
       float x1[3], x2[3], dx4[3], tz[3];
-      if (atsymi(trimmed(central), ia, x1, dx4, tz, isym, ierr)) continue;
+      if (atsymi(usedtext(central), ia, x1, dx4, tz, isym, ierr)) continue;
       if (atsymi(neighbour, ia, x2, dx4, tz, isym, ierr)) continue;
       searchpair(x1, x2, central, neighbour);
     }

@@ -19,14 +19,9 @@ namespace {
 
 bool listfullwarned = false;
 
-std::string trimmed(std::string_view s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 // A text that ends in blanks is cut after its last non-blank and one blank put before piece.
 std::string join(const std::string& text, const std::string& piece) {
-  if (!text.empty() && text.back() == ' ') return trimmed(text) + " " + piece;
+  if (!text.empty() && text.back() == ' ') return usedtext(text) + " " + piece;
   return text + piece;
 }
 
@@ -54,7 +49,7 @@ void searchbody(const float* x0, const float* x1, const float* x2, std::string_v
   std::string header = "Search starting from point";
   const bool line = x1 != nullptr;
   if (line) {
-    header = atoms == 1 ? "Search for CP along bond " + trimmed(name1).substr(0, 55) + "-" + trimmed(name2)
+    header = atoms == 1 ? "Search for CP along bond " + usedtext(name1).substr(0, 55) + "-" + usedtext(name2)
                         : std::string("Search for CP along the defined line");
   }
   float x[3];
@@ -75,8 +70,8 @@ void searchbody(const float* x0, const float* x1, const float* x2, std::string_v
     d2 = cartdistance(x, x2);
     d12 = cartdistance(x1, x2);
   }
-  const std::string n1 = atoms == 1 ? trimmed(name1).substr(0, 53) : std::string("1st point");
-  const std::string n2 = atoms == 1 ? trimmed(name2) : std::string("2nd point");
+  const std::string n1 = atoms == 1 ? usedtext(name1).substr(0, 53) : std::string("1st point");
+  const std::string n2 = atoms == 1 ? usedtext(name2) : std::string("2nd point");
   std::string l[5];
   l[0] = join("Critical point of type " + type + " found at ", formatted("(3f8.4)", {recarr(x, 3)}));
   l[1] = join(join("Displaced ", formatted("(f6.4)", {d1})) + " from ", n1) + " and";

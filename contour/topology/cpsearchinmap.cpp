@@ -41,11 +41,6 @@ namespace {
 
 constexpr int MaxSectionPoints = 2000000;
 
-std::string base() {
-  const std::string s(usedpart(file.StructureName));
-  return s;
-}
-
 int phase() { return metrics.KPhase >= 1 ? metrics.KPhase : 1; }
 
 M81Header header() {
@@ -84,7 +79,7 @@ int asint(float f) {
 }  // namespace
 
 bool cpinversegradientmap(int unit) {
-  const std::string name = base() + ".z81";
+  const std::string name = structurebase() + ".z81";
   m81create(unit, name, header());
   if (units.ErrFlag != 0) return false;
   const int nx = mapy.Nx(1), ny = mapy.Nx(2), nz = mapy.Nx(3), na = pdf.NItems;
@@ -197,7 +192,7 @@ bool separator(const std::string& l) { return l.find("**********") != std::strin
 
 // The listing from the peaks left in the lines of .m40.
 void listpeaks(const std::vector<std::string>& m40, int box) {
-  openfile(units.ListingUnit, base() + ".cp", "formatted", "unknown");
+  openfile(units.ListingUnit, structurebase() + ".cp", "formatted", "unknown");
   if (units.ErrFlag != 0) return;
   cpmakeoutputstart();
   if (units.ErrFlag != 0) return;
@@ -272,8 +267,8 @@ bool cpopenoldmap() {
   const int unit = nextlogicnumber();
   mapy.MapUnit = unit;
   M81Header h;
-  if (!m81open(unit, base() + ".z81", h)) {
-    fechybne(-1.f, -1.f, "the map " + base() + ".z81 cannot be read", "", 0, 2);
+  if (!m81open(unit, structurebase() + ".z81", h)) {
+    fechybne(-1.f, -1.f, "the map " + structurebase() + ".z81 cannot be read", "", 0, 2);
     units.ErrFlag = 1;
     return false;
   }
@@ -304,7 +299,7 @@ bool cpopenoldmap() {
   }
   if (!ok) {
     unitclose(unit);
-    fechybne(-1.f, -1.f, "the map " + base() + ".z81 has damaged atom records", "", 0, 2);
+    fechybne(-1.f, -1.f, "the map " + structurebase() + ".z81 has damaged atom records", "", 0, 2);
     units.ErrFlag = 1;
     return false;
   }
@@ -341,7 +336,7 @@ void cpsearchinmap(int box, int reuse) {
     if (units.ErrFlag != 0) return;
   }
   // The peak search leaves its peaks in .m40, which the model keeps: a copy goes back after.
-  const std::string m40 = base() + ".m40", s45 = base() + ".s45";
+  const std::string m40 = structurebase() + ".m40", s45 = structurebase() + ".s45";
   fecopyfile(m40, s45);
   if (units.ErrFlag != 0 || !existfile(s45)) {
     fechybne(-1.f, -1.f, "the file " + s45 + " cannot be written", "", 0, 2);

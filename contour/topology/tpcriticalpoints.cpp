@@ -55,11 +55,6 @@ struct Remembered {
 };
 Remembered remembered;
 
-std::string trimmed(std::string_view s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 struct Line6 {
   int point[2] = {0, 0};
   int dgeom = 0, dmin = 0, dmax = 0;
@@ -78,7 +73,7 @@ void openline6(int id, int kind, Line6& w) {
       const float xl = 5.f + 100.f * static_cast<float>(p);
       fequestedwmake(id, xl, 6, xl + fetxlengthunder(labels[p]) + 5.f, 6, labels[p], "L", 55.f, defsize.EdwYd, 0);
       w.point[p] = edw.EdwLastMade;
-      fequeststringedwopen(w.point[p], trimmed(remembered.text[p]));
+      fequeststringedwopen(w.point[p], usedtext(remembered.text[p]));
     }
     return;
   }
@@ -213,7 +208,7 @@ void tpcriticalpoints() {
       mapy.XMax(i) = std::max(remembered.x[0][i - 1], remembered.x[1][i - 1]);
     }
   } else if (kind == 3) {
-    const std::string map = trimmed(file.StructureName) + ".z81";
+    const std::string map = usedtext(file.StructureName) + ".z81";
     if (existfile(map) && fefilesize(map) > 0 &&
         feyesno(-1.f, -1.f, "Do you want to analyze the previously created map", 1)) {
       reuse = 1;

@@ -58,15 +58,10 @@ std::string formatted(std::string_view format, std::initializer_list<RecOut> ite
 
 void put(std::string_view t) { unitwriterecord(units.ListingUnit, t); }
 
-std::string trimmed(std::string_view s) {
-  const auto e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 std::string typesymbol(int a) {
   const int kp = metrics.KPhase >= 1 ? metrics.KPhase : 1;
   const int t = cm4.AtType(a);
-  return t >= 1 && t <= MaxAtType ? trimmed(atomy.AtTypeName(t, kp)) : std::string();
+  return t >= 1 && t <= MaxAtType ? usedtext(atomy.AtTypeName(t, kp)) : std::string();
 }
 
 // "Define parameters for integration"; false after Esc.
@@ -145,7 +140,7 @@ void grid(int nphi, int ntheta, std::vector<float>& wphi, std::vector<float>& wt
 }  // namespace
 
 bool tpbasin(int a, double* sums) {
-  const std::string name = trimmed(cm4.Atom(a));
+  const std::string name = usedtext(cm4.Atom(a));
   for (int pass = 0; pass <= 1; ++pass) {
     intprop.IPass = pass;
     std::vector<float> wphi, wtheta;
@@ -230,7 +225,7 @@ void tpcaptureradii(int n, const std::vector<float>& saved) {
   fequestedwmake(id, nameright + 5.f, lb, nameright + 5.f + fetxlength("to") + 5.f, lb, "to", "L", 25.f,
                  defsize.EdwYd, 0);
   const int nameto = edw.EdwLastMade;
-  std::string firsttype = atomy.NAtFormula >= 1 ? trimmed(atomy.AtTypeName(1, kp)) : std::string();
+  std::string firsttype = atomy.NAtFormula >= 1 ? usedtext(atomy.AtTypeName(1, kp)) : std::string();
   fequeststringedwopen(typeedw, firsttype);
   fequestrealedwopen(typeto, 0.8f, false, false);
   fequeststringedwopen(nameedw, "");
@@ -242,7 +237,7 @@ void tpcaptureradii(int n, const std::vector<float>& saved) {
       const int a = page * 30 + k + 1;
       const int e = first + k;
       if (a <= n) {
-        fequestedwlabelchange(id, e, trimmed(cm4.Atom(a)));
+        fequestedwlabelchange(id, e, usedtext(cm4.Atom(a)));
         fequestrealedwopen(e, intprop.CapRad(a), false, false);
       } else {
         fequestedwclose(e);
@@ -276,12 +271,12 @@ void tpcaptureradii(int n, const std::vector<float>& saved) {
     } else if (event.CheckType == kEventButton && (c == setbytype || c == setbyname)) {
       take();
       const int to = c == setbytype ? typeto : nameto;
-      if (!trimmed(edwstringquest(to)).empty()) {
+      if (!usedtext(edwstringquest(to)).empty()) {
         float v = 0.8f;
         fequestrealfromedw(to, v);
-        const std::string key = trimmed(edwstringquest(c == setbytype ? typeedw : nameedw));
+        const std::string key = usedtext(edwstringquest(c == setbytype ? typeedw : nameedw));
         for (int a = 1; a <= n; ++a) {
-          const bool hit = c == setbytype ? eqigcase(typesymbol(a), key) : eqwild(trimmed(cm4.Atom(a)), key);
+          const bool hit = c == setbytype ? eqigcase(typesymbol(a), key) : eqwild(usedtext(cm4.Atom(a)), key);
           if (hit) intprop.CapRad(a) = v;
         }
       }
@@ -290,7 +285,7 @@ void tpcaptureradii(int n, const std::vector<float>& saved) {
       eventdone();
     } else if (event.CheckType == kEventButton && c == typearrow) {
       std::vector<std::string> items;
-      for (int t = 1; t <= atomy.NAtFormula; ++t) items.push_back(trimmed(atomy.AtTypeName(t, kp)));
+      for (int t = 1; t <= atomy.NAtFormula; ++t) items.push_back(usedtext(atomy.AtTypeName(t, kp)));
       const int k = items.empty() ? 0 : femenu(-1.f, -1.f, items, 1, static_cast<int>(items.size()), 1, 0, 2);
       if (k >= 1) {
         fequeststringedwopen(typeedw, items[static_cast<std::size_t>(k - 1)]);
@@ -348,7 +343,7 @@ void tpintegration() {
     for (int i = 0; i < 3; ++i)
       intprop.XCart(i + 1, a) = o[i] * cm4.AtX(1, a) + o[i + 3] * cm4.AtX(2, a) + o[i + 6] * cm4.AtX(3, a);
   }
-  openfile(units.ListingUnit, trimmed(file.StructureName) + ".inb", "formatted", "unknown");
+  openfile(units.ListingUnit, usedtext(file.StructureName) + ".inb", "formatted", "unknown");
   if (units.ErrFlag != 0) return;
   units.ListingActive = 1;
   title.ListingTitle = tofield("Program for basin integration of static density", 80);

@@ -10,14 +10,13 @@
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/event.h"
 #include "crystal/model/modul.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -74,13 +73,7 @@ void conoptions() {
                  0);
   const int samebox = cross.CrwLastMade;
   fequestcrwopen(samebox, drawatc.NoSameTypeBonds != 0);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     fequestrealfromedw(distance, mapy.LocateDistance);
     if (modulated) fequestrealfromedw(occupancy, zaklc.OccCutoff);

@@ -80,8 +80,6 @@ const char* const Initial[NColumn + 1] = {"",           "%Quit",      "%Print", 
                                           "Atoms e%dit", "At%oms ON", "%x4-length",  "Cur%ves",      "S%um ON",
                                           "Sea%rch",    "Search %all", "%t-map ON",  "%Err ON",      "Optio%ns"};
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, std::max(file.StructureNameLen, 0)))); }
-
 bool present(int k) { return conquest.Present(k) != 0; }
 
 void setlabel(int k, const char* text) {
@@ -190,7 +188,7 @@ void reload() {
 
 void sumoff() {
   unitclose(82);
-  deletefile(base() + ".l83");
+  deletefile(structurebase() + ".l83");
   mapy.MapUnit = 81;
   mapy.SumOn = 0;
 }
@@ -351,7 +349,7 @@ void errswitch() {
   unitclose(mapy.MapUnit);
   covar.ErrShown = covar.ErrShown != 0 ? 0 : 1;
   const bool error = covar.ErrShown != 0;
-  if (!openmap(mapy.MapUnit, base() + (error ? ".l82" : ".l81"))) {
+  if (!openmap(mapy.MapUnit, structurebase() + (error ? ".l82" : ".l81"))) {
     // The map shown before stays the shown one.
     covar.ErrShown = error ? 0 : 1;
     if (!shown.empty()) openmap(mapy.MapUnit, shown);
@@ -543,7 +541,7 @@ void setstates() {
       fequestcrwclose(r);
     }
   }
-  enable(ConErr, zaklc.MapKind >= 2 && zaklc.MapKind <= 5 && existfile(base() + ".m85") && covar.MCOn != 0);
+  enable(ConErr, zaklc.MapKind >= 2 && zaklc.MapKind <= 5 && existfile(structurebase() + ".m85") && covar.MCOn != 0);
 }
 
 }  // namespace

@@ -31,8 +31,6 @@ namespace {
 
 std::string scratch;  // the private directory, without a trailing separator
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 void quietrefinecommands() {
   const bool warnings = units.IgnoreWarnings;
   units.IgnoreWarnings = true;
@@ -85,7 +83,7 @@ void em40newhlocate(float& angle, int& ich) {
   std::string line;
   int err = 0;
   em40keepwritecommand(line, err);
-  const std::string b = base();
+  const std::string b = structurebase();
   bool copied = err == 0 && makescratch();
   for (const char* e : {".m40", ".m50", ".m91"})
     if (copied && !copyfile(b + e, scratch + "/" + b + e)) {

@@ -38,6 +38,7 @@
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/draw/fetwopixlinehoriz.h"
 #include "toolkit/draw/fewinf.h"
@@ -107,13 +108,7 @@ void stepdialog(Map& m) {
   const int w = edw.EdwLastMade;
   fequestrealedwopen(w, m.step, false, false);
   fequesteudopen(w, 0, 0, 0, 0.1f, 180.f, 0.1f);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     float v = m.step;
     fequestrealfromedw(w, v);

@@ -49,6 +49,7 @@
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/draw/fewinf.h"
 #include "toolkit/draw/graphwindow.h"
@@ -241,13 +242,7 @@ void pointinfo(Loop& l) {
       boxes.push_back(cross.CrwLastMade);
       fequestcrwopen(boxes.back(), false);
     }
-    int ich = 0, flag = 0;
-    for (;;) {
-      fequestevent(id, flag, ich);
-      flag = 1;
-      if (event.CheckType == kCheckEnded) break;
-      nebylosetren();
-    }
+    int ich = fequestloop(id, [](int, int) { nebylosetren(); });
     std::vector<bool> ticked;
     for (int b : boxes) ticked.push_back(crwlogicquest(b));
     fequestremove(id);
@@ -284,13 +279,7 @@ bool sectiondialog(float& width, float& depth, float& angle) {
   fequestedwmake(id, x2, 1, x2 + fetxlengthunder("%Angle") + 5.f, 1, "%Angle", "L", 30.f, defsize.EdwYd, 0);
   const int fa = edw.EdwLastMade;
   fequestrealedwopen(fa, angle, false, false);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     fequestrealfromedw(fw, width);
     fequestrealfromedw(fd, depth);

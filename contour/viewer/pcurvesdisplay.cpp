@@ -27,6 +27,7 @@
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/output/fesavepicture.h"
 #include "toolkit/draw/graphwindow.h"
 
@@ -79,14 +80,12 @@ void columnforplots() {
   changed = true;
 }
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, std::max(file.StructureNameLen, 0)))); }
-
 // The error map of the displayed section, when one was computed with the map.
 bool errorsection(std::vector<float>& err) {
   if (covar.MCOn == 0 || covar.ErrShown != 0) return false;
   M81Header h;
   const int flag = units.ErrFlag;
-  bool done = m81open(ErrorMapUnit, base() + ".l82", h) && h.SectionPoints == mapy.NPointsSection;
+  bool done = m81open(ErrorMapUnit, structurebase() + ".l82", h) && h.SectionPoints == mapy.NPointsSection;
   if (done) {
     err.assign(static_cast<std::size_t>(std::max(mapy.NPointsSection, 1)), 0.f);
     done = m81readsection(ErrorMapUnit, mapy.CurSection, err.data(), mapy.NPointsSection);
@@ -296,13 +295,7 @@ void readdenlimits(float& ymin, float& ymax, int& ich) {
     field[k] = edw.EdwLastMade;
     fequestrealedwopen(field[k], values[k], false, false);
   }
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     fequestrealfromedw(field[0], ymin);
     fequestrealfromedw(field[1], ymax);
@@ -320,13 +313,7 @@ void readpotlimits(float& ymin, float& ymax, float& t, int& ich) {
   fequestedwmake(id, 5.f, 2, 75.f, 2, "%Temperature", "L", 40.f, defsize.EdwYd, 0);
   const int temperature = edw.EdwLastMade;
   fequestrealedwopen(temperature, t, false, false);
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     float r[2] = {ymin, ymax};
     fequestrealafromedw(range, r);

@@ -13,13 +13,12 @@
 #include "platform/blocks/colors.h"
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/messages/messages.h"
 #include "platform/maths/random.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/messages/feinterrupt.h"
 
 namespace vorn {
@@ -47,13 +46,7 @@ void defmontecarlo(int& ich) {
   fequestedwmake(id, 5.f, 2, 100.f, 2, "%Accuracy limit in %", "L", 45.f, defsize.EdwYd, 0);
   const int accuracy = edw.EdwLastMade;
   fequestrealedwopen(accuracy, covar.MCErrLimit, false, false);
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     fequestintfromedw(steps, covar.MCCycles);
     fequestrealfromedw(accuracy, covar.MCErrLimit);

@@ -17,13 +17,13 @@
 #include "platform/maths/matinv.h"
 #include "platform/messages/messages.h"
 #include "platform/strings/numbertext.h"
+#include "platform/strings/fieldtext.h"
 #include "platform/maths/products.h"
 
 namespace vorn {
 
 namespace {
 
-std::string used(std::string_view s) { return std::string(s.substr(0, idel(s))); }
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 bool readreal(const std::string& word, float& x) {
@@ -64,7 +64,7 @@ std::vector<std::string> words(const std::string& text) {
   while (k < len) {
     std::string w;
     kus(text, k, w);
-    if (idel(w) > 0) out.push_back(used(w));
+    if (idel(w) > 0) out.push_back(usedtext(w));
   }
   return out;
 }
@@ -160,7 +160,7 @@ void movetls(float* T, const float* L, float* S, const float* K, const float* WL
 }  // namespace
 
 void crlgetxfromatstring(std::string& Text, int IMol, float* X, std::string& ErrText, int& Ierr) {
-  const std::string input = used(Text);
+  const std::string input = usedtext(Text);
   std::string lower = input;
   mala(lower);
   const std::vector<std::string> w = words(lower);
@@ -215,7 +215,7 @@ void crlmaketrmattolocal(const float* Origin, const std::string& Name, const std
   std::string err;
   auto fail = [&]() {
     fechybne(-1.f, -1.f,
-             "in the definition of local coordinate system for " + quoted(used(Name).substr(0, 30)),
+             "in the definition of local coordinate system for " + quoted(usedtext(Name).substr(0, 30)),
              err, 0, 2);
     Ierr = 1;
   };
@@ -276,7 +276,7 @@ void crlmaketrmattolocal(const float* Origin, const std::string& Name, const std
     return fail();
   }
   float m[9];
-  const float sign = used(SignText) == "-" ? -1.f : 1.f;
+  const float sign = usedtext(SignText) == "-" ? -1.f : 1.f;
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 3; ++r) m[c * 3 + r] = sign * e[c][r];
   float mi[9], det = 0.f;
@@ -294,7 +294,7 @@ void crldefmolrefpoint(int IMol, const std::string& Text, int& Ierr) {
   for (int l = 0; l < 3; ++l) c0[l] = c[l] = molecp.MolRefPoint(l + 1, IMol);
   std::string err;
   auto fail = [&]() {
-    fechybne(-1.f, -1.f, "in reference point of the molecule " + quoted(used(molecp.MolName(IMol))),
+    fechybne(-1.f, -1.f, "in reference point of the molecule " + quoted(usedtext(molecp.MolName(IMol))),
              err, 0, 2);
     Ierr = 1;
   };
@@ -302,7 +302,7 @@ void crldefmolrefpoint(int IMol, const std::string& Text, int& Ierr) {
   std::string refatom = molecp.MolRefAtom(IMol);
   const int npg = std::max(1, molecc.MolPgN(IMol));
   if (molecp.MolRefType(IMol) == 0 || npg > 1) {
-    const std::string input = used(Text);
+    const std::string input = usedtext(Text);
     std::string lower = input;
     mala(lower);
     const std::vector<std::string> w = words(lower);
@@ -313,7 +313,7 @@ void crldefmolrefpoint(int IMol, const std::string& Text, int& Ierr) {
     } else {
       std::string name = input;
       zhusti(name);
-      name = used(name);
+      name = usedtext(name);
       uprat(name);
       const int i = ktat(&cm4.Atom(f), n, name);
       if (i < 1) {

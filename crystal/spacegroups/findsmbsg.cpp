@@ -23,6 +23,7 @@
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
+#include "platform/strings/fixedstrings.h"
 
 namespace vorn {
 
@@ -49,7 +50,6 @@ void lowerafterfirst(std::string& s) {
     if (s[i] >= 'A' && s[i] <= 'Z') s[i] = static_cast<char>(s[i] - 'A' + 'a');
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 class Identification {
  public:
@@ -356,7 +356,7 @@ bool Identification::orthorhombic(std::string& s) {
         w[2] = w3;
         remembered = k1;
       }
-      for (char& c : w) c = lower(c);
+      for (char& c : w) c = charmal(c);
     }
     for (int k = 1; k <= 3; ++k) {
       std::string e = el_[static_cast<std::size_t>(along_[k - 1])].symbol;
@@ -402,7 +402,7 @@ bool Identification::orthorhombic(std::string& s) {
         if (nm == 2 && nmo == 2) {
           q = 'm';
         } else if (nm == 0 && nmo == 0 && L_ != 'I') {
-          q = lower(L_);
+          q = charmal(L_);
           tq[(ic - 2) % 3] = 0.5f;
         } else if (nm == 0 && nmo == 0) {
           q = 'c';

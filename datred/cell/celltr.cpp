@@ -107,7 +107,7 @@ void celltr() {
   }
   closeifopened(91);
   closeifopened(92);
-  deletefile(std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))) + ".l91");
+  deletefile(structurebase() + ".l91");
   felstremove();
 }
 

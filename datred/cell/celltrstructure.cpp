@@ -46,8 +46,6 @@ void (*celltrmergat)(int klic, int& ich) = mergat;
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 bool exists(int k) { return units.ExistM(k) != 0; }
 
 // Row vector q (3) times the 3 x 3 matrix m.
@@ -190,8 +188,8 @@ bool celltrstructure(const float* t, const float* r, const float* cell) {
   matinv(r3, r3i, det3, 3);
   copymat(t, &m94info.trmat(1), nd);
   StructureBackup kept;
-  kept.keep(base(), {".m40", ".m41", ".m50", ".m91", ".m94"});
-  kept.add(base() + ".prf");
+  kept.keep(structurebase(), {".m40", ".m41", ".m50", ".m91", ".m94"});
+  kept.add(structurebase() + ".prf");
   // Failures after the first write put every file back and read it again.
   auto fail = [&]() {
     kept.restore();
@@ -304,10 +302,10 @@ bool celltrstructure(const float* t, const float* r, const float* cell) {
   }
   if (baskeys.PowderData != 0) {
     if (exists(4)) {
-      deletefile(base() + ".m91");
+      deletefile(structurebase() + ".m91");
       units.ExistM(4) = 0;
     }
-    const std::string prf = tofield(base(), 80);
+    const std::string prf = tofield(structurebase(), 80);
     if (existfile(std::string(usedpart(prf)) + ".prf")) deletefile(std::string(usedpart(prf)) + ".prf");
   }
   if (exists(4)) {

@@ -49,8 +49,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 bool exists(int k) { return units.ExistM(k) != 0; }
 
 std::string vectorline(int i, const float* q) {
@@ -275,7 +273,7 @@ void drchngmodvec() {
     return;
   }
   StructureBackup kept;
-  kept.keep(base(), {".m40", ".m41", ".m50", ".m91", ".m94"});
+  kept.keep(structurebase(), {".m40", ".m41", ".m50", ".m91", ".m94"});
   bool ok = true;
   if (!exists(3)) {
     for (int i = 1; i <= d; ++i) copyvek(&qnew[(i - 1) * 3], &zakladd.qvec2(1, i), 3);
@@ -300,7 +298,7 @@ void drchngmodvec() {
     if (exists(6)) iom94(0);
     units.ErrFlag = 1;
   }
-  deletefile(base() + ".l91");
+  deletefile(structurebase() + ".l91");
 }
 
 }  // namespace vorn

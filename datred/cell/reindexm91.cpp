@@ -29,8 +29,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 // Records of .m91 up to its end record, counted by their first index.
 int countrecords(int unit) {
   int n = 0;
@@ -111,7 +109,7 @@ void listdropped(const ReflRecord& r) {
 
 bool reindexm91(const float* p, bool cellchange) {
   const int nd = modul.NDim;
-  const std::string m91 = base() + ".m91", l91 = base() + ".l91";
+  const std::string m91 = structurebase() + ".m91", l91 = structurebase() + ".l91";
   const int in = cellchange ? 91 : nextlogicnumber();
   openfile(in, m91, "formatted", "old");
   if (units.ErrFlag != 0) return false;

@@ -33,8 +33,6 @@ namespace {
 
 constexpr int M95 = 95, L95 = 96;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 std::string fmt(const char* f, double v) {
   char b[64];
   std::snprintf(b, sizeof b, f, v);
@@ -66,9 +64,9 @@ bool pass(int kind, const Row& sph, float mir, int& ich) {
   const int nstep = std::max(10, static_cast<int>(std::lround(0.005 * m94info.nref95)));
   static const char* const kinds[4] = {" - none", " - spherical sample", " - cylindrical sample", " - general shape"};
   const std::string title = std::string("Absorption correction") + kinds[kind];
-  openfile(M95, base() + ".m95", "formatted", "old");
+  openfile(M95, structurebase() + ".m95", "formatted", "old");
   if (units.ErrFlag != 0) return false;
-  openfile(L95, base() + ".l95", "formatted", "unknown");
+  openfile(L95, structurebase() + ".l95", "formatted", "unknown");
   if (units.ErrFlag != 0) return false;
   int hich = 0;
   copym95head(L95, hich);
@@ -127,7 +125,7 @@ bool pass(int kind, const Row& sph, float mir, int& ich) {
   }
   unitclose(M95);
   unitclose(L95);
-  movefile(base() + ".l95", base() + ".m95", 0);
+  movefile(structurebase() + ".l95", structurebase() + ".m95", 0);
   feflowchartremove();
   ich = 0;
   return true;
@@ -181,7 +179,7 @@ void abskor(int kind, int& ich) {
   const bool done = pass(kind, sph, mir, ich);
   unitclose(M95);
   unitclose(L95);
-  deletefile(base() + ".l95");
+  deletefile(structurebase() + ".l95");
   if (!done) {
     ich = 1;
     return;

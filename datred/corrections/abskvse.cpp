@@ -50,7 +50,6 @@ namespace {
 
 constexpr int Fragment = 89;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
 int local(int last, int first) { return last - first + 1; }
 std::string fmt(const char* f, double v) {
   char b[64];
@@ -160,7 +159,7 @@ void densitybox(float mass, float density) {
 
 // The fourth line of the summary fragment; nothing when the fragment cannot be opened.
 void fragment(int kind) {
-  openfile(Fragment, base() + "_datred.tmp", "formatted", "old");
+  openfile(Fragment, structurebase() + "_datred.tmp", "formatted", "old");
   if (units.ErrFlag != 0) {
     units.ErrFlag = 0;
     return;

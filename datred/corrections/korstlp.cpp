@@ -43,8 +43,6 @@ constexpr int M95 = 95, L95 = 96, Fragment = 89;
 constexpr int MaxStd = 10, MaxMeas = 10000;
 constexpr double K1 = 0.5, K2 = 0.5, Norm = 10000.;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 std::string fmt(const char* f, double v) {
   char b[64];
   std::snprintf(b, sizeof b, f, v);
@@ -181,7 +179,7 @@ void standardsline(const std::vector<DecayStandard>& stds, double d, int ndim) {
 }
 
 void fragment(const std::vector<DecayStandard>& stds, double d, int ndim) {
-  const std::string name = base() + "_datred.tmp";
+  const std::string name = structurebase() + "_datred.tmp";
   openfile(Fragment, name, "formatted", "old");
   if (units.ErrFlag != 0) {
     units.ErrFlag = 0;
@@ -201,7 +199,7 @@ void fragment(const std::vector<DecayStandard>& stds, double d, int ndim) {
 
 // Second pass into .l95 and the replacement of .m95; false when the run ends.
 bool correct(int model, std::vector<DecayStandard>& stds, int nstep, double& d) {
-  const std::string l95 = base() + ".l95", m95 = base() + ".m95";
+  const std::string l95 = structurebase() + ".l95", m95 = structurebase() + ".m95";
   feflowchartopen(-1.f, -1.f, nstep, m94info.nref95, "Decay and LP correction", " ", " ");
   openfile(L95, l95, "formatted", "unknown");
   if (units.ErrFlag == 0) openfile(M95, m95, "formatted", "unknown");
@@ -256,7 +254,7 @@ bool correct(int model, std::vector<DecayStandard>& stds, int nstep, double& d) 
 }
 
 void run() {
-  openfile(M95, base() + ".m95", "formatted", "old");
+  openfile(M95, structurebase() + ".m95", "formatted", "old");
   if (units.ErrFlag != 0) return;
   const int nstep = std::max(static_cast<int>(std::lround(.005 * m94info.nref95)), 10);
   int model = femenu(-1.f, -1.f, {"%Linear decay", "%Exponential decay", "%Step-like decay", "%No decay"}, 1, 4, 1, 0, 18);
@@ -360,7 +358,7 @@ std::string decayfunctiontext(int model, double a, double b) {
 void korstlp() {
   run();
   unitclose(L95);
-  deletefile(base() + ".l95");
+  deletefile(structurebase() + ".l95");
   unitclose(M95);
   unitclose(Fragment);
 }

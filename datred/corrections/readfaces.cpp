@@ -65,11 +65,6 @@ void appendface(const float* f) {
 // To the nearest multiple of 1/per.
 float roundto(float x, double per) { return static_cast<float>(std::nearbyint(x * per) / per); }
 
-std::string lower(std::string s) {
-  mala(s);
-  return s;
-}
-
 struct Editor {
   int id = 0, down = 0, up = 0, first = 1;
   int bopp = 0, bdel = 0, bclone = 0, btrans = 0, brevert = 0, bfile = 0;
@@ -261,7 +256,7 @@ bool readfacefile(std::string_view name) {
   std::string line;
   while (unitreadrecord(unit, line) == UnitOk) {
     line = line.substr(0, std::min<std::size_t>(line.size(), 80));
-    std::string up = line, low = lower(line);
+    std::string up = line, low = lowered(line);
     velka(up);
     if (up != low) letters = true;
     int k = 0;
@@ -282,7 +277,7 @@ bool readfacefile(std::string_view name) {
     return true;
   }
   while (unitreadrecord(unit, line) == UnitOk) {
-    line = lower(line.substr(0, std::min<std::size_t>(line.size(), 80)));
+    line = lowered(line.substr(0, std::min<std::size_t>(line.size(), 80)));
     if (idel(line) == 0) continue;
     int k = 0;
     std::string w;

@@ -54,8 +54,6 @@ namespace {
 
 constexpr std::size_t MaxLastFile = 150;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 std::string numbers(std::string_view format, std::initializer_list<RecOut> items) {
   std::string s;
   recwrite(format, items, s);
@@ -63,11 +61,6 @@ std::string numbers(std::string_view format, std::initializer_list<RecOut> items
 }
 
 // s without leading and trailing blanks.
-std::string strip(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
 std::string upper(std::string s) {
   velka(s);
   return s;
@@ -241,7 +234,7 @@ bool xshapecrslines(std::vector<std::string>& lines) {
   lines.push_back(labelled("LATT", numbers("(i2)", {3 - 2 * symm.ICentro})));
   for (int i = 1; i <= symm.NSymm; i++) lines.push_back(symmline(i));
   std::string sfac = "SFAC ";
-  for (int i = 1; i <= cabs.NFormula; i++) sfac += " " + strip(cabs.FormulaAt(i, kp));
+  for (int i = 1; i <= cabs.NFormula; i++) sfac += " " + trimmed(cabs.FormulaAt(i, kp));
   lines.push_back(sfac);
   std::string unit;
   double sum = 0.;
@@ -250,10 +243,10 @@ bool xshapecrslines(std::vector<std::string>& lines) {
     unit += numbers("(f10.3)", {float(cabs.NUnits) * count});
     float sigma = 0.f;
     int ierr = 0;
-    crlreadabscoeff(strip(cabs.FormulaAt(i, kp)), sigma, ierr);
+    crlreadabscoeff(trimmed(cabs.FormulaAt(i, kp)), sigma, ierr);
     if (ierr != 0) {
       if (ierr == 1 || ierr == 2)
-        fechybne(-1.f, -1.f, "the absorption cross-section of \"" + strip(cabs.FormulaAt(i, kp)) + "\"",
+        fechybne(-1.f, -1.f, "the absorption cross-section of \"" + trimmed(cabs.FormulaAt(i, kp)) + "\"",
                  "cannot be found in the atom data", 0, 2);
       units.ErrFlag = 1;
       return false;
@@ -276,7 +269,7 @@ std::vector<std::string> xshapeini(std::vector<std::string> lines, const std::st
   const std::string end = cr ? "\r" : "";
   auto bare = [](std::string s) {
     if (!s.empty() && s.back() == '\r') s.pop_back();
-    return strip(s);
+    return trimmed(s);
   };
   const std::string key = "LastFile=" + crs + end;
   std::size_t section = lines.size();
@@ -320,7 +313,7 @@ void runxshape() {
   // Cell volume: Giacovazzo, Fundamentals of Crystallography, 1st ed., p. 62.
   metrics.CellVolume(1, metrics.KPhase) = static_cast<float>(
       c(1) * c(2) * c(3) * std::sqrt(std::max(0., 1. - ca * ca - cb * cb - cg * cg + 2. * ca * cb * cg)));
-  const std::string b = base();
+  const std::string b = structurebase();
   const std::string crs = b + ".crs";
   std::vector<std::string> lines;
   if (!xshapecrslines(lines)) return;

@@ -20,21 +20,18 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "crystal/model/modul.h"
-#include "toolkit/files/fefilemanager.h"
+#include "toolkit/files/fequestfile.h"
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
-#include "toolkit/quest.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
 namespace {
-
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
 
 std::string quoted(const std::string& name, std::size_t n) {
   return "\"" + (name.size() > n ? name.substr(0, n) : name) + "\"";
@@ -61,12 +58,12 @@ void deriveassoc(const std::string& name, std::string& assoc, const std::string&
 
 std::string em9defaultname(int kind) {
   switch (kind) {
-    case ImpVorn93: return base() + ".m90";
-    case ImpHklf5: return base() + ".hk5";
-    case ImpBruker: return base() + (modul.NDimI > 0 ? ".hk6" : ".hkl");
+    case ImpVorn93: return structurebase() + ".m90";
+    case ImpHklf5: return structurebase() + ".hk5";
+    case ImpBruker: return structurebase() + (modul.NDimI > 0 ? ".hk6" : ".hkl");
     case ImpDatred: return ".m95";
-    case ImpSxd: return base() + ".int";
-    default: return base() + ".hkl";
+    case ImpSxd: return structurebase() + ".int";
+    default: return structurebase() + ".hkl";
   }
 }
 
@@ -87,7 +84,7 @@ void em9checkfilein(const std::string& name, const std::string& assoc, int kind,
   };
   if (!existfile(n)) return missing(n);
   if (kind != ImpDatred) return;
-  if (n == base() + ".m95") {
+  if (n == structurebase() + ".m95") {
     fechybne(-1.f, -1.f, tofield("the file : " + (n.size() > 69 ? n.substr(0, 69) : n) + " must be handled", 80),
              "directly and not imported", 0, 2);
     ich = 1;
@@ -233,13 +230,6 @@ struct ImportDialog {
     }
   }
 
-  void pick(const char* title, int window, const std::string& filter) {
-    std::string picked = tofield(edwstringquest(window), 256);
-    int fich = 0;
-    fefilemanager(title, picked, filter, 0, 1, fich);
-    if (fich == 0 && idel(picked) > 0) fequeststringedwopen(window, usedpart(picked));
-  }
-
   int run() {
     id = nextquestid();
     fequestcreate(id, -1.f, -1.f, 220.f, 0, 15, "Specify input reflection file", 1, colors.ColorLightGray, 0, 0);
@@ -303,20 +293,11 @@ struct ImportDialog {
     openkindfields();
     if (work.ImpTransform) openrows(true);
     derive();
-    int ich = 0, flag = 0;
-    for (;;) {
-      fequestevent(id, flag, ich);
-      flag = 1;
-      if (event.CheckType == kCheckEnded) break;
-      const int type = event.CheckType, number = event.CheckNumber;
-      if (type == kEventButton && but.ButtonFr + number - 1 == quest.OkButton) {
-        if (accept()) {
-          quest.QuestCheck(id) = 0;
-          continue;
-        }
-        fequestbuttonoff(number);
-        event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-        continue;
+    const int ich = fequestloop(id, [&](int type, int number) {
+      if (fequestokpressed(type, number)) {
+        if (accept()) fequestokaccept(id);
+        else fequestokrefuse(number);
+        return;
       }
       // Presses are handled here and must not be taken again; the event that left an edit
       // window goes on.
@@ -331,11 +312,11 @@ struct ImportDialog {
             fequeststringedwopen(name, em9defaultname(work.ImpKind));
           openkindfields();
           derive();
-          continue;
+          return;
         }
         if (number == transform) {
           openrows(edwstatequest(rows[0]) != 1);
-          continue;
+          return;
         }
       }
       if (type == kEventEditWindow && number == nindex) {
@@ -346,7 +327,7 @@ struct ImportDialog {
           work.unitmatrix(n);
           if (crwlogicquest(transform)) openrows(true);
         }
-        continue;
+        return;
       }
       if (type == kEventEditWindow && number == name) {
         if (work.ImpKind == ImpDatred) {
@@ -355,7 +336,7 @@ struct ImportDialog {
           fequeststringedwopen(assoc, usedpart(a));
         }
         derive();
-        continue;
+        return;
       }
       if (type == kEventButton && number == browse) {
         const std::string keep = edwstringquest(assoc);
@@ -365,22 +346,22 @@ struct ImportDialog {
           fequeststringedwopen(assoc, usedpart(a));
         }
         const std::string before = edwstringquest(name);
-        pick("Select reflection file", name, filterof(work.ImpKind, std::string(usedpart(before))));
+        fequestfilebrowse(name, "Select reflection file", filterof(work.ImpKind, std::string(usedpart(before))));
         if (work.ImpKind == ImpDatred && edwstringquest(name) == before) fequeststringedwopen(assoc, usedpart(keep));
         derive();
         fequestbuttonoff(browse);
-        continue;
+        return;
       }
       if (type == kEventButton && number == browseassoc) {
         const std::string a(usedpart(edwstringquest(assoc)));
-        pick("Select associated file", assoc,
-             a.size() >= 4 && a.compare(a.size() - 4, 4, ".m94") == 0 ? "*.m94" : "*.*");
+        fequestfilebrowse(assoc, "Select associated file",
+                          a.size() >= 4 && a.compare(a.size() - 4, 4, ".m94") == 0 ? "*.m94" : "*.*");
         derive();
         fequestbuttonoff(browseassoc);
-        continue;
+        return;
       }
       nebylosetren();
-    }
+    });
     if (ich == 0) take();
     fequestremove(id);
     return ich;
@@ -413,13 +394,7 @@ void em9nonlatticedialog(int n, int& ich) {
     const float* v = em9nonlattice.NonLatticeVector[i - 1];
     fequestrealaedwopen(first + i - 1, v, 3, v[0] == 0.f && v[1] == 0.f && v[2] == 0.f, false);
   }
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0)
     for (int i = 1; i <= n && i <= 3; ++i) fequestrealafromedw(first + i - 1, em9nonlattice.NonLatticeVector[i - 1]);
   fequestremove(id);

@@ -30,11 +30,6 @@ namespace vorn {
 
 namespace {
 
-std::string lower(std::string s) {
-  mala(s);
-  return s;
-}
-
 // The index count digit of a "(i6,Ni4,...)" record format.
 void setm95indices(std::string& format, int n) {
   if (format.size() > 4 && n >= 1 && n <= 9) format[4] = static_cast<char>('0' + n);
@@ -87,7 +82,7 @@ bool em9m94matrix(const std::string& name, int n, float* tr) {
   if (units.ErrFlag != 0) return false;
   std::string line;
   bool found = false;
-  while (!found && unitreadrecord(unit, line) == UnitOk) found = lower(line.substr(0, 80)).rfind("trmat", 0) == 0;
+  while (!found && unitreadrecord(unit, line) == UnitOk) found = lowered(line.substr(0, 80)).rfind("trmat", 0) == 0;
   float rows[36] = {};
   bool complete = found;
   for (int i = 1; complete && i <= n; ++i) {
@@ -349,7 +344,7 @@ bool ImpFormatReader::sxdheader() {
       }
     }
     pending = false;
-    const std::string low = lower(line.substr(0, line.size() < 80 ? line.size() : 80));
+    const std::string low = lowered(line.substr(0, line.size() < 80 ? line.size() : 80));
     std::size_t p = low.find("phi, chi, omega");
     if (p != std::string::npos) {
       float v[3] = {};
@@ -426,7 +421,7 @@ int ImpFormatReader::nextsxd(ImpRecord& r) {
       fereaderror(unit_);
       return ImpReadError;
     }
-    const std::string low = lower(rec.substr(0, rec.size() < 256 ? rec.size() : 256));
+    const std::string low = lowered(rec.substr(0, rec.size() < 256 ? rec.size() : 256));
     const std::size_t first = low.find_first_not_of(' ');
     if (first == std::string::npos) continue;
     if (low[first] == '#' || low[first] == '(' || low.find("unobserved") != std::string::npos) continue;

@@ -29,6 +29,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/maths/indexpack.h"
+#include "platform/maths/numerics.h"
 #include "platform/blocks/infow.h"
 #include "platform/messages/messages.h"
 #include "crystal/model/metrics.h"
@@ -49,8 +50,6 @@ namespace {
 
 constexpr int M95Unit = 95;  // the unit prvnim95 works on
 constexpr float RejectLevel = 3.f;
-
-int nint(float x) { return static_cast<int>(std::lround(x)); }
 
 std::string counted(int n) {
   std::string t;

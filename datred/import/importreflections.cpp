@@ -59,8 +59,6 @@ constexpr int M95Unit = 95;
 const char* const NumericLine = "(5i5,l5,3i5,3f8.3,f10.5)";
 const char* const M95Tail = "i4,4f7.2,2e15.6,f10.3,2i2/2e15.6,8f8.4)";
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 std::string cut(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
 bool keyline(const std::string& line, const char* key) {
@@ -198,7 +196,7 @@ void em9newimpfile(int& unit) {
   }
   std::string number;
   recwrite("(i2.2)", {unit}, number);
-  const std::string name = base() + ".l" + number;
+  const std::string name = structurebase() + ".l" + number;
   // What an earlier run left there is not part of this one.
   if (existfile(name)) deletefile(name);
   openfile(unit, name, "formatted", "unknown");
@@ -311,7 +309,7 @@ bool ImportManager::start(bool& fresh) {
   fresh = false;
   failed = false;
   units.ErrFlag = 0;
-  m94before.keep(base(), {".m94"});
+  m94before.keep(structurebase(), {".m94"});
   if (units.ExistM(6) == 0 || units.ExistM(7) == 0) {
     setbasicm94();
   } else {
@@ -323,7 +321,7 @@ bool ImportManager::start(bool& fresh) {
   changed = false;
   plainm95 = false;
   list.nFiles = 0;
-  const std::string m95 = base() + ".m95";
+  const std::string m95 = structurebase() + ".m95";
   if (!existfile(m95)) {
     fresh = true;
     return true;
@@ -487,7 +485,7 @@ void ImportManager::finish(bool accept) {
   }
   if (plainm95 && !feyesno(-1.f, -1.f, "Replace the reflections of M95 that have no import report?", 0))
     return cleanup();
-  const std::string name = base() + ".m95";
+  const std::string name = structurebase() + ".m95";
   units.ErrFlag = 0;
   if (list.nFiles == 0) {
     if (existfile(name)) deletefile(name);
@@ -516,7 +514,7 @@ void ImportManager::finish(bool accept) {
   if (units.ReadErrM40 != 0) return;
   iom40(1, 0);
   // A model whose scale no refinement has set yet starts on the scale of its new reflections.
-  const std::string model = base();
+  const std::string model = structurebase();
   if (list.nFiles == 0 || units.ErrFlag != 0 || !existfile(model + ".m40") || existfile(model + ".ref")) return;
   // A model the run cannot take (no form factors, say) keeps its scale without a message.
   if (!importstartscale(true)) {

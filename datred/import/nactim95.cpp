@@ -85,8 +85,6 @@ const Source Sources[NSources] = {
 int choice = 0;
 int given[8] = {};
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 int rowof(int code) {
   for (int i = 1; i <= NSources; i++)
     if (Sources[i - 1].code == code) return i;
@@ -122,7 +120,7 @@ struct Form {
   void showname() {
     if (idel(zakladd.DataFile) == 0) {
       const int c = choice >= 1 && choice <= NSources ? choice : 7;
-      zakladd.DataFile = tofield(mode == 2 ? std::string(".psi") : base() + Sources[c - 1].mask, 256);
+      zakladd.DataFile = tofield(mode == 2 ? std::string(".psi") : structurebase() + Sources[c - 1].mask, 256);
     }
     fequeststringedwopen(name, usedpart(zakladd.DataFile));
   }
@@ -285,11 +283,11 @@ struct Form {
 
   void sourcechanged(int row) {
     const int old = choice >= 1 && choice <= NSources ? choice : 7;
-    const std::string previous = base() + Sources[old - 1].mask;
+    const std::string previous = structurebase() + Sources[old - 1].mask;
     choice = row;
     m94info.difcode = Sources[row - 1].code;
     if (eqigcase(usedpart(edwstringquest(name)), previous))
-      fequeststringedwopen(name, base() + Sources[row - 1].mask);
+      fequeststringedwopen(name, structurebase() + Sources[row - 1].mask);
     if (has(10)) {
       fequestedwclose(dim);
     } else if (edwstatequest(dim) != 1) {
@@ -551,9 +549,9 @@ struct Import {
   bool hadm95 = units.ExistM(7) != 0;
 
   explicit Import(int m) : mode(m) {
-    out = base() + (mode == 2 ? ".m96" : ".m95");
-    work = base() + ".l95";
-    backup.keep(base(), {".m50", ".m91", ".m94", ".m95", ".m96"});
+    out = structurebase() + (mode == 2 ? ".m96" : ".m95");
+    work = structurebase() + ".l95";
+    backup.keep(structurebase(), {".m50", ".m91", ".m94", ".m95", ".m96"});
   }
   void leave() {
     closeifopened(DataUnit);
@@ -596,7 +594,7 @@ struct Import {
 void giveup(Import& im) {
   const bool firstimport = !im.hadm95;
   im.cancel();
-  if (firstimport) deletefile(base() + ".m94");
+  if (firstimport) deletefile(structurebase() + ".m94");
   if (firstimport) units.ExistM(6) = 0;
 }
 
@@ -636,7 +634,7 @@ void nactim95(int mode) {
         return;
       }
       closeifopened(Out);
-      for (const char* e : {".m50", ".m91", ".m94", ".m95"}) deletefile(base() + e);
+      for (const char* e : {".m50", ".m91", ".m94", ".m95"}) deletefile(structurebase() + e);
       units.ExistM(3) = units.ExistM(4) = units.ExistM(6) = units.ExistM(7) = 0;
       units.M50Lack = 11100;
       if (mode == 1) mode = 0;
@@ -701,7 +699,7 @@ void nactim95(int mode) {
       }
       // The output is made anew with the dimension and the source chosen.
       closeifopened(Out);
-      for (const char* e : {".m94", ".m95", ".m96"}) deletefile(base() + e);
+      for (const char* e : {".m94", ".m95", ".m96"}) deletefile(structurebase() + e);
       units.ExistM(6) = units.ExistM(7) = 0;
       if (mode == 1) mode = 0;
       zakladd.NRefOut = 0;

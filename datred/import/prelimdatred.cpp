@@ -31,12 +31,10 @@ namespace {
 
 constexpr int M95 = 95;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 // Counts the records of .m95 into nref95 and writes .m94; the first record tells whether the
 // records carry profiles.
 void lookatm95() {
-  openfile(M95, base() + ".m95", "formatted", "old");
+  openfile(M95, structurebase() + ".m95", "formatted", "old");
   if (units.ErrFlag != 0) return;
   int ich = 0, iend = 0, ierr = 0;
   if (m94info.nref95 < 1) {
@@ -73,7 +71,7 @@ void prelimdatred() {
   zakladd.mmax = 4;
   m.difcode = 7;
   for (int i = 1; i <= 3; i++) zakladd.diffsat(i) = 0.001f;
-  zakladd.PsiExists = existfile(base() + ".m96") ? 1 : 0;
+  zakladd.PsiExists = existfile(structurebase() + ".m96") ? 1 : 0;
   units.ErrFlag = 0;
   if (units.ExistM(6) == 0 && units.ExistM(7) == 0 && units.M50Lack < 10000) {
     iom50(0, 0);
@@ -121,7 +119,7 @@ void prelimdatred() {
     for (int i = 1; i <= 4; i++) plochy.FaceRecOrig(i, j) = plochy.FaceRec(i, j);
   getfromsummary("datred");
   units.ErrFlag = 0;
-  const std::string fragment = base() + "_datred.tmp";
+  const std::string fragment = structurebase() + "_datred.tmp";
   if (!existfile(fragment)) {
     if (unitopen(SummaryUnit, fragment, UnitForm::Formatted, "new") == UnitOk) {
       for (const char* l : {"datred", "standards: ?", "standards:", "absorption: ?", "end"})

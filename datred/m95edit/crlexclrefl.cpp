@@ -46,8 +46,7 @@ namespace {
 
 constexpr int M95 = 95;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-std::string work(int unit) { return base() + ".z" + std::to_string(unit); }
+std::string work(int unit) { return structurebase() + ".z" + std::to_string(unit); }
 int local(int last, int first) { return last - first + 1; }
 
 void warn(const std::string& text) { fechybne(-1.f, -1.f, text, "", 0, 3); }
@@ -98,7 +97,7 @@ void compare(int cur, bool& changed, bool& standards) {
 void crlexclrefl() {
   iom94(0);
   if (units.ErrFlag != 0) return;
-  const std::string m95 = base() + ".m95";
+  const std::string m95 = structurebase() + ".m95";
   if (!copyfile(m95, work(96))) {
     fechybne(-1.f, -1.f, "the file " + m95 + " cannot be copied", "", 0, 2);
     units.ErrFlag = 1;
@@ -229,9 +228,9 @@ void crlexclrefl() {
   if (standards && feyesno(-1.f, -1.f, "Do you want to make a new decay correction", 1)) {
     prelimdatred();
     if (units.ErrFlag == 0) korstlp();
-    if (units.ErrFlag == 0 && existfile(base() + "_datred.tmp")) updatesummary("datred");
+    if (units.ErrFlag == 0 && existfile(structurebase() + "_datred.tmp")) updatesummary("datred");
   }
-  if (changed && existfile(base() + ".m50") &&
+  if (changed && existfile(structurebase() + ".m50") &&
       feyesno(-1.f, -1.f, "Do you want to create refinement reflection file (m91)?", 1))
     exportm91();
 }

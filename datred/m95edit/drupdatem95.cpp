@@ -20,12 +20,10 @@ namespace {
 constexpr int M95 = 95;
 constexpr int L95 = 96;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 }  // namespace
 
 void drupdatem95() {
-  const std::string m95 = base() + ".m95", l95 = base() + ".l95";
+  const std::string m95 = structurebase() + ".m95", l95 = structurebase() + ".l95";
   openfile(M95, m95, "formatted", "old");
   if (units.ErrFlag != 0) return;
   openfile(L95, l95, "formatted", "unknown");

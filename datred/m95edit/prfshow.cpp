@@ -30,6 +30,7 @@
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/draw/ferewritestring.h"
 #include "toolkit/draw/graphwindow.h"
 #include "toolkit/quest.h"
@@ -44,8 +45,6 @@ enum Button { Quit = 1, Print, Save, Next, Back, Goto, Indices, Points, Cut, Res
 
 const char* const Labels[11] = {"%Quit",   "%Print",   "%Save", "%Next",  "%Back", "%Go to",
                                 "%Indices", "Poin%ts", "%Cut",  "%Reset", "%Options"};
-
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
 
 void setbutton(int i, bool enabled) {
   if (enabled) fequestbuttonoff(i);
@@ -85,13 +84,7 @@ void gotonumber(std::string_view title, int& irec, int nmin, int nmax, int& ich)
   const int field = edw.EdwLastMade;
   fequestintedwopen(field, irec, false);
   fequesteudopen(field, nmin, nmax, 1, 0.f, 0.f, 0.f);
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) fequestintfromedw(field, irec);
   else ich = 1;
   fequestremove(id);
@@ -162,7 +155,7 @@ void prfshow() {
   p.PrfTextY = w.YMinBasWin + w.YBottomText;
   for (int i = 1; i <= 3; i++)
     for (int j = 1; j <= 3; j++) w.PlotMatrix(i, j) = i == j ? 1.f : 0.f;
-  const std::string m95 = base() + ".m95";
+  const std::string m95 = structurebase() + ".m95";
   if (unitopen(M95, m95, UnitForm::Formatted, "old") != UnitOk) {
     fechybne(-1.f, -1.f, "the file \"" + m95 + "\"", "cannot be open", 0, 2);
     fequestremove(id);

@@ -36,8 +36,6 @@ namespace {
 
 constexpr int In = 95, Out = 90;
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 enum class Source { M95, M91, M96 };
 
 struct Export {
@@ -63,7 +61,7 @@ bool rewrite(const std::string& name) {
 
 // Name and source as the caller and the user choose them; false when the export ends.
 bool choose(Export& e, std::string_view name) {
-  const std::string b = base();
+  const std::string b = structurebase();
   const int ndim = modul.NDim;
   e.nind = ndim;
   if (e.mode == 1) {

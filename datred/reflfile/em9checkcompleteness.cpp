@@ -65,7 +65,7 @@ bool equal(const int* a, const int* b, int n, int sign) {
 }
 
 void run(float thmax, const int* mmax) {
-  const std::string base(usedpart(file.StructureName.substr(0, file.StructureNameLen)));
+  const std::string base = structurebase();
   if (unitopen(91, base + ".l91", UnitForm::Formatted, "unknown") != UnitOk) return;
   const float lambda = atomy.LamAve;
   const float smax = float(std::sin(thmax / kToDeg) / lambda);

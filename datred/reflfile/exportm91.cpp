@@ -55,8 +55,6 @@ namespace {
 constexpr int M95 = 95, L90 = 90, L91 = 91, Summary = 89;
 constexpr const char* const IndexLetters = "hklmnp";
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 // "obs/all" of two counts, as the reports show them.
 std::string pairtext(int obs, int all) {
   std::string s = em9formatted("(i15,'/',i15)", {obs, all});
@@ -236,7 +234,7 @@ class Maker {
 
 void Maker::run() {
   units.ErrFlag = 0;
-  name = base();
+  name = structurebase();
   if (setup() && pass()) {
     report();
     const bool plain = em9pass.SetMax > 6 || em9pass.Hklf5;

@@ -15,7 +15,6 @@
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/event.h"
 #include "platform/blocks/file.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
@@ -34,8 +33,8 @@
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -93,8 +92,6 @@ std::string fmt(std::string_view f, std::initializer_list<RecOut> items) {
   recwrite(f, items, out);
   return out;
 }
-
-std::string basename() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
 
 void mode2() {
   const int nd = modul.NDim, n = m94info.NRefSg;
@@ -191,13 +188,7 @@ bool criteriadialog() {
   fequestrealedwopen(first, c.IsigMin, false, false);
   fequestrealedwopen(first + 1, c.IPercentMax, false, false);
   fequestintedwopen(first + 2, c.MaxUnique, false);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     fequestrealfromedw(first, c.IsigMin);
     fequestrealfromedw(first + 1, c.IPercentMax);
@@ -216,7 +207,7 @@ struct EqvRefl {
 
 void mode1() {
   const int nd = modul.NDim, ph = metrics.KPhase;
-  const std::string base = basename();
+  const std::string base = structurebase();
   openfile(M95, base + ".m95", "formatted", "old");
   if (units.ErrFlag != 0) return;
   if (!criteriadialog()) {

@@ -62,11 +62,7 @@ namespace vorn {
 
 namespace {
 
-std::string base() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
-
 bool exists(int k) { return units.ExistM(k) != 0; }
-
-std::string trimmed(const std::string& s) { return std::string(usedpart(s)); }
 
 // Writes line to unit; false after a failure.
 bool put(int unit, std::string_view line) { return unitwriterecord(unit, line) == UnitOk; }
@@ -202,11 +198,11 @@ int choose(bool transformed) {
   int n = 0;
   auto line = [&](const std::string& t) { infow.TextInfo(++n) = tofield(t, 75); };
   line("The final space group in the standard setting");
-  line((ni > 0 ? "Superspace group    : " : "Space group    : ") + trimmed(sgtest.SgSymbol));
+  line((ni > 0 ? "Superspace group    : " : "Space group    : ") + usedtext(sgtest.SgSymbol));
   std::string cell;
   recwrite("(3f9.4,3f9.3)", {recarr(sgtest.SgCell.data(), 6)}, cell);
   zdrcnicisla(cell, 6);
-  line("Cell parameters: " + trimmed(cell));
+  line("Cell parameters: " + usedtext(cell));
   for (int j = 1; j <= ni; ++j) {
     float q[3];
     for (int k = 1; k <= 3; ++k) q[k - 1] = sgtest.SgQu(k, j) + (ni == 1 ? sgtest.SgQuRat(k) : 0.f);
@@ -280,7 +276,7 @@ void transformback(const Start& s) {
 void accept(int choice, const Start& s) {
   const int nd = modul.NDim, ni = modul.NDimI, kp = metrics.KPhase;
   if (choice == 1 && exists(6)) {
-    symm.GroupSymbol = tofield(trimmed(sgtest.SgSymbol), GroupSymbolLen);
+    symm.GroupSymbol = tofield(usedtext(sgtest.SgSymbol), GroupSymbolLen);
     copyvek(sgtest.SgCell.data(), &zakladd.cell2(1), 6);
     copyvek(sgtest.SgCell.data(), &zakladd.cell3(1), 6);
     multm(s.trmat, sgtest.SgTrMat.data(), &m94info.trmat(1), nd, nd, nd);
@@ -303,7 +299,7 @@ void accept(int choice, const Start& s) {
   symm.LatticeSymbol = tofield(sgtest.SgSymbol.substr(0, 1), LatticeSymbolLen);
   symm.CrSystem = sgtest.SgCrSystemCode;
   symm.CrSystemAxis = sgtest.SgCrSystemCode / 10;
-  symm.GroupSymbol = tofield(trimmed(sgtest.SgSymbol), GroupSymbolLen);
+  symm.GroupSymbol = tofield(usedtext(sgtest.SgSymbol), GroupSymbolLen);
   copyvek(sgtest.SgCell.data(), &metrics.CellDir(1, 1, kp), 6);
   for (int j = 1; j <= ni; ++j)
     for (int n = 1; n <= 3; ++n) {
@@ -328,7 +324,7 @@ bool drm95fromm91() {
   const int nd = modul.NDim;
   setbasicm94();
   if (units.ErrFlag != 0) return false;
-  const std::string m91 = base() + ".m91", m95 = base() + ".m95", copy = base() + ".z95";
+  const std::string m91 = structurebase() + ".m91", m95 = structurebase() + ".m95", copy = structurebase() + ".z95";
   openfile(91, m91, "formatted", "old");
   if (units.ErrFlag != 0) return false;
   int n = 0, maxsat = 0;
@@ -362,7 +358,7 @@ bool drm95fromm91() {
     ok = put(95, line);
   }
   recwrite("(i10)", {n}, line);
-  ok = ok && put(95, trimmed(formc.FormatRefl)) && put(95, line) && put(95, "import_report_end");
+  ok = ok && put(95, usedtext(formc.FormatRefl)) && put(95, line) && put(95, "import_report_end");
   for (int k = 1; ok && k <= n; ++k) {
     ReflRecord r;
     if (readreflrecord(91, r) != ReflRead) {
@@ -422,7 +418,7 @@ void drsgtest(int& status) {
   units.ErrFlag = 0;
   bool original = false, supercell = true;
   if (!askstart(original, supercell)) return;
-  openfile(95, base() + ".m95", "formatted", "old");
+  openfile(95, structurebase() + ".m95", "formatted", "old");
   if (units.ErrFlag != 0) return;
   int ich = 0;
   prvnim95(ich);

@@ -24,13 +24,14 @@
 #include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "crystal/model/symm.h"
-#include "platform/blocks/updownc.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
-#include "toolkit/dialogs/fequestupdown.h"
+#include "toolkit/dialogs/fequestscrolledlist.h"
+#include "toolkit/dialogs/eventdone.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -83,23 +84,17 @@ void individual(std::vector<Chosen>& sel, const std::vector<std::array<float, 6>
     fequestcrwmake(id, xl, r + 2, xb, r + 2, " ", "L", defsize.CheckXd, defsize.CheckYd, 0, 0);
     box[r] = cross.CrwLastMade;
   }
-  int up = 0, down = 0;
-  if (n > 8) {
-    fequestupdownmake(id, 220.f, 2, 15.f, 10.f, "up");
-    up = updownc.UpDownLastMade;
-    fequestupdownmake(id, 220.f, rows + 1, 15.f, 10.f, "down");
-    down = updownc.UpDownLastMade;
-  }
+  ScrolledList list{8, n};
+  list.makearrows(id, 220.f, 2, rows + 1, 15.f, 10.f);
   fequestbuttonmake(id, 30.f, rows + 3, 80.f, defsize.ButYd, "%Refresh");
   const int bref = but.ButtonLastMade;
   fequestbuttonmake(id, 140.f, rows + 3, 80.f, defsize.ButYd, "%Select all");
   const int ball = but.ButtonLastMade;
   fequestbuttonopen(bref, 1);
   fequestbuttonopen(ball, 1);
-  int first = 0;
   auto page = [&] {
     for (int r = 0; r < rows; ++r) {
-      const int k = first + r;
+      const int k = list.first + r;
       if (k >= n) {
         fequestcrwclose(box[r]);
         continue;
@@ -119,34 +114,26 @@ void individual(std::vector<Chosen>& sel, const std::vector<std::array<float, 6>
       fequestcrwlabelchange(id, box[r], t);
       fequestcrwopen(box[r], sel[k].on);
     }
-    if (up > 0) fequestupdownopen(up, first > 0 ? 1 : 3);
-    if (down > 0) fequestupdownopen(down, first + 8 < n ? 1 : 3);
+    list.openarrows();
   };
   auto readback = [&] {
-    for (int r = 0; r < rows && first + r < n; ++r) sel[first + r].on = crwlogicquest(box[r]);
+    for (int r = 0; r < rows && list.first + r < n; ++r) sel[list.first + r].on = crwlogicquest(box[r]);
   };
   page();
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
+  fequestloop(id, [&](int type, int number) {
     readback();
-    if (event.CheckType == kCheckEnded) break;
-    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (event.CheckType == kEventButton && (event.CheckNumber == bref || event.CheckNumber == ball)) {
-      for (Chosen& c : sel) c.on = event.CheckNumber == ball;
-      fequestbuttonoff(event.CheckNumber);
+    eventdone();
+    if (type == kEventButton && (number == bref || number == ball)) {
+      for (Chosen& c : sel) c.on = number == ball;
+      fequestbuttonoff(number);
       page();
-    } else if (event.CheckType == kEventUpDown && event.CheckNumber == up && first > 0) {
-      first -= 8;
-      page();
-    } else if (event.CheckType == kEventUpDown && event.CheckNumber == down && first + 8 < n) {
-      first += 8;
+    } else if (list.turn(type, number)) {
       page();
     } else {
       nebylosetren();
     }
-  }
+  });
+  readback();
   fequestremove(id);
 }
 

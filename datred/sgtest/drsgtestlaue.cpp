@@ -20,7 +20,6 @@
 #include "platform/blocks/colors.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
-#include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/maths/geometry.h"
 #include "platform/blocks/infow.h"
@@ -31,8 +30,8 @@
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -248,13 +247,7 @@ void drsgtestlaue(const float* cell, const float* q, bool searchsupercell, int& 
   if (graphics) {
     if (def >= 0) fequestcrwon(rows[def].button);
     fequestlabelmake(id, 5.f, line + 1, usedpart(infow.TextInfo(1)), "L");
-    int flag = 0;
-    for (;;) {
-      fequestevent(id, flag, ich);
-      flag = 1;
-      if (event.CheckType == kCheckEnded) break;
-      nebylosetren();
-    }
+    ich = fequestloop(id, [](int, int) { nebylosetren(); });
     chosen = -1;
     if (ich == 0)
       for (std::size_t i = 0; i < rows.size(); ++i)

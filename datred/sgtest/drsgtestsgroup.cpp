@@ -37,13 +37,14 @@
 #include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
-#include "platform/blocks/updownc.h"
 #include "platform/files/wholefiles.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
-#include "toolkit/dialogs/fequestupdown.h"
+#include "toolkit/dialogs/eventdone.h"
+#include "toolkit/dialogs/fequestloop.h"
+#include "toolkit/dialogs/fequestscrolledlist.h"
 #include "toolkit/questions/feyesno.h"
 #include "toolkit/output/listingwindow.h"
 
@@ -54,16 +55,6 @@ namespace {
 constexpr int MaxRanked = 100;
 std::vector<std::string> passlines, rankedlines;
 const char* const Title = "Space group  obs/all       ave(I/sig(I))";
-
-std::string trimmed(std::string_view s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
-}
-
-std::string lower(std::string s) {
-  mala(s);
-  return s;
-}
 
 // Intrinsic-translation characters of a superspace symbol by point group.
 int ntranslations(int pg, bool rhombohedral) {
@@ -137,7 +128,7 @@ bool before(const Ranked& a, const Ranked& b) {
 bool settingmatrix(const std::string& field, float* m) {
   const std::size_t hash = field.find('#');
   if (hash == std::string::npos) return false;
-  const std::string t = trimmed(field.substr(hash + 1));
+  const std::string t = usedtext(field.substr(hash + 1));
   std::fill(m, m + 9, 0.f);
   std::size_t k = 0;
   for (int i = 0; i < 3; ++i) {
@@ -159,8 +150,6 @@ bool settingmatrix(const std::string& field, float* m) {
   }
   return k == t.size();
 }
-
-std::string basename() { return std::string(usedpart(file.StructureName.substr(0, file.StructureNameLen))); }
 
 void waitkey() {
   if (!baskeys.GraphicsOn || fenomoreevents()) return;
@@ -185,7 +174,7 @@ bool tablerecord(int n, SpGroupRecord& out) {
   SpGroupRecord rec;
   bool found = false;
   while (spgroupnext(unit, rec) == 0)
-    if (rec.number == n && (!e || lower(rec.symbol).find('e') != std::string::npos)) {
+    if (rec.number == n && (!e || lowered(rec.symbol).find('e') != std::string::npos)) {
       out = rec;
       found = true;
       break;
@@ -200,7 +189,7 @@ const std::vector<std::string>& drsgtestsgrouppass() { return passlines; }
 const std::vector<std::string>& drsgtestsgroupranked() { return rankedlines; }
 
 void drgensymfor4d(int pg, int& ich) {
-  const std::string base = trimmed(symm.GroupSymbol);
+  const std::string base = usedtext(symm.GroupSymbol);
   const std::size_t close = base.find(')');
   const std::string head = base.substr(0, close == std::string::npos ? base.size() : close + 1);
   const int t = ntranslations(pg, !head.empty() && head[0] == 'R');
@@ -246,9 +235,9 @@ void writecandidates(const std::string& candname, char L) {
   while (spgroupnext(unit, rec) == 0) {
     const int pg = rec.pointgroup;
     const int n = rec.number;
-    const std::string sym = trimmed(rec.symbol);
+    const std::string sym = usedtext(rec.symbol);
     if (pg < pgfirst || pg > pglast) continue;
-    if ((n == 39 || n == 41 || n == 64 || n == 67 || n == 68) && lower(sym).find('e') == std::string::npos) continue;
+    if ((n == 39 || n == 41 || n == 64 || n == 67 || n == 68) && lowered(sym).find('e') == std::string::npos) continue;
     if (pg >= 18 && pg <= 20 && !sym.empty() && sym[0] != 'R') {
       const bool last1 = sym.back() == '1';
       if ((last1 && class31m) || (!last1 && class3m1)) continue;
@@ -263,7 +252,7 @@ void writecandidates(const std::string& candname, char L) {
     char b[128];
     std::snprintf(b, sizeof b, "%3d%3d%3d %-8.8s %-40.40s %-20.20s", n, pg, rec.nelements, s.c_str(),
                   rec.generators.c_str(), rec.standard.c_str());
-    out << trimmed(b) << '\n';
+    out << usedtext(b) << '\n';
   }
   closeifopened(unit);
 }
@@ -298,12 +287,12 @@ struct RankPass {
 // mean I/sig(I) of the absent reflections is below the limit; false when it is left out (no
 // group, or a group of centring X found before).
 bool rankcandidate(RankPass& rp, const SpGroupRecord& rec, std::string& line, bool& accepted) {
-  symm.GroupSymbol = tofield(trimmed(rec.symbol), GroupSymbolLen);
+  symm.GroupSymbol = tofield(usedtext(rec.symbol), GroupSymbolLen);
   int ierr = 0;
   if (!rp.modulated) {
     em50gensym(false, false, false, ierr);
   } else {
-    symm.GroupSymbol = tofield(trimmed(rec.symbol) + trimmed(sgtest.SgQSymbol), GroupSymbolLen);
+    symm.GroupSymbol = tofield(usedtext(rec.symbol) + usedtext(sgtest.SgQSymbol), GroupSymbolLen);
     drgensymfor4d(rec.pointgroup, ierr);
     if (ierr != 0) return false;
   }
@@ -311,8 +300,8 @@ bool rankcandidate(RankPass& rp, const SpGroupRecord& rec, std::string& line, bo
   if (rp.L == 'X') {
     std::string grp;
     findsmbsgorgshiftno(grp, 0, 1);
-    grp = trimmed(grp);
-    const std::string key = lower(grp.substr(0, grp.find('(')));
+    grp = usedtext(grp);
+    const std::string key = lowered(grp.substr(0, grp.find('(')));
     if (std::find(rp.xfound.begin(), rp.xfound.end(), key) != rp.xfound.end()) return false;
     if (rp.xfound.size() < 100) rp.xfound.push_back(key);
     symm.GroupSymbol = tofield(grp, GroupSymbolLen);
@@ -320,7 +309,7 @@ bool rankcandidate(RankPass& rp, const SpGroupRecord& rec, std::string& line, bo
     SpGroupRecord named;
     if (number > 0 && tablerecord(number, named)) pg = named.pointgroup;
   }
-  std::string shown = trimmed(symm.GroupSymbol).substr(0, 8);
+  std::string shown = usedtext(symm.GroupSymbol).substr(0, 8);
   shown = shown.substr(0, shown.find('('));
   line = shown;
   line.resize(8, ' ');
@@ -399,48 +388,30 @@ int selectgroup(const std::vector<Ranked>& ranked, int& ich) {
     fequestcrwmake(id, xl, r + 2, 5.f, r + 2, ranked[r].line, "L", defsize.CrwXd, defsize.CrwYd, 0, 1);
     box[r] = cross.CrwLastMade;
   }
-  int up = 0, down = 0;
-  if (n > 12) {
-    fequestupdownmake(id, 200.f, 2, 15.f, 10.f, "up");
-    up = updownc.UpDownLastMade;
-    fequestupdownmake(id, 200.f, rows + 1, 15.f, 10.f, "down");
-    down = updownc.UpDownLastMade;
-  }
-  int first = 0;
+  ScrolledList list{12, n};
+  list.makearrows(id, 200.f, 2, rows + 1, 15.f, 10.f);
   auto page = [&] {
     for (int r = 0; r < rows; ++r) {
-      if (first + r >= n) {
+      if (list.first + r >= n) {
         fequestcrwclose(box[r]);
         continue;
       }
-      fequestcrwlabelchange(id, box[r], ranked[first + r].line);
+      fequestcrwlabelchange(id, box[r], ranked[list.first + r].line);
       fequestcrwopen(box[r], r == 0);
     }
-    if (up > 0) fequestupdownopen(up, first > 0 ? 1 : 3);
-    if (down > 0) fequestupdownopen(down, first + 12 < n ? 1 : 3);
+    list.openarrows();
   };
   page();
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
+  ich = fequestloop(id, [&](int type, int number) {
     // Presses are handled here and must not be taken again.
-    event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    if (event.CheckType == kEventUpDown && event.CheckNumber == up && first > 0) {
-      first -= 12;
-      page();
-    } else if (event.CheckType == kEventUpDown && event.CheckNumber == down && first + 12 < n) {
-      first += 12;
-      page();
-    } else {
-      nebylosetren();
-    }
-  }
+    eventdone();
+    if (list.turn(type, number)) page();
+    else nebylosetren();
+  });
   int chosen = -1;
   if (ich == 0)
-    for (int r = 0; r < rows && first + r < n; ++r)
-      if (crwlogicquest(box[r])) chosen = first + r;
+    for (int r = 0; r < rows && list.first + r < n; ++r)
+      if (crwlogicquest(box[r])) chosen = list.first + r;
   fequestremove(id);
   return chosen;
 }
@@ -449,16 +420,16 @@ int selectgroup(const std::vector<Ranked>& ranked, int& ich) {
 // symbol turned to the standard one.
 void standardsetting(const std::vector<SpGroupRecord>& cands, char L, std::string& symbol) {
   for (const SpGroupRecord& rec : cands) {
-    if (!eqigcase(trimmed(rec.symbol), symbol)) continue;
+    if (!eqigcase(usedtext(rec.symbol), symbol)) continue;
     float m[9];
-    if (rec.standard.find('#') != std::string::npos && settingmatrix(trimmed(rec.standard), m)) {
+    if (rec.standard.find('#') != std::string::npos && settingmatrix(usedtext(rec.standard), m)) {
       SpGroupRecord std;
       if (tablerecord(rec.number, std)) {
         std::string s = symbol;
         if (!s.empty() && s[0] == 'X') s[0] = 'P';
-        if (!eqigcase(trimmed(std.symbol), s)) {
+        if (!eqigcase(usedtext(std.symbol), s)) {
           trparq(m, sgtest.SgCell.data(), sgtest.SgQu.data(), sgtest.SgQuRat.data(), sgtest.SgTrMat.data());
-          symbol = trimmed(std.symbol);
+          symbol = usedtext(std.symbol);
           drsgtestqpositive(m);
           if (L == 'X') symbol[0] = 'X';
         }
@@ -478,7 +449,7 @@ void keepgroup(std::string symbol, int number, int pg, bool modulated, int kp) {
       int iaxis = 0;
       crlgetsmbq4dfromq(&sgtest.SgQu(1, 1), sgtest.SgQuRat.data(), sgtest.SgQSymbol, iaxis, 15);
       for (int j = 1; j <= 3; ++j) modul.QVec(j, 1, 1, kp) += sgtest.SgQuRat(j);
-      symbol += trimmed(sgtest.SgQSymbol);
+      symbol += usedtext(sgtest.SgQSymbol);
     }
   }
   sgtest.SgSymbol = tofield(symbol, 60);
@@ -499,7 +470,7 @@ void drsgtestsgroup(int& changed, int& ich) {
   const int kp = metrics.KPhase;
   for (int k = 1; k <= 6; ++k) symm.OriginShift(k, 1) = 0.f;
   symm.ZeroShift(1) = 1;
-  const std::string candname = basename() + "_spgroups.tmp";
+  const std::string candname = structurebase() + "_spgroups.tmp";
   writecandidates(candname, L);
   const std::vector<SpGroupRecord> cands = readcandidates(candname);
   const TestSet tset = testset(modulated);

@@ -33,17 +33,12 @@ namespace vorn {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  const std::size_t n = s.find_last_not_of(' ');
-  return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
-}
-
 }  // namespace
 
 void drsgtestssg4(int& ich) {
   ich = 1;
   const int nd = modul.NDim;
-  const std::string full = trimmed(sgtest.SgSymbol);
+  const std::string full = usedtext(sgtest.SgSymbol);
   const std::size_t close = full.find(')');
   const std::string head = full.substr(0, close == std::string::npos ? full.size() : close + 1);
   const int pg = sgtest.SgPointGroup;
@@ -90,7 +85,7 @@ void drsgtestssg4(int& ich) {
     if (ierr != 0) continue;
     std::string named;
     findsmbsgorgshiftno(named, 0, 1);
-    if (!eqigcase(trimmed(named), s)) continue;
+    if (!eqigcase(usedtext(named), s)) continue;
     int nobs = 0, nall = 0;
     double sobs = 0., sall = 0.;
     for (std::size_t i = 0; i < xs.size(); ++i)

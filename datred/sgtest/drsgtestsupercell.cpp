@@ -14,7 +14,6 @@
 #include "platform/blocks/colors.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
-#include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/infow.h"
 #include "platform/blocks/konst.h"
@@ -24,8 +23,8 @@
 #include "platform/strings/records.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -137,13 +136,7 @@ void drsgtestsupercell(float* cell, float* tr) {
     if (i == 0) first = cross.CrwLastMade;
   }
   for (int i = 0; i <= nc; ++i) fequestcrwopen(first + i, i == nc);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   int chosen = nc;
   if (ich == 0)
     for (int i = 0; i <= nc; ++i)

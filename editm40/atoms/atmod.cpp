@@ -14,12 +14,11 @@
 #include "platform/maths/anhk.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -249,13 +248,7 @@ void readmod(int* counts, int n, int& ich) {
     if (k == 1) firstedw = edw.EdwLastMade;
     fequestintedwopen(edw.EdwLastMade, counts[k - 1], counts[k - 1] >= Keep);
   }
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) {
     for (int k = 1; k <= n; ++k) {
       const int w = firstedw + k - 1;

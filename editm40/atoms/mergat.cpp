@@ -12,12 +12,11 @@
 #include "editm40/records/atsave.h"
 #include "platform/blocks/colors.h"
 #include "platform/blocks/edw.h"
-#include "platform/blocks/event.h"
 #include "platform/strings/fieldtext.h"
 #include "crystal/model/metrics.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestedw.h"
-#include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -29,13 +28,7 @@ bool askdistance(float& d) {
   fequestedwmake(id, 5.f, 1, 15.f, 1, "", "L", 50.f, 0.f, 0);
   const int w = edw.EdwLastMade;
   fequestrealedwopen(w, d, false, false);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) fequestrealfromedw(w, d);
   fequestremove(id);
   return ich == 0;

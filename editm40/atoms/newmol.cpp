@@ -61,6 +61,7 @@
 #include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
 #include "toolkit/dialogs/fequestupdown.h"
+#include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/questions/feyesno.h"
 #include "toolkit/quest.h"
 
@@ -358,13 +359,7 @@ bool opening(Call& c) {
 // dialog; false on Esc.
 bool takestring(int id, int e, std::string& text) {
   fequeststringedwopen(e, text);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) text = std::string(usedpart(edwstringquest(e)));
   fequestremove(id);
   return ich == 0;

@@ -53,7 +53,6 @@ namespace {
 Keepc& kc = keepc;
 Keepquest& kq = keepquest;
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
 std::string& name(int slot) { return kc.KeepAtName(slot, 1); }
 const std::string blank80(80, ' ');
 
@@ -62,12 +61,6 @@ std::string capital(std::string s) {
   mala(s);
   if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
   return s;
-}
-
-std::string trimmed(std::string_view s) {
-  std::string t(usedpart(s));
-  while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-  return t;
 }
 
 void dropevent() { event.EventType = event.EventNumber = event.EventNumberAbs = 0; }
@@ -555,7 +548,7 @@ Outcome parentdialog(int slot, int ordinal, int nsel) {
 }
 
 void restore() {
-  const std::string b = base();
+  const std::string b = structurebase();
   copyfile(b + ".z40", b + ".m40");
   copyfile(b + ".z50", b + ".m50");
   units.ErrFlag = 0;
@@ -567,8 +560,8 @@ void restore() {
 void finish() {
   femakegrwin(0.f, 0.f, 14.f, 0.f);
   if (newhhooks.cleanup != nullptr) newhhooks.cleanup();
-  deletefile(base() + ".z40");
-  deletefile(base() + ".z50");
+  deletefile(structurebase() + ".z40");
+  deletefile(structurebase() + ".z50");
 }
 
 }  // namespace
@@ -608,7 +601,7 @@ void em40newath(int& ich) {
   std::vector<std::string> parents;
   for (int s = first; s <= last; ++s)
     if (zakl.AtomSelected(s) && (s > 500 || s <= cm4.NAtAll)) parents.emplace_back(usedpart(cm4.Atom(s)));
-  const std::string b = base();
+  const std::string b = structurebase();
   copyfile(b + ".m40", b + ".z40");
   copyfile(b + ".m50", b + ".z50");
   units.ErrFlag = 0;

@@ -35,8 +35,6 @@ namespace {
 
 constexpr int DescLength = 52;
 
-std::string base() { return std::string(usedpart(file.StructureName)); }
-
 // The file that holds the state of step k.
 std::string statefile(int k) { return k < 1 ? em40startname() : stepfilename(k - 1); }
 
@@ -64,7 +62,7 @@ std::string withoutpercent(std::string s) {
 
 }  // namespace
 
-std::string em40startname() { return base() + "_m40start.tmp"; }
+std::string em40startname() { return structurebase() + "_m40start.tmp"; }
 
 void prelimeditm40() {
   for (int p = 1; p <= 3; ++p)
@@ -79,7 +77,7 @@ void prelimeditm40() {
 }
 
 bool em40stepsopen() {
-  const std::string b = base();
+  const std::string b = structurebase();
   zakl.NUndo = 0;
   zakl.StartCopy.clear();
   units.ErrFlag = 0;
@@ -122,7 +120,7 @@ void addm40(int& n) {
     return;
   }
   const std::string copy = stepfilename(n);
-  if (!copyfile(base() + ".m40", copy)) {
+  if (!copyfile(structurebase() + ".m40", copy)) {
     fechybne(-1.f, -1.f, "the file cannot be written:", copy, 0, 2);
     units.ErrFlag = 1;
     return;
@@ -147,7 +145,7 @@ void addm40(int& n) {
 }
 
 void vypis(int n, int& ich) {
-  const std::string tmp = base() + "_editm40.tmp";
+  const std::string tmp = structurebase() + "_editm40.tmp";
   ich = 1;
   if (!copyfile(statefile(n), tmp)) {
     fechybne(-1.f, -1.f, "the file cannot be written:", tmp, 0, 2);
@@ -214,7 +212,7 @@ void em40stepdialog() {
 }
 
 void em40stepsclose() {
-  const std::string b = base();
+  const std::string b = structurebase();
   if (units.StructureLocked != 0) zakl.NUndo = 0;
   bool restore = false;
   if (zakl.NUndo > 0) {

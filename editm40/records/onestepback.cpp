@@ -15,7 +15,7 @@ namespace vorn {
 std::string stepfilename(int k) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%02d", k);
-  return std::string(usedpart(file.StructureName)) + ".l" + digits;
+  return structurebase() + ".l" + digits;
 }
 
 void onestepback() {

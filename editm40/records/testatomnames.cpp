@@ -9,7 +9,6 @@
 #include "platform/blocks/colors.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/defsize.h"
-#include "platform/blocks/event.h"
 #include "platform/session/fesystem.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -18,8 +17,8 @@
 #include "platform/files/wholefiles.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -40,13 +39,7 @@ Choice choose() {
     box[k] = cross.CrwLastMade;
   }
   for (int k = 0; k < 3; ++k) fequestcrwopen(box[k], k == 2);
-  int ich = 0, flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  int ich = fequestloop(id, [](int, int) { nebylosetren(); });
   Choice c = Choice::Esc;
   if (ich == 0) c = crwlogicquest(box[0]) ? Choice::Edit : crwlogicquest(box[1]) ? Choice::Truncate : Choice::Rename;
   fequestremove(id);

@@ -23,11 +23,6 @@ namespace vorn {
 
 namespace {
 
-std::string base() {
-  return std::string(usedpart(file.StructureName.substr(
-      0, static_cast<std::size_t>(file.StructureNameLen < 0 ? 0 : file.StructureNameLen))));
-}
-
 int slotof(std::string_view word) {
   for (int i = 1; i <= nactic.NKeys && i <= MaxKeySlots; ++i)
     if (eqigcase(word, nactic.KeyName(i))) return i;
@@ -101,7 +96,7 @@ std::vector<std::string> blocklines(std::string_view command) {
 }  // namespace
 
 std::string keywordfilename(std::string_view keyword) {
-  return base() + "_" + std::string(usedpart(keyword)) + ".tmp";
+  return structurebase() + "_" + std::string(usedpart(keyword)) + ".tmp";
 }
 
 void makekeywordfile(std::string_view keyword, std::string_view block, int& nenabled, int& ndisabled) {
@@ -110,7 +105,7 @@ void makekeywordfile(std::string_view keyword, std::string_view block, int& nena
   mala(keylow);
   std::vector<std::string> lines;
   const int bu = units.CommandUnit;
-  openfile(bu, base() + ".l51", "formatted", "old");
+  openfile(bu, structurebase() + ".l51", "formatted", "old");
   bool found = false;
   if (units.ErrFlag == 0) {
     int ich = 0;

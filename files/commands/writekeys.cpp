@@ -43,11 +43,7 @@ struct Pending {
 };
 Pending pending;
 
-std::string l51name() {
-  return std::string(usedpart(file.StructureName.substr(
-             0, static_cast<std::size_t>(file.StructureNameLen < 0 ? 0 : file.StructureNameLen)))) +
-         ".l51";
-}
+std::string l51name() { return structurebase() + ".l51"; }
 
 void put(std::string_view line) {
   if (unitwriterecord(CommandCopyUnit, line) != UnitOk) pending.writefailed = true;

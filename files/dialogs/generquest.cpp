@@ -477,8 +477,7 @@ void writecount(int unit) {
 void generquest(int mode, int unit) {
   GenerQuestSettings& g = generquestsettings;
   units.ErrFlag = 0;
-  const std::string base(usedpart(file.StructureName.substr(
-      0, static_cast<std::size_t>(std::max(0, std::min(file.StructureNameLen, 80))))));
+  const std::string base = structurebase();
   const std::string out = base + (mode == 1 ? ".l91" : ".gen");
   openfile(OutUnit, out, "formatted", "unknown");
   if (units.ErrFlag != 0) {

@@ -37,8 +37,7 @@ constexpr int KeyPosFirst = 127040;
 constexpr int SlotLimit = 500;
 const char* const DefaultDef[2] = {" 1.000000 0.000000 0.000000", " 0.000000 1.000000 0.000000"};
 
-std::string used(std::string_view s) { return std::string(usedpart(s)); }
-std::string quoted(std::string_view s) { return "\"" + used(s) + "\""; }
+std::string quoted(std::string_view s) { return "\"" + usedtext(s) + "\""; }
 
 std::string firstword(const std::string& text) {
   int k = 0;
@@ -83,7 +82,7 @@ bool group(float* v, int n, int klic, int tisk) {
     const int k = iostoverflow(v, n);
     if (k > 0) {
       error("the value is too large to be written to M40",
-            "molecule " + used(molecp.MolName(writingmol)) + ", parameter " + std::to_string(molecp.MolKeyNext + k - 1),
+            "molecule " + usedtext(molecp.MolName(writingmol)) + ", parameter " + std::to_string(molecp.MolKeyNext + k - 1),
             tisk, 1);
       return false;
     }
@@ -206,7 +205,7 @@ bool earlier(int j, int k, int p, int first, int tisk) {
         uprat(names[a]);
         const int i = s == 1 ? ktat(&cm4.Atom(first), molecp.NMolAt(j), names[a]) : ktat(&cm4.Atom(1), cm4.NAtInd, names[a]);
         if (i < 1) {
-          unknownatom(names[a], used(molecp.MolName(j)) + "#" + std::to_string(k), tisk);
+          unknownatom(names[a], usedtext(molecp.MolName(j)) + "#" + std::to_string(k), tisk);
           return false;
         }
         const int slot = s == 1 ? first + i - 1 : i;
@@ -281,7 +280,7 @@ bool readposition(int j, int k, int p, int first, int tisk) {
   if (!readthree(trans, &molecp.PosTrans(1, p))) {
     std::string w = firstword(trans);
     if (ktat(&cm4.Atom(1), cm4.NAtInd, w) < 1) {
-      unknownatom(w, used(molecp.MolName(j)) + "#" + std::to_string(k), tisk);
+      unknownatom(w, usedtext(molecp.MolName(j)) + "#" + std::to_string(k), tisk);
       return false;
     }
     molecp.PosRefAtom(p) = tofield(w, 8);
@@ -318,7 +317,7 @@ bool writeposition(int k, int p) {
   molecp.MolKeyNext = molecp.PosParFirst(p);
   const std::string name = tofield("pos#" + std::to_string(k), 8);
   const std::string trans =
-      tofield(idel(molecp.PosRefAtom(p)) > 0 ? used(molecp.PosRefAtom(p)) : threetext(&molecp.PosTrans(1, p)), 27);
+      tofield(idel(molecp.PosRefAtom(p)) > 0 ? usedtext(molecp.PosRefAtom(p)) : threetext(&molecp.PosTrans(1, p)), 27);
   int shown[7];
   for (int l = 0; l < 7; ++l) shown[l] = std::max(0, keys.Key(molecp.MolKeyNext + l));
   if (unitwrite(units.M40Unit, "(a8,2i3,4x,f9.6,33x,3i1,3i3,/,3f9.3,a27,6x,7i1)",
@@ -378,7 +377,7 @@ bool images(int j, int first, int n, int klic, int tisk) {
     for (int a = first; a < first + n; ++a) {
       const int i = ++molecp.MolSlotLast;
       if (!slotlimit(i, tisk)) return false;
-      const std::string name = used(cm4.Atom(a));
+      const std::string name = usedtext(cm4.Atom(a));
       cm4.Atom(i) = tofield(name.substr(0, std::min(name.size(), 7 - suffix.size())) + suffix, 8);
       if (klic == 0) {
         cm4.AtParCount(i) = cm4.AtParCount(a);
@@ -398,7 +397,7 @@ void identity(float* m) {
 
 // Operators of the point group in fractional coordinates.
 bool pointgroup(int j, int tisk) {
-  const std::string pg = used(molecp.PointGroup(j));
+  const std::string pg = usedtext(molecp.PointGroup(j));
   if (pg == "1") {
     molecc.MolPgN(j) = 1;
     identity(&molecc.MolPgRot(1, 1, 1, j));
@@ -406,7 +405,7 @@ bool pointgroup(int j, int tisk) {
   }
   int ierr = 0;
   std::string defs[2] = {molecp.MolLocDef(1, j), molecp.MolLocDef(2, j)};
-  crlmaketrmattolocal(&molecp.MolRefPoint(1, j), used(molecp.MolName(j)), molecp.MolLocAxes(j), defs, " ",
+  crlmaketrmattolocal(&molecp.MolRefPoint(1, j), usedtext(molecp.MolName(j)), molecp.MolLocAxes(j), defs, " ",
                       &molecd.MolLocal(1, 1, j), &molecd.MolLocalInv(1, 1, j), j, ierr);
   if (ierr != 0) {
     units.ErrFlag = 1;
@@ -437,9 +436,9 @@ void echoheader(int j, const std::string& pg, const std::string& ref) {
 
 bool header(int j, int klic, int tisk) {
   if (klic != 0) {
-    const std::string pg = tofield(used(molecp.PointGroup(j)) + (molecp.MolLocFlag(j) == 1 ? "*" : ""), 8);
+    const std::string pg = tofield(usedtext(molecp.PointGroup(j)) + (molecp.MolLocFlag(j) == 1 ? "*" : ""), 8);
     const std::string ref = tofield(
-        idel(molecp.MolRefAtom(j)) > 0 ? " " + used(molecp.MolRefAtom(j)) : threetext(&molecp.MolRefPoint(1, j)), 27);
+        idel(molecp.MolRefAtom(j)) > 0 ? " " + usedtext(molecp.MolRefAtom(j)) : threetext(&molecp.MolRefPoint(1, j)), 27);
     if (unitwrite(units.M40Unit, "(a8,i3,1x,a8,7x,a27)", {molecp.MolName(j), molecp.MolRefType(j), pg, ref}) != RecOk ||
         (molecp.MolLocFlag(j) == 1 &&
          unitwrite(units.M40Unit, "(2a27,2x,a2)", {molecp.MolLocDef(1, j), molecp.MolLocDef(2, j), molecp.MolLocAxes(j)}) !=
@@ -460,7 +459,7 @@ bool header(int j, int klic, int tisk) {
   molecp.MolName(j) = name;
   const std::string pgread = tofield(pg, 8);
   zhusti(pg);
-  pg = used(pg);
+  pg = usedtext(pg);
   if (pg.empty()) pg = "1";
   ref = tofield(ref, 27);
   molecp.MolRefAtom(j) = std::string(8, ' ');
@@ -519,12 +518,12 @@ bool molecule(int i, int klic, int tisk) {
   if (idel(molecp.MolRefAtom(j)) > 0) {
     const int a = ktat(&cm4.Atom(first), n, molecp.MolRefAtom(j));
     if (a < 1) {
-      unknownatom(molecp.MolRefAtom(j), used(molecp.MolName(j)), tisk);
+      unknownatom(molecp.MolRefAtom(j), usedtext(molecp.MolName(j)), tisk);
       return false;
     }
     for (int l = 1; l <= 3; ++l) molecp.MolRefPoint(l, j) = cm4.AtX(l, first + a - 1);
   }
-  const bool group1 = used(molecp.PointGroup(j)) == "1";
+  const bool group1 = usedtext(molecp.PointGroup(j)) == "1";
   for (int k = 1; k <= molecp.NMolPos(j); ++k) {
     const int p = 20 * (j - 1) + k;
     for (int r = 1; r <= 3; ++r)
@@ -537,7 +536,7 @@ bool molecule(int i, int klic, int tisk) {
     if (idel(molecp.PosRefAtom(p)) > 0) {
       const int a = ktat(&cm4.Atom(1), cm4.NAtInd, molecp.PosRefAtom(p));
       if (a < 1) {
-        unknownatom(molecp.PosRefAtom(p), used(molecp.MolName(j)) + "#" + std::to_string(k), tisk);
+        unknownatom(molecp.PosRefAtom(p), usedtext(molecp.MolName(j)) + "#" + std::to_string(k), tisk);
         return false;
       }
       for (int l = 1; l <= 3; ++l) molecp.PosTrans(l, p) = cm4.AtX(l, a) - molecp.MolRefPoint(l, j);
@@ -549,7 +548,7 @@ bool molecule(int i, int klic, int tisk) {
       std::string defs[2] = {molecp.PosLocDef(1, s, p), molecp.PosLocDef(2, s, p)};
       float to[9], from[9];
       int ierr = 0;
-      crlmaketrmattolocal(point, used(molecp.MolName(j)) + "#" + std::to_string(k), molecp.PosLocAxes(s, p), defs, " ",
+      crlmaketrmattolocal(point, usedtext(molecp.MolName(j)) + "#" + std::to_string(k), molecp.PosLocAxes(s, p), defs, " ",
                           to, from, s == 1 ? j : 0, ierr);
       if (ierr != 0) {
         units.ErrFlag = 2;
@@ -595,7 +594,7 @@ bool molecule(int i, int klic, int tisk) {
     if (!images(j, first, n, klic, tisk)) return false;
     if (molecp.MolRefType(j) > 0) {
       const std::string text =
-          idel(molecp.MolRefAtom(j)) > 0 ? used(molecp.MolRefAtom(j)) : threetext(&molecp.MolRefPoint(1, j));
+          idel(molecp.MolRefAtom(j)) > 0 ? usedtext(molecp.MolRefAtom(j)) : threetext(&molecp.MolRefPoint(1, j));
       int ierr = 0;
       crldefmolrefpoint(j, text, ierr);
       if (ierr == 1) {

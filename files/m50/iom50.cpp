@@ -304,8 +304,7 @@ const bool generrefHooked = (generrefhooks.iom50 = iom50, true);
 }  // namespace
 
 void iom50(int k, int listing) {
-  const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(
-      file.StructureNameLen < 0 ? 0 : file.StructureNameLen))));
+  const std::string base = structurebase();
   const std::string own = base + ".m50";
   units.ErrFlag = 0;  // the result of this call
   bool opened = false;

@@ -18,12 +18,7 @@ namespace vorn {
 
 namespace {
 
-std::string base() {
-  return std::string(usedpart(file.StructureName.substr(
-      0, static_cast<std::size_t>(file.StructureNameLen < 0 ? 0 : file.StructureNameLen))));
-}
-
-std::string fragmentname(std::string_view label) { return base() + "_" + std::string(usedpart(label)) + ".tmp"; }
+std::string fragmentname(std::string_view label) { return structurebase() + "_" + std::string(usedpart(label)) + ".tmp"; }
 
 // A free unit opened on the file; 0 after a reported failure.
 int openon(const std::string& name, std::string_view status) {
@@ -39,8 +34,8 @@ bool isend(const std::string& line) { return usedpart(line) == "end"; }
 
 void updatesummary(std::string_view label) {
   const std::string fragment = fragmentname(label);
-  const std::string smr = base() + ".smr";
-  const std::string work = base() + ".tmp";
+  const std::string smr = structurebase() + ".smr";
+  const std::string work = structurebase() + ".tmp";
   if (!existfile(fragment)) return;
   if (!existfile(smr)) {
     movefile(fragment, smr, 0);
@@ -97,7 +92,7 @@ void updatesummary(std::string_view label) {
 
 void getfromsummary(std::string_view label) {
   if (units.ExistM(8) == 0) return;
-  const int us = openon(base() + ".smr", "old");
+  const int us = openon(structurebase() + ".smr", "old");
   if (us == 0) return;
   std::string line;
   bool found = false;

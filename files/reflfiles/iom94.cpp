@@ -332,7 +332,7 @@ void writem94() {
       const std::string type(usedpart(cabs.FormulaAt(i, metrics.KPhase > 0 ? metrics.KPhase : 1)));
       crlreadabscoeff(type, mu, ierr);
       if (ierr != 0) {
-        const std::string own(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
+        const std::string own = structurebase();
         fechybne(-1.f, -1.f, "the absorption coefficient of \"" + type + "\" was not found",
                  "the \"atabs\" values of \"" + own + ".m94\" cannot be written", 0, 2);
         units.ErrFlag = 1;

@@ -24,10 +24,7 @@ namespace vorn {
 
 namespace {
 
-std::string m92name() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen)))) +
-         ".m92";
-}
+std::string m92name() { return structurebase() + ".m92"; }
 
 void limit(int unit, const char* text) {
   fechybne(-1.f, -1.f, text, "", 0, 2);

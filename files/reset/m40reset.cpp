@@ -15,7 +15,7 @@
 namespace vorn {
 
 bool m40resetread() {
-  const std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
+  const std::string base = structurebase();
   // An empty .m40 counts as missing, but it is the user's: named, kept and not written over.
   if (units.ExistM(1) == 0 && fefilesize(base + ".m40") == 0) {
     setbasicm40(1);

@@ -25,8 +25,7 @@ void m50resetread() {
     setbasicm50();
     return;
   }
-  const std::string own =
-      std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen)))) + ".m50";
+  const std::string own = structurebase() + ".m50";
   const std::string snapshot(usedpart(units.M50CopyName));
   if (!filediff(own, snapshot)) return;
   units.ErrFlag = 0;

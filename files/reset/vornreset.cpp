@@ -39,11 +39,7 @@ namespace vorn {
 
 namespace {
 
-std::string base() {
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen))));
-}
-
-std::string ext(int i) { return base() + std::string(usedpart(units.ExtM(i))); }
+std::string ext(int i) { return structurebase() + std::string(usedpart(units.ExtM(i))); }
 
 bool askkeepold(const std::string& name, const char* kind) {
   infow.TextInfo(1) = tofield(name, 75);
@@ -69,7 +65,7 @@ void m94step() {
     // A file that cannot be read in the earlier layout is left as it is.
     if (units.ErrFlag != 0) return;
     // The file manager that would let the user rename the copy is not in the library yet.
-    if (askkeepold(name, "m94")) copyfile(name, base() + ".r94");
+    if (askkeepold(name, "m94")) copyfile(name, structurebase() + ".r94");
     iom94(1);
     if (units.ErrFlag != 0) return;
   }
@@ -124,7 +120,7 @@ void parameterstep() {
 // The separate parameter files of the earlier layout follow the .m40 contents.
 void appendm47m48() {
   const std::string m40 = ext(1);
-  const std::string files[2] = {base() + ".m48", base() + ".m47"};
+  const std::string files[2] = {structurebase() + ".m48", structurebase() + ".m47"};
   if (!existfile(files[0]) && !existfile(files[1])) return;
   units.ErrFlag = 0;
   const int u = nextlogicnumber();
@@ -172,8 +168,8 @@ void appendm47m48() {
 
 // Profiles of the earlier separate file .m97 into .m95; on any failure .m95 and .m97 stay.
 void convertm97() {
-  const std::string m97 = base() + ".m97";
-  const std::string l95 = base() + ".l95";
+  const std::string m97 = structurebase() + ".m97";
+  const std::string l95 = structurebase() + ".l95";
   const std::string m95 = ext(7);
   constexpr int Words = 120;
   if (unitopen(97, m97, UnitForm::Unformatted, "old", UnitAccess::Direct, 4 * Words) != UnitOk) return;
@@ -259,7 +255,7 @@ void m95step() {
   std::string rec;
   if (unitreadrecord(95, rec) == UnitOk) units.M95Imported = eqigcase(usedpart(rec), "import_report_begin") ? 1 : 0;
   unitclose(95);
-  if (existfile(base() + ".m97")) convertm97();
+  if (existfile(structurebase() + ".m97")) convertm97();
 }
 
 void m91step() {

@@ -14,4 +14,8 @@ struct File {
 extern File file;
 void resetfile();
 
+// The structure's base name: the first StructureNameLen characters without trailing blanks
+// (with the directory part when it has one); empty when none is open.
+std::string structurebase();
+
 }  // namespace vorn

@@ -20,6 +20,7 @@
 #include "platform/messages/console.h"
 #include "platform/files/recordplace.h"
 #include "platform/files/writefailure.h"
+#include "platform/strings/fieldtext.h"
 
 namespace vorn {
 
@@ -62,12 +63,6 @@ Unit* bound(int unit) {
   if (unit < UnitFirst || unit > UnitLast || isconsole(unit)) return nullptr;
   Unit& u = table[static_cast<std::size_t>(unit)];
   return u.fd >= 0 ? &u : nullptr;
-}
-
-std::string trimmed(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
 }
 
 // Reads up to n bytes at the offset; the number read, or -1.
@@ -321,7 +316,7 @@ int unitopen(int unit, std::string_view name, UnitForm form, std::string_view st
   // What the units still hold reaches the files also when the program ends without closing.
   static const bool closedatexit = (std::atexit([] { unitcloseall(); }), true);
   (void)closedatexit;
-  std::string fname = trimmed(name);
+  std::string fname = usedtext(name);
   if (fname.empty() || fname.find('\0') != std::string::npos) return UnitError;
   if (access == UnitAccess::Direct && reclen < 1) return UnitError;
   int flags;
@@ -416,7 +411,7 @@ bool unitinquire(int unit, std::string& name, std::string& form, std::string* ac
 }
 
 int unitofname(std::string_view name) {
-  std::string fname = trimmed(name);
+  std::string fname = usedtext(name);
   if (fname.empty()) return 0;
   if (fname.find('\0') != std::string::npos) return -1;
   struct stat st;

@@ -1,8 +1,12 @@
-// Small numerical operations: parabolic peak, Horner polynomial, binomial coefficient and
-// linear interpolation in up to three dimensions.
+// Small numerical operations: the nearest integer, parabolic peak, Horner polynomial, binomial
+// coefficient and linear interpolation in up to three dimensions.
 #pragma once
+#include <cmath>
 
 namespace vorn {
+
+// The nearest integer, halves away from zero (2.5 to 3, -2.5 to -3); a float comes in exactly.
+inline int nint(double x) { return static_cast<int>(std::lround(x)); }
 
 // Vertex (xp, fp) of the parabola through (x0 - dx, f1), (x0, f2), (x0 + dx, f3).
 void vrchol(float x0, float dx, float f1, float f2, float f3, float& xp, float& fp);

@@ -8,6 +8,7 @@
 
 #include "platform/messages/console.h"
 #include "platform/messages/messages.h"
+#include "platform/strings/fieldtext.h"
 
 namespace vorn {
 
@@ -17,23 +18,16 @@ void resetbatchrecords() { batchrecords = BatchRecords{}; }
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-  return std::string(s.substr(a, b - a));
-}
-
 // Case, "%" and outer blanks ignored, inner runs of blanks as one.
 std::string folded(std::string_view s) {
   std::string t;
-  for (char c : trimmed(s)) {
+  for (char c : trimmed(s, " \t")) {
     if (c == '%') continue;
     if (c == '\t') c = ' ';
     if (c == ' ' && !t.empty() && t.back() == ' ') continue;
     t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  return trimmed(t);
+  return trimmed(t, " \t");
 }
 
 bool istextanswer(std::string_view record) {
@@ -86,11 +80,11 @@ bool batchfailed() { return batchrecords.Failures > 0; }
 
 void batchcommandstart(std::string_view command) {
   ++batchrecords.Commands;
-  batchrecords.Command = trimmed(command);
+  batchrecords.Command = trimmed(command, " \t");
   batchrecords.Records.clear();
 }
 
-void batchaddrecord(std::string_view record) { batchrecords.Records.push_back(trimmed(record)); }
+void batchaddrecord(std::string_view record) { batchrecords.Records.push_back(trimmed(record, " \t")); }
 
 bool batchnextrecord(std::string& record, BatchItemTest item) {
   const std::size_t i = nextplace(item);
@@ -169,7 +163,7 @@ int batchchoicenamed(const std::vector<std::string>& choices) {
   const int k = batchlinenamed(record, choices);
   if (k < 0) return -1;
   batchtakerecord();
-  batchnote("Answer: " + trimmed(choices[static_cast<std::size_t>(k)]) + " (the record \"" + record + "\")");
+  batchnote("Answer: " + trimmed(choices[static_cast<std::size_t>(k)], " \t") + " (the record \"" + record + "\")");
   return k;
 }
 
@@ -199,7 +193,7 @@ void batchleftover() {
 
 void batchwarning(std::string_view record, std::string_view what, std::string_view line2) {
   // The console form of a Warning; the run has no one to press Enter.
-  consolewrite(" Warning - the record \"" + trimmed(record) + "\" " + std::string(what));
+  consolewrite(" Warning - the record \"" + trimmed(record, " \t") + "\" " + std::string(what));
   if (!line2.empty()) consolewrite("           " + std::string(line2));
   ++batchrecords.Failures;
 }
@@ -252,8 +246,8 @@ int batchyesno(std::string_view record) {
 bool batchassignment(std::string_view record, std::string& label, std::string& value) {
   const std::size_t eq = record.find('=');
   if (eq == std::string_view::npos) return false;
-  label = trimmed(record.substr(0, eq));
-  value = trimmed(record.substr(eq + 1));
+  label = trimmed(record.substr(0, eq), " \t");
+  value = trimmed(record.substr(eq + 1), " \t");
   return !label.empty();
 }
 

@@ -50,8 +50,7 @@ void deleteworkfiles(const std::string& base) {
 }  // namespace
 
 void deletepomfiles() {
-  int len = std::min<int>(file.StructureNameLen, static_cast<int>(file.StructureName.size()));
-  std::string base = len > 0 ? std::string(usedpart(file.StructureName.substr(0, len))) : "";
+  const std::string base = structurebase();
   // Without a structure there are no work files: an empty base name would take every
   // ".tmp" file of the directory.
   if (!base.empty()) {

@@ -163,11 +163,9 @@ void pathfields(std::string_view key, std::string*& name, std::string*& dir) {
 
 void store(std::string& field, std::string_view value) { field = tofield(value, static_cast<int>(field.size())); }
 
-std::string used(std::string_view s) { return std::string(usedpart(s)); }
-
 // Exactly one separator at the end.
 std::string onesep(std::string_view dir) {
-  std::string d = used(dir);
+  std::string d = usedtext(dir);
   while (!d.empty() && d.back() == '/') d.pop_back();
   return d + "/";
 }
@@ -187,7 +185,7 @@ void defaults() {
                          &worksp.Sir97Dir, &worksp.Sir2002Name, &worksp.Sir2002Dir, &worksp.ExpoName,
                          &worksp.ExpoDir, &worksp.Expo2004Name, &worksp.Expo2004Dir})
     store(*f, "");
-  store(worksp.TmpDir, used(worksp.InstallDir) + "tmp");
+  store(worksp.TmpDir, usedtext(worksp.InstallDir) + "tmp");
   grc.UseViewer = true;
   worksp.DelejKontroly = 0;
   worksp.PrintStyle = 10;
@@ -229,7 +227,7 @@ void setfrom(const Row& row, const std::string& line, int k) {
       std::string v = line.substr(static_cast<size_t>(k));
       zhusti(v);
       uprat(v);
-      std::string name = used(v);
+      std::string name = usedtext(v);
       for (int i = 0; i < 4; ++i)
         if (name == SizeTypeNames[i]) w95.WindowSizeType = i + 1;
       return;
@@ -240,8 +238,8 @@ void setfrom(const Row& row, const std::string& line, int k) {
       skrtniprvnimezery(v);
       if (row.kind == Kind::Path) {
         std::string name, dir, *fname, *fdir;
-        extractfilename(used(v), name);
-        extractdirectory(used(v), dir);
+        extractfilename(usedtext(v), name);
+        extractdirectory(usedtext(v), dir);
         pathfields(key, fname, fdir);
         store(*fname, name);
         store(*fdir, dir);
@@ -257,7 +255,7 @@ void setfrom(const Row& row, const std::string& line, int k) {
 
 std::string compact(std::string s) {
   zdrcnicisla(s, 1);
-  return used(s);
+  return usedtext(s);
 }
 
 // The value text of ROW as the writer puts it; false when the row makes no line.
@@ -290,14 +288,14 @@ bool valuetext(const Row& row, std::string& value) {
       value = grc.UseViewer ? "1" : "0";
       return true;
     case Kind::Text:
-      value = used(*textfield(key));
+      value = usedtext(*textfield(key));
       return true;
     case Kind::Path: {
       std::string *name, *dir;
       pathfields(key, name, dir);
-      std::string d = used(*dir);
+      std::string d = usedtext(*dir);
       value.clear();
-      if (!d.empty()) value = d + (d.back() == '/' ? "" : "/") + used(*name);
+      if (!d.empty()) value = d + (d.back() == '/' ? "" : "/") + usedtext(*name);
       return true;
     }
   }
@@ -307,7 +305,7 @@ bool valuetext(const Row& row, std::string& value) {
 std::string settingline(std::string_view key, std::string_view value) {
   std::string line = "vorn2000." + std::string(key.substr(0, 247)) + ": " + std::string(value);
   if (line.size() > 256) line.resize(256);
-  return used(line);
+  return usedtext(line);
 }
 
 constexpr int TraceUnit = 44;
@@ -318,7 +316,7 @@ void trace(std::string_view line) {
 
 void tracesettings(const char* header, std::string_view file) {
   if (!baskeys.DebugTrace || !unitopened(TraceUnit)) return;
-  trace(std::string(header) + " \"" + used(file) + "\"");
+  trace(std::string(header) + " \"" + usedtext(file) + "\"");
   std::string value;
   for (const Row& r : rows)
     if (r.written && valuetext(r, value)) trace(settingline(r.key, value));
@@ -338,7 +336,7 @@ void tracesettings(const char* header, std::string_view file) {
 // The folder of the settings is missing or cannot be written: the installation's named as such.
 [[noreturn]] void inaccessible(const std::string& folder) {
   std::error_code ec;
-  const std::string inst = used(worksp.InstallDir);
+  const std::string inst = usedtext(worksp.InstallDir);
   const auto same = [](const std::string& a, const std::string& b) {
     return (std::filesystem::path(a) / "").lexically_normal() == (std::filesystem::path(b) / "").lexically_normal();
   };
@@ -357,7 +355,7 @@ void tracesettings(const char* header, std::string_view file) {
 }
 
 void writefile(std::string_view file) {
-  std::string name = used(file);
+  std::string name = usedtext(file);
   // The user's folder is made on the first write.
   std::error_code made;
   if (const auto parent = std::filesystem::path(name).parent_path(); !parent.empty())
@@ -390,7 +388,7 @@ void writefile(std::string_view file) {
 }
 
 void readfile(std::string_view file) {
-  std::string name = used(file);
+  std::string name = usedtext(file);
   int unit = nextlogicnumber();
   if (unit < 0 || unitopen(unit, name, UnitForm::Formatted, "old") != UnitOk) readfailure();
   std::string record;
@@ -428,7 +426,7 @@ void readfile(std::string_view file) {
   tracesettings("PARAMS - as read from", name);
 }
 
-std::string installationini() { return used(worksp.InstallDir) + "Vorn2000.ini"; }
+std::string installationini() { return usedtext(worksp.InstallDir) + "Vorn2000.ini"; }
 
 bool present(std::string_view file) {
   int saved = units.ErrFlag;
@@ -458,21 +456,21 @@ void fevornini(int mode, std::string_view file) {
     WrittenForWidth = WrittenForHeight = -1;
     // The installation's settings are the first default of a user's own file.
     const std::string inst = installationini();
-    if (used(file) != inst && !present(file) && present(inst)) readfile(inst);
+    if (usedtext(file) != inst && !present(file) && present(inst)) readfile(inst);
     if (present(file)) {
       readfile(file);
       return;
     }
     if (baskeys.BatchMode) {
       std::error_code ec;
-      if (!std::filesystem::is_directory(used(worksp.InstallDir), ec)) inaccessible("");
-      store(worksp.TmpDir, onesep(used(worksp.TmpDir)));
+      if (!std::filesystem::is_directory(usedtext(worksp.InstallDir), ec)) inaccessible("");
+      store(worksp.TmpDir, onesep(usedtext(worksp.TmpDir)));
       return;
     }
     writefile(file);
     // The file keeps the bare default; the run itself needs the separator, as a read gives it,
     // or the temporary files would land beside the directory instead of in it.
-    store(worksp.TmpDir, onesep(used(worksp.TmpDir)));
+    store(worksp.TmpDir, onesep(usedtext(worksp.TmpDir)));
     return;
   }
   writefile(file);
@@ -481,7 +479,7 @@ void fevornini(int mode, std::string_view file) {
 void ferewritevornini(std::string_view key, std::string_view value) {
   std::string name = vorninifile();
   std::string search = "vorn2000." + std::string(key.substr(0, 247)) + ":";
-  std::string newline = used(search + " " + used(value));
+  std::string newline = usedtext(search + " " + usedtext(value));
   if (newline.size() > 256) newline.resize(256);
   size_t l = usedpart(search).size();
   // The lines are read first, then written to a copy that replaces the file.
@@ -494,7 +492,7 @@ void ferewritevornini(std::string_view key, std::string_view value) {
   std::string record;
   while (unitreadrecord(unit, record) == UnitOk) {
     if (record.size() > 256) record.resize(256);
-    lines.push_back(used(record));
+    lines.push_back(usedtext(record));
   }
   unitclose(unit);
   bool written = false;

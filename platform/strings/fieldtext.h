@@ -1,4 +1,5 @@
-// Small helpers of the text families: a result stored into a field of a given length.
+// Small helpers of the text families: a result stored into a field of a given length, the used
+// part of a text and a text without its outer blanks.
 #pragma once
 #include <string>
 #include <string_view>
@@ -17,6 +18,16 @@ inline std::string_view usedpart(std::string_view t) {
   std::size_t n = t.size();
   while (n > 0 && t[n - 1] == ' ') --n;
   return t.substr(0, n);
+}
+
+// t without trailing blanks, as a text of its own.
+inline std::string usedtext(std::string_view t) { return std::string(usedpart(t)); }
+
+// t without the leading and trailing characters that blanks lists (a blank unless named).
+inline std::string trimmed(std::string_view t, std::string_view blanks = " ") {
+  const std::size_t a = t.find_first_not_of(blanks);
+  if (a == std::string_view::npos) return std::string();
+  return std::string(t.substr(a, t.find_last_not_of(blanks) - a + 1));
 }
 
 }  // namespace vorn

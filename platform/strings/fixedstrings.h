@@ -20,6 +20,8 @@ void kusap(std::string_view s, int& k, std::string& word, int wordlen = 0);
 void zhusti(std::string& s);
 void velka(std::string& s);
 void mala(std::string& s);
+// s in lower case (the 26 letters), as a text of its own.
+std::string lowered(std::string_view s);
 char charmal(char c);
 void changecase(std::string& s);
 void uprat(std::string& s);

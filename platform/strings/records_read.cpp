@@ -6,6 +6,7 @@
 
 #include "platform/strings/records.h"
 #include "platform/strings/records_format.h"
+#include "platform/strings/fixedstrings.h"
 
 namespace vorn {
 
@@ -23,7 +24,6 @@ struct InItems : ItemWalk<RecIn> {
 
 bool blankchar(char c) { return c == ' ' || c == '\t'; }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool digitchar(char c) { return c >= '0' && c <= '9'; }
 
@@ -50,7 +50,7 @@ bool parseint(std::string_view t, int& v) {
 bool parsenonfinite(std::string_view t, bool neg, double& v) {
   while (!t.empty() && blankchar(t.back())) t.remove_suffix(1);
   std::string w;
-  for (char c : t) w.push_back(lower(c));
+  for (char c : t) w.push_back(charmal(c));
   if (w == "inf" || w == "infinity") {
     v = neg ? -HUGE_VAL : HUGE_VAL;
     return true;
@@ -105,7 +105,7 @@ bool fieldint(std::string_view f, bool hex, int& v) {
   unsigned long long a = 0;
   const unsigned long long limit = hex ? 0xFFFFFFFFULL : (neg ? 2147483648ULL : 2147483647ULL);
   for (; k < f.size(); ++k) {
-    char c = lower(f[k]);
+    char c = charmal(f[k]);
     if (c == ' ') continue;
     int digit;
     if (digitchar(c)) digit = c - '0';
@@ -137,13 +137,13 @@ bool fieldreal(std::string_view f, int d, bool single, double& v) {
     skip();
     if (k == w) return true;
   }
-  if (w - k >= 3 && (lower(f[k]) == 'i' || lower(f[k]) == 'n')) return parsenonfinite(f.substr(k), neg, v);
+  if (w - k >= 3 && (charmal(f[k]) == 'i' || charmal(f[k]) == 'n')) return parsenonfinite(f.substr(k), neg, v);
   std::string digits;
   bool point = false;
   int frac = 0;
   bool hasexp = false;
   for (; k < w; ++k) {
-    char c = lower(f[k]);
+    char c = charmal(f[k]);
     if (c == ' ') continue;
     if (digitchar(c)) {
       digits.push_back(c);
@@ -186,7 +186,7 @@ bool parsereal(std::string_view t, bool single, double& v) {
   std::size_t k = 0;
   bool neg = false;
   if (k < t.size() && (t[k] == '+' || t[k] == '-')) neg = t[k++] == '-';
-  if (k < t.size() && (lower(t[k]) == 'i' || lower(t[k]) == 'n')) return parsenonfinite(t.substr(k), neg, v);
+  if (k < t.size() && (charmal(t[k]) == 'i' || charmal(t[k]) == 'n')) return parsenonfinite(t.substr(k), neg, v);
   std::string digits;
   bool point = false;
   int frac = 0;
@@ -204,7 +204,7 @@ bool parsereal(std::string_view t, bool single, double& v) {
   if (digits.empty()) return false;
   long long expo = 0;
   if (k < t.size()) {
-    char c = lower(t[k]);
+    char c = charmal(t[k]);
     if (c == 'e' || c == 'd' || c == 'q') ++k;
     else if (c != '+' && c != '-') return false;
     bool eneg = false;
@@ -225,7 +225,7 @@ bool parselogical(std::string_view t, bool& v) {
   while (k < t.size() && blankchar(t[k])) ++k;
   if (k < t.size() && t[k] == '.') ++k;
   if (k == t.size()) return false;
-  char c = lower(t[k]);
+  char c = charmal(t[k]);
   if (c != 't' && c != 'f') return false;
   v = c == 't';
   return true;

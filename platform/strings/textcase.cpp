@@ -22,6 +22,12 @@ void mala(std::string& s) {
   for (int i = 0; i < n; ++i) s[i] = charmal(s[i]);
 }
 
+std::string lowered(std::string_view s) {
+  std::string t(s);
+  mala(t);
+  return t;
+}
+
 void changecase(std::string& s) {
   const int n = idel(s);
   for (int i = 0; i < n; ++i) s[i] = islower26(s[i]) ? upper26(s[i]) : charmal(s[i]);

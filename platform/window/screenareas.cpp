@@ -9,6 +9,7 @@
 #include "platform/files/fetmpfiles.h"
 #include "platform/files/fileunits.h"
 #include "platform/strings/fixedstrings.h"
+#include "platform/strings/fieldtext.h"
 #include "platform/kit/kit.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/files/wholefiles.h"
@@ -40,8 +41,6 @@ void wholearea() {
   igrarea(worksp.AreaFractions(1), worksp.AreaFractions(2), worksp.AreaFractions(3), worksp.AreaFractions(4));
 }
 
-std::string used(std::string_view s) { return std::string(s.substr(0, static_cast<size_t>(std::max(idel(s), 0)))); }
-
 int findslot(std::string_view name) {
   for (int i = 2; i <= 20; ++i)
     if (idel(w95.BitmapName(i)) > 0 && eqigcase(w95.BitmapName(i), name)) return i;
@@ -58,7 +57,7 @@ void selectcurrent() {
 
 void fesaveimage(float x1, float x2, float y1, float y2, std::string_view file) {
   if (!baskeys.GraphicsOn || w95.CanvasBitmap == 0) return;
-  std::string name = used(file.substr(0, std::min<size_t>(file.size(), 256)));
+  std::string name = usedtext(file.substr(0, std::min<size_t>(file.size(), 256)));
   PixelRect p = pixelrect(x1, x2, y1, y2);
   int slot = findslot(name);
   bool fresh = false;
@@ -95,14 +94,14 @@ void fesaveimage(float x1, float x2, float y1, float y2, std::string_view file) 
 }
 
 std::string fepicturefile(std::string_view file) {
-  return used(worksp.InstallDir) + "bmp/" + used(file.substr(0, std::min<size_t>(file.size(), 80)));
+  return usedtext(worksp.InstallDir) + "bmp/" + usedtext(file.substr(0, std::min<size_t>(file.size(), 80)));
 }
 
 void feloadimage(float x1, float x2, float y1, float y2, std::string_view file, int mode) {
   if (!baskeys.GraphicsOn || w95.CanvasBitmap == 0) return;
   std::string name;
   if (mode == 1) name = fepicturefile(file);
-  else name = used(file.substr(0, std::min<size_t>(file.size(), 256)));
+  else name = usedtext(file.substr(0, std::min<size_t>(file.size(), 256)));
   PixelRect p = pixelrect(x1, x2, y1, y2);
   int slot = mode == 1 ? 0 : findslot(name);
   if (slot != 0) {

@@ -127,11 +127,6 @@ void readskipflags() {
 
 }  // namespace
 
-std::string structurebase() {
-  const int n = file.StructureNameLen < 0 ? 0 : file.StructureNameLen;
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(n))));
-}
-
 std::string refword(int& k, int len) {
   std::string w;
   kus(nactic.KeyCommand, k, w);

@@ -30,9 +30,6 @@ void defaultrefine();
 // Reads the refine block of the structure's .l51 (after the basic data and the structure).
 void nactirefine();
 
-// The structure's base name, without trailing blanks.
-std::string structurebase();
-
 // A number word of a command read right-justified in 15 columns (a longer word is cut to 15):
 // integers as I15, reals as F15.5 with "." appended when the word has none, so 2 means 2.0.
 // k is the running position in text; false when no word is left or it is no number.

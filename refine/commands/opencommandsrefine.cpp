@@ -20,6 +20,7 @@
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
 #include "platform/blocks/worksp.h"
+#include "platform/blocks/file.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/refine.h"
 

@@ -21,6 +21,7 @@
 #include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/file.h"
 #include "refine/commands/nactirefine.h"
 
 namespace vorn {

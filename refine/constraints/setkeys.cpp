@@ -57,11 +57,6 @@ int firstmodelatom(int m) {
   return slot;
 }
 
-std::string lowered(std::string s) {
-  mala(s);
-  return std::string(usedpart(s));
-}
-
 // The phase of an atom-or-position code of ktatmol, 0 for none.
 int phaseof(int code) {
   if (code >= 1 && code <= 500) return cm4.AtPhase(code);
@@ -185,12 +180,12 @@ bool fixx4origin() {
 // Key 0 (and with code -2 the value) for every parameter of the list first..first+count-1
 // whose name matches the mask.
 void fixbyname(int first, int count, const FixedEntry& f) {
-  const std::string mask = lowered(f.FixedPar);
+  const std::string mask(usedpart(lowered(f.FixedPar)));
   for (int k = first; k < first + count; ++k) {
     std::string at, par;
     float v = 0.f, s = 0.f;
     kdoco(k, at, par, 1, v, s);
-    const std::string name = lowered(par);
+    const std::string name(usedpart(lowered(par)));
     if (name.empty() || !eqwild(name, mask)) continue;
     keys.Key(k) = 0;
     if (f.FixedCode == -2) {

@@ -20,6 +20,7 @@
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/file.h"
 #include "refine/solve/inver.h"
 #include "refine/commands/nactirefine.h"
 #include "refine/solve/refcellvolume.h"

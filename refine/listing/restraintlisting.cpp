@@ -10,7 +10,7 @@
 #include "platform/strings/records.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
-#include "refine/commands/nactirefine.h"
+#include "platform/blocks/file.h"
 #include "refine/commands/refrestraints.h"
 #include "toolkit/output/listing.h"
 

@@ -7,6 +7,7 @@
 #include "platform/blocks/defsize.h"
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
+#include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
 #include "platform/files/wholefiles.h"
 #include "refine/commands/nactirefine.h"

@@ -29,7 +29,7 @@
 #include "platform/files/wholefiles.h"
 #include "refine/constraints/dsetall.h"
 #include "refine/commands/equation.h"
-#include "refine/commands/nactirefine.h"
+#include "platform/blocks/file.h"
 #include "refine/refine.h"
 #include "refine/commands/refrestraints.h"
 #include "refine/sf/sfcalc.h"

@@ -14,7 +14,7 @@
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "refine/pass/listformats.h"
-#include "refine/commands/nactirefine.h"
+#include "platform/blocks/file.h"
 #include "refine/refine.h"
 #include "refine/sf/sfcalc.h"
 

@@ -26,6 +26,7 @@
 #include "platform/files/openfile.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/file.h"
 #include "platform/files/wholefiles.h"
 #include "refine/pass/listformats.h"
 #include "refine/commands/nactirefine.h"

@@ -7,6 +7,7 @@
 #include "files/m40/iom40.h"
 #include "platform/blocks/nactic.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/file.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fileunits.h"
 #include "platform/files/openfile.h"

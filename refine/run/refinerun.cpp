@@ -52,6 +52,7 @@
 #include "platform/files/wholefiles.h"
 #include "platform/files/writefailure.h"
 #include "platform/blocks/worksp.h"
+#include "platform/blocks/file.h"
 #include "refine/run/datasetup.h"
 #include "refine/run/refdivergence.h"
 #include "refine/constraints/equationcorr.h"
@@ -97,8 +98,6 @@ int& ik(int slot) { return cmdref.IntValue(slot); }
 float& rk(int slot) { return cmdref.RealValue(slot); }
 bool powder() { return baskeys.PowderData != 0; }
 bool interactive() { return framestate.RefineInteractive != 0; }
-
-std::string trimmed(const std::string& s) { return std::string(usedpart(s)); }
 
 // The state a run keeps for its length.
 struct Run {
@@ -399,7 +398,7 @@ void overviews(Run& r) {
   for (int i = 1; i <= cm4.NAtAll && i <= 1000; ++i) {
     if (rfact.LargeUiso(i) == 0) continue;
     if (disabled++ == 0) runline("The following atoms were disabled as their Uiso was too large:");
-    const std::string name = trimmed(cm4.Atom(i)) + " ";
+    const std::string name = usedtext(cm4.Atom(i)) + " ";
     if (line.size() + name.size() > 128) {
       runline(line);
       line.clear();
@@ -464,8 +463,8 @@ void powdertransformation() {
 void convergencewarning() {
   const float limit = rk(RefConvLim);
   if (ik(RefCycles) <= 0 || ik(RefSimul) != 0 || limit <= 0.f || std::fabs(zmeny.Largest) < limit) return;
-  std::string name = trimmed(zmeny.LargestName);
-  if (!trimmed(zmeny.LargestOwner).empty()) name += "[" + trimmed(zmeny.LargestOwner) + "]";
+  std::string name = usedtext(zmeny.LargestName);
+  if (!usedtext(zmeny.LargestOwner).empty()) name += "[" + usedtext(zmeny.LargestOwner) + "]";
   std::string ratio = recfieldf(std::fabs(zmeny.Largest), 12, 2);
   ratio.erase(0, ratio.find_first_not_of(' '));
   const std::string what = "the refinement did not converge in " + std::to_string(klicer.ICycle) +
@@ -734,7 +733,7 @@ bool refaccept(float rwcur, float rlast, float toldynam) {
 }
 
 void refsummaryhead(int unit) {
-  auto put = [unit](const std::string& rec) { unitwriterecord(unit, trimmed(rec)); };
+  auto put = [unit](const std::string& rec) { unitwriterecord(unit, usedtext(rec)); };
   put("refine");
   std::string s;
   recwrite("('F(000):',1x,f10.0)", {refl.f000(std::max(metrics.KPhase, 1))}, s);

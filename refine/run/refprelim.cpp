@@ -26,6 +26,7 @@
 #include "platform/strings/records.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/file.h"
 #include "platform/files/wholefiles.h"
 #include "refine/sf/accur.h"
 #include "refine/constraints/atspec.h"

@@ -23,6 +23,7 @@
 #include "crystal/model/symm.h"
 #include "platform/files/unitnumbers.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/file.h"
 #include "platform/files/wholefiles.h"
 #include "crystal/scattering/twinsym.h"
 #include "refine/commands/nactirefine.h"
@@ -117,11 +118,6 @@ bool nextselected(bool& bad) {
   }
 }
 
-std::string trimmed(std::string s) {
-  s.resize(static_cast<std::size_t>(idel(s)));
-  return s;
-}
-
 // The list line from the indices to "sc" with the squares of Fo, Fc and ext behind it;
 // false when the line is no reflection of the list.
 bool summaryline(const std::string& line, int ndim, int* h, std::string& out) {
@@ -140,7 +136,7 @@ bool summaryline(const std::string& line, int ndim, int* h, std::string& out) {
   std::string head, squares;
   recwrite(layout, {recarr(h, ndim), recarr(v, 7), nref, mark1, mark2, sinthl, ext, sc}, head);
   recwrite("(2f10.1,f10.5)", {v[0] * v[0], v[1] * v[1], ext * ext}, squares);
-  out = trimmed(head) + squares;
+  out = usedtext(head) + squares;
   return true;
 }
 
@@ -289,7 +285,7 @@ void refsummary() {
           std::string mline;
           recwrite("(" + std::to_string(r.ndim) + "i4,f10.1,3f10.5)", {recarr(hm, r.ndim), m.intensity, m.lp, m.abs, m.tbar},
                    mline);
-          unitwriterecord(SummaryUnit, trimmed(mline));
+          unitwriterecord(SummaryUnit, usedtext(mline));
         }
       }
     }

@@ -22,6 +22,7 @@
 #include "platform/messages/messages.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
+#include "platform/blocks/file.h"
 #include "platform/files/wholefiles.h"
 #include "platform/memory/zeroedalloc.h"
 #include "refine/solve/choleskyinverse.h"

@@ -24,7 +24,7 @@
 #include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "refine/solve/inver.h"
-#include "refine/commands/nactirefine.h"
+#include "platform/blocks/file.h"
 #include "refine/pass/normalmatrix.h"
 
 namespace vorn {

@@ -18,6 +18,7 @@
 #include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
+#include "scratchfolder.h"
 
 namespace atomdatatest {
 
@@ -34,9 +35,8 @@ inline void writetext(const std::string& name, const std::string& text) {
 class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornatomdataXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornatomdata").string();
+    ASSERT_FALSE(dir_.empty());
     std::filesystem::create_directories(dir_ + "/source/data");
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
@@ -58,8 +58,7 @@ class InstallTest : public ::testing::Test {
     vorn::consoleclearinput();
     vorn::unitcloseall();
     std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    scratch_.remove();
   }
   // A data file of the installation from a text.
   void install(const std::string& name, const std::string& text) {
@@ -85,6 +84,7 @@ class InstallTest : public ::testing::Test {
     return true;
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/blocks/infow.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"
+#include "scratchfolder.h"
 
 namespace importtest {
 
@@ -51,9 +52,8 @@ class ImportTest : public dialogtest::DialogTest {
     m50test::resetmodel();
     resetdatred();
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornnactiXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornnacti").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     vorn::m50calls.setcoreval = nullptr;
@@ -66,7 +66,7 @@ class ImportTest : public dialogtest::DialogTest {
     vorn::unitcloseall();
     vorn::resetm50calls();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
     m50test::resetmodel();
     resetdatred();
@@ -79,6 +79,7 @@ class ImportTest : public dialogtest::DialogTest {
     vorn::iom50(0, 0);
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

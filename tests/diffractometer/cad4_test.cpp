@@ -42,6 +42,7 @@
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/printdialog_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -165,9 +166,8 @@ class Cad4Tool : public DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     clocktest(true, 0);
-    char tmpl[] = "/tmp/vorncad4XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vorncad4");
+    ASSERT_FALSE(dir_.empty());
     resetcad4keep();
     resetzakladd();
     resetormat();
@@ -186,7 +186,7 @@ class Cad4Tool : public DialogTest {
     unitcloseall();
     units.M50CopyName = std::string(256, ' ');
     clocktest(false);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   fs::path copy(const std::string& name) {
@@ -224,6 +224,7 @@ class Cad4Tool : public DialogTest {
     return std::atoi(console.c_str() + p + label.size());
   }
   fs::path dir_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 // Counts for the four centrings in three cells equal cctbx's; the order defaults follow the

@@ -26,6 +26,7 @@
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/printdialog_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -85,9 +86,8 @@ class BrukerDialogs : public DialogTest {
     DialogTest::SetUp();
     clocktest(true, 0);
     resetdrbrukerkeep();
-    char tmpl[] = "/tmp/vornmulXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornmul");
+    ASSERT_FALSE(dir_.empty());
     start_ = fs::current_path();
     file.StructureName = tofield("kept", 80);
     file.StructureNameLen = 4;
@@ -98,10 +98,11 @@ class BrukerDialogs : public DialogTest {
     fs::current_path(start_);
     fegetcurrentdir();
     clocktest(false);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   fs::path dir_, start_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 std::vector<std::string> shown() {

@@ -29,6 +29,7 @@
 #include "platform/files/openfile.h"
 #include "platform/messages/shownerrors.h"
 #include "platform/files/unitnumbers.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -242,9 +243,8 @@ class Stored : public Index {
  protected:
   void SetUp() override {
     Index::SetUp();
-    char tmpl[] = "/tmp/vornindexXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornindex").string();
+    ASSERT_FALSE(dir_.empty());
     drkumaindexstate.WorkFile = dir_ + "/vsvf0000.tmp";
     const float h[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, -1, 2}, {2, 1, 1}};
     for (const auto& v : h) addpeak(0.1f * v[0] + 0.03f * v[1], 0.12f * v[1], 0.09f * v[2], 500);
@@ -256,8 +256,9 @@ class Stored : public Index {
     ormat.UB(3, 3) = 0.09f;
     drkumaindexrefresh();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { scratch_.remove(); }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 // Ten stores pass, the eleventh gives the error; a restore brings matrix and flags back.

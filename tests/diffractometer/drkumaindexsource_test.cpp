@@ -28,6 +28,7 @@
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/printdialog_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -43,9 +44,8 @@ class Source0 : public DialogTest {
     DialogTest::SetUp();
     clocktest(true, 0);
     unitcloseall();
-    char tmpl[] = "/tmp/vornsrc0XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornsrc0").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     file.StructureName = tofield("s", 80);
@@ -73,11 +73,12 @@ class Source0 : public DialogTest {
     unitcloseall();
     units.M50CopyName = std::string(256, ' ');
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     clocktest(false);
     DialogTest::TearDown();
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

@@ -29,6 +29,7 @@
 #include "platform/blocks/worksp.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/printdialog_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -152,9 +153,8 @@ class DrKumaRefineTool : public DialogTest {
   DrKumaRefineTool() : DialogTest(1200) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornrefubXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornrefub");
+    ASSERT_FALSE(dir_.empty());
     worksp.EditorCommand = std::string(80, ' ');  // the listing is not shown
     setup(0);
     modul.NDim = 3;
@@ -162,7 +162,7 @@ class DrKumaRefineTool : public DialogTest {
   void TearDown() override {
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
     unitcloseall();
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   static std::vector<std::string> lines(const fs::path& f) {
@@ -172,6 +172,7 @@ class DrKumaRefineTool : public DialogTest {
     return out;
   }
   fs::path dir_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 void retype(const std::string& label, const char* text) {

@@ -21,6 +21,7 @@
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
 #include "toolkit/dialogs_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -34,9 +35,8 @@ class KumaRead : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornkumaXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornkuma").string();
+    ASSERT_FALSE(dir_.empty());
     drpeaks.NPeak = 0;
     drpeaks.SinThLMin = 0.f;
     drpeaks.SinThLMax = 1.f;
@@ -44,7 +44,7 @@ class KumaRead : public DialogTest {
   void TearDown() override {
     closeifopened(Unit);
     dllscriptreset();
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   void open(const std::string& text) {
@@ -64,6 +64,7 @@ class KumaRead : public DialogTest {
     return t + "         0         1\n";
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 TEST_F(KumaRead, TableOfAnotherProgram) {

@@ -30,6 +30,7 @@
 #include "toolkit/questions/feyesno.h"
 #include "toolkit/printdialog_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -158,19 +159,19 @@ class AxisDialogs : public DialogTest {
     resetdrtestkeep();
     atomy.LamAve = 0.71073f;
     installfeyesno();
-    char tmpl[] = "/tmp/vornaxisXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornaxis");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
     messagehooks.yesno = nullptr;
     unitcloseall();
     clocktest(false);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   fs::path dir_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 // The grid: y clicked in the beam row exchanges x and y, both +1, and hides the radios below

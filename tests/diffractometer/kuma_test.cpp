@@ -39,6 +39,7 @@
 #include "platform/maths/products.h"
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -126,9 +127,8 @@ class KumaTool : public DialogTest {
     resetkumaconst();
     resetormat();
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornkumaXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornkuma").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     m50calls.setcoreval = nullptr;
@@ -141,7 +141,7 @@ class KumaTool : public DialogTest {
     consoleclearinput();
     resetm50calls();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
     resetstructureblocks();
     resetgenerquest();
@@ -201,6 +201,7 @@ class KumaTool : public DialogTest {
     EXPECT_EQ(code, 0) << r[0] << " " << r[1] << " " << r[2];
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

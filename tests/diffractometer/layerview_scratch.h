@@ -30,6 +30,7 @@
 #include "platform/blocks/but.h"
 #include "platform/dll/dllmessages.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 namespace layertest {
 
@@ -90,9 +91,8 @@ class LayerTest : public dialogtest::DialogTest {
     vorn::unitcloseall();
     vorn::resetstructureblocks();
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornlayerXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornlayer").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     vorn::m50calls.setcoreval = nullptr;
@@ -110,7 +110,7 @@ class LayerTest : public dialogtest::DialogTest {
     vorn::layerlistfree();
     vorn::resetm50calls();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
     vorn::resetstructureblocks();
   }
@@ -152,6 +152,7 @@ class LayerTest : public dialogtest::DialogTest {
     vorn::unitclose(95);
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

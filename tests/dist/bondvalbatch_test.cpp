@@ -257,9 +257,8 @@ class BondValRun : public dialogtest::DialogTest {
   BondValRun() : DialogTest(2400) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornbvrunXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornbvrun");
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     unitcloseall();
@@ -290,7 +289,7 @@ class BondValRun : public dialogtest::DialogTest {
     worksp.TmpDir = tmpdir_;
     units.IgnoreWarnings = false;
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   static fs::path fixture(const char* name) { return fs::path(VORN_TEST_DATA) / "dist" / "bvbatch" / name; }
@@ -338,6 +337,7 @@ class BondValRun : public dialogtest::DialogTest {
     return b;
   }
   fs::path dir_, old_;
+  scratchtest::ScratchFolder scratch_;
   std::string installdir_, tmpdir_;
 };
 

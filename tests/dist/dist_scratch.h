@@ -55,6 +55,7 @@ class DistScratch : public scratchtest::ScratchStructure<> {
 // "Run->Dist" of the program in batch mode on a copy of the fixture name, its dist block
 // replaced by block when given; the scratch directory goes with the object.
 struct BatchDist {
+  testrun::Scratch scratch;
   fs::path top, work;
   int status = -1;
   std::string log;
@@ -63,21 +64,12 @@ struct BatchDist {
   // The structure name of the directory from; the installation gets the files data of
   // source/data in place of the test stand-ins.
   BatchDist(const fs::path& from, const std::string& name, const std::string& block,
-            std::initializer_list<const char*> data = {}) {
-    char tmpl[] = "/tmp/vorndistrunXXXXXX";
-    if (mkdtemp(tmpl) == nullptr) return;
-    top = tmpl;
-    const fs::path inst = top / "inst";
-    work = top / "work";
-    testrun::makeinstall(inst, data);
-    fs::create_directories(work);
+            std::initializer_list<const char*> data = {})
+      : scratch("vorndistrun", data), top(scratch.top), work(scratch.work) {
     scratchtest::copystructure(from, work, name, block);
     std::ofstream(work / "cmds.txt") << "Run->Dist\n";
-    status = testrun::runprogram(work, inst, {"@cmds.txt", name}, top / "out.txt");
+    status = testrun::runprogram(work, scratch.inst, {"@cmds.txt", name}, top / "out.txt");
     log = readtext(top / "out.txt");
-  }
-  ~BatchDist() {
-    if (!top.empty()) fs::remove_all(top);
   }
   std::string file(const std::string& name) const { return readtext(work / name); }
 };

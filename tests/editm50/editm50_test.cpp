@@ -58,9 +58,8 @@ class EditM50 : public PageTest {
   explicit EditM50(int height = 1600, bool coarse = false) : PageTest(height, coarse) {}
   void SetUp() override {
     PageTest::SetUp();
-    char tmpl[] = "/tmp/vorneditm50XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vorneditm50").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     const int graphics = baskeys.GraphicsOn;
@@ -81,7 +80,7 @@ class EditM50 : public PageTest {
     resetm50calls();
     resetcomponentslots();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     PageTest::TearDown();
   }
   // The structure's files as the main program finds them.
@@ -104,6 +103,7 @@ class EditM50 : public PageTest {
     editm50();
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/blocks/worksp.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -40,9 +41,8 @@ class LimitsDialog : public DialogTest {
   LimitsDialog() : DialogTest(1400) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornapxdlgXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornapxdlg");
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     tmpdir_ = worksp.TmpDir;
@@ -71,10 +71,11 @@ class LimitsDialog : public DialogTest {
     consoleclearinput();
     worksp.TmpDir = tmpdir_;
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   fs::path dir_, old_;
+  scratchtest::ScratchFolder scratch_;
   std::string tmpdir_;
 };
 

@@ -68,9 +68,8 @@ std::vector<AnomRow> anomrows(const std::string& file) {
 bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
 void ImportTest::SetUp() {
-  char tmpl[] = "/tmp/vornimportXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  dir_ = tmpl;
+  dir_ = scratch_.make("vornimport");
+  ASSERT_FALSE(dir_.empty());
   tmpdir_ = worksp.TmpDir;
   old_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
@@ -91,7 +90,7 @@ void ImportTest::TearDown() {
   consoleclearinput();
   unitcloseall();
   std::filesystem::current_path(old_);
-  std::filesystem::remove_all(dir_);
+  scratch_.remove();
   worksp.TmpDir = tmpdir_;
 }
 

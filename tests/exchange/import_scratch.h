@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "scratchfolder.h"
+
 namespace importtest {
 
 void writebytes(const std::string& name, const std::string& bytes);
@@ -35,6 +37,7 @@ class ImportTest : public ::testing::Test {
   // The model of this instruction file as s.ins, imported with caller code 1.
   void importins(const std::string& ins);
   std::filesystem::path dir_, old_;
+  scratchtest::ScratchFolder scratch_;
   // The temporary folder as it was: fixtures point it into the scratch directory, which
   // TearDown removes.
   std::string tmpdir_;

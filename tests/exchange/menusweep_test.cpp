@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -218,8 +219,8 @@ class MenuSweep : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     installmodules();
-    char tmpl[] = "/tmp/vorn_menusweep_XXXXXX";
-    top = mkdtemp(tmpl);
+    scratch.emplace("vorn_menusweep_");
+    top = scratch->path();
     installtest::makeinstallation(top / "inst");
     fs::create_directories(top / "inst" / "tmp");
     fs::create_directories(top / "own");
@@ -252,10 +253,7 @@ class MenuSweep : public ::testing::Test {
     for (const char* f : files)
       fs::copy_file(fs::path(VORN_TEST_DATA) / f, top / dir / ("own" + fs::path(f).extension().string()));
   }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(top, ec);
-  }
+  static void TearDownTestSuite() { scratch.reset(); }
   static void installmodules() {
     installem50services();
     installem40services();
@@ -351,10 +349,12 @@ class MenuSweep : public ::testing::Test {
       }
     }
   }
+  static std::optional<scratchtest::ScratchFolder> scratch;
   static fs::path top;
   fs::path old, work;
   std::vector<std::string> faults;
 };
+std::optional<scratchtest::ScratchFolder> MenuSweep::scratch;
 fs::path MenuSweep::top;
 
 TEST_F(MenuSweep, File) {

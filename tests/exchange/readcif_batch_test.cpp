@@ -14,10 +14,8 @@ namespace fs = std::filesystem;
 using testrun::slurp;
 
 TEST(CifBatch, MenuCommandWritesTheStructureFiles) {
-  char tmpl[] = "/tmp/vorn_cifbatch_XXXXXX";
-  const fs::path top = mkdtemp(tmpl), inst = top / "inst", work = top / "work";
-  testrun::makeinstall(inst, {"cif.dat", "cif_alias.dat", "atoms.dat"});
-  fs::create_directories(work);
+  const testrun::Scratch scratch("vorn_cifbatch_", {"cif.dat", "cif_alias.dat", "atoms.dat"});
+  const fs::path &top = scratch.top, &inst = scratch.inst, &work = scratch.work;
   std::ofstream(work / "cmds") << "File->Import structure from->CIF\n";
   fs::copy_file(fs::path(VORN_TEST_DATA) / "cif/structures/10.cif", work / "s.cif");
   const fs::path log = top / "out.txt";
@@ -30,5 +28,4 @@ TEST(CifBatch, MenuCommandWritesTheStructureFiles) {
   const std::string m40 = slurp(work / "s.m40");
   EXPECT_NE(m40.find("Fe1"), std::string::npos) << m40 << output;
   EXPECT_NE(m40.find("0.849249"), std::string::npos) << m40;
-  fs::remove_all(top);
 }

@@ -24,6 +24,7 @@
 #include "platform/blocks/worksp.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -40,9 +41,8 @@ class Tls : public DialogTest {
   Tls() : DialogTest(1400) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vorntlsXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vorntls");
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     unitcloseall();
@@ -62,7 +62,7 @@ class Tls : public DialogTest {
     unitcloseall();
     consoleclearinput();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   void structure(const std::string& cell) {
@@ -71,6 +71,7 @@ class Tls : public DialogTest {
     units.ExistM(1) = units.ExistM(3) = 1;
   }
   fs::path dir_, old_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 // Ticks the radio boxes of these labels and ends the dialog with Enter; the lines of the

@@ -13,9 +13,8 @@ void resetmodel() {
 }
 
 void M50Test::SetUp() {
-  char tmpl[] = "/tmp/vornm50XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  dir_ = tmpl;
+  dir_ = scratch_.make("vornm50").string();
+  ASSERT_FALSE(dir_.empty());
   old_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
   unitcloseall();
@@ -36,7 +35,7 @@ void M50Test::TearDown() {
   unitcloseall();
   resetm50calls();
   std::filesystem::current_path(old_);
-  std::filesystem::remove_all(dir_);
+  scratch_.remove();
 }
 
 void M50Test::use(const std::string& text) {

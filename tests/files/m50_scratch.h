@@ -26,6 +26,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 namespace m50test {
 
@@ -62,6 +63,7 @@ class M50Test : public ::testing::Test {
     return m;
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
 };
 

@@ -40,6 +40,7 @@
 #include "platform/blocks/tmpfiles.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 namespace fourtest {
 
@@ -94,9 +95,8 @@ inline const std::string m40 =
 class FourierTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornfourXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornfour").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     vorn::unitcloseall();
@@ -113,7 +113,7 @@ class FourierTest : public ::testing::Test {
     vorn::unitcloseall();
     vorn::resetm50calls();
     std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
   }
   // The structure "s": .m50 with the "fourier" block (lines after the title), .m40 and .m80.
   void use(const std::string& m50, const std::string& m40, const std::string& m80,
@@ -141,6 +141,7 @@ class FourierTest : public ::testing::Test {
     return m;
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
 };
 

@@ -33,6 +33,7 @@
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/quest.h"
 #include "toolkit/widgets_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -53,9 +54,8 @@ void look() {
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vorn_mainwindow_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    top = tmpl;
+    top = scratch_.make("vorn_mainwindow_");
+    ASSERT_FALSE(top.empty());
     inst = top / "inst";
     work = top / "work";
     installtest::makeinstallation(inst);
@@ -71,8 +71,7 @@ class MainWindow : public ::testing::Test {
     clocktest(false);
     consoleclearinput();
     fs::current_path(old);
-    std::error_code ec;
-    fs::remove_all(top, ec);
+    scratch_.remove();
   }
   void reset() {
     windowtest::resetwindowside();
@@ -109,6 +108,7 @@ class MainWindow : public ::testing::Test {
     return shown;
   }
   fs::path top, inst, work, old;
+  scratchtest::ScratchFolder scratch_;
 };
 
 // The pixels of a picture file, rows from the top.

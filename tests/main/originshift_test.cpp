@@ -29,6 +29,7 @@
 #include "crystal/model/modul.h"
 #include "crystal/model/symm.h"
 #include "toolrun.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -209,9 +210,9 @@ TEST(OriginShiftBatch, P21cMovedByAQuarter) {
 // A failed transformation of the atoms writes neither file.
 TEST(OriginShiftBatch, FailedAtomTransformationWritesNothing) {
   namespace fs = std::filesystem;
-  char tmpl[] = "/tmp/vornshiftXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl, old = fs::current_path();
+  const scratchtest::ScratchFolder scratch("vornshift");
+  ASSERT_FALSE(scratch.path().empty());
+  const fs::path dir = scratch.path(), old = fs::current_path();
   fs::copy(fs::path(VORN_TEST_DATA) / "main/p21c", dir, fs::copy_options::recursive);
   fs::current_path(dir);
   resetstructureblocks();
@@ -249,7 +250,6 @@ TEST(OriginShiftBatch, FailedAtomTransformationWritesNothing) {
   EXPECT_EQ(called, 1);
   EXPECT_EQ(symm.NSymm, 2);
   fs::current_path(old);
-  fs::remove_all(dir);
   resetstructureblocks();
   resetem50services();
 }

@@ -24,6 +24,7 @@
 #include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -42,9 +43,8 @@ int editorcalls = 0;
 class Phases : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornphasesXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornphases");
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     for (const char* ext : {".m50", ".m40"})
@@ -66,7 +66,7 @@ class Phases : public ::testing::Test {
     unitcloseall();
     resetcomponentslots();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
   }
   void load() {
     file.StructureName = tofield("three", 80);
@@ -79,6 +79,7 @@ class Phases : public ::testing::Test {
     ASSERT_EQ(units.ErrFlag, 0) << consolecapturestop();
   }
   fs::path dir_, old_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 TEST_F(Phases, NewPhaseTakesOnePercent) {

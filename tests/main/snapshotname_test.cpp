@@ -9,6 +9,7 @@
 #include "main/snapshotname.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/worksp.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -17,8 +18,8 @@ namespace {
 // Two runs sharing a temporary folder name their snapshots before either writes one: the
 // names differ, so neither compares its structure with the other's copy.
 TEST(SnapshotName, RunsSharingTheFolderGetDifferentNames) {
-  char tmpl[] = "/tmp/vorn_snapshotXXXXXX";
-  const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+  const scratchtest::ScratchFolder scratch("vorn_snapshot");
+  const std::string dir = scratch.string() + "/";
   worksp.TmpDir = tofield(dir, 256);
   int pipefd[2];
   ASSERT_EQ(pipe(pipefd), 0);
@@ -48,7 +49,6 @@ TEST(SnapshotName, RunsSharingTheFolderGetDifferentNames) {
   std::fclose(f);
   snapshotname(field, "vm40");
   EXPECT_EQ(std::string(usedpart(field)), dir + "vm40" + std::to_string(getpid()) + "0001.tmp");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

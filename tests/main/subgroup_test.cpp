@@ -21,6 +21,7 @@
 #include "crystal/model/symm.h"
 #include "platform/blocks/worksp.h"
 #include "toolrun.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -140,9 +141,9 @@ namespace {
 
 TEST_F(Subgroup, FromTheBasicDataFile) {
   namespace fs = std::filesystem;
-  char tmpl[] = "/tmp/vornsubgroupXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl, old = fs::current_path();
+  const scratchtest::ScratchFolder scratch("vornsubgroup");
+  ASSERT_FALSE(scratch.path().empty());
+  const fs::path dir = scratch.path(), old = fs::current_path();
   fs::copy(fs::path(VORN_TEST_DATA) / "main/p21c", dir, fs::copy_options::recursive);
   fs::current_path(dir);
   file.StructureName = tofield("p21c", 80);
@@ -158,7 +159,6 @@ TEST_F(Subgroup, FromTheBasicDataFile) {
   EXPECT_EQ(s.symbol, "P21") << vorn::consolecapturestop();
   EXPECT_EQ(s.index, 2);
   fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "main/dispatch.h"
 #include "platform/blocks/file.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -22,10 +23,10 @@ std::string bytes(const std::string& name) {
 void put(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
 
 TEST(SummaryMerge, OnlyAfterSuccessOnAnUnlockedStructure) {
-  char tmpl[] = "/tmp/vornsmrXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const scratchtest::ScratchFolder scratch("vornsmr");
+  ASSERT_FALSE(scratch.path().empty());
   const auto old = std::filesystem::current_path();
-  std::filesystem::current_path(tmpl);
+  std::filesystem::current_path(scratch.path());
   resetunits();
   resetfile();
   file.StructureName = "nacl" + std::string(76, ' ');
@@ -51,7 +52,6 @@ TEST(SummaryMerge, OnlyAfterSuccessOnAnUnlockedStructure) {
   resetunits();
   resetfile();
   std::filesystem::current_path(old);
-  std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
 #include "toolrun.h"
+#include "scratchfolder.h"
 
 namespace fs = std::filesystem;
 using namespace vorn;
@@ -47,15 +48,15 @@ TEST(ViewerNames, TypeSymbolThenNumber) {
 class Peaks : public ::testing::Test {
  protected:
   fs::path dir, old;
+  scratchtest::ScratchFolder scratch_;
   void SetUp() override {
     resetstructureblocks();
     resetbatchrecords();
     worksp.InstallDir = std::string(VORN_SOURCE_DIR) + "/";
     worksp.InstallDir.resize(256, ' ');
     installem50services();
-    char tmpl[] = "/tmp/vornpeaksXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = scratch_.make("vornpeaks");
+    ASSERT_FALSE(dir.empty());
     old = fs::current_path();
     fs::copy(fs::path(VORN_TEST_DATA) / "main/p21c", dir, fs::copy_options::recursive);
     fs::current_path(dir);
@@ -65,7 +66,7 @@ class Peaks : public ::testing::Test {
     consolecapturestop();
     resetbatchrecords();
     fs::current_path(old);
-    fs::remove_all(dir);
+    scratch_.remove();
     resetstructureblocks();
     resetem50services();
   }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "install_scratch.h"
+#include "scratchfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -135,9 +136,8 @@ class XWindow : public ::testing::Test {
   void SetUp() override {
     xvfb = onpath("xvfb-run");
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
-    char tmpl[] = "/tmp/vorn_xwindow_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    top = tmpl;
+    top = scratch_.make("vorn_xwindow_");
+    ASSERT_FALSE(top.empty());
     inst = top / "inst";
     work = top / "work";
     screen = top / "screen";
@@ -156,7 +156,7 @@ class XWindow : public ::testing::Test {
   }
   void TearDown() override {
     stop();
-    if (!top.empty()) fs::remove_all(top);
+    scratch_.remove();
   }
   // Starts the program on the example structure under its own X server of the given screen,
   // with the window manager WM (openbox, whose start-up command tells when it manages windows)
@@ -294,6 +294,7 @@ class XWindow : public ::testing::Test {
   }
   std::string xvfb, scale;
   fs::path top, inst, work, screen;
+  scratchtest::ScratchFolder scratch_;
   pid_t pid = -1;
 };
 

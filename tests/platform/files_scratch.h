@@ -21,6 +21,7 @@
 #include "platform/blocks/tmpfiles.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
+#include "scratchfolder.h"
 
 namespace filestest {
 
@@ -43,9 +44,8 @@ inline bool present(const std::string& name) {
 class ScratchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornfilesXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornfiles").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     vorn::unitcloseall();
@@ -66,8 +66,7 @@ class ScratchTest : public ::testing::Test {
     vorn::consoleclearinput();
     vorn::unitcloseall();
     std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    scratch_.remove();
   }
   // What went to the console since the last call.
   std::string console() {
@@ -76,6 +75,7 @@ class ScratchTest : public ::testing::Test {
     return out;
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
 };
 

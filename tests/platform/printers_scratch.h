@@ -12,13 +12,13 @@
 #include <iterator>
 #include <string>
 
+#include "scratchfolder.h"
+
 namespace printerstest {
 
 class StubPrinters {
  public:
   StubPrinters() {
-    char tmpl[] = "/tmp/vornlpXXXXXX";
-    if (mkdtemp(tmpl) != nullptr) dir_ = tmpl;
     put("lpstat",
         "#!/bin/sh\n"
         "d=$(dirname \"$0\")\n"
@@ -41,8 +41,6 @@ class StubPrinters {
   ~StubPrinters() {
     if (hadpath_) setenv("PATH", oldpath_.c_str(), 1);
     else unsetenv("PATH");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   StubPrinters(const StubPrinters&) = delete;
   StubPrinters& operator=(const StubPrinters&) = delete;
@@ -84,7 +82,8 @@ class StubPrinters {
   const std::string& dir() const { return dir_; }
 
  private:
-  std::string dir_;
+  scratchtest::ScratchFolder folder_{"vornlp"};
+  std::string dir_ = folder_.string();
   std::string oldpath_;
   bool hadpath_ = false;
 };

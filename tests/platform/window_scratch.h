@@ -24,6 +24,7 @@
 #include "platform/blocks/okno.h"
 #include "platform/dll/pointer.h"
 #include "platform/blocks/tmpfiles.h"
+#include "scratchfolder.h"
 
 namespace windowtest {
 
@@ -74,9 +75,8 @@ inline void resetwindowside() {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornwindowXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornwindow").string();
+    ASSERT_FALSE(dir_.empty());
     install_ = dir_ + "/install/";
     std::filesystem::create_directories(install_ + "tmp");
     std::filesystem::create_directories(dir_ + "/work");
@@ -91,8 +91,7 @@ class WindowTest : public ::testing::Test {
     vorn::clocktest(false);
     vorn::consoleclearinput();
     std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    scratch_.remove();
   }
   std::string ini() const { return install_ + "Vorn2000.ini"; }
   // Starts the graphics on an off-screen window of width x height with a known font cell, so
@@ -107,6 +106,7 @@ class WindowTest : public ::testing::Test {
     vorn::inic();
   }
   std::string dir_, install_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
 };
 

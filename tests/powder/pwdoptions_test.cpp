@@ -39,6 +39,7 @@
 #include "platform/blocks/worksp.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/files/questionrewritefile.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -114,9 +115,8 @@ class PwdOptions : public DialogTest {
     DialogTest::SetUp();
     steps.clear();
     nextstep = 0;
-    char tmpl[] = "/tmp/vornpwdoptXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornpwdopt").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     const int graphics = baskeys.GraphicsOn;
@@ -137,7 +137,7 @@ class PwdOptions : public DialogTest {
     pwdc.SkipSideFile = 0;
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   void existing() {
@@ -180,6 +180,7 @@ class PwdOptions : public DialogTest {
     pwdc.SkipSideFile = 0;
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

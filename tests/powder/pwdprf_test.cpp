@@ -46,6 +46,7 @@
 #include "toolkit/messages/feinfowin.h"
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -101,9 +102,8 @@ class PrfViewer : public DialogTest {
   PrfViewer() : DialogTest(2000) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornprfXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornprf").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     worksp.TmpDir = tofield(dir_ + "/", 256);
@@ -133,7 +133,7 @@ class PrfViewer : public DialogTest {
     steps.clear();
     clocktest(false);
     std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
     resetstructureblocks();
     resetworksp();
     DialogTest::TearDown();
@@ -164,6 +164,7 @@ class PrfViewer : public DialogTest {
     return {{1, 1, 1, braggangle(1, 1, 1), 0.01f, 300.f}, {2, 0, 0, braggangle(2, 0, 0), 0.01f, 900.f}};
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
 };
 

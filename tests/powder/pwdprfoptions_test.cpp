@@ -27,6 +27,7 @@
 #include "editm50/em50pages_scratch.h"
 #include "platform/blocks/control.h"
 #include "toolkit/dialogs_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -45,9 +46,8 @@ class PrfOptions : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornprfoptXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornprfopt").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     resetprofkr();
@@ -74,7 +74,7 @@ class PrfOptions : public DialogTest {
   }
   void TearDown() override {
     std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
     resetcolors();
     DialogTest::TearDown();
   }
@@ -96,6 +96,7 @@ class PrfOptions : public DialogTest {
     pwdprfoptions(ich, in, reread, m92);
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
 };
 

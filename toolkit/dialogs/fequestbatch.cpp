@@ -14,6 +14,7 @@
 #include "platform/blocks/kart.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/numbertext.h"
+#include "platform/strings/fixedstrings.h"
 #include "platform/blocks/sbw.h"
 #include "platform/blocks/selw.h"
 #include "toolkit/widgets/feedw.h"
@@ -31,11 +32,6 @@ namespace {
 std::string title(int id) {
   std::string t = id >= 1 && id <= MaxQuest ? quest.QuestTitle(id) : std::string();
   return t.empty() ? std::string("Dialog") : t;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 void log(int id, std::string_view label, std::string_view value) {
@@ -104,7 +100,7 @@ QuestBatchStep setedw(int id, int g, std::string_view record, const std::string&
 // SHOWN names a box without a label of its own.
 QuestBatchStep setcrw(int id, int g, std::string_view record, const std::string& value, std::string_view shown = {}) {
   const std::string name = shown.empty() ? std::string(cross.CrwText(g)) : std::string(shown);
-  const std::string v = lower(value);
+  const std::string v = lowered(value);
   const int want = v == "on" ? 1 : (v == "off" ? 0 : -1);
   // A radio button is chosen, never cleared: another one of its group is.
   if (want < 0 || (cross.CrwGroup(g) != 0 && want == 0)) {
@@ -119,7 +115,7 @@ QuestBatchStep setcrw(int id, int g, std::string_view record, const std::string&
 
 // A selection line matches when its text is the value, or begins with it up to a blank or "|".
 bool linematches(std::string_view text, const std::string& value) {
-  const std::string t = lower(std::string(usedpart(text))), w = lower(value);
+  const std::string t = lowered(std::string(usedpart(text))), w = lowered(value);
   std::size_t a = t.find_first_not_of(' ');
   if (a == std::string::npos || w.empty()) return false;
   if (t.compare(a, w.size(), w) != 0) return false;
@@ -155,7 +151,7 @@ bool itemnamed(std::string_view record) {
 
 int keybox(const std::string& label) {
   const std::string suffix = " key";
-  if (label.size() <= suffix.size() || lower(label.substr(label.size() - suffix.size())) != suffix) return 0;
+  if (label.size() <= suffix.size() || lowered(label.substr(label.size() - suffix.size())) != suffix) return 0;
   const std::string name = label.substr(0, label.size() - suffix.size());
   for (int e = edw.EdwFr; e <= edw.EdwMax && e <= MaxEdw; ++e) {
     if (edw.EdwState(e) != 1 || !batchlabelmatches(name, edw.EdwLabel(e))) continue;

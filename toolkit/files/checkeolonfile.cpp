@@ -132,8 +132,7 @@ int lineendkind(std::string_view name) {
 
 void checkeolonfile(std::string_view name, int mode) {
   const std::string fname(usedpart(name));
-  const std::string work =
-      std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(file.StructureNameLen)))) + ".l99";
+  const std::string work = structurebase() + ".l99";
   const int handle = feopenbinaryfile(fname);
   if (handle < 1) {
     cannotopen(fname);

@@ -50,12 +50,6 @@ namespace vorn {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  std::string t(usedpart(s));
-  const std::size_t a = t.find_first_not_of(' ');
-  return a == std::string::npos ? std::string() : t.substr(a);
-}
-
 // A structure line without its colour marker.
 std::string withoutmarker(std::string s) {
   const std::size_t p = s.find("#$color");

@@ -186,12 +186,7 @@ std::string felistpsname(std::string_view listing) {
   return std::string(name.substr(0, dot)) + ".ps";
 }
 
-std::string felisttmpname() {
-  const int n = file.StructureNameLen;
-  if (n <= 0) return "_prnv.tmp";
-  return std::string(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(n)))) +
-         "_prnv.tmp";
-}
+std::string felisttmpname() { return structurebase() + "_prnv.tmp"; }
 
 int felistdocument(int unit, const ListPages* sel, std::string_view tmpname, int& sheets) {
   sheets = 0;

@@ -51,8 +51,7 @@ std::string withoutextension(const std::string& name) {
 }  // namespace
 
 std::string pictureproposal(int k) {
-  std::string base(usedpart(file.StructureName.substr(0, static_cast<std::size_t>(
-                                                               std::max(0, file.StructureNameLen)))));
+  std::string base = structurebase();
   for (int n = 0; n <= 99; ++n) {
     std::string name = base + std::to_string(n) + extension(k);
     if (!existfile(name)) return name;

@@ -19,6 +19,7 @@
 #include "platform/messages/messages.h"
 #include "platform/dll/pointer.h"
 #include "platform/window/screenareas.h"
+#include "platform/maths/numerics.h"
 #include "toolkit/draw/fedrawframe.h"
 #include "toolkit/widgets/fedrtx.h"
 #include "toolkit/dialogs/fefrtochange.h"
@@ -74,9 +75,6 @@ void drawitem(Menu& m, int k, bool on) {
 void outline(const Menu& m) {
   if (m.flat) fefillrectangle(m.x, m.x + m.w, m.y, m.y + m.h, 0, 0, 0, colors.ColorBlack);
 }
-
-// Nearest integer, halves away from zero.
-int nint(float v) { return static_cast<int>(std::lround(v)); }
 
 // The item under the pointer, first - 1 outside the box.
 int pointed(const Menu& m) {

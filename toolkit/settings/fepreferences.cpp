@@ -74,8 +74,6 @@ Prefs prefs;
 
 int rnd(float v) { return static_cast<int>(std::lround(v)); }
 
-std::string trimmed(std::string_view text) { return std::string(usedpart(text)); }
-
 bool exists(const std::string& name) {
   struct stat st;
   return stat(name.c_str(), &st) == 0;
@@ -99,10 +97,10 @@ PathFields pathfields(int k) {
 }
 
 std::string programvalue(int k) {
-  if (k == 0) return trimmed(worksp.XShapeCommand);
-  if (k == 1) return trimmed(worksp.GraphicCommand);
+  if (k == 0) return usedtext(worksp.XShapeCommand);
+  if (k == 1) return usedtext(worksp.GraphicCommand);
   PathFields p = pathfields(k);
-  return trimmed(*p.dir) + trimmed(*p.name);
+  return usedtext(*p.dir) + usedtext(*p.name);
 }
 
 bool programset(int k) {
@@ -264,9 +262,9 @@ void makedialog() {
   fequestbuttonopen(p.setfont, 1);
   fequestbuttonopen(p.browse, 1);
   fequestbuttonopen(p.check, 1);
-  fequeststringedwopen(p.editorw, trimmed(worksp.EditorCommand));
-  fequeststringedwopen(p.tmpw, trimmed(worksp.TmpDir));
-  fequeststringedwopen(p.shellw, trimmed(worksp.DosShellCommand));
+  fequeststringedwopen(p.editorw, usedtext(worksp.EditorCommand));
+  fequeststringedwopen(p.tmpw, usedtext(worksp.TmpDir));
+  fequeststringedwopen(p.shellw, usedtext(worksp.DosShellCommand));
   fequestcrwopen(p.viewer, grc.UseViewer);
   for (int k = 0; k < Programs; ++k) fequestcrwopen(p.progbox[k], programset(k));
   consistent();
@@ -292,7 +290,7 @@ void browse() {
   int g = quest.QuestEdwFocus;
   if (g < edw.EdwFr || g > edw.EdwMax || edw.EdwState(g) != 1) return;
   const int local = g - edw.EdwFr + 1;
-  std::string text = trimmed(edwstringquest(local));
+  std::string text = usedtext(edwstringquest(local));
   std::string name, dir;
   extractfilename(text, name);
   extractdirectory(text, dir);
@@ -303,7 +301,7 @@ void browse() {
   fefilemanager("Browser", picked, "*.*", 0, 0, ich);
   if (ich != 0 || usedpart(picked).empty()) return;
   fegetcurrentdir();
-  fequeststringedwopen(local, trimmed(baskeys.CurrentDir) + trimmed(picked));
+  fequeststringedwopen(local, usedtext(baskeys.CurrentDir) + usedtext(picked));
 }
 
 void apply() {
@@ -320,18 +318,18 @@ void apply() {
     w95.WindowX = x;
     w95.WindowY = y;
   }
-  std::string text = trimmed(edwstringquest(p.editorw));
-  if (!eqigcase(text, trimmed(worksp.EditorCommand))) worksp.EditorCommand = tofield(text, 80);
-  text = trimmed(edwstringquest(p.tmpw));
-  if (text != trimmed(worksp.TmpDir)) worksp.TmpDir = tofield(text, 256);
-  text = trimmed(edwstringquest(p.shellw));
-  if (text != trimmed(worksp.DosShellCommand)) worksp.DosShellCommand = tofield(text, 80);
+  std::string text = usedtext(edwstringquest(p.editorw));
+  if (!eqigcase(text, usedtext(worksp.EditorCommand))) worksp.EditorCommand = tofield(text, 80);
+  text = usedtext(edwstringquest(p.tmpw));
+  if (text != usedtext(worksp.TmpDir)) worksp.TmpDir = tofield(text, 256);
+  text = usedtext(edwstringquest(p.shellw));
+  if (text != usedtext(worksp.DosShellCommand)) worksp.DosShellCommand = tofield(text, 80);
   for (int k = 0; k < Programs; ++k) {
     if (!crwlogicquest(p.progbox[k])) {
       programstore(k, "");
       continue;
     }
-    text = trimmed(edwstringquest(p.progw[k]));
+    text = usedtext(edwstringquest(p.progw[k]));
     if (!eqigcase(text, programvalue(k))) programstore(k, text);
   }
   grc.UseViewer = crwlogicquest(p.viewer);
@@ -454,7 +452,7 @@ void fepreferencescheck() {
 void fepreferences() {
   const std::string ini = settingsfile();
   fegetcurrentdir();
-  const std::string startdir = trimmed(baskeys.CurrentDir);
+  const std::string startdir = usedtext(baskeys.CurrentDir);
   const std::string snapshot = tmpname("vins");
   prefs = Prefs{};
   prefs.previous = tmpname("vinp");

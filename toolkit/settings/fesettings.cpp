@@ -3,12 +3,11 @@
 #include "platform/blocks/colors.h"
 #include "platform/blocks/control.h"
 #include "platform/blocks/defsize.h"
-#include "platform/blocks/event.h"
 #include "platform/blocks/cross.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestcrw.h"
-#include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
+#include "toolkit/dialogs/fequestloop.h"
 
 namespace vorn {
 
@@ -27,13 +26,7 @@ void fesettings() {
   fequestcrwopen(boxes[0], control.RoundAsActa);
   fequestcrwopen(boxes[1], !control.RoundAsActa);
   int ich = 0;
-  int flag = 0;
-  for (;;) {
-    fequestevent(id, flag, ich);
-    flag = 1;
-    if (event.CheckType == kCheckEnded) break;
-    nebylosetren();
-  }
+  ich = fequestloop(id, [](int, int) { nebylosetren(); });
   if (ich == 0) control.RoundAsActa = crwlogicquest(boxes[0]);
   fequestremove(id);
 }

@@ -9,6 +9,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/files/openfile.h"
 #include "platform/files/unitnumbers.h"
+#include "platform/maths/numerics.h"
 #include "toolkit/draw/fedrawframe.h"
 #include "toolkit/widgets/fesbwshow.h"
 #include "toolkit/quest.h"
@@ -18,8 +19,6 @@ namespace vorn {
 namespace {
 
 bool valid(int i) { return i >= 1 && i <= MaxSbw; }
-
-int nint(float v) { return static_cast<int>(std::lround(v)); }
 
 // Counts the lines of the file open on the window's unit and notes where each begins.
 void countlines(int i) {

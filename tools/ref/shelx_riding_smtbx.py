@@ -3,7 +3,7 @@
 it with the same riding model.
 
 The structure: 4-methylbenzyl alcohol, C8H10O, P 1 21/c 1, Z = 4, room temperature (TEMP 20), Mo
-K-alpha.  The cell and the molecule's place come from the packing search of pack_riding.py
+K-alpha.  The cell and the molecule's place come from the packing search of shelx_twins_packing.py
 (start 11, cell lengths scaled by 1.04 to a usual organic density); the nine non-H atoms carry
 ADPs of a rigid-body motion (T, L about the molecule's centre, screw terms none) plus internal
 motion of the methyl C, the CH2 C and the O.  Hydrogens ride: four aromatic CH (AFIX 43), one CH2

@@ -5,7 +5,7 @@ ideal geometry (ring C-C 1.39, C-C 1.51, C-O 1.42, C-H 0.93-0.97, O-H 0.82 A), t
 (a, b, c, beta) and the molecule's orientation and centre are varied to minimise a simple
 pairwise energy (12-6 terms with contact distances of organic crystals and an O-H...O hydrogen
 bond term), from 24 random starts (seed 20261210), Powell's method of scipy.  Prints the best
-cell, orientation and centre of every start; shelx_twins_riding.py holds those of start 11, rounded.
+cell, orientation and centre of every start; shelx_riding_smtbx.py holds those of start 11, rounded.
 
 Run: /usr/bin/python3 tools/ref/shelx_twins_packing.py [start]   (one start only when its number is given)"""
 import math

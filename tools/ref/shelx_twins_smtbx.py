@@ -38,7 +38,7 @@ own (numpy) checked against cctbx and smtbx, and beside it the twinned Fc^2 that
 domain 2's form factors are taken at sin(theta)/lambda of h.
 
 Run: /usr/bin/python3 tools/ref/shelx_twins_smtbx.py (about 5 s; the riding hydrogens are placed by
-shelx_twins_riding.py beside it)
+shelx_riding_smtbx.py beside it)
 """
 import io
 import json
@@ -428,8 +428,8 @@ PSEUDO = {"law": (0, 0, 1, 0, -1, 0, 1, 0, 0), "frac": 0.24, "dmin": 0.80, "osf"
 
 def riding_module():
     sys.path.insert(0, HERE)
-    import shelx_twins_riding
-    return shelx_twins_riding
+    import shelx_riding_smtbx
+    return shelx_riding_smtbx
 
 
 def pseudo_ins(mr, heavy, hsites, uij, osf, basf):

@@ -21,6 +21,7 @@
 #include "platform/blocks/units.h"
 #include "refine/commands/equation.h"
 #include "refine/model_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -30,9 +31,8 @@ namespace {
 class ErrMap : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornerrmapXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornerrmap");
+    ASSERT_FALSE(dir_.empty());
     modeltest::resetall();
     resetcontour();
     resetequation();
@@ -47,7 +47,7 @@ class ErrMap : public ::testing::Test {
   void TearDown() override {
     unitcloseall();
     consolecapturestop();
-    fs::remove_all(dir_);
+    scratch_.remove();
   }
   // n atoms of 10 parameters with the given refined offsets; the map uses the flagged ones.
   void atoms(const std::vector<std::vector<int>>& refined, const std::vector<int>& use) {
@@ -70,6 +70,7 @@ class ErrMap : public ::testing::Test {
   }
   std::string m85() const { return (dir_ / "errmap.m85").string(); }
   fs::path dir_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 void writerecord(std::ofstream& f, const std::vector<char>& d) {

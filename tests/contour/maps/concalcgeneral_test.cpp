@@ -27,6 +27,7 @@
 #include "platform/maths/random.h"
 #include "platform/blocks/units.h"
 #include "refine/model_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -43,9 +44,8 @@ std::string bytes(const fs::path& p) {
 class CalcGeneral : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vorncalcgenXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vorncalcgen");
+    ASSERT_FALSE(dir_.empty());
     unitcloseall();
     modeltest::resetall();
     mptest::resetall();
@@ -62,7 +62,7 @@ class CalcGeneral : public ::testing::Test {
     unitcloseall();
     ConHeldSectionsLimit = 0;
     consolecapturestop();
-    fs::remove_all(dir_);
+    scratch_.remove();
   }
   void cell(float a, float b, float c, float be) {
     const float p[6] = {a, b, c, 90.f, be, 90.f};
@@ -130,6 +130,7 @@ class CalcGeneral : public ::testing::Test {
     return v;
   }
   fs::path dir_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 double field(double x, double y, double z) {

@@ -29,6 +29,7 @@
 #include "toolkit/draw/commhc.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/draw/graphwindow.h"
+#include "scratchdir.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -60,15 +61,10 @@ void capture(float, float, std::string_view header) {
   boxes.emplace_back(std::string(header), l);
 }
 
-class Search : public dialogtest::DialogTest {
+class Search : public scratchtest::ScratchDir<dialogtest::DialogTest> {
  protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornsearchXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    ScratchDir::SetUp();
     worksp.TmpDir = tofield(dir_.string() + "/", 256);
     resetcontour();
     resetmetrics();
@@ -86,10 +82,7 @@ class Search : public dialogtest::DialogTest {
   }
   void TearDown() override {
     resetmessagehooks();
-    unitcloseall();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    DialogTest::TearDown();
+    ScratchDir::TearDown();
   }
   // The fixture section drawn as the viewer draws it.
   void drawfixture() {
@@ -128,7 +121,6 @@ class Search : public dialogtest::DialogTest {
     canvas(i2 + 0.4, j2 + 0.4, r.X2, r.Y2);
     return r;
   }
-  fs::path dir_, old_;
 };
 
 TEST_F(Search, ExtremaOfThreeGaussiansAgreeWithNumpy) {

@@ -135,12 +135,8 @@ class NaClTopology : public DialogTest {
   NaClTopology() : DialogTest(1400) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornnaclXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
-    testrun::makeinstall(dir_ / "inst", {"wavef.dat", "spgroup.dat"});
-    fs::create_directories(dir_ / "work");
     fs::current_path(dir_ / "work");
     unitcloseall();
     resettpcriticalpoints();
@@ -164,7 +160,6 @@ class NaClTopology : public DialogTest {
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
     unitcloseall();
     fs::current_path(old_);
-    fs::remove_all(dir_);
     DialogTest::TearDown();
   }
   // Kind k of the pull-down, chosen from the first.
@@ -173,7 +168,9 @@ class NaClTopology : public DialogTest {
     for (int i = 1; i < k; ++i) key(KeyDown);
     key(KeyEnter);
   }
-  fs::path dir_, old_;
+  testrun::Scratch scratch_{"vornnacl", {"wavef.dat", "spgroup.dat"}};
+  const fs::path dir_ = scratch_.top;
+  fs::path old_;
 };
 
 }  // namespace

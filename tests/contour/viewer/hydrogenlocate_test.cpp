@@ -38,6 +38,7 @@
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 namespace fs = std::filesystem;
 using namespace vorn;
@@ -117,9 +118,8 @@ class Locate : public DialogTest {
   Locate() : DialogTest(2000) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornlocateXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornlocate");
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     tmpdir = dir_ / "tmp";
     fs::create_directories(tmpdir);
@@ -164,10 +164,11 @@ class Locate : public DialogTest {
     newhhooks = NewhHooks{};
     componentslots = ComponentSlots{};
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   fs::path dir_, old_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 TEST_F(Locate, TwoGroupsOneRefinementTwoMapsFilesUntouched) {

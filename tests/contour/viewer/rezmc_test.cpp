@@ -27,6 +27,7 @@
 #include "platform/blocks/units.h"
 #include "refine/commands/equation.h"
 #include "refine/model_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -60,9 +61,8 @@ void writerecord(std::ofstream& f, const std::vector<char>& d) {
 class Rezmc : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornrezmcXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornrezmc");
+    ASSERT_FALSE(dir_.empty());
     modeltest::resetall();
     resetcontour();
     resetequation();
@@ -80,7 +80,7 @@ class Rezmc : public ::testing::Test {
     rezmcdensity = pdfat;
     unitcloseall();
     consolecapturestop();
-    fs::remove_all(dir_);
+    scratch_.remove();
   }
   // One atom with its parameter at offset refined; .m85 with its variance.
   void model(int adptype, int offset, float variance) {
@@ -107,6 +107,7 @@ class Rezmc : public ::testing::Test {
     }
   }
   fs::path dir_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 // A polyline of three points and the weighted stand-in density at its mean along it.

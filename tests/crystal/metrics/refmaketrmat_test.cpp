@@ -5,24 +5,13 @@
 
 #include "crystal/metrics/refmaketrmat.h"
 #include "crystal/model/metrics.h"
+#include "platform/maths/matrixcheck.h"
 #include "platform/maths/products.h"
 
 using namespace vorn;
 
-namespace {
-
-std::vector<float> apply(const float* r, std::vector<float> x) {
-  std::vector<float> y(3);
-  multm(r, x.data(), y.data(), 3, 3, 1);
-  return y;
-}
-
-void expectnear(const std::vector<float>& a, const std::vector<float>& b, float tol) {
-  ASSERT_EQ(a.size(), b.size());
-  for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], tol) << "component " << i;
-}
-
-}  // namespace
+using matrixcheck::apply;
+using matrixcheck::expectnear;
 
 // Hexagonal cell a = 2, c = 3: M = ((2, -1, 0), (0, sqrt 3, 0), (0, 0, 3)) by rows.
 TEST(Refmaketrmat, BuildsARightHandedLocalFrame) {

@@ -34,6 +34,7 @@
 #include "crystal/reflrecords_scratch.h"
 #include "crystal/symmsetup.h"
 #include "toolkit/dialogs_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -109,9 +110,8 @@ struct GenerRefModel {
 class GenerRef : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vorngenrefXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vorngenref").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     unitcloseall();
@@ -126,7 +126,7 @@ class GenerRef : public ::testing::Test {
     resetm50calls();
     resetmodel();
     std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
   }
   static void resetmodel() { GenerRefModel::reset(); }
   // Phase 1 of an ordinary structure with the group loaded by the caller and this cell.
@@ -153,6 +153,7 @@ class GenerRef : public ::testing::Test {
     return readlines("out.l91");
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/maths/matinv.h"
 #include "crystal/symmsetup.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -90,9 +91,9 @@ TEST(TwinSym, ImpliedInversionAcceptsTheNegative) {
 TEST(TwinSym, ListingShowsEachVerdict) {
   monoclinic();
   settwin(2, ThreeFoldC);
-  char tmpl[] = "/tmp/vorntwinXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string name = std::string(tmpl) + "/t.ref";
+  const scratchtest::ScratchFolder scratch("vorntwin");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string name = scratch.string() + "/t.ref";
   ASSERT_EQ(unitopen(units.ListingUnit, name, UnitForm::Formatted, "unknown"), UnitOk);
   units.ListingLines = 4;
   twinsym(2, 2, 2, 1);
@@ -109,7 +110,6 @@ TEST(TwinSym, ListingShowsEachVerdict) {
             "|   0  0 -1 |\n"
             "\n");
   EXPECT_EQ(units.ListingLines, 12);
-  std::filesystem::remove_all(tmpl);
 }
 
 TEST(GetSymIndRespectTwin, ImageAndTwinConsistency) {

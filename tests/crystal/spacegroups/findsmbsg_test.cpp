@@ -22,6 +22,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/worksp.h"
 #include "crystal/symmsetup.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -262,7 +263,8 @@ TEST(FindSmbSg, MissingTableIsAnErrorNotAnEnd) {
 }
 
 TEST(FindSmbSg, TableWithCrLfAndDamagedTable) {
-  const std::string dir = testing::TempDir() + "spgroup_install/";
+  const scratchtest::ScratchFolder scratch("spgroup_install");
+  const std::string dir = scratch.string() + "/";
   std::filesystem::create_directories(dir + "source/data");
   std::ifstream in(std::string(VORN_TEST_DATA) + "/../../source/data/spgroup.dat");
   std::string all, line;
@@ -311,7 +313,6 @@ TEST(FindSmbSg, TableWithCrLfAndDamagedTable) {
   EXPECT_EQ(named(), "???");
   EXPECT_EQ(units.ErrFlag, 1);
   consolecapturestop();
-  std::filesystem::remove_all(dir);
 }
 
 TEST(FindSmbSg, ImpliedInversionAtTheTableOrigin) {

@@ -21,6 +21,7 @@
 #include "platform/dll/dllmessages.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -101,9 +102,8 @@ class Korstlp : public dialogtest::DialogTest {
     m50test::resetmodel();
     importtest::resetdatred();
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornkorstlpXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornkorstlp").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     file.StructureName = tofield("s", 80);
@@ -116,12 +116,13 @@ class Korstlp : public dialogtest::DialogTest {
   void TearDown() override {
     unitcloseall();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
     m50test::resetmodel();
     importtest::resetdatred();
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
   // Chooses the model's menu letter (none for Esc) and goes past each standard's plot; the
   // first look of the progress window takes one key.

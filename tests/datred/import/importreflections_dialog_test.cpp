@@ -26,6 +26,7 @@
 #include "platform/blocks/units.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/dialogs/fequestedw.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -205,9 +206,8 @@ class ImportCancelTest : public DialogTest {
     resetm94info();
     resetem9basic();
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornimportdlgXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornimportdlg").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     m50calls.setcoreval = nullptr;
@@ -224,11 +224,12 @@ class ImportCancelTest : public DialogTest {
     unitcloseall();
     resetm50calls();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
     m50test::resetmodel();
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

@@ -22,6 +22,7 @@
 #include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "datred/sgtest_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -36,9 +37,8 @@ class Export : public sgtesttest::SgTest {
   void SetUp() override {
     SgTest::SetUp();
     unitcloseall();
-    char tmpl[] = "/tmp/vornhklXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornhkl").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     fegetcurrentdir();  // the file dialog starts here
@@ -50,7 +50,7 @@ class Export : public sgtesttest::SgTest {
   void TearDown() override {
     unitcloseall();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     resetformc();
     resetbatchrecords();
     file.StructureName = std::string(80, ' ');
@@ -77,6 +77,7 @@ class Export : public sgtesttest::SgTest {
     return s;
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

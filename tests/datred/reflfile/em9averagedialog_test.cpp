@@ -21,6 +21,7 @@
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/output/listing.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -182,9 +183,9 @@ TEST_F(AverageDialog, SeenHalfWay) {
 }
 
 TEST_F(AverageDialog, ModeZeroEscRestoresTheLevelsAndOkSetsTheOrder) {
-  char tmpl[] = "/tmp/vornavedialogXXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string listing = std::string(tmpl) + "/s.rre";
+  const scratchtest::ScratchFolder scratch("vornavedialog");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string listing = scratch.string() + "/s.rre";
   ASSERT_EQ(unitopen(units.ListingUnit, listing, UnitForm::Formatted, "replace"), UnitOk);
   newpg(1);
   symm.ICentro = 2;
@@ -214,7 +215,6 @@ TEST_F(AverageDialog, ModeZeroEscRestoresTheLevelsAndOkSetsTheOrder) {
   const std::string text = datredtest::readbytes(listing);
   EXPECT_NE(text.find("Center of symmetry will be applied even if the space group is acentric"), std::string::npos);
   EXPECT_NE(text.find("Reflections |I-I(ave)|> 20.0*sig(I(ave)) will be culled"), std::string::npos) << text;
-  std::filesystem::remove_all(tmpl);
 }
 
 // Opened over another dialog that has edit windows and boxes of its own, the dialog finds its

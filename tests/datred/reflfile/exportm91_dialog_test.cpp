@@ -21,6 +21,7 @@
 #include "platform/files/fileunits.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/messages/feflowchart.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -68,9 +69,8 @@ class ExportDialogTest : public DialogTest {
     resetem9avepar();
     ScaleLevel = 10.f;
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornexportdlgXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornexportdlg").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     m50calls.setcoreval = nullptr;
@@ -83,7 +83,7 @@ class ExportDialogTest : public DialogTest {
     unitcloseall();
     resetm50calls();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
     m50test::resetmodel();
   }
@@ -104,6 +104,7 @@ class ExportDialogTest : public DialogTest {
     ASSERT_EQ(units.ErrFlag, 0);
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/strings/records.h"
 #include "datred/sgtest_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace sgtesttest;
@@ -92,9 +93,8 @@ class EqvFile : public SgTest {
   void SetUp() override {
     SgTest::SetUp();
     unitcloseall();
-    char tmpl[] = "/tmp/vorneqvXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vorneqv").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     file.StructureName = tofield("s", 80);
@@ -119,13 +119,14 @@ class EqvFile : public SgTest {
   void TearDown() override {
     unitcloseall();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     resetformc();
     file.StructureName = std::string(80, ' ');
     file.StructureNameLen = 0;
     SgTest::TearDown();
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/blocks/worksp.h"
 #include "datred/sgtest_scratch.h"
 #include "toolkit/dialogs_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace sgtesttest;
@@ -77,8 +78,7 @@ class SgStepDialog : public DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     blocks();
-    char tmpl[] = "/tmp/sgdialogXXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = scratch_.make("sgdialog").string();
     worksp.InstallDir = tofield(std::string(VORN_SOURCE_DIR) + "/", 256);
     const std::string base = dir_ + "/test";
     file.StructureName = tofield(base, 80);
@@ -87,7 +87,7 @@ class SgStepDialog : public DialogTest {
   void TearDown() override {
     steps.clear();
     blocks();
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   static void blocks() {
@@ -99,6 +99,7 @@ class SgStepDialog : public DialogTest {
     resetunits();
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 TEST_F(SgStepDialog, CentringRowChosenAndEsc) {

@@ -15,6 +15,7 @@
 #include "platform/blocks/file.h"
 #include "platform/blocks/worksp.h"
 #include "datred/sgtest_scratch.h"
+#include "scratchfolder.h"
 
 namespace sgtesttest {
 
@@ -22,13 +23,12 @@ class SgSteps : public SgTest {
  protected:
   void SetUp() override {
     SgTest::SetUp();
-    char tmpl[] = "/tmp/sgstepsXXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = scratch_.make("sgsteps").string();
     setup();
   }
   void TearDown() override {
     SgTest::TearDown();
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
   }
   // After every reset of the blocks.
   void setup() {
@@ -43,6 +43,7 @@ class SgSteps : public SgTest {
   }
   std::string candidatefile() const { return dir_ + "/test_spgroups.tmp"; }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 // The words of a line.

@@ -20,6 +20,7 @@
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/dialogs/fequestselw.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -52,9 +53,8 @@ class NewAtoms : public DialogTest {
   NewAtoms() : DialogTest(2000) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornnewatXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornnewat");
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     unitcloseall();
@@ -82,7 +82,7 @@ class NewAtoms : public DialogTest {
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
     unitcloseall();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   static void peakfile(const std::string& text) { std::ofstream("s.m40", std::ios::binary) << text; }
@@ -94,6 +94,7 @@ class NewAtoms : public DialogTest {
     return "none";
   }
   fs::path dir_, old_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 TEST_F(NewAtoms, PeakSectionMaximaOnly) {

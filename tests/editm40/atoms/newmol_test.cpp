@@ -36,6 +36,7 @@
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/printdialog_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -99,9 +100,8 @@ class NewMolecule : public DialogTest {
   NewMolecule() : DialogTest(2000) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornnewmolXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornnewmol").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     unitcloseall();
@@ -139,7 +139,7 @@ class NewMolecule : public DialogTest {
     resetzakl();
     resetm50calls();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   int run(std::vector<std::function<void()>> s) {
@@ -220,6 +220,7 @@ class NewMolecule : public DialogTest {
     };
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
   std::string m40_;
 };

@@ -33,6 +33,7 @@
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -121,9 +122,8 @@ class NewHydrogens : public DialogTest {
   NewHydrogens() : DialogTest(2000) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornnewhXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornnewh").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     unitcloseall();
@@ -157,7 +157,7 @@ class NewHydrogens : public DialogTest {
     unitcloseall();
     resetm50calls();
     std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   // em40newath with the type dialog taken as it is, the atoms matching pattern chosen and these
@@ -203,6 +203,7 @@ class NewHydrogens : public DialogTest {
     return std::vector<int>(&keys.Key(cm4.AtParFirst(i)), &keys.Key(cm4.AtParFirst(i)) + cm4.AtParCount(i));
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
   std::string m40_, m50_;
 };

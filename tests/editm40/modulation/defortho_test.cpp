@@ -25,6 +25,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/files/openfile.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -41,9 +42,8 @@ void writebytes(const std::string& name, const std::string& text) {
 class OrthoDefinitions : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornorthoXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornortho").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     unitcloseall();
@@ -71,9 +71,10 @@ class OrthoDefinitions : public ::testing::Test {
     unitcloseall();
     resetm50calls();
     std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
 };
 

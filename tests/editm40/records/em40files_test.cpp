@@ -32,6 +32,7 @@
 #include "platform/files/fileunits.h"
 #include "platform/blocks/title.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -83,9 +84,8 @@ std::vector<double> snapshot() {
 class EditorFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornem40XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornem40").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     unitcloseall();
@@ -111,7 +111,7 @@ class EditorFiles : public ::testing::Test {
     unitcloseall();
     resetm50calls();
     std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
   }
   static void reset() {
     resetstructureblocks();
@@ -125,6 +125,7 @@ class EditorFiles : public ::testing::Test {
     return units.ErrFlag;
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
 };
 

@@ -48,9 +48,8 @@ class EditorSteps : public DialogTest {
   EditorSteps() : DialogTest(1000) {}
   void SetUp() override {
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vornstepsXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornsteps").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     unitcloseall();
@@ -85,7 +84,7 @@ class EditorSteps : public DialogTest {
     resetm50calls();
     worksp.EditorCommand = std::string(80, ' ');
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   // A change of x of C1 recorded as the driver records it.
@@ -117,6 +116,7 @@ class EditorSteps : public DialogTest {
     return out;
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
   std::string m40_, m50_, l51_;
   float x0_ = 0.f;

@@ -17,6 +17,7 @@
 #include "platform/blocks/file.h"
 #include "crystal/model/metrics.h"
 #include "platform/blocks/worksp.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 namespace fs = std::filesystem;
@@ -26,9 +27,8 @@ namespace {
 class AtomNames : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornnamesXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornnames").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     resetatomy();
@@ -51,7 +51,7 @@ class AtomNames : public ::testing::Test {
     baskeys.GraphicsOn = true;
     worksp.EditorCommand = std::string(80, ' ');
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
   }
   // testatomnames on these names and types with the batch records given; the result.
   int run(const std::vector<std::string>& names, const std::vector<int>& types,
@@ -78,6 +78,7 @@ class AtomNames : public ::testing::Test {
     worksp.EditorCommand = tofield("/bin/sh " + dir_ + "/edit.sh", 80);
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   fs::path old_;
   std::vector<std::string> in_, out_;
 };

@@ -24,6 +24,7 @@
 #include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
 #include "platform/blocks/worksp.h"
+#include "scratchfolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -42,9 +43,8 @@ namespace fs = std::filesystem;
 class MoleculeTransform : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vornmolXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornmol");
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     unitcloseall();
@@ -70,7 +70,7 @@ class MoleculeTransform : public ::testing::Test {
     unitcloseall();
     consolecapturestop();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
   }
   std::string messages() {
     std::string m = consolecapturestop();
@@ -78,6 +78,7 @@ class MoleculeTransform : public ::testing::Test {
     return m;
   }
   fs::path dir_, old_;
+  scratchtest::ScratchFolder scratch_;
   // Generated atoms of the positions, after the independent ones.
   static std::vector<Xyz> generated() {
     std::vector<Xyz> g;

@@ -15,6 +15,7 @@
 #include "platform/files/fileunits.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/quest.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -33,9 +34,8 @@ class ReadTr : public DialogTest {
     em40test::resetmodel();
     resettrma();
     seen.clear();
-    char tmpl[] = "/tmp/vornreadtrXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vornreadtr");
+    ASSERT_FALSE(dir_.empty());
     old_ = fs::current_path();
     fs::current_path(dir_);
     file.StructureName = tofield("s", 80);
@@ -45,7 +45,7 @@ class ReadTr : public DialogTest {
     while (quest.QuestLast > 0) fequestremove(quest.QuestLast);
     unitcloseall();
     fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
   }
   // n operators: 1 the identity, j > 1 the identity with row 1 scaled by -1 and a shift j/24
@@ -62,6 +62,7 @@ class ReadTr : public DialogTest {
     f << "end\n";
   }
   fs::path dir_, old_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 void down(int n) {

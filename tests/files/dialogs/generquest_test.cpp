@@ -30,6 +30,7 @@
 #include "crystal/reflrecords_scratch.h"
 #include "files/m50_scratch.h"
 #include "toolkit/dialogs_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -78,9 +79,8 @@ class GenerQuest : public DialogTest {
     unitcloseall();
     resetmodel();
     DialogTest::SetUp();
-    char tmpl[] = "/tmp/vorngenquestXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.make("vorngenquest").string();
+    ASSERT_FALSE(dir_.empty());
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     m50calls.setcoreval = nullptr;
@@ -91,7 +91,7 @@ class GenerQuest : public DialogTest {
     unitcloseall();
     resetm50calls();
     std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
     DialogTest::TearDown();
     resetmodel();
   }
@@ -128,6 +128,7 @@ class GenerQuest : public DialogTest {
     g.thmax = std::asin(smax * l) * kToDegF;
   }
   std::string dir_;
+  scratchtest::ScratchFolder scratch_;
   std::filesystem::path old_;
   std::vector<std::string> desc_;
 };

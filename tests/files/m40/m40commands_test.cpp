@@ -18,6 +18,7 @@
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -26,9 +27,8 @@ namespace {
 class M40CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vorn_m40c_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = scratch_.make("vorn_m40c_").string();
+    ASSERT_FALSE(dir_.empty());
     name_ = dir_ + "/c.m40";
     unitcloseall();
     resetunits();
@@ -45,7 +45,7 @@ class M40CommandsTest : public ::testing::Test {
     consolecapturestop();
     consoleclearinput();
     unitcloseall();
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
   }
   // nphase phases of dimension ndim with the default waves.
   void phases(int nphase, int ndim) {
@@ -78,6 +78,7 @@ class M40CommandsTest : public ::testing::Test {
     return m;
   }
   std::string dir_, name_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 const std::string Canonical =

@@ -16,6 +16,7 @@
 #include "platform/files/fileunits.h"
 #include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -24,9 +25,8 @@ namespace {
 class M40CountsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vorn_m40n_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = scratch_.make("vorn_m40n_").string();
+    ASSERT_FALSE(dir_.empty());
     name_ = dir_ + "/n.m40";
     unitcloseall();
     consolesetinput("");
@@ -36,7 +36,7 @@ class M40CountsTest : public ::testing::Test {
     consolecapturestop();
     consoleclearinput();
     unitcloseall();
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
   }
   // nphase phases, each of ncomp parts.
   void phases(int nphase, int ncomp) {
@@ -66,6 +66,7 @@ class M40CountsTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   }
   std::string dir_, name_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 TEST_F(M40CountsTest, TwoPhasesWithThreeAndNoMolecules) {

@@ -18,6 +18,7 @@
 #include "platform/files/fileunits.h"
 #include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -31,9 +32,8 @@ std::string slurp(const std::string& name) {
 class M40OverallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vorn_m40o_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = scratch_.make("vorn_m40o_").string();
+    ASSERT_FALSE(dir_.empty());
     name_ = dir_ + "/o.m40";
     unitcloseall();
     reset();
@@ -44,7 +44,7 @@ class M40OverallTest : public ::testing::Test {
     consolecapturestop();
     consoleclearinput();
     unitcloseall();
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
   }
   void reset() {
     resetunits();
@@ -71,6 +71,7 @@ class M40OverallTest : public ::testing::Test {
     return slurp(name_);
   }
   std::string dir_, name_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 TEST_F(M40OverallTest, ThreeTwinDomainsInTheLastScaleSlots) {

@@ -11,6 +11,7 @@
 #include "files/records/iost.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -20,14 +21,13 @@ class IostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetunits();
-    char pattern[] = "/tmp/vorn_iost_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = scratch_.make("vorn_iost_").string();
+    ASSERT_FALSE(dir_.empty());
     name_ = dir_ + "/v.m40";
   }
   void TearDown() override {
     unitcloseall();
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
   }
   std::string write(float* v, int* k, int n, bool freeform = false) {
     EXPECT_EQ(unitopen(units.M40Unit, name_, UnitForm::Formatted, "replace"), UnitOk);
@@ -47,6 +47,7 @@ class IostTest : public ::testing::Test {
     ASSERT_EQ(unitopen(units.M40Unit, name_, UnitForm::Formatted, "old"), UnitOk);
   }
   std::string dir_, name_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 TEST_F(IostTest, ValueTakesDecimalsByItsExponent) {

@@ -12,6 +12,7 @@
 #include "platform/messages/console.h"
 #include "platform/files/fileunits.h"
 #include "platform/blocks/units.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -30,9 +31,8 @@ void put(const std::string& name, const std::string& text) {
 class M40ReplaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vorn_m40r_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = scratch_.make("vorn_m40r_").string();
+    ASSERT_FALSE(dir_.empty());
     target_ = dir_ + "/s.m40";
     unitcloseall();
     resetunits();
@@ -43,7 +43,7 @@ class M40ReplaceTest : public ::testing::Test {
     consolecapturestop();
     consoleclearinput();
     unitcloseall();
-    std::filesystem::remove_all(dir_);
+    scratch_.remove();
   }
   // Writes the new lines to the copy and puts it in place.
   void replace(const std::string& lines) {
@@ -57,6 +57,7 @@ class M40ReplaceTest : public ::testing::Test {
     m40replace(units.M40Unit, target_);
   }
   std::string dir_, target_;
+  scratchtest::ScratchFolder scratch_;
 };
 
 TEST_F(M40ReplaceTest, TrailingSectionIsCarriedOver) {

@@ -15,6 +15,7 @@
 #include "refine/listing/pisrfac.h"
 #include "refine/pass/rfact.h"
 #include "refine/model_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -23,20 +24,20 @@ namespace {
 class PisrfacTest : public ::testing::Test {
  protected:
   std::filesystem::path dir;
+  scratchtest::ScratchFolder scratch_;
 
   void SetUp() override {
     modeltest::resetall();
     defaultrefine();
     resetrfact();
     resetunits();
-    char tmpl[] = "/tmp/pisrXXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = scratch_.make("pisr");
     unitopen(60, (dir / "s.ref").string(), UnitForm::Formatted, "unknown");
     units.ListingUnit = 60;
   }
   void TearDown() override {
     unitcloseall();
-    std::filesystem::remove_all(dir);
+    scratch_.remove();
     resetunits();
   }
 

@@ -23,6 +23,7 @@
 #include "refine/pass/rfact.h"
 #include "refine/solve/zmena.h"
 #include "refine/model_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -31,6 +32,7 @@ namespace {
 class PiszmenyTest : public ::testing::Test {
  protected:
   std::filesystem::path dir;
+  scratchtest::ScratchFolder scratch_;
 
   void SetUp() override {
     modeltest::resetall();
@@ -42,8 +44,7 @@ class PiszmenyTest : public ::testing::Test {
     resetinverc();
     resetphasemass();
     baskeys.PowderData = 0;
-    char tmpl[] = "/tmp/piszXXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = scratch_.make("pisz");
     const std::string base = (dir / "s").string();
     file.StructureName = tofield(base, 80);
     file.StructureNameLen = static_cast<int>(base.size());
@@ -54,7 +55,7 @@ class PiszmenyTest : public ::testing::Test {
   void TearDown() override {
     baskeys.PowderData = 0;
     unitcloseall();
-    std::filesystem::remove_all(dir);
+    scratch_.remove();
     resetunits();
   }
 

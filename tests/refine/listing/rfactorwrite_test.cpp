@@ -17,6 +17,7 @@
 #include "refine/listing/rfactorwrite.h"
 #include "refine/solve/zmena.h"
 #include "refine/model_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -25,6 +26,7 @@ namespace {
 class RfactorTest : public ::testing::Test {
  protected:
   std::filesystem::path dir;
+  scratchtest::ScratchFolder scratch_;
 
   void SetUp() override {
     modeltest::resetall();
@@ -32,8 +34,7 @@ class RfactorTest : public ::testing::Test {
     resetrfact();
     resetzmeny();
     resetinfow();
-    char tmpl[] = "/tmp/rfacXXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = scratch_.make("rfac");
     unitopen(79, (dir / "s.l79").string(), UnitForm::Formatted, "unknown");
     unitopen(89, (dir / "s_refine.tmp").string(), UnitForm::Formatted, "unknown");
     klicer.ICycle = 2;
@@ -44,7 +45,7 @@ class RfactorTest : public ::testing::Test {
   }
   void TearDown() override {
     unitcloseall();
-    std::filesystem::remove_all(dir);
+    scratch_.remove();
   }
 
   static void fill(int c, int nobs, int nall) {

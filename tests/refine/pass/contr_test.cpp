@@ -15,6 +15,7 @@
 #include "refine/refine.h"
 #include "refine/sf/sfcalc.h"
 #include "refine/model_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -29,6 +30,7 @@ struct Reflection {
 class Contr : public ::testing::Test {
  protected:
   std::filesystem::path dir;
+  scratchtest::ScratchFolder scratch_;
   std::string name = "s.ref";
 
   // A new listing file, for one more case.
@@ -43,8 +45,7 @@ class Contr : public ::testing::Test {
     modeltest::resetall();
     resetunits();
     resetrefl();
-    char tmpl[] = "/tmp/contrXXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = scratch_.make("contr");
     unitopen(60, (dir / "s.ref").string(), UnitForm::Formatted, "unknown");
     units.ListingUnit = 60;
     for (int i = 1; i <= 8; ++i) {
@@ -54,7 +55,7 @@ class Contr : public ::testing::Test {
   }
   void TearDown() override {
     unitcloseall();
-    std::filesystem::remove_all(dir);
+    scratch_.remove();
     resetunits();
     resetmeze();
   }

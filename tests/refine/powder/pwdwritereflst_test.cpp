@@ -23,6 +23,7 @@
 #include "refine/powder/reflooppwd.h"
 #include "refine/sf/sfcalc.h"
 #include "refine/refloop_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using refloopscratch::lines;
@@ -63,9 +64,9 @@ const Case Cases[] = {
 
 TEST(PwdWriteRefLst, ExtractionRecordsByCase) {
   for (const Case& c : Cases) {
-    char tmpl[] = "/tmp/vornpwdwriteXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    const scratchtest::ScratchFolder scratch("vornpwdwrite");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string dir = scratch.string();
     resetmetrics();
     resetmodul();
     resetformc();
@@ -118,7 +119,6 @@ TEST(PwdWriteRefLst, ExtractionRecordsByCase) {
     ASSERT_EQ(m80.size(), 1u);
     // |Fc|' = |A0 + i B0| = 10.
     EXPECT_NEAR(std::stod(m80[0].substr(16 + 24, 12)), 10., 1e-4);
-    std::filesystem::remove_all(dir);
   }
 }
 

@@ -37,6 +37,7 @@
 #include "refine/solve/zmena.h"
 #include "refine/model_scratch.h"
 #include "normalequations_ref.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -93,6 +94,7 @@ T word(const std::string& rec, int k) {
 class InverTest : public ::testing::Test {
  protected:
   std::filesystem::path dir;
+  scratchtest::ScratchFolder scratch_;
 
   void SetUp() override {
     modeltest::resetall();
@@ -109,8 +111,7 @@ class InverTest : public ::testing::Test {
     keys.Key(cm4.AtParFirst(3) + 3) = 1;
     npcom.KiEndMain = cm4.AtParFirst(3) + cm4.AtParCount(3) - 1;
     npcom.NPar = npcom.NParPos = RefNPar;
-    char tmpl[] = "/tmp/inverXXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = scratch_.make("inver");
     const std::string base = (dir / "s").string();
     file.StructureName = tofield(base, 80);
     file.StructureNameLen = static_cast<int>(base.size());
@@ -121,7 +122,7 @@ class InverTest : public ::testing::Test {
   }
   void TearDown() override {
     unitcloseall();
-    std::filesystem::remove_all(dir);
+    scratch_.remove();
     resetunits();
     resetmessagehooks();
   }

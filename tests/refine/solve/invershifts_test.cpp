@@ -25,6 +25,7 @@
 #include "refine/pass/rfact.h"
 #include "refine/solve/zmena.h"
 #include "refine/model_scratch.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 
@@ -42,6 +43,7 @@ std::vector<std::string> words(const std::string& s) {
 class WalkTest : public ::testing::Test {
  protected:
   std::filesystem::path file;
+  scratchtest::ScratchFolder scratch;
 
   void SetUp() override {
     modeltest::resetall();
@@ -58,8 +60,7 @@ class WalkTest : public ::testing::Test {
       metrics.OrthoMatInv(i, i, 1, 1) = 1.f;
     }
     for (int j = 1; j <= 6; ++j) metrics.UToBetaFactor(j, 1, 1) = static_cast<float>(j + 1);
-    char tmpl[] = "/tmp/walkXXXXXX";
-    file = std::filesystem::path(mkdtemp(tmpl)) / "s.l61";
+    file = scratch.make("walk") / "s.l61";
     const std::string base = (file.parent_path() / "s").string();
     vorn::file.StructureName = tofield(base, 80);
     vorn::file.StructureNameLen = static_cast<int>(base.size());
@@ -69,7 +70,7 @@ class WalkTest : public ::testing::Test {
   }
   void TearDown() override {
     unitcloseall();
-    std::filesystem::remove_all(file.parent_path());
+    scratch.remove();
     resetunits();
   }
 

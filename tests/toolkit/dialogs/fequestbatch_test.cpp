@@ -36,6 +36,7 @@
 #include "toolkit/questions/feselectonepossibility.h"
 #include "toolkit/questions/feyesno.h"
 #include "toolkit/questions/feyesnoall.h"
+#include "scratchfolder.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -375,8 +376,9 @@ TEST_F(BatchRecordsTest, QuestionsAnsweredByTheirText) {
 // A file that the run did not write is rewritten only on a record that names the question.
 TEST_F(BatchRecordsTest, TheUsersOwnFileIsKeptUnlessNamed) {
   namespace fs = std::filesystem;
-  std::string dir = (fs::temp_directory_path() / "vorn_ownfile_XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const scratchtest::ScratchFolder scratch("vorn_ownfile_");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string dir = scratch.string();
   const std::string name = dir + "/source.cif";
   const std::string question = "The file \"" + name + "\" already exists, rewrite it?";
   struct Case {
@@ -410,7 +412,6 @@ TEST_F(BatchRecordsTest, TheUsersOwnFileIsKeptUnlessNamed) {
                                                                                             c.left == 1)
         << out;
   }
-  fs::remove_all(dir);
 }
 
 TEST_F(BatchRecordsTest, MenusTakeTheLineARecordNames) {
@@ -529,8 +530,9 @@ TEST_F(BatchRecordsTest, FieldsWithoutALabelGoByTheTextBeforeThem) {
 // A list of lines (a scroll window) takes the line a record names, as a click on it; a button
 // that shows only a sign goes by the text beside it.
 TEST_F(BatchRecordsTest, ListsTakeTheLineARecordNames) {
-  std::string dir = (std::filesystem::temp_directory_path() / "vornlistXXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const scratchtest::ScratchFolder scratch("vornlist");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string dir = scratch.string();
   const std::string list = dir + "/list.txt";
   std::ofstream(list) << "restric O1 11 O2\nrestric N1 11 C1\nequation : Uiso[O1]=Uiso[O2]\n";
   struct Case {
@@ -564,7 +566,6 @@ TEST_F(BatchRecordsTest, ListsTakeTheLineARecordNames) {
     EXPECT_EQ(batchrecords.Failures, c.named ? 0 : 1) << console();
     fequestremove(id);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(BatchRecordsTest, QuestionsWithButtonsTakeTheButtonsName) {
