@@ -7,7 +7,5 @@ Cind cind;
 Physica physica;
 
 void resetformc() { formc = Formc{}; }
-void resetcind() { cind = Cind{}; }
-void resetphysica() { physica = Physica{}; }
 
 }  // namespace vorn

@@ -27,13 +27,11 @@ struct Cind {
   std::string IndexLetters = "hklmnp";
 };
 extern Cind cind;
-void resetcind();
 
 struct Physica {
   float BohrRadius = 0.52917701f;  // A
   float HC = 12.39852f;            // keV A
 };
 extern Physica physica;
-void resetphysica();
 
 }  // namespace vorn

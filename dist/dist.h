@@ -41,7 +41,6 @@ struct Kliced {
   int ExpandOperators = 0;
 };
 extern Kliced kliced;
-void resetkliced();
 
 struct Disuhl {
   Arr1<float, 3> RecLen;
@@ -58,7 +57,6 @@ struct Disuhl {
   Arr2<float, 6, MaxAtAll> Beta0;
 };
 extern Disuhl disuhl;
-void resetdisuhl();
 
 struct Angles {
   // The accepted first atom: u = its image - central atom (fractional), G u, |u|^2.

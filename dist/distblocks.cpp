@@ -7,8 +7,6 @@ Disuhl disuhl;
 Angles angles;
 Vencd vencd;
 
-void resetkliced() { kliced = Kliced{}; }
-void resetdisuhl() { disuhl = Disuhl{}; }
 void resetangles() { angles = Angles{}; }
 void resetvencd() { vencd = Vencd{}; }
 

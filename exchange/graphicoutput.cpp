@@ -214,21 +214,47 @@ std::string atomline(const std::string& name, int type, int order, float occ, co
   return s;
 }
 
-}  // namespace
-
-void approximantexpand(ApproximantRun& run) {
-  const ApproximantLimits& lim = approximantlimits();
+// The frame of one expansion: the box, the translation ranges and the transformations back of
+// each part, the names given so far and the cells of the positions kept.
+struct Expansion {
+  ApproximantRun& run;
+  const ApproximantLimits& lim;
   const int kp = metrics.KPhase, nd = modul.NDim, ni = modul.NDimI;
   float d[3];
-  for (int j = 0; j < 3; ++j) d[j] = lim.To[j] - lim.From[j];
-  run.Generated = 0;
-  run.Overflow = false;
-  // Translation ranges per part.
   int lo[MaxComp][3], hi[MaxComp][3];
   float wback[MaxComp][36] = {}, bback[MaxComp][36] = {};
+  std::vector<int> typecount;
+  ImageCells cells;
+  float width[3];
+  float mind2;
+  explicit Expansion(ApproximantRun& run) : run(run), lim(approximantlimits()) {}
+};
+
+// One atom's images: the atom, its part and ADP kind, its waves turned by the operator g (and
+// the inversion sigma), and the image of the centring vector l before the translations.
+struct AtomImages {
+  int a = 0, p = 1, k = 1;
+  float beta[6] = {}, X[6] = {};
+  int kpos = 0, kfpos = 0, kadp = 0, kfadp = 0;
+  std::string source;
+  char suffix[2] = {' ', ' '};
+  std::vector<float> sn, cs, bs, bc;
+  int g = 1, sigma = 1, l = 1;
+  float ginv[9] = {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f};
+  float xs[6] = {}, betag[6] = {};
+  float xc[6] = {}, xr[3] = {}, full[3] = {}, timg[3] = {};
+  int shift0[3] = {};
+  int n = 0;  // positions of this image within the box
+};
+
+// The translations that can bring each part into the box, and its transformations back to
+// part 1 for positions and ADP.
+void partranges(Expansion& e) {
+  const ApproximantLimits& lim = e.lim;
+  const int kp = e.kp, nd = e.nd;
   for (int j = 0; j < 3; ++j) {
-    lo[0][j] = static_cast<int>(std::trunc(lim.From[j] - 0.95f));
-    hi[0][j] = static_cast<int>(std::trunc(lim.To[j] + 0.95f));
+    e.lo[0][j] = static_cast<int>(std::trunc(lim.From[j] - 0.95f));
+    e.hi[0][j] = static_cast<int>(std::trunc(lim.To[j] + 0.95f));
   }
   for (int p = 2; p <= comp.NComp; ++p) {
     float mn[3] = {1e30f, 1e30f, 1e30f}, mx[3] = {-1e30f, -1e30f, -1e30f};
@@ -244,249 +270,334 @@ void approximantexpand(ApproximantRun& run) {
       }
     }
     for (int j = 0; j < 3; ++j) {
-      lo[p - 1][j] = static_cast<int>(std::trunc(mn[j] - 0.95f));
-      hi[p - 1][j] = static_cast<int>(std::trunc(mx[j] + 0.95f));
+      e.lo[p - 1][j] = static_cast<int>(std::trunc(mn[j] - 0.95f));
+      e.hi[p - 1][j] = static_cast<int>(std::trunc(mx[j] + 0.95f));
     }
     float w3[9];
     for (int c = 0; c < 3; ++c)
       for (int r = 0; r < 3; ++r) w3[c * 3 + r] = comp.WMatInv(c * nd + r + 1, p, kp);
-    for (int k = 0; k < nd * nd; ++k) wback[p - 1][k] = comp.WMatInv(k + 1, p, kp);
-    srotb(w3, w3, bback[p - 1]);
+    for (int k = 0; k < nd * nd; ++k) e.wback[p - 1][k] = comp.WMatInv(k + 1, p, kp);
+    srotb(w3, w3, e.bback[p - 1]);
   }
-  // Independent atoms.
-  std::vector<int> atoms;
+}
+
+// The independent atoms of the phase; used false for one identical to an earlier one.
+void independentatoms(int kp, std::vector<int>& atoms, std::vector<bool>& used) {
   for (int i = 1; i <= cm4.NAtInd; ++i)
     if (cm4.AtPhase(i) == kp) atoms.push_back(i);
-  std::vector<bool> used(atoms.size(), true);
+  used.assign(atoms.size(), true);
   for (std::size_t a = 0; a < atoms.size(); ++a)
     for (std::size_t b = a + 1; b < atoms.size(); ++b)
       if (used[a] && used[b] && identicalatoms(atoms[a], atoms[b], 0.001f)) used[b] = false;
-  units.ErrFlag = 0;
-  restorephase(kp);
-  specat();
-  setscode();
-  std::vector<int> typecount(static_cast<std::size_t>(std::max(atomy.NAtFormula, 1)) + 1, 0);
+}
+
+// The atom's position, ADP and waves turned by operator m.g.
+void turnbyoperator(const Expansion& e, AtomImages& m) {
+  const int kp = e.kp, nd = e.nd, p = m.p, g = m.g, a = m.a;
+  const int kpos = m.kpos, kfpos = m.kfpos, kadp = m.kadp, kfadp = m.kfadp;
+  const float ginv0[9] = {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f};
+  std::copy(ginv0, ginv0 + 9, m.ginv);
+  if (e.ni > 0) getgammaintinv(g, p, kp, m.ginv);
+  multm(&symm.SymmRot(1, g, p, kp), m.X, m.xs, nd, nd, 1);
+  const float* r3 = &symm.SymmRot3(1, 1, g, p, kp);
+  for (int w = 1; w <= kpos; ++w) {
+    multm(r3, &cm4.PosSin(1, w, a), &m.sn[3 * (w - 1)], 3, 3, 1);
+    if (kfpos != 0 && w == kpos)
+      for (int c = 0; c < 3; ++c) m.cs[3 * (w - 1) + c] = cm4.PosCos(c + 1, w, a);
+    else
+      multm(r3, &cm4.PosCos(1, w, a), &m.cs[3 * (w - 1)], 3, 3, 1);
+  }
+  float r6[36];
+  const float betag[6] = {m.beta[0], 0.f, 0.f, 0.f, 0.f, 0.f};
+  std::copy(betag, betag + 6, m.betag);
+  if (m.k == 2) {
+    srotb(r3, r3, r6);
+    multm(r6, m.beta, m.betag, 6, 6, 1);
+    for (int w = 1; w <= kadp; ++w) {
+      multm(r6, &cm4.AdpSin(1, w, a), &m.bs[6 * (w - 1)], 6, 6, 1);
+      if (kfadp != 0 && w == kadp)
+        for (int c = 0; c < 6; ++c) m.bc[6 * (w - 1) + c] = cm4.AdpCos(c + 1, w, a);
+      else
+        multm(r6, &cm4.AdpCos(1, w, a), &m.bc[6 * (w - 1)], 6, 6, 1);
+    }
+  }
+}
+
+// The position waves and the internal operator changed in sign by the inversion.
+void invertwaves(AtomImages& m) {
+  for (int w = 1; w <= m.kpos; ++w)
+    for (int c = 0; c < 3; ++c) {
+      m.sn[3 * (w - 1) + c] = -m.sn[3 * (w - 1) + c];
+      if (!(m.kfpos != 0 && w == m.kpos)) m.cs[3 * (w - 1) + c] = -m.cs[3 * (w - 1) + c];
+    }
+  for (float& v : m.ginv) v = -v;
+}
+
+// Whether centring vector l repeats one before it.
+bool repeatedcentring(int l, int p, int kp) {
+  bool repeat = false;
+  for (int l2 = 1; l2 < l && !repeat; ++l2) {
+    bool same = true;
+    for (int c = 1; c <= 3 && same; ++c)
+      same = std::fabs(symm.CentrVec(c, l, p, kp) - symm.CentrVec(c, l2, p, kp)) < 0.0001f;
+    repeat = same;
+  }
+  return repeat;
+}
+
+// The image of centring vector m.l from xt: its place reduced to the cell, the full translation
+// with its lattice shift, and the internal coordinate of the image.
+void centredimage(const Expansion& e, AtomImages& m, const float* xt) {
+  const int kp = e.kp, nd = e.nd, ni = e.ni, p = m.p, g = m.g, l = m.l;
+  for (int c = 0; c < nd; ++c) m.xc[c] = xt[c] + symm.CentrVec(c + 1, l, p, kp);
+  od0do1(m.xc, m.xr, 3);
+  for (int c = 0; c < 3; ++c) {
+    m.full[c] = symm.CentrVec(c + 1, l, p, kp) + symm.SymmTrans(c + 1, g, p, kp) + (m.xr[c] - m.xc[c]);
+    m.shift0[c] = static_cast<int>(std::lround(m.xr[c] - m.xc[c]));
+  }
+  for (float& v : m.timg) v = 0.f;
+  if (ni > 0) {
+    float qf[3] = {};
+    qbyx(m.full, qf, p);
+    for (int i = 0; i < ni; ++i) {
+      float s = cm4.AtX4(i + 1, m.a);
+      for (int j = 0; j < ni; ++j) s += m.ginv[j * ni + i] * (qf[j] - m.xc[3 + j]);
+      m.timg[i] = s;
+    }
+  }
+}
+
+// The image translated by T: its modulation at its internal coordinate (occupancy, position and
+// ADP), its position and ADP in part 1; false when its occupancy is below the cutoff.
+bool modulatedimage(const Expansion& e, const AtomImages& m, const float* T, float& o, float* pos, float* b) {
+  const int kp = e.kp, ni = e.ni, nd = e.nd, p = m.p, a = m.a, k = m.k;
+  const int kpos = m.kpos, kfpos = m.kfpos, kadp = m.kadp, kfadp = m.kfadp;
   const float one[9] = {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f};
   const float zero3[3] = {0.f, 0.f, 0.f};
   const int nt1[3] = {1, 1, 1};
-  ImageCells cells;
-  float width[3];
-  for (int j = 0; j < 3; ++j) {
-    // Positions within the minimum distance differ by at most |a*_j| r along axis j.
-    const float w = lim.CheckShort ? lim.MinDist * metrics.CellRec(j + 1, 1, kp) : 0.f;
-    width[j] = std::max(w / std::max(d[j], 1e-6f), 0.0001f) * 1.001f + 1e-7f;
+  float t[3] = {};
+  if (ni > 0) {
+    float qt[3] = {};
+    qbyx(T, qt, p);
+    const float* t0 = p == 1 ? e.run.TZero : &commen.TZero(1, p, kp);
+    for (int i = 0; i < ni; ++i) {
+      float s = m.timg[i];
+      for (int j = 0; j < ni; ++j) s += m.ginv[j * ni + i] * (qt[j] + t0[j]);
+      t[i] = s;
+    }
   }
-  const float mind2 = lim.MinDist * lim.MinDist;
-  auto metric = [&](int a, int b) { return metrics.MetricDir(a + 1, b + 1, 1, kp); };
+  o = 1.f;
+  float u[3] = {0.f, 0.f, 0.f}, db[6] = {};
+  if (ni > 0) {
+    makeoccmod(&o, t, zero3, nt1, zero3, cm4.A0(a), &cm4.OccSin(1, a), &cm4.OccCos(1, a), cm4.NWave(a, 1),
+               cm4.ModFun(a, 1), one);
+    if (kfpos != 0 && kpos > 0)
+      makeoccmodsawtooth(&o, t, zero3, nt1, zero3, m.cs[3 * (kpos - 1)], m.cs[3 * (kpos - 1) + 1], kfpos, one);
+    if (o < e.lim.Cutoff) return false;
+    if (kpos > 0) makeposmod(u, t, zero3, nt1, zero3, m.sn.data(), m.cs.data(), kpos, kfpos, one);
+    if (kadp > 0) makebetamod(db, t, zero3, nt1, zero3, m.bs.data(), m.bc.data(), kadp, kfadp, one);
+  } else if (o < e.lim.Cutoff) {
+    return false;
+  }
+  for (int c = 0; c < 6; ++c) pos[c] = 0.f;
+  for (int c = 0; c < 3; ++c) pos[c] = m.xr[c] + T[c] + u[c];
+  for (int c = 0; c < 6; ++c) b[c] = m.betag[c] + (k == 2 ? db[c] : 0.f);
+  if (p > 1) {
+    float y[6];
+    qbyx(pos, pos + 3, p);
+    for (int i = 0; i < ni; ++i) pos[3 + i] += commen.TZero(i + 1, p, kp);
+    multm(e.wback[p - 1], pos, y, nd, nd, 1);
+    for (int c = 0; c < 3; ++c) pos[c] = y[c];
+    if (k == 2) {
+      float bb[6];
+      multm(e.bback[p - 1], b, bb, 6, 6, 1);
+      std::copy(bb, bb + 6, b);
+    }
+  }
+  return true;
+}
 
-  for (std::size_t ia = 0; ia < atoms.size(); ++ia) {
-    if (!used[ia] || run.Overflow) continue;
-    const int a = atoms[ia];
-    const int p = std::max(cm4.AtPart(a), 1);
-    const int k = std::clamp(cm4.AdpType(a), 1, 2);
-    float beta[6] = {cm4.Beta(1, a), 0.f, 0.f, 0.f, 0.f, 0.f};
-    if (k == 2)
-      for (int c = 0; c < 6; ++c) beta[c] = cm4.Beta(c + 1, a);
-    float X[6] = {cm4.AtX(1, a), cm4.AtX(2, a), cm4.AtX(3, a), 0.f, 0.f, 0.f};
-    const int kpos = std::min(cm4.NWave(a, 2), MaxWave), kfpos = cm4.ModFun(a, 2);
-    const int kadp = k == 2 ? std::min(cm4.NWave(a, 3), MaxWave) : 0, kfadp = cm4.ModFun(a, 3);
-    const std::string source(usedpart(cm4.Atom(a)));
-    char suffix[2] = {' ', ' '};
-    std::vector<float> sn(3 * static_cast<std::size_t>(std::max(kpos, 1))), cs(sn.size());
-    std::vector<float> bs(6 * static_cast<std::size_t>(std::max(kadp, 1))), bc(bs.size());
-    int image = 0;
-    for (int g = 1; g <= symm.NSymm && !run.Overflow; ++g) {
-      float ginv[9] = {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f};
-      if (ni > 0) getgammaintinv(g, p, kp, ginv);
-      float xs[6];
-      multm(&symm.SymmRot(1, g, p, kp), X, xs, nd, nd, 1);
-      const float* r3 = &symm.SymmRot3(1, 1, g, p, kp);
-      for (int w = 1; w <= kpos; ++w) {
-        multm(r3, &cm4.PosSin(1, w, a), &sn[3 * (w - 1)], 3, 3, 1);
-        if (kfpos != 0 && w == kpos)
-          for (int c = 0; c < 3; ++c) cs[3 * (w - 1) + c] = cm4.PosCos(c + 1, w, a);
-        else
-          multm(r3, &cm4.PosCos(1, w, a), &cs[3 * (w - 1)], 3, 3, 1);
-      }
-      float r6[36], betag[6] = {beta[0], 0.f, 0.f, 0.f, 0.f, 0.f};
-      if (k == 2) {
-        srotb(r3, r3, r6);
-        multm(r6, beta, betag, 6, 6, 1);
-        for (int w = 1; w <= kadp; ++w) {
-          multm(r6, &cm4.AdpSin(1, w, a), &bs[6 * (w - 1)], 6, 6, 1);
-          if (kfadp != 0 && w == kadp)
-            for (int c = 0; c < 6; ++c) bc[6 * (w - 1) + c] = cm4.AdpCos(c + 1, w, a);
-          else
-            multm(r6, &cm4.AdpCos(1, w, a), &bc[6 * (w - 1)], 6, 6, 1);
-        }
-      }
-      for (int sigma = 1; sigma >= -1 && !run.Overflow; sigma -= 2) {
-        if (sigma < 0 && symm.ICentro != 1) break;
-        ++image;
-        if (image <= MaxSymmVariant && symms.SiteOpList(image, a) < 0) continue;
-        if (sigma < 0) {
-          for (int w = 1; w <= kpos; ++w)
-            for (int c = 0; c < 3; ++c) {
-              sn[3 * (w - 1) + c] = -sn[3 * (w - 1) + c];
-              if (!(kfpos != 0 && w == kpos)) cs[3 * (w - 1) + c] = -cs[3 * (w - 1) + c];
-            }
-          for (float& v : ginv) v = -v;
-        }
-        float xt[6];
-        for (int c = 0; c < nd; ++c) xt[c] = symm.SymmTrans(c + 1, g, p, kp) + static_cast<float>(sigma) * xs[c];
-        for (int l = 1; l <= symm.NLattVec && !run.Overflow; ++l) {
-          bool repeat = false;
-          for (int l2 = 1; l2 < l && !repeat; ++l2) {
-            bool same = true;
-            for (int c = 1; c <= 3 && same; ++c)
-              same = std::fabs(symm.CentrVec(c, l, p, kp) - symm.CentrVec(c, l2, p, kp)) < 0.0001f;
-            repeat = same;
-          }
-          if (repeat) continue;
-          advance(suffix);
-          float xc[6], xr[3], full[3], qf[3] = {};
-          int shift0[3];
-          for (int c = 0; c < nd; ++c) xc[c] = xt[c] + symm.CentrVec(c + 1, l, p, kp);
-          od0do1(xc, xr, 3);
-          for (int c = 0; c < 3; ++c) {
-            full[c] = symm.CentrVec(c + 1, l, p, kp) + symm.SymmTrans(c + 1, g, p, kp) + (xr[c] - xc[c]);
-            shift0[c] = static_cast<int>(std::lround(xr[c] - xc[c]));
-          }
-          float timg[3] = {};
-          if (ni > 0) {
-            qbyx(full, qf, p);
-            for (int i = 0; i < ni; ++i) {
-              float s = cm4.AtX4(i + 1, a);
-              for (int j = 0; j < ni; ++j) s += ginv[j * ni + i] * (qf[j] - xc[3 + j]);
-              timg[i] = s;
-            }
-          }
-          int n = 0;
-          cells.start(width);
-          for (int t1 = lo[p - 1][0] - 1; t1 <= hi[p - 1][0] + 1 && !run.Overflow; ++t1)
-            for (int t2 = lo[p - 1][1] - 1; t2 <= hi[p - 1][1] + 1 && !run.Overflow; ++t2)
-              for (int t3 = lo[p - 1][2] - 1; t3 <= hi[p - 1][2] + 1 && !run.Overflow; ++t3) {
-                const float T[3] = {static_cast<float>(t1), static_cast<float>(t2), static_cast<float>(t3)};
-                float t[3] = {};
-                if (ni > 0) {
-                  float qt[3] = {};
-                  qbyx(T, qt, p);
-                  const float* t0 = p == 1 ? run.TZero : &commen.TZero(1, p, kp);
-                  for (int i = 0; i < ni; ++i) {
-                    float s = timg[i];
-                    for (int j = 0; j < ni; ++j) s += ginv[j * ni + i] * (qt[j] + t0[j]);
-                    t[i] = s;
-                  }
-                }
-                float o = 1.f, u[3] = {0.f, 0.f, 0.f}, db[6] = {};
-                if (ni > 0) {
-                  makeoccmod(&o, t, zero3, nt1, zero3, cm4.A0(a), &cm4.OccSin(1, a), &cm4.OccCos(1, a),
-                             cm4.NWave(a, 1), cm4.ModFun(a, 1), one);
-                  if (kfpos != 0 && kpos > 0)
-                    makeoccmodsawtooth(&o, t, zero3, nt1, zero3, cs[3 * (kpos - 1)], cs[3 * (kpos - 1) + 1], kfpos, one);
-                  if (o < lim.Cutoff) continue;
-                  if (kpos > 0) makeposmod(u, t, zero3, nt1, zero3, sn.data(), cs.data(), kpos, kfpos, one);
-                  if (kadp > 0) makebetamod(db, t, zero3, nt1, zero3, bs.data(), bc.data(), kadp, kfadp, one);
-                } else if (o < lim.Cutoff) {
-                  continue;
-                }
-                float pos[6] = {};
-                for (int c = 0; c < 3; ++c) pos[c] = xr[c] + T[c] + u[c];
-                float b[6];
-                for (int c = 0; c < 6; ++c) b[c] = betag[c] + (k == 2 ? db[c] : 0.f);
-                if (p > 1) {
-                  float y[6];
-                  qbyx(pos, pos + 3, p);
-                  for (int i = 0; i < ni; ++i) pos[3 + i] += commen.TZero(i + 1, p, kp);
-                  multm(wback[p - 1], pos, y, nd, nd, 1);
-                  for (int c = 0; c < 3; ++c) pos[c] = y[c];
-                  if (k == 2) {
-                    float bb[6];
-                    multm(bback[p - 1], b, bb, 6, 6, 1);
-                    std::copy(bb, bb + 6, b);
-                  }
-                }
-                float f[3];
-                bool inbox = true;
-                for (int c = 0; c < 3 && inbox; ++c) {
-                  f[c] = (pos[c] - lim.From[c]) / d[c];
-                  inbox = f[c] >= 0.f && f[c] < 1.f;
-                }
-                if (!inbox) continue;
-                if (k == 2)
-                  for (int c = 1; c <= 6; ++c) {
-                    int i1 = 0, i2 = 0;
-                    indext(c, i1, i2);
-                    b[c - 1] /= d[i1 - 1] * d[i2 - 1];
-                  }
-                ++n;
-                std::string code, shortcode;
-                auto codes = [&] {
-                  const float ft[3] = {full[0] + T[0], full[1] + T[1], full[2] + T[2]};
-                  const int shift[3] = {shift0[0] + t1, shift0[1] + t2, shift0[2] + t3};
-                  scode(g, sigma > 0 ? 1 : 2, l, ft, shift, p, code, shortcode);
-                };
-                const bool drop = cells.any(f, [&](const float* e) {
-                  if (std::fabs(e[0] - f[0]) <= 0.0001f && std::fabs(e[1] - f[1]) <= 0.0001f &&
-                      std::fabs(e[2] - f[2]) <= 0.0001f)
-                    return true;
-                  if (!lim.CheckShort) return false;
-                  float v[3];
-                  for (int c = 0; c < 3; ++c) {
-                    float dd = e[c] - f[c];
-                    dd -= std::ceil(dd - 0.5f);
-                    v[c] = dd * d[c];
-                  }
-                  float s = 0.f;
-                  for (int x1 = 0; x1 < 3; ++x1)
-                    for (int x2 = 0; x2 < 3; ++x2) s += v[x1] * metric(x1, x2) * v[x2];
-                  return s < mind2;
-                });
-                if (drop) {
-                  codes();
-                  run.Dropped.push_back(shortcode.empty() ? source : source + "#" + shortcode);
-                  if (run.Dropped.size() >= 15) showdropped(run.Dropped);
-                  continue;
-                }
-                if (run.Generated >= MaxApproximantAtoms) {
-                  fechybne(-1.f, -1.f,
-                           "the number of generated atoms exceeded the limit of " + std::to_string(MaxApproximantAtoms) + " atoms",
-                           "The generated file can be used but is not complete", 0, 3);
-                  run.Overflow = true;
-                  break;
-                }
-                cells.add(f);
-                const int type = std::max(cm4.AtType(a), 1);
-                std::string name;
-                if (run.NameMode <= 0) {
-                  name = nospaces(source + std::string(suffix, 2) + std::to_string(n));
-                } else if (run.KeepNames) {
-                  name = source;
-                } else {
-                  if (static_cast<std::size_t>(type) >= typecount.size()) typecount.resize(static_cast<std::size_t>(type) + 1, 0);
-                  name = nospaces(std::string(usedpart(atomy.AtTypeName(type, kp))) + std::to_string(++typecount[static_cast<std::size_t>(type)]));
-                }
-                name = name.substr(0, 8);
-                ++run.Generated;
-                const float occ = o * cm4.Ai(a) * symms.SiteMult(a);
-                std::string second;
-                for (int c = 0; c < 6; ++c) second += recfieldf(b[c], 9, 6);
-                if (unitwriterecord(run.WorkUnit, atomline(name, type, k, occ, f)) != UnitOk ||
-                    unitwriterecord(run.WorkUnit, second) != UnitOk)
-                  units.ErrFlag = 1;
-                if (run.AtcUnit > 0) {
-                  codes();
-                  std::string line = tofield(name, 8) + " => " +
-                                     tofield(shortcode.empty() ? source : source + "#" + shortcode, 28);
-                  line += tofield(code, 20);
-                  line += recfieldf(occ, 8, 5);
-                  for (int c = 0; c < 3; ++c) line += recfieldf(f[c], 8, 5);
-                  unitwriterecord(run.AtcUnit, usedpart(line));
-                }
-              }
-        }
+// Whether a position f kept before coincides with f or lies within the minimum distance.
+bool tooclose(const Expansion& e, const float* f) {
+  const ApproximantLimits& lim = e.lim;
+  const float* d = e.d;
+  const int kp = e.kp;
+  const float mind2 = e.mind2;
+  return e.cells.any(f, [&](const float* q) {
+    if (std::fabs(q[0] - f[0]) <= 0.0001f && std::fabs(q[1] - f[1]) <= 0.0001f && std::fabs(q[2] - f[2]) <= 0.0001f)
+      return true;
+    if (!lim.CheckShort) return false;
+    float v[3];
+    for (int c = 0; c < 3; ++c) {
+      float dd = q[c] - f[c];
+      dd -= std::ceil(dd - 0.5f);
+      v[c] = dd * d[c];
+    }
+    float s = 0.f;
+    for (int x1 = 0; x1 < 3; ++x1)
+      for (int x2 = 0; x2 < 3; ++x2) s += v[x1] * metrics.MetricDir(x1 + 1, x2 + 1, 1, kp) * v[x2];
+    return s < mind2;
+  });
+}
+
+// The name of a generated atom: its source with the image suffix and count, its source, or its
+// type with the type's count.
+std::string generatedname(Expansion& e, const AtomImages& m, int type) {
+  const ApproximantRun& run = e.run;
+  std::string name;
+  if (run.NameMode <= 0) {
+    name = nospaces(m.source + std::string(m.suffix, 2) + std::to_string(m.n));
+  } else if (run.KeepNames) {
+    name = m.source;
+  } else {
+    auto& typecount = e.typecount;
+    if (static_cast<std::size_t>(type) >= typecount.size()) typecount.resize(static_cast<std::size_t>(type) + 1, 0);
+    name = nospaces(std::string(usedpart(atomy.AtTypeName(type, e.kp))) +
+                    std::to_string(++typecount[static_cast<std::size_t>(type)]));
+  }
+  return name.substr(0, 8);
+}
+
+// The image translated by (t1, t2, t3): kept as a new atom of the work file when it lies in
+// the box and apart from those kept, else listed as dropped.
+void translatedimage(Expansion& e, AtomImages& m, int t1, int t2, int t3) {
+  ApproximantRun& run = e.run;
+  const float* d = e.d;
+  const int a = m.a, k = m.k;
+  const float T[3] = {static_cast<float>(t1), static_cast<float>(t2), static_cast<float>(t3)};
+  float o, pos[6], b[6];
+  if (!modulatedimage(e, m, T, o, pos, b)) return;
+  float f[3];
+  bool inbox = true;
+  for (int c = 0; c < 3 && inbox; ++c) {
+    f[c] = (pos[c] - e.lim.From[c]) / d[c];
+    inbox = f[c] >= 0.f && f[c] < 1.f;
+  }
+  if (!inbox) return;
+  if (k == 2)
+    for (int c = 1; c <= 6; ++c) {
+      int i1 = 0, i2 = 0;
+      indext(c, i1, i2);
+      b[c - 1] /= d[i1 - 1] * d[i2 - 1];
+    }
+  ++m.n;
+  std::string code, shortcode;
+  auto codes = [&] {
+    const float ft[3] = {m.full[0] + T[0], m.full[1] + T[1], m.full[2] + T[2]};
+    const int shift[3] = {m.shift0[0] + t1, m.shift0[1] + t2, m.shift0[2] + t3};
+    scode(m.g, m.sigma > 0 ? 1 : 2, m.l, ft, shift, m.p, code, shortcode);
+  };
+  if (tooclose(e, f)) {
+    codes();
+    run.Dropped.push_back(shortcode.empty() ? m.source : m.source + "#" + shortcode);
+    if (run.Dropped.size() >= 15) showdropped(run.Dropped);
+    return;
+  }
+  if (run.Generated >= MaxApproximantAtoms) {
+    fechybne(-1.f, -1.f,
+             "the number of generated atoms exceeded the limit of " + std::to_string(MaxApproximantAtoms) + " atoms",
+             "The generated file can be used but is not complete", 0, 3);
+    run.Overflow = true;
+    return;
+  }
+  e.cells.add(f);
+  const int type = std::max(cm4.AtType(a), 1);
+  const std::string name = generatedname(e, m, type);
+  ++run.Generated;
+  const float occ = o * cm4.Ai(a) * symms.SiteMult(a);
+  std::string second;
+  for (int c = 0; c < 6; ++c) second += recfieldf(b[c], 9, 6);
+  if (unitwriterecord(run.WorkUnit, atomline(name, type, k, occ, f)) != UnitOk ||
+      unitwriterecord(run.WorkUnit, second) != UnitOk)
+    units.ErrFlag = 1;
+  if (run.AtcUnit > 0) {
+    codes();
+    std::string line =
+        tofield(name, 8) + " => " + tofield(shortcode.empty() ? m.source : m.source + "#" + shortcode, 28);
+    line += tofield(code, 20);
+    line += recfieldf(occ, 8, 5);
+    for (int c = 0; c < 3; ++c) line += recfieldf(f[c], 8, 5);
+    unitwriterecord(run.AtcUnit, usedpart(line));
+  }
+}
+
+// Every image of atom a: its operators, the inversion and the centring vectors, each over the
+// translations of its part's range.
+void expandatom(Expansion& e, int a) {
+  ApproximantRun& run = e.run;
+  const int kp = e.kp, nd = e.nd;
+  AtomImages m;
+  m.a = a;
+  m.p = std::max(cm4.AtPart(a), 1);
+  m.k = std::clamp(cm4.AdpType(a), 1, 2);
+  m.beta[0] = cm4.Beta(1, a);
+  if (m.k == 2)
+    for (int c = 0; c < 6; ++c) m.beta[c] = cm4.Beta(c + 1, a);
+  for (int c = 0; c < 3; ++c) m.X[c] = cm4.AtX(c + 1, a);
+  m.kpos = std::min(cm4.NWave(a, 2), MaxWave);
+  m.kfpos = cm4.ModFun(a, 2);
+  m.kadp = m.k == 2 ? std::min(cm4.NWave(a, 3), MaxWave) : 0;
+  m.kfadp = cm4.ModFun(a, 3);
+  m.source = std::string(usedpart(cm4.Atom(a)));
+  m.sn.assign(3 * static_cast<std::size_t>(std::max(m.kpos, 1)), 0.f);
+  m.cs.assign(m.sn.size(), 0.f);
+  m.bs.assign(6 * static_cast<std::size_t>(std::max(m.kadp, 1)), 0.f);
+  m.bc.assign(m.bs.size(), 0.f);
+  const int p = m.p;
+  int image = 0;
+  for (int g = 1; g <= symm.NSymm && !run.Overflow; ++g) {
+    m.g = g;
+    turnbyoperator(e, m);
+    for (int sigma = 1; sigma >= -1 && !run.Overflow; sigma -= 2) {
+      if (sigma < 0 && symm.ICentro != 1) break;
+      ++image;
+      if (image <= MaxSymmVariant && symms.SiteOpList(image, a) < 0) continue;
+      m.sigma = sigma;
+      if (sigma < 0) invertwaves(m);
+      float xt[6];
+      for (int c = 0; c < nd; ++c) xt[c] = symm.SymmTrans(c + 1, g, p, kp) + static_cast<float>(sigma) * m.xs[c];
+      for (int l = 1; l <= symm.NLattVec && !run.Overflow; ++l) {
+        if (repeatedcentring(l, p, kp)) continue;
+        advance(m.suffix);
+        m.l = l;
+        centredimage(e, m, xt);
+        m.n = 0;
+        e.cells.start(e.width);
+        for (int t1 = e.lo[p - 1][0] - 1; t1 <= e.hi[p - 1][0] + 1 && !run.Overflow; ++t1)
+          for (int t2 = e.lo[p - 1][1] - 1; t2 <= e.hi[p - 1][1] + 1 && !run.Overflow; ++t2)
+            for (int t3 = e.lo[p - 1][2] - 1; t3 <= e.hi[p - 1][2] + 1 && !run.Overflow; ++t3)
+              translatedimage(e, m, t1, t2, t3);
       }
     }
+  }
+}
+
+}  // namespace
+
+void approximantexpand(ApproximantRun& run) {
+  Expansion e(run);
+  const ApproximantLimits& lim = e.lim;
+  for (int j = 0; j < 3; ++j) e.d[j] = lim.To[j] - lim.From[j];
+  run.Generated = 0;
+  run.Overflow = false;
+  partranges(e);
+  std::vector<int> atoms;
+  std::vector<bool> used;
+  independentatoms(e.kp, atoms, used);
+  units.ErrFlag = 0;
+  restorephase(e.kp);
+  specat();
+  setscode();
+  e.typecount.assign(static_cast<std::size_t>(std::max(atomy.NAtFormula, 1)) + 1, 0);
+  for (int j = 0; j < 3; ++j) {
+    // Positions within the minimum distance differ by at most |a*_j| r along axis j.
+    const float w = lim.CheckShort ? lim.MinDist * metrics.CellRec(j + 1, 1, e.kp) : 0.f;
+    e.width[j] = std::max(w / std::max(e.d[j], 1e-6f), 0.0001f) * 1.001f + 1e-7f;
+  }
+  e.mind2 = lim.MinDist * lim.MinDist;
+  for (std::size_t ia = 0; ia < atoms.size(); ++ia) {
+    if (!used[ia] || run.Overflow) continue;
+    expandatom(e, atoms[ia]);
   }
 }
 

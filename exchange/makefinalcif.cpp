@@ -31,7 +31,7 @@
 #include "files/reflfiles/iom94.h"
 #include "files/reflfiles/m94info.h"
 #include "files/records/updatesummary.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/control.h"
 #include "platform/blocks/konst.h"
@@ -868,7 +868,7 @@ bool cifbody(CifRun& r, const std::string& output) {
     put("data_global");
     put(Separator);
     put("");
-    std::string prog = "'Vorn2000 " + std::string(usedpart(mainprog.VersionText)) + "'";
+    std::string prog = "'Vorn2000 " + std::string(usedpart(framestate.VersionText)) + "'";
     fedeltwospaces(prog);
     inlinetext(3, 4, prog);
     put("");

@@ -17,7 +17,6 @@ struct Cpeaks {
   float PeakMergeDist = 0.1f;  // A
 };
 extern Cpeaks cpeaks;
-void resetcpeaks();
 
 // Searches the map open on unit for peaks; klic 0 from the Fourier run and from Contour.
 void peaks(int klic, int unit);

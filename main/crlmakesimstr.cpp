@@ -14,7 +14,7 @@
 #include "main/componentslots.h"
 #include "main/copyinto.h"
 #include "main/createnewphase.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/outputstructure.h"
 #include "main/question.h"
 #include "platform/blocks/baskeys.h"
@@ -234,7 +234,7 @@ void crlmakesimstr() {
   if (units.ErrFlag == 0) iom50(0, 0);
   if (units.ErrFlag == 0) iom40(0, 0);
   if (units.ErrFlag != 0) return;
-  mainprog.RefineInteractive = 0;
+  framestate.RefineInteractive = 0;
   // A listing left by an earlier run must not be taken for this one's.
   deletefile(base + ".m83");
   callrefine(0);

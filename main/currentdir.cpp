@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/strings/fieldtext.h"
 
 namespace vorn {
@@ -14,7 +14,7 @@ void refreshcurrentdir() {
   std::string dir;
   if (getcwd(buf, sizeof buf) != nullptr) dir = buf;
   if (!dir.empty() && dir.back() != '/') dir += '/';
-  mainprog.CurrentDir = tofield(dir, 256);
+  framestate.CurrentDir = tofield(dir, 256);
 }
 
 }  // namespace vorn

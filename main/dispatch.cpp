@@ -17,7 +17,7 @@
 #include "main/feview.h"
 #include "main/goto3d.h"
 #include "main/gotosubgroup.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/originshift.h"
 #include "main/question.h"
 #include "main/quit.h"
@@ -269,13 +269,13 @@ void aboutvorn() {
                          "refinement, Fourier maps, distances and contours.", "",
                          "Written in C++20."};
   infow.NInfo = 7;
-  infow.TextInfo(1) = tofield(mainprog.VersionText, 75);
+  infow.TextInfo(1) = tofield(framestate.VersionText, 75);
   for (int i = 2; i <= 7; ++i) infow.TextInfo(i) = tofield(lines[i - 1], 75);
   feinfoout(-1.f, -1.f, "Vorn2000");
 }
 
 bool dispatch(int kind, int menu, int item) {
-  mainprog.RunningName = std::string(20, ' ');
+  framestate.RunningName = std::string(20, ' ');
   switch (kind) {
     case 1: return filecommand(menu, item);
     case 2: return editviewcommand(menu);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/files/existfile.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -17,10 +17,10 @@
 namespace vorn {
 
 void rewritehistory() {
-  const std::string dir(usedpart(mainprog.CurrentDir));
+  const std::string dir(usedpart(framestate.CurrentDir));
   const std::string name = structurebase();
   if (dir.empty() || name.empty()) return;
-  if (usedpart(mainprog.CurrentDir) == usedpart(worksp.TmpDir)) return;
+  if (usedpart(framestate.CurrentDir) == usedpart(worksp.TmpDir)) return;
   if (name.size() >= 2 && name.front() == '#' && name.back() == '#') return;
   const std::string target(usedpart(worksp.HistoryFile));
   if (target.empty()) return;

@@ -6,7 +6,7 @@
 #include "main/currentdir.h"
 #include "main/dispatch.h"
 #include "main/history.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/window/drawing.h"
@@ -29,12 +29,12 @@ namespace {
 
 void lockwarning() {
   if (units.StructureLocked == 0) {
-    mainprog.LockWarned = 0;
+    framestate.LockWarned = 0;
     return;
   }
-  const bool same = mainprog.CurrentDir == mainprog.SavedDir &&
-                    tofield(file.StructureName, 80) == tofield(mainprog.SavedName, 80);
-  if (same && mainprog.LockWarned == -1) return;
+  const bool same = framestate.CurrentDir == framestate.SavedDir &&
+                    tofield(file.StructureName, 80) == tofield(framestate.SavedName, 80);
+  if (same && framestate.LockWarned == -1) return;
   if (same) {
     infow.NInfo = 1;
     infow.TextInfo(1) = tofield("The structure has been locked.", 75);
@@ -45,7 +45,7 @@ void lockwarning() {
     infow.TextInfo(3) = tofield("the structure by \"File->Structure->Unlock\".", 75);
   }
   feinfoout(-1.f, -1.f, "WARNING");
-  mainprog.LockWarned = -1;
+  framestate.LockWarned = -1;
 }
 
 }  // namespace
@@ -61,14 +61,14 @@ bool needsstructure(int kind, int menu) {
 }
 
 void mainpass() {
-  mainprog.RefineInteractive = 1;
+  framestate.RefineInteractive = 1;
   units.StructureLocked = file.StructureNameLen > 0 && getstructurelocked(structurebase()) ? 1 : 0;
   lockwarning();
-  mainprog.SavedDir = mainprog.CurrentDir;
-  mainprog.SavedName = tofield(file.StructureName, 80);
+  framestate.SavedDir = framestate.CurrentDir;
+  framestate.SavedName = tofield(file.StructureName, 80);
   rewritehistory();
   if (metrics.KPhaseBasic != metrics.KPhase) {
-    if (mainprog.DeveloperLevel == 1) fechybne(-1.f, -1.f, "KPhase<>KPhaseBasic", "", 0, 2);
+    if (framestate.DeveloperLevel == 1) fechybne(-1.f, -1.f, "KPhase<>KPhaseBasic", "", 0, 2);
     metrics.KPhase = metrics.KPhaseBasic;
   }
   int kind = 0, menu = 0, item = 0;
@@ -89,8 +89,8 @@ void mainpass() {
     // again and the window opens with them.
     openworkspace();
     femakegrwin(0.f, 0.f, 14.f, 0.f);
-    mainprog.CurrentDir = mainprog.SavedDir;
-    fechdir(usedpart(mainprog.CurrentDir));
+    framestate.CurrentDir = framestate.SavedDir;
+    fechdir(usedpart(framestate.CurrentDir));
   }
   closeallfiles();
   // The next menu is drawn on an empty black main area, whatever the command left behind.

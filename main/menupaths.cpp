@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/menutree.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/control.h"
@@ -46,8 +46,8 @@ void addpaths(std::vector<std::string>& out) {
 
 std::vector<std::string> menupaths() {
   const int powder = baskeys.PowderData, locked = units.StructureLocked, simulation = control.PowderSimulation;
-  const int developer = mainprog.DeveloperLevel;
-  mainprog.DeveloperLevel = 0;
+  const int developer = framestate.DeveloperLevel;
+  framestate.DeveloperLevel = 0;
   std::vector<std::string> out;
   for (int state = 0; state < 8; ++state) {
     baskeys.PowderData = state & 1;
@@ -58,7 +58,7 @@ std::vector<std::string> menupaths() {
   baskeys.PowderData = powder;
   units.StructureLocked = locked;
   control.PowderSimulation = simulation;
-  mainprog.DeveloperLevel = developer;
+  framestate.DeveloperLevel = developer;
   setmenutexts();
   return out;
 }

@@ -7,7 +7,7 @@
 #include "crystal/model/commen.h"
 #include "crystal/model/molecp.h"
 #include "crystal/model/twin.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/blocks/control.h"
 #include "platform/files/existfile.h"
@@ -78,7 +78,7 @@ void setmenutexts() {
   menutree.MenuText(11, 3) = tofield(powder ? "Solution Expo200%4" : "Solution SIR200%2", 50);
   menutree.MenuText(5, 2) = tofield(powder ? "Editing of m%92 file" : "Editing of m%91 file", 50);
   menutree.MenuText(3, 4) = tofield(powder ? "P%hase fractions" : "%Twin fractions", 50);
-  menutree.MenuText(13, 5) = tofield(mainprog.DeveloperLevel != 0 ? "O%ur specialities" : "", 50);
+  menutree.MenuText(13, 5) = tofield(framestate.DeveloperLevel != 0 ? "O%ur specialities" : "", 50);
   menutree.SubText.fill(Blank50);
   setsubs(1, 2, {"%SHELX", "%CIF", "%KOVREX", "%XD"});
   setsubs(1, 3, {"%SHELX", "%CIF", "%HRTEM"});
@@ -101,7 +101,7 @@ void setmenutexts() {
                  "Reset powder %parameters"});
   setsubs(5, 5, {"%New phase", "%Delete phase", "%Switch phase"});
   setsubs(5, 6, {"%Find critical points", "%Basin integration"});
-  if (mainprog.DeveloperLevel != 0)
+  if (framestate.DeveloperLevel != 0)
     setsubs(5, 13, {"%KUMA procedures", "%Bruker procedures", "%CAD4 procedures",
                     "%Reciprocal lattice simulation", "C%IF tool", "%Test of diffractometer",
                     "%Ad-hoc", "%Index M9 file", "Refinement %summary",

@@ -4,8 +4,6 @@ namespace vorn {
 
 Modkon modkon;
 
-void resetmodkon() { modkon = Modkon(); }
-
 void setmodkon() {
   // Independent components of a symmetric tensor of rank r: (r+1)(r+2)/2.
   auto comps = [](int r) { return (r + 1) * (r + 2) / 2; };

@@ -11,7 +11,6 @@ struct Modkon {
   Arr1<int, 10> PwdGroup;  // powder parameter vector, in entry order
 };
 extern Modkon modkon;
-void resetmodkon();
 
 // Fills the offsets; part of the start-up constants.
 void setmodkon();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/menutree.h"
 #include "platform/blocks/defsize.h"
 #include "platform/window/drawing.h"
@@ -100,7 +100,7 @@ void create(float x, float y, int line, int subline) {
   for (int i = 1; i <= n; ++i)
     if (i != line) drawline(i, false, 0);
   if (line >= 1 && line <= n) drawline(line, true, 1);
-  if (mainprog.DeveloperLevel == 1) {
+  if (framestate.DeveloperLevel == 1) {
     const std::string& hot = menutree.HotKeys(t);
     for (int i = 2; i <= n; ++i) {
       char c = hot[static_cast<std::size_t>(i - 1)];

@@ -6,7 +6,7 @@
 
 #include "main/commandline.h"
 #include "main/currentdir.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/modkon.h"
 #include "main/question.h"
 #include "main/quit.h"
@@ -96,7 +96,7 @@ void startup(int argc, char** argv) {
     std::exit(status);
   const std::string commands = commandfile(argc, argv);
   const bool makes = !commands.empty() && commandsmakestructure(commands);
-  mainprog.VersionText = tofield(std::string(15, ' ') + "Version : " + std::string(VersionDate), 80);
+  framestate.VersionText = tofield(std::string(15, ' ') + "Version : " + std::string(VersionDate), 80);
   setcommandline(argc, argv);
   getfln();
   if (!baskeys.BatchMode && !kitdisplayavailable()) baskeys.BatchMode = true;
@@ -116,7 +116,7 @@ void startup(int argc, char** argv) {
   rewritehooks.iom50 = iom50;
   if (baskeys.GraphicsOn) felinetype(1);
   worksp.HistoryFile = tofield(std::string(usedpart(worksp.HomeDir)) + "vorn2000.hst", 256);
-  mainprog.DeveloperLevel = worksp.DelejKontroly;
+  framestate.DeveloperLevel = worksp.DelejKontroly;
   refreshcurrentdir();
   // The black main area first, so that the boxes of the checks below stand centred on it.
   femakegrwin(0.f, 0.f, 14.f, 0.f);
@@ -140,8 +140,8 @@ void startup(int argc, char** argv) {
   snapshotname(units.M50CopyName, "vm50");
   deletepomfiles();
   if (file.StructureNameLen > 0) changeusdfile(structurebase(), "opened", "*");
-  mainprog.SavedDir = std::string(256, ' ');
-  mainprog.LockWarned = 0;
+  framestate.SavedDir = std::string(256, ' ');
+  framestate.LockWarned = 0;
 }
 
 }  // namespace vorn

@@ -6,7 +6,7 @@
 #include "main/componentslots.h"
 #include "main/copyin.h"
 #include "main/currentdir.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/question.h"
 #include "files/m50/iom50.h"
 #include "files/records/structurebackup.h"
@@ -39,7 +39,7 @@ namespace {
 const char* OpenedLine = "The structure is probably opened by another user or task.";
 
 void backtosaved() {
-  fechdir(usedpart(mainprog.SavedDir));
+  fechdir(usedpart(framestate.SavedDir));
   refreshcurrentdir();
 }
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/question.h"
 #include "platform/files/createtmpfile.h"
 #include "platform/files/existfile.h"
@@ -68,7 +68,7 @@ bool stampfile(const std::string& path) {
 }
 
 void measurerecordunits() {
-  mainprog.RecUnitFormatted = mainprog.RecUnitUnformatted = 4;
+  framestate.RecUnitFormatted = framestate.RecUnitUnformatted = 4;
   std::string name = tofield("vtst", 256);
   int len = 0;
   createtmpfile(name, len, 0);
@@ -81,24 +81,24 @@ void measurerecordunits() {
     unitwritedirect(unit, 1, rec, 16);
     unitclose(unit);
     const int size = fefilesize(path);
-    if (size > 0) mainprog.RecUnitFormatted = (4 * 16 + size / 2) / size;
+    if (size > 0) framestate.RecUnitFormatted = (4 * 16 + size / 2) / size;
   }
   if (unitopen(unit, path, UnitForm::Unformatted, "replace", UnitAccess::Direct, 16) == UnitOk) {
     const int words[4] = {1, 2, 3, 4};
     unitwritedirect(unit, 1, words, sizeof words);
     unitclose(unit);
     const int size = fefilesize(path);
-    if (size > 0) mainprog.RecUnitUnformatted = (4 * 16 + size / 2) / size;
+    if (size > 0) framestate.RecUnitUnformatted = (4 * 16 + size / 2) / size;
   }
   std::remove(path.c_str());
   fetmpfilesclear(path);
-  file.UnformattedRecUnit = mainprog.RecUnitUnformatted;
+  file.UnformattedRecUnit = framestate.RecUnitUnformatted;
 }
 
 }  // namespace
 
 std::string datafilestamp() {
-  return "### " + std::string(usedpart(mainprog.VersionText.substr(15))) + " ###";
+  return "### " + std::string(usedpart(framestate.VersionText.substr(15))) + " ###";
 }
 
 bool datafilestamped(std::string_view line) {
@@ -132,7 +132,7 @@ void testdatafiles(int& ich) {
           ich = 1;
           return;
         }
-        if (mainprog.DeveloperLevel == 0) {
+        if (framestate.DeveloperLevel == 0) {
           measurerecordunits();
           return;
         }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/cross.h"
 #include "platform/blocks/edw.h"
@@ -21,7 +21,7 @@ template <class Slots>
 void freeslots(Slots& state, int n, const char* what) {
   for (int i = 1; i <= n; ++i) {
     if (state(i) == 0) continue;
-    if (mainprog.DeveloperLevel == 1) {
+    if (framestate.DeveloperLevel == 1) {
       char num[16];
       std::snprintf(num, sizeof num, "%2d", i);
       fechybne(-1.f, -1.f, std::string(what) + " " + num + " zustal otevren", "", 0, 2);

@@ -485,66 +485,46 @@ std::string supercellname(const std::string& name, int maxlen, int copy) {
          std::to_string(copy);
 }
 
-void trsuper() {
-  const std::string base = structurebase();
-  const std::string work = base + "_m40.tmp";
-  auto cleanup = [&] {
-    closeifopened(WorkUnit);
-    deletefile(work);
-    // The model in memory is transformed: the next pass reads the files again.
-    deletefile(usedpart(units.M40CopyName));
-    deletefile(usedpart(units.M41CopyName));
-    deletefile(usedpart(units.M50CopyName));
-    units.ErrFlag = 0;
-  };
-  if (metrics.NPhase > 1) {
-    fechybne(-1.f, -1.f, "the supercell transformation takes a structure of one phase", "", 0, 2);
-    return;
-  }
-  std::string name;
-  if (!namedialog(name)) {
-    cleanup();
-    return;
-  }
-  const int kp = metrics.KPhase;
+namespace {
+
+// The work file and the copies of the structure's files removed; the model in memory is
+// transformed, so the next pass reads the files again.
+void cleanup(const std::string& work) {
+  closeifopened(WorkUnit);
+  deletefile(work);
+  // The model in memory is transformed: the next pass reads the files again.
+  deletefile(usedpart(units.M40CopyName));
+  deletefile(usedpart(units.M41CopyName));
+  deletefile(usedpart(units.M50CopyName));
+  units.ErrFlag = 0;
+}
+
+// Every atom of the phase expanded over the subcells into the work file (the atoms of
+// molecules first moved to the atomic part); false after an error or a cancel.
+bool expandmodel(const std::string& work, int kp) {
   // Atoms of molecules go to the atomic part first, so that they are expanded with the others.
   if (molecp.NMolecLen > 0) {
     fechybne(-1.f, -1.f, "atoms of molecule(s) will be first", "transformed to atomic part", 0, 3);
     int ich = 0;
     if (componentslots.zmatmall != nullptr) componentslots.zmatmall(ich);
     else callzmatm(ich);
-    if (ich != 0 || units.ErrFlag != 0) {
-      cleanup();
-      return;
-    }
+    if (ich != 0 || units.ErrFlag != 0) return false;
   }
   openfile(WorkUnit, work, "formatted", "unknown");
-  if (units.ErrFlag != 0) {
-    cleanup();
-    return;
-  }
-  const int mult[3] = {nk(1), nk(2), nk(3)};
-  const int nc1 = subcells(1);
-  int nmax = nc1;
+  if (units.ErrFlag != 0) return false;
+  int nmax = subcells(1);
   for (int p = 2; p <= comp.NComp; ++p) nmax = std::max(nmax, subcells(p));
   int digits = 1;
   for (int v = nmax; v >= 10; v /= 10) ++digits;
-  const float f = 1.f / static_cast<float>(nc1);
   trortho(0);
   comsym(kp, 0);
-  if (units.ErrFlag != 0) {
-    cleanup();
-    return;
-  }
+  if (units.ErrFlag != 0) return false;
   {
     std::vector<float> sinphi(static_cast<std::size_t>(MaxWave) * MaxCommenGenExp * 500),
         cosphi(static_cast<std::size_t>(MaxWave) * MaxCommenGenExp * 500);
     comexp(sinphi.data(), cosphi.data());
   }
-  if (units.ErrFlag != 0) {
-    cleanup();
-    return;
-  }
+  if (units.ErrFlag != 0) return false;
   int longest = 0;
   for (int i = 1; i <= cm4.NAtAll; ++i)
     if (cm4.AtPhase(i) == kp) longest = std::max(longest, static_cast<int>(usedpart(cm4.Atom(i)).size()));
@@ -553,41 +533,43 @@ void trsuper() {
     if (cm4.AtPhase(i) != kp || cm4.Ai(i) == 0.f) continue;
     if (!expandatom(i, maxlen)) {
       fechybne(-1.f, -1.f, "the file \"" + work + "\" could not be written", "", 0, 2);
-      cleanup();
-      return;
+      return false;
     }
   }
-  // Reflections.
-  if (baskeys.PowderData == 0) {
-    if (existfile(base + ".m91") && !reflections(base, name)) {
-      cleanup();
-      return;
-    }
-  } else {
-    if (existfile(base + ".m92") && !copyinto(base + ".m92", name + ".m92")) {
-      cleanup();
-      return;
-    }
-    if (pwdc.Strain == 2) {
-      int e = 0;
-      for (int a = 1; a <= 3; ++a)
-        for (int b = a; b <= 3; ++b)
-          for (int c = b; c <= 3; ++c)
-            for (int d = c; d <= 3; ++d)
-              pwdc.StrainPar(++e, kp) /= static_cast<float>(nk(a) * nk(b) * nk(c) * nk(d));
-    }
+  return true;
+}
+
+// The reflections of the new structure: the single-crystal file reindexed, or the powder
+// file copied with its strain parameters to the supercell; false after an error.
+bool supercellreflections(const std::string& base, const std::string& name, int kp) {
+  if (baskeys.PowderData == 0) return !existfile(base + ".m91") || reflections(base, name);
+  if (existfile(base + ".m92") && !copyinto(base + ".m92", name + ".m92")) return false;
+  if (pwdc.Strain == 2) {
+    int e = 0;
+    for (int a = 1; a <= 3; ++a)
+      for (int b = a; b <= 3; ++b)
+        for (int c = b; c <= 3; ++c)
+          for (int d = c; d <= 3; ++d)
+            pwdc.StrainPar(++e, kp) /= static_cast<float>(nk(a) * nk(b) * nk(c) * nk(d));
   }
-  // The supercell group.
+  return true;
+}
+
+// The supercell group, cell (mult the multiples of the axes, nc1 the subcells), twinning
+// matrices and scale in place of the superspace ones, and the new structure's basic data; rho
+// receives the ratio of the centrings. False after an error.
+bool supercellbasicdata(const std::string& base, const std::string& name, int kp, const int* mult, int nc1,
+                        float& rho) {
+  const float f = 1.f / static_cast<float>(nc1);
   const int latbefore = symm.NLattVec;
   int ierr = 0;
   const int crsystem = symm.CrSystem, crsystemaxis = symm.CrSystemAxis;
   supersgtosupercellsg(ierr);
   if (ierr != 0) {
     for (const char* ext : {".m40", ".m50", ".m91"}) deletefile(name + ext);
-    cleanup();
-    return;
+    return false;
   }
-  const float rho = static_cast<float>(latbefore) / static_cast<float>(std::max(symm.NLattVec, 1));
+  rho = static_cast<float>(latbefore) / static_cast<float>(std::max(symm.NLattVec, 1));
   for (int k = 1; k <= 3; ++k) {
     metrics.CellDir(k, 1, kp) *= static_cast<float>(mult[k - 1]);
     if (baskeys.PowderData != 0) pwdc.PwdCell(k, kp) *= static_cast<float>(mult[k - 1]);
@@ -608,12 +590,15 @@ void trsuper() {
       for (int j = 1; j <= 3; ++j)
         twin.RTw(i, j, t) *= static_cast<float>(mult[j - 1]) / static_cast<float>(mult[i - 1]);
   savephase();
-  if (!newbasicdata(base, name)) {
-    cleanup();
-    return;
-  }
+  if (!newbasicdata(base, name)) return false;
   for (int k = 1; k <= std::min(scal.FracBase, scal.MaxSc); ++k) scal.Scale(k) *= f;
-  // Merging.
+  return true;
+}
+
+// The copies of the work file merged into the new model: a copy coinciding with an atom of
+// its type adds its occupancy; beyond the atoms' limit all go to "#tmp#.m40". Returns the
+// atoms placed, or -1 after an error.
+int mergecopies(float rho) {
   cm4.NAtInd = cm4.NAtAll = cm4.NAtIndLen = 0;
   cm4.NAtMol = cm4.NAtMolLen = 0;
   for (int p = 1; p <= MaxComp; ++p) cm4.NAtIndPart(p) = 0;
@@ -649,10 +634,7 @@ void trsuper() {
       continue;
     }
     ++placed;
-    if (!placeatom(placed, c)) {
-      cleanup();
-      return;
-    }
+    if (!placeatom(placed, c)) return -1;
     for (int q = 1; q <= 3; ++q) xs.push_back(cm4.AtX(q, placed));
   }
   if (overflow) {
@@ -664,29 +646,66 @@ void trsuper() {
     writetmpm40(ncopies);
     placed = 0;
   }
-  closeifopened(WorkUnit);
-  deletefile(work);
+  return placed;
+}
+
+// The new model of placed atoms written as name.m40 with its command blocks (none placed: no
+// file); false after an error.
+bool writemodel(const std::string& name, int placed) {
   if (placed == 0) {
     deletefile(name + ".m40");
-  } else {
-    for (int k = 1; k <= MaxKeys; ++k) keys.Key(k) = 0;
-    cm4.NAtInd = cm4.NAtAll = cm4.NAtIndLen = placed;
-    cm4.NAtIndPart(1) = placed;
-    cm4.NAtIndFr = cm4.NAtMolFr = 0;
-    cm4.NAtMolFr = 500;
-    ortho.NOrtho = 0;
-    savephase();
-    {
-      NameSwitch sw(name);
-      iom40(1, 0);
-      if (units.ErrFlag == 0) commandblocks(name);
-    }
-    if (units.ErrFlag != 0) {
-      cleanup();
-      return;
-    }
+    return true;
   }
-  cleanup();
+  for (int k = 1; k <= MaxKeys; ++k) keys.Key(k) = 0;
+  cm4.NAtInd = cm4.NAtAll = cm4.NAtIndLen = placed;
+  cm4.NAtIndPart(1) = placed;
+  cm4.NAtIndFr = cm4.NAtMolFr = 0;
+  cm4.NAtMolFr = 500;
+  ortho.NOrtho = 0;
+  savephase();
+  {
+    NameSwitch sw(name);
+    iom40(1, 0);
+    if (units.ErrFlag == 0) commandblocks(name);
+  }
+  return units.ErrFlag == 0;
+}
+
+}  // namespace
+
+void trsuper() {
+  const std::string base = structurebase();
+  const std::string work = base + "_m40.tmp";
+  if (metrics.NPhase > 1) {
+    fechybne(-1.f, -1.f, "the supercell transformation takes a structure of one phase", "", 0, 2);
+    return;
+  }
+  std::string name;
+  if (!namedialog(name)) {
+    cleanup(work);
+    return;
+  }
+  const int kp = metrics.KPhase;
+  const int mult[3] = {nk(1), nk(2), nk(3)};
+  const int nc1 = subcells(1);
+  float rho = 1.f;
+  if (!expandmodel(work, kp) || !supercellreflections(base, name, kp) ||
+      !supercellbasicdata(base, name, kp, mult, nc1, rho)) {
+    cleanup(work);
+    return;
+  }
+  const int placed = mergecopies(rho);
+  if (placed < 0) {
+    cleanup(work);
+    return;
+  }
+  closeifopened(WorkUnit);
+  deletefile(work);
+  if (!writemodel(name, placed)) {
+    cleanup(work);
+    return;
+  }
+  cleanup(work);
   continuewithnewstructure(name);
 }
 

@@ -403,50 +403,234 @@ GrtDialogItems grtdialogitems() {
   return r;
 }
 
-void grtdefparams(int& ich) {
+namespace {
+
+// A press handled here, not to be taken again.
+void release(int b) {
+  fequestbuttonoff(b);
+  event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+}
+
+// The focus to edit window e, as a click on it would put it.
+void activate(int e) {
+  event.EventType = kEventEditWindow;
+  event.EventNumber = e;
+  event.EventNumberAbs = e + edw.EdwFr - 1;
+}
+
+// An atom or symmetry window of the current item left: the item's atoms updated and a name
+// that is a known atom taken (the focus stays); true when number is one of them.
+bool atomwindow(int number, int item) {
   Grtcommon& g = grtcommon;
-  ich = 1;
-  grtsavedrawatom();
-  commhc.HardCopy = 0;
-  dlg = Dialog{};
-  dlg.d = std::max(std::min(modul.NDimI, 3), 1);
-  for (int j = 1; j <= 3; ++j)
-    for (int c = 1; c <= 3; ++c) dlg.limits[3 * (j - 1) + c - 1] = g.TLimits(c, j);
-  dlg.pmin = g.ParMin;
-  dlg.pmax = g.ParMax;
-  const int id = nextquestid();
-  if (id == 0) return;
-  dlg.id = id;
-  fequestcreate(id, -1.f, -1.f, 220.f, 0, 12 + dlg.d, " ", 1, colors.ColorLightGray, 0, 0);
-  build();
-  if (g.NItem <= 0) {
-    g.NItem = 1;
+  bool handled = false;
+  for (int k = 1; k <= dlg.rows && !handled; ++k) {
+    if (number != dlg.atom[k] && number != dlg.sym[k]) continue;
+    handled = true;
+    grtupdatedrawatom(item);
+    bool tolist = false;
+    for (int kk = 1; kk <= dlg.rows; ++kk)
+      tolist = tolist || (event.EventType == kEventButton && event.EventNumber == dlg.list[kk]);
+    const std::string ref = trimmed(g.ItemAtom(k, item));
+    if (!ref.empty() && !tolist) {
+      int ia = 0, isym = 0, ierr = 0;
+      float x[3], dx4[3], tz[3];
+      if (atsymi(ref, ia, x, dx4, tz, isym, ierr)) activate(dlg.atom[k]);
+    }
+  }
+  return handled;
+}
+
+// The list button of row k: an atom chosen from the list into the row's window.
+void atomfromlist(int k, int number, int item) {
+  Grtcommon& g = grtcommon;
+  fequestbuttonoff(number);
+  const std::string ref = trimmed(g.ItemAtom(k, item));
+  const auto h = ref.find('#');
+  int ia = ktat(cm4.Atom.data(), cm4.NAtAll, h == std::string::npos ? ref : ref.substr(0, h));
+  if (ia < 1) ia = 1;
+  int ich2 = 0;
+  seloneatomfromphase("Select atom from the list", cm4.Atom.data(), cm4.AtPhase.data(), ia, cm4.NAtAll, ich2);
+  if (ich2 == 0 && ia >= 1) {
+    fequeststringedwopen(dlg.atom[k], trimmed(cm4.Atom(ia)));
+    grtupdatedrawatom(item);
+  }
+  activate(dlg.atom[k]);
+}
+
+// A new item after the last, of the current kind, or the current item deleted.
+void newitem(int item, int K) {
+  Grtcommon& g = grtcommon;
+  if (g.NItem >= GrtMaxItems) return;
+  grtupdatedrawatom(item);
+  const int n = g.NItem + 1;
+  for (int k = 1; k <= 4; ++k) g.ItemAtom(k, n) = g.ItemAtom(k, g.NItem);
+  g.ItemType(n) = 10 * K + 1;
+  g.ItemColor(n) = colororder("White");
+  g.NItem = n;
+  dlg.current = n;
+  show();
+}
+
+void deleteitem(int item) {
+  Grtcommon& g = grtcommon;
+  for (int i = item; i < g.NItem; ++i) {
+    for (int k = 1; k <= 4; ++k) g.ItemAtom(k, i) = g.ItemAtom(k, i + 1);
+    g.ItemType(i) = g.ItemType(i + 1);
+    g.ItemColor(i) = g.ItemColor(i + 1);
+  }
+  g.NItem = std::max(g.NItem - 1, 0);
+  if (g.NItem == 0) {
     for (int k = 1; k <= 4; ++k) g.ItemAtom(k, 1) = std::string(80, ' ');
-    g.ItemType(1) = 31;
     g.ItemColor(1) = colororder("White");
   }
+  dlg.current = std::max(std::min(item, g.NItem), 1);
+  dlg.shownitem = -1;
   show();
+}
+
+// The neighbour atoms of the distance kinds chosen from the list.
+void chooseneighbours() {
+  const int n = std::min(cm4.NAtAll, MaxAtAll);
+  std::unique_ptr<bool[]> flags(new bool[static_cast<std::size_t>(n) + 1]());
+  bool* f = flags.get();
+  for (int i = 1; i <= n; ++i) f[i - 1] = kliced.NeighbourFlag(i) == 1;
+  int ich2 = 0;
+  selatomsfromphase("Select atoms for distance calculation", cm4.Atom.data(), f, cm4.AtPhase.data(),
+                    cm4.AtType.data(), n, 0, ich2);
+  if (ich2 == 0)
+    for (int i = 1; i <= n; ++i) kliced.NeighbourFlag(i) = f[i - 1] ? 1 : 0;
+}
+
+// The item's colour from the menu at its window; Esc leaves it as it was.
+void choosecolour(int item) {
+  Grtcommon& g = grtcommon;
+  std::vector<std::string> items(ColourNames, ColourNames + 13);
+  const float x = edwxminquest(dlg.colour), y = edwyminquest(dlg.colour);
+  const int choice = femenuat(x, y, items, 1, 13, femenuitemof(items, 1, colourname(dlg.colourshown)), 0, 15);
+  // Esc leaves the colour as it was.
+  const int c = choice >= 1 ? colororder(items[static_cast<std::size_t>(choice - 1)]) : dlg.colourshown;
+  if (c != dlg.colourshown) {
+    dlg.colourshown = c;
+    g.ItemColor(item) = c;
+    fequeststringedwopen(dlg.colour, colourname(c));
+  }
+  activate(dlg.colour);
+}
+
+// The item's kind K from the menu at its window; Esc leaves it as it was.
+void choosekind(int item, int K) {
+  Grtcommon& g = grtcommon;
+  std::vector<std::string> items;
+  for (int k = 1; k <= 8; ++k) items.push_back(grtkindname(k));
+  const float x = edwxminquest(dlg.kindfield) + 2.5f, y = edwyminquest(dlg.kindfield);
+  int choice = femenuat(x, y, items, 1, 8, K, 0, 20);
+  // Esc leaves the kind as it was.
+  if (choice < 1) choice = K;
+  activate(dlg.kindfield);
+  if (choice != K) {
+    grtupdatedrawatom(item);
+    g.ItemType(item) = 10 * choice + 1;
+    if (choice == 6 || choice == 8) g.MapMode = 0;
+    dlg.shownitem = -1;
+    show();
+  }
+}
+
+// A button of the dialog but Ok; false when number is none of them.
+bool buttonpressed(int number, int item, int K) {
+  for (int k = 1; k <= dlg.rows; ++k)
+    if (number == dlg.list[k]) {
+      atomfromlist(k, number, item);
+      return true;
+    }
+  if (number == dlg.newitem) {
+    release(number);
+    newitem(item, K);
+  } else if (number == dlg.delitem) {
+    release(number);
+    deleteitem(item);
+  } else if (number == dlg.neighbours) {
+    release(number);
+    chooseneighbours();
+  } else if (number == dlg.bvbutton) {
+    release(number);
+    grtchangebondvalcoeff();
+  } else if (number == dlg.colourarrow) {
+    release(number);
+    choosecolour(item);
+  } else if (number == dlg.kindarrow) {
+    release(number);
+    choosekind(item, K);
+  } else if (number == dlg.next || number == dlg.prev) {
+    release(number);
+    grtupdatedrawatom(item);
+    dlg.current = number == dlg.next ? std::min(item + 1, grtcommon.NItem) : std::max(item - 1, 1);
+    show();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A box of the dialog: curves or map, the explicit reference level, the order of the axes;
+// false when number is none of them.
+bool boxchecked(int number, int item, int K) {
+  Grtcommon& g = grtcommon;
+  event.EventType = event.EventNumber = event.EventNumberAbs = 0;
+  if (number == dlg.graph1 || number == dlg.graph2) {
+    g.MapMode = number == dlg.graph2 ? 1 : 0;
+    if (g.MapMode == 0) dlg.current = 1;
+    else g.RefLevelExplicit = 0;
+    show();
+    return true;
+  }
+  if (number == dlg.reflevel) {
+    if (!crwlogicquest(dlg.reflevel)) {
+      fequestedwclose(dlg.levelfield);
+      g.RefLevelExplicit = 0;
+    } else {
+      if (edwstatequest(dlg.levelfield) == 0) {
+        grtupdatedrawatom(item);
+        const std::string ref = trimmed(g.ItemAtom(1, item));
+        const auto h = ref.find('#');
+        const int ia = ktat(cm4.Atom.data(), cm4.NAtAll, h == std::string::npos ? ref : ref.substr(0, h));
+        const int c = std::max(g.ItemType(item) % 10, 1);
+        g.RefLevel = grtsetreflevel(ia, ia >= 1 ? cm4.AtPart(ia) : 1, K, c);
+        fequestrealedwopen(dlg.levelfield, g.RefLevel, false, false);
+        activate(dlg.levelfield);
+      }
+      g.RefLevelExplicit = 1;
+    }
+    return true;
+  }
+  for (int i = 1; i <= dlg.d; ++i)
+    for (int j = 1; j <= dlg.d; ++j) {
+      if (number != dlg.matrix[i][j]) continue;
+      const int old = g.TAxisOrder(i);
+      g.TAxisOrder(i) = j;
+      for (int k = i + 1; k <= dlg.d; ++k)
+        if (g.TAxisOrder(k) == j) {
+          g.TAxisOrder(k) = old;
+          break;
+        }
+      show();
+      return true;
+    }
+  return false;
+}
+
+// The dialog's events until it ends; its ich.
+int rundialog(int id) {
+  Grtcommon& g = grtcommon;
   int flag = 0;
   for (;;) {
     int slot = id, r = 0;
     fequestevent(slot, flag, r);
     flag = 1;
     const int type = event.CheckType, number = event.CheckNumber;
-    if (type == kCheckEnded) {
-      ich = r;
-      break;
-    }
+    if (type == kCheckEnded) return r;
     const int item = dlg.current;
     const int K = std::max(g.ItemType(item) / 10, 1);
-    auto release = [&](int b) {
-      fequestbuttonoff(b);
-      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-    };
-    auto activate = [&](int e) {
-      event.EventType = kEventEditWindow;
-      event.EventNumber = e;
-      event.EventNumberAbs = e + edw.EdwFr - 1;
-    };
     if (type == kEventButton && event.CheckNumberAbs == quest.OkButton) {
       if (okchecks()) {
         quest.QuestCheck(id) = 0;
@@ -457,185 +641,37 @@ void grtdefparams(int& ich) {
       continue;
     }
     bool handled = false;
-    if (type == kEventEditWindow) {
-      for (int k = 1; k <= dlg.rows && !handled; ++k) {
-        if (number != dlg.atom[k] && number != dlg.sym[k]) continue;
-        handled = true;
-        grtupdatedrawatom(item);
-        bool tolist = false;
-        for (int kk = 1; kk <= dlg.rows; ++kk)
-          tolist = tolist || (event.EventType == kEventButton && event.EventNumber == dlg.list[kk]);
-        const std::string ref = trimmed(g.ItemAtom(k, item));
-        if (!ref.empty() && !tolist) {
-          int ia = 0, isym = 0, ierr = 0;
-          float x[3], dx4[3], tz[3];
-          if (atsymi(ref, ia, x, dx4, tz, isym, ierr)) activate(dlg.atom[k]);
-        }
-      }
-    } else if (type == kEventButton) {
-      for (int k = 1; k <= dlg.rows && !handled; ++k) {
-        if (number != dlg.list[k]) continue;
-        handled = true;
-        fequestbuttonoff(number);
-        const std::string ref = trimmed(g.ItemAtom(k, item));
-        const auto h = ref.find('#');
-        int ia = ktat(cm4.Atom.data(), cm4.NAtAll, h == std::string::npos ? ref : ref.substr(0, h));
-        if (ia < 1) ia = 1;
-        int ich2 = 0;
-        seloneatomfromphase("Select atom from the list", cm4.Atom.data(), cm4.AtPhase.data(), ia, cm4.NAtAll, ich2);
-        if (ich2 == 0 && ia >= 1) {
-          fequeststringedwopen(dlg.atom[k], trimmed(cm4.Atom(ia)));
-          grtupdatedrawatom(item);
-        }
-        activate(dlg.atom[k]);
-      }
-      if (handled) continue;
-      handled = true;
-      if (number == dlg.newitem) {
-        release(number);
-        if (g.NItem >= GrtMaxItems) continue;
-        grtupdatedrawatom(item);
-        const int n = g.NItem + 1;
-        for (int k = 1; k <= 4; ++k) g.ItemAtom(k, n) = g.ItemAtom(k, g.NItem);
-        g.ItemType(n) = 10 * K + 1;
-        g.ItemColor(n) = colororder("White");
-        g.NItem = n;
-        dlg.current = n;
-        show();
-      } else if (number == dlg.delitem) {
-        release(number);
-        for (int i = item; i < g.NItem; ++i) {
-          for (int k = 1; k <= 4; ++k) g.ItemAtom(k, i) = g.ItemAtom(k, i + 1);
-          g.ItemType(i) = g.ItemType(i + 1);
-          g.ItemColor(i) = g.ItemColor(i + 1);
-        }
-        g.NItem = std::max(g.NItem - 1, 0);
-        if (g.NItem == 0) {
-          for (int k = 1; k <= 4; ++k) g.ItemAtom(k, 1) = std::string(80, ' ');
-          g.ItemColor(1) = colororder("White");
-        }
-        dlg.current = std::max(std::min(item, g.NItem), 1);
-        dlg.shownitem = -1;
-        show();
-      } else if (number == dlg.neighbours) {
-        release(number);
-        const int n = std::min(cm4.NAtAll, MaxAtAll);
-        std::unique_ptr<bool[]> flags(new bool[static_cast<std::size_t>(n) + 1]());
-        bool* f = flags.get();
-        for (int i = 1; i <= n; ++i) f[i - 1] = kliced.NeighbourFlag(i) == 1;
-        int ich2 = 0;
-        selatomsfromphase("Select atoms for distance calculation", cm4.Atom.data(), f, cm4.AtPhase.data(),
-                          cm4.AtType.data(), n, 0, ich2);
-        if (ich2 == 0)
-          for (int i = 1; i <= n; ++i) kliced.NeighbourFlag(i) = f[i - 1] ? 1 : 0;
-      } else if (number == dlg.bvbutton) {
-        release(number);
-        grtchangebondvalcoeff();
-      } else if (number == dlg.colourarrow) {
-        release(number);
-        std::vector<std::string> items(ColourNames, ColourNames + 13);
-        const float x = edwxminquest(dlg.colour), y = edwyminquest(dlg.colour);
-        const int choice = femenuat(x, y, items, 1, 13, femenuitemof(items, 1, colourname(dlg.colourshown)), 0, 15);
-        // Esc leaves the colour as it was.
-        const int c = choice >= 1 ? colororder(items[static_cast<std::size_t>(choice - 1)]) : dlg.colourshown;
-        if (c != dlg.colourshown) {
-          dlg.colourshown = c;
-          g.ItemColor(item) = c;
-          fequeststringedwopen(dlg.colour, colourname(c));
-        }
-        activate(dlg.colour);
-      } else if (number == dlg.kindarrow) {
-        release(number);
-        std::vector<std::string> items;
-        for (int k = 1; k <= 8; ++k) items.push_back(grtkindname(k));
-        const float x = edwxminquest(dlg.kindfield) + 2.5f, y = edwyminquest(dlg.kindfield);
-        int choice = femenuat(x, y, items, 1, 8, K, 0, 20);
-        // Esc leaves the kind as it was.
-        if (choice < 1) choice = K;
-        activate(dlg.kindfield);
-        if (choice != K) {
-          grtupdatedrawatom(item);
-          g.ItemType(item) = 10 * choice + 1;
-          if (choice == 6 || choice == 8) g.MapMode = 0;
-          dlg.shownitem = -1;
-          show();
-        }
-      } else if (number == dlg.next || number == dlg.prev) {
-        release(number);
-        grtupdatedrawatom(item);
-        dlg.current = number == dlg.next ? std::min(item + 1, g.NItem) : std::max(item - 1, 1);
-        show();
-      } else {
-        handled = false;
-      }
-    } else if (type == kEventCheckBox) {
-      handled = true;
-      event.EventType = event.EventNumber = event.EventNumberAbs = 0;
-      if (number == dlg.graph1 || number == dlg.graph2) {
-        g.MapMode = number == dlg.graph2 ? 1 : 0;
-        if (g.MapMode == 0) dlg.current = 1;
-        else g.RefLevelExplicit = 0;
-        show();
-      } else if (number == dlg.reflevel) {
-        if (!crwlogicquest(dlg.reflevel)) {
-          fequestedwclose(dlg.levelfield);
-          g.RefLevelExplicit = 0;
-        } else {
-          if (edwstatequest(dlg.levelfield) == 0) {
-            grtupdatedrawatom(item);
-            const std::string ref = trimmed(g.ItemAtom(1, item));
-            const auto h = ref.find('#');
-            const int ia = ktat(cm4.Atom.data(), cm4.NAtAll, h == std::string::npos ? ref : ref.substr(0, h));
-            const int c = std::max(g.ItemType(item) % 10, 1);
-            g.RefLevel = grtsetreflevel(ia, ia >= 1 ? cm4.AtPart(ia) : 1, K, c);
-            fequestrealedwopen(dlg.levelfield, g.RefLevel, false, false);
-            activate(dlg.levelfield);
-          }
-          g.RefLevelExplicit = 1;
-        }
-      } else {
-        handled = false;
-        for (int i = 1; i <= dlg.d && !handled; ++i)
-          for (int j = 1; j <= dlg.d && !handled; ++j) {
-            if (number != dlg.matrix[i][j]) continue;
-            handled = true;
-            const int old = g.TAxisOrder(i);
-            g.TAxisOrder(i) = j;
-            for (int k = i + 1; k <= dlg.d; ++k)
-              if (g.TAxisOrder(k) == j) {
-                g.TAxisOrder(k) = old;
-                break;
-              }
-            show();
-          }
-      }
-    }
+    if (type == kEventEditWindow) handled = atomwindow(number, item);
+    else if (type == kEventButton) handled = buttonpressed(number, item, K);
+    else if (type == kEventCheckBox) handled = boxchecked(number, item, K);
     if (!handled) nebylosetren();
   }
-  if (ich == 0) {
-    const int item = dlg.current;
-    const int K = std::max(g.ItemType(item) / 10, 1);
-    g.NItem = std::max(item, g.NItem);
-    int comp = K >= 2 && K <= 4 ? 1 : 0;
-    if (K >= 2 && K <= 4)
-      for (int k = 1; k <= (K == 4 ? 4 : 3); ++k)
-        if (crwlogicquest(dlg.comp + k - 1)) {
-          comp = k;
-          break;
-        }
-    g.ItemType(item) = 10 * K + comp;
-    g.ItemColor(item) = dlg.colourshown;
-    if (crwstatequest(dlg.nonmod) != 0 && crwstatequest(dlg.nonmod) != 4) g.DrawNonMod = crwlogicquest(dlg.nonmod) ? 1 : 0;
-  }
-  fequestremove(id);
-  if (ich != 0) {
-    for (int j = 1; j <= 3; ++j)
-      for (int c = 1; c <= 3; ++c) g.TLimits(c, j) = dlg.limits[3 * (j - 1) + c - 1];
-    g.ParMin = dlg.pmin;
-    g.ParMax = dlg.pmax;
-    grtrestoredrawatom();
-    return;
-  }
+}
+
+// The current item's kind with its component and colour, and the drawing of the unmodulated
+// positions, as Ok leaves them.
+void takeitem() {
+  Grtcommon& g = grtcommon;
+  const int item = dlg.current;
+  const int K = std::max(g.ItemType(item) / 10, 1);
+  g.NItem = std::max(item, g.NItem);
+  int comp = K >= 2 && K <= 4 ? 1 : 0;
+  if (K >= 2 && K <= 4)
+    for (int k = 1; k <= (K == 4 ? 4 : 3); ++k)
+      if (crwlogicquest(dlg.comp + k - 1)) {
+        comp = k;
+        break;
+      }
+  g.ItemType(item) = 10 * K + comp;
+  g.ItemColor(item) = dlg.colourshown;
+  if (crwstatequest(dlg.nonmod) != 0 && crwstatequest(dlg.nonmod) != 4)
+    g.DrawNonMod = crwlogicquest(dlg.nonmod) ? 1 : 0;
+}
+
+// The grid of t: its steps and points along the plotted axes, the sections and graphs along
+// the others, and the box of the curves.
+void setgrid() {
+  Grtcommon& g = grtcommon;
   for (int j = 1; j <= 3; ++j) {
     g.DTGrid(j) = 0.f;
     g.NTGrid(j) = 1;
@@ -663,6 +699,45 @@ void grtdefparams(int& ich) {
     }
   }
   g.IGraph = 1;
+}
+
+}  // namespace
+
+void grtdefparams(int& ich) {
+  Grtcommon& g = grtcommon;
+  ich = 1;
+  grtsavedrawatom();
+  commhc.HardCopy = 0;
+  dlg = Dialog{};
+  dlg.d = std::max(std::min(modul.NDimI, 3), 1);
+  for (int j = 1; j <= 3; ++j)
+    for (int c = 1; c <= 3; ++c) dlg.limits[3 * (j - 1) + c - 1] = g.TLimits(c, j);
+  dlg.pmin = g.ParMin;
+  dlg.pmax = g.ParMax;
+  const int id = nextquestid();
+  if (id == 0) return;
+  dlg.id = id;
+  fequestcreate(id, -1.f, -1.f, 220.f, 0, 12 + dlg.d, " ", 1, colors.ColorLightGray, 0, 0);
+  build();
+  if (g.NItem <= 0) {
+    g.NItem = 1;
+    for (int k = 1; k <= 4; ++k) g.ItemAtom(k, 1) = std::string(80, ' ');
+    g.ItemType(1) = 31;
+    g.ItemColor(1) = colororder("White");
+  }
+  show();
+  ich = rundialog(id);
+  if (ich == 0) takeitem();
+  fequestremove(id);
+  if (ich != 0) {
+    for (int j = 1; j <= 3; ++j)
+      for (int c = 1; c <= 3; ++c) g.TLimits(c, j) = dlg.limits[3 * (j - 1) + c - 1];
+    g.ParMin = dlg.pmin;
+    g.ParMax = dlg.pmax;
+    grtrestoredrawatom();
+    return;
+  }
+  setgrid();
 }
 
 }  // namespace vorn

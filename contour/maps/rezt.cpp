@@ -57,163 +57,177 @@ void dropl82() {
   units.ErrFlag = 1;
 }
 
-}  // namespace
-
-void rezt(const float* tmin, const float* tmax, const float* tstep) {
-  units.ErrFlag = 0;
-  reztcount = ReztCount{};
-  const int d = std::clamp(modul.NDim - 3, 0, 3);
-  // Only maps of modulated structures have x4 axes to transform.
-  if (d < 1) {
-    units.ErrFlag = 1;
-    return;
-  }
-  M81Header src;
-  if (!sourceheader(src)) {
-    fereaderror(81);
-    units.ErrFlag = 1;
-    return;
-  }
-  const int nrec = src.SectionPoints;
-  // Corner records and offsets per point are kept for one section only.
-  if (nrec > ConMaxSectionPoints) {
-    fechybne(-1.f, -1.f, "dimension of the array \"table\" isn't sufficient", "", 0, 2);
-    units.ErrFlag = 1;
-    return;
-  }
+// One transformation of the x4 map on unit 81 to the t map on unit 83: the source's header,
+// the target's, and the work of one section.
+struct Transform {
+  M81Header src, out;
+  int d = 1, nrec = 0, nx1 = 0, nx3 = 0;
   int nt[3] = {1, 1, 1};
   long long ntot = 1;
+  int nsect = 0;
+  float q[3][3] = {};
+  int axis[3] = {1, 2, 3};
+  int extent[4] = {1, 1, 1, 1};
+  std::vector<float> section, frac;
+  std::vector<int> corner;
+  std::vector<std::pair<int, int>> order;
+  std::vector<std::vector<float>> corners;
+  float greatest = -1e30f, least = 1e30f;
+};
+
+// The target's header: the t axes from tmin to tmax by tstep beside the source's sections;
+// false when the map is too large.
+bool targetheader(Transform& tr, const float* tmin, const float* tmax, const float* tstep) {
+  const int d = tr.d;
   for (int j = 0; j < d; ++j) {
     const float r = tstep[j] != 0.f ? (tmax[j] - tmin[j]) / tstep[j] : 0.f;
-    nt[j] = std::max(1, static_cast<int>(std::lround(r)) + 1);
-    ntot *= nt[j];
+    tr.nt[j] = std::max(1, static_cast<int>(std::lround(r)) + 1);
+    tr.ntot *= tr.nt[j];
   }
-  const int nx3 = src.MapPoints[2];
-  const long long nsectl = static_cast<long long>(nx3) * ntot;
+  tr.nx3 = tr.src.MapPoints[2];
+  const long long nsectl = static_cast<long long>(tr.nx3) * tr.ntot;
   if (nsectl > 100000000LL) {
     fechybne(-1.f, -1.f, "dimension of the array \"table\" isn't sufficient", "", 0, 2);
     units.ErrFlag = 1;
-    return;
+    return false;
   }
-  const int nsect = static_cast<int>(nsectl);
-  M81Header out = src;
+  tr.nsect = static_cast<int>(nsectl);
+  tr.out = tr.src;
   for (int j = 0; j < d; ++j) {
-    out.MapPoints[3 + j] = nt[j];
-    out.MapFirst[3 + j] = tmin[j];
-    out.MapLast[3 + j] = tmin[j] + static_cast<float>(nt[j] - 1) * tstep[j];
-    out.MapStep[3 + j] = tstep[j];
+    tr.out.MapPoints[3 + j] = tr.nt[j];
+    tr.out.MapFirst[3 + j] = tmin[j];
+    tr.out.MapLast[3 + j] = tmin[j] + static_cast<float>(tr.nt[j] - 1) * tstep[j];
+    tr.out.MapStep[3 + j] = tstep[j];
   }
-  out.SectionCount = nsect;
+  tr.out.SectionCount = tr.nsect;
+  return true;
+}
 
-  feflowchartopen(-1.f, -1.f, 1, nsect, "Transformation x4 maps to t maps", " ", " ");
-  m81create(83, l82name(), out);
-  if (units.ErrFlag != 0) {
-    feflowchartremove();
-    return;
-  }
+// The modulation vectors of the map's part, the crystal axes of the map axes 1..3 (general
+// sections: the section's own axes), the extents of the source and the work of a section.
+void prepare(Transform& tr) {
+  const M81Header& src = tr.src;
+  const int d = tr.d;
   const int kphase = std::clamp(metrics.KPhase, 1, MaxPhase);
   const int part = std::clamp(src.PhasePart % 10, 1, MaxComp);
-  float q[3][3] = {};
   for (int j = 0; j < d; ++j)
-    for (int c = 0; c < 3; ++c) q[j][c] = modul.QVec(c + 1, j + 1, part, kphase);
-  // Crystal axis of map axes 1..3 (general sections: the section's own axes).
-  int axis[3];
-  for (int m = 0; m < 3; ++m) axis[m] = zaklc.GenSect != 0 ? m + 1 : std::clamp(src.MapAxis[m], 1, 3);
-  int extent[4] = {nx3, 1, 1, 1};
-  for (int j = 0; j < d; ++j) extent[1 + j] = src.MapPoints[3 + j];
+    for (int c = 0; c < 3; ++c) tr.q[j][c] = modul.QVec(c + 1, j + 1, part, kphase);
+  for (int m = 0; m < 3; ++m) tr.axis[m] = zaklc.GenSect != 0 ? m + 1 : std::clamp(src.MapAxis[m], 1, 3);
+  tr.extent[0] = tr.nx3;
+  for (int j = 0; j < d; ++j) tr.extent[1 + j] = src.MapPoints[3 + j];
+  const int nrec = tr.nrec;
+  tr.section.assign(nrec, 0.f);
+  tr.corner.assign(nrec, 0);
+  tr.frac.assign(static_cast<std::size_t>(nrec) * 3, 0.f);
+  tr.order.assign(nrec, {0, 0});
+  tr.corners.assign(1 << d, std::vector<float>(nrec));
+  tr.nx1 = src.MapPoints[0];
+}
 
-  std::vector<float> section(nrec);
-  std::vector<int> corner(nrec);
-  std::vector<float> frac(static_cast<std::size_t>(nrec) * 3);
-  std::vector<std::pair<int, int>> order(nrec);
-  const int ncorner = 1 << d;
-  std::vector<std::vector<float>> corners(ncorner, std::vector<float>(nrec));
-  float greatest = -1e30f, least = 1e30f;
+// For each point of section iz at t: the source section below it along the x4 axes and its
+// fractions there; false when a point falls outside the source.
+bool cornersof(Transform& tr, const float* t, int iz) {
+  const M81Header& src = tr.src;
+  const int d = tr.d, nrec = tr.nrec, nx1 = tr.nx1, nx3 = tr.nx3;
+  for (int n = 0; n < nrec; ++n) {
+    const int ix = n % nx1 + 1, iy = n / nx1 + 1;
+    const int index[3] = {ix, iy, iz};
+    float x[3];
+    if (zaklc.GenSect != 0) {
+      float sec[3];
+      for (int m = 0; m < 3; ++m) sec[m] = src.MapFirst[m] + static_cast<float>(index[m] - 1) * src.MapStep[m];
+      prevod(1, sec, x);
+    } else {
+      for (int m = 0; m < 3; ++m)
+        x[tr.axis[m] - 1] = src.MapFirst[m] + static_cast<float>(index[m] - 1) * src.MapStep[m];
+    }
+    float xs[3];
+    for (int j = 0; j < d; ++j) xs[j] = t[j] + x[0] * tr.q[j][0] + x[1] * tr.q[j][1] + x[2] * tr.q[j][2];
+    od0do1(xs, xs, d);
+    int rec = iz - 1, stride = nx3;
+    for (int j = 0; j < d; ++j) {
+      const float step = src.MapStep[3 + j];
+      const float p = step != 0.f ? (xs[j] - src.MapFirst[3 + j]) / step + 1.f : 1.f;
+      const int i = static_cast<int>(p);
+      // Below the first plane is refused as well as beyond the last one.
+      if (i > tr.extent[1 + j] || p < 1.f) {
+        fechybne(-1.f, 50.f, "Fourier maps don't allow to extrapolate all points", "", 0, 2);
+        return false;
+      }
+      tr.frac[static_cast<std::size_t>(n) * 3 + j] = p - static_cast<float>(i);
+      rec += (i - 1) * stride;
+      stride *= tr.extent[1 + j];
+    }
+    tr.corner[n] = rec + 1;  // the section number; its record is one more
+    tr.order[n] = {tr.corner[n], n};
+  }
+  return true;
+}
+
+// The section's values interpolated between the 2^d source sections around each point; points
+// sharing a corner are served by one read. False when a section cannot be read.
+bool interpolate(Transform& tr) {
+  const int d = tr.d, nrec = tr.nrec, ncorner = 1 << d;
+  const int* extent = tr.extent;
+  auto& order = tr.order;
+  std::sort(order.begin(), order.end());
+  for (int g = 0; g < nrec;) {
+    const int r = order[g].first;
+    int e = g;
+    while (e < nrec && order[e].first == r) ++e;
+    // Indices of the lower corner.
+    int low[4];
+    int rest2 = r - 1;
+    for (int a = 0; a <= d; ++a) {
+      low[a] = rest2 % extent[a] + 1;
+      rest2 /= extent[a];
+    }
+    for (int c = 0; c < ncorner; ++c) {
+      int s = low[0] - 1, stride2 = extent[0];
+      for (int j = 0; j < d; ++j) {
+        int i = low[1 + j] + ((c >> j) & 1);
+        if (i > extent[1 + j]) i = 1;
+        s += (i - 1) * stride2;
+        stride2 *= extent[1 + j];
+      }
+      ++reztcount.Reads;
+      if (!m81readsection(81, s + 1, tr.corners[c].data(), nrec)) {
+        fereaderror(81);
+        return false;
+      }
+    }
+    ++reztcount.Groups;
+    for (int p = g; p < e; ++p) {
+      const int m = order[p].second;
+      float f[8];
+      for (int c = 0; c < 8; ++c) f[c] = c < ncorner ? tr.corners[c][m] : 0.f;
+      const float v =
+          extrapollin(&tr.frac[static_cast<std::size_t>(m) * 3], d, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
+      tr.section[m] = v;
+      tr.greatest = std::max(tr.greatest, v);
+      tr.least = std::min(tr.least, v);
+    }
+    g = e;
+  }
+  return true;
+}
+
+// Every section of the t map made and written in turn; false when the transformation stops
+// (the target then deleted).
+bool transformsections(Transform& tr, const float* tmin, const float* tstep) {
   int counter = 0, progress = 0;
-  const int nx1 = src.MapPoints[0];
-  for (long long k = 1; k <= ntot; ++k) {
+  for (long long k = 1; k <= tr.ntot; ++k) {
     float t[3] = {};
     long long rest = k - 1;
-    for (int j = 0; j < d; ++j) {
-      t[j] = tmin[j] + static_cast<float>(rest % nt[j]) * tstep[j];
-      rest /= nt[j];
+    for (int j = 0; j < tr.d; ++j) {
+      t[j] = tmin[j] + static_cast<float>(rest % tr.nt[j]) * tstep[j];
+      rest /= tr.nt[j];
     }
-    for (int iz = 1; iz <= nx3; ++iz) {
-      for (int n = 0; n < nrec; ++n) {
-        const int ix = n % nx1 + 1, iy = n / nx1 + 1;
-        const int index[3] = {ix, iy, iz};
-        float x[3];
-        if (zaklc.GenSect != 0) {
-          float sec[3];
-          for (int m = 0; m < 3; ++m) sec[m] = src.MapFirst[m] + static_cast<float>(index[m] - 1) * src.MapStep[m];
-          prevod(1, sec, x);
-        } else {
-          for (int m = 0; m < 3; ++m)
-            x[axis[m] - 1] = src.MapFirst[m] + static_cast<float>(index[m] - 1) * src.MapStep[m];
-        }
-        float xs[3];
-        for (int j = 0; j < d; ++j) xs[j] = t[j] + x[0] * q[j][0] + x[1] * q[j][1] + x[2] * q[j][2];
-        od0do1(xs, xs, d);
-        int rec = iz - 1, stride = nx3;
-        for (int j = 0; j < d; ++j) {
-          const float step = src.MapStep[3 + j];
-          const float p = step != 0.f ? (xs[j] - src.MapFirst[3 + j]) / step + 1.f : 1.f;
-          const int i = static_cast<int>(p);
-          // Below the first plane is refused as well as beyond the last one.
-          if (i > extent[1 + j] || p < 1.f) {
-            fechybne(-1.f, 50.f, "Fourier maps don't allow to extrapolate all points", "", 0, 2);
-            feflowchartremove();
-            dropl82();
-            return;
-          }
-          frac[static_cast<std::size_t>(n) * 3 + j] = p - static_cast<float>(i);
-          rec += (i - 1) * stride;
-          stride *= extent[1 + j];
-        }
-        corner[n] = rec + 1;  // the section number; its record is one more
-        order[n] = {corner[n], n};
-      }
-      // Points sharing a corner are served by one read of its 2^d sections.
-      std::sort(order.begin(), order.end());
-      for (int g = 0; g < nrec;) {
-        const int r = order[g].first;
-        int e = g;
-        while (e < nrec && order[e].first == r) ++e;
-        // Indices of the lower corner.
-        int low[4];
-        int rest2 = r - 1;
-        for (int a = 0; a <= d; ++a) {
-          low[a] = rest2 % extent[a] + 1;
-          rest2 /= extent[a];
-        }
-        for (int c = 0; c < ncorner; ++c) {
-          int s = low[0] - 1, stride2 = extent[0];
-          for (int j = 0; j < d; ++j) {
-            int i = low[1 + j] + ((c >> j) & 1);
-            if (i > extent[1 + j]) i = 1;
-            s += (i - 1) * stride2;
-            stride2 *= extent[1 + j];
-          }
-          ++reztcount.Reads;
-          if (!m81readsection(81, s + 1, corners[c].data(), nrec)) {
-            fereaderror(81);
-            feflowchartremove();
-            dropl82();
-            return;
-          }
-        }
-        ++reztcount.Groups;
-        for (int p = g; p < e; ++p) {
-          const int m = order[p].second;
-          float f[8];
-          for (int c = 0; c < 8; ++c) f[c] = c < ncorner ? corners[c][m] : 0.f;
-          const float v = extrapollin(&frac[static_cast<std::size_t>(m) * 3], d, f[0], f[1], f[2], f[3], f[4],
-                                     f[5], f[6], f[7]);
-          section[m] = v;
-          greatest = std::max(greatest, v);
-          least = std::min(least, v);
-        }
-        g = e;
+    for (int iz = 1; iz <= tr.nx3; ++iz) {
+      if (!cornersof(tr, t, iz) || !interpolate(tr)) {
+        feflowchartremove();
+        dropl82();
+        return false;
       }
       ++counter;
       int ich = 0;
@@ -222,34 +236,41 @@ void rezt(const float* tmin, const float* tmax, const float* tstep) {
         febudebreak();
         if (units.ErrFlag != 0) {
           dropl82();
-          return;
+          return false;
         }
       }
-      if (!m81writesection(83, counter, section.data(), nrec)) {
+      if (!m81writesection(83, counter, tr.section.data(), tr.nrec)) {
         fechybne(-1.f, -1.f, "the map file " + l82name() + " cannot be written", "", 0, 2);
         feflowchartremove();
         dropl82();
-        return;
+        return false;
       }
     }
   }
+  return true;
+}
+
+// The t map's extremes and header written, its axes into the map block, and the map opened in
+// place of the source; false after an error.
+bool finishmap(const Transform& tr) {
+  const M81Header& out = tr.out;
   unsigned char b[M81HeaderWords * 4];
   m81headerwords(out, b);
-  if (!m81writeextremes(83, nsect, greatest, least) || unitwritedirect(83, 1, b, sizeof b) != UnitOk) {
+  if (!m81writeextremes(83, tr.nsect, tr.greatest, tr.least) || unitwritedirect(83, 1, b, sizeof b) != UnitOk) {
     fechybne(-1.f, -1.f, "the map file " + l82name() + " cannot be written", "", 0, 2);
     feflowchartremove();
     dropl82();
-    return;
+    return false;
   }
-  for (int j = 0; j < d; ++j) {
+  for (int j = 0; j < tr.d; ++j) {
     mapy.Nx(4 + j) = out.MapPoints[3 + j];
     mapy.XMin(4 + j) = out.MapFirst[3 + j];
     mapy.XMax(4 + j) = out.MapLast[3 + j];
     mapy.Dx(4 + j) = out.MapStep[3 + j];
   }
-  mapy.NSections = nsect;
-  mapy.MapMax = greatest;
-  mapy.MapMin = least;
+  mapy.NSections = tr.nsect;
+  mapy.MapMax = tr.greatest;
+  mapy.MapMin = tr.least;
   static const char* const labels[3] = {"t ", "u ", "v "};
   for (int i = 4; i <= 6; ++i) mapy.AxisLabel(i) = labels[i - 4];
   setcontours(0);
@@ -261,10 +282,10 @@ void rezt(const float* tmin, const float* tmax, const float* tstep) {
     feflowchartremove();
     deletefile(l82name());
     units.ErrFlag = 1;
-    return;
+    return false;
   }
   mapy.MapUnit = 81;
-  conwork.reserve(nrec, nsect);
+  conwork.reserve(tr.nrec, tr.nsect);
   for (int k = 1; k <= 4; ++k) {
     mapy.SumFrom(k) = 1;
     mapy.SumTo(k) = mapy.Nx(k + 2);
@@ -272,6 +293,42 @@ void rezt(const float* tmin, const float* tmax, const float* tstep) {
   mapy.SecIndex(1) = 0;
   for (int k = 2; k <= 4; ++k) mapy.SecIndex(k) = 1;
   mapy.DrawnSection = -1;
+  return true;
+}
+
+}  // namespace
+
+void rezt(const float* tmin, const float* tmax, const float* tstep) {
+  units.ErrFlag = 0;
+  reztcount = ReztCount{};
+  Transform tr;
+  tr.d = std::clamp(modul.NDim - 3, 0, 3);
+  // Only maps of modulated structures have x4 axes to transform.
+  if (tr.d < 1) {
+    units.ErrFlag = 1;
+    return;
+  }
+  if (!sourceheader(tr.src)) {
+    fereaderror(81);
+    units.ErrFlag = 1;
+    return;
+  }
+  tr.nrec = tr.src.SectionPoints;
+  // Corner records and offsets per point are kept for one section only.
+  if (tr.nrec > ConMaxSectionPoints) {
+    fechybne(-1.f, -1.f, "dimension of the array \"table\" isn't sufficient", "", 0, 2);
+    units.ErrFlag = 1;
+    return;
+  }
+  if (!targetheader(tr, tmin, tmax, tstep)) return;
+  feflowchartopen(-1.f, -1.f, 1, tr.nsect, "Transformation x4 maps to t maps", " ", " ");
+  m81create(83, l82name(), tr.out);
+  if (units.ErrFlag != 0) {
+    feflowchartremove();
+    return;
+  }
+  prepare(tr);
+  if (!transformsections(tr, tmin, tstep) || !finishmap(tr)) return;
   feflowchartremove();
 }
 

@@ -13,6 +13,5 @@ struct CifSites {
   CifSites() { AtWyckoff.fill(" "); }
 };
 extern CifSites cifsites;
-void resetcifsites();
 
 }  // namespace vorn

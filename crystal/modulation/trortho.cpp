@@ -200,11 +200,6 @@ void trdoor(float* p0, float* s, float* c, int nc, int kf, int& nw, int nh, cons
   nw = nh;
 }
 
-void trzor(float* p0, float* s, float* c, int nc, int kf, int& nw, int& nwo, const float* a,
-           const int* use, int n) {
-  harmonicform(p0, s, c, nullptr, nullptr, nullptr, nc, kf, nw, nwo, a, use, n);
-}
-
 void trzors(float* p0, float* s, float* c, float* sp0, float* ss, float* sc, int nc, int kf,
             int& nw, int& nwo, const float* a, const int* use, int n) {
   harmonicform(p0, s, c, sp0, ss, sc, nc, kf, nw, nwo, a, use, n);

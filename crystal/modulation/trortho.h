@@ -18,9 +18,8 @@ void trorthos(int k);
 // m the inverse ortho matrix (leading dimension n).
 void trdoor(float* p0, float* s, float* c, int nc, int kf, int& nw, int nh, const float* m,
             const int* use, int n);
-// Orthogonalised to harmonic: nwo receives the count at the start, a the ortho matrix.
-void trzor(float* p0, float* s, float* c, int nc, int kf, int& nw, int& nwo, const float* a,
-           const int* use, int n);
+// Orthogonalised to harmonic with the s.u.: nwo receives the count at the start, a the ortho
+// matrix.
 void trzors(float* p0, float* s, float* c, float* sp0, float* ss, float* sc, int nc, int kf,
             int& nw, int& nwo, const float* a, const int* use, int n);
 

@@ -142,86 +142,311 @@ struct Table {
   }
 };
 
-void mode1(int idomain, int iset, int& ierr) {
+// The measurements of one domain and set as read: nd indices each, intensity, sigma and path;
+// the largest index along each axis of the measurements (g1) and of their equivalents (g2).
+struct Measurements {
+  std::vector<int> ind;
+  std::vector<float> ri, rs, path;
+  int g1[6] = {}, g2[6] = {};
+  int n = 0;
+};
+
+// The sort of the measurements: each one's packed indices (k1) and the largest packed index of
+// its equivalents (k2), the order of k2 with equal keys in file order.
+struct SortKeys {
+  int d1[6] = {}, d2[6] = {};
+  std::vector<int> k1, k2, order;
+};
+
+// The measurements of domain idomain and set iset from the file; false after an error.
+bool readmeasurements(int idomain, int iset, Measurements& ms, int& ierr) {
   const int nd = modul.NDim;
   const Em9avepar& p = em9avepar;
-  restorephase(1);
-  int g1[6] = {}, g2[6] = {};
-  for (int k = 1; k <= 6; ++k) em9basic.IndMax(k) = 0;
-  unitrewind(90);
   const int* perm = &preces.IndPerm(1);
   const int nsym = symm.NSymm;
-  const bool inversion = std::min(symm.ICentro, p.AveCentro) == 1;
-
-  std::vector<int> ind;  // nd indices per measurement
-  std::vector<float> ri, rs, path;
   int e[6] = {};
   // The file is read once for all the calls of one making, and split here.
   std::span<const ReflRecord> records;
-  if (!l90records(records, ierr)) return;
+  if (!l90records(records, ierr)) return false;
   for (const ReflRecord& r : records) {
     if (!em9progressstep()) {
       ierr = 1;
-      return;
+      return false;
     }
     if (r.iset != iset || r.itw != idomain) continue;
-    if (static_cast<int>(ri.size()) >= AveMaxMeasurements) {
+    if (static_cast<int>(ms.ri.size()) >= AveMaxMeasurements) {
       fechybne(-1.f, -1.f, "the number of reflections exceeds the limit 550000", "", 0, 2);
       ierr = 1;
-      return;
+      return false;
     }
     for (int k = 0; k < nd; ++k) {
-      ind.push_back(r.ih[k]);
-      g1[k] = std::max(g1[k], std::abs(r.ih[k]));
+      ms.ind.push_back(r.ih[k]);
+      ms.g1[k] = std::max(ms.g1[k], std::abs(r.ih[k]));
     }
-    ri.push_back(r.ri);
-    rs.push_back(r.rs);
-    path.push_back(r.path);
+    ms.ri.push_back(r.ri);
+    ms.rs.push_back(r.rs);
+    ms.path.push_back(r.path);
     for (int j = 1; j <= nsym; ++j) {
       int bad = 0;
       getsymindrespecttwin(r.ih, e, perm, idomain, j, p.AveCentro, bad);
       if (bad != 0) continue;
-      for (int k = 0; k < nd; ++k) g2[k] = std::max(g2[k], std::abs(e[k]));
+      for (int k = 0; k < nd; ++k) ms.g2[k] = std::max(ms.g2[k], std::abs(e[k]));
     }
   }
-  const int n = static_cast<int>(ri.size());
-  for (int k = 0; k < nd; ++k) em9basic.IndMax(k + 1) = g1[k];
-  if (n == 0) return;
-  int d1[6], d2[6];
-  if (!indpackbounds(g1, d1, nd) || !indpackbounds(g2, d2, nd)) {
+  ms.n = static_cast<int>(ms.ri.size());
+  return true;
+}
+
+// The measurements sorted by their equivalents' largest packed index; false when the indices
+// are too large to pack.
+bool sortmeasurements(int idomain, const Measurements& ms, SortKeys& s, int& ierr) {
+  const int nd = modul.NDim, n = ms.n;
+  const Em9avepar& p = em9avepar;
+  const int* perm = &preces.IndPerm(1);
+  const int nsym = symm.NSymm;
+  const bool inversion = std::min(symm.ICentro, p.AveCentro) == 1;
+  if (!indpackbounds(ms.g1, s.d1, nd) || !indpackbounds(ms.g2, s.d2, nd)) {
     fechybne(-1.f, -1.f, "diffraction indices are too large to be sorted and averaged", "", 0, 2);
     ierr = 1;
-    return;
+    return false;
   }
-  std::vector<int> k1(n), k2(n), order(n);
+  s.k1.assign(n, 0);
+  s.k2.assign(n, 0);
+  s.order.assign(n, 0);
+  int e[6] = {};
   for (int i = 0; i < n; ++i) {
-    const int* ih = &ind[static_cast<std::size_t>(i) * nd];
+    const int* ih = &ms.ind[static_cast<std::size_t>(i) * nd];
     int full[6] = {};
     std::copy(ih, ih + nd, full);
-    k1[i] = indpack(full, d1, g1, nd);
+    s.k1[i] = indpack(full, s.d1, ms.g1, nd);
     int best = -1;
     for (int j = 1; j <= nsym; ++j) {
       for (int sgn = 1; sgn >= (inversion ? -1 : 1); sgn -= 2) {
         int bad = 0;
         getsymindrespecttwin(full, e, perm, idomain, sgn * j, p.AveCentro, bad);
-        if (bad == 0) best = std::max(best, indpack(e, d2, g2, nd));
+        if (bad == 0) best = std::max(best, indpack(e, s.d2, ms.g2, nd));
       }
     }
     if (best < 0) {  // no accepted equivalent: the reflection itself
       for (int k = 0; k < nd; ++k) e[k] = full[perm[k] - 1];
-      best = indpack(e, d2, g2, nd);
+      best = indpack(e, s.d2, ms.g2, nd);
     }
-    k2[i] = best;
+    s.k2[i] = best;
   }
-  indexx(n, k2.data(), order.data());
+  indexx(n, s.k2.data(), s.order.data());
   // Equal keys in file order, so that the first and the last of repeated measurements are
   // those of the file.
   for (int a = 0; a < n;) {
     int b = a + 1;
-    while (b < n && k2[order[b] - 1] == k2[order[a] - 1]) ++b;
-    if (b - a > 1) std::sort(order.begin() + a, order.begin() + b);
+    while (b < n && s.k2[s.order[b] - 1] == s.k2[s.order[a] - 1]) ++b;
+    if (b - a > 1) std::sort(s.order.begin() + a, s.order.begin() + b);
     a = b;
   }
+  return true;
+}
+
+// One group of equivalent measurements: its members (1-based, negative for a repeat set
+// aside), those culled, the representative indices and the mean.
+struct Group {
+  std::vector<int> mem;
+  std::vector<char> culled;
+  int rep[6] = {};
+  int m = 0;  // the measurements averaged
+  float mean = 0.f, sig = 0.f, mpath = 0.f;
+  bool mark = false, anyculled = false;
+};
+
+// Repeated measurements of the same indices set aside: all but the first (mode 2) or all but
+// the last (mode 3).
+void setasiderepeats(Group& gr, const SortKeys& s, int mode) {
+  auto& mem = gr.mem;
+  const int nm = static_cast<int>(mem.size());
+  for (int x = 0; x < nm; ++x) {
+    if (mem[x] < 0) continue;
+    for (int y = x + 1; y < nm; ++y) {
+      if (mem[y] < 0 || s.k1[mem[x] - 1] != s.k1[mem[y] - 1]) continue;
+      if (mode == 3) {
+        mem[x] = -mem[x];
+        break;
+      }
+      mem[y] = -mem[y];
+    }
+  }
+}
+
+// The group's mean, its sigma as the sigma mode makes it, the mean path; the measurement that
+// departs most is culled while it departs beyond the cull level, and the group is marked for
+// the list when one departs beyond the print level.
+void averagegroup(Group& gr, const Measurements& ms) {
+  const Em9avepar& p = em9avepar;
+  const auto& mem = gr.mem;
+  auto& culled = gr.culled;
+  const auto& ri = ms.ri;
+  const auto& rs = ms.rs;
+  const auto& path = ms.path;
+  const int nm = static_cast<int>(mem.size());
+  int m = 0;
+  float mean = 0.f, sig = 0.f, mpath = 0.f;
+  bool mark = false;
+  for (;;) {
+    m = 0;
+    double si = 0., ss = 0., sp = 0.;
+    for (int x = 0; x < nm; ++x) {
+      if (mem[x] < 0 || culled[x]) continue;
+      const int i = mem[x] - 1;
+      ++m;
+      si += ri[i];
+      ss += double(rs[i]) * rs[i];
+      sp += path[i];
+    }
+    mean = float(si / m);
+    const float sigp = float(std::sqrt(ss) / m);
+    mpath = float(sp / m);
+    if (m <= 1) {
+      sig = sigp;
+      for (int x = 0; x < nm; ++x)
+        if (mem[x] > 0 && !culled[x]) {
+          mean = ri[mem[x] - 1];
+          sig = rs[mem[x] - 1];
+          mpath = path[mem[x] - 1];
+        }
+      break;
+    }
+    double sd = 0.;
+    for (int x = 0; x < nm; ++x) {
+      if (mem[x] < 0 || culled[x]) continue;
+      const double d = ri[mem[x] - 1] - mean;
+      sd += d * d;
+    }
+    const float sige = float(std::sqrt(sd / (double(m) * (m - 1))));
+    sig = p.AveSigmaMode == 2 ? std::max(0.5f * sigp, sige) : p.AveSigmaMode == 3 ? std::max(sigp, sige) : sigp;
+    em9ave.RintFlag = 1;
+    mark = false;
+    float qmax = -1.f;
+    int xmax = -1;
+    for (int x = 0; x < nm; ++x) {
+      if (culled[x]) continue;
+      if (mem[x] < 0) {
+        mark = true;
+        continue;
+      }
+      const float d = std::fabs(ri[mem[x] - 1] - mean);
+      if (d > p.AvePrintLevel * sig) mark = true;
+      const float q = sig > 0.f ? d / sig : (d > 0.f ? 1e30f : 0.f);
+      if (q > qmax) {
+        qmax = q;
+        xmax = x;
+      }
+    }
+    if (p.AveCullLevel > 0.f && qmax > p.AveCullLevel && m > 2) {
+      culled[xmax] = 1;
+      gr.anyculled = true;
+      ++em9ave.NCulled;
+      continue;
+    }
+    break;
+  }
+  gr.m = m;
+  gr.mean = mean;
+  gr.sig = sig;
+  gr.mpath = mpath;
+  gr.mark = mark;
+}
+
+// The group in the table of equivalents: the mean, then each measurement marked as set aside,
+// culled or by its departure in sigmas.
+void listgroup(const Group& gr, const Measurements& ms, Table& table) {
+  const int nd = modul.NDim;
+  const float mean = gr.mean, sig = gr.sig;
+  std::string c = em9formatted(cellformat, {recarr(gr.rep, nd), mean, sig, "    "});
+  for (int i = 0; i < 4 && i < int(c.size()); ++i)
+    if (c[i] == ' ') c[i] = '>';
+  table.add(c);
+  for (int x = 0; x < static_cast<int>(gr.mem.size()); ++x) {
+    const int i = std::abs(gr.mem[x]) - 1;
+    std::string mk = "    ";
+    if (gr.mem[x] < 0) {
+      mk = "Skip";
+    } else if (gr.culled[x]) {
+      mk = "Cull";
+    } else {
+      const float q = sig > 0.f ? std::fabs(ms.ri[i] - mean) / sig : 0.f;
+      mk = q <= 3.f ? "    " : q <= 5.f ? "*   " : q <= 10.f ? "**  " : q <= 20.f ? "*** " : "****";
+    }
+    table.add(em9formatted(cellformat, {recarr(&ms.ind[std::size_t(i) * nd], nd), ms.ri[i], ms.rs[i], mk}));
+  }
+  table.add("");
+}
+
+// The group into the counts and sums of the R factors, overall and by satellite class.
+void countgroup(const Group& gr, const Measurements& ms) {
+  const bool modulated = modul.NDimI > 0;
+  const float mean = gr.mean, sig = gr.sig;
+  const int s = em9sortindex(gr.rep);
+  const int c = std::min(s, 10);
+  const bool obs = em9observed(mean, sig);
+  if (gr.m <= 1) {
+    if (modulated) {
+      em9ave.NAveClass = std::max(em9ave.NAveClass, c);
+      ++em9ave.NAvAll(c);
+      ++em9ave.NFromAll(c);
+      if (obs) {
+        ++em9ave.NAvObs(c);
+        ++em9ave.NFromObs(c);
+      }
+    }
+  } else {
+    for (int x = 0; x < static_cast<int>(gr.mem.size()); ++x) {
+      if (gr.mem[x] < 0 || gr.culled[x]) continue;
+      const int i = gr.mem[x] - 1;
+      ++em9ave.NFromAll(s);
+      if (em9observed(ms.ri[i], ms.rs[i])) ++em9ave.NFromObs(s);
+      const float d = std::fabs(ms.ri[i] - mean);
+      em9ave.RintNumAll(1) += d;
+      em9ave.RintDenAll(1) += ms.ri[i];
+      if (obs) {
+        em9ave.RintNumObs(1) += d;
+        em9ave.RintDenObs(1) += ms.ri[i];
+      }
+      if (modulated) {
+        em9ave.RintNumAll(c) += d;
+        em9ave.RintDenAll(c) += ms.ri[i];
+        if (obs) {
+          em9ave.RintNumObs(c) += d;
+          em9ave.RintDenObs(c) += ms.ri[i];
+        }
+      }
+    }
+    if (modulated) {
+      em9ave.NAveClass = std::max(em9ave.NAveClass, c);
+      ++em9ave.NAvAll(c);
+      if (obs) ++em9ave.NAvObs(c);
+    }
+  }
+  if (modulated) {
+    em9ave.SumIAll(s) += mean;
+    em9ave.SumSigAll(s) += sig;
+    if (obs) {
+      em9ave.SumIObs(s) += mean;
+      em9ave.SumSigObs(s) += sig;
+    }
+  }
+}
+
+void mode1(int idomain, int iset, int& ierr) {
+  const int nd = modul.NDim;
+  const Em9avepar& p = em9avepar;
+  restorephase(1);
+  for (int k = 1; k <= 6; ++k) em9basic.IndMax(k) = 0;
+  unitrewind(90);
+  const int* perm = &preces.IndPerm(1);
+  Measurements ms;
+  if (!readmeasurements(idomain, iset, ms, ierr)) return;
+  const int n = ms.n;
+  for (int k = 0; k < nd; ++k) em9basic.IndMax(k + 1) = ms.g1[k];
+  if (n == 0) return;
+  SortKeys s;
+  if (!sortmeasurements(idomain, ms, s, ierr)) return;
 
   Table table;
   table.columns = nd <= 3 ? 4 : 3;
@@ -229,173 +454,34 @@ void mode1(int idomain, int iset, int& ierr) {
   table.linesbefore = units.ListingLines;
   table.capacity = std::max(0, table.full - (std::max(units.ListingLines, 3) - 3) * table.columns);
   if (table.capacity <= 0) table.capacity = table.full;
-  const bool modulated = modul.NDimI > 0;
 
-  std::vector<int> mem;
-  std::vector<char> culled;
+  // Each group of equivalents merged into one averaged record.
+  Group gr;
   ReflRecord out;
   for (int a = 0; a < n;) {
     int b = a;
-    while (b < n && k2[order[b] - 1] == k2[order[a] - 1]) ++b;
-    mem.clear();
-    for (int i = a; i < b; ++i) mem.push_back(order[i]);
+    while (b < n && s.k2[s.order[b] - 1] == s.k2[s.order[a] - 1]) ++b;
+    gr.mem.clear();
+    for (int i = a; i < b; ++i) gr.mem.push_back(s.order[i]);
     a = b;
-    culled.assign(mem.size(), 0);
-    const int nm = static_cast<int>(mem.size());
-    int rep[6] = {}, gv[6] = {};
-    indunpack(k2[mem[0] - 1], gv, d2, g2, nd);
-    for (int k = 0; k < nd; ++k) rep[perm[k] - 1] = gv[k];
-    if (p.AveMultiMode == 2 || p.AveMultiMode == 3) {
-      for (int x = 0; x < nm; ++x) {
-        if (mem[x] < 0) continue;
-        for (int y = x + 1; y < nm; ++y) {
-          if (mem[y] < 0 || k1[mem[x] - 1] != k1[mem[y] - 1]) continue;
-          if (p.AveMultiMode == 3) {
-            mem[x] = -mem[x];
-            break;
-          }
-          mem[y] = -mem[y];
-        }
-      }
-    }
-    int m = 0;
-    float mean = 0.f, sig = 0.f, mpath = 0.f;
-    bool mark = false;
-    bool anyculled = false;
-    for (;;) {
-      m = 0;
-      double si = 0., ss = 0., sp = 0.;
-      for (int x = 0; x < nm; ++x) {
-        if (mem[x] < 0 || culled[x]) continue;
-        const int i = mem[x] - 1;
-        ++m;
-        si += ri[i];
-        ss += double(rs[i]) * rs[i];
-        sp += path[i];
-      }
-      mean = float(si / m);
-      const float sigp = float(std::sqrt(ss) / m);
-      mpath = float(sp / m);
-      if (m <= 1) {
-        sig = sigp;
-        for (int x = 0; x < nm; ++x)
-          if (mem[x] > 0 && !culled[x]) {
-            mean = ri[mem[x] - 1];
-            sig = rs[mem[x] - 1];
-            mpath = path[mem[x] - 1];
-          }
-        break;
-      }
-      double sd = 0.;
-      for (int x = 0; x < nm; ++x) {
-        if (mem[x] < 0 || culled[x]) continue;
-        const double d = ri[mem[x] - 1] - mean;
-        sd += d * d;
-      }
-      const float sige = float(std::sqrt(sd / (double(m) * (m - 1))));
-      sig = p.AveSigmaMode == 2 ? std::max(0.5f * sigp, sige) : p.AveSigmaMode == 3 ? std::max(sigp, sige) : sigp;
-      em9ave.RintFlag = 1;
-      mark = false;
-      float qmax = -1.f;
-      int xmax = -1;
-      for (int x = 0; x < nm; ++x) {
-        if (culled[x]) continue;
-        if (mem[x] < 0) {
-          mark = true;
-          continue;
-        }
-        const float d = std::fabs(ri[mem[x] - 1] - mean);
-        if (d > p.AvePrintLevel * sig) mark = true;
-        const float q = sig > 0.f ? d / sig : (d > 0.f ? 1e30f : 0.f);
-        if (q > qmax) {
-          qmax = q;
-          xmax = x;
-        }
-      }
-      if (p.AveCullLevel > 0.f && qmax > p.AveCullLevel && m > 2) {
-        culled[xmax] = 1;
-        anyculled = true;
-        ++em9ave.NCulled;
-        continue;
-      }
-      break;
-    }
-    if (m >= 2 && p.AvePrintLevel != 0.f && (p.AvePrintLevel < 0.f || anyculled || mark)) {
-      std::string c = em9formatted(cellformat, {recarr(rep, nd), mean, sig, "    "});
-      for (int i = 0; i < 4 && i < int(c.size()); ++i)
-        if (c[i] == ' ') c[i] = '>';
-      table.add(c);
-      for (int x = 0; x < nm; ++x) {
-        const int i = std::abs(mem[x]) - 1;
-        std::string mk = "    ";
-        if (mem[x] < 0) {
-          mk = "Skip";
-        } else if (culled[x]) {
-          mk = "Cull";
-        } else {
-          const float q = sig > 0.f ? std::fabs(ri[i] - mean) / sig : 0.f;
-          mk = q <= 3.f ? "    " : q <= 5.f ? "*   " : q <= 10.f ? "**  " : q <= 20.f ? "*** " : "****";
-        }
-        table.add(em9formatted(cellformat, {recarr(&ind[std::size_t(i) * nd], nd), ri[i], rs[i], mk}));
-      }
-      table.add("");
-    }
-    const int s = em9sortindex(rep);
-    const int c = std::min(s, 10);
-    const bool obs = em9observed(mean, sig);
-    if (m <= 1) {
-      if (modulated) {
-        em9ave.NAveClass = std::max(em9ave.NAveClass, c);
-        ++em9ave.NAvAll(c);
-        ++em9ave.NFromAll(c);
-        if (obs) {
-          ++em9ave.NAvObs(c);
-          ++em9ave.NFromObs(c);
-        }
-      }
-    } else {
-      for (int x = 0; x < nm; ++x) {
-        if (mem[x] < 0 || culled[x]) continue;
-        const int i = mem[x] - 1;
-        ++em9ave.NFromAll(s);
-        if (em9observed(ri[i], rs[i])) ++em9ave.NFromObs(s);
-        const float d = std::fabs(ri[i] - mean);
-        em9ave.RintNumAll(1) += d;
-        em9ave.RintDenAll(1) += ri[i];
-        if (obs) {
-          em9ave.RintNumObs(1) += d;
-          em9ave.RintDenObs(1) += ri[i];
-        }
-        if (modulated) {
-          em9ave.RintNumAll(c) += d;
-          em9ave.RintDenAll(c) += ri[i];
-          if (obs) {
-            em9ave.RintNumObs(c) += d;
-            em9ave.RintDenObs(c) += ri[i];
-          }
-        }
-      }
-      if (modulated) {
-        em9ave.NAveClass = std::max(em9ave.NAveClass, c);
-        ++em9ave.NAvAll(c);
-        if (obs) ++em9ave.NAvObs(c);
-      }
-    }
-    if (modulated) {
-      em9ave.SumIAll(s) += mean;
-      em9ave.SumSigAll(s) += sig;
-      if (obs) {
-        em9ave.SumIObs(s) += mean;
-        em9ave.SumSigObs(s) += sig;
-      }
-    }
-    std::copy(rep, rep + 6, out.ih);
-    out.ri = mean;
-    out.rs = sig;
+    gr.culled.assign(gr.mem.size(), 0);
+    gr.anyculled = false;
+    int gv[6] = {};
+    indunpack(s.k2[gr.mem[0] - 1], gv, s.d2, ms.g2, nd);
+    for (int k = 0; k < 6; ++k) gr.rep[k] = 0;
+    for (int k = 0; k < nd; ++k) gr.rep[perm[k] - 1] = gv[k];
+    if (p.AveMultiMode == 2 || p.AveMultiMode == 3) setasiderepeats(gr, s, p.AveMultiMode);
+    averagegroup(gr, ms);
+    if (gr.m >= 2 && p.AvePrintLevel != 0.f && (p.AvePrintLevel < 0.f || gr.anyculled || gr.mark))
+      listgroup(gr, ms, table);
+    countgroup(gr, ms);
+    std::copy(gr.rep, gr.rep + 6, out.ih);
+    out.ri = gr.mean;
+    out.rs = gr.sig;
     out.iset = iset;
     out.flag = 0;
     out.itw = idomain;
-    out.path = mpath;
+    out.path = gr.mpath;
     writereflrecord(91, out, ReflFieldsAveraged);
   }
   table.flush(false);

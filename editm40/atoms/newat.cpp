@@ -468,20 +468,287 @@ void newatfill(int s, std::string_view name, int type, int part, int molpos, con
   for (int k = 0; k < cm4.AtParCount(s); ++k) keys.Key(cm4.AtParFirst(s) + k) = 0;
 }
 
+namespace {
+
+// The peak list behind the structure's .m40 and the part of its map; false when there is none.
+bool readpeaklist(std::vector<NewPeak>& peaks, int& mappart) {
+  bool havepeaks = false;
+  const std::string base(usedpart(file.StructureName));
+  units.ErrFlag = 0;
+  openfile(units.M40Unit, base + ".m40", "formatted", "old");
+  if (units.ErrFlag == 0) havepeaks = newatreadpeaks(units.M40Unit, peaks, mappart) && !peaks.empty();
+  units.ErrFlag = 0;
+  closeifopened(units.M40Unit);
+  return havepeaks;
+}
+
+// The peaks the user selects, by their places in peaks; false when the selection was left.
+bool selectpeaks(std::vector<NewPeak>& peaks, std::vector<int>& pass) {
+  std::vector<std::string> names;
+  for (const NewPeak& p : peaks) names.push_back(p.name);
+  std::unique_ptr<bool[]> sel(new bool[std::max<std::size_t>(peaks.size(), 1)]());
+  const int types[1] = {0};
+  int c = 0;
+  selatoms("Select peaks", names.data(), sel.get(), types, static_cast<int>(peaks.size()), 1, c);
+  if (c != 0) return false;
+  for (std::size_t k = 0; k < peaks.size(); ++k) {
+    peaks[k].flag = sel[k];
+    if (sel[k]) pass.push_back(static_cast<int>(k));
+  }
+  return true;
+}
+
+// The neighbours of position x with the waves of p: the position as the temporary atom
+// "Itself" behind the calculated atoms, its distances searched; the neighbours but itself.
+std::vector<int> neighboursof(const NewPeak& p, const float* x, int part) {
+  const int t = cm4.NAtCalc + 1;
+  const int savedall = cm4.NAtAll;
+  if (t <= MaxAtAll) {
+    const bool used = t <= savedall;
+    if (used) atcopy(t, MaxAtom);
+    const int keyfirst = cm4.AtParFirst(t), keycount = cm4.AtParCount(t);
+    cm4.AtParFirst(t) = KeyAtomFirst;
+    cm4.AtParCount(t) = 0;
+    cm4.Atom(t) = tofield("Itself", 8);
+    cm4.Ai(t) = 1.f;
+    cm4.AtPart(t) = part;
+    cm4.AtPhase(t) = std::max(metrics.KPhase, 1);
+    cm4.AtMolFlag(t) = 0;
+    cm4.AtType(t) = 1;
+    cm4.AdpType(t) = 1;
+    for (int k = 1; k <= MaxModKind; ++k) cm4.NWave(t, k) = cm4.ModFun(t, k) = 0;
+    cm4.NWave(t, 2) = static_cast<int>(p.waves.size());
+    for (int c = 1; c <= 3; ++c) cm4.AtX(c, t) = x[c - 1];
+    for (std::size_t w = 0; w < p.waves.size(); ++w)
+      for (int c = 1; c <= 3; ++c) {
+        cm4.PosSin(c, static_cast<int>(w) + 1, t) = p.waves[w][static_cast<std::size_t>(c - 1)];
+        cm4.PosCos(c, static_cast<int>(w) + 1, t) = p.waves[w][static_cast<std::size_t>(c + 2)];
+      }
+    cm4.NAtAll = std::max(cm4.NAtAll, t);
+    specat();
+    distforoneatom(t, maxdistance, part, 0);
+    cm4.NAtAll = savedall;
+    if (used) {
+      atcopy(MaxAtom, t);
+    } else {
+      cm4.Ai(t) = 0.f;
+      cm4.Atom(t) = std::string(8, ' ');
+      cm4.AtParFirst(t) = keyfirst;
+      cm4.AtParCount(t) = keycount;
+    }
+    specat();
+  } else {
+    okoli.NNeigh = 0;
+  }
+  std::vector<int> items;
+  for (int k = 1; k <= okoli.NNeigh; ++k) {
+    const int o = okoli.NeighOrder(k);
+    if (usedpart(okoli.NeighName(o)) != "Itself") items.push_back(o);
+  }
+  return items;
+}
+
+// The name, ADP, occupancy, type and part of the new atom; an existing name is replaced after a
+// question. Returns the atom replaced, -1 for a new one, 0 when the dialog was left.
+int nameslot(Info& info, int m) {
+  int slot = 0;
+  for (;;) {
+    if (!infodialog(info, m)) break;
+    const int code = ktatmol(info.name);
+    if (code > 0 && code <= cm4.NAtInd) {
+      if (!feyesno(-1.f, -1.f, "Do you really want to modify/replace the atom " + info.name + "?", 1)) continue;
+      slot = code;
+    } else {
+      slot = -1;
+    }
+    break;
+  }
+  return slot;
+}
+
+// Atom slot replaced: position, occupancy and positional waves; the stretch follows the waves.
+void replaceatom(int slot, float ai, const float* px, const std::vector<std::array<float, 6>>& waves) {
+  const int nw = static_cast<int>(waves.size());
+  if (nw != cm4.NWave(slot, 2)) {
+    int w7[MaxModKind];
+    for (int k = 1; k <= MaxModKind; ++k) w7[k - 1] = cm4.NWave(slot, k);
+    shiftkiat(slot, cm4.AdpType(slot), cm4.AdpExtra(slot), cm4.MultOrder(slot), w7[0], nw, w7[2], w7[3], w7[4],
+              w7[5], w7[6], 0);
+    cm4.NWave(slot, 2) = nw;
+    cm4.ModFun(slot, 2) = 0;
+  }
+  cm4.Ai(slot) = ai;
+  csm4.sAi(slot) = 0.f;
+  for (int c = 1; c <= 3; ++c) cm4.AtX(c, slot) = px[c - 1];
+  for (int w = 1; w <= nw; ++w)
+    for (int c = 1; c <= 3; ++c) {
+      cm4.PosSin(c, w, slot) = waves[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(c - 1)];
+      cm4.PosCos(c, w, slot) = waves[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(c + 2)];
+    }
+  if (cm4.AdpType(slot) == 2 && nw >= 1) {
+    // The smearing of the first wave comes off the harmonic ADP.
+    float a[3];
+    for (int c = 0; c < 3; ++c)
+      a[c] = kPiF * std::hypot(waves[0][static_cast<std::size_t>(c)], waves[0][static_cast<std::size_t>(c + 3)]);
+    const int pp[6] = {0, 1, 2, 0, 0, 1}, qq[6] = {0, 1, 2, 1, 2, 2};
+    for (int k = 0; k < 6; ++k) cm4.Beta(k + 1, slot) -= a[pp[k]] * a[qq[k]];
+  }
+}
+
+// A model atom of a molecule: x := R (x - t - r) + r, the waves turned by R, one slot more in
+// every copy of the molecule; false when the molecule position or the room is missing.
+bool moleculeatom(const Info& info, float ai, const float* px, std::vector<std::array<float, 6>> waves) {
+  int running = 0, mol = 0, pos = 0;
+  for (int mm = molecp.NMolecFr + 1; mm <= molecp.NMolecFr + molecp.NMolecLen && mol == 0; ++mm)
+    for (int pp = 1; pp <= molecp.NMolPos(mm); ++pp)
+      if (++running == info.part) {
+        mol = mm;
+        pos = pp;
+        break;
+      }
+  if (mol == 0) return false;
+  const int J = 20 * (mol - 1) + pos;
+  const float* R = &molecd.RotMolInv(1, 1, J);
+  float d[3], y[3];
+  for (int c = 0; c < 3; ++c) d[c] = px[c] - molecp.PosTrans(c + 1, J) - molecp.MolRefPoint(c + 1, mol);
+  for (int r = 0; r < 3; ++r) {
+    y[r] = molecp.MolRefPoint(r + 1, mol);
+    for (int c = 0; c < 3; ++c) y[r] += R[c * 3 + r] * d[c];
+  }
+  for (auto& w : waves)
+    for (int h = 0; h < 2; ++h) {
+      float v[3];
+      for (int r = 0; r < 3; ++r) {
+        v[r] = 0.f;
+        for (int c = 0; c < 3; ++c) v[r] += R[c * 3 + r] * w[static_cast<std::size_t>(3 * h + c)];
+      }
+      for (int r = 0; r < 3; ++r) w[static_cast<std::size_t>(3 * h + r)] = v[r];
+    }
+  const int first = molfirstslot(mol), n = molecp.NMolAt(mol);
+  const int copies = std::max(1, molatoms(mol) / std::max(n, 1));
+  // One slot more in every copy: the later molecules move by the number of copies.
+  const int lastmol = 500 + cm4.NAtMol;
+  const int after = first + molatoms(mol);
+  if (lastmol + copies > MaxAtom) return false;
+  if (after <= lastmol) atsun(after, lastmol, after + copies);
+  for (int c = copies; c >= 2; --c) {
+    const int oldstart = first + (c - 1) * n, newstart = first + (c - 1) * (n + 1);
+    atsun(oldstart, oldstart + n - 1, newstart);
+  }
+  const int s = first + n;
+  cm4.AtParFirst(s) = cm4.AtParFirst(s - 1) + cm4.AtParCount(s - 1);
+  cm4.AtParCount(s) = 0;
+  for (int c = 2; c <= copies; ++c) {
+    const int k = first + (c - 1) * (n + 1) + n;
+    cm4.AtParFirst(k) = cm4.AtParFirst(k - 1) + cm4.AtParCount(k - 1);
+    cm4.AtParCount(k) = 0;
+  }
+  ++molecp.NMolAt(mol);
+  if (molecp.MolNAtAll(mol) > 0) molecp.MolNAtAll(mol) = molecp.NMolAt(mol) * copies;
+  cm4.NAtMol += copies;
+  newatfill(s, info.name, info.type, molecp.MolPart(mol), 0, y, waves, ai, info.b);
+  for (int c = 2; c <= copies; ++c) {
+    const int k = first + (c - 1) * (n + 1) + n;
+    shiftkiat(k, 1, 0, 0, 0, static_cast<int>(waves.size()), 0, 0, 0, 0, 0, 1);
+    for (int e = 0; e < cm4.AtParCount(k); ++e) keys.Key(cm4.AtParFirst(k) + e) = 0;
+    // Named as the reader names the point-group images.
+    const std::string suffix = "/" + std::to_string(c - 1);
+    cm4.Atom(k) = tofield(info.name.substr(0, std::min(info.name.size(), 7 - suffix.size())) + suffix, 8);
+  }
+  cm4.NAtCalc = cm4.NAtInd;
+  savephase();
+  setmol(0, 0);
+  return true;
+}
+
+enum class Placed { Inserted, Skipped, Escaped };
+
+// Peak (or typed position) p made an atom: its special position, the neighbour it may take
+// the place of, its name, and the atom replaced, added to part or to a molecule.
+Placed placepeak(NewPeak& p, bool usepeaks, int part, int from, Info& info) {
+  float x[3] = {p.x[0], p.x[1], p.x[2]};
+  int m = 1;
+  specpos(x, part, 0.2f, m);
+  m = std::max(m, 1);
+  for (int c = 0; c < 3; ++c) p.x[static_cast<std::size_t>(c)] = x[c];
+  const std::vector<int> items = neighboursof(p, x, part);
+  const int choice = choicedialog(p, usepeaks, items);
+  if (choice == 0) return Placed::Escaped;
+  const int nitems = static_cast<int>(items.size()) + 2;
+  if (choice == nitems) {
+    p.flag = false;
+    return Placed::Skipped;
+  }
+  float px[3] = {x[0], x[1], x[2]};
+  std::vector<std::array<float, 6>> waves = p.waves;
+  if (choice >= 2) {
+    const int o = items[static_cast<std::size_t>(choice - 2)];
+    for (int c = 1; c <= 3; ++c) px[c - 1] = okoli.NeighX(c, o);
+    for (std::size_t w = 0; w < waves.size(); ++w)
+      for (int c = 1; c <= 3; ++c) {
+        waves[w][static_cast<std::size_t>(c - 1)] = okoli.NeighPosSin(c, static_cast<int>(w) + 1, o);
+        waves[w][static_cast<std::size_t>(c + 2)] = okoli.NeighPosCos(c, static_cast<int>(w) + 1, o);
+      }
+  }
+  const int slot = nameslot(info, m);
+  if (slot == 0) {
+    p.flag = false;
+    return Placed::Skipped;
+  }
+  const float ai = info.reduction / static_cast<float>(m);
+  if (slot > 0) {
+    replaceatom(slot, ai, px, waves);
+  } else if (info.part == 0) {
+    int s = from + 1;
+    for (int q2 = 1; q2 <= part; ++q2) s += cm4.NAtIndPart(q2);
+    newatopenslot(s, part);
+    newatfill(s, info.name, info.type, part, 0, px, waves, ai, info.b);
+    savephase();
+  } else if (!moleculeatom(info, ai, px, waves)) {
+    p.flag = false;
+    return Placed::Skipped;
+  }
+  cm4.NAtCalc = cm4.NAtAll;
+  if (molecp.NMolec > 0 && slot > 0) setmol(0, 0);
+  p.flag = true;
+  return Placed::Inserted;
+}
+
+// The peaks not processed go to the front for the next pass.
+void keepunprocessed(std::vector<NewPeak>& peaks, const std::vector<int>& pass) {
+  std::vector<NewPeak> rest;
+  for (std::size_t k = 0; k < peaks.size(); ++k) {
+    const bool chosen = std::find(pass.begin(), pass.end(), static_cast<int>(k)) != pass.end();
+    if (!chosen || !peaks[k].flag) rest.push_back(peaks[k]);
+  }
+  peaks = rest;
+}
+
+// The inserted atoms kept when the user accepts them, else the step undone.
+void acceptinserted(int inserted, bool leftselection, int& ich) {
+  if (inserted == 0) {
+    ich = leftselection ? 1 : 0;
+    return;
+  }
+  infow.NInfo = 1;
+  infow.TextInfo(1) = tofield(inserted == 1 ? std::string("One new atom has been inserted")
+                                            : std::to_string(inserted) + " new atoms have been inserted",
+                              75);
+  if (feyesnoheader(-1.f, -1.f, std::string("Do you want to accept") + (inserted == 1 ? " it?" : " them?"), 1)) {
+    ich = 0;
+    return;
+  }
+  onestepback();
+  ich = 1;
+}
+
+}  // namespace
+
 void newat(int& ich) {
   ich = 0;
-  // The peak list behind the structure.
   std::vector<NewPeak> peaks;
   int mappart = 1;
-  bool havepeaks = false;
-  {
-    const std::string base(usedpart(file.StructureName));
-    units.ErrFlag = 0;
-    openfile(units.M40Unit, base + ".m40", "formatted", "old");
-    if (units.ErrFlag == 0) havepeaks = newatreadpeaks(units.M40Unit, peaks, mappart) && !peaks.empty();
-    units.ErrFlag = 0;
-    closeifopened(units.M40Unit);
-  }
+  const bool havepeaks = readpeaklist(peaks, mappart);
   setmolname();
   bool usepeaks = havepeaks;
   int part = 1;
@@ -499,19 +766,9 @@ void newat(int& ich) {
     std::vector<int> pass;
     NewPeak typed;
     if (usepeaks) {
-      std::vector<std::string> names;
-      for (const NewPeak& p : peaks) names.push_back(p.name);
-      std::unique_ptr<bool[]> sel(new bool[std::max<std::size_t>(peaks.size(), 1)]());
-      const int types[1] = {0};
-      int c = 0;
-      selatoms("Select peaks", names.data(), sel.get(), types, static_cast<int>(peaks.size()), 1, c);
-      if (c != 0) {
+      if (!selectpeaks(peaks, pass)) {
         leftselection = true;
         break;
-      }
-      for (std::size_t k = 0; k < peaks.size(); ++k) {
-        peaks[k].flag = sel[k];
-        if (sel[k]) pass.push_back(static_cast<int>(k));
       }
     } else {
       if (!typedcoordinates(typed.x.data())) break;
@@ -522,233 +779,27 @@ void newat(int& ich) {
     const int count = usepeaks ? static_cast<int>(pass.size()) : 1;
     for (int q = 0; q < count && !escaped; ++q) {
       NewPeak& p = usepeaks ? peaks[static_cast<std::size_t>(pass[static_cast<std::size_t>(q)])] : typed;
-      float x[3] = {p.x[0], p.x[1], p.x[2]};
-      int m = 1;
-      specpos(x, part, 0.2f, m);
-      m = std::max(m, 1);
-      for (int c = 0; c < 3; ++c) p.x[static_cast<std::size_t>(c)] = x[c];
-      // The position as the temporary atom "Itself" behind the calculated atoms.
-      const int t = cm4.NAtCalc + 1;
-      const int savedall = cm4.NAtAll;
-      if (t <= MaxAtAll) {
-        const bool used = t <= savedall;
-        if (used) atcopy(t, MaxAtom);
-        const int keyfirst = cm4.AtParFirst(t), keycount = cm4.AtParCount(t);
-        cm4.AtParFirst(t) = KeyAtomFirst;
-        cm4.AtParCount(t) = 0;
-        cm4.Atom(t) = tofield("Itself", 8);
-        cm4.Ai(t) = 1.f;
-        cm4.AtPart(t) = part;
-        cm4.AtPhase(t) = std::max(metrics.KPhase, 1);
-        cm4.AtMolFlag(t) = 0;
-        cm4.AtType(t) = 1;
-        cm4.AdpType(t) = 1;
-        for (int k = 1; k <= MaxModKind; ++k) cm4.NWave(t, k) = cm4.ModFun(t, k) = 0;
-        cm4.NWave(t, 2) = static_cast<int>(p.waves.size());
-        for (int c = 1; c <= 3; ++c) cm4.AtX(c, t) = x[c - 1];
-        for (std::size_t w = 0; w < p.waves.size(); ++w)
-          for (int c = 1; c <= 3; ++c) {
-            cm4.PosSin(c, static_cast<int>(w) + 1, t) = p.waves[w][static_cast<std::size_t>(c - 1)];
-            cm4.PosCos(c, static_cast<int>(w) + 1, t) = p.waves[w][static_cast<std::size_t>(c + 2)];
-          }
-        cm4.NAtAll = std::max(cm4.NAtAll, t);
-        specat();
-        distforoneatom(t, maxdistance, part, 0);
-        cm4.NAtAll = savedall;
-        if (used) {
-          atcopy(MaxAtom, t);
-        } else {
-          cm4.Ai(t) = 0.f;
-          cm4.Atom(t) = std::string(8, ' ');
-          cm4.AtParFirst(t) = keyfirst;
-          cm4.AtParCount(t) = keycount;
-        }
-        specat();
-      } else {
-        okoli.NNeigh = 0;
-      }
-      std::vector<int> items;
-      for (int k = 1; k <= okoli.NNeigh; ++k) {
-        const int o = okoli.NeighOrder(k);
-        if (usedpart(okoli.NeighName(o)) != "Itself") items.push_back(o);
-      }
-      const int choice = choicedialog(p, usepeaks, items);
-      if (choice == 0) {
+      const Placed placed = placepeak(p, usepeaks, part, from, info);
+      if (placed == Placed::Escaped) {
         escaped = true;
         if (usepeaks)
           for (int r = q; r < count; ++r) peaks[static_cast<std::size_t>(pass[static_cast<std::size_t>(r)])].flag = false;
         break;
       }
-      const int nitems = static_cast<int>(items.size()) + 2;
-      if (choice == nitems) {
-        p.flag = false;
-        continue;
+      if (placed == Placed::Inserted) {
+        ++inserted;
+        ++processed;
       }
-      float px[3] = {x[0], x[1], x[2]};
-      std::vector<std::array<float, 6>> waves = p.waves;
-      if (choice >= 2) {
-        const int o = items[static_cast<std::size_t>(choice - 2)];
-        for (int c = 1; c <= 3; ++c) px[c - 1] = okoli.NeighX(c, o);
-        for (std::size_t w = 0; w < waves.size(); ++w)
-          for (int c = 1; c <= 3; ++c) {
-            waves[w][static_cast<std::size_t>(c - 1)] = okoli.NeighPosSin(c, static_cast<int>(w) + 1, o);
-            waves[w][static_cast<std::size_t>(c + 2)] = okoli.NeighPosCos(c, static_cast<int>(w) + 1, o);
-          }
-      }
-      // Name, ADP, occupancy, type and part; an existing name is replaced after a question.
-      int slot = 0;
-      for (;;) {
-        if (!infodialog(info, m)) break;
-        const int code = ktatmol(info.name);
-        if (code > 0 && code <= cm4.NAtInd) {
-          if (!feyesno(-1.f, -1.f, "Do you really want to modify/replace the atom " + info.name + "?", 1)) continue;
-          slot = code;
-        } else {
-          slot = -1;
-        }
-        break;
-      }
-      if (slot == 0) {
-        p.flag = false;
-        continue;
-      }
-      const float ai = info.reduction / static_cast<float>(m);
-      if (slot > 0) {
-        // Replaced: position, occupancy and positional waves; the stretch follows the waves.
-        const int nw = static_cast<int>(waves.size());
-        if (nw != cm4.NWave(slot, 2)) {
-          int w7[MaxModKind];
-          for (int k = 1; k <= MaxModKind; ++k) w7[k - 1] = cm4.NWave(slot, k);
-          shiftkiat(slot, cm4.AdpType(slot), cm4.AdpExtra(slot), cm4.MultOrder(slot), w7[0], nw, w7[2], w7[3],
-                    w7[4], w7[5], w7[6], 0);
-          cm4.NWave(slot, 2) = nw;
-          cm4.ModFun(slot, 2) = 0;
-        }
-        cm4.Ai(slot) = ai;
-        csm4.sAi(slot) = 0.f;
-        for (int c = 1; c <= 3; ++c) cm4.AtX(c, slot) = px[c - 1];
-        for (int w = 1; w <= nw; ++w)
-          for (int c = 1; c <= 3; ++c) {
-            cm4.PosSin(c, w, slot) = waves[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(c - 1)];
-            cm4.PosCos(c, w, slot) = waves[static_cast<std::size_t>(w - 1)][static_cast<std::size_t>(c + 2)];
-          }
-        if (cm4.AdpType(slot) == 2 && nw >= 1) {
-          // The smearing of the first wave comes off the harmonic ADP.
-          float a[3];
-          for (int c = 0; c < 3; ++c)
-            a[c] = kPiF * std::hypot(waves[0][static_cast<std::size_t>(c)], waves[0][static_cast<std::size_t>(c + 3)]);
-          const int pp[6] = {0, 1, 2, 0, 0, 1}, qq[6] = {0, 1, 2, 1, 2, 2};
-          for (int k = 0; k < 6; ++k) cm4.Beta(k + 1, slot) -= a[pp[k]] * a[qq[k]];
-        }
-      } else if (info.part == 0) {
-        int s = from + 1;
-        for (int q2 = 1; q2 <= part; ++q2) s += cm4.NAtIndPart(q2);
-        newatopenslot(s, part);
-        newatfill(s, info.name, info.type, part, 0, px, waves, ai, info.b);
-        savephase();
-      } else {
-        // A model atom of a molecule: x := R (x - t - r) + r, the waves turned by R.
-        int running = 0, mol = 0, pos = 0;
-        for (int mm = molecp.NMolecFr + 1; mm <= molecp.NMolecFr + molecp.NMolecLen && mol == 0; ++mm)
-          for (int pp = 1; pp <= molecp.NMolPos(mm); ++pp)
-            if (++running == info.part) {
-              mol = mm;
-              pos = pp;
-              break;
-            }
-        if (mol == 0) {
-          p.flag = false;
-          continue;
-        }
-        const int J = 20 * (mol - 1) + pos;
-        const float* R = &molecd.RotMolInv(1, 1, J);
-        float d[3], y[3];
-        for (int c = 0; c < 3; ++c) d[c] = px[c] - molecp.PosTrans(c + 1, J) - molecp.MolRefPoint(c + 1, mol);
-        for (int r = 0; r < 3; ++r) {
-          y[r] = molecp.MolRefPoint(r + 1, mol);
-          for (int c = 0; c < 3; ++c) y[r] += R[c * 3 + r] * d[c];
-        }
-        for (auto& w : waves)
-          for (int h = 0; h < 2; ++h) {
-            float v[3];
-            for (int r = 0; r < 3; ++r) {
-              v[r] = 0.f;
-              for (int c = 0; c < 3; ++c) v[r] += R[c * 3 + r] * w[static_cast<std::size_t>(3 * h + c)];
-            }
-            for (int r = 0; r < 3; ++r) w[static_cast<std::size_t>(3 * h + r)] = v[r];
-          }
-        const int first = molfirstslot(mol), n = molecp.NMolAt(mol);
-        const int copies = std::max(1, molatoms(mol) / std::max(n, 1));
-        // One slot more in every copy: the later molecules move by the number of copies.
-        const int lastmol = 500 + cm4.NAtMol;
-        const int after = first + molatoms(mol);
-        if (lastmol + copies > MaxAtom) {
-          p.flag = false;
-          continue;
-        }
-        if (after <= lastmol) atsun(after, lastmol, after + copies);
-        for (int c = copies; c >= 2; --c) {
-          const int oldstart = first + (c - 1) * n, newstart = first + (c - 1) * (n + 1);
-          atsun(oldstart, oldstart + n - 1, newstart);
-        }
-        const int s = first + n;
-        cm4.AtParFirst(s) = cm4.AtParFirst(s - 1) + cm4.AtParCount(s - 1);
-        cm4.AtParCount(s) = 0;
-        for (int c = 2; c <= copies; ++c) {
-          const int k = first + (c - 1) * (n + 1) + n;
-          cm4.AtParFirst(k) = cm4.AtParFirst(k - 1) + cm4.AtParCount(k - 1);
-          cm4.AtParCount(k) = 0;
-        }
-        ++molecp.NMolAt(mol);
-        if (molecp.MolNAtAll(mol) > 0) molecp.MolNAtAll(mol) = molecp.NMolAt(mol) * copies;
-        cm4.NAtMol += copies;
-        newatfill(s, info.name, info.type, molecp.MolPart(mol), 0, y, waves, ai, info.b);
-        for (int c = 2; c <= copies; ++c) {
-          const int k = first + (c - 1) * (n + 1) + n;
-          shiftkiat(k, 1, 0, 0, 0, static_cast<int>(waves.size()), 0, 0, 0, 0, 0, 1);
-          for (int e = 0; e < cm4.AtParCount(k); ++e) keys.Key(cm4.AtParFirst(k) + e) = 0;
-          // Named as the reader names the point-group images.
-          const std::string suffix = "/" + std::to_string(c - 1);
-          cm4.Atom(k) = tofield(info.name.substr(0, std::min(info.name.size(), 7 - suffix.size())) + suffix, 8);
-        }
-        cm4.NAtCalc = cm4.NAtInd;
-        savephase();
-        setmol(0, 0);
-      }
-      cm4.NAtCalc = cm4.NAtAll;
-      if (molecp.NMolec > 0 && slot > 0) setmol(0, 0);
-      ++inserted;
-      ++processed;
-      p.flag = true;
     }
     if (!usepeaks) {
       if (escaped) break;
       continue;
     }
     if (processed == 0) break;
-    // The peaks not processed go to the front for the next pass.
-    std::vector<NewPeak> rest;
-    for (std::size_t k = 0; k < peaks.size(); ++k) {
-      const bool chosen = std::find(pass.begin(), pass.end(), static_cast<int>(k)) != pass.end();
-      if (!chosen || !peaks[k].flag) rest.push_back(peaks[k]);
-    }
-    peaks = rest;
+    keepunprocessed(peaks, pass);
     if (peaks.empty()) break;
   }
-  if (inserted == 0) {
-    ich = leftselection ? 1 : 0;
-    return;
-  }
-  infow.NInfo = 1;
-  infow.TextInfo(1) = tofield(inserted == 1 ? std::string("One new atom has been inserted")
-                                            : std::to_string(inserted) + " new atoms have been inserted",
-                              75);
-  if (feyesnoheader(-1.f, -1.f, std::string("Do you want to accept") + (inserted == 1 ? " it?" : " them?"), 1)) {
-    ich = 0;
-    return;
-  }
-  onestepback();
-  ich = 1;
+  acceptinserted(inserted, leftselection, ich);
 }
 
 }  // namespace vorn

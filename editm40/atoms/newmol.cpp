@@ -101,19 +101,30 @@ struct Call {
 int firstslot(int m) { return molfirstslot(m); }
 int lastslot(int m) { return molfirstslot(m) + molecp.NMolAt(m) - 1; }
 
-// The dialog of the start; false on Esc.
-bool opening(Call& c) {
-  const bool mols = molecp.NMolecLen > 0, atoms = cm4.NAtIndLen > 0, composite = comp.NComp > 1;
-  int lines = 6 + (mols ? 2 : 0) + (atoms ? 3 : 0) + (composite ? 1 : 0);
-  int id = nextquestid();
-  fequestcreate(id, -1.f, -1.f, 200.f, 0, lines, " ", 1, colors.ColorLightGray, 0, 0);
-  int line = 1;
+// The windows of the start dialog: a new molecule or a new position of an old one, and what
+// the new molecule takes.
+struct OpeningDialog {
+  int id = 0;
+  bool mols = false, atoms = false, composite = false;
   int rmol = 0, rpos = 0;
-  if (mols) {
+  int epname = 0, pdist = 0, arrow = 0;
+  int rfile = 0, rpart = 0;
+  int ename = 0, efile = 0, bbrowse = 0, edist = 0;
+  int rref[3] = {0, 0, 0};
+  int eref = 0, ecomp = 0;
+  bool newmode = true, frommodel = false;
+};
+
+// The windows made: the choice of mode, the new position's name and distance, and the new
+// molecule's source, name, file, distance, reference point and composite part.
+void makeopening(OpeningDialog& d) {
+  const int id = d.id;
+  int line = 1;
+  if (d.mols) {
     fequestcrwmake(id, 55.f, line, 52.f, line + 1, "New %molecule", "C", defsize.CrwXd, defsize.CrwYd, 1, 1);
-    rmol = cross.CrwLastMade;
+    d.rmol = cross.CrwLastMade;
     fequestcrwmake(id, 145.f, line, 142.f, line + 1, "New %position", "C", defsize.CrwXd, defsize.CrwYd, 1, 1);
-    rpos = cross.CrwLastMade;
+    d.rpos = cross.CrwLastMade;
     line += 2;
   }
   const int top = line;
@@ -122,201 +133,224 @@ bool opening(Call& c) {
   for (int m = molecp.NMolecFr + 1; m <= molecp.NMolecFr + molecp.NMolecLen; ++m)
     longest = std::max(longest, usedpart(molecp.MolName(m)).size());
   const float wmol = std::max(20.f, 3.f * static_cast<float>(longest) + 6.f);
-  int epname = 0, pdist = 0, arrow = 0;
-  if (mols) {
+  if (d.mols) {
     fequestedwmake(id, 5.f, top, 100.f, top, "%Name of the molecule", "L", wmol, defsize.EdwYd, 0);
-    epname = edw.EdwLastMade;
+    d.epname = edw.EdwLastMade;
     fequestupdownmake(id, 100.f + wmol + 2.f, top, 8.f, defsize.EdwYd, "down");
-    arrow = updownc.UpDownLastMade;
+    d.arrow = updownc.UpDownLastMade;
     fequestedwmake(id, 5.f, top + 1, 100.f, top + 1, "Maximum coincidence %distance", "L", 40.f, defsize.EdwYd, 0);
-    pdist = edw.EdwLastMade;
+    d.pdist = edw.EdwLastMade;
   }
   // New molecule.
   int l = top;
-  int rfile = 0, rpart = 0;
-  if (atoms) {
+  if (d.atoms) {
     fequestlabelmake(id, 100.f, l, "Atoms will be read from", "C");
     fequestcrwmake(id, 55.f, l + 1, 52.f, l + 2, "Model %file", "C", defsize.CrwXd, defsize.CrwYd, 1, 2);
-    rfile = cross.CrwLastMade;
+    d.rfile = cross.CrwLastMade;
     fequestcrwmake(id, 145.f, l + 1, 142.f, l + 2, "%Atomic part", "C", defsize.CrwXd, defsize.CrwYd, 1, 2);
-    rpart = cross.CrwLastMade;
+    d.rpart = cross.CrwLastMade;
     l += 3;
   }
   fequestedwmake(id, 5.f, l, 100.f, l, "%Name of the molecule", "L", 55.f, defsize.EdwYd, 0);
-  const int ename = edw.EdwLastMade;
+  d.ename = edw.EdwLastMade;
   ++l;
   fequestedwmake(id, 5.f, l, 60.f, l, "Model %filename", "L", 90.f, defsize.EdwYd, 0);
-  const int efile = edw.EdwLastMade;
+  d.efile = edw.EdwLastMade;
   fequestbuttonmake(id, 155.f, l, 40.f, defsize.ButYd, "%Browse");
-  const int bbrowse = but.ButtonLastMade;
+  d.bbrowse = but.ButtonLastMade;
   fequestedwmake(id, 5.f, l, 100.f, l, "Maximum coincidence %distance", "L", 40.f, defsize.EdwYd, 0);
-  const int edist = edw.EdwLastMade;
+  d.edist = edw.EdwLastMade;
   ++l;
   fequestlabelmake(id, 100.f, l, "Reference point", "C");
   const char* refs[3] = {"%Explicit", "%Gravity center", "Ge%om. center"};
-  int rref[3];
   for (int k = 0; k < 3; ++k) {
     const float x = 35.f + 65.f * static_cast<float>(k);
     fequestcrwmake(id, x, l + 1, x - 3.f, l + 2, refs[k], "C", defsize.CrwXd, defsize.CrwYd, 1, 3);
-    rref[k] = cross.CrwLastMade;
+    d.rref[k] = cross.CrwLastMade;
   }
   l += 3;
   fequestedwmake(id, 5.f, l, 60.f, l, "%Reference point", "L", 80.f, defsize.EdwYd, 0);
-  const int eref = edw.EdwLastMade;
-  int ecomp = 0;
-  if (composite) {
+  d.eref = edw.EdwLastMade;
+  if (d.composite) {
     ++l;
     fequestedwmake(id, 5.f, l, 60.f, l, "%Composite part", "L", 30.f, defsize.EdwYd, 0);
-    ecomp = edw.EdwLastMade;
+    d.ecomp = edw.EdwLastMade;
   }
+}
 
-  bool newmode = true, frommodel = !atoms;
-  auto showsource = [&](bool fresh) {
-    if (frommodel) {
-      fequestedwclose(edist);
-      fequeststringedwopen(efile, c.modelfile);
-      fequestbuttonopen(bbrowse, 1);
-    } else {
-      fequestedwclose(efile);
-      fequestbuttonclose(bbrowse);
-      fequestrealedwopen(edist, fresh ? 0.3f : newmoldistance, false, false);
-    }
-  };
-  auto shownew = [&] {
-    if (mols) {
-      fequestedwclose(epname);
-      fequestupdownopen(arrow, 4);
-      fequestedwclose(pdist);
-    }
-    frommodel = !atoms;
-    if (atoms) {
-      fequestcrwopen(rfile, false);
-      fequestcrwopen(rpart, true);
-    }
-    fequeststringedwopen(ename, "");
-    showsource(false);
-    for (int k = 0; k < 3; ++k) fequestcrwopen(rref[k], k == 0);
-    fequeststringedwopen(eref, "");
-    if (ecomp > 0) fequestintedwopen(ecomp, 1, false);
-  };
-  auto showposition = [&] {
-    if (atoms) {
-      fequestcrwclose(rfile);
-      fequestcrwclose(rpart);
-    }
-    fequestedwclose(ename);
-    fequestedwclose(efile);
-    fequestbuttonclose(bbrowse);
-    fequestedwclose(edist);
-    for (int k = 0; k < 3; ++k) fequestcrwclose(rref[k]);
-    fequestedwclose(eref);
-    if (ecomp > 0) fequestedwclose(ecomp);
-    fequeststringedwopen(epname, molecp.MolName(molecp.NMolecFr + 1));
-    fequestupdownopen(arrow, 1);
-    fequestrealedwopen(pdist, newmoldistance, false, false);
-  };
-  if (mols) {
-    fequestcrwopen(rmol, true);
-    fequestcrwopen(rpos, false);
+// The source of the new molecule: the model file, or the coincidence distance of the atomic
+// part (fresh: its default).
+void showsource(const OpeningDialog& d, const Call& c, bool fresh) {
+  if (d.frommodel) {
+    fequestedwclose(d.edist);
+    fequeststringedwopen(d.efile, c.modelfile);
+    fequestbuttonopen(d.bbrowse, 1);
+  } else {
+    fequestedwclose(d.efile);
+    fequestbuttonclose(d.bbrowse);
+    fequestrealedwopen(d.edist, fresh ? 0.3f : newmoldistance, false, false);
   }
-  shownew();
+}
 
+// The windows of a new molecule opened, those of a new position closed.
+void shownew(OpeningDialog& d, const Call& c) {
+  if (d.mols) {
+    fequestedwclose(d.epname);
+    fequestupdownopen(d.arrow, 4);
+    fequestedwclose(d.pdist);
+  }
+  d.frommodel = !d.atoms;
+  if (d.atoms) {
+    fequestcrwopen(d.rfile, false);
+    fequestcrwopen(d.rpart, true);
+  }
+  fequeststringedwopen(d.ename, "");
+  showsource(d, c, false);
+  for (int k = 0; k < 3; ++k) fequestcrwopen(d.rref[k], k == 0);
+  fequeststringedwopen(d.eref, "");
+  if (d.ecomp > 0) fequestintedwopen(d.ecomp, 1, false);
+}
+
+// The windows of a new position opened, those of a new molecule closed.
+void showposition(const OpeningDialog& d) {
+  if (d.atoms) {
+    fequestcrwclose(d.rfile);
+    fequestcrwclose(d.rpart);
+  }
+  fequestedwclose(d.ename);
+  fequestedwclose(d.efile);
+  fequestbuttonclose(d.bbrowse);
+  fequestedwclose(d.edist);
+  for (int k = 0; k < 3; ++k) fequestcrwclose(d.rref[k]);
+  fequestedwclose(d.eref);
+  if (d.ecomp > 0) fequestedwclose(d.ecomp);
+  fequeststringedwopen(d.epname, molecp.MolName(molecp.NMolecFr + 1));
+  fequestupdownopen(d.arrow, 1);
+  fequestrealedwopen(d.pdist, newmoldistance, false, false);
+}
+
+// Ok of a new molecule: its name acceptable and new, its model file there; false after the
+// message, with the focus on the name.
+bool newmoleculeok(const OpeningDialog& d) {
+  std::string name = normalname(edwstringquest(d.ename));
+  int bad = 0, code = 0;
+  if (!name.empty()) atcheck(name, bad, code);
+  std::string error1, error2;
+  if (name.empty() || bad == 1) {
+    error1 = "Unacceptable symbol in the name \"" + name + "\", try again";
+  } else if (bad == 2) {
+    error1 = "The name \"" + name + "\" already exists, try again";
+  } else if (d.frommodel) {
+    const std::string file(usedpart(edwstringquest(d.efile)));
+    if (!existfile(file)) error1 = "The model file \"" + file.substr(0, 64) + "\" doesn't exist, try again";
+  }
+  if (error1.empty()) return true;
+  fechybne(-1.f, -1.f, error1, error2, 0, 2);
+  fequestbuttonoff(quest.OkButton);
+  event.EventType = kEventEditWindow;
+  event.EventNumber = d.ename;
+  event.EventNumberAbs = edw.EdwFr + d.ename - 1;
+  return false;
+}
+
+// A check point of the start dialog but Ok; false when it is none of its own.
+bool openingchecked(OpeningDialog& d, const Call& c, int t, int n) {
+  if (t == kEventCheckBox && d.mols && (n == d.rmol || n == d.rpos)) {
+    eventdone();
+    const bool want = n == d.rmol;
+    if (want != d.newmode) {
+      d.newmode = want;
+      if (d.newmode) shownew(d, c);
+      else showposition(d);
+    }
+    return true;
+  }
+  if (t == kEventCheckBox && d.atoms && (n == d.rfile || n == d.rpart)) {
+    eventdone();
+    const bool want = n == d.rfile;
+    if (want != d.frommodel) {
+      d.frommodel = want;
+      showsource(d, c, true);
+    }
+    return true;
+  }
+  if (t == kEventCheckBox && (n == d.rref[0] || n == d.rref[1] || n == d.rref[2])) {
+    eventdone();
+    if (n == d.rref[0]) fequeststringedwopen(d.eref, "");
+    else fequestedwclose(d.eref);
+    return true;
+  }
+  if (t == kEventUpDown && n == d.arrow) {
+    eventdone();
+    std::vector<std::string> items;
+    for (int m = molecp.NMolecFr + 1; m <= molecp.NMolecFr + molecp.NMolecLen; ++m)
+      items.emplace_back(usedpart(molecp.MolName(m)));
+    const int k = femenu(-1.f, -1.f, items, 1, static_cast<int>(items.size()), 0, 0, 8);
+    if (k >= 1) fequeststringedwopen(d.epname, items[static_cast<std::size_t>(k - 1)]);
+    return true;
+  }
+  if (t == kEventButton && n == d.bbrowse) {
+    eventdone();
+    fequestbuttonoff(d.bbrowse);
+    std::string path(256, ' ');
+    int fich = 0;
+    fefilemanager("Select model file", path, "*.m45", 0, 1, fich);
+    if (fich == 0 && !usedpart(path).empty()) fequeststringedwopen(d.efile, usedpart(path));
+    return true;
+  }
+  return false;
+}
+
+// The choices of Ok into the call.
+void takeopening(const OpeningDialog& d, Call& c) {
+  c.newmolecule = d.newmode;
+  if (d.newmode) {
+    c.name = normalname(edwstringquest(d.ename));
+    c.usemodel = d.frommodel;
+    if (d.frommodel) c.modelfile = std::string(usedpart(edwstringquest(d.efile)));
+    else fequestrealfromedw(d.edist, newmoldistance);
+    c.reftype = crwlogicquest(d.rref[1]) ? 1 : crwlogicquest(d.rref[2]) ? 2 : 0;
+    c.reftext = c.reftype == 0 ? std::string(usedpart(edwstringquest(d.eref))) : std::string();
+    c.p = 1;
+    if (d.ecomp > 0) fequestintfromedw(d.ecomp, c.p);
+  } else {
+    c.name = std::string(usedpart(edwstringquest(d.epname)));
+    c.usemodel = !d.atoms;
+    if (!c.usemodel) fequestrealfromedw(d.pdist, newmoldistance);
+  }
+}
+
+// The dialog of the start; false on Esc.
+bool opening(Call& c) {
+  OpeningDialog d;
+  d.mols = molecp.NMolecLen > 0;
+  d.atoms = cm4.NAtIndLen > 0;
+  d.composite = comp.NComp > 1;
+  const int lines = 6 + (d.mols ? 2 : 0) + (d.atoms ? 3 : 0) + (d.composite ? 1 : 0);
+  d.id = nextquestid();
+  const int id = d.id;
+  fequestcreate(id, -1.f, -1.f, 200.f, 0, lines, " ", 1, colors.ColorLightGray, 0, 0);
+  makeopening(d);
+  d.newmode = true;
+  d.frommodel = !d.atoms;
+  if (d.mols) {
+    fequestcrwopen(d.rmol, true);
+    fequestcrwopen(d.rpos, false);
+  }
+  shownew(d, c);
   int ich = 0, flag = 0;
   for (;;) {
-    fequestevent(id, flag, ich);
+    fequestevent(d.id, flag, ich);
     flag = 1;
     if (event.CheckType == kCheckEnded) break;
     const int t = event.CheckType, n = event.CheckNumber;
     if (t == kEventButton && event.CheckNumberAbs == quest.OkButton) {
-      if (!newmode) {
-        quest.QuestCheck(id) = 0;
-        continue;
-      }
-      std::string name = normalname(edwstringquest(ename));
-      int bad = 0, code = 0;
-      if (!name.empty()) atcheck(name, bad, code);
-      std::string error1, error2;
-      if (name.empty() || bad == 1) {
-        error1 = "Unacceptable symbol in the name \"" + name + "\", try again";
-      } else if (bad == 2) {
-        error1 = "The name \"" + name + "\" already exists, try again";
-      } else if (frommodel) {
-        const std::string file(usedpart(edwstringquest(efile)));
-        if (!existfile(file)) error1 = "The model file \"" + file.substr(0, 64) + "\" doesn't exist, try again";
-      }
-      if (error1.empty()) {
-        quest.QuestCheck(id) = 0;
-        continue;
-      }
-      fechybne(-1.f, -1.f, error1, error2, 0, 2);
-      fequestbuttonoff(quest.OkButton);
-      event.EventType = kEventEditWindow;
-      event.EventNumber = ename;
-      event.EventNumberAbs = edw.EdwFr + ename - 1;
+      if (!d.newmode || newmoleculeok(d)) quest.QuestCheck(id) = 0;
       continue;
     }
-    if (t == kEventCheckBox && mols && (n == rmol || n == rpos)) {
-      eventdone();
-      const bool want = n == rmol;
-      if (want != newmode) {
-        newmode = want;
-        if (newmode) shownew();
-        else showposition();
-      }
-      continue;
-    }
-    if (t == kEventCheckBox && atoms && (n == rfile || n == rpart)) {
-      eventdone();
-      const bool want = n == rfile;
-      if (want != frommodel) {
-        frommodel = want;
-        showsource(true);
-      }
-      continue;
-    }
-    if (t == kEventCheckBox && (n == rref[0] || n == rref[1] || n == rref[2])) {
-      eventdone();
-      if (n == rref[0]) fequeststringedwopen(eref, "");
-      else fequestedwclose(eref);
-      continue;
-    }
-    if (t == kEventUpDown && n == arrow) {
-      eventdone();
-      std::vector<std::string> items;
-      for (int m = molecp.NMolecFr + 1; m <= molecp.NMolecFr + molecp.NMolecLen; ++m)
-        items.emplace_back(usedpart(molecp.MolName(m)));
-      const int k = femenu(-1.f, -1.f, items, 1, static_cast<int>(items.size()), 0, 0, 8);
-      if (k >= 1) fequeststringedwopen(epname, items[static_cast<std::size_t>(k - 1)]);
-      continue;
-    }
-    if (t == kEventButton && n == bbrowse) {
-      eventdone();
-      fequestbuttonoff(bbrowse);
-      std::string path(256, ' ');
-      int fich = 0;
-      fefilemanager("Select model file", path, "*.m45", 0, 1, fich);
-      if (fich == 0 && !usedpart(path).empty()) fequeststringedwopen(efile, usedpart(path));
-      continue;
-    }
-    nebylosetren();
+    if (!openingchecked(d, c, t, n)) nebylosetren();
   }
-  if (ich == 0) {
-    c.newmolecule = newmode;
-    if (newmode) {
-      c.name = normalname(edwstringquest(ename));
-      c.usemodel = frommodel;
-      if (frommodel) c.modelfile = std::string(usedpart(edwstringquest(efile)));
-      else fequestrealfromedw(edist, newmoldistance);
-      c.reftype = crwlogicquest(rref[1]) ? 1 : crwlogicquest(rref[2]) ? 2 : 0;
-      c.reftext = c.reftype == 0 ? std::string(usedpart(edwstringquest(eref))) : std::string();
-      c.p = 1;
-      if (ecomp > 0) fequestintfromedw(ecomp, c.p);
-    } else {
-      c.name = std::string(usedpart(edwstringquest(epname)));
-      c.usemodel = !atoms;
-      if (!c.usemodel) fequestrealfromedw(pdist, newmoldistance);
-    }
-  }
+  if (ich == 0) takeopening(d, c);
   fequestremove(id);
   return ich == 0;
 }

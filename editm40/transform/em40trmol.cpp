@@ -108,61 +108,52 @@ int firstmodelatom(int m) {
   return s;
 }
 
-}  // namespace
-
-void em40trmol(int psrc, int pdst, int isw, int k, bool rephaseatoms) {
+// The values of position psrc of molecule m copied into pdst.
+void copyposition(int psrc, int pdst, int m) {
   Molecp& mp = molecp;
   Molecs& ms = molecs;
-  const int d = modul.NDimI, kph = metrics.KPhase;
-  const int m = (psrc - 1) / 20 + 1;
-  const bool copy = pdst != psrc;
-  const float* r = &mp.MolRefPoint(1, m);
-
-  if (copy) {
-    mp.PosRefAtom(pdst) = mp.PosRefAtom(psrc);
-    mp.PosAi(pdst) = mp.PosAi(psrc);
-    ms.sPosAi(pdst) = ms.sPosAi(psrc);
-    mp.PosA0(pdst) = mp.PosA0(psrc);
-    ms.sPosA0(pdst) = ms.sPosA0(psrc);
-    mp.PosPhason(pdst) = mp.PosPhason(psrc);
-    ms.sPosPhason(pdst) = ms.sPosPhason(psrc);
-    mp.NPosLoc(pdst) = mp.NPosLoc(psrc);
-    for (int a = 1; a <= 2; ++a) {
-      mp.PosLocAxes(a, pdst) = mp.PosLocAxes(a, psrc);
-      for (int b = 1; b <= 2; ++b) mp.PosLocDef(a, b, pdst) = mp.PosLocDef(a, b, psrc);
+  mp.PosRefAtom(pdst) = mp.PosRefAtom(psrc);
+  mp.PosAi(pdst) = mp.PosAi(psrc);
+  ms.sPosAi(pdst) = ms.sPosAi(psrc);
+  mp.PosA0(pdst) = mp.PosA0(psrc);
+  ms.sPosA0(pdst) = ms.sPosA0(psrc);
+  mp.PosPhason(pdst) = mp.PosPhason(psrc);
+  ms.sPosPhason(pdst) = ms.sPosPhason(psrc);
+  mp.NPosLoc(pdst) = mp.NPosLoc(psrc);
+  for (int a = 1; a <= 2; ++a) {
+    mp.PosLocAxes(a, pdst) = mp.PosLocAxes(a, psrc);
+    for (int b = 1; b <= 2; ++b) mp.PosLocDef(a, b, pdst) = mp.PosLocDef(a, b, psrc);
+  }
+  for (int a = 1; a <= 3; ++a)
+    for (int b = 1; b <= 3; ++b) {
+      molecd.PosFrameIn(a, b, pdst) = molecd.PosFrameIn(a, b, psrc);
+      molecd.PosFrameOut(a, b, pdst) = molecd.PosFrameOut(a, b, psrc);
     }
-    for (int a = 1; a <= 3; ++a)
-      for (int b = 1; b <= 3; ++b) {
-        molecd.PosFrameIn(a, b, pdst) = molecd.PosFrameIn(a, b, psrc);
-        molecd.PosFrameOut(a, b, pdst) = molecd.PosFrameOut(a, b, psrc);
-      }
-    mp.PosOccFun(pdst) = mp.PosOccFun(psrc);
-    mp.PosPosFun(pdst) = mp.PosPosFun(psrc);
-    mp.PosAdpFun(pdst) = mp.PosAdpFun(psrc);
-    mp.PosOrthoSel(pdst) = 0;
-    if (mp.MolTls(m) != 0) {
-      for (int i = 1; i <= 6; ++i) {
-        mp.PosT(i, pdst) = mp.PosT(i, psrc);
-        mp.PosL(i, pdst) = mp.PosL(i, psrc);
-        ms.sPosT(i, pdst) = ms.sPosT(i, psrc);
-        ms.sPosL(i, pdst) = ms.sPosL(i, psrc);
-      }
-      for (int i = 1; i <= 9; ++i) {
-        mp.PosS(i, pdst) = mp.PosS(i, psrc);
-        ms.sPosS(i, pdst) = ms.sPosS(i, psrc);
-      }
+  mp.PosOccFun(pdst) = mp.PosOccFun(psrc);
+  mp.PosPosFun(pdst) = mp.PosPosFun(psrc);
+  mp.PosAdpFun(pdst) = mp.PosAdpFun(psrc);
+  mp.PosOrthoSel(pdst) = 0;
+  if (mp.MolTls(m) != 0) {
+    for (int i = 1; i <= 6; ++i) {
+      mp.PosT(i, pdst) = mp.PosT(i, psrc);
+      mp.PosL(i, pdst) = mp.PosL(i, psrc);
+      ms.sPosT(i, pdst) = ms.sPosT(i, psrc);
+      ms.sPosL(i, pdst) = ms.sPosL(i, psrc);
+    }
+    for (int i = 1; i <= 9; ++i) {
+      mp.PosS(i, pdst) = mp.PosS(i, psrc);
+      ms.sPosS(i, pdst) = ms.sPosS(i, psrc);
     }
   }
-  // Keys: the target's record is sized anew and all its keys are fixed.
-  shiftkimol(pdst, mp.MolTls(m), mp.PosNOcc(psrc), mp.PosNPos(psrc), mp.PosNTls(psrc), 1);
-  mp.PosNOcc(pdst) = mp.PosNOcc(psrc);
-  mp.PosNPos(pdst) = mp.PosNPos(psrc);
-  mp.PosNTls(pdst) = mp.PosNTls(psrc);
-  for (int i = 0; i < mp.PosParCount(pdst); ++i) keys.Key(mp.PosParFirst(pdst) + i) = 0;
+}
 
-  // Handedness, translation and rotation.
+// Handedness, translation and rotation of the image: the reference point r moved by the
+// operator, the rotation turned by it and its angles found again (RotMol = sign FrameOut
+// R(angles) FrameIn).
+void positionimage(int psrc, int pdst, int isw, int k, const float* r, float* xs, float* xt) {
+  Molecp& mp = molecp;
+  Molecs& ms = molecs;
   mp.PosSign(pdst) = static_cast<int>(std::lround(static_cast<float>(mp.PosSign(psrc)) * trma.TrDetSign(k)));
-  float xs[6] = {}, xt[6] = {};
   for (int j = 0; j < 3; ++j) xs[j] = r[j] + mp.PosTrans(j + 1, psrc);
   image(xs, xt, k, isw);
   for (int j = 0; j < 3; ++j) mp.PosTrans(j + 1, pdst) = xt[j] - r[j];
@@ -189,10 +180,13 @@ void em40trmol(int psrc, int pdst, int isw, int k, bool rephaseatoms) {
     for (int i = 0; i < 9; ++i) (&molecd.RotMolInv(1, 1, pdst))[i] = ri[i];
   }
   for (int j = 1; j <= 3; ++j) ms.sPosAngles(j, pdst) = ms.sPosAngles(j, psrc);
+}
 
-  if (d <= 0) return;
-
-  // Phase factors.
+// Phase factors of the waves of the position and its model atoms at the image's internal
+// coordinates xt.
+Phases wavephases(int psrc, int m, int k, const float* xt) {
+  const Molecp& mp = molecp;
+  const int d = modul.NDimI, kph = metrics.KPhase;
   const int first = firstmodelatom(m), nat = mp.NMolAt(m);
   int maxw = std::max({mp.PosNOcc(psrc), mp.PosNPos(psrc), mp.PosNTls(psrc)});
   for (int i = first; i < first + nat; ++i)
@@ -212,9 +206,15 @@ void em40trmol(int psrc, int pdst, int isw, int k, bool rephaseatoms) {
     ph.sn[n] = snap(std::sin(a));
     ph.cs[n] = snap(std::cos(a));
   }
-  const float e0 = d <= maxw ? ph.e[d] : 1.f;
+  return ph;
+}
 
-  // Waves of the position.
+// Waves of the position: occupancy with its crenel, translation and rotation with their
+// saw-tooth, and the TLS waves.
+void positionwaves(int psrc, int pdst, int isw, int k, const Phases& ph, float e0, const float* xs) {
+  Molecp& mp = molecp;
+  Molecs& ms = molecs;
+  const int d = modul.NDimI;
   const int nocc = mp.PosNOcc(psrc), npos = mp.PosNPos(psrc), ntls = mp.PosNTls(psrc);
   if (nocc > 0) {
     const int nh = mp.PosOccFun(psrc) != 0 ? nocc - d : nocc;
@@ -228,18 +228,22 @@ void em40trmol(int psrc, int pdst, int isw, int k, bool rephaseatoms) {
         ms.sPosOccSin(n, pdst) = ms.sPosOccSin(n, psrc);
         ms.sPosOccCos(n, pdst) = ms.sPosOccCos(n, psrc);
       }
-      crenel(&mp.PosOccSin(1, pdst), &mp.PosOccCos(1, pdst), &ms.sPosOccSin(1, pdst), &ms.sPosOccCos(1, pdst),
-             nocc, mp.PosA0(psrc), xs, k, isw);
+      crenel(&mp.PosOccSin(1, pdst), &mp.PosOccCos(1, pdst), &ms.sPosOccSin(1, pdst), &ms.sPosOccCos(1, pdst), nocc,
+             mp.PosA0(psrc), xs, k, isw);
     }
   }
   if (npos > 0) {
     const bool special = mp.PosPosFun(psrc) != 0;
     const int nh = special ? npos - 1 : npos;
-    rephase({&mp.PosTransSin(1, 1, psrc), &mp.PosTransCos(1, 1, psrc), &ms.sPosTransSin(1, 1, psrc), &ms.sPosTransCos(1, 1, psrc)},
-            {&mp.PosTransSin(1, 1, pdst), &mp.PosTransCos(1, 1, pdst), &ms.sPosTransSin(1, 1, pdst), &ms.sPosTransCos(1, 1, pdst)},
+    rephase({&mp.PosTransSin(1, 1, psrc), &mp.PosTransCos(1, 1, psrc), &ms.sPosTransSin(1, 1, psrc),
+             &ms.sPosTransCos(1, 1, psrc)},
+            {&mp.PosTransSin(1, 1, pdst), &mp.PosTransCos(1, 1, pdst), &ms.sPosTransSin(1, 1, pdst),
+             &ms.sPosTransCos(1, 1, pdst)},
             3, nh, ph, k);
-    rephase({&mp.PosRotSin(1, 1, psrc), &mp.PosRotCos(1, 1, psrc), &ms.sPosRotSin(1, 1, psrc), &ms.sPosRotCos(1, 1, psrc)},
-            {&mp.PosRotSin(1, 1, pdst), &mp.PosRotCos(1, 1, pdst), &ms.sPosRotSin(1, 1, pdst), &ms.sPosRotCos(1, 1, pdst)},
+    rephase({&mp.PosRotSin(1, 1, psrc), &mp.PosRotCos(1, 1, psrc), &ms.sPosRotSin(1, 1, psrc),
+             &ms.sPosRotCos(1, 1, psrc)},
+            {&mp.PosRotSin(1, 1, pdst), &mp.PosRotCos(1, 1, pdst), &ms.sPosRotSin(1, 1, pdst),
+             &ms.sPosRotCos(1, 1, pdst)},
             3, nh, ph, k);
     if (special) {
       for (int j = 1; j <= 3; ++j) {
@@ -255,62 +259,97 @@ void em40trmol(int psrc, int pdst, int isw, int k, bool rephaseatoms) {
   }
   if (ntls > 0) {
     rephase({&mp.PosTwSin(1, 1, psrc), &mp.PosTwCos(1, 1, psrc), &ms.sPosTwSin(1, 1, psrc), &ms.sPosTwCos(1, 1, psrc)},
-            {&mp.PosTwSin(1, 1, pdst), &mp.PosTwCos(1, 1, pdst), &ms.sPosTwSin(1, 1, pdst), &ms.sPosTwCos(1, 1, pdst)}, 6, ntls, ph, k);
+            {&mp.PosTwSin(1, 1, pdst), &mp.PosTwCos(1, 1, pdst), &ms.sPosTwSin(1, 1, pdst), &ms.sPosTwCos(1, 1, pdst)},
+            6, ntls, ph, k);
     rephase({&mp.PosLwSin(1, 1, psrc), &mp.PosLwCos(1, 1, psrc), &ms.sPosLwSin(1, 1, psrc), &ms.sPosLwCos(1, 1, psrc)},
-            {&mp.PosLwSin(1, 1, pdst), &mp.PosLwCos(1, 1, pdst), &ms.sPosLwSin(1, 1, pdst), &ms.sPosLwCos(1, 1, pdst)}, 6, ntls, ph, k);
+            {&mp.PosLwSin(1, 1, pdst), &mp.PosLwCos(1, 1, pdst), &ms.sPosLwSin(1, 1, pdst), &ms.sPosLwCos(1, 1, pdst)},
+            6, ntls, ph, k);
     rephase({&mp.PosSwSin(1, 1, psrc), &mp.PosSwCos(1, 1, psrc), &ms.sPosSwSin(1, 1, psrc), &ms.sPosSwCos(1, 1, psrc)},
-            {&mp.PosSwSin(1, 1, pdst), &mp.PosSwCos(1, 1, pdst), &ms.sPosSwSin(1, 1, pdst), &ms.sPosSwCos(1, 1, pdst)}, 9, ntls, ph, k);
+            {&mp.PosSwSin(1, 1, pdst), &mp.PosSwCos(1, 1, pdst), &ms.sPosSwSin(1, 1, pdst), &ms.sPosSwCos(1, 1, pdst)},
+            9, ntls, ph, k);
   }
+}
 
-  // Model atoms, shared by every position of the molecule.
-  if (rephaseatoms) {
-    for (int i = first; i < first + nat; ++i) {
-      const int no = cm4.NWave(i, 1), np = cm4.NWave(i, 2), na = cm4.NWave(i, 3);
-      if (no > 0) {
-        const int nh = cm4.ModFun(i, 1) != 0 ? no - d : no;
-        rephase({&cm4.OccSin(1, i), &cm4.OccCos(1, i), &csm4.sOccSin(1, i), &csm4.sOccCos(1, i)},
-                {&cm4.OccSin(1, i), &cm4.OccCos(1, i), &csm4.sOccSin(1, i), &csm4.sOccCos(1, i)}, 1,
-                std::max(nh, 0), ph, k);
-        if (cm4.ModFun(i, 1) != 0)
-          crenel(&cm4.OccSin(1, i), &cm4.OccCos(1, i), &csm4.sOccSin(1, i), &csm4.sOccCos(1, i), no, cm4.A0(i), xs, k, isw);
-      }
-      if (np > 0) {
-        const bool special = cm4.ModFun(i, 2) != 0;
-        rephase({&cm4.PosSin(1, 1, i), &cm4.PosCos(1, 1, i), &csm4.sPosSin(1, 1, i), &csm4.sPosCos(1, 1, i)},
-                {&cm4.PosSin(1, 1, i), &cm4.PosCos(1, 1, i), &csm4.sPosSin(1, 1, i), &csm4.sPosCos(1, 1, i)}, 3,
-                special ? np - 1 : np, ph, k);
-        if (special) sawtooth(&cm4.PosSin(1, np, i), &cm4.PosCos(1, np, i), xs, e0, k, isw);
-      }
-      if (na > 0)
-        rephase({&cm4.AdpSin(1, 1, i), &cm4.AdpCos(1, 1, i), &csm4.sAdpSin(1, 1, i), &csm4.sAdpCos(1, 1, i)},
-                {&cm4.AdpSin(1, 1, i), &cm4.AdpCos(1, 1, i), &csm4.sAdpSin(1, 1, i), &csm4.sAdpCos(1, 1, i)}, 6, na, ph, k);
+// Model atoms, shared by every position of the molecule: their waves rephased in place.
+void modelatomwaves(int m, int isw, int k, const Phases& ph, float e0, const float* xs) {
+  const int d = modul.NDimI;
+  const int first = firstmodelatom(m), nat = molecp.NMolAt(m);
+  for (int i = first; i < first + nat; ++i) {
+    const int no = cm4.NWave(i, 1), np = cm4.NWave(i, 2), na = cm4.NWave(i, 3);
+    if (no > 0) {
+      const int nh = cm4.ModFun(i, 1) != 0 ? no - d : no;
+      rephase({&cm4.OccSin(1, i), &cm4.OccCos(1, i), &csm4.sOccSin(1, i), &csm4.sOccCos(1, i)},
+              {&cm4.OccSin(1, i), &cm4.OccCos(1, i), &csm4.sOccSin(1, i), &csm4.sOccCos(1, i)}, 1, std::max(nh, 0),
+              ph, k);
+      if (cm4.ModFun(i, 1) != 0)
+        crenel(&cm4.OccSin(1, i), &cm4.OccCos(1, i), &csm4.sOccSin(1, i), &csm4.sOccCos(1, i), no, cm4.A0(i), xs, k,
+               isw);
     }
+    if (np > 0) {
+      const bool special = cm4.ModFun(i, 2) != 0;
+      rephase({&cm4.PosSin(1, 1, i), &cm4.PosCos(1, 1, i), &csm4.sPosSin(1, 1, i), &csm4.sPosCos(1, 1, i)},
+              {&cm4.PosSin(1, 1, i), &cm4.PosCos(1, 1, i), &csm4.sPosSin(1, 1, i), &csm4.sPosCos(1, 1, i)}, 3,
+              special ? np - 1 : np, ph, k);
+      if (special) sawtooth(&cm4.PosSin(1, np, i), &cm4.PosCos(1, np, i), xs, e0, k, isw);
+    }
+    if (na > 0)
+      rephase({&cm4.AdpSin(1, 1, i), &cm4.AdpCos(1, 1, i), &csm4.sAdpSin(1, 1, i), &csm4.sAdpCos(1, 1, i)},
+              {&cm4.AdpSin(1, 1, i), &cm4.AdpCos(1, 1, i), &csm4.sAdpSin(1, 1, i), &csm4.sAdpCos(1, 1, i)}, 6, na, ph,
+              k);
   }
+}
 
-  // Orthogonalised functions of the position.
+// Orthogonalised functions of the position: its own set for a copy, the interval's centre
+// mapped.
+void orthoposition(int psrc, int pdst, int m, int isw, int k, bool copy, const float* xs) {
+  Molecp& mp = molecp;
   const int io = mp.PosOrthoSel(psrc);
-  if (io > 0) {
-    int it = io;
-    if (copy) {
-      it = ++ortho.NOrtho;
-      mp.PosOrthoSel(pdst) = it;
-      ortho.OrthoDelta(it) = ortho.OrthoDelta(io);
-      ortho.OrthoLimit(it) = ortho.OrthoLimit(io);
-      ortho.OrthoEps(it) = ortho.OrthoEps(io);
-      ortho.OrthoN(it) = ortho.OrthoN(io);
-      for (int j = 1; j <= OrthoOrder; ++j) ortho.OrthoUse(j, it) = ortho.OrthoUse(j, io);
-    }
-    std::string name(usedpart(mp.MolName(m)));
-    name.resize(std::min<std::size_t>(name.size(), 12));
-    name += "#" + std::to_string(pdst - 20 * (m - 1));
-    ortho.OrthoName(it) = tofield(name, 12);
-    ortho.OrthoAt(it) = -pdst;
-    float p[6] = {}, q[6];
-    for (int j = 0; j < 3; ++j) p[j] = xs[j];
-    p[3] = ortho.OrthoX40(io);
-    image(p, q, k, isw);
-    ortho.OrthoX40(it) = em40reducex4(q[3]);
+  int it = io;
+  if (copy) {
+    it = ++ortho.NOrtho;
+    mp.PosOrthoSel(pdst) = it;
+    ortho.OrthoDelta(it) = ortho.OrthoDelta(io);
+    ortho.OrthoLimit(it) = ortho.OrthoLimit(io);
+    ortho.OrthoEps(it) = ortho.OrthoEps(io);
+    ortho.OrthoN(it) = ortho.OrthoN(io);
+    for (int j = 1; j <= OrthoOrder; ++j) ortho.OrthoUse(j, it) = ortho.OrthoUse(j, io);
   }
+  std::string name(usedpart(mp.MolName(m)));
+  name.resize(std::min<std::size_t>(name.size(), 12));
+  name += "#" + std::to_string(pdst - 20 * (m - 1));
+  ortho.OrthoName(it) = tofield(name, 12);
+  ortho.OrthoAt(it) = -pdst;
+  float p[6] = {}, q[6];
+  for (int j = 0; j < 3; ++j) p[j] = xs[j];
+  p[3] = ortho.OrthoX40(io);
+  image(p, q, k, isw);
+  ortho.OrthoX40(it) = em40reducex4(q[3]);
+}
+
+}  // namespace
+
+void em40trmol(int psrc, int pdst, int isw, int k, bool rephaseatoms) {
+  Molecp& mp = molecp;
+  const int d = modul.NDimI;
+  const int m = (psrc - 1) / 20 + 1;
+  const bool copy = pdst != psrc;
+  const float* r = &mp.MolRefPoint(1, m);
+  if (copy) copyposition(psrc, pdst, m);
+  // Keys: the target's record is sized anew and all its keys are fixed.
+  shiftkimol(pdst, mp.MolTls(m), mp.PosNOcc(psrc), mp.PosNPos(psrc), mp.PosNTls(psrc), 1);
+  mp.PosNOcc(pdst) = mp.PosNOcc(psrc);
+  mp.PosNPos(pdst) = mp.PosNPos(psrc);
+  mp.PosNTls(pdst) = mp.PosNTls(psrc);
+  for (int i = 0; i < mp.PosParCount(pdst); ++i) keys.Key(mp.PosParFirst(pdst) + i) = 0;
+  float xs[6] = {}, xt[6] = {};
+  positionimage(psrc, pdst, isw, k, r, xs, xt);
+  if (d <= 0) return;
+  const Phases ph = wavephases(psrc, m, k, xt);
+  const int maxw = static_cast<int>(ph.e.size()) - 1;
+  const float e0 = d <= maxw ? ph.e[d] : 1.f;
+  positionwaves(psrc, pdst, isw, k, ph, e0, xs);
+  if (rephaseatoms) modelatomwaves(m, isw, k, ph, e0, xs);
+  if (mp.PosOrthoSel(psrc) > 0) orthoposition(psrc, pdst, m, isw, k, copy, xs);
 }
 
 }  // namespace vorn

@@ -216,33 +216,9 @@ int radiochosen(int first, int n) {
   return 1;
 }
 
-}  // namespace
-
-void generquest(int mode, int unit) {
+// The dialog's windows and boxes made, and opened with the settings of the last call.
+void makedialog(Dialog& d, int ndimi) {
   GenerQuestSettings& g = generquestsettings;
-  units.ErrFlag = 0;
-  const std::string base = structurebase();
-  const std::string out = base + (mode == 1 ? ".l91" : ".gen");
-  openfile(OutUnit, out, "formatted", "unknown");
-  if (units.ErrFlag != 0) {
-    units.ErrFlag = 1;
-    finish();
-    return;
-  }
-  const int ndimi = std::min(modul.NDimI, 3);
-  Dialog d;
-  d.lambda = atomy.NRad >= 1 && atomy.Lambda(1) > 0.f ? atomy.Lambda(1) : 1.f;
-  if (g.first) {
-    g.thmin = 0.f;
-    g.thmax = 30.f;
-    g.first = false;
-  }
-  d.id = nextquestid();
-  if (d.id == 0) {
-    units.ErrFlag = 1;
-    finish();
-    return;
-  }
   const int id = d.id;
   fequestcreate(id, -1.f, -1.f, 230.f, 0, ndimi > 0 ? 10 + ndimi : 9, " ", 0, colors.ColorLightGray, 0, 0);
   const float xbox = 5.f, xlab = xbox + defsize.CrwXd + 3.f;
@@ -308,7 +284,11 @@ void generquest(int mode, int unit) {
   d.cent = g.centring;
   d.ext = g.extinctions;
   d.dependent();
+}
 
+// The dialog's events until it ends: the unit of the limits, the region and the boxes that
+// depend on it, the satellite bounds; returns its ich (0 for Ok).
+int rundialog(Dialog& d, int ndimi) {
   int ich = 0, flag = 0;
   for (;;) {
     fequestevent(d.id, flag, ich);
@@ -342,15 +322,21 @@ void generquest(int mode, int unit) {
     }
     if (event.CheckType == kEventCheckBox) eventdone();
   }
-  if (ich != 0) {
-    fequestremove(d.id);
-    units.ErrFlag = 1;
-    finish();
-    return;
-  }
+  return ich;
+}
 
-  // The choices of Ok.
+// What Ok chose beyond the settings: the sin(theta)/lambda range and the half sphere's index,
+// sign and zero layer.
+struct Choices {
   float smin = 0.f, smax = 0.f;
+  int index = 1, sign = 1;
+  bool zero = true;
+};
+
+// The choices of Ok into the settings.
+Choices takechoices(const Dialog& d, int ndimi) {
+  GenerQuestSettings& g = generquestsettings;
+  Choices c;
   {
     float from = 0.f, to = 0.f;
     fequestrealfromedw(d.fromw, from);
@@ -359,18 +345,18 @@ void generquest(int mode, int unit) {
     if (g.unit == 1) {
       g.thmin = from;
       g.thmax = to;
-      smin = std::sin(g.thmin / kToDegF) / d.lambda;
-      smax = std::sin(g.thmax / kToDegF) / d.lambda;
+      c.smin = std::sin(g.thmin / kToDegF) / d.lambda;
+      c.smax = std::sin(g.thmax / kToDegF) / d.lambda;
     } else {
       if (g.unit == 2) {
-        smax = sthlfromd(from);
-        smin = sthlfromd(to);
+        c.smax = sthlfromd(from);
+        c.smin = sthlfromd(to);
       } else {
-        smin = from;
-        smax = to;
+        c.smin = from;
+        c.smax = to;
       }
-      g.thmin = thetafromsin(smin * d.lambda);
-      g.thmax = thetafromsin(smax * d.lambda);
+      g.thmin = thetafromsin(c.smin * d.lambda);
+      g.thmax = thetafromsin(c.smax * d.lambda);
     }
   }
   for (int j = 0; j < ndimi; ++j) {
@@ -380,13 +366,11 @@ void generquest(int mode, int unit) {
     g.satmin[j] = std::max(0, std::min(lo, 10));
     g.satmax[j] = std::max(g.satmin[j], std::min(up, 10));
   }
-  int index = 1, sign = 1;
-  bool zero = true;
   const int region = radiochosen(d.regionbox, 4);
   if (region == 2) {
-    index = radiochosen(d.indexbox, 3);
-    sign = radiochosen(d.signbox, 2) == 1 ? 1 : -1;
-    zero = crwlogicquest(d.zerobox);
+    c.index = radiochosen(d.indexbox, 3);
+    c.sign = radiochosen(d.signbox, 2) == 1 ? 1 : -1;
+    c.zero = crwlogicquest(d.zerobox);
   }
   g.centring = true;
   g.extinctions = true;
@@ -395,42 +379,144 @@ void generquest(int mode, int unit) {
     if (d.extopen) g.extinctions = crwlogicquest(d.extbox);
   }
   g.region = region == 3 && g.centring && g.extinctions ? 4 : region;
+  return c;
+}
+
+// The header of the listing on unit: the structure, the limits and how the reflections are
+// generated.
+void writeheader(int unit, int ndimi, const Choices& c, int nlattfull) {
+  const GenerQuestSettings& g = generquestsettings;
+  const std::string name(usedpart(title.StructureTitle));
+  unitwriterecord(unit, "# Name : " + (name.empty() ? std::string("????") : name));
+  const int p = metrics.KPhase;
+  unitwriterecord(unit, fmt("('# Cell parameters : ',3f10.4,3f10.3)",
+                            {metrics.CellDir(1, 1, p), metrics.CellDir(2, 1, p), metrics.CellDir(3, 1, p),
+                             metrics.CellDir(4, 1, p), metrics.CellDir(5, 1, p), metrics.CellDir(6, 1, p)}));
+  unitwriterecord(unit, fmt("('# theta runs from ',f8.3,' to ',f8.3)", {g.thmin, g.thmax}));
+  for (int j = 0; j < ndimi; ++j)
+    unitwriterecord(unit, fmt("('# satellite index \"',a1,'\" runs from',i3,' to',i3)",
+                              {SatLetter[j], g.satmin[j], g.satmax[j]}));
+  const char* const how[4] = {"in full sphere", "in half sphere", "according to point group",
+                              "according to space group"};
+  unitwriterecord(unit, std::string("# reflection generated ") + how[g.region - 1]);
+  if (g.region == 2) {
+    const char* kept = c.sign > 0 ? (c.zero ? "non-negative" : "positive") : (c.zero ? "non-positive" : "negative");
+    unitwriterecord(unit, std::string("# index \"") + IndexLetter[c.index - 1] + "\" will be kept " + kept);
+  }
+  if (g.region <= 3) {
+    if (nlattfull > 1)
+      unitwriterecord(unit,
+                      std::string("# The cell centering will") + (g.centring ? " be applied" : " not be applied"));
+    unitwriterecord(unit, std::string("# Systematically absent reflection were") +
+                              (g.extinctions ? " skipped" : " generated"));
+  }
+}
+
+// The generated file out rewritten with the reflections that pass the lower limits, the
+// satellite bounds, the extinctions and the half sphere; left open on OutUnit. False after an
+// error, the units closed.
+bool keepchosen(const std::string& out, const Choices& c, int ndimi) {
+  const GenerQuestSettings& g = generquestsettings;
+  std::string tmp = "vgen";
+  int len = 0;
+  createtmpfile(tmp, len, 0);
+  fetmpfilesadd(tmp);
+  copyfile(out, tmp);
+  openfile(CopyUnit, tmp, "formatted", "old");
+  if (units.ErrFlag == 0) openfile(OutUnit, out, "formatted", "unknown");
+  if (units.ErrFlag != 0) {
+    units.ErrFlag = 1;
+    finish();
+    deletefile(tmp);
+    fetmpfilesclear(tmp);
+    return false;
+  }
+  const int nd = modul.NDim;
+  std::string line;
+  while (unitreadrecord(CopyUnit, line) == UnitOk) {
+    int ih[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < nd && i < 6; ++i) ih[i] = fieldint(line, i);
+    if (ih[0] > 900) break;
+    bool keep = true;
+    for (int j = 0; j < ndimi && keep; ++j) keep = std::abs(ih[3 + j]) >= g.satmin[j];
+    if (keep && g.extinctions && systextref(ih, 1)) keep = false;
+    float h[3], s = 0.f, sq = 0.f;
+    if (keep) {
+      fromindsinthl(ih, h, s, sq, 1, 0);
+      keep = s >= c.smin;
+    }
+    if (keep && g.region == 2) {
+      const float hi = h[c.index - 1];
+      if (static_cast<float>(c.sign) * hi <= -0.0001f) keep = false;
+      else if (std::fabs(hi) < 0.0001f && !c.zero) keep = false;
+    }
+    if (keep) unitwriterecord(OutUnit, usedpart(line));
+  }
+  unitwriterecord(OutUnit, " 999");
+  unitclose(CopyUnit);
+  deletefile(tmp);
+  fetmpfilesclear(tmp);
+  unitrewind(OutUnit);
+  return true;
+}
+
+// The count of the generated reflections at the end of the listing on unit.
+void writecount(int unit) {
+  int count = 0;
+  std::string line;
+  unitrewind(OutUnit);
+  while (unitreadrecord(OutUnit, line) == UnitOk) {
+    if (fieldint(line, 0) > 900) break;
+    ++count;
+  }
+  unitwriterecord(unit, fmt("('# number of generated reflections :',i6)", {count}));
+}
+
+}  // namespace
+
+void generquest(int mode, int unit) {
+  GenerQuestSettings& g = generquestsettings;
+  units.ErrFlag = 0;
+  const std::string base = structurebase();
+  const std::string out = base + (mode == 1 ? ".l91" : ".gen");
+  openfile(OutUnit, out, "formatted", "unknown");
+  if (units.ErrFlag != 0) {
+    units.ErrFlag = 1;
+    finish();
+    return;
+  }
+  const int ndimi = std::min(modul.NDimI, 3);
+  Dialog d;
+  d.lambda = atomy.NRad >= 1 && atomy.Lambda(1) > 0.f ? atomy.Lambda(1) : 1.f;
+  if (g.first) {
+    g.thmin = 0.f;
+    g.thmax = 30.f;
+    g.first = false;
+  }
+  d.id = nextquestid();
+  if (d.id == 0) {
+    units.ErrFlag = 1;
+    finish();
+    return;
+  }
+  makedialog(d, ndimi);
+  if (rundialog(d, ndimi) != 0) {
+    fequestremove(d.id);
+    units.ErrFlag = 1;
+    finish();
+    return;
+  }
+  const Choices c = takechoices(d, ndimi);
   fequestremove(d.id);
 
   const int nlattfull = symm.NLattVec;
   narrow(g.region, g.centring);
-
-  if (unit > 0) {
-    const std::string name(usedpart(title.StructureTitle));
-    unitwriterecord(unit, "# Name : " + (name.empty() ? std::string("????") : name));
-    const int p = metrics.KPhase;
-    unitwriterecord(unit, fmt("('# Cell parameters : ',3f10.4,3f10.3)",
-                              {metrics.CellDir(1, 1, p), metrics.CellDir(2, 1, p), metrics.CellDir(3, 1, p),
-                               metrics.CellDir(4, 1, p), metrics.CellDir(5, 1, p), metrics.CellDir(6, 1, p)}));
-    unitwriterecord(unit, fmt("('# theta runs from ',f8.3,' to ',f8.3)", {g.thmin, g.thmax}));
-    for (int j = 0; j < ndimi; ++j)
-      unitwriterecord(unit, fmt("('# satellite index \"',a1,'\" runs from',i3,' to',i3)",
-                                {SatLetter[j], g.satmin[j], g.satmax[j]}));
-    const char* const how[4] = {"in full sphere", "in half sphere", "according to point group",
-                                "according to space group"};
-    unitwriterecord(unit, std::string("# reflection generated ") + how[g.region - 1]);
-    if (g.region == 2) {
-      const char* kept = sign > 0 ? (zero ? "non-negative" : "positive") : (zero ? "non-positive" : "negative");
-      unitwriterecord(unit, std::string("# index \"") + IndexLetter[index - 1] + "\" will be kept " + kept);
-    }
-    if (g.region <= 3) {
-      if (nlattfull > 1)
-        unitwriterecord(unit, std::string("# The cell centering will") +
-                                  (g.centring ? " be applied" : " not be applied"));
-      unitwriterecord(unit, std::string("# Systematically absent reflection were") +
-                                (g.extinctions ? " skipped" : " generated"));
-    }
-  }
+  if (unit > 0) writeheader(unit, ndimi, c, nlattfull);
 
   int maxsat[3 * MaxPhase] = {};
   for (int p = 0; p < MaxPhase; ++p)
     for (int j = 0; j < ndimi; ++j) maxsat[3 * p + j] = g.satmax[j];
-  generref("Generation of reflections", smax, maxsat, false, mode);
+  generref("Generation of reflections", c.smax, maxsat, false, mode);
   if (units.ErrFlag != 0) {
     restoresymmetry();
     finish();
@@ -446,61 +532,12 @@ void generquest(int mode, int unit) {
     finish();
     return;
   }
-  if (smin > 0.0001f || lowersat || g.region == 2 || extpass) {
-    std::string tmp = "vgen";
-    int len = 0;
-    createtmpfile(tmp, len, 0);
-    fetmpfilesadd(tmp);
-    copyfile(out, tmp);
-    openfile(CopyUnit, tmp, "formatted", "old");
-    if (units.ErrFlag == 0) openfile(OutUnit, out, "formatted", "unknown");
-    if (units.ErrFlag != 0) {
-      units.ErrFlag = 1;
-      finish();
-      deletefile(tmp);
-      fetmpfilesclear(tmp);
-      return;
-    }
-    const int nd = modul.NDim;
-    std::string line;
-    while (unitreadrecord(CopyUnit, line) == UnitOk) {
-      int ih[6] = {0, 0, 0, 0, 0, 0};
-      for (int i = 0; i < nd && i < 6; ++i) ih[i] = fieldint(line, i);
-      if (ih[0] > 900) break;
-      bool keep = true;
-      for (int j = 0; j < ndimi && keep; ++j) keep = std::abs(ih[3 + j]) >= g.satmin[j];
-      if (keep && g.extinctions && systextref(ih, 1)) keep = false;
-      float h[3], s = 0.f, sq = 0.f;
-      if (keep) {
-        fromindsinthl(ih, h, s, sq, 1, 0);
-        keep = s >= smin;
-      }
-      if (keep && g.region == 2) {
-        const float hi = h[index - 1];
-        if (static_cast<float>(sign) * hi <= -0.0001f) keep = false;
-        else if (std::fabs(hi) < 0.0001f && !zero) keep = false;
-      }
-      if (keep) unitwriterecord(OutUnit, usedpart(line));
-    }
-    unitwriterecord(OutUnit, " 999");
-    unitclose(CopyUnit);
-    deletefile(tmp);
-    fetmpfilesclear(tmp);
-    unitrewind(OutUnit);
+  if (c.smin > 0.0001f || lowersat || g.region == 2 || extpass) {
+    if (!keepchosen(out, c, ndimi)) return;
   } else {
     openfile(OutUnit, out, "formatted", "old");
   }
-
-  if (unit > 0) {
-    int count = 0;
-    std::string line;
-    unitrewind(OutUnit);
-    while (unitreadrecord(OutUnit, line) == UnitOk) {
-      if (fieldint(line, 0) > 900) break;
-      ++count;
-    }
-    unitwriterecord(unit, fmt("('# number of generated reflections :',i6)", {count}));
-  }
+  if (unit > 0) writecount(unit);
   finish();
 }
 

@@ -244,6 +244,183 @@ void skipduplicate(M50Reader& r, int slot) {
   if (slot == 1 || slot == 7 || slot == 12 || slot == 24 || slot == 27) r.k = static_cast<int>(r.line.size());
 }
 
+// "cell": the direct cell of part 1.
+Step cellrecord(M50Reader& r, int p) {
+  float c[6];
+  if (reals(r, c, 6) == Fail) return Fail;
+  for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, p) = c[i - 1];
+  if (c[0] > 0.1f) units.M50Lack -= 10000;
+  return Go;
+}
+
+// "ndim": the dimension of the superspace.
+Step dimensionrecord(M50Reader& r, int p) {
+  int n = 0;
+  if (intword(r, n) == Fail) return Fail;
+  if (n < 3 || n > 6) return r.limit("the dimension must be 3 to 6");
+  modul.NDim = n;
+  modul.NDimI = n - 3;
+  modul.NDimQ = n * n;
+  modul.NDimPhase(p) = n;
+  if (n > modul.NDimMax) modul.NDimMax = n;
+  return Go;
+}
+
+// "ncomp": the number of composite parts.
+Step compositerecord(M50Reader& r, int p) {
+  int n = 0;
+  if (intword(r, n) == Fail) return Fail;
+  if (n < 1 || n > MaxComp) return r.limit("the number of composite parts must be 1 to 3");
+  comp.NComp = n;
+  comp.NCompPhase(p) = n;
+  return Go;
+}
+
+// "qi" (slot 5) or "qr" (slot 6): the free or rational part of the next modulation vector.
+Step qvectorrecord(M50Reader& r, int slot, int p, const std::string& keyword, const char* again) {
+  const int kq = r.count[slot] + 1;
+  if (kq > modul.NDimI) {
+    r.duplicate(keyword, again);
+    return Go;
+  }
+  r.count[slot] = kq;
+  float q[3];
+  if (reals(r, q, 3) == Fail) return Fail;
+  for (int i = 1; i <= 3; ++i) {
+    if (slot == 5) modul.QFree(i, kq, p) = q[i - 1];
+    else modul.QRational(i, kq, p) = q[i - 1];
+    modul.QVec(i, kq, 1, p) = modul.QFree(i, kq, p) + (slot == 6 ? modul.QRational(i, kq, p) : 0.f);
+  }
+  return Go;
+}
+
+// "wmatrix": the W matrix of the next composite part.
+Step wmatrixrecord(M50Reader& r, int slot, int p, const std::string& keyword, const char* again) {
+  const int kw = r.count[7] + 1;
+  if (kw + 1 > comp.NComp) {
+    r.duplicate(keyword, again);
+    skipduplicate(r, slot);
+    return Go;
+  }
+  r.count[7] = kw;
+  const int nd = modul.NDim;
+  float rows[36];
+  if (matrixrows(r, rows, nd, nd) == Fail) return Fail;
+  for (int i = 1; i <= nd; ++i)
+    for (int j = 1; j <= nd; ++j) comp.WMat(i + (j - 1) * nd, kw + 1, p) = rows[(i - 1) * nd + j - 1];
+  return Go;
+}
+
+// "commen": the supercell of a commensurate structure.
+Step commenrecord(M50Reader& r, int p) {
+  int m[3];
+  if (ints(r, m, 3) == Fail) return Fail;
+  for (int i = 1; i <= 3; ++i) commen.NCommen(i, 1, p) = m[i - 1];
+  commen.NCommenTotal(1, p) = m[0] * m[1] * m[2];
+  commen.ICommen = 1;
+  return Go;
+}
+
+// "tzero": the section of a commensurate structure.
+Step tzerorecord(M50Reader& r, int p) {
+  float t[3] = {};
+  if (reals(r, t, modul.NDimI) == Fail) return Fail;
+  for (int i = 1; i <= modul.NDimI; ++i) commen.TZero(i, 1, p) = t[i - 1];
+  return Go;
+}
+
+// "symmetry": the next symmetry operator.
+Step symmetryrecord(M50Reader& r, int p) {
+  if (symm.NSymm >= MaxSymm) return r.limit("more than 1920 symmetry operators in a phase");
+  const int n = symm.NSymm + 1;
+  std::string text = restofline(r);
+  float rot[36] = {}, trans[6] = {};
+  std::string texts[6];
+  ctisym(text, rot, trans, texts, r.listing);
+  if (units.ErrFlag != 0) return Fail;
+  const int nd = modul.NDim;
+  for (int i = 1; i <= nd * nd; ++i) symm.SymmRot(i, n, 1, p) = rot[i - 1];
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) symm.SymmRot3(i, j, n, 1, p) = rot[(j - 1) * nd + i - 1];
+  for (int i = 1; i <= 6; ++i) {
+    symm.SymmTrans(i, n, 1, p) = i <= nd ? trans[i - 1] : 0.f;
+    symm.SymmText(i, n, 1, p) = i <= nd ? tofield(texts[i - 1], SymmTextLen) : std::string(SymmTextLen, ' ');
+  }
+  symm.NSymm = n;
+  if (n == 1) units.M50Lack -= 1000;
+  return Go;
+}
+
+// "lattvec": the next centring vector.
+Step centringrecord(M50Reader& r, int p) {
+  const int kv = r.count[14] + 1;
+  if (kv > MaxLattVec) return r.limit("more than 32 centring vectors in a phase");
+  r.count[14] = kv;
+  float v[6] = {};
+  if (reals(r, v, modul.NDim) == Fail) return Fail;
+  for (int i = 1; i <= 6; ++i) symm.CentrVec(i, kv, 1, p) = v[i - 1];
+  symm.NLattVec = kv;
+  r.k = static_cast<int>(r.line.size());
+  return Go;
+}
+
+// "spgroup": the symbol and number of the group, and the crystal system when it follows.
+Step spacegrouprecord(M50Reader& r) {
+  std::string w;
+  if (!r.word(w)) return r.readerror();
+  uprat(w);
+  symm.GroupSymbol = tofield(w, GroupSymbolLen);
+  if (intword(r, symm.SpaceGroupNumber) == Fail) return Fail;
+  const int before = r.k;
+  if (r.word(w)) {
+    int code = 0;
+    if (m50keyword(w) != 0) {
+      r.k = before;
+    } else {
+      if (!m50int(w, code)) return r.readerror();
+      symm.CrSystem = code;
+      symm.CrSystemAxis = code / 10;
+    }
+  }
+  return Go;
+}
+
+// "origin": the shift of the origin.
+Step originrecord(M50Reader& r, int p) {
+  float s[6] = {};
+  if (reals(r, s, modul.NDim) == Fail) return Fail;
+  float sum = 0.f;
+  for (int i = 1; i <= 6; ++i) {
+    symm.OriginShift(i, p) = s[i - 1];
+    sum += std::fabs(s[i - 1]);
+  }
+  symm.ZeroShift(p) = sum <= 0.001f ? 1 : 0;
+  return Go;
+}
+
+// "twin": the number of domains and the twinning matrix of each domain after the first.
+Step twinrecord(M50Reader& r) {
+  int n = 0;
+  if (intword(r, n) == Fail) return Fail;
+  if (n < 1 || n > MaxTwin) return r.limit("the number of twin domains must be 1 to 500");
+  r.k = static_cast<int>(r.line.size());
+  twin.NTwin = n;
+  for (int d = 2; d <= n; ++d) {
+    float rows[9];
+    if (matrixrows(r, rows, 3, 3) == Fail) return Fail;
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) twin.RTw(i, j, d) = rows[(i - 1) * 3 + j - 1];
+    float det = 0.f;
+    matinv(&twin.RTw(1, 1, d), &twin.RTwInv(1, 1, d), det, 3);
+    if (det == 0.f) {
+      fechybne(-1.f, -1.f, std::to_string(d) + nty(d) + " twinning matrix is singular", "", r.listing, 2);
+      units.ErrFlag = 1;
+      return Fail;
+    }
+  }
+  return Go;
+}
+
 Step record(M50Reader& r, int slot) {
   const int p = r.ph();
   const std::string keyword = M50Keywords[slot - 1];
@@ -260,103 +437,28 @@ Step record(M50Reader& r, int slot) {
     case 1:
       title.StructureTitle = tofield(restofline(r), 80);
       return Go;
-    case 2: {
-      float c[6];
-      if (reals(r, c, 6) == Fail) return Fail;
-      for (int i = 1; i <= 6; ++i) metrics.CellDir(i, 1, p) = c[i - 1];
-      if (c[0] > 0.1f) units.M50Lack -= 10000;
-      return Go;
-    }
-    case 3: {
-      int n = 0;
-      if (intword(r, n) == Fail) return Fail;
-      if (n < 3 || n > 6) return r.limit("the dimension must be 3 to 6");
-      modul.NDim = n;
-      modul.NDimI = n - 3;
-      modul.NDimQ = n * n;
-      modul.NDimPhase(p) = n;
-      if (n > modul.NDimMax) modul.NDimMax = n;
-      return Go;
-    }
-    case 4: {
-      int n = 0;
-      if (intword(r, n) == Fail) return Fail;
-      if (n < 1 || n > MaxComp) return r.limit("the number of composite parts must be 1 to 3");
-      comp.NComp = n;
-      comp.NCompPhase(p) = n;
-      return Go;
-    }
+    case 2:
+      return cellrecord(r, p);
+    case 3:
+      return dimensionrecord(r, p);
+    case 4:
+      return compositerecord(r, p);
     case 5:
-    case 6: {
-      const int kq = r.count[slot] + 1;
-      if (kq > modul.NDimI) {
-        r.duplicate(keyword, again);
-        return Go;
-      }
-      r.count[slot] = kq;
-      float q[3];
-      if (reals(r, q, 3) == Fail) return Fail;
-      for (int i = 1; i <= 3; ++i) {
-        if (slot == 5) modul.QFree(i, kq, p) = q[i - 1];
-        else modul.QRational(i, kq, p) = q[i - 1];
-        modul.QVec(i, kq, 1, p) = modul.QFree(i, kq, p) + (slot == 6 ? modul.QRational(i, kq, p) : 0.f);
-      }
-      return Go;
-    }
-    case 7: {
-      const int kw = r.count[7] + 1;
-      if (kw + 1 > comp.NComp) {
-        r.duplicate(keyword, again);
-        skipduplicate(r, slot);
-        return Go;
-      }
-      r.count[7] = kw;
-      const int nd = modul.NDim;
-      float rows[36];
-      if (matrixrows(r, rows, nd, nd) == Fail) return Fail;
-      for (int i = 1; i <= nd; ++i)
-        for (int j = 1; j <= nd; ++j) comp.WMat(i + (j - 1) * nd, kw + 1, p) = rows[(i - 1) * nd + j - 1];
-      return Go;
-    }
-    case 8: {
-      int m[3];
-      if (ints(r, m, 3) == Fail) return Fail;
-      for (int i = 1; i <= 3; ++i) commen.NCommen(i, 1, p) = m[i - 1];
-      commen.NCommenTotal(1, p) = m[0] * m[1] * m[2];
-      commen.ICommen = 1;
-      return Go;
-    }
-    case 9: {
-      float t[3] = {};
-      if (reals(r, t, modul.NDimI) == Fail) return Fail;
-      for (int i = 1; i <= modul.NDimI; ++i) commen.TZero(i, 1, p) = t[i - 1];
-      return Go;
-    }
+    case 6:
+      return qvectorrecord(r, slot, p, keyword, again);
+    case 7:
+      return wmatrixrecord(r, slot, p, keyword, again);
+    case 8:
+      return commenrecord(r, p);
+    case 9:
+      return tzerorecord(r, p);
     case 10:
       return lambdarecord(r);
     case 11:
       symm.ICentro = 1;
       return Go;
-    case 12: {
-      if (symm.NSymm >= MaxSymm) return r.limit("more than 1920 symmetry operators in a phase");
-      const int n = symm.NSymm + 1;
-      std::string text = restofline(r);
-      float rot[36] = {}, trans[6] = {};
-      std::string texts[6];
-      ctisym(text, rot, trans, texts, r.listing);
-      if (units.ErrFlag != 0) return Fail;
-      const int nd = modul.NDim;
-      for (int i = 1; i <= nd * nd; ++i) symm.SymmRot(i, n, 1, p) = rot[i - 1];
-      for (int j = 1; j <= 3; ++j)
-        for (int i = 1; i <= 3; ++i) symm.SymmRot3(i, j, n, 1, p) = rot[(j - 1) * nd + i - 1];
-      for (int i = 1; i <= 6; ++i) {
-        symm.SymmTrans(i, n, 1, p) = i <= nd ? trans[i - 1] : 0.f;
-        symm.SymmText(i, n, 1, p) = i <= nd ? tofield(texts[i - 1], SymmTextLen) : std::string(SymmTextLen, ' ');
-      }
-      symm.NSymm = n;
-      if (n == 1) units.M50Lack -= 1000;
-      return Go;
-    }
+    case 12:
+      return symmetryrecord(r, p);
     case 13: {
       std::string w;
       if (!r.word(w)) return r.readerror();
@@ -364,49 +466,14 @@ Step record(M50Reader& r, int slot) {
       symm.LatticeSymbol = tofield(w, LatticeSymbolLen);
       return Go;
     }
-    case 14: {
-      const int kv = r.count[14] + 1;
-      if (kv > MaxLattVec) return r.limit("more than 32 centring vectors in a phase");
-      r.count[14] = kv;
-      float v[6] = {};
-      if (reals(r, v, modul.NDim) == Fail) return Fail;
-      for (int i = 1; i <= 6; ++i) symm.CentrVec(i, kv, 1, p) = v[i - 1];
-      symm.NLattVec = kv;
-      r.k = static_cast<int>(r.line.size());
-      return Go;
-    }
-    case 15: {
-      std::string w;
-      if (!r.word(w)) return r.readerror();
-      uprat(w);
-      symm.GroupSymbol = tofield(w, GroupSymbolLen);
-      if (intword(r, symm.SpaceGroupNumber) == Fail) return Fail;
-      const int before = r.k;
-      if (r.word(w)) {
-        int code = 0;
-        if (m50keyword(w) != 0) {
-          r.k = before;
-        } else {
-          if (!m50int(w, code)) return r.readerror();
-          symm.CrSystem = code;
-          symm.CrSystemAxis = code / 10;
-        }
-      }
-      return Go;
-    }
+    case 14:
+      return centringrecord(r, p);
+    case 15:
+      return spacegrouprecord(r);
     case 16:
       return intword(r, cabs.NUnits);
-    case 17: {
-      float s[6] = {};
-      if (reals(r, s, modul.NDim) == Fail) return Fail;
-      float sum = 0.f;
-      for (int i = 1; i <= 6; ++i) {
-        symm.OriginShift(i, p) = s[i - 1];
-        sum += std::fabs(s[i - 1]);
-      }
-      symm.ZeroShift(p) = sum <= 0.001f ? 1 : 0;
-      return Go;
-    }
+    case 17:
+      return originrecord(r, p);
     case 18:
       return intword(r, meze.NoOfRef);
     case 19: {
@@ -424,28 +491,8 @@ Step record(M50Reader& r, int slot) {
       return reals(r, meze.SLimits.data(), 8);
     case 23:
       return reals(r, meze.FLimits.data(), 8);
-    case 24: {
-      int n = 0;
-      if (intword(r, n) == Fail) return Fail;
-      if (n < 1 || n > MaxTwin) return r.limit("the number of twin domains must be 1 to 500");
-      r.k = static_cast<int>(r.line.size());
-      twin.NTwin = n;
-      for (int d = 2; d <= n; ++d) {
-        float rows[9];
-        if (matrixrows(r, rows, 3, 3) == Fail) return Fail;
-        for (int i = 1; i <= 3; ++i)
-          for (int j = 1; j <= 3; ++j) twin.RTw(i, j, d) = rows[(i - 1) * 3 + j - 1];
-        float det = 0.f;
-        matinv(&twin.RTw(1, 1, d), &twin.RTwInv(1, 1, d), det, 3);
-        if (det == 0.f) {
-          fechybne(-1.f, -1.f, std::to_string(d) + nty(d) + " twinning matrix is singular", "",
-                   r.listing, 2);
-          units.ErrFlag = 1;
-          return Fail;
-        }
-      }
-      return Go;
-    }
+    case 24:
+      return twinrecord(r);
     case 25:
       atomy.RefOfAnom = 1;
       atomy.RefOfAnomPhase(p) = 1;

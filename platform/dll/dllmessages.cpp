@@ -14,7 +14,6 @@ namespace {
 
 std::deque<DllMessage> queue;
 std::vector<void (*)()> calls;  // callbacks of the scripted source, by -wparam - 1
-bool minimised = false;
 int pointerat = 0;  // the pointer's last place, packed, for the wheel
 
 bool sdlsource() { return kitsdlwindow() != nullptr; }
@@ -159,13 +158,12 @@ int DllDefWindowProc(int /*hwnd*/, int /*message*/, int /*wparam*/, int /*lparam
 
 int DllIsIconic(int /*hwnd*/) {
   if (SDL_Window* w = kitsdlwindow()) return (sdl::GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) ? 1 : 0;
-  return minimised ? 1 : 0;
+  return 0;
 }
 
 void dllscriptreset() {
   queue.clear();
   calls.clear();
-  minimised = false;
 }
 
 void dllscriptmessage(const DllMessage& msg) { queue.push_back(msg); }
@@ -206,7 +204,6 @@ void dllscriptcall(void (*call)()) {
   push(MsgNull, -static_cast<int>(calls.size()), 0);
 }
 void dllscriptframe() { push(MsgNcMouseMove, 0, 0); }
-void dllscriptminimised(bool on) { minimised = on; }
 int dllscriptpending() { return static_cast<int>(queue.size()); }
 
 bool dllscripted() { return !sdlsource(); }

@@ -84,7 +84,7 @@ int DllIsIconic(int hwnd);
 
 // The scripted source, for tests. Positions are canvas units, turned into the window's pixels
 // as the SDL window would report them.
-void dllscriptreset();  // empties the queue and forgets the minimised flag
+void dllscriptreset();  // empties the queue
 void dllscriptmessage(const DllMessage& msg);
 void dllscriptpress(float x, float y, int button = 1);  // 1 left, 3 right
 void dllscriptrelease(float x, float y, int button = 1);
@@ -103,7 +103,6 @@ void dllscriptwait(int ms);
 // blocks half-way through a modal loop.
 void dllscriptcall(void (*call)());
 void dllscriptframe();
-void dllscriptminimised(bool on);
 int dllscriptpending();  // messages still queued
 // True when the scripted queue is the source (there is no SDL window).
 bool dllscripted();

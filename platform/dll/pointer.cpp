@@ -28,7 +28,6 @@ int hiword(int v) { return v / 65536; }
 int loword(int v) { return v % 65536; }
 
 void feexposeevent() {}
-void fedelejresize() {}
 
 void resetmouseshape() { currentShape = -1000; }
 

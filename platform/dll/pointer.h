@@ -10,9 +10,8 @@ void femovemouseto(float x, float y);
 void fegraphicxyfrommessage(int lparam, float& x, float& y);
 int hiword(int v);
 int loword(int v);
-// Window messages that need no answer here.
+// A window message that needs no answer here.
 void feexposeevent();
-void fedelejresize();
 // Forgets the remembered shape (tests, and a new window).
 void resetmouseshape();
 

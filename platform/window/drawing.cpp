@@ -145,8 +145,6 @@ void fereleaseoutput() {
   feupdatedisplay();
 }
 
-void fereloutput() { fereleaseoutput(); }
-
 void feupdatedisplay() {
   if (grc.OutputDeferred || w95.CanvasBitmap == 0 || !baskeys.GraphicsOn) return;
   wbitmapput(w95.CanvasBitmap, 0);
@@ -248,13 +246,7 @@ float fexpixround(float x) { return pixround(x, worksp.PixelWidth); }
 
 float feypixround(float y) { return pixround(y, worksp.PixelHeight); }
 
-void fenull() {}
-void fesync() {}
 void feflush() {}
-void feupdnull() {}
 void feupddisp() {}
-void fekurzormode() {}
-void glgetlargefield() {}
-void picclosefiles() {}
 
 }  // namespace vorn

@@ -10,7 +10,6 @@ namespace vorn {
 
 void fedeferoutput();
 void fereleaseoutput();
-void fereloutput();
 void feupdatedisplay();
 
 void fepolyline(int n, const float* x, const float* y, int colour);
@@ -33,14 +32,8 @@ float fexpixround(float x);
 float feypixround(float y);
 
 // Places where a display would be synchronised; nothing to do here.
-void fenull();
-void fesync();
 void feflush();
-void feupdnull();
 void feupddisp();
-void fekurzormode();
-void glgetlargefield();
-void picclosefiles();
 
 // The toolkit tells where dialogs (id > 0) and labelled images (id < 0) lie.
 struct DrawingHooks {

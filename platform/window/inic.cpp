@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/window/drawing.h"
-#include "platform/fatalstop.h"
 #include "platform/blocks/edwa.h"
 #include "platform/fepc.h"
 #include "platform/blocks/ikonc.h"
@@ -204,9 +203,6 @@ void fegrquit() {
 }
 
 void feviewclose() { fegrquit(); }
-
-// The fatal stop closes the graphics and deletes the work and temporary files.
-void fesmytec() { fatalstop(); }
 
 // The cell is measured from the drawn pixels: the advance from the starts of a row of strokes,
 // the height from a band of characters drawn over every position of the canvas.

@@ -11,8 +11,6 @@ void inic();
 void setcanvasunits(float width);
 void fegrquit();
 void feviewclose();
-// Ends the program at once: graphics, the structure's work files and the temporary files.
-[[noreturn]] void fesmytec();
 void derivesmallfontsize(float& width, float& height, float& corr);
 void fewindowtitle(std::string_view text);
 void fecharsize(int mode);

@@ -21,21 +21,4 @@ void resetequation() {
   e.EqIndName.fill(std::string());
 }
 
-void copyequation(int from, int to) {
-  Equation& e = equation;
-  e.EqDep(to) = e.EqDep(from);
-  e.EqDepOrtho(to) = e.EqDepOrtho(from);
-  e.EqNInd(to) = e.EqNInd(from);
-  e.EqConst(to) = e.EqConst(from);
-  e.EqOrthoFlag(to) = e.EqOrthoFlag(from);
-  e.EqDepAtom(to) = e.EqDepAtom(from);
-  e.EqDepName(to) = e.EqDepName(from);
-  for (int j = 1; j <= MxEqTerms; ++j) {
-    e.EqInd(j, to) = e.EqInd(j, from);
-    e.EqCoef(j, to) = e.EqCoef(j, from);
-    e.EqIndAtom(j, to) = e.EqIndAtom(j, from);
-    e.EqIndName(j, to) = e.EqIndName(j, from);
-  }
-}
-
 }  // namespace vorn

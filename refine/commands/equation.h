@@ -33,7 +33,4 @@ struct Equation {
 extern Equation equation;
 void resetequation();
 
-// Copies entry from into entry to (both within 1..MxEq).
-void copyequation(int from, int to);
-
 }  // namespace vorn

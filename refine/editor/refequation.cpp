@@ -23,11 +23,6 @@ namespace vorn {
 Equationquest equationquest;
 Restricquest restricquest;
 
-void resetequationrestricquest() {
-  equationquest = Equationquest{};
-  restricquest = Restricquest{};
-}
-
 namespace {
 
 Equationquest& eq = equationquest;

@@ -23,7 +23,6 @@ struct Restricquest {
   int RestricCrwOccupancy[4] = {};   // the four occupancy buttons, 0 when not made
 };
 extern Restricquest restricquest;
-void resetequationrestricquest();
 
 void refequation();
 void refequationreadcommand(const std::string& command, int& ich);

@@ -22,8 +22,6 @@ namespace vorn {
 
 Fixedquest fixedquest;
 
-void resetfixedquest() { fixedquest = Fixedquest{}; }
-
 namespace {
 
 Fixedquest& fq = fixedquest;

@@ -14,7 +14,6 @@ struct Fixedquest {
   bool FixedOffered[8] = {};
 };
 extern Fixedquest fixedquest;
-void resetfixedquest();
 
 void reffixed();
 void reffixedreadcommand(const std::string& command, int& ich);

@@ -23,8 +23,6 @@ namespace vorn {
 
 Restrainquest restrainquest;
 
-void resetrestrainquest() { restrainquest = Restrainquest{}; }
-
 namespace {
 
 Restrainquest& rq = restrainquest;

@@ -19,7 +19,6 @@ struct Restrainquest {
   bool RestrainArrowShown = false;
 };
 extern Restrainquest restrainquest;
-void resetrestrainquest();
 
 // keyword "distfix" or "anglefix"; anything else is taken as "torsfix".
 void refrestrain(std::string_view keyword);

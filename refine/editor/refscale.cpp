@@ -14,11 +14,6 @@ namespace vorn {
 Scalequest scalequest;
 Dontusequest dontusequest;
 
-void resetscaledontusequest() {
-  scalequest = Scalequest{};
-  dontusequest = Dontusequest{};
-}
-
 namespace {
 
 Scalequest& sq = scalequest;

@@ -17,7 +17,6 @@ struct Dontusequest {
   std::string DontuseDlgGroup, DontuseCondition, DontuseDlgExcept;  // 40 each
 };
 extern Dontusequest dontusequest;
-void resetscaledontusequest();
 
 void refscale();
 void refdontuse();

@@ -14,8 +14,6 @@ namespace vorn {
 
 Form form;
 
-void resetform() { form = Form(); }
-
 namespace {
 
 // The index-count digit of a record format such as "(3i4,...".

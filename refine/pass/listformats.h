@@ -13,7 +13,6 @@ struct Form {
   std::string Header;   // column header of the Fo/Fc list, 137 characters
 };
 extern Form form;
-void resetform();
 // Builds the formats and the header from NDim of the first phase (the largest over the phases
 // for powder data), NTwin and "fofc".
 void setlistformats();

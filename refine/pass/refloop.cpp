@@ -1170,6 +1170,265 @@ void endofpass(Pass& ps, int& result) {
   summary91();
 }
 
+// The pass's state at its start: its switches, the derivatives cleared, the scales squared for
+// refinement on F^2, the listing started and the reading opened; false after an error.
+bool openpass(Pass& ps, int& result) {
+  ps.nd = modul.NDim;
+  ps.ntw = twin.NTwin > 0 ? twin.NTwin : 1;
+  ps.twinned = ps.ntw > 1;
+  ps.groups = units.HKLF5Form == 1;
+  ps.closing = klicer.LastCycle != 0;
+  for (auto& r : ps.rows) r.assign(static_cast<size_t>(6 * ps.ntw), 0);
+  int nprev = comsg.NRefPass;
+  refloopnuluj(nprev);
+  if (units.ErrFlag != 0) {
+    result = 2;
+    return false;
+  }
+  if (ikey(RefFSquare) == 1)
+    for (int k = 1; k <= scal.MaxSc; ++k) scal.Scale(k) *= scal.Scale(k);
+  if (klicer.StatListing != 0) {
+    contr(1);
+    if (ps.nd > 3) contrm(1, 0);
+  }
+  {
+    std::string first;
+    if (unitreadrecord(91, first) == UnitOk) {
+      ps.longform = longrecords(first, ps.nd);
+      unitbackspace(91);
+    }
+  }
+  startreading(ps);
+  return true;
+}
+
+// Pages of a fresh vector that are zero already are only read: most of these places are never
+// written in a pass.
+void clearonce(DerivVector& DA) {
+  zerofill(DA.data() + 1, std::min<size_t>(NClearDerivs, DA.size() - 1) * sizeof(float));
+}
+
+// The copies of the threads brought up to date and the blocks they share out.
+void sharethreads(Pass& ps, Threads& th) {
+  auto& copies = th.copies;
+  if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
+  // Copy t is brought up to date on thread t, which computes on it, in that thread's cache.
+  const size_t n = static_cast<size_t>(normeq.NThreads);
+  threadpoolrun(normeq.NThreads, [&](int t) {
+    for (size_t k = static_cast<size_t>(t); k < copies.size(); k += n) {
+      copies[k].refresh();
+      if (!ps.clearall) clearonce(copies[k].derivs.DA);
+    }
+  });
+  // Blocks large enough to share out, small enough that the threads do not wait long for the
+  // first one.
+  th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
+  // Taken whole: growing it would copy every record made so far.
+  th.block.reserve(th.blocksize);
+  th.computed.reserve(th.blocksize);
+  th.committed.reserve(th.blocksize);
+  refinedplaces(th.places);
+  placeruns(th.places, th.runs);
+  th.m80 = ps.closing && unitopened(80);
+  th.direct = normeq.N == npcom.NPar && normeq.Places == th.places && normeq.N == static_cast<int>(th.places.size());
+}
+
+// The refined places below the atoms and above the overall ones, which each reflection clears.
+void clearedplaces(Pass& ps, std::vector<int>& clearplaces) {
+  std::vector<int> refined;
+  refinedplaces(refined);
+  for (int p : refined)
+    if (p > NOverallPlaces && p <= NClearDerivs) clearplaces.push_back(p);
+  ps.clearplaces = &clearplaces;
+  clearonce(derivs.DA);
+}
+
+// What the steps of the loop over the reflections share.
+struct Loop {
+  Pass& ps;
+  Threads& th;
+  int& stopflag;
+  int& listunit;
+  int& result;
+  bool simul, noatoms, threaded;
+  int derprint, dertest;
+};
+
+// Pending reflections are committed before anything that must follow them.
+bool flushed(Loop& l) { return flush(l.ps, l.th, l.listunit, l.result); }
+
+// The pass ends early (a failed read, cancelled): what is pending committed, result 1.
+void abandon(Loop& l) {
+  if (!flushed(l)) return;
+  l.result = 1;
+  if (ortho.NOrtho > 0) trortho(1);
+}
+
+// The next reflection's record; with HKLF5 groups the records of its group, their domains'
+// indices into the rows.
+Got readgroup(Pass& ps) {
+  const int nd = ps.nd;
+  if (ps.groups)
+    for (int d = 0; d < ps.ntw; ++d) {
+      for (int i = 0; i < 6; ++i) ps.rows[0][6 * d + i] = 0;
+      ps.rows[0][6 * d] = 999;
+    }
+  Got got;
+  for (;;) {
+    got = readrecord(ps);
+    if (got != Got::Ok) break;
+    if (ps.rec.itw == 0) ps.rec.itw = 1;
+    if (!ps.groups) break;
+    const int d = std::min(std::abs(ps.rec.itw), MaxTwin);
+    if (d <= ps.ntw)
+      for (int i = 0; i < 6; ++i) ps.rows[0][6 * (d - 1) + i] = i < nd ? ps.rec.ih[i] : 0;
+    if (ps.rec.itw > 0) break;
+  }
+  return got;
+}
+
+// The record into the reflection: indices, scale, direction cosines, domain, mean path, its
+// wavelength and sin(theta)/lambda; false when what was pending could not be committed.
+bool takerecord(Loop& l) {
+  const Record& r = l.ps.rec;
+  const int nd = l.ps.nd;
+  const int d = std::min(std::abs(r.itw), MaxTwin);
+  for (int i = 1; i <= 6; ++i) refl.ih(i) = i <= nd ? r.ih[i - 1] : 0;
+  refl.iq = r.iq;
+  for (int i = 1; i <= 6; ++i) refl.dircos(i) = r.dircos[i - 1];
+  domainphase(d);
+  extin.Tbar = r.tbar > 0.f ? r.tbar : 1.5f * rkey(RefRadius);
+  if (atomy.RefOfAnom == 0) {
+    refl.kdatb = 1;
+    if (r.lambda > 0.f) {
+      // The reflection's own wavelength holds until the next record that gives one.
+      if (r.lambda != atomy.LamAve && !flushed(l)) return false;
+      atomy.LamAve = r.lambda;
+      if (atomy.NRad >= 1) atomy.Lambda(1) = r.lambda;
+    }
+  } else {
+    refl.kdatb = r.iq;
+  }
+  float h[3];
+  fromindsinthl(refl.ih.data(), h, refl.sinthl, refl.sinthlq, 1, 0);
+  return true;
+}
+
+// Fo and the sigmas of I and F with the instability factor (simulation: unit weights); false
+// after an error.
+bool sigmas(Loop& l) {
+  Pass& ps = l.ps;
+  const Record& r = ps.rec;
+  ps.fi = r.i;
+  ps.sigi = r.sigi;
+  if (l.simul) {
+    refl.less = 0;
+    refl.fo = ps.fi > 0.f ? std::sqrt(ps.fi) : 0.f;
+    ps.sigu = 1.f;
+    if (ikey(RefFSquare) == 1) ps.sigi = 0.f;
+    else ps.sigf = 0.f;
+    return true;
+  }
+  if (ps.sigi <= 0.f) {
+    if (!flushed(l)) return false;
+    fechybne(-1.f, -1.f, "the reflection : (" + indexlist(r.ih, ps.nd) + ") has unreallictic sig(I)", "", 0, 4);
+    if (units.ErrFlag != 0) {
+      l.result = 2;
+      return false;
+    }
+    ps.sigi = 0.1f;
+  }
+  refl.less = ps.fi <= rkey(RefSigLevel) * ps.sigi ? 1 : 0;
+  refl.fo = ps.fi > 0.f ? std::sqrt(ps.fi) : 0.f;
+  ps.sigf = ps.fi > 0.01f * ps.sigi ? ps.sigi * 0.5f / refl.fo : std::sqrt(ps.sigi) / 0.2f;
+  const float u = rkey(RefUnstab);
+  ps.sigf = std::sqrt((u * refl.fo) * (u * refl.fo) + ps.sigf * ps.sigf);
+  ps.sigi = std::sqrt((2.f * u * ps.fi) * (2.f * u * ps.fi) + ps.sigi * ps.sigi);
+  ps.sigu = ikey(RefFSquare) == 1 ? ps.sigi : ps.sigf;
+  return true;
+}
+
+// The reflection counted, in the progress window when there is one; false when it was
+// cancelled there.
+bool progress(Loop& l) {
+  if (klicer.ProgressMark == 0) {
+    ++npcom.NRefRead;
+    return true;
+  }
+  int ich = 0;
+  feflowchartevent(npcom.NRefRead, ich);
+  if (ich != 0 && eventrefine(ich, l.stopflag) == 1) {
+    // Cancelled from the progress window.
+    abandon(l);
+    return false;
+  }
+  return true;
+}
+
+// Whether the reflection takes part: from the printed or tested one on, else observed or
+// unobserved ones used, within the sin(theta)/lambda limits, not skipped by its flag nor by
+// the "dontuse" conditions.
+bool usable(const Loop& l) {
+  const Record& r = l.ps.rec;
+  if (l.derprint != 0) return npcom.NRefRead >= l.derprint;
+  if (l.dertest > 0) return npcom.NRefRead >= l.dertest;
+  bool use = true;
+  if (refl.less == 1 && ikey(RefUseUnobs) != 1) use = false;
+  if (refl.sinthl < rkey(RefSnlMn) || refl.sinthl > rkey(RefSnlMx)) use = false;
+  for (int k = 1; k <= klicer.NSkipFlag && use; ++k)
+    if (r.skip == klicer.SkipFlag(k)) use = false;
+  if (use && dontuse(r.ih, l.ps.nd)) use = false;
+  return use;
+}
+
+// The reflection kept for the threads' next block, the block launched when full; false after
+// an error.
+bool queue(Loop& l) {
+  Pass& ps = l.ps;
+  Threads& th = l.th;
+  if (ps.twinned && !ps.groups) {
+    refl.sumvfc2 = 0.f;
+    settw(refl.ih.data(), ps.rows[0].data(), ps.rec.itw, ps.randomoverlap);
+  }
+  if (th.used == th.block.size()) th.block.emplace_back();
+  Pending& p = th.block[th.used++];
+  p.ps = ps;
+  keeprefl(p.refl, refl, ps.ntw);
+  p.next = Next::Go;
+  p.result = 0;
+  p.side = SfSide();
+  p.reflclass = 0;
+  p.factor = p.factorroot = 1.f;
+  p.tbar = extin.Tbar;
+  p.nrefread = npcom.NRefRead;
+  p.side.group = NoGroup;
+  return th.used < th.blocksize || advance(ps, th, l.listunit, l.result);
+}
+
+// The reflection computed and committed here; with the derivative test computed again after
+// each shift until the user quits. False when the pass stops.
+bool serial(Loop& l) {
+  Pass& ps = l.ps;
+  SfWork w = serialwork();
+  Next next = Next::Go;
+  for (int testmode = 0;;) {
+    SfSide side;
+    side.group = klicer.KRefGroup;
+    next = structurefactors(ps, w, side, false, l.listunit, l.result);
+    npcom.NUsed += side.nused;
+    klicer.KRefGroup = side.group;
+    if (next == Next::Stop) return false;
+    if (l.dertest <= 0 || ps.closing || next != Next::Go || refl.notused == 1) break;
+    // The derivative test: the same reflection again after each shift, until the user quits.
+    dsetall();
+    testder(refl.ih.data(), refl.fo, refl.fc, testmode);
+    if (testmode < 0) return false;
+    int nprev = comsg.NRefPass;
+    refloopnuluj(nprev);
+  }
+  return commitone(ps, next, l.result) != Next::Stop;
+}
+
 }  // namespace
 
 void refloopearly(const std::string& name) {
@@ -1201,35 +1460,7 @@ void refloop(int& stopflag, int& listunit, int& result) {
     ~PassScope() { sfpassclose(); }
   } passscope;
   Pass ps;
-  ps.nd = modul.NDim;
-  ps.ntw = twin.NTwin > 0 ? twin.NTwin : 1;
-  ps.twinned = ps.ntw > 1;
-  ps.groups = units.HKLF5Form == 1;
-  ps.closing = klicer.LastCycle != 0;
-  for (auto& r : ps.rows) r.assign(static_cast<size_t>(6 * ps.ntw), 0);
-  int nprev = comsg.NRefPass;
-  refloopnuluj(nprev);
-  if (units.ErrFlag != 0) {
-    result = 2;
-    return;
-  }
-  if (ikey(RefFSquare) == 1)
-    for (int k = 1; k <= scal.MaxSc; ++k) scal.Scale(k) *= scal.Scale(k);
-  if (klicer.StatListing != 0) {
-    contr(1);
-    if (ps.nd > 3) contrm(1, 0);
-  }
-  const bool simul = ikey(RefSimul) != 0;
-  const bool noatoms = cm4.NAtCalc <= 0;
-  {
-    std::string first;
-    if (unitreadrecord(91, first) == UnitOk) {
-      ps.longform = longrecords(first, ps.nd);
-      unitbackspace(91);
-    }
-  }
-  startreading(ps);
-  const int nd = ps.nd;
+  if (!openpass(ps, result)) return;
   const int derprint = ikey(RefDerPrint), dertest = ikey(RefDerTest);
   const bool threaded = threadable(!ps.closing);
   // The copies stay from pass to pass, so that their buffers are not made anew.
@@ -1254,194 +1485,28 @@ void refloop(int& stopflag, int& listunit, int& result) {
   // Without constraints, transformed parameters or printed and tested derivatives only the
   // refined places are read: the others below the atoms need no clearing per reflection.
   ps.clearall = ps.closing || derprint != 0 || dertest != 0 || !dsetallidle() || ortho.NOrtho > 0;
-  // Pages of a fresh vector that are zero already are only read: most of these places are
-  // never written in a pass.
-  auto clearonce = [](DerivVector& DA) {
-    zerofill(DA.data() + 1, std::min<size_t>(NClearDerivs, DA.size() - 1) * sizeof(float));
-  };
-  if (threaded) {
-    if (copies.size() < static_cast<size_t>(normeq.NThreads)) copies.resize(static_cast<size_t>(normeq.NThreads));
-    // Copy t is brought up to date on thread t, which computes on it, in that thread's cache.
-    const size_t n = static_cast<size_t>(normeq.NThreads);
-    threadpoolrun(normeq.NThreads, [&](int t) {
-      for (size_t k = static_cast<size_t>(t); k < copies.size(); k += n) {
-        copies[k].refresh();
-        if (!ps.clearall) clearonce(copies[k].derivs.DA);
-      }
-    });
-    // Blocks large enough to share out, small enough that the threads do not wait long for
-    // the first one.
-    th.blocksize = 64 * static_cast<size_t>(normeq.NThreads);
-    // Taken whole: growing it would copy every record made so far.
-    th.block.reserve(th.blocksize);
-    th.computed.reserve(th.blocksize);
-    th.committed.reserve(th.blocksize);
-    refinedplaces(th.places);
-    placeruns(th.places, th.runs);
-    th.m80 = ps.closing && unitopened(80);
-    th.direct = normeq.N == npcom.NPar && normeq.Places == th.places && normeq.N == static_cast<int>(th.places.size());
-  }
+  if (threaded) sharethreads(ps, th);
   std::vector<int> clearplaces;
-  if (!ps.clearall) {
-    std::vector<int> refined;
-    refinedplaces(refined);
-    for (int p : refined)
-      if (p > NOverallPlaces && p <= NClearDerivs) clearplaces.push_back(p);
-    ps.clearplaces = &clearplaces;
-    clearonce(derivs.DA);
-  }
-  // Pending reflections are committed before anything that must follow them.
-  auto flushed = [&] { return flush(ps, th, listunit, result); };
+  if (!ps.clearall) clearedplaces(ps, clearplaces);
+  Loop l{ps, th, stopflag, listunit, result, ikey(RefSimul) != 0, cm4.NAtCalc <= 0, threaded, derprint, dertest};
   for (;;) {
-    if (ps.groups)
-      for (int d = 0; d < ps.ntw; ++d) {
-        for (int i = 0; i < 6; ++i) ps.rows[0][6 * d + i] = 0;
-        ps.rows[0][6 * d] = 999;
-      }
-    Got got;
-    for (;;) {
-      got = readrecord(ps);
-      if (got != Got::Ok) break;
-      if (ps.rec.itw == 0) ps.rec.itw = 1;
-      if (!ps.groups) break;
-      const int d = std::min(std::abs(ps.rec.itw), MaxTwin);
-      if (d <= ps.ntw)
-        for (int i = 0; i < 6; ++i) ps.rows[0][6 * (d - 1) + i] = i < nd ? ps.rec.ih[i] : 0;
-      if (ps.rec.itw > 0) break;
-    }
-    if (got == Got::Failed) {
-      if (!flushed()) return;
-      result = 1;
-      if (ortho.NOrtho > 0) trortho(1);
-      return;
-    }
+    const Got got = readgroup(ps);
+    if (got == Got::Failed) return abandon(l);
     if (got == Got::End) break;
-    Record& r = ps.rec;
-    const int d = std::min(std::abs(r.itw), MaxTwin);
-    for (int i = 1; i <= 6; ++i) refl.ih(i) = i <= nd ? r.ih[i - 1] : 0;
-    refl.iq = r.iq;
-    for (int i = 1; i <= 6; ++i) refl.dircos(i) = r.dircos[i - 1];
-    domainphase(d);
-    extin.Tbar = r.tbar > 0.f ? r.tbar : 1.5f * rkey(RefRadius);
-    if (atomy.RefOfAnom == 0) {
-      refl.kdatb = 1;
-      if (r.lambda > 0.f) {
-        // The reflection's own wavelength holds until the next record that gives one.
-        if (r.lambda != atomy.LamAve && !flushed()) return;
-        atomy.LamAve = r.lambda;
-        if (atomy.NRad >= 1) atomy.Lambda(1) = r.lambda;
-      }
-    } else {
-      refl.kdatb = r.iq;
-    }
-    float h[3];
-    fromindsinthl(refl.ih.data(), h, refl.sinthl, refl.sinthlq, 1, 0);
-
-    ps.fi = r.i;
-    ps.sigi = r.sigi;
-    if (!simul) {
-      if (ps.sigi <= 0.f) {
-        if (!flushed()) return;
-        fechybne(-1.f, -1.f, "the reflection : (" + indexlist(r.ih, nd) + ") has unreallictic sig(I)",
-                 "", 0, 4);
-        if (units.ErrFlag != 0) {
-          result = 2;
-          return;
-        }
-        ps.sigi = 0.1f;
-      }
-      refl.less = ps.fi <= rkey(RefSigLevel) * ps.sigi ? 1 : 0;
-      refl.fo = ps.fi > 0.f ? std::sqrt(ps.fi) : 0.f;
-      ps.sigf = ps.fi > 0.01f * ps.sigi ? ps.sigi * 0.5f / refl.fo : std::sqrt(ps.sigi) / 0.2f;
-      const float u = rkey(RefUnstab);
-      ps.sigf = std::sqrt((u * refl.fo) * (u * refl.fo) + ps.sigf * ps.sigf);
-      ps.sigi = std::sqrt((2.f * u * ps.fi) * (2.f * u * ps.fi) + ps.sigi * ps.sigi);
-      ps.sigu = ikey(RefFSquare) == 1 ? ps.sigi : ps.sigf;
-    } else {
-      refl.less = 0;
-      refl.fo = ps.fi > 0.f ? std::sqrt(ps.fi) : 0.f;
-      ps.sigu = 1.f;
-      if (ikey(RefFSquare) == 1) ps.sigi = 0.f;
-      else ps.sigf = 0.f;
-    }
-
-    if (klicer.ProgressMark != 0) {
-      int ich = 0;
-      feflowchartevent(npcom.NRefRead, ich);
-      if (ich != 0 && eventrefine(ich, stopflag) == 1) {
-        // Cancelled from the progress window.
-        if (!flushed()) return;
-        result = 1;
-        if (ortho.NOrtho > 0) trortho(1);
-        return;
-      }
-    } else {
-      ++npcom.NRefRead;
-    }
-
-    bool use = true;
-    if (derprint != 0) {
-      use = npcom.NRefRead >= derprint;
-    } else if (dertest > 0) {
-      use = npcom.NRefRead >= dertest;
-    } else {
-      if (refl.less == 1 && ikey(RefUseUnobs) != 1) use = false;
-      if (refl.sinthl < rkey(RefSnlMn) || refl.sinthl > rkey(RefSnlMx)) use = false;
-      for (int k = 1; k <= klicer.NSkipFlag && use; ++k)
-        if (r.skip == klicer.SkipFlag(k)) use = false;
-      if (use && dontuse(r.ih, nd)) use = false;
-    }
-    if (!use) continue;
-    scalecommands(r.ih, nd);
+    if (!takerecord(l) || !sigmas(l) || !progress(l)) return;
+    if (!usable(l)) continue;
+    scalecommands(ps.rec.ih, ps.nd);
     ps.flag1 = refl.less == 1 ? '*' : ' ';
     ps.flag2 = ' ';
     refl.notused = 1;
     ps.randomoverlap = 0;
-
-    if (noatoms) {
+    if (l.noatoms) {
       m80short(refl.fo);
       continue;
     }
-    if (threaded) {
-      if (ps.twinned && !ps.groups) {
-        refl.sumvfc2 = 0.f;
-        settw(refl.ih.data(), ps.rows[0].data(), ps.rec.itw, ps.randomoverlap);
-      }
-      if (th.used == th.block.size()) th.block.emplace_back();
-      Pending& p = th.block[th.used++];
-      p.ps = ps;
-      keeprefl(p.refl, refl, ps.ntw);
-      p.next = Next::Go;
-      p.result = 0;
-      p.side = SfSide();
-      p.reflclass = 0;
-      p.factor = p.factorroot = 1.f;
-      p.tbar = extin.Tbar;
-      p.nrefread = npcom.NRefRead;
-      p.side.group = NoGroup;
-      if (th.used >= th.blocksize && !advance(ps, th, listunit, result)) return;
-      continue;
-    }
-    SfWork w = serialwork();
-    Next next = Next::Go;
-    for (int testmode = 0;;) {
-      SfSide side;
-      side.group = klicer.KRefGroup;
-      next = structurefactors(ps, w, side, false, listunit, result);
-      npcom.NUsed += side.nused;
-      klicer.KRefGroup = side.group;
-      if (next == Next::Stop) return;
-      if (dertest <= 0 || ps.closing || next != Next::Go || refl.notused == 1) break;
-      // The derivative test: the same reflection again after each shift, until the user quits.
-      dsetall();
-      testder(refl.ih.data(), refl.fo, refl.fc, testmode);
-      if (testmode < 0) return;
-      int nprev = comsg.NRefPass;
-      refloopnuluj(nprev);
-    }
-    if (commitone(ps, next, result) == Next::Stop) return;
+    if (threaded ? !queue(l) : !serial(l)) return;
   }
-  if (!flushed()) return;
+  if (!flushed(l)) return;
   normeqflush();
   endofpass(ps, result);
 }

@@ -30,7 +30,7 @@
 #include "files/records/structurebackup.h"
 #include "files/records/valuetoowide.h"
 #include "main/componentslots.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/kit/clock.h"
 #include "platform/blocks/control.h"
@@ -97,7 +97,7 @@ constexpr int MaxStepBack = 10;
 int& ik(int slot) { return cmdref.IntValue(slot); }
 float& rk(int slot) { return cmdref.RealValue(slot); }
 bool powder() { return baskeys.PowderData != 0; }
-bool interactive() { return mainprog.RefineInteractive != 0; }
+bool interactive() { return framestate.RefineInteractive != 0; }
 
 // The state a run keeps for its length.
 struct Run {

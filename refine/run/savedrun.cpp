@@ -1,7 +1,7 @@
 #include "refine/run/savedrun.h"
 
 #include "files/m50/iom50.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/units.h"
 #include "platform/files/existfile.h"
 #include "platform/files/wholefiles.h"
@@ -34,7 +34,7 @@ void SavedRunFiles::restore() {
 bool quietrefine() {
   bool ran = false;
   if (units.ErrFlag == 0) {
-    mainprog.RefineInteractive = 0;
+    framestate.RefineInteractive = 0;
     newpg(1);
     int mode = 0;
     refine(mode);

@@ -12,7 +12,7 @@
 #include "files/m50/setbasic.h"
 #include "main/codal.h"
 #include "main/fetoolbarbutton.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/menubar.h"
 #include "main/menutree.h"
 #include "main/phasetabs.h"
@@ -60,7 +60,7 @@ class Codal : public widgettest::WidgetTest {
     resetmenubar();
     resetsubrol();
     resetmodul();
-    resetmainprog();
+    resetframestate();
     control = Control{};
     // The bar as codal draws it, so that the script can point at titles and lines.
     setmenutexts();
@@ -350,7 +350,7 @@ TEST_F(Codal, DuplicateHotLettersReportedAtDeveloperLevelOne) {
   menutree.MenuText(2, 3) = tofield("%Datred again", 50);
   for (int level : {0, 1, 2}) {
     SCOPED_TRACE(level);
-    mainprog.DeveloperLevel = level;
+    framestate.DeveloperLevel = level;
     dllscriptreset();
     boxseen = false;
     // Only the message box's own wait takes this call off the queue.

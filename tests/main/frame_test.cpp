@@ -19,7 +19,7 @@
 #include "main/modkon.h"
 #include "main/testdatafiles.h"
 #include "main/testuzavreni.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "platform/blocks/but.h"
 #include "platform/blocks/selw.h"
 #include "toolkit/quest.h"
@@ -430,13 +430,13 @@ TEST(FrameStamp, RecordUnitsMeasuredInTheTemporaryDirectory) {
   Scratch s;
   vorn::worksp.InstallDir = vorn::tofield(s.inst.string() + "/", 256);
   vorn::worksp.TmpDir = vorn::tofield((s.inst / "tmp").string() + "/", 256);
-  vorn::mainprog.RecUnitFormatted = vorn::mainprog.RecUnitUnformatted = 0;
+  vorn::framestate.RecUnitFormatted = vorn::framestate.RecUnitUnformatted = 0;
   int ich = -1;
   vorn::testdatafiles(ich);
   EXPECT_EQ(ich, 0);
   // Record lengths count bytes here, so both units are 4 per 4-byte word.
-  EXPECT_EQ(vorn::mainprog.RecUnitFormatted, 4);
-  EXPECT_EQ(vorn::mainprog.RecUnitUnformatted, 4);
+  EXPECT_EQ(vorn::framestate.RecUnitFormatted, 4);
+  EXPECT_EQ(vorn::framestate.RecUnitUnformatted, 4);
   EXPECT_TRUE(fs::is_empty(s.inst / "tmp"));
   // An unwritable temporary directory keeps the value 4 silently.
   vorn::worksp.TmpDir = vorn::tofield((s.inst / "missing").string() + "/", 256);
@@ -444,9 +444,9 @@ TEST(FrameStamp, RecordUnitsMeasuredInTheTemporaryDirectory) {
   vorn::testdatafiles(ich);
   EXPECT_EQ(vorn::consolecapturestop(), "");
   EXPECT_EQ(ich, 0);
-  EXPECT_EQ(vorn::mainprog.RecUnitFormatted, 4);
+  EXPECT_EQ(vorn::framestate.RecUnitFormatted, 4);
   vorn::resetworksp();
-  vorn::resetmainprog();
+  vorn::resetframestate();
 }
 
 TEST(FrameStamp, FirstLines) {
@@ -475,7 +475,7 @@ TEST(FrameSlots, LeftInUseAreFreed) {
   vorn::selw.SelwState(200) = 4;
   for (int level : {0, 1}) {
     SCOPED_TRACE(level);
-    vorn::mainprog.DeveloperLevel = level;
+    vorn::framestate.DeveloperLevel = level;
     vorn::consolecapturestart();
     vorn::consolesetinput("");
     vorn::testuzavreni();
@@ -495,7 +495,7 @@ TEST(FrameSlots, LeftInUseAreFreed) {
     vorn::selw.SelwState(200) = 4;
   }
   vorn::testuzavreni();
-  vorn::resetmainprog();
+  vorn::resetframestate();
 }
 
 TEST(FrameConstants, ParameterGroupOffsets) {

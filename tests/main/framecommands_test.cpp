@@ -22,7 +22,7 @@
 #include "main/dispatch.h"
 #include "main/recoverfiles.h"
 #include "main/history.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/structurecommands.h"
 #include "main/currentdir.h"
 #include "platform/blocks/baskeys.h"
@@ -572,7 +572,7 @@ TEST_F(FrameCommands, OpenTakesAnAbsoluteNameAsItIsAndARelativeOneInTheShownFold
     structurecommand(1);
     EXPECT_EQ(std::string(usedpart(file.StructureName)), c.name);
     EXPECT_EQ(fs::current_path(), c.dir);
-    EXPECT_EQ(std::string(usedpart(mainprog.CurrentDir)), c.dir.string() + "/");
+    EXPECT_EQ(std::string(usedpart(framestate.CurrentDir)), c.dir.string() + "/");
     rewritehistory();
     EXPECT_EQ(slurp(work() / "history.hst"), c.dir.string() + "/\n" + c.name + "\n");
   }

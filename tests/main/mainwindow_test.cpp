@@ -14,7 +14,7 @@
 #include "crystal/model/cm4.h"
 #include "install_scratch.h"
 #include "main/codal.h"
-#include "main/main.h"
+#include "main/framestate.h"
 #include "main/menubar.h"
 #include "main/menutree.h"
 #include "main/roleta.h"
@@ -82,7 +82,7 @@ class MainWindow : public ::testing::Test {
     resetmetrics();
     resetmodul();
     resetcm4();
-    resetmainprog();
+    resetframestate();
     resetmenutree();
     resetmenubar();
     resetsubrol();

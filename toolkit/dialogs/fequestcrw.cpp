@@ -82,8 +82,6 @@ void fequestcrwclose(int i) {
   fecrwclose(g);
 }
 
-void fequestcrwremove(int i) { fecrwremove(global(i)); }
-
 void fequestcrwlabelchange(int id, int i, std::string_view label) {
   int g = global(i);
   if (!valid(g)) return;

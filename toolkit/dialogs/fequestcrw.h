@@ -18,7 +18,6 @@ void fequestcrwon(int i);
 void fequestcrwoff(int i);
 // Nothing for i <= 0; the label of an open box is erased once.
 void fequestcrwclose(int i);
-void fequestcrwremove(int i);
 void fequestcrwlabelchange(int id, int i, std::string_view label);
 bool crwlogicquest(int i);
 int crwstatequest(int i);

@@ -179,12 +179,6 @@ void fequesteudmake(int id, float xl, int linel, float xe, int linee, std::strin
   arrows(id, make(id, xl, questyposition(id, linel), xe, ye, label, just, w, h, check), xe, ye, w, h);
 }
 
-void fequestabseudmake(int id, float xl, float yl, float xe, float ye, std::string_view label,
-                       std::string_view just, float w, float h, int check) {
-  ye = feypixround(ye);
-  arrows(id, make(id, xl, yl, xe, ye, label, just, w, h, check), xe, ye, w, h);
-}
-
 void fequestedwopeninic(int i, int& g, int mode, bool empty) {
   g = global(i);
   if (!valid(g)) return;

@@ -16,8 +16,6 @@ void fequestabsedwmake(int id, float xl, float yl, float xe, float ye, std::stri
 // Number fields: the window with an up and a down arrow right of it.
 void fequesteudmake(int id, float xl, int linel, float xe, int linee, std::string_view label,
                     std::string_view just, float w, float h, int check);
-void fequestabseudmake(int id, float xl, float yl, float xe, float ye, std::string_view label,
-                       std::string_view just, float w, float h, int check);
 
 void fequeststringedwopen(int i, std::string_view text);
 void fequestintedwopen(int i, int n, bool empty);

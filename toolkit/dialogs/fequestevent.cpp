@@ -369,312 +369,373 @@ bool sbwrow(int s, int n) {
   return false;
 }
 
-Next dispatch(Run& r) {
-  for (;;) {
-    // 0: validation when the focus would leave the window.
-    questloop.FirstPass = 0;
-    ++quest.QuestEdwChecked;
-    {
-      int t = event.EventType;
-      bool leaving = t == kEventCheckBox || t == kEventUpDown || t == kEventSelection || t == kEventTabPage || (t == kEventButton && event.EventNumberAbs != quest.EscButton);
-      if (quest.QuestEdwChecked == 1 && leaving && edwopen(quest.QuestEdwFocus)) {
-        if (validate(r) == 2) {
-          r.ich = 0;
-          return Next::Return;
-        }
+// A step's answer: the dispatch's own (Pass, Return), Again when the step made a new event to
+// dispatch, or Other when the event is not the step's.
+enum class Step { Pass, Return, Again, Other };
+
+Step stepof(Next n) { return n == Next::Pass ? Step::Pass : Step::Return; }
+
+// 0: validation when the focus would leave the window; true when it stops the dispatch.
+bool leavingstops(Run& r) {
+  questloop.FirstPass = 0;
+  ++quest.QuestEdwChecked;
+  int t = event.EventType;
+  bool leaving = t == kEventCheckBox || t == kEventUpDown || t == kEventSelection || t == kEventTabPage ||
+                 (t == kEventButton && event.EventNumberAbs != quest.EscButton);
+  if (quest.QuestEdwChecked == 1 && leaving && edwopen(quest.QuestEdwFocus)) {
+    if (validate(r) == 2) {
+      r.ich = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+// 1-7: Ok, Enter, Esc and the other buttons.
+Step buttons(Run& r) {
+  int t = event.EventType, n = event.EventNumber, a = event.EventNumberAbs;
+  // 1: Ok.
+  if (t == kEventButton && quest.OkButton > 0 && a == quest.OkButton) return stepof(okpress(r));
+  // 2.
+  quest.QuestEdwChecked = 0;
+  // 3: Enter is Ok, validating first.
+  if (t == kEventKey && n == 3 && quest.OkButton > 0) {
+    setevent(kEventButton, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
+    return Step::Again;
+  }
+  // 4, 5: Esc is never blocked.
+  if (quest.EscButton > 0 && ((t == kEventKey && n == 13) || (t == kEventButton && a == quest.EscButton))) {
+    febuttonon(quest.EscButton);
+    fewait(0.2f);
+    return stepof(ended(r, 1));
+  }
+  if (t == kEventKey && n == 13) return stepof(checkpoint(r));
+  // 6, 7.
+  if (t == kEventButton) {
+    febuttonon(a);
+    return stepof(checkpoint(r));
+  }
+  if (t == kEventViewerClose) return stepof(checkpoint(r));
+  return Step::Other;
+}
+
+// 8: page switch of a tab card to page n; a page with a check flag reports that it is left
+// first.
+Next pageswitch(Run& r, int n) {
+  if (n < 1 || n > kart.KartPages || n == kart.KartPage) return Next::Pass;
+  int left = kart.KartId;
+  bool page = left >= 1 && left <= MaxQuest;
+  if (page && quest.QuestCheck(left) > 0) {
+    quest.QuestCheck(left) = -1;
+    event.CheckType = kEventTabPage;
+    event.CheckNumber = event.CheckNumberAbs = left - 1;
+    r.ich = r.failed ? 1 : 0;
+    return Next::Return;
+  }
+  if (page && quest.QuestCheck(left) == -1) quest.QuestCheck(left) = 1;
+  feprepnilistek(n);
+  if (questloop.Update) questloop.Update(left);
+  int now = kart.KartId;
+  if (quest.QuestEdwFocus == 0 && now >= 1 && now <= MaxQuest && quest.QuestEdwAutoFocus(now) != 0) {
+    int i = firstopenedw();
+    if (i > 0) quest.QuestEdwFocus = edwa.EdwActive = i;
+  }
+  // The page's picture shows the window's text as it was left, without the caret: only the
+  // caret is drawn, where the window had it.
+  int f = quest.QuestEdwFocus;
+  if (f >= 1 && f <= MaxEdw) {
+    edwa.CaretEdw = edwa.EdwDrawn = 0;
+    edwa.CaretPos = edw.EdwCaret(f);
+    fedrtx(f, 1, 1);
+  }
+  return Next::Pass;
+}
+
+// 9: edit window a (number n within the dialog) takes the focus, validating the one that had it.
+Step editwindow(Run& r, int n, int a) {
+  if (n == 0 || !edwopen(a)) return Step::Pass;
+  int f = quest.QuestEdwFocus;
+  if (a != f && edwopen(f)) {
+    int res = validate(r);
+    if (res == 1) return Step::Again;
+    quest.QuestEdwFocus = a;
+    if (res == 2) {
+      r.ich = 0;
+      return Step::Return;
+    }
+  }
+  quest.QuestEdwFocus = a;
+  feedwmakeaction(a);
+  return Step::Pass;
+}
+
+// 10: check box a toggles, a radio box switches its group.
+Next crossbox(Run& r, int a) {
+  if (a < 1 || a > MaxCrw) return Next::Pass;
+  if (cross.CrwGroup(a) == 0) {
+    if (cross.CrwState(a) == 1) fecrwon(a);
+    else fecrwoff(a);
+  } else {
+    for (int j = cross.CrwFr; j <= cross.CrwMax; ++j) {
+      int s = cross.CrwState(j);
+      if (cross.CrwGroup(j) != cross.CrwGroup(a) || s == 4 || s == 0) continue;
+      if (j == a) {
+        if (!cross.CrwOn(j)) fecrwon(j);
+      } else if (cross.CrwOn(j)) {
+        fecrwoff(j);
       }
     }
-    int t = event.EventType, n = event.EventNumber, a = event.EventNumberAbs;
-    // 1: Ok.
-    if (t == kEventButton && quest.OkButton > 0 && a == quest.OkButton) return okpress(r);
-    // 2.
-    quest.QuestEdwChecked = 0;
-    // 3: Enter is Ok, validating first.
-    if (t == kEventKey && n == 3 && quest.OkButton > 0) {
-      setevent(kEventButton, quest.OkButton - but.ButtonFr + 1, quest.OkButton);
-      continue;
-    }
-    // 4, 5: Esc is never blocked.
-    if (quest.EscButton > 0 && ((t == kEventKey && n == 13) || (t == kEventButton && a == quest.EscButton))) {
-      febuttonon(quest.EscButton);
-      fewait(0.2f);
-      return ended(r, 1);
-    }
-    if (t == kEventKey && n == 13) return checkpoint(r);
-    // 6, 7.
-    if (t == kEventButton) {
-      febuttonon(a);
-      return checkpoint(r);
-    }
-    if (t == kEventViewerClose) return checkpoint(r);
-    // 8: page switch of a tab card; a page with a check flag reports that it is left first.
-    if (t == kEventTabPage) {
-      if (n < 1 || n > kart.KartPages || n == kart.KartPage) return Next::Pass;
-      int left = kart.KartId;
-      bool page = left >= 1 && left <= MaxQuest;
-      if (page && quest.QuestCheck(left) > 0) {
-        quest.QuestCheck(left) = -1;
-        event.CheckType = kEventTabPage;
-        event.CheckNumber = event.CheckNumberAbs = left - 1;
-        r.ich = r.failed ? 1 : 0;
-        return Next::Return;
-      }
-      if (page && quest.QuestCheck(left) == -1) quest.QuestCheck(left) = 1;
-      feprepnilistek(n);
-      if (questloop.Update) questloop.Update(left);
-      int now = kart.KartId;
-      if (quest.QuestEdwFocus == 0 && now >= 1 && now <= MaxQuest && quest.QuestEdwAutoFocus(now) != 0) {
-        int i = firstopenedw();
-        if (i > 0) quest.QuestEdwFocus = edwa.EdwActive = i;
-      }
-      // The page's picture shows the window's text as it was left, without the caret: only the
-      // caret is drawn, where the window had it.
-      int f = quest.QuestEdwFocus;
-      if (f >= 1 && f <= MaxEdw) {
-        edwa.CaretEdw = edwa.EdwDrawn = 0;
-        edwa.CaretPos = edw.EdwCaret(f);
-        fedrtx(f, 1, 1);
-      }
-      return Next::Pass;
-    }
-    // 9: edit window.
-    if (t == kEventEditWindow) {
-      if (n == 0 || !edwopen(a)) return Next::Pass;
-      int f = quest.QuestEdwFocus;
-      if (a != f && edwopen(f)) {
-        int res = validate(r);
-        if (res == 1) continue;
-        quest.QuestEdwFocus = a;
-        if (res == 2) {
-          r.ich = 0;
-          return Next::Return;
-        }
-      }
-      quest.QuestEdwFocus = a;
-      feedwmakeaction(a);
-      return Next::Pass;
-    }
-    // 10: check box toggles, a radio box switches its group.
-    if (t == kEventCheckBox) {
-      if (a < 1 || a > MaxCrw) return Next::Pass;
-      if (cross.CrwGroup(a) == 0) {
-        if (cross.CrwState(a) == 1) fecrwon(a);
-        else fecrwoff(a);
-      } else {
-        for (int j = cross.CrwFr; j <= cross.CrwMax; ++j) {
-          int s = cross.CrwState(j);
-          if (cross.CrwGroup(j) != cross.CrwGroup(a) || s == 4 || s == 0) continue;
-          if (j == a) {
-            if (!cross.CrwOn(j)) fecrwon(j);
-          } else if (cross.CrwOn(j)) {
-            fecrwoff(j);
-          }
-        }
-      }
-      return cross.CrwCheck(a) != 0 ? checkpoint(r) : Next::Pass;
-    }
-    // 11: up-down arrow.
-    if (t == kEventUpDown) {
-      if (a < 1 || a > MaxUpDown) return Next::Pass;
-      feupdownon(a);
-      int i = updownc.UpDownEdw(a);
-      if (i < 1 || i > MaxEdw) {
-        quest.QuestSelwFocus = quest.QuestSelwPrev = selw.SelwFr - 1;
-        return checkpoint(r);
-      }
-      int dir = a == edw.EdwUp(i) ? 1 : (a == edw.EdwDown(i) ? -1 : 0);
-      feredrtx(i, 1, 0, edw.EdwText(i));
-      fecheckeud(i, dir);
+  }
+  return cross.CrwCheck(a) != 0 ? checkpoint(r) : Next::Pass;
+}
+
+// 11: up-down arrow a steps its edit window.
+Next updownarrow(Run& r, int a) {
+  if (a < 1 || a > MaxUpDown) return Next::Pass;
+  feupdownon(a);
+  int i = updownc.UpDownEdw(a);
+  if (i < 1 || i > MaxEdw) {
+    quest.QuestSelwFocus = quest.QuestSelwPrev = selw.SelwFr - 1;
+    return checkpoint(r);
+  }
+  int dir = a == edw.EdwUp(i) ? 1 : (a == edw.EdwDown(i) ? -1 : 0);
+  feredrtx(i, 1, 0, edw.EdwText(i));
+  fecheckeud(i, dir);
+  flush();
+  fewait(0.1f);
+  feupdownoff(a);
+  setevent(kEventEditWindow, i - edw.EdwFr + 1, i);
+  quest.QuestEdwFocus = i;
+  return edw.EdwCheck(i) != 0 ? checkpoint(r) : Next::Pass;
+}
+
+// 13-17: PageUp, PageDown, Home, End, F1 and Space.
+Step pagekeys(int t, int n) {
+  // 13: PageUp, PageDown in the scroll window taking keys.
+  if (t == kEventKey && (n == 14 || n == 15) && sbwkeys() > 0) {
+    int s = sbwkeys();
+    if (sbw.SbwType(s) == 1) {
+      int step = std::max(1, sbw.SbwRows(s) - 1);
+      sbwstep(s, n == 14 ? -step : step, n == 14);
+    } else {
+      if (n == 14) fesbwpageup(s);
+      else fesbwpagedown(s);
       flush();
-      fewait(0.1f);
-      feupdownoff(a);
-      setevent(kEventEditWindow, i - edw.EdwFr + 1, i);
-      quest.QuestEdwFocus = i;
-      return edw.EdwCheck(i) != 0 ? checkpoint(r) : Next::Pass;
     }
-    // 12.
-    if (t == kEventDragBar) return checkpoint(r);
-    // The wheel scrolls the window under the pointer three lines a step.
-    if (t == kEventWheel) {
-      if (int s = sbwunder(event.XPos, event.YPos); s > 0) {
-        fesbwshow(s, std::max(1, sbw.SbwFirst(s) - 3 * n));
-        flush();
-      }
-      return Next::Pass;
+    return Step::Pass;
+  }
+  // 14: PageUp, PageDown press the dialog's first up or down arrow.
+  if (t == kEventKey && (n == 14 || n == 15) && updownc.UpDownMax >= updownc.UpDownFr &&
+      (questloop.FreeArrows > 0 || edwopen(quest.QuestEdwFocus))) {
+    int want = n == 14 ? 1 : -1, hit = 0;
+    for (int l = 1; l <= 2 && hit == 0; ++l) {
+      int j = updownc.UpDownFr + l - 1;
+      if (j <= updownc.UpDownMax && j <= MaxUpDown && updownc.UpDownState(j) == want) hit = l;
     }
-    // 13: PageUp, PageDown in the scroll window taking keys.
-    if (t == kEventKey && (n == 14 || n == 15) && sbwkeys() > 0) {
-      int s = sbwkeys();
-      if (sbw.SbwType(s) == 1) {
-        int step = std::max(1, sbw.SbwRows(s) - 1);
-        sbwstep(s, n == 14 ? -step : step, n == 14);
-      } else {
-        if (n == 14) fesbwpageup(s);
-        else fesbwpagedown(s);
-        flush();
-      }
-      return Next::Pass;
+    if (hit == 0) return Step::Pass;
+    setevent(kEventUpDown, hit, updownc.UpDownFr + hit - 1);
+    return Step::Again;
+  }
+  // 15: Home, End in the scroll window taking keys.
+  if (t == kEventKey && (n == 7 || n == 8) && sbwkeys() > 0) {
+    int s = sbwkeys();
+    if (sbw.SbwType(s) == 1) {
+      sbwstep(s, n == 7 ? -sbw.SbwNLines(s) : sbw.SbwNLines(s), n == 7);
+    } else {
+      fesbwshow(s, n == 7 ? 1 : sbw.SbwNLines(s));
+      flush();
     }
-    // 14: PageUp, PageDown press the dialog's first up or down arrow.
-    if (t == kEventKey && (n == 14 || n == 15) && updownc.UpDownMax >= updownc.UpDownFr &&
-        (questloop.FreeArrows > 0 || edwopen(quest.QuestEdwFocus))) {
-      int want = n == 14 ? 1 : -1, hit = 0;
-      for (int l = 1; l <= 2 && hit == 0; ++l) {
-        int j = updownc.UpDownFr + l - 1;
-        if (j <= updownc.UpDownMax && j <= MaxUpDown && updownc.UpDownState(j) == want) hit = l;
-      }
-      if (hit == 0) return Next::Pass;
-      setevent(kEventUpDown, hit, updownc.UpDownFr + hit - 1);
-      continue;
+    return Step::Pass;
+  }
+  // 16: F1 moves the keyboard between the selection windows and the edit windows.
+  if (t == kEventKey && n == 16 && selw.SelwMax >= selw.SelwFr) {
+    if (!selwfocused()) {
+      quest.QuestSelwFocus = selw.SelwFr;
+    } else {
+      quest.QuestSelwPrev = quest.QuestSelwFocus;
+      quest.QuestSelwFocus = selw.SelwFr - 1;
     }
-    // 15: Home, End in the scroll window taking keys.
-    if (t == kEventKey && (n == 7 || n == 8) && sbwkeys() > 0) {
-      int s = sbwkeys();
-      if (sbw.SbwType(s) == 1) {
-        sbwstep(s, n == 7 ? -sbw.SbwNLines(s) : sbw.SbwNLines(s), n == 7);
-      } else {
-        fesbwshow(s, n == 7 ? 1 : sbw.SbwNLines(s));
-        flush();
-      }
-      return Next::Pass;
+    return Step::Pass;
+  }
+  // 17: Space selects the focused selection window.
+  if (t == kEventChar && n == 32 && selwfocused()) {
+    setevent(kEventSelection, quest.QuestSelwFocus - selw.SelwFr + 1, quest.QuestSelwFocus);
+    return Step::Again;
+  }
+  return Step::Other;
+}
+
+// 18 b-e: the arrows, strips, slider and rows of scroll windows.
+Next scrollwindow(Run& r, int t, int a) {
+  int s = t == kEventScrollRow ? a % 100 : a;
+  if (s < 1 || s > MaxSbw || sbw.SbwState(s) != 1) return Next::Pass;
+  if (t == kEventScrollUp || t == kEventScrollDown) sbwhold(s, t == kEventScrollUp ? 1 : 2, false);
+  else if (t == kEventScrollPageUp || t == kEventScrollPageDown) sbwhold(s, t == kEventScrollPageUp ? 1 : 2, true);
+  else if (t == kEventScrollSlider) sbwdrag(s);
+  else if (sbwrow(s, a / 100)) {
+    event.EventType = kEventScrollDoubleClick;
+    return checkpoint(r);
+  }
+  return Next::Pass;
+}
+
+// 18 f: Up, Down move the selection windows' focus by a row, the scroll window taking keys by
+// a line, or press the focused edit window's arrow.
+Step updownkeys(int n, int group) {
+  if (selwfocused()) {
+    moveselwfocus(quest.QuestSelwFocus + (n == 1 ? -group : group));
+    return Step::Pass;
+  }
+  if (int s = sbwkeys(); s > 0) {
+    if (sbw.SbwType(s) == 1) {
+      sbwstep(s, n == 1 ? -1 : 1, n == 1);
+    } else {
+      if (n == 1) fesbwlineup(s);
+      else fesbwlinedown(s);
+      flush();
     }
-    // 16: F1 moves the keyboard between the selection windows and the edit windows.
-    if (t == kEventKey && n == 16 && selw.SelwMax >= selw.SelwFr) {
-      if (!selwfocused()) {
-        quest.QuestSelwFocus = selw.SelwFr;
-      } else {
-        quest.QuestSelwPrev = quest.QuestSelwFocus;
-        quest.QuestSelwFocus = selw.SelwFr - 1;
-      }
-      return Next::Pass;
+    return Step::Pass;
+  }
+  int f = quest.QuestEdwFocus;
+  if (edwopen(f)) {
+    int j = n == 1 ? edw.EdwUp(f) : edw.EdwDown(f);
+    if (j >= 1 && j <= MaxUpDown) {
+      setevent(kEventUpDown, j - updownc.UpDownFr + 1, j);
+      return Step::Again;
     }
-    // 17: Space selects the focused selection window.
-    if (t == kEventChar && n == 32 && selwfocused()) {
-      setevent(kEventSelection, quest.QuestSelwFocus - selw.SelwFr + 1, quest.QuestSelwFocus);
-      continue;
+    return Step::Pass;
+  }
+  return Step::Other;
+}
+
+// 18 g: Tab, Shift+Tab move the focus, validating the edit window that had it.
+Step tabkeys(Run& r, int n) {
+  if (selwfocused()) {
+    moveselwfocus(quest.QuestSelwFocus + (n == 11 ? 1 : -1));
+    return Step::Pass;
+  }
+  int to = nextedw(n == 11 ? 1 : -1);
+  int res = validate(r);
+  if (res == 1) return Step::Again;
+  if (to > 0) quest.QuestEdwFocus = to;
+  questloop.FirstPass = 1;
+  if (res == 2) {
+    // The Tab is done: what goes on after the check point is the entry into the next
+    // window, or the next window's check would send the focus back, for ever.
+    if (to > 0) setevent(2, to - edw.EdwFr + 1, to);
+    r.ich = 0;
+    return Step::Return;
+  }
+  return Step::Pass;
+}
+
+// 18: every other event but a selection window's.
+Step otherevent(Run& r) {
+  int t = event.EventType, n = event.EventNumber, a = event.EventNumberAbs;
+  int group = std::max(1, quest.QuestSelwGroup);
+  // a: along a row of selection windows.
+  if (t == kEventKey && (n == 4 || n == 5) && selwfocused()) {
+    int col = (quest.QuestSelwFocus - selw.SelwFr) % group;
+    if (n == 4 && col < group - 1) moveselwfocus(quest.QuestSelwFocus + 1);
+    if (n == 5 && col > 0) moveselwfocus(quest.QuestSelwFocus - 1);
+    return Step::Pass;
+  }
+  // b-e: the arrows, strips, slider and rows of scroll windows.
+  if (t >= kEventScrollUp && t <= kEventScrollRow) return stepof(scrollwindow(r, t, a));
+  // f: Up, Down.
+  if (t == kEventKey && (n == 1 || n == 2) && !event.ControlDown) {
+    Step s = updownkeys(n, group);
+    if (s != Step::Other) return s;
+  }
+  // g: Tab, Shift+Tab.
+  if (t == kEventKey && (n == 11 || n == 12) && (selwfocused() || edwopen(quest.QuestEdwFocus))) return tabkeys(r, n);
+  // h: pointer events that hit nothing.
+  if (t == kEventPointer) return stepof(event.EventReportMouse ? checkpoint(r) : Next::Pass);
+  bool key = t == kEventKey || t == kEventChar || t == kEventAltKey || t == kEventCtrlKey;
+  // i: the focused window edits.
+  if (edwopen(quest.QuestEdwFocus) && !(t == kEventKey && (n == 3 || n == 13))) {
+    feedwmakeaction(quest.QuestEdwFocus);
+    return stepof((t == kEventKey || t == kEventChar || t == kEventCtrlKey) && event.EventReportKeys ? checkpoint(r)
+                                                                                              : Next::Pass);
+  }
+  // j: keys reported to the caller.
+  if (key && event.EventReportKeys) {
+    if (validate(r) == 2) {
+      r.ich = 0;
+      return Step::Return;
     }
-    // 18.
-    if (t != kEventSelection) {
-      int group = std::max(1, quest.QuestSelwGroup);
-      // a: along a row of selection windows.
-      if (t == kEventKey && (n == 4 || n == 5) && selwfocused()) {
-        int col = (quest.QuestSelwFocus - selw.SelwFr) % group;
-        if (n == 4 && col < group - 1) moveselwfocus(quest.QuestSelwFocus + 1);
-        if (n == 5 && col > 0) moveselwfocus(quest.QuestSelwFocus - 1);
-        return Next::Pass;
-      }
-      // b-e: the arrows, strips, slider and rows of scroll windows.
-      if (t >= kEventScrollUp && t <= kEventScrollRow) {
-        int s = t == kEventScrollRow ? a % 100 : a;
-        if (s < 1 || s > MaxSbw || sbw.SbwState(s) != 1) return Next::Pass;
-        if (t == kEventScrollUp || t == kEventScrollDown) sbwhold(s, t == kEventScrollUp ? 1 : 2, false);
-        else if (t == kEventScrollPageUp || t == kEventScrollPageDown) sbwhold(s, t == kEventScrollPageUp ? 1 : 2, true);
-        else if (t == kEventScrollSlider) sbwdrag(s);
-        else if (sbwrow(s, a / 100)) {
-          event.EventType = kEventScrollDoubleClick;
-          return checkpoint(r);
-        }
-        return Next::Pass;
-      }
-      // f: Up, Down.
-      if (t == kEventKey && (n == 1 || n == 2) && !event.ControlDown) {
-        if (selwfocused()) {
-          moveselwfocus(quest.QuestSelwFocus + (n == 1 ? -group : group));
-          return Next::Pass;
-        }
-        if (int s = sbwkeys(); s > 0) {
-          if (sbw.SbwType(s) == 1) {
-            sbwstep(s, n == 1 ? -1 : 1, n == 1);
-          } else {
-            if (n == 1) fesbwlineup(s);
-            else fesbwlinedown(s);
-            flush();
-          }
-          return Next::Pass;
-        }
-        int f = quest.QuestEdwFocus;
-        if (edwopen(f)) {
-          int j = n == 1 ? edw.EdwUp(f) : edw.EdwDown(f);
-          if (j >= 1 && j <= MaxUpDown) {
-            setevent(kEventUpDown, j - updownc.UpDownFr + 1, j);
-            continue;
-          }
-          return Next::Pass;
-        }
-      }
-      // g: Tab, Shift+Tab.
-      if (t == kEventKey && (n == 11 || n == 12) && (selwfocused() || edwopen(quest.QuestEdwFocus))) {
-        if (selwfocused()) {
-          moveselwfocus(quest.QuestSelwFocus + (n == 11 ? 1 : -1));
-          return Next::Pass;
-        }
-        int to = nextedw(n == 11 ? 1 : -1);
-        int res = validate(r);
-        if (res == 1) continue;
-        if (to > 0) quest.QuestEdwFocus = to;
-        questloop.FirstPass = 1;
-        if (res == 2) {
-          // The Tab is done: what goes on after the check point is the entry into the next
-          // window, or the next window's check would send the focus back, for ever.
-          if (to > 0) setevent(2, to - edw.EdwFr + 1, to);
-          r.ich = 0;
-          return Next::Return;
-        }
-        return Next::Pass;
-      }
-      // h: pointer events that hit nothing.
-      if (t == kEventPointer) return event.EventReportMouse ? checkpoint(r) : Next::Pass;
-      bool key = t == kEventKey || t == kEventChar || t == kEventAltKey || t == kEventCtrlKey;
-      // i: the focused window edits.
-      if (edwopen(quest.QuestEdwFocus) && !(t == kEventKey && (n == 3 || n == 13))) {
-        feedwmakeaction(quest.QuestEdwFocus);
-        return (t == kEventKey || t == kEventChar || t == kEventCtrlKey) && event.EventReportKeys ? checkpoint(r) : Next::Pass;
-      }
-      // j: keys reported to the caller.
-      if (key && event.EventReportKeys) {
-        if (validate(r) == 2) {
-          r.ich = 0;
-          return Next::Return;
-        }
-        return checkpoint(r);
-      }
-      return Next::Pass;
-    }
-    // 19: selection window.
-    if (a < 1 || a > MaxSelw) return Next::Pass;
-    bool wason = selw.SelwOn(a);
-    if (selw.SelwGroup(a) == 0) {
-      if (event.ControlDown) {
-        feselwchange(a);
-        quest.QuestSelwAnchor = selw.SelwOn(a) ? a : 0;
-      } else if (event.ShiftDown) {
-        if (quest.QuestSelwAnchor < selw.SelwFr || quest.QuestSelwAnchor > selw.SelwMax) quest.QuestSelwAnchor = a;
-        int lo = std::min(quest.QuestSelwAnchor, a), hi = std::max(quest.QuestSelwAnchor, a);
-        for (int j = selw.SelwFr; j <= selw.SelwMax; ++j) {
-          if (j >= lo && j <= hi) feselwon(j);
-          else if (selw.SelwOn(j)) feselwoff(j);
-        }
-      } else {
-        for (int j = selw.SelwFr; j <= selw.SelwMax; ++j)
-          if (j != a && selw.SelwOn(j)) feselwoff(j);
-        if (!wason) quest.QuestSelwAnchor = a;
-        feselwon(a);
+    return stepof(checkpoint(r));
+  }
+  return Step::Pass;
+}
+
+// 19: selection window a: alone, with Ctrl or Shift, in a group; a double click is Ok.
+Next selectionwindow(Run& r, int a) {
+  if (a < 1 || a > MaxSelw) return Next::Pass;
+  bool wason = selw.SelwOn(a);
+  if (selw.SelwGroup(a) == 0) {
+    if (event.ControlDown) {
+      feselwchange(a);
+      quest.QuestSelwAnchor = selw.SelwOn(a) ? a : 0;
+    } else if (event.ShiftDown) {
+      if (quest.QuestSelwAnchor < selw.SelwFr || quest.QuestSelwAnchor > selw.SelwMax) quest.QuestSelwAnchor = a;
+      int lo = std::min(quest.QuestSelwAnchor, a), hi = std::max(quest.QuestSelwAnchor, a);
+      for (int j = selw.SelwFr; j <= selw.SelwMax; ++j) {
+        if (j >= lo && j <= hi) feselwon(j);
+        else if (selw.SelwOn(j)) feselwoff(j);
       }
     } else {
       for (int j = selw.SelwFr; j <= selw.SelwMax; ++j)
-        if (j != a && selw.SelwGroup(j) == selw.SelwGroup(a) && selw.SelwOn(j)) feselwoff(j);
+        if (j != a && selw.SelwOn(j)) feselwoff(j);
+      if (!wason) quest.QuestSelwAnchor = a;
       feselwon(a);
     }
-    if (grc.SelwDoubleClickOn != 0) {
-      float dt = fetimediff();
-      if (questloop.SelwClicked == a && wason && selw.SelwOn(a) && dt < 0.3f) {
-        questloop.SelwClicked = 0;
-        return okpress(r);
-      }
-      questloop.SelwClicked = selw.SelwOn(a) ? a : 0;
+  } else {
+    for (int j = selw.SelwFr; j <= selw.SelwMax; ++j)
+      if (j != a && selw.SelwGroup(j) == selw.SelwGroup(a) && selw.SelwOn(j)) feselwoff(j);
+    feselwon(a);
+  }
+  if (grc.SelwDoubleClickOn != 0) {
+    float dt = fetimediff();
+    if (questloop.SelwClicked == a && wason && selw.SelwOn(a) && dt < 0.3f) {
+      questloop.SelwClicked = 0;
+      return okpress(r);
     }
-    if (selwfocused()) moveselwfocus(a);
-    return selw.SelwCheck(a) != 0 ? checkpoint(r) : Next::Pass;
+    questloop.SelwClicked = selw.SelwOn(a) ? a : 0;
+  }
+  if (selwfocused()) moveselwfocus(a);
+  return selw.SelwCheck(a) != 0 ? checkpoint(r) : Next::Pass;
+}
+
+// The event to the step that takes it, in the order of the steps.
+Step dispatchstep(Run& r) {
+  if (leavingstops(r)) return Step::Return;
+  Step s = buttons(r);
+  if (s != Step::Other) return s;
+  int t = event.EventType, n = event.EventNumber, a = event.EventNumberAbs;
+  if (t == kEventTabPage) return stepof(pageswitch(r, n));
+  if (t == kEventEditWindow) return editwindow(r, n, a);
+  if (t == kEventCheckBox) return stepof(crossbox(r, a));
+  if (t == kEventUpDown) return stepof(updownarrow(r, a));
+  // 12.
+  if (t == kEventDragBar) return stepof(checkpoint(r));
+  // The wheel scrolls the window under the pointer three lines a step.
+  if (t == kEventWheel) {
+    if (int s = sbwunder(event.XPos, event.YPos); s > 0) {
+      fesbwshow(s, std::max(1, sbw.SbwFirst(s) - 3 * n));
+      flush();
+    }
+    return Step::Pass;
+  }
+  s = pagekeys(t, n);
+  if (s != Step::Other) return s;
+  return t != kEventSelection ? otherevent(r) : stepof(selectionwindow(r, a));
+}
+
+Next dispatch(Run& r) {
+  for (;;) {
+    Step s = dispatchstep(r);
+    if (s != Step::Again) return s == Step::Pass ? Next::Pass : Next::Return;
   }
 }
 

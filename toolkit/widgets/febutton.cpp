@@ -144,8 +144,6 @@ void febuttonon(int i) {
   if (change(i, 2)) showimmediately(false);
 }
 
-void febuttononnw(int i) { febuttonon(i); }
-
 void febuttondisable(int i) { change(i, 3); }
 
 void febuttonclose(int i) { change(i, 4); }

@@ -10,7 +10,6 @@ void febuttonmake(int i, int id, float x, float y, float width, float height, st
 void febuttonopen(int i, int state);
 void febuttonoff(int i);
 void febuttonon(int i);
-void febuttononnw(int i);
 void febuttondisable(int i);
 void febuttonclose(int i);
 void febuttonremove(int i);

@@ -1,10 +1,10 @@
-// Shared block `mainprog`: state of the main program kept for the whole run.
+// Shared block `framestate`: the frame's state kept for the whole run.
 #pragma once
 #include <string>
 
 namespace vorn {
 
-struct Mainprog {
+struct FrameState {
   std::string VersionText = std::string(15, ' ') + "Version : 08/11/2007" + std::string(45, ' ');
   std::string CurrentDir = std::string(256, ' ');  // ends with the separator
   // The structure of the last pass, for the lock warning; 256 so that long paths compare whole.
@@ -19,7 +19,7 @@ struct Mainprog {
   std::string RunningName = std::string(20, ' ');
   bool QuitWanted = false;     // Exit was confirmed or the command file ended
 };
-extern Mainprog mainprog;
-void resetmainprog();
+extern FrameState framestate;
+void resetframestate();
 
 }  // namespace vorn
