@@ -42,6 +42,7 @@
 #include "refine/listing/refinform.h"
 #include "refine/commands/refrestraints.h"
 #include "refine/constraints/refsetkeep.h"
+#include "refine/constraints/lebailkeys.h"
 #include "refine/constraints/refsetmatrixlimits.h"
 #include "refine/listing/restraintlisting.h"
 #include "refine/pass/rfact.h"
@@ -273,6 +274,7 @@ void refprelim(int mode) {
   if (units.ErrFlag != 0) return;
   if (klicer.NRestrUser > 0) listrestraints();
   listkeepcommands();
+  lebailkeyshold();
   refsetmatrixlimits();
   if (!refsizecheck(npcom.NPar, npcom.NMatEl)) return;
   rfact.LargeUiso.fill(0);

@@ -31,6 +31,7 @@
 #include "refine/refine.h"
 #include "refine/commands/refinelists.h"
 #include "refine/commands/refrestraints.h"
+#include "refine/constraints/lebailkeys.h"
 #include "refine/constraints/refsetkeep.h"
 #include "refine/constraints/refsetmatrixlimits.h"
 #include "refine/constraints/seteq.h"
@@ -355,7 +356,7 @@ void inverclosing() {
   // With threads to spare the renaming of the new file into place goes on beside the next
   // pass, which does not touch it; the cycle waits for it after the pass.
   structurereplacebehind(normeq.NThreads > 1 && !powder());
-  iom40(1, 0);
+  lebailwritem40();
   structurereplacebehind(false);
   if (units.ErrFlag != 0) return;
   if (powder()) comsym(0, 0);
