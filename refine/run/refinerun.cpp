@@ -617,7 +617,7 @@ After cycle(Run& r) {
       if (units.ErrFlag != 0) return After::Close;
     }
     if (ik(RefDoLeBail) != 0) {
-      std::swap(scal.Scale(1), pwdc.LeBailScale);
+      lebailscaleswap();
       lebailkeysclear();
     }
   }

@@ -352,7 +352,7 @@ void inverclosing() {
   apeq(0, 0, 0);
   if (vazby.NRestric > 0) setres(0);
   if (keepc.NKeep > 0) refsetkeep();
-  if (lebail() && powder()) std::swap(scal.Scale(1), pwdc.LeBailScale);
+  if (lebail() && powder()) lebailscaleswap();
   // With threads to spare the renaming of the new file into place goes on beside the next
   // pass, which does not touch it; the cycle waits for it after the pass.
   structurereplacebehind(normeq.NThreads > 1 && !powder());

@@ -197,6 +197,11 @@ TEST(LeBailBatchRp, MakeLeBailAndCycleZeroOfTheRefinement) {
       EXPECT_EQ(*(at + 1), model[i + 1]) << model[i];
     }
     EXPECT_EQ(atoms, c.atoms);
+    // The model's scale, too: the Le Bail scale takes its slot during the cycles only.
+    if (c.atoms > 0) {
+      ASSERT_GT(written.size(), 1u);
+      EXPECT_EQ(written[1], model[1]) << "the scale record";
+    }
   }
 }
 
