@@ -113,11 +113,11 @@ std::string hydroline(const AfixGroup& g, const std::vector<int>& hs, int nat) {
   std::vector<std::string> words;
   auto anchored = [&](int expected) {
     // One neighbour; the anchor is the neighbour's own nearest other neighbour, the torsion
-    // that of the file's first hydrogen.
+    // that of the file's first hydrogen. A rotating group has no anchor: its turn is refined.
     if (static_cast<int>(nb.size()) != 1 || nh != expected) return false;
     const std::vector<int> second = bonded(nb[0], nat, x0);
     words.push_back(name(nb[0]));
-    if (second.empty()) return true;
+    if (second.empty() || afixrotating(g.m, g.n)) return true;
     words.push_back(fixed(torsion(x0, nb[0], second[0], hs[0]), 2));
     words.push_back(name(second[0]));
     return true;
@@ -166,6 +166,8 @@ bool afixhydrogencode(int m) {
   static const int codes[] = {1, 2, 3, 4, 8, 9, 12, 13, 14, 15, 16};
   return std::find(std::begin(codes), std::end(codes), m) != std::end(codes);
 }
+
+bool afixrotating(int m, int n) { return (n == 7 || n == 8) && (m == 3 || m == 8 || m == 13 || m == 14); }
 
 bool ishydrogentype(int t) {
   if (t < 1 || t > MaxAtType) return false;
