@@ -165,8 +165,9 @@ TEST(ShelxBatch, AfixHydrogensRideThroughTheRefinement) {
 
 // From the file's own start (the methyl 20 degrees and the hydroxyl -25 degrees off) and from
 // the torsions where smtbx refines them, every atom other than hydrogen lands within 1 s.u. of
-// smtbx's refinement of the same riding model on the same data and weights, and the rotating
-// groups' hydrogens turn to smtbx's places (tools/ref/shelx_riding_smtbx.py, scheme "instab").
+// smtbx's refinement of the same riding model on the same data and weights, and every hydrogen
+// (the rotating groups turned, the methylene's H-C-H angle following C1-C7-O1) is within
+// 0.005 A of smtbx's place (tools/ref/shelx_riding_smtbx.py, scheme "instab").
 TEST(ShelxBatch, RidingModelLandsOnTheSmtbxRefinement) {
   for (const char* file : {"riding.res", "riding_torsions.res"}) {
     SCOPED_TRACE(file);
@@ -176,7 +177,7 @@ TEST(ShelxBatch, RidingModelLandsOnTheSmtbxRefinement) {
     std::ifstream ref(fs::path(VORN_TEST_DATA) / "shelx_riding" / "riding_smtbx.txt");
     // Cell 7.171 11.138 9.292, beta 114.94.
     const double a = 7.171, b = 11.138, c = 9.292, beta = 114.94 * M_PI / 180;
-    int compared = 0, turned = 0;
+    int compared = 0, riders = 0;
     for (std::string l; std::getline(ref, l);) {
       if (l.rfind("# weighting shelx", 0) == 0) break;
       std::istringstream w(l);
@@ -188,7 +189,6 @@ TEST(ShelxBatch, RidingModelLandsOnTheSmtbxRefinement) {
       // The file's names end in a lower-case letter.
       if (hydrogen && std::isalpha(static_cast<unsigned char>(name.back())))
         name.back() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.back())));
-      if (hydrogen && name != "H1" && name.rfind("H8", 0) != 0) continue;
       const auto at = std::find_if(atoms.begin(), atoms.end(), [&](const M40Atom& m) { return m.name == name; });
       ASSERT_NE(at, atoms.end());
       if (hydrogen) {
@@ -196,13 +196,13 @@ TEST(ShelxBatch, RidingModelLandsOnTheSmtbxRefinement) {
         const double dd = a * a * d[0] * d[0] + b * b * d[1] * d[1] + c * c * d[2] * d[2] +
                           2 * a * c * std::cos(beta) * d[0] * d[2];
         EXPECT_LT(std::sqrt(dd), 0.005);
-        ++turned;
+        ++riders;
         continue;
       }
       for (int k = 0; k < 3; ++k) EXPECT_LT(std::fabs(at->x[k] - x[k]), su[k]) << k;
       ++compared;
     }
     EXPECT_EQ(compared, 9);
-    EXPECT_EQ(turned, 4);
+    EXPECT_EQ(riders, 10);
   }
 }

@@ -595,16 +595,15 @@ TEST_F(ShelxImportTest, AfixHydrogensRideByKeepCommands) {
       const char* h[3] = {"H8a", "H8b", "H8c"};
       for (int j = 0; j < 3; ++j) EXPECT_LT(cartesian(atomindex(h[j]), xh + 3 * j), 0.01) << h[j];
     }
-    // The order of C7's neighbours keeps H7a and H7b on their sides (the H-C-H angle of the
-    // placement differs from SHELXL's by about a degree).
+    // The order of C7's neighbours keeps H7a and H7b on their sides, where the file has them.
     const int c7 = atomindex("C7"), c1 = atomindex("C1"), o1 = atomindex("O1");
     for (int l = 0; l < 3; ++l) {
       xn[l] = cm4.AtX(l + 1, c1);
       xn[3 + l] = cm4.AtX(l + 1, o1);
     }
     ASSERT_TRUE(em40tetraadd2h(&cm4.AtX(1, c7), xn, xh, 0.97f, 1));
-    EXPECT_LT(cartesian(atomindex("H7a"), xh), 0.03);
-    EXPECT_LT(cartesian(atomindex("H7b"), xh + 3), 0.03);
+    EXPECT_LT(cartesian(atomindex("H7a"), xh), 0.005);
+    EXPECT_LT(cartesian(atomindex("H7b"), xh + 3), 0.005);
   }
 }
 
