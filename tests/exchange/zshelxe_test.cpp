@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "crystal/atoms/atsym.h"
 #include "crystal/model/atomy.h"
 #include "crystal/model/cabs.h"
 #include "crystal/model/cm4.h"
@@ -605,6 +606,45 @@ TEST_F(ShelxImportTest, AfixHydrogensRideByKeepCommands) {
     EXPECT_LT(cartesian(atomindex("H7a"), xh), 0.005);
     EXPECT_LT(cartesian(atomindex("H7b"), xh + 3), 0.005);
   }
+}
+
+// A methylene whose second carbon is its own image through the centre of symmetry
+// (HO-CH2-CH2-OH about the origin of P-1): the neighbour is named with its symmetry part and
+// resolves to the image 1.53 A away; the hydroxyl's neighbour is the carbon of the same image.
+TEST_F(ShelxImportTest, AfixNeighbourAcrossSymmetry) {
+  writebytes("s.ins",
+             "TITL glycol\nCELL 0.71073 6 6 6 90 90 90\nLATT 1\nSFAC C H O\nUNIT 2 6 2\nTEMP 20\nFVAR 1.0\n"
+             "O1 3 0.179700 0.106200 0.222400 11.00000 0.03\nAFIX 147\nH1 2 0.25 0.15 0.25 11.00000 -1.5\n"
+             "AFIX 0\nC1 1 0.110000 0.065000 0.000000 11.00000 0.03\nAFIX 23\n"
+             "H1A 2 0.110000 0.215000 -0.050000 11.00000 -1.2\nH1B 2 0.160000 -0.035000 -0.100000 11.00000 -1.2\n"
+             "AFIX 0\nHKLF 4\nEND\n");
+  messages();
+  zshelxe(1);
+  const std::string shown = messages();
+  ASSERT_EQ(units.ErrFlag, 0) << shown;
+  EXPECT_EQ(shown.find("AFIX"), std::string::npos) << shown;
+  std::vector<std::string> keep;
+  for (const std::string& l : block(readbytes("s.m50"), "refine"))
+    if (l.rfind("keep hydro", 0) == 0) keep.push_back(l);
+  ASSERT_EQ(keep.size(), 2u);
+  EXPECT_EQ(keep[0], "keep hydro tetrahed O1 1 1 C1 0.8200 H1");
+  std::istringstream w(keep[1]);
+  std::vector<std::string> words;
+  for (std::string x; w >> x;) words.push_back(x);
+  ASSERT_EQ(words.size(), 11u) << keep[1];
+  EXPECT_EQ(std::string("keep hydro tetrahed C1 2 2"), words[0] + " " + words[1] + " " + words[2] + " " + words[3] +
+                                                           " " + words[4] + " " + words[5]);
+  EXPECT_EQ(words[8] + " " + words[9] + " " + words[10], "0.9700 H1a H1b");
+  const std::string image = words[6] == "O1" ? words[7] : words[6];
+  EXPECT_EQ(image.rfind("C1#", 0), 0u) << keep[1];
+  float x[3], dx4[3], tz[3];
+  int ia = 0, isym = 0, err = 0;
+  atsym(image, ia, x, dx4, tz, isym, err);
+  ASSERT_EQ(err, 0) << image;
+  const int c1 = atomindex("C1");
+  EXPECT_EQ(ia, c1);
+  EXPECT_NEAR(cartesian(c1, x), 1.533, 0.002) << image;
+  for (int l = 0; l < 3; ++l) EXPECT_NEAR(x[l], -cm4.AtX(l + 1, c1), 1e-5) << image;
 }
 
 // A parameter tied to a free variable that FVAR does not give is an error naming the file
