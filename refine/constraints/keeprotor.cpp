@@ -27,7 +27,7 @@ KeepRotor* rotor(int c) {
 }
 
 // The hydrogens of c on one bond with nothing fixing their turn: three or one tetrahedral,
-// two triangular, isotropic, not modulated.
+// two triangular, isotropic, not modulated, none of them disabled.
 bool freeturn(int c) {
   const Keepc& kc = keepc;
   const int type = kc.KeepType(c), nh = kc.KeepNH(c);
@@ -35,7 +35,7 @@ bool freeturn(int c) {
   if (!((type == 11 && (nh == 3 || nh == 1)) || (type == 12 && nh == 2))) return false;
   for (int i = 1; i <= nh; ++i) {
     const int h = kc.KeepAt(7 + i, c);
-    if (h < 1 || h > MaxAtAll || cm4.AdpType(h) != 1) return false;
+    if (h < 1 || h > MaxAtAll || cm4.AdpType(h) != 1 || cm4.Ai(h) <= 0.f) return false;
   }
   return kc.KeepAt(1, c) >= 1;
 }
@@ -88,7 +88,14 @@ void cross(const double* a, const double* b, double* c) {
 }  // namespace
 
 bool keeprotorturn(int c) {
-  if (!freeturn(c)) return false;
+  if (!freeturn(c)) {
+    // A group that no longer turns (a hydrogen disabled) gives its torsion up.
+    if (KeepRotor* r = rotor(c)) {
+      keys.Key(r->place) = 0;
+      keeprotors.erase(keeprotors.begin() + (r - keeprotors.data()));
+    }
+    return false;
+  }
   const int place = cm4.AtParFirst(keepc.KeepAt(8, c)) + 5;
   keys.Key(place) = 1;
   KeepRotor* r = rotor(c);

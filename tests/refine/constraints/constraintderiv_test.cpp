@@ -16,6 +16,7 @@
 #include "crystal/model/atomy.h"
 #include "crystal/model/cm4.h"
 #include "crystal/atoms/ktat.h"
+#include "crystal/model/keys.h"
 #include "crystal/model/molecp.h"
 #include "crystal/model/phaseswitch.h"
 #include "crystal/atoms/setmol.h"
@@ -334,6 +335,13 @@ TEST_F(ConstraintDerivatives, RotatingGroupTorsions) {
     EXPECT_NEAR(analytic[static_cast<std::size_t>(keeprotors[r].place)], numeric,
                 2e-3 * std::max(std::fabs(numeric), 1.0));
   }
+  // A disabled hydrogen (H4, the seventh atom) takes its group's torsion out of the refinement.
+  const int place = keeprotors[1].place;
+  ASSERT_EQ(keys.Key(place), 1);
+  cm4.Ai(7) = 0.f;
+  constrain();
+  EXPECT_EQ(keeprotors.size(), 1u);
+  EXPECT_EQ(keys.Key(place), 0);
 }
 
 // The restrictions on the four atoms of occupationwaves(), tested on reflection h k l m.
