@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "crystal/atoms/atsym.h"
 #include "crystal/metrics/refmaketrmat.h"
 #include "crystal/model/atomy.h"
 #include "crystal/model/cm4.h"
 #include "crystal/model/metrics.h"
+#include "crystal/model/symm.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 
@@ -24,15 +26,17 @@ std::string element(int i) {
   return std::string(usedpart(atomy.AtTypeName(t, metrics.KPhase)));
 }
 
-float distance(int i, int j) {
+float distance(const float* p, const float* q) {
   const float* g = &metrics.MetricDir(1, 1, 1, metrics.KPhase);
   float u[3];
-  for (int l = 0; l < 3; ++l) u[l] = cm4.AtX(l + 1, j) - cm4.AtX(l + 1, i);
+  for (int l = 0; l < 3; ++l) u[l] = q[l] - p[l];
   float s = 0.f;
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b < 3; ++b) s += u[a] * g[3 * b + a] * u[b];
   return std::sqrt(std::max(0.f, s));
 }
+
+float distance(int i, int j) { return distance(&cm4.AtX(1, i), &cm4.AtX(1, j)); }
 
 // Covalent radii (A) of the elements that carry riding hydrogens and of their usual neighbours.
 float radius(int i) {
@@ -48,28 +52,71 @@ float radius(int i) {
   return 1.40f;
 }
 
-// The atoms other than hydrogens bonded to i (the same image), nearest first; except is left out.
-std::vector<int> bonded(int i, int nat, int except) {
-  std::vector<std::pair<float, int>> found;
+// An atom or its image: the atom, its place and its name with the symmetry part.
+struct Site {
+  int atom = 0;
+  float x[3] = {0.f, 0.f, 0.f};
+  std::string name;
+};
+
+Site site(int i) {
+  Site a;
+  a.atom = i;
+  for (int l = 0; l < 3; ++l) a.x[l] = cm4.AtX(l + 1, i);
+  a.name = name(i);
+  return a;
+}
+
+// The images of the atoms other than hydrogens bonded to the site c (of atom i's element),
+// nearest first; the site at except is left out. Images through every operator, centring
+// and the lattice translations next to c, by the same covalent rule.
+std::vector<Site> bonded(const Site& c, int nat, const float* except) {
+  std::vector<std::pair<float, Site>> found;
+  const int nsym = symm.NSymm > 0 ? symm.NSymm : 1, ncentre = std::max(1, symm.NLattVec);
   for (int j = 1; j <= nat; ++j) {
-    if (j == i || j == except || ishydrogentype(cm4.AtType(j))) continue;
-    const float d = distance(i, j);
-    if (d > 0.1f && d < radius(i) + radius(j) + 0.35f) found.emplace_back(d, j);
+    if (ishydrogentype(cm4.AtType(j))) continue;
+    for (int op = nsym * (symm.ICentro == 1 ? -1 : 1); op <= nsym; ++op) {
+      if (op == 0) continue;
+      for (int ce = 1; ce <= ncentre; ++ce) {
+        std::string code = "s" + std::to_string(op) + (ce > 1 ? "c" + std::to_string(ce) : "");
+        float x[3], dx4[3], tz[3];
+        int ia = 0, isym = 0, err = 0;
+        atsym(name(j) + "#" + code, ia, x, dx4, tz, isym, err);
+        if (err != 0 || ia != j) continue;
+        int t0[3];
+        for (int l = 0; l < 3; ++l) t0[l] = static_cast<int>(std::lround(c.x[l] - x[l]));
+        for (int t = 0; t < 27; ++t) {
+          const int sh[3] = {t0[0] + t % 3 - 1, t0[1] + t / 3 % 3 - 1, t0[2] + t / 9 - 1};
+          Site a;
+          a.atom = j;
+          for (int l = 0; l < 3; ++l) a.x[l] = x[l] + static_cast<float>(sh[l]);
+          const float d = distance(c.x, a.x);
+          if (d <= 0.1f || d >= radius(c.atom) + radius(j) + 0.35f) continue;
+          if (except != nullptr && distance(except, a.x) < 0.1f) continue;
+          a.name = name(j);
+          const bool shifted = sh[0] != 0 || sh[1] != 0 || sh[2] != 0;
+          if (op != 1 || ce != 1 || shifted) a.name += "#" + code;
+          if (shifted)
+            a.name += "t" + std::to_string(sh[0]) + "," + std::to_string(sh[1]) + "," + std::to_string(sh[2]);
+          found.emplace_back(d, a);
+        }
+      }
+    }
   }
-  std::sort(found.begin(), found.end());
-  std::vector<int> atoms;
-  for (const auto& f : found) atoms.push_back(f.second);
-  return atoms;
+  std::stable_sort(found.begin(), found.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+  std::vector<Site> sites;
+  for (const auto& f : found) sites.push_back(f.second);
+  return sites;
 }
 
 // The torsion (deg) of hydrogen h about the bond from neighbour xn to the centre x0 with the
 // anchor a, in the frame in which the placement of a group turns its first hydrogen.
-float torsion(int x0, int xn, int a, int h) {
+float torsion(const float* x0, const float* xn, const float* a, int h) {
   float u[3], w[3], dx[3], tm[9], tmi[9];
   for (int l = 0; l < 3; ++l) {
-    u[l] = cm4.AtX(l + 1, x0) - cm4.AtX(l + 1, xn);
-    w[l] = cm4.AtX(l + 1, a) - cm4.AtX(l + 1, xn);
-    dx[l] = cm4.AtX(l + 1, h) - cm4.AtX(l + 1, x0);
+    u[l] = x0[l] - xn[l];
+    w[l] = a[l] - xn[l];
+    dx[l] = cm4.AtX(l + 1, h) - x0[l];
   }
   refmaketrmat(u, w, 3, 1, tm, tmi);
   float local[3] = {0.f, 0.f, 0.f};
@@ -79,12 +126,12 @@ float torsion(int x0, int xn, int a, int h) {
 }
 
 // The sign of (h - x0) . ((a - x0) x (b - x0)), fractional components.
-float side(int x0, int a, int b, int h) {
+float side(const float* x0, const float* a, const float* b, int h) {
   float u[3], v[3], d[3];
   for (int l = 0; l < 3; ++l) {
-    u[l] = cm4.AtX(l + 1, a) - cm4.AtX(l + 1, x0);
-    v[l] = cm4.AtX(l + 1, b) - cm4.AtX(l + 1, x0);
-    d[l] = cm4.AtX(l + 1, h) - cm4.AtX(l + 1, x0);
+    u[l] = a[l] - x0[l];
+    v[l] = b[l] - x0[l];
+    d[l] = cm4.AtX(l + 1, h) - x0[l];
   }
   const float c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
   return d[0] * c[0] + d[1] * c[1] + d[2] * c[2];
@@ -106,46 +153,50 @@ float filedistance(const AfixGroup& g) {
 // One hydro line for the hydrogens hs of group g, empty when the neighbours do not fit.
 std::string hydroline(const AfixGroup& g, const std::vector<int>& hs, int nat) {
   const int x0 = g.parent;
-  const std::vector<int> nb = bonded(x0, nat, 0);
+  const Site centre = site(x0);
+  const std::vector<Site> nb = bonded(centre, nat, nullptr);
   const int nh = static_cast<int>(hs.size());
   const float d = g.d > 0.f ? g.d : filedistance(g);
   std::string kind;
   std::vector<std::string> words;
+  auto all = [&]() {
+    for (const Site& j : nb) words.push_back(j.name);
+  };
   auto anchored = [&](int expected) {
     // One neighbour; the anchor is the neighbour's own nearest other neighbour, the torsion
-    // that of the file's first hydrogen.
+    // that of the file's first hydrogen. A rotating group has no anchor: its turn is refined.
     if (static_cast<int>(nb.size()) != 1 || nh != expected) return false;
-    const std::vector<int> second = bonded(nb[0], nat, x0);
-    words.push_back(name(nb[0]));
-    if (second.empty()) return true;
-    words.push_back(fixed(torsion(x0, nb[0], second[0], hs[0]), 2));
-    words.push_back(name(second[0]));
+    const std::vector<Site> second = bonded(nb[0], nat, centre.x);
+    words.push_back(nb[0].name);
+    if (second.empty() || afixrotating(g.m, g.n)) return true;
+    words.push_back(fixed(torsion(centre.x, nb[0].x, second[0].x, hs[0]), 2));
+    words.push_back(second[0].name);
     return true;
   };
   bool ok = false;
   switch (g.m) {
-    case 1: kind = "tetrahed"; ok = nb.size() == 3 && nh == 1; if (ok) for (int j : nb) words.push_back(name(j)); break;
+    case 1: kind = "tetrahed"; ok = nb.size() == 3 && nh == 1; if (ok) all(); break;
     case 2:
       kind = "tetrahed";
       ok = nb.size() == 2 && nh == 2;
       if (ok) {
         // The placement puts its first hydrogen on the side of the cross product of the bonds
         // to the neighbours: their order keeps the file's first hydrogen where it is.
-        const bool swap = side(x0, nb[0], nb[1], hs[0]) < 0.f;
-        words.push_back(name(nb[swap ? 1 : 0]));
-        words.push_back(name(nb[swap ? 0 : 1]));
+        const bool swap = side(centre.x, nb[0].x, nb[1].x, hs[0]) < 0.f;
+        words.push_back(nb[swap ? 1 : 0].name);
+        words.push_back(nb[swap ? 0 : 1].name);
       }
       break;
     case 3: case 12: case 13: kind = "tetrahed"; ok = anchored(3); break;
-    case 4: kind = "triang"; ok = nb.size() == 2 && nh == 1; if (ok) for (int j : nb) words.push_back(name(j)); break;
+    case 4: kind = "triang"; ok = nb.size() == 2 && nh == 1; if (ok) all(); break;
     case 8: case 14:
-      // The torsion of a single hydrogen is kept where it is.
-      kind = "tetrahed"; ok = nb.size() == 1 && nh == 1; if (ok) words.push_back(name(nb[0])); break;
+      // A single hydrogen on one bond: the placement turns it from where it is.
+      kind = "tetrahed"; ok = nb.size() == 1 && nh == 1; if (ok) all(); break;
     case 9: kind = "triang"; ok = anchored(2); break;
-    case 15: kind = "apical"; ok = nb.size() >= 2 && nb.size() <= 6 && nh == 1; if (ok) for (int j : nb) words.push_back(name(j)); break;
+    case 15: kind = "apical"; ok = nb.size() >= 2 && nb.size() <= 6 && nh == 1; if (ok) all(); break;
     case 16:
       // Linear on one neighbour: the one hydrogen opposite it.
-      kind = "triang"; ok = nb.size() == 1 && nh == 1; if (ok) words.push_back(name(nb[0])); break;
+      kind = "triang"; ok = nb.size() == 1 && nh == 1; if (ok) all(); break;
     default: break;
   }
   if (!ok) return "";
@@ -166,6 +217,8 @@ bool afixhydrogencode(int m) {
   static const int codes[] = {1, 2, 3, 4, 8, 9, 12, 13, 14, 15, 16};
   return std::find(std::begin(codes), std::end(codes), m) != std::end(codes);
 }
+
+bool afixrotating(int m, int n) { return (n == 7 || n == 8) && (m == 3 || m == 8 || m == 13 || m == 14); }
 
 bool ishydrogentype(int t) {
   if (t < 1 || t > MaxAtType) return false;

@@ -28,10 +28,13 @@ bool ishydrogentype(int t);
 // at tempc degrees Celsius.
 float afixdefaultdistance(int m, const std::string& el, float tempc);
 
+// Whether AFIX m n is a group whose torsion SHELXL refines (methyl or hydroxyl, n 7 or 8).
+bool afixrotating(int m, int n);
 // The keep lines of the groups and riding U (the model's atoms, current phase): hydro lines
-// with neighbours from the bonds of the parent, ADP riding lines by reference atom and factor.
-// A group that no keep command describes is named in unkept ("afix 43 on C2"). nriding: the
-// hydrogens whose position rides.
+// with neighbours from the bonds of the parent, images through symmetry named with their
+// symmetry part (a rotating group without anchor, its turn refined), ADP riding lines by
+// reference atom and factor. A group that no keep command describes is named in unkept
+// ("afix 43 on C2"). nriding: the hydrogens whose position rides.
 std::vector<std::string> shelxkeepcommands(const std::vector<AfixGroup>& groups, const std::vector<RidingU>& ridingu,
                                            int nat, float tempc, std::vector<std::string>& unkept, int& nriding);
 

@@ -41,6 +41,7 @@
 #include "refine/commands/refinelists.h"
 #include "refine/listing/refinform.h"
 #include "refine/commands/refrestraints.h"
+#include "refine/constraints/keeprotor.h"
 #include "refine/constraints/refsetkeep.h"
 #include "refine/constraints/lebailkeys.h"
 #include "refine/constraints/refsetmatrixlimits.h"
@@ -257,6 +258,7 @@ void refprelim(int mode) {
     seteq(1, equation.NEqUser);
     if (units.ErrFlag != 0) return;
     if (vazby.NRestric > 0) setres(1);
+    keeprotors.clear();
     if (keepc.NKeep > 0) refsetkeep();
     if (units.ErrFlag != 0) return;
   }

@@ -163,27 +163,46 @@ TEST(ShelxBatch, AfixHydrogensRideThroughTheRefinement) {
   EXPECT_LT(maxchange, 0.1) << l[last];
 }
 
-// With the hydroxyl and methyl torsions where smtbx refines them (riding hydrogens do not turn
-// here), every atom other than hydrogen lands within 1 s.u. of smtbx's refinement of the same
-// riding model on the same data and weights (tools/ref/shelx_riding_smtbx.py, scheme "instab").
+// From the file's own start (the methyl 20 degrees and the hydroxyl -25 degrees off) and from
+// the torsions where smtbx refines them, every atom other than hydrogen lands within 1 s.u. of
+// smtbx's refinement of the same riding model on the same data and weights, and every hydrogen
+// (the rotating groups turned, the methylene's H-C-H angle following C1-C7-O1) is within
+// 0.005 A of smtbx's place (tools/ref/shelx_riding_smtbx.py, scheme "instab").
 TEST(ShelxBatch, RidingModelLandsOnTheSmtbxRefinement) {
-  const testrun::Scratch scratch("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
-  ASSERT_TRUE(refineriding(scratch, "riding_torsions.res"));
-  const std::vector<M40Atom> atoms = m40atoms(slurp(scratch.work / "riding.m40"));
-  std::ifstream ref(fs::path(VORN_TEST_DATA) / "shelx_riding" / "riding_smtbx.txt");
-  int compared = 0;
-  for (std::string l; std::getline(ref, l);) {
-    if (l.rfind("# weighting shelx", 0) == 0) break;
-    std::istringstream w(l);
-    std::string name;
-    double x[3], su[3];
-    if (l.empty() || l[0] == '#' || l[0] == 'H' || !(w >> name >> x[0] >> x[1] >> x[2] >> su[0] >> su[1] >> su[2]))
-      continue;
-    SCOPED_TRACE(name);
-    const auto a = std::find_if(atoms.begin(), atoms.end(), [&](const M40Atom& m) { return m.name == name; });
-    ASSERT_NE(a, atoms.end());
-    for (int k = 0; k < 3; ++k) EXPECT_LT(std::fabs(a->x[k] - x[k]), su[k]) << k;
-    ++compared;
+  for (const char* file : {"riding.res", "riding_torsions.res"}) {
+    SCOPED_TRACE(file);
+    const testrun::Scratch scratch("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
+    ASSERT_TRUE(refineriding(scratch, file));
+    const std::vector<M40Atom> atoms = m40atoms(slurp(scratch.work / "riding.m40"));
+    std::ifstream ref(fs::path(VORN_TEST_DATA) / "shelx_riding" / "riding_smtbx.txt");
+    // Cell 7.171 11.138 9.292, beta 114.94.
+    const double a = 7.171, b = 11.138, c = 9.292, beta = 114.94 * M_PI / 180;
+    int compared = 0, riders = 0;
+    for (std::string l; std::getline(ref, l);) {
+      if (l.rfind("# weighting shelx", 0) == 0) break;
+      std::istringstream w(l);
+      std::string name;
+      double x[3], su[3];
+      if (l.empty() || l[0] == '#' || !(w >> name >> x[0] >> x[1] >> x[2] >> su[0] >> su[1] >> su[2])) continue;
+      SCOPED_TRACE(name);
+      const bool hydrogen = name[0] == 'H';
+      // The file's names end in a lower-case letter.
+      if (hydrogen && std::isalpha(static_cast<unsigned char>(name.back())))
+        name.back() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.back())));
+      const auto at = std::find_if(atoms.begin(), atoms.end(), [&](const M40Atom& m) { return m.name == name; });
+      ASSERT_NE(at, atoms.end());
+      if (hydrogen) {
+        const double d[3] = {at->x[0] - x[0], at->x[1] - x[1], at->x[2] - x[2]};
+        const double dd = a * a * d[0] * d[0] + b * b * d[1] * d[1] + c * c * d[2] * d[2] +
+                          2 * a * c * std::cos(beta) * d[0] * d[2];
+        EXPECT_LT(std::sqrt(dd), 0.005);
+        ++riders;
+        continue;
+      }
+      for (int k = 0; k < 3; ++k) EXPECT_LT(std::fabs(at->x[k] - x[k]), su[k]) << k;
+      ++compared;
+    }
+    EXPECT_EQ(compared, 9);
+    EXPECT_EQ(riders, 10);
   }
-  EXPECT_EQ(compared, 9);
 }

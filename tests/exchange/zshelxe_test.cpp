@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "crystal/atoms/atsym.h"
 #include "crystal/model/atomy.h"
 #include "crystal/model/cabs.h"
 #include "crystal/model/cm4.h"
@@ -530,65 +531,120 @@ double cartesian(int a, const float* x) {
 
 // AFIX 147, 43, 23 and 137 as SHELXL writes them: every hydrogen group becomes the keep
 // command of its geometry on the neighbours of its parent, every U of -k an ADP riding
-// command; nothing of them is named as not carried over.
+// command; nothing of them is named as not carried over. The rotating methyl (137) has no
+// anchor, its turn is refined; the staggered one (133) keeps the file's torsion on an anchor.
 TEST_F(ShelxImportTest, AfixHydrogensRideByKeepCommands) {
-  writebytes("s.res", datafile("riding.res"));
-  writebytes("s.hkl", datafile("riding.hkl"));
+  struct Case {
+    const char *methyl, *methylline;
+    bool fixed;
+  } cases[] = {{"AFIX 137", "keep hydro tetrahed C8 1 3 C4 0.9600 H8a H8b H8c", false},
+               {"AFIX 133", "keep hydro tetrahed C8 2 3 C4 * C5 0.9600 H8a H8b H8c", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.methyl);
+    // A fresh folder: the keyword files of the refine block too.
+    for (const auto& f : std::filesystem::directory_iterator("."))
+      if (f.is_regular_file()) std::filesystem::remove(f.path());
+    std::string res = datafile("riding.res");
+    res.replace(res.find("AFIX 137"), 8, c.methyl);
+    writebytes("s.res", res);
+    writebytes("s.hkl", datafile("riding.hkl"));
+    messages();
+    zshelxe(1);
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    EXPECT_EQ(shown.find("AFIX"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("10 hydrogens ride on their atoms, 10 with riding ADP"), std::string::npos) << shown;
+    std::vector<std::string> keep;
+    for (const std::string& l : block(readbytes("s.m50"), "refine"))
+      if (l.rfind("keep", 0) == 0) keep.push_back(l);
+    // SHELXL's room-temperature distances (TEMP 20); the ring's neighbours by bonds.
+    const std::vector<std::string> expected = {
+        "keep hydro tetrahed O1 1 1 C7 0.8200 H1",  "keep hydro triang C2 2 1 C3 C1 0.9300 H2",
+        "keep hydro triang C3 2 1 C2 C4 0.9300 H3", "keep hydro triang C5 2 1 C4 C6 0.9300 H5",
+        "keep hydro triang C6 2 1 C5 C1 0.9300 H6", "keep hydro tetrahed C7 2 2 C1 O1 0.9700 H7a H7b",
+        c.methylline,                               "keep ADP riding O1 1.5000 H1",
+        "keep ADP riding C2 1.2000 H2",             "keep ADP riding C3 1.2000 H3",
+        "keep ADP riding C5 1.2000 H5",             "keep ADP riding C6 1.2000 H6",
+        "keep ADP riding C7 1.2000 H7a H7b",        "keep ADP riding C8 1.5000 H8a H8b H8c"};
+    ASSERT_EQ(keep.size(), expected.size());
+    float tors = 0.f;
+    for (std::size_t k = 0; k < keep.size(); ++k) {
+      if (expected[k].find('*') == std::string::npos) {
+        EXPECT_EQ(keep[k], expected[k]);
+        continue;
+      }
+      std::istringstream w(keep[k]);
+      std::string word, t;
+      for (int n = 0; n < 7; ++n) w >> word;
+      w >> t;
+      tors = std::stof(t);
+      std::string line = keep[k];
+      line.replace(line.find(t), t.size(), "*");
+      EXPECT_EQ(line, expected[k]);
+    }
+    float xn[6], xh[9];
+    if (c.fixed) {
+      // The torsion puts the methyl's hydrogens where the file has them (SHELXL placed them
+      // at 0.96 A, tetrahedral).
+      const int c8 = atomindex("C8"), c4 = atomindex("C4"), c5 = atomindex("C5");
+      ASSERT_GT(c8 * c4 * c5, 0);
+      for (int l = 0; l < 3; ++l) {
+        xn[l] = cm4.AtX(l + 1, c4);
+        xn[3 + l] = cm4.AtX(l + 1, c5);
+      }
+      em40allbutoneh(&cm4.AtX(1, c8), xn, xh, 3, 0.96f, tors, 1);
+      const char* h[3] = {"H8a", "H8b", "H8c"};
+      for (int j = 0; j < 3; ++j) EXPECT_LT(cartesian(atomindex(h[j]), xh + 3 * j), 0.01) << h[j];
+    }
+    // The order of C7's neighbours keeps H7a and H7b on their sides, where the file has them.
+    const int c7 = atomindex("C7"), c1 = atomindex("C1"), o1 = atomindex("O1");
+    for (int l = 0; l < 3; ++l) {
+      xn[l] = cm4.AtX(l + 1, c1);
+      xn[3 + l] = cm4.AtX(l + 1, o1);
+    }
+    ASSERT_TRUE(em40tetraadd2h(&cm4.AtX(1, c7), xn, xh, 0.97f, 1));
+    EXPECT_LT(cartesian(atomindex("H7a"), xh), 0.005);
+    EXPECT_LT(cartesian(atomindex("H7b"), xh + 3), 0.005);
+  }
+}
+
+// A methylene whose second carbon is its own image through the centre of symmetry
+// (HO-CH2-CH2-OH about the origin of P-1): the neighbour is named with its symmetry part and
+// resolves to the image 1.53 A away; the hydroxyl's neighbour is the carbon of the same image.
+TEST_F(ShelxImportTest, AfixNeighbourAcrossSymmetry) {
+  writebytes("s.ins",
+             "TITL glycol\nCELL 0.71073 6 6 6 90 90 90\nLATT 1\nSFAC C H O\nUNIT 2 6 2\nTEMP 20\nFVAR 1.0\n"
+             "O1 3 0.179700 0.106200 0.222400 11.00000 0.03\nAFIX 147\nH1 2 0.25 0.15 0.25 11.00000 -1.5\n"
+             "AFIX 0\nC1 1 0.110000 0.065000 0.000000 11.00000 0.03\nAFIX 23\n"
+             "H1A 2 0.110000 0.215000 -0.050000 11.00000 -1.2\nH1B 2 0.160000 -0.035000 -0.100000 11.00000 -1.2\n"
+             "AFIX 0\nHKLF 4\nEND\n");
+  messages();
   zshelxe(1);
   const std::string shown = messages();
   ASSERT_EQ(units.ErrFlag, 0) << shown;
   EXPECT_EQ(shown.find("AFIX"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("10 hydrogens ride on their atoms, 10 with riding ADP"), std::string::npos) << shown;
   std::vector<std::string> keep;
   for (const std::string& l : block(readbytes("s.m50"), "refine"))
-    if (l.rfind("keep", 0) == 0) keep.push_back(l);
-  // SHELXL's room-temperature distances (TEMP 20); the ring's neighbours by bonds.
-  const std::vector<std::string> expected = {
-      "keep hydro tetrahed O1 1 1 C7 0.8200 H1",    "keep hydro triang C2 2 1 C3 C1 0.9300 H2",
-      "keep hydro triang C3 2 1 C2 C4 0.9300 H3",   "keep hydro triang C5 2 1 C4 C6 0.9300 H5",
-      "keep hydro triang C6 2 1 C5 C1 0.9300 H6",   "keep hydro tetrahed C7 2 2 C1 O1 0.9700 H7a H7b",
-      "keep hydro tetrahed C8 2 3 C4 * C5 0.9600 H8a H8b H8c", "keep ADP riding O1 1.5000 H1",
-      "keep ADP riding C2 1.2000 H2",               "keep ADP riding C3 1.2000 H3",
-      "keep ADP riding C5 1.2000 H5",               "keep ADP riding C6 1.2000 H6",
-      "keep ADP riding C7 1.2000 H7a H7b",          "keep ADP riding C8 1.5000 H8a H8b H8c"};
-  ASSERT_EQ(keep.size(), expected.size());
-  float tors = 0.f;
-  for (std::size_t k = 0; k < keep.size(); ++k) {
-    if (expected[k].find('*') == std::string::npos) {
-      EXPECT_EQ(keep[k], expected[k]);
-      continue;
-    }
-    std::istringstream w(keep[k]);
-    std::string word, t;
-    for (int n = 0; n < 7; ++n) w >> word;
-    w >> t;
-    tors = std::stof(t);
-    std::string line = keep[k];
-    line.replace(line.find(t), t.size(), "*");
-    EXPECT_EQ(line, expected[k]);
-  }
-  // The torsion puts the methyl's hydrogens where the file has them (SHELXL placed them at
-  // 0.96 A, tetrahedral).
-  const int c8 = atomindex("C8"), c4 = atomindex("C4"), c5 = atomindex("C5");
-  ASSERT_GT(c8 * c4 * c5, 0);
-  float xn[6], xh[9];
-  for (int l = 0; l < 3; ++l) {
-    xn[l] = cm4.AtX(l + 1, c4);
-    xn[3 + l] = cm4.AtX(l + 1, c5);
-  }
-  em40allbutoneh(&cm4.AtX(1, c8), xn, xh, 3, 0.96f, tors, 1);
-  const char* h[3] = {"H8a", "H8b", "H8c"};
-  for (int j = 0; j < 3; ++j) EXPECT_LT(cartesian(atomindex(h[j]), xh + 3 * j), 0.01) << h[j];
-  // The order of C7's neighbours keeps H7a and H7b on their sides (the H-C-H angle of the
-  // placement differs from SHELXL's by about a degree).
-  const int c7 = atomindex("C7"), c1 = atomindex("C1"), o1 = atomindex("O1");
-  for (int l = 0; l < 3; ++l) {
-    xn[l] = cm4.AtX(l + 1, c1);
-    xn[3 + l] = cm4.AtX(l + 1, o1);
-  }
-  ASSERT_TRUE(em40tetraadd2h(&cm4.AtX(1, c7), xn, xh, 0.97f, 1));
-  EXPECT_LT(cartesian(atomindex("H7a"), xh), 0.03);
-  EXPECT_LT(cartesian(atomindex("H7b"), xh + 3), 0.03);
+    if (l.rfind("keep hydro", 0) == 0) keep.push_back(l);
+  ASSERT_EQ(keep.size(), 2u);
+  EXPECT_EQ(keep[0], "keep hydro tetrahed O1 1 1 C1 0.8200 H1");
+  std::istringstream w(keep[1]);
+  std::vector<std::string> words;
+  for (std::string x; w >> x;) words.push_back(x);
+  ASSERT_EQ(words.size(), 11u) << keep[1];
+  EXPECT_EQ(std::string("keep hydro tetrahed C1 2 2"), words[0] + " " + words[1] + " " + words[2] + " " + words[3] +
+                                                           " " + words[4] + " " + words[5]);
+  EXPECT_EQ(words[8] + " " + words[9] + " " + words[10], "0.9700 H1a H1b");
+  const std::string image = words[6] == "O1" ? words[7] : words[6];
+  EXPECT_EQ(image.rfind("C1#", 0), 0u) << keep[1];
+  float x[3], dx4[3], tz[3];
+  int ia = 0, isym = 0, err = 0;
+  atsym(image, ia, x, dx4, tz, isym, err);
+  ASSERT_EQ(err, 0) << image;
+  const int c1 = atomindex("C1");
+  EXPECT_EQ(ia, c1);
+  EXPECT_NEAR(cartesian(c1, x), 1.533, 0.002) << image;
+  for (int l = 0; l < 3; ++l) EXPECT_NEAR(x[l], -cm4.AtX(l + 1, c1), 1e-5) << image;
 }
 
 // A parameter tied to a free variable that FVAR does not give is an error naming the file
