@@ -615,8 +615,9 @@ Step tabkeys(Run& r, int n) {
 }
 
 // The keys of the focus: Tab and Shift+Tab; Ctrl+PageUp, Ctrl+PageDown, Ctrl+Tab (and Left,
-// Right on the tabs) switch the pages of a tab card; Space presses the focused button or
-// toggles the focused box; a hot key's plain letter where no window takes the typing.
+// Right on the tabs) switch the pages of a tab card; PageUp, PageDown press the dialog's page
+// buttons; Space presses the focused button or toggles the focused box; a hot key's plain
+// letter where no window takes the typing.
 Step focuskeys(Run& r, int t, int n) {
   const FocusStop cur = fequestfocuscurrent(r.id);
   const bool typing = cur.kind == kEventEditWindow || cur.kind == kEventSelection;
@@ -629,6 +630,12 @@ Step focuskeys(Run& r, int t, int n) {
     return Step::Again;
   }
   if (t == kEventKey && (n == 11 || n == 12) && (cur.kind != 0 || !event.EventReportKeys)) return tabkeys(r, n);
+  if (t == kEventKey && (n == 14 || n == 15) && sbwkeys() == 0) {
+    if (const int b = fequestpagebutton(r.id, n == 14 ? -1 : 1); b > 0) {
+      setevent(kEventButton, b - but.ButtonFr + 1, b);
+      return Step::Again;
+    }
+  }
   if (t != kEventChar || typing) return Step::Other;
   if (n == 32 && cur.kind == kEventButton) {
     setevent(kEventButton, cur.index - but.ButtonFr + 1, cur.index);

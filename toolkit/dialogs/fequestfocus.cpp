@@ -27,6 +27,7 @@ struct Focus {
   FocusStop stop;    // where the keyboard moved last (not an edit window)
   FocusStop marked;  // whose mark is drawn
   int drawnstate = 0;  // the marked control's state when the mark was drawn
+  int previous = 0, next = 0;  // the page buttons, dialog-local
 };
 std::array<Focus, MaxQuest + 1> focus;
 
@@ -189,6 +190,19 @@ void fequestfocusshow(int id) {
   f.marked = now;
   f.drawnstate = stateof(now);
   if (now.kind != 0) mark(now, true);
+}
+
+void fequestpagebuttons(int id, int previous, int next) {
+  if (id < 1 || id > MaxQuest) return;
+  focus[id].previous = previous;
+  focus[id].next = next;
+}
+
+int fequestpagebutton(int id, int dir) {
+  if (id < 1 || id > MaxQuest) return 0;
+  const int local = dir < 0 ? focus[id].previous : focus[id].next;
+  const int i = but.ButtonFr + local - 1;
+  return local > 0 && i <= but.ButtonMax && i <= MaxButtons && but.ButtonState(i) == 1 ? i : 0;
 }
 
 void fequestfocusforget(int id) {

@@ -31,7 +31,13 @@ void fequestfocusmove(int id, const FocusStop& stop);
 // Draws the mark of the focus of dialog ID when it is not drawn (or the control was drawn
 // anew since), and takes a stale one away.
 void fequestfocusshow(int id);
-// Forgets the keyboard focus of dialog ID (made or removed).
+// PageUp and PageDown in dialog ID press its buttons PREVIOUS and NEXT (dialog-local numbers,
+// 0 none): a viewer's steps through its sections or layers. Set after the buttons are made.
+void fequestpagebuttons(int id, int previous, int next);
+// The global index of the enabled page button of dialog ID for PageUp (DIR -1) or PageDown
+// (1), 0 none.
+int fequestpagebutton(int id, int dir);
+// Forgets the keyboard focus and the page buttons of dialog ID (made or removed).
 void fequestfocusforget(int id);
 
 }  // namespace vorn

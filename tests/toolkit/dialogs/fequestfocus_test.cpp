@@ -207,3 +207,47 @@ TEST_F(Focus, PageKeysSwitchTheTabCardsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// PageUp and PageDown press a viewer's Back and Next buttons: the step as its press is, none
+// when the button is disabled or the dialog names none.
+TEST_F(Focus, PageKeysPressTheViewersBackAndNextButtons) {
+  struct Case {
+    const char* what;
+    int key;
+    bool named;      // the dialog names its page buttons
+    bool disabled;   // Next is disabled
+    int pressed;     // 1 Back, 2 Next, 0 none (the following Esc ends the dialog)
+  } cases[] = {
+      {"PageDown is Next", KeyPageDown, true, false, 2},
+      {"PageUp is Back", KeyPageUp, true, false, 1},
+      {"a disabled Next takes no PageDown", KeyPageDown, true, true, 0},
+      {"without page buttons nothing", KeyPageDown, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int id = dialog(5, -1, -1);
+    fequestbuttonmake(id, 10.f, 1, 30.f, defsize.ButYd, "%Back");
+    fequestbuttonopen(but.ButtonLastMade, 1);
+    fequestbuttonmake(id, 10.f, 2, 30.f, defsize.ButYd, "%Next");
+    fequestbuttonopen(but.ButtonLastMade, c.disabled ? 3 : 1);
+    if (c.named) fequestpagebuttons(id, 1, 2);
+    key(c.key);
+    key(KeyEsc);
+    const int ich = run(id);
+    if (c.pressed == 0) {
+      EXPECT_EQ(event.CheckType, kEventKey);
+      EXPECT_EQ(event.CheckNumber, 13);
+    } else {
+      EXPECT_EQ(ich, 0);
+      EXPECT_EQ(event.CheckType, kEventButton);
+      EXPECT_EQ(event.CheckNumber, c.pressed);
+    }
+    fequestremove(id);
+    dllscriptreset();
+    event = Event{};
+  }
+}
+
+}  // namespace
