@@ -630,12 +630,7 @@ Step focuskeys(Run& r, int t, int n) {
     return Step::Again;
   }
   if (t == kEventKey && (n == 11 || n == 12) && (cur.kind != 0 || !event.EventReportKeys)) return tabkeys(r, n);
-  if (t == kEventKey && (n == 14 || n == 15) && sbwkeys() == 0) {
-    if (const int b = fequestpagebutton(r.id, n == 14 ? -1 : 1); b > 0) {
-      setevent(kEventButton, b - but.ButtonFr + 1, b);
-      return Step::Again;
-    }
-  }
+  if (t == kEventKey && (n == 14 || n == 15) && sbwkeys() == 0 && fequestkeyasbutton(r.id)) return Step::Again;
   if (t != kEventChar || typing) return Step::Other;
   if (n == 32 && cur.kind == kEventButton) {
     setevent(kEventButton, cur.index - but.ButtonFr + 1, cur.index);

@@ -13,6 +13,7 @@
 #include "platform/blocks/sbw.h"
 #include "platform/blocks/selw.h"
 #include "platform/fepc.h"
+#include "platform/window/feevent.h"
 #include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/draw/fedrawframe.h"
 #include "toolkit/quest.h"
@@ -203,6 +204,19 @@ int fequestpagebutton(int id, int dir) {
   const int local = dir < 0 ? focus[id].previous : focus[id].next;
   const int i = but.ButtonFr + local - 1;
   return local > 0 && i <= but.ButtonMax && i <= MaxButtons && but.ButtonState(i) == 1 ? i : 0;
+}
+
+bool fequestkeyasbutton(int id) {
+  const int t = event.EventType, n = event.EventNumber;
+  if (t == kEventKey && !event.ControlDown && (n == 14 || n == 15)) {
+    const int b = fequestpagebutton(id, n == 14 ? -1 : 1);
+    if (b == 0) return false;
+    event.EventType = kEventButton;
+    event.EventNumber = b - but.ButtonFr + 1;
+    event.EventNumberAbs = b;
+    return true;
+  }
+  return t == kEventChar && n != 32 && fehotkey(n) && event.EventType == kEventButton;
 }
 
 void fequestfocusforget(int id) {

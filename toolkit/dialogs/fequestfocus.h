@@ -37,6 +37,10 @@ void fequestpagebuttons(int id, int previous, int next);
 // The global index of the enabled page button of dialog ID for PageUp (DIR -1) or PageDown
 // (1), 0 none.
 int fequestpagebutton(int id, int dir);
+// A key in the event record that stands for a button of dialog ID (PageUp or PageDown for its
+// page button, a hot key's plain character) made into that button's press: true when it did.
+// For the loops that look at presses while they work.
+bool fequestkeyasbutton(int id);
 // Forgets the keyboard focus and the page buttons of dialog ID (made or removed).
 void fequestfocusforget(int id);
 
