@@ -103,8 +103,8 @@ bool feyeno(float x, float y, std::string_view question, int defaultanswer, int 
     const int type = event.CheckType, number = event.CheckNumber;
     if ((type == kEventKey && number == 3) || (type == kEventTimeOutOrFrame && number == 1)) break;
     // Y and N answer at once, alone or with Alt.
-    if ((type == kEventChar || type == kEventAltKey) && std::strchr("yYnN", number) != nullptr && number != 0) {
-      answer = number == 'y' || number == 'Y';
+    if (const int letter = feyesnoletter(type, number); letter >= 0) {
+      answer = letter == 1;
       break;
     }
     if (type == kCheckEnded && ich != 0 && fenomoreevents()) break;  // the preselection stands
@@ -149,6 +149,11 @@ bool centred(std::string_view question, int defaultanswer) {
   return feyesno(-1.f, -1.f, question, defaultanswer);
 }
 }  // namespace
+
+int feyesnoletter(int type, int number) {
+  if ((type != kEventChar && type != kEventAltKey) || number == 0 || std::strchr("yYnN", number) == nullptr) return -1;
+  return number == 'y' || number == 'Y' ? 1 : 0;
+}
 
 void installfeyesno() { messagehooks.yesno = centred; }
 
