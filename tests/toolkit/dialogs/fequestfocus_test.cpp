@@ -16,6 +16,7 @@
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestfocus.h"
 #include "toolkit/dialogs_scratch.h"
+#include "toolkit/widgets/feselw.h"
 
 using namespace vorn;
 using namespace dialogtest;
@@ -248,6 +249,39 @@ TEST_F(Focus, PageKeysPressTheViewersBackAndNextButtons) {
     dllscriptreset();
     event = Event{};
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The run of selection windows is one stop: Tab enters it at its first line, Down moves along
+// it, Space selects, and Tab leaves it for the next control.
+TEST_F(Focus, TabEntersAndLeavesTheSelectionWindows) {
+  const int id = makedialog();
+  const int first = selw.SelwMax + 1;
+  for (int k = 0; k < 2; ++k) {
+    const int g = ++selw.SelwMax;
+    quest.QuestSelwTo(id) = g;
+    feselwmake(g, id, 100.f, quest.QuestYMax(id) - quest.QuestYMin(id) - 12.f - 8.f * k, 60.f, 7.f, "line");
+    feselwopen(g, false);
+  }
+  // The lines stand at the top right: after the text window in reading order.
+  key(KeyTab);
+  dllscriptcall(look);
+  key(KeyDown);
+  type(" ");
+  key(KeyTab);
+  dllscriptcall(look);
+  key(KeyEsc);
+  EXPECT_EQ(run(id), 1);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].kind, kEventSelection);
+  EXPECT_EQ(seen[0].index, first);
+  EXPECT_EQ(seen[1].kind, kEventCheckBox);
+  EXPECT_EQ(seen[1].index, box);
+  EXPECT_FALSE(selw.SelwOn(first));
+  EXPECT_TRUE(selw.SelwOn(first + 1));
 }
 
 }  // namespace
