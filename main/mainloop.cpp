@@ -1,6 +1,5 @@
 #include "main/mainloop.h"
 
-#include <filesystem>
 #include <string>
 
 #include "main/codal.h"
@@ -23,7 +22,6 @@
 #include "platform/session/usagerecord.h"
 #include "toolkit/draw/febottominfo.h"
 #include "toolkit/draw/graphwindow.h"
-#include "files/records/structurebackup.h"
 
 namespace vorn {
 
@@ -49,29 +47,6 @@ void lockwarning() {
   feinfoout(-1.f, -1.f, "WARNING");
   framestate.LockWarned = -1;
 }
-
-// A batch run that has failed ends with the structure's files as before: each command keeps
-// them and puts them back when the run has failed by its end (an Error of the command, or one
-// before it, such as a file of the structure that did not read when it opened).
-struct BatchPutBack {
-  StructureBackup kept;
-  bool keeping = false;
-  BatchPutBack() {
-    if (baskeys.GraphicsOn || file.StructureNameLen < 1) return;
-    // By full paths: a command may change the current directory.
-    const std::string base = std::filesystem::absolute(structurebase()).string();
-    kept.keep(base, {".m40", ".m41", ".m50", ".m90", ".m91", ".m92", ".m94", ".m95", ".m96"});
-    keeping = true;
-  }
-  void end() {
-    if (!keeping || !batchfailed()) return;
-    keeping = false;
-    closeallfiles();
-    std::string name;
-    if (!kept.restore(&name))
-      fechybne(-1.f, -1.f, "the file as it was before the command cannot be put back:", name, 0, 2);
-  }
-};
 
 }  // namespace
 
@@ -104,14 +79,11 @@ void mainpass() {
     menu = 4;
     item = 1;
   }
-  BatchPutBack back;
   if (!dispatch(kind, menu, item)) {
-    back.end();
     // A structure opened, saved or changed by its command shows in the status line at once.
     if (baskeys.GraphicsOn) febottominfo(" ");
     return;
   }
-  back.end();
   if (!baskeys.GraphicsOn) {
     // Batch mode, or a command that closed the window (Preferences): the settings are read
     // again and the window opens with them.
