@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using testrun::slurp;
 
 TEST(ShelxBatch, MenuCommandWritesTheStructureFiles) {
-  const testrun::Scratch scratch("vorn_shelxbatch_", {"atoms.dat"});
+  const testrun::Scratch scratch("vorn_shelxbatch_", {"atoms.dat", "spgroup.dat"});
   const fs::path &top = scratch.top, &inst = scratch.inst, &work = scratch.work;
   std::ofstream(work / "cmds") << "File->Import structure from->SHELX\n";
   std::ofstream(work / "s.ins") << "TITL batch\nCELL 1.5418 5 6 7 90 90 90\nLATT -1\nSYMM -X,-Y,Z\n"
