@@ -20,6 +20,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
+#include "platform/messages/shownerrors.h"
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
@@ -232,7 +233,10 @@ void refprelim(int mode) {
   comsym(0, 0);
   nactirefine();
   if (units.ErrFlag != 0) return;
+  // Basic data that read with an Error (a type without its scattering factors) refine nothing.
+  const long shown = shownerrors().count;
   iom50(0, 0);
+  if (units.ErrFlag == 0 && shownerrors().count != shown) units.ErrFlag = 1;
   if (units.ErrFlag != 0) return;
   reddynamcheck();
   if (!powdermodelcheck()) return;

@@ -50,6 +50,8 @@ TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
       {"lost-failedrun-reflimport-m50-alpha-too-wide", "written to M50"},
       {"lost-failedrun-shelx-import-m94-cut", "M94 file"},
       {"lost-failedrun-shelx-import-unknown-atom-type", "\"H-\""},
+      // A refinement whose basic data read with an Error refines nothing.
+      {"lost-failedrun-refine-m50-type-without-fprime", "hasn't been defined"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
