@@ -430,6 +430,26 @@ void twindomains(const float* m, float n, Reader& r) {
   }
 }
 
+// HFIX m n [U [d]] names: the record kept with its names until the atoms are read.
+void hfixrecord(Reader& r) {
+  HfixRecord h;
+  AtomList list;
+  list.key = "hfix";
+  list.suffix = r.suffix;
+  float v = 0.f;
+  if (!r.nextreal(v, 0)) return r.skipped("hfix");
+  const long code = std::lround(v);
+  h.m = static_cast<int>(code / 10);
+  h.n = static_cast<int>(code % 10);
+  // U and the distance, when given, come before the names.
+  int numbers = 0;
+  for (std::string w = r.next(0); !w.empty(); w = r.next(0)) {
+    if (list.names.empty() && numbers < 2 && realfromword(w, v)) (numbers++ == 0 ? h.u : h.d) = v;
+    else list.names.push_back(w);
+  }
+  r.hfix.emplace_back(h, list);
+}
+
 void record(Reader& r, int slot) {
   const int kp = metrics.KPhase;
   float v = 0.f;
@@ -543,27 +563,7 @@ void record(Reader& r, int slot) {
       }
       break;
     }
-    case 72: {  // hfix: the hydrogens are made when the file's atoms are read
-      HfixRecord h;
-      AtomList list;
-      list.key = "hfix";
-      list.suffix = r.suffix;
-      if (!r.nextreal(v, 0)) {
-        r.skipped("hfix");
-        break;
-      }
-      const long code = std::lround(v);
-      h.m = static_cast<int>(code / 10);
-      h.n = static_cast<int>(code % 10);
-      // U and the distance, when given, come before the names.
-      int numbers = 0;
-      for (std::string w = r.next(0); !w.empty(); w = r.next(0)) {
-        if (list.names.empty() && numbers < 2 && realfromword(w, v)) (numbers++ == 0 ? h.u : h.d) = v;
-        else list.names.push_back(w);
-      }
-      r.hfix.emplace_back(h, list);
-      break;
-    }
+    case 72: hfixrecord(r); break;  // the hydrogens are made when the file's atoms are read
     case 44: {  // part: the disorder group of the atoms that follow; its occupancy is not kept
       int n = 0;
       r.part = r.nextint(n, 0) ? n : 0;
@@ -749,6 +749,7 @@ void hfixatoms(Reader& r) {
   std::vector<HfixRecord> records;
   for (auto& [h, list] : r.hfix) {
     h.atoms = hfixnamed(r, h, list);
+    if (list.names.empty()) r.skipped("hfix " + std::to_string(10 * h.m + h.n));
     records.push_back(h);
   }
   std::vector<std::string> unkept;
