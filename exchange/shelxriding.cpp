@@ -369,6 +369,7 @@ std::vector<NewHydrogen> hfixhydrogens(const std::vector<HfixRecord>& records, i
         h.parent = i;
         std::copy(xh + 3 * k, xh + 3 * k + 3, h.x);
         h.u = u;
+        h.share = nh == 6 ? 0.5f : 1.f;
         made.push_back(h);
         g.hydrogens.push_back(nat + static_cast<int>(made.size()));
       }

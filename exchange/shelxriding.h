@@ -46,13 +46,13 @@ struct HfixRecord {
   std::vector<int> atoms;
 };
 
-// A hydrogen an HFIX record asks for: its name, its atom, its place and its U (-k: riding on
-// k Ueq of the atom).
+// A hydrogen an HFIX record asks for: its name, its atom, its place, its U (-k: riding on
+// k Ueq of the atom) and its share of the atom's occupancy (1/2 in a disordered methyl).
 struct NewHydrogen {
   std::string name;
   int parent = 0;
   float x[3] = {0.f, 0.f, 0.f};
-  float u = 0.f;
+  float u = 0.f, share = 1.f;
 };
 
 // The hydrogens of the HFIX records on their atoms (the model's nat atoms, current phase),

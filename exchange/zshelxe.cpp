@@ -741,7 +741,8 @@ std::vector<int> hfixnamed(Reader& r, const HfixRecord& h, const AtomList& list)
 }
 
 // The hydrogens the HFIX records ask for, after the file's atoms: riding groups and U as the
-// AFIX ones, the element H added to the types when SFAC lacks it.
+// AFIX ones, occupancy and disorder part of their atom, the element H added to the types when
+// SFAC lacks it.
 void hfixatoms(Reader& r) {
   if (r.hfix.empty()) return;
   // The neighbours are found among the atoms counted.
@@ -767,7 +768,18 @@ void hfixatoms(Reader& r) {
   for (const NewHydrogen& h : made) {
     if (r.nat >= MaxShelxAtoms) return r.limit(std::to_string(MaxShelxAtoms) + " atoms");
     const int i = ++r.nat;
-    newatom(i, h.name, type, h.x, 1.f, 1);
+    // The occupancy of its atom, tied to the same free variable, in the same disorder part.
+    newatom(i, h.name, type, h.x, h.share * cm4.Ai(h.parent), 1);
+    const std::size_t nties = r.ties.size();
+    for (std::size_t t = 0; t < nties; ++t)
+      if (r.ties[t].atom == h.parent && r.ties[t].parameter == "ai") {
+        ParameterTie tie = r.ties[t];
+        tie.atom = i;
+        tie.p *= h.share;
+        r.ties.push_back(tie);
+      }
+    for (std::size_t p = 0, np = r.parts.size(); p < np; ++p)
+      if (eqigcase(r.parts[p].first, usedpart(cm4.Atom(h.parent)))) r.parts.emplace_back(h.name, r.parts[p].second);
     float b = cm4.Beta(1, h.parent), sb = 0.f;
     if (cm4.AdpType(h.parent) == 2) {
       float su[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
@@ -992,13 +1004,13 @@ void zshelxe(int code) {
     return;
   }
   twinfractions(r);
-  const Constraints tied = constraints(r);
   hfixatoms(r);
   if (r.stop) {
     unitclose(InsUnit);
     units.ErrFlag = 1;
     return;
   }
+  const Constraints tied = constraints(r);
   shelxcompletion(r.nat, r.disp);
   std::vector<std::string> unkept;
   int nriding = 0;

@@ -685,15 +685,16 @@ TEST_F(ShelxImportTest, UndefinedFreeVariableIsAnError) {
 
 // HFIX records of an instruction file without hydrogens (SFAC without H): a tertiary CH
 // opposite its three bonds (0.98 A) at the fixed U the HFIX gives, a methyl staggered to the other bonds of its
-// neighbour at the HFIX's U and distance, a rigid-group code and a code whose neighbours do not
+// neighbour at the HFIX's U and distance (and at its occupancy, free variable and disorder part),
+// a rigid-group code and a code whose neighbours do not
 // fit named as not carried over. Hand geometry: C1 at the centre of a 10 A cube, C2-C4 at
 // 1.53 A along (1,-1,-1), (-1,1,-1), (-1,-1,1).
 TEST_F(ShelxImportTest, HfixMakesTheHydrogensOfItsCodes) {
   const char* const ins =
       "TITL tertiary\nCELL 0.71073 10 10 10 90 90 90\nLATT -1\nSFAC C\nUNIT 4\nTEMP 20\n"
-      "hfix 13 0.05 C1\nHFIX 33 -1.3 1.00 C2\nHFIX 66 C3\nHFIX 43 C4\nFVAR 1.0\n"
+      "hfix 13 0.05 C1\nHFIX 33 -1.3 1.00 C2\nHFIX 66 C3\nHFIX 43 C4\nFVAR 1.0 0.6\n"
       "C1 1 0.5 0.5 0.5 11.0 0.03\n"
-      "C2 1 0.5883346 0.4116654 0.4116654 11.0 0.04\n"
+      "PART 1\nC2 1 0.5883346 0.4116654 0.4116654 21.0 0.04\nPART 0\n"
       "C3 1 0.4116654 0.5883346 0.4116654 11.0 0.04\n"
       "C4 1 0.4116654 0.4116654 0.5883346 11.0 0.04\n"
       "HKLF 4\nEND\n";
@@ -766,9 +767,22 @@ TEST_F(ShelxImportTest, HfixMakesTheHydrogensOfItsCodes) {
       EXPECT_NEAR(std::min({std::fabs(t - 60.), std::fabs(t - 180.)}), 0., 0.01) << other << " " << t;
     }
     EXPECT_NEAR(cm4.Beta(1, i), 1.3f * kEightPiSqF * 0.04f, 1e-4f);
+    EXPECT_NEAR(cm4.Ai(i), 0.6f, 1e-6f);
+  }
+  const std::vector<std::string> refine = block(readbytes("s.m50"), "refine");
+  for (const char* e : {"equation : ai[H2a]=ai[C2]", "equation : ai[H2b]=ai[C2]", "equation : ai[H2c]=ai[C2]"})
+    EXPECT_NE(std::find(refine.begin(), refine.end(), e), refine.end()) << e;
+  // The CIF's atom sites: the methyl's hydrogens in the disorder group of their carbon.
+  ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
+  makebasiccif(0);
+  const std::string cif = readbytes("basic.cif");
+  for (const char* n : {" H2a H ", " H2b H ", " H2c H "}) {
+    const std::size_t at = cif.find(n);
+    ASSERT_NE(at, std::string::npos) << n << cif;
+    EXPECT_EQ(cif.substr(cif.find('\n', at) - 2, 2), " 1") << cif.substr(at, cif.find('\n', at) - at);
   }
   std::vector<std::string> keep;
-  for (const std::string& l : block(readbytes("s.m50"), "refine"))
+  for (const std::string& l : refine)
     if (l.rfind("keep", 0) == 0) keep.push_back(l);
   ASSERT_EQ(keep.size(), 3u);
   EXPECT_EQ(keep[0], "keep hydro tetrahed C1 3 1 C2 C3 C4 0.9800 H1");
