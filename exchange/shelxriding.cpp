@@ -11,6 +11,7 @@
 #include "crystal/model/cm4.h"
 #include "crystal/model/metrics.h"
 #include "crystal/model/symm.h"
+#include "editm40/hydrogens/em40setnewh.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 
@@ -211,6 +212,58 @@ std::string hydroline(const AfixGroup& g, const std::vector<int>& hs, int nat) {
   return line;
 }
 
+
+// The name SHELXL gives hydrogen k of nh on atom i: H, the label of i without its element
+// letters, then A, B, ... when there is more than one; a residue suffix stays at the end.
+std::string hydrogenname(int i, int k, int nh) {
+  std::string label = name(i), suffix;
+  const std::size_t u = label.find('_');
+  if (u != std::string::npos) {
+    suffix = label.substr(u);
+    label.resize(u);
+  }
+  const std::string el = element(i);
+  if (label.size() > el.size() && eqigcase(label.substr(0, el.size()), el)) label.erase(0, el.size());
+  std::string h = "H" + label + (nh > 1 ? std::string(1, static_cast<char>('A' + k)) : "") + suffix;
+  h = h.substr(0, 8);
+  uprat(h);
+  return h;
+}
+
+// The places xh of the hydrogens of code m on atom i at distance d; their count, 0 when the
+// neighbours do not fit.
+int hfixplaces(int m, int i, int nat, float d, float* xh) {
+  const Site c = site(i);
+  const std::vector<Site> nb = bonded(c, nat, nullptr);
+  const int nn = static_cast<int>(nb.size());
+  float p[7][3];
+  for (int l = 0; l < 3; ++l) p[0][l] = c.x[l];
+  for (int k = 0; k < std::min(nn, 6); ++k)
+    for (int l = 0; l < 3; ++l) p[1 + k][l] = nb[k].x[l];
+  switch (m) {
+    case 1: return nn == 3 && em40newhplace(2, p, 3, 1, d, 0.f, 1, xh) ? 1 : 0;
+    case 2:
+      // A on the side of the bond to the second neighbour crossed with that to the first.
+      if (nn != 2 || !em40newhplace(3, p, 2, 2, d, 0.f, 1, xh)) return 0;
+      for (int l = 0; l < 3; ++l) std::swap(xh[l], xh[3 + l]);
+      return 2;
+    case 4: return nn == 2 && em40newhplace(2, p, 2, 1, d, 0.f, 1, xh) ? 1 : 0;
+    case 15: return nn >= 2 && nn <= 6 && em40newhplace(2, p, nn, 1, d, 0.f, 1, xh) ? 1 : 0;
+    case 16: return nn == 1 && em40newhplace(2, p, 1, 1, d, 0.f, 1, xh) ? 1 : 0;
+    default: break;
+  }
+  // One bond: the anchor is the neighbour's nearest other neighbour; a methyl or hydroxyl
+  // staggered to it, =CH2 in its plane, the second methyl of a disordered pair turned 60 deg.
+  if (nn != 1) return 0;
+  const std::vector<Site> second = bonded(nb[0], nat, c.x);
+  if (second.empty()) return 0;
+  for (int l = 0; l < 3; ++l) p[2][l] = second[0].x[l];
+  const int nh = m == 9 ? 2 : 3;
+  if (!em40newhplace(1, p, 1, nh, d, m == 9 ? 0.f : 180.f, 1, xh)) return 0;
+  if (m == 12 && !em40newhplace(1, p, 1, 3, d, 0.f, 1, xh + 9)) return 0;
+  return m == 8 || m == 14 ? 1 : m == 12 ? 6 : nh;
+}
+
 }  // namespace
 
 bool afixhydrogencode(int m) {
@@ -284,6 +337,46 @@ std::vector<std::string> shelxkeepcommands(const std::vector<AfixGroup>& groups,
     a = b;
   }
   return lines;
+}
+
+std::vector<NewHydrogen> hfixhydrogens(const std::vector<HfixRecord>& records, int nat, float tempc,
+                                       std::vector<AfixGroup>& groups, std::vector<std::string>& unkept) {
+  std::vector<NewHydrogen> made;
+  for (const HfixRecord& rec : records) {
+    const std::string code = "hfix " + std::to_string(10 * rec.m + rec.n);
+    if (!afixhydrogencode(rec.m)) {
+      unkept.push_back(code);
+      continue;
+    }
+    // SHELXL's U: 1.5 Ueq on methyl and hydroxyl, 1.2 on the others.
+    const bool methyl = rec.m == 3 || rec.m == 12 || rec.m == 13 || rec.m == 8 || rec.m == 14;
+    const float u = rec.u != 0.f ? rec.u : methyl ? -1.5f : -1.2f;
+    for (int i : rec.atoms) {
+      AfixGroup g;
+      g.m = rec.m;
+      g.n = rec.n;
+      g.parent = i;
+      g.d = rec.d > 0.f ? rec.d : afixdefaultdistance(rec.m, element(i), tempc);
+      float xh[18];
+      const int nh = hfixplaces(rec.m, i, nat, g.d, xh);
+      if (nh == 0) {
+        unkept.push_back(code + " on " + name(i));
+        continue;
+      }
+      for (int k = 0; k < nh; ++k) {
+        NewHydrogen h;
+        h.name = hydrogenname(i, k, nh);
+        h.parent = i;
+        std::copy(xh + 3 * k, xh + 3 * k + 3, h.x);
+        h.u = u;
+        h.share = nh == 6 ? 0.5f : 1.f;
+        made.push_back(h);
+        g.hydrogens.push_back(nat + static_cast<int>(made.size()));
+      }
+      groups.push_back(g);
+    }
+  }
+  return made;
 }
 
 }  // namespace vorn

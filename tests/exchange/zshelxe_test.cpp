@@ -682,3 +682,119 @@ TEST_F(ShelxImportTest, UndefinedFreeVariableIsAnError) {
   EXPECT_EQ(units.ErrFlag, 0) << messages();
   EXPECT_NEAR(cm4.Ai(2), 0.3f, 1e-6f);
 }
+
+// HFIX records of an instruction file without hydrogens (SFAC without H): a tertiary CH
+// opposite its three bonds (0.98 A) at the fixed U the HFIX gives, a methyl staggered to the other bonds of its
+// neighbour at the HFIX's U and distance (and at its occupancy, free variable and disorder part),
+// a rigid-group code and a code whose neighbours do not
+// fit named as not carried over. Hand geometry: C1 at the centre of a 10 A cube, C2-C4 at
+// 1.53 A along (1,-1,-1), (-1,1,-1), (-1,-1,1).
+TEST_F(ShelxImportTest, HfixMakesTheHydrogensOfItsCodes) {
+  const char* const ins =
+      "TITL tertiary\nCELL 0.71073 10 10 10 90 90 90\nLATT -1\nSFAC C\nUNIT 4\nTEMP 20\n"
+      "hfix 13 0.05 C1\nHFIX 33 -1.3 1.00 C2\nHFIX 66 C3\nHFIX 43 C4\nFVAR 1.0 0.6\n"
+      "C1 1 0.5 0.5 0.5 11.0 0.03\n"
+      "PART 1\nC2 1 0.5883346 0.4116654 0.4116654 21.0 0.04\nPART 0\n"
+      "C3 1 0.4116654 0.5883346 0.4116654 11.0 0.04\n"
+      "C4 1 0.4116654 0.4116654 0.5883346 11.0 0.04\n"
+      "HKLF 4\nEND\n";
+  writebytes("s.ins", ins);
+  writebytes("s.hkl", "   1   0   0   12.34    0.56\n   0   1   1    5.00    0.00\n   0   0   0    0.00    0.00\n");
+  messages();
+  zshelxe(1);
+  const std::string shown = messages();
+  ASSERT_EQ(units.ErrFlag, 0) << shown;
+  EXPECT_NE(shown.find("not carried over: HFIX 66, HFIX 43 ON C4"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("4 hydrogens ride on their atoms, 3 with riding ADP"), std::string::npos) << shown;
+  ASSERT_EQ(cm4.NAtInd, 8);
+  const int kp = metrics.KPhase;
+  // The element H added as a type, with the hydrogens made in the cell contents.
+  const int h1 = atomindex("H1");
+  ASSERT_GT(h1, 0);
+  EXPECT_EQ(std::string(usedpart(atomy.AtTypeName(cm4.AtType(h1), kp))), "H");
+  EXPECT_NEAR(cabs.FormulaCount(cm4.AtType(h1), kp), 4.f, 1e-5f);
+  auto cart = [](int i, double* v) {
+    for (int l = 0; l < 3; ++l) v[l] = 10. * cm4.AtX(l + 1, i);
+  };
+  double c1[3], c2[3], h[3];
+  cart(atomindex("C1"), c1);
+  cart(atomindex("C2"), c2);
+  cart(h1, h);
+  for (int l = 0; l < 3; ++l) EXPECT_NEAR(h[l] - c1[l], 0.98 / std::sqrt(3.), 1e-4) << l;
+  EXPECT_NEAR(cm4.Beta(1, h1), kEightPiSqF * 0.05f, 1e-4f);
+  // The methyl: 1.00 A, 109.47 degrees at C2, each hydrogen 60 or 180 degrees from C3 and C4
+  // about C2-C1, at 1.3 Ueq.
+  auto dihedral = [](const double* a, const double* b, const double* c, const double* d) {
+    double b1[3], b2[3], b3[3], n1[3], n2[3];
+    for (int l = 0; l < 3; ++l) {
+      b1[l] = b[l] - a[l];
+      b2[l] = c[l] - b[l];
+      b3[l] = d[l] - c[l];
+    }
+    auto cross = [](const double* u, const double* v, double* w) {
+      w[0] = u[1] * v[2] - u[2] * v[1];
+      w[1] = u[2] * v[0] - u[0] * v[2];
+      w[2] = u[0] * v[1] - u[1] * v[0];
+    };
+    cross(b1, b2, n1);
+    cross(b2, b3, n2);
+    const double nb = std::sqrt(b2[0] * b2[0] + b2[1] * b2[1] + b2[2] * b2[2]);
+    double m[3];
+    cross(n1, n2, m);
+    const double y = (m[0] * b2[0] + m[1] * b2[1] + m[2] * b2[2]) / nb;
+    const double x = n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2];
+    return std::atan2(y, x) * 180. / kPi;
+  };
+  for (const char* n : {"H2a", "H2b", "H2c"}) {
+    SCOPED_TRACE(n);
+    const int i = atomindex(n);
+    ASSERT_GT(i, 0);
+    cart(i, h);
+    double u[3], w[3], d = 0., uw = 0., ww = 0.;
+    for (int l = 0; l < 3; ++l) {
+      u[l] = h[l] - c2[l];
+      w[l] = c1[l] - c2[l];
+      d += u[l] * u[l];
+      uw += u[l] * w[l];
+      ww += w[l] * w[l];
+    }
+    EXPECT_NEAR(std::sqrt(d), 1.00, 1e-4);
+    EXPECT_NEAR(std::acos(uw / std::sqrt(d * ww)) * 180. / kPi, 109.47, 0.01);
+    for (const char* other : {"C3", "C4"}) {
+      double x[3];
+      cart(atomindex(other), x);
+      const double t = std::fabs(dihedral(h, c2, c1, x));
+      EXPECT_NEAR(std::min({std::fabs(t - 60.), std::fabs(t - 180.)}), 0., 0.01) << other << " " << t;
+    }
+    EXPECT_NEAR(cm4.Beta(1, i), 1.3f * kEightPiSqF * 0.04f, 1e-4f);
+    EXPECT_NEAR(cm4.Ai(i), 0.6f, 1e-6f);
+  }
+  const std::vector<std::string> refine = block(readbytes("s.m50"), "refine");
+  for (const char* e : {"equation : ai[H2a]=ai[C2]", "equation : ai[H2b]=ai[C2]", "equation : ai[H2c]=ai[C2]"})
+    EXPECT_NE(std::find(refine.begin(), refine.end(), e), refine.end()) << e;
+  // The CIF's atom sites: the methyl's hydrogens in the disorder group of their carbon.
+  ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
+  makebasiccif(0);
+  const std::string cif = readbytes("basic.cif");
+  for (const char* n : {" H2a H ", " H2b H ", " H2c H "}) {
+    const std::size_t at = cif.find(n);
+    ASSERT_NE(at, std::string::npos) << n << cif;
+    EXPECT_EQ(cif.substr(cif.find('\n', at) - 2, 2), " 1") << cif.substr(at, cif.find('\n', at) - at);
+  }
+  std::vector<std::string> keep;
+  for (const std::string& l : refine)
+    if (l.rfind("keep", 0) == 0) keep.push_back(l);
+  ASSERT_EQ(keep.size(), 3u);
+  EXPECT_EQ(keep[0], "keep hydro tetrahed C1 3 1 C2 C3 C4 0.9800 H1");
+  // The methyl's torsion from its anchor C3: staggered, 180 degrees.
+  std::istringstream w(keep[1]);
+  std::vector<std::string> words;
+  for (std::string x; w >> x;) words.push_back(x);
+  ASSERT_EQ(words.size(), 13u) << keep[1];
+  EXPECT_NEAR(std::fabs(std::stod(words[7])), 180., 0.01) << keep[1];
+  words[7] = "*";
+  std::string line;
+  for (const std::string& x : words) line += (line.empty() ? "" : " ") + x;
+  EXPECT_EQ(line, "keep hydro tetrahed C2 2 3 C1 * C3 1.0000 H2a H2b H2c");
+  EXPECT_EQ(keep[2], "keep ADP riding C2 1.3000 H2a H2b H2c");
+}
