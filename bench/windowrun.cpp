@@ -4,9 +4,11 @@
 // many as the argument says), wall clock and processor time (user + system) of the program, and
 // the X server's processor time during the windowed run. Needs Xvfb and xdotool on the path.
 //
-// The windowed run counts from the key to the moment the program last used the processor
-// before it sat idle, with the job's result file written, for a quarter of a second (the wait
-// for the end question); the batch run from its start to its exit. VORN_THREADS is passed on.
+// The windowed run counts from the program's first use of the processor after the key (the
+// start of xdotool is not the program's) to the moment it last used the processor before it sat
+// idle, with the job's result file written, for a quarter of a second (the wait for the end
+// question); the batch run from its start to its exit. VORN_THREADS and VORN_SCALE are passed
+// on; VORN_BENCH_PROGRAM names another build of the program to time (an older one, say).
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -160,6 +162,11 @@ struct Run {
 
 const char* threads() { return std::getenv("VORN_THREADS"); }
 
+std::string program() {
+  const char* other = std::getenv("VORN_BENCH_PROGRAM");
+  return other && *other ? other : VORN_PROGRAM;
+}
+
 Run batch(const Job& job) {
   testrun::Scratch s("vorn_windowrun_");
   setup(s, job);
@@ -167,7 +174,7 @@ Run batch(const Job& job) {
   if (threads()) env.emplace_back("VORN_THREADS", threads());
   unsetenv("DISPLAY");
   const auto t0 = Clock::now();
-  const pid_t pid = spawn({VORN_PROGRAM, "@job.cmd", job.structure}, s.work, s.top / "out.txt", env);
+  const pid_t pid = spawn({program(), "@job.cmd", job.structure}, s.work, s.top / "out.txt", env);
   int status = 0;
   rusage ru{};
   wait4(pid, &status, 0, &ru);
@@ -186,7 +193,8 @@ Run window(pid_t server, const Job& job) {
   std::vector<std::pair<std::string, std::string>> env{
       {"VORNDIR", s.inst.string()}, {"HOME", home(s)}, {"DISPLAY", Display}};
   if (threads()) env.emplace_back("VORN_THREADS", threads());
-  const pid_t pid = spawn({VORN_PROGRAM, job.structure}, s.work, s.top / "out.txt", env);
+  if (const char* scale = std::getenv("VORN_SCALE")) env.emplace_back("VORN_SCALE", scale);
+  const pid_t pid = spawn({program(), job.structure}, s.work, s.top / "out.txt", env);
   std::string id;
   while ((id = windowid(pid)).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   settle(pid, .3, [] { return true; });
@@ -194,8 +202,22 @@ Run window(pid_t server, const Job& job) {
   runquiet({"xdotool", "mousemove", "--window", id, "300", "300"});
   settle(pid, .1, [] { return true; });
   const double cpu0 = cpuof(pid), server0 = cpuof(server);
-  const auto t0 = Clock::now();
-  runquiet({"xdotool", "key", job.key});
+  const pid_t key = spawn({"xdotool", "key", job.key}, {}, "/dev/null", {{"DISPLAY", Display}});
+  const auto sent = Clock::now();
+  Clock::time_point t0;
+  bool taken = false;
+  do {
+    t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    taken = cpuof(pid) != cpu0;
+  } while (!taken && Clock::now() - sent < std::chrono::seconds(20));
+  waitpid(key, nullptr, 0);
+  if (!taken) {
+    // A message box of the start, say, that holds the key: the run fails.
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return Run{};
+  }
   const auto done = [&] { return testrun::slurp(s.work / job.result) != start; };
   const auto end = settle(pid, .25, done);
   Run r;

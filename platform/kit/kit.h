@@ -129,6 +129,7 @@ void kitpresent();
 void kitpresentframe();
 void kitpresentall();
 long kitpresentations();  // presentations so far
+void kitpresentwhole();   // the whole picture at once, as after the window was uncovered
 // True at most once a frame of the screen: a look for events that need not wait asks the
 // window system no more often.
 bool kitpollwindowdue();
