@@ -16,8 +16,19 @@
 
 namespace testrun {
 
-// Runs the program in work with the installation inst, empty input and no display; its output
-// goes to log. Returns the exit status (128 when it did not exit).
+// The user's settings and history of a program started now (in a child before its exec):
+// folders inside the installation inst, so that no run reads or writes those of the machine's
+// user.
+inline void ownuserfolders(const std::filesystem::path& inst) {
+  std::error_code ec;
+  std::filesystem::create_directories(inst / "user" / "config", ec);
+  std::filesystem::create_directories(inst / "user" / "state", ec);
+  setenv("XDG_CONFIG_HOME", (inst / "user" / "config").c_str(), 1);
+  setenv("XDG_STATE_HOME", (inst / "user" / "state").c_str(), 1);
+}
+
+// Runs the program in work with the installation inst (and the user's folders in it), empty
+// input and no display; its output goes to log. Returns the exit status (128 when it did not exit).
 inline int runprogram(const std::filesystem::path& work, const std::filesystem::path& inst,
                       const std::vector<std::string>& args, const std::filesystem::path& log) {
   pid_t pid = fork();
@@ -29,6 +40,7 @@ inline int runprogram(const std::filesystem::path& work, const std::filesystem::
     dup2(out, 1);
     dup2(out, 2);
     setenv("VORNDIR", inst.c_str(), 1);
+    ownuserfolders(inst);
     unsetenv("DISPLAY");
     std::vector<char*> argv{const_cast<char*>(VORN_PROGRAM)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "install_scratch.h"
+#include "runprogram.h"
 #include "scratchfolder.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,7 @@ class XWindow : public ::testing::Test {
   // leaves the structure marked as open).
   void fresh() {
     fs::remove(inst / "Vorn2000.ini");
+    fs::remove_all(inst / "user");
     fs::remove_all(work);
     fs::create_directories(work);
     fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", work, fs::copy_options::recursive);
@@ -180,6 +182,7 @@ class XWindow : public ::testing::Test {
       if (!freopen("/dev/null", "r", stdin) || !freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr))
         _exit(127);
       setenv("VORNDIR", inst.c_str(), 1);
+      testrun::ownuserfolders(inst);
       if (scale.empty()) unsetenv("VORN_SCALE");
       else setenv("VORN_SCALE", scale.c_str(), 1);
       const std::string args = "-screen 0 " + screensize + "x24 -wr -fbdir " + screen.string();
