@@ -23,6 +23,7 @@ namespace vorn {
 
 void quitsequence(int status) {
   if (baskeys.GraphicsOn) {
+    feremembersize();
     fegrquit();
   } else {
     // A batch run that met an Error or passed over a record says so in its status.

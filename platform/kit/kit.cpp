@@ -468,6 +468,29 @@ void kitsetwindowposition(int x, int y) {
   if (state.sdlWindow) sdl::SetWindowPosition(state.sdlWindow, state.windowX, state.windowY);
 }
 
+bool kitusersize(int& width, int& height) {
+  width = height = 0;
+  if (!state.sdlWindow || !state.window || (sdl::GetWindowFlags(state.sdlWindow) & SDL_WINDOW_MAXIMIZED)) return false;
+  kit::viewsize(width, height);
+  if (width == toscreen(cairo_image_surface_get_width(state.window)) &&
+      height == toscreen(cairo_image_surface_get_height(state.window)))
+    width = height = 0;
+  return true;
+}
+
+bool kitrememberview(int canvasw, int canvash, int width, int height) {
+  if (!realscreen() || width < toscreen(canvasw) / 2 || height < toscreen(canvash) / 2) return false;
+  SDL_Rect usable;
+  if (sdl::GetDisplayUsableBounds(0, &usable) != 0 || width > usable.w || height > usable.h) return false;
+  kit::State::UserView& u = state.userViews[{canvasw, canvash}];
+  u.width = width;
+  u.height = height;
+  u.sized = true;
+  // No asked place matches: the window opens where the program asks.
+  u.askedX = u.askedY = INT_MIN;
+  return true;
+}
+
 void kitviewtocanvas(int& col, int& row) {
   if (!state.sdlWindow || !state.window) return;
   int vw, vh;
