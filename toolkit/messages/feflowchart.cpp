@@ -127,12 +127,14 @@ void feflowchartrefresh() {
 void feflowchartevent(int& n, int& ich) {
   ich = 0;
   if (fc.id == 0 || !baskeys.GraphicsOn) return;
-  // The bar is drawn as it stands when the window is looked at (at most 20 times a second, as
-  // often as the picture is shown while the program computes) and when it is full.
+  // The bar is drawn as it stands (at the last multiple of nstep) when the window is looked at,
+  // at most 20 times a second as often as the picture is shown while the program computes, and
+  // when it is full.
   const int now = fegetsystemtime();
+  bool looked = false;
   if (fc.lastpoll < 0 || now - fc.lastpoll > 49) {
     fc.lastpoll = now;
-    drawbar(std::min(n - n % fc.nstep, fc.ntotal));
+    looked = true;
     feevent(1);
     femouseshape(inside(event.XPos, event.YPos) ? 0 : 3);
     if (event.EventType == kEventButton && event.EventNumber >= 1 && event.EventNumber <= 3) ich = event.EventNumber;
@@ -140,6 +142,7 @@ void feflowchartevent(int& n, int& ich) {
   }
   ++n;
   if (n >= fc.ntotal) drawbar(fc.ntotal);
+  else if (looked) drawbar(n - n % fc.nstep);
 }
 
 void feflowchartremove() {
