@@ -16,13 +16,14 @@
 
 namespace testrun {
 
-// The user's settings and history of a program started now (in a child before its exec):
-// folders inside the installation inst, so that no run reads or writes those of the machine's
-// user.
+// The user's home, settings and history of a program started now (in a child before its
+// exec): folders inside the installation inst, so that no run reads or writes those of the
+// machine's user.
 inline void ownuserfolders(const std::filesystem::path& inst) {
   std::error_code ec;
   std::filesystem::create_directories(inst / "user" / "config", ec);
   std::filesystem::create_directories(inst / "user" / "state", ec);
+  setenv("HOME", (inst / "user").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (inst / "user" / "config").c_str(), 1);
   setenv("XDG_STATE_HOME", (inst / "user" / "state").c_str(), 1);
 }
