@@ -16,19 +16,16 @@
 
 namespace testrun {
 
-// The user's home, settings and history of a program started now (in a child before its
-// exec): folders inside the installation inst, so that no run reads or writes those of the
-// machine's user.
-inline void ownuserfolders(const std::filesystem::path& inst) {
-  std::error_code ec;
-  std::filesystem::create_directories(inst / "user" / "config", ec);
-  std::filesystem::create_directories(inst / "user" / "state", ec);
-  setenv("HOME", (inst / "user").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (inst / "user" / "config").c_str(), 1);
-  setenv("XDG_STATE_HOME", (inst / "user" / "state").c_str(), 1);
+// A program started now (in a child before its exec) runs as a user without a home, as the
+// tests do under CTest: its settings and history are those of the installation INST, never the
+// machine's user's.
+inline void ownuserfolders(const std::filesystem::path& /*inst*/) {
+  setenv("HOME", "", 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_STATE_HOME");
 }
 
-// Runs the program in work with the installation inst (and the user's folders in it), empty
+// Runs the program in work with the installation inst (its settings and history too), empty
 // input and no display; its output goes to log. Returns the exit status (128 when it did not exit).
 inline int runprogram(const std::filesystem::path& work, const std::filesystem::path& inst,
                       const std::vector<std::string>& args, const std::filesystem::path& log) {

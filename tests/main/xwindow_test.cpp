@@ -151,7 +151,6 @@ class XWindow : public ::testing::Test {
   // leaves the structure marked as open).
   void fresh() {
     fs::remove(inst / "Vorn2000.ini");
-    fs::remove_all(inst / "user");
     fs::remove_all(work);
     fs::create_directories(work);
     fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / "nacl", work, fs::copy_options::recursive);
@@ -559,8 +558,8 @@ TEST_F(XWindow, TerminationEndsTheProgramAsExitDoesWithoutAQuestion) {
   }
 }
 
-// The size the user gives the main window survives a restart (kept in the user's settings, under
-// the scratch installation here); a batch run leaves those settings as they are; a size the
+// The size the user gives the main window survives a restart (kept in the user's settings, the
+// installation's here); a batch run leaves those settings as they are; a size the
 // screen cannot hold gives way to the start-up size.
 TEST_F(XWindow, WindowSizeGivenByTheUserSurvivesARestart) {
   if (onpath("xdotool").empty() || onpath("xwininfo").empty()) GTEST_SKIP() << "xdotool or xwininfo is not installed";
@@ -578,7 +577,8 @@ TEST_F(XWindow, WindowSizeGivenByTheUserSurvivesARestart) {
   int status = 0;
   waitpid(pid, &status, 0);
   pid = 0;
-  const fs::path ini = inst / "user" / "config" / "vorn2000" / "Vorn2000.ini";
+  // A user without a home keeps them in the installation.
+  const fs::path ini = inst / "Vorn2000.ini";
   const std::string settings = testrun::slurp(ini);
   EXPECT_NE(settings.find("WindowViewWidth: 1240"), std::string::npos) << settings;
 
