@@ -4,9 +4,11 @@
 // many as the argument says), wall clock and processor time (user + system) of the program, and
 // the X server's processor time during the windowed run. Needs Xvfb and xdotool on the path.
 //
-// The windowed run counts from the key to the moment the program last used the processor
-// before it sat idle, with the job's result file written, for a quarter of a second (the wait
-// for the end question); the batch run from its start to its exit. VORN_THREADS is passed on.
+// The windowed run counts from the program's first use of the processor after the key (the
+// start of xdotool is not the program's) to the moment it last used the processor before it sat
+// idle, with the job's result file written, for a quarter of a second (the wait for the end
+// question); the batch run from its start to its exit. VORN_THREADS and VORN_SCALE are passed
+// on; VORN_BENCH_PROGRAM names another build of the program to time (an older one, say).
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -30,7 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char* const Display = ":57";
+// The display of the bench's own X server, the free one it took.
+std::string Display;
 
 // A job: its fixture, the structure's name, the files copied (from, to), the window's key, the
 // batch command and the file whose writing ends it.
@@ -68,6 +71,7 @@ void write(const fs::path& p, const std::string& text) {
 }
 
 void setup(const testrun::Scratch& s, const Job& job) {
+  fs::create_directories(s.top / "home");
   const std::string from = std::string(VORN_TEST_DATA) + "/" + job.dir;
   for (const auto& [a, b] : job.files) fs::copy_file(from + a, s.work / b);
   // The refinement to convergence, as the other benches run it.
@@ -76,6 +80,9 @@ void setup(const testrun::Scratch& s, const Job& job) {
                                 "\nrefine\ntitle\ncycles 20\nfsquare 1 weight 0\nend\n");
   write(s.work / "job.cmd", std::string(job.command) + "\n");
 }
+
+// Each run has a home of its own: no settings of the user's or of an earlier run.
+std::string home(const testrun::Scratch& s) { return (s.top / "home").string(); }
 
 // Processor seconds of every thread of process pid so far (the scheduler's nanoseconds).
 double cpuof(pid_t pid) {
@@ -121,7 +128,7 @@ int runquiet(const std::vector<std::string>& args) {
 }
 
 std::string windowid(pid_t pid) {
-  const std::string cmd = std::string("DISPLAY=") + Display + " xdotool search --pid " + std::to_string(pid) + " 2>/dev/null";
+  const std::string cmd = "DISPLAY=" + Display + " xdotool search --pid " + std::to_string(pid) + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   char line[64] = {};
   std::string id;
@@ -155,14 +162,19 @@ struct Run {
 
 const char* threads() { return std::getenv("VORN_THREADS"); }
 
+std::string program() {
+  const char* other = std::getenv("VORN_BENCH_PROGRAM");
+  return other && *other ? other : VORN_PROGRAM;
+}
+
 Run batch(const Job& job) {
   testrun::Scratch s("vorn_windowrun_");
   setup(s, job);
-  std::vector<std::pair<std::string, std::string>> env{{"VORNDIR", s.inst.string()}};
+  std::vector<std::pair<std::string, std::string>> env{{"VORNDIR", s.inst.string()}, {"HOME", home(s)}};
   if (threads()) env.emplace_back("VORN_THREADS", threads());
   unsetenv("DISPLAY");
   const auto t0 = Clock::now();
-  const pid_t pid = spawn({VORN_PROGRAM, "@job.cmd", job.structure}, s.work, s.top / "out.txt", env);
+  const pid_t pid = spawn({program(), "@job.cmd", job.structure}, s.work, s.top / "out.txt", env);
   int status = 0;
   rusage ru{};
   wait4(pid, &status, 0, &ru);
@@ -178,9 +190,11 @@ Run window(pid_t server, const Job& job) {
   testrun::Scratch s("vorn_windowrun_");
   setup(s, job);
   const std::string start = testrun::slurp(s.work / job.result);
-  std::vector<std::pair<std::string, std::string>> env{{"VORNDIR", s.inst.string()}, {"DISPLAY", Display}};
+  std::vector<std::pair<std::string, std::string>> env{
+      {"VORNDIR", s.inst.string()}, {"HOME", home(s)}, {"DISPLAY", Display}};
   if (threads()) env.emplace_back("VORN_THREADS", threads());
-  const pid_t pid = spawn({VORN_PROGRAM, job.structure}, s.work, s.top / "out.txt", env);
+  if (const char* scale = std::getenv("VORN_SCALE")) env.emplace_back("VORN_SCALE", scale);
+  const pid_t pid = spawn({program(), job.structure}, s.work, s.top / "out.txt", env);
   std::string id;
   while ((id = windowid(pid)).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   settle(pid, .3, [] { return true; });
@@ -188,8 +202,22 @@ Run window(pid_t server, const Job& job) {
   runquiet({"xdotool", "mousemove", "--window", id, "300", "300"});
   settle(pid, .1, [] { return true; });
   const double cpu0 = cpuof(pid), server0 = cpuof(server);
-  const auto t0 = Clock::now();
-  runquiet({"xdotool", "key", job.key});
+  const pid_t key = spawn({"xdotool", "key", job.key}, {}, "/dev/null", {{"DISPLAY", Display}});
+  const auto sent = Clock::now();
+  Clock::time_point t0;
+  bool taken = false;
+  do {
+    t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    taken = cpuof(pid) != cpu0;
+  } while (!taken && Clock::now() - sent < std::chrono::seconds(20));
+  waitpid(key, nullptr, 0);
+  if (!taken) {
+    // A message box of the start, say, that holds the key: the run fails.
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return Run{};
+  }
   const auto done = [&] { return testrun::slurp(s.work / job.result) != start; };
   const auto end = settle(pid, .25, done);
   Run r;
@@ -209,17 +237,38 @@ void report(const char* what, std::vector<double> t) {
   std::printf("%-34s best %7.3f s  median %7.3f s\n", what, t.front(), t[t.size() / 2]);
 }
 
+// Starts Xvfb on the first free display, which it names on a pipe once it takes connections;
+// the display is "" when it did not start.
+pid_t xserver() {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+                           "tcp"},
+                          {}, "/tmp/vorn_windowrun_xvfb.log", {});
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (!number.empty()) Display = ":" + number;
+  return pid;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const pid_t server = spawn({"Xvfb", Display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-                             "/tmp/vorn_windowrun_xvfb.log", {});
-  const std::string sock = std::string("/tmp/.X11-unix/X") + (Display + 1);
-  for (int k = 0; k < 500 && !fs::exists(sock); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_STATE_HOME");
+  const pid_t server = xserver();
+  if (Display.empty()) {
+    std::fprintf(stderr, "windowrun: Xvfb did not start (see /tmp/vorn_windowrun_xvfb.log)\n");
+    if (server > 0) kill(server, SIGTERM);
+    return 1;
+  }
   bool allok = true;
   for (const Job& job : jobs()) {
-    std::vector<double> bw, bc, ww, wc, ws;
+    std::vector<double> bw, bc, ww, wc, ws, rw, rc;
     std::string first;
     bool same = true, ok = true;
     for (int r = 0; r < runs; ++r) {
@@ -230,6 +279,8 @@ int main(int argc, char** argv) {
       ww.push_back(w.wall);
       wc.push_back(w.cpu);
       ws.push_back(w.server);
+      rw.push_back(w.wall / b.wall);
+      rc.push_back(w.cpu / b.cpu);
       ok = ok && b.ok && w.ok;
       if (first.empty()) first = undated(b.result);
       same = same && undated(b.result) == first && undated(w.result) == first;
@@ -243,6 +294,10 @@ int main(int argc, char** argv) {
     report("window, wall", ww);
     report("window, processor", wc);
     report("window, X server processor", ws);
+    std::sort(rw.begin(), rw.end());
+    std::sort(rc.begin(), rc.end());
+    std::printf("window/batch, run by run: wall median %.2f (%.2f-%.2f), processor median %.2f (%.2f-%.2f)\n",
+                rw[rw.size() / 2], rw.front(), rw.back(), rc[rc.size() / 2], rc.front(), rc.back());
     std::sort(bw.begin(), bw.end());
     std::printf("bound 1.5 x batch + 0.3 s: %.3f s (best batch), %.3f s (median batch)\n", 1.5 * bw.front() + .3,
                 1.5 * bw[bw.size() / 2] + .3);

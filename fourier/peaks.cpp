@@ -191,7 +191,8 @@ bool mapheader(Search& x) {
     return false;
   }
   float top = std::max(greatest, -least);
-  x.finalfmt = top > 9.99e7f ? "(i3,'.',3f10.6,e12.5,i5)" : "(i3,'.',3f10.6,f12.2,i5)";
+  // The relative height takes six places: a hole deeper than the highest peak is below -999.
+  x.finalfmt = top > 9.99e7f ? "(i3,'.',3f10.6,e12.5,i6)" : "(i3,'.',3f10.6,f12.2,i6)";
   x.tablefmt = top > 999000.f ? "(i3,'/',i3,3f8.4,e10.3,'|')" : "(i3,'/',i3,3f8.4,f10.2,'|')";
   double s = 1.0, t = top * 33.33 / 2147483647.0;
   while (t > 1.0) {
@@ -434,7 +435,7 @@ void finallist(const Search& x, const SignRun& r) {
   if (r.interpreted && fourint(FourHarmonic) != 0)
     listline("These peaks were successfully interpreted with " + fmt("(i1)", {fourint(FourHarmonic)}) +
              " harmonic wave(s)");
-  std::string header = "         x         y         z            rho   rel";
+  std::string header = "         x         y         z            rho    rel";
   if (klicef.PattersonRun) {
     header += "  to origin";
     pattersonatoms();

@@ -16,6 +16,7 @@
 #include "main/testuzavreni.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/batchrecords.h"
+#include "platform/messages/batchtermination.h"
 #include "platform/session/deletepomfiles.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
@@ -476,6 +477,7 @@ std::string pushedback;
 bool haspushedback = false;
 
 bool nextrecord(std::string& record) {
+  batchstopifterminated();
   if (haspushedback) {
     haspushedback = false;
     record = pushedback;

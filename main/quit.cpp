@@ -6,6 +6,7 @@
 #include "main/question.h"
 #include "platform/blocks/baskeys.h"
 #include "platform/messages/batchrecords.h"
+#include "platform/messages/batchtermination.h"
 #include "platform/session/deletepomfiles.h"
 #include "platform/files/fetmpfiles.h"
 #include "platform/files/fileunits.h"
@@ -22,6 +23,7 @@ namespace vorn {
 
 void quitsequence(int status) {
   if (baskeys.GraphicsOn) {
+    feremembersize();
     fegrquit();
   } else {
     // A batch run that met an Error or passed over a record says so in its status.
@@ -65,6 +67,9 @@ void mainmenuwaiting(bool on) { menuwaits = on; }
 void installcloserequest() {
   setcloserequestslot(closerequested);
   setendsessionslot([] { quitsequence(0); });
+  // A window's run ends as Exit does (the window library turns SIGTERM into the end of the
+  // session); a batch run ended by it has failed.
+  if (!baskeys.GraphicsOn) batchwatchtermination([] { quitsequence(1); });
 }
 
 }  // namespace vorn

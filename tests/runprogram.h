@@ -16,8 +16,17 @@
 
 namespace testrun {
 
-// Runs the program in work with the installation inst, empty input and no display; its output
-// goes to log. Returns the exit status (128 when it did not exit).
+// A program started now (in a child before its exec) runs as a user without a home, as the
+// tests do under CTest: its settings and history are those of the installation INST, never the
+// machine's user's.
+inline void ownuserfolders(const std::filesystem::path& /*inst*/) {
+  setenv("HOME", "", 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_STATE_HOME");
+}
+
+// Runs the program in work with the installation inst (its settings and history too), empty
+// input and no display; its output goes to log. Returns the exit status (128 when it did not exit).
 inline int runprogram(const std::filesystem::path& work, const std::filesystem::path& inst,
                       const std::vector<std::string>& args, const std::filesystem::path& log) {
   pid_t pid = fork();
@@ -29,6 +38,7 @@ inline int runprogram(const std::filesystem::path& work, const std::filesystem::
     dup2(out, 1);
     dup2(out, 2);
     setenv("VORNDIR", inst.c_str(), 1);
+    ownuserfolders(inst);
     unsetenv("DISPLAY");
     std::vector<char*> argv{const_cast<char*>(VORN_PROGRAM)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

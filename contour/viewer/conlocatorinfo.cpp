@@ -2,6 +2,7 @@
 #include "contour/viewer/conlocatorinfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "contour/contour.h"
@@ -51,28 +52,39 @@ void captionsdraw(bool on) {
   captions = on;
 }
 
-std::string fixed(const char* format, std::initializer_list<RecOut> items) {
+// V in the fixed format of WIDTH places with DECIMALS, the field widened until it holds V.
+std::string fitted(float v, int width, int decimals) {
   std::string s;
-  recwrite(format, items, s);
+  for (int w = width; w <= 40; ++w) {
+    s = recfieldf(v, w, decimals);
+    if (s.find('*') == std::string::npos) break;
+  }
+  return s;
+}
+
+// The values each in its fixed field, one blank between two.
+std::string spaced(std::initializer_list<float> values, int width, int decimals) {
+  std::string s;
+  for (float v : values) s += (s.empty() ? "" : " ") + fitted(v, width, decimals);
   return s;
 }
 
 }  // namespace
 
-// Fields 1 to 3 hold 14, 21 and 10 characters written 3 units in from their left edge.
+// Fields 1 to 3 hold 15, 23 and 10 characters written 3 units in from their left edge.
 ConLocatorPlaces conlocatorplaces() {
   ConLocatorPlaces p;
   const float gap = 5.f, x1 = worksp.XMinGrWin + gap;
   const auto wide = [](int n) { return fetxlength(std::string(static_cast<std::size_t>(n), '0')) + 6.f; };
   p.y = worksp.YMinGrWin - 10.f;
   p.x[0] = x1;
-  p.width[0] = wide(14);
+  p.width[0] = wide(15);
   p.modes = p.x[0] + p.width[0] + gap;
   p.modestep = defsize.CrwXd + 4.f;
   const float gapleft = p.modes + 3.f * p.modestep + gap;
   p.x[1] = gapleft + fetxlength(CoordinatesCaption) + 2.f * gap;
   p.coordinates = 0.5f * (gapleft + p.x[1]);
-  p.width[1] = wide(21);
+  p.width[1] = wide(23);
   p.density = p.x[1] + p.width[1] + gap + fetxlength(DensityCaption);
   p.x[2] = p.density + 3.f;
   p.width[2] = wide(10);
@@ -100,15 +112,29 @@ const std::string& conlocatortext(int iw) {
   return iw >= 1 && iw <= 4 ? shown[iw] : none;
 }
 
+int conlocatordensitydecimals(float low, float high) {
+  const float top = std::max(std::fabs(low), std::fabs(high));
+  if (!(top > 0.f)) return 2;
+  return std::clamp(2 - exponent10(top), 2, 6);
+}
+
+std::string conlocatorsection(float x, float y, int decimals) { return spaced({x, y}, 7, decimals); }
+
+std::string conlocatorfractional(const float* frac) { return spaced({frac[0], frac[1], frac[2]}, 7, 4); }
+
+std::string conlocatordensity(float d, float low, float high) {
+  return fitted(d, 10, conlocatordensitydecimals(low, high));
+}
+
 void conlocatorinfoout(const float* sec, const float* frac) {
   keptsec = sec;
   keptfrac = frac;
-  const std::string format = "(2f7." + std::to_string(conlocatordecimals()) + ")";
-  conlocatorwrite(1, fixed(format.c_str(), {sec[0], sec[1]}));
-  conlocatorwrite(2, fixed("(3f7.4)", {frac[0], frac[1], frac[2]}));
+  conlocatorwrite(1, conlocatorsection(sec[0], sec[1], conlocatordecimals()));
+  conlocatorwrite(2, conlocatorfractional(frac));
   float d = 0.f;
   if (!conwork.Section.empty()) d = extmap(sec[0], sec[1], conwork.Section.data());
-  conlocatorwrite(3, fixed("(f10.2)", {d + zaklc.ValueOffset}));
+  conlocatorwrite(3, conlocatordensity(d + zaklc.ValueOffset, mapy.MapMin + zaklc.ValueOffset,
+                                       mapy.MapMax + zaklc.ValueOffset));
 }
 
 void conlocatorinfoopen(const float* sec, const float* frac) {

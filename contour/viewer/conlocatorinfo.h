@@ -20,6 +20,14 @@ ConLocatorPlaces conlocatorplaces();
 // Decimals of the section coordinates: min(4, max(0, 4 - e)), e the decimal exponent of the
 // larger upper limit of the two shown axes.
 int conlocatordecimals();
+// The read-outs' texts, each number in a fixed field widened where it cannot hold the value,
+// one blank between two: section coordinates with DECIMALS, fractional ones with 4, the density
+// with 3 significant digits of the larger size of the map's limits LOW and HIGH (2 to 6
+// decimals).
+int conlocatordensitydecimals(float low, float high);
+std::string conlocatorsection(float x, float y, int decimals);
+std::string conlocatorfractional(const float* frac);
+std::string conlocatordensity(float d, float low, float high);
 // The captions and the three fields for sec (section, the first two used) and frac
 // (fractional); both arrays are kept for conlocatorinfo.
 void conlocatorinfoopen(const float* sec, const float* frac);

@@ -24,6 +24,10 @@ struct W95 {
   int WindowXClosed = -1;  // position when the window was last closed, -1 before
   int WindowYClosed = -1;
   int WindowSizeType = 1;  // 1 Normal, 2 Minimal, 3 Fullscreen, 4 Exactly
+  // The main window's size on the screen (screen pixels) that the user gave it when it last
+  // closed, 0 while it kept the size it opened with.
+  int WindowViewWidth = 0;
+  int WindowViewHeight = 0;
   // Kit character scales and the measured cell (canvas units) of the two fonts.
   float BasicFontXScale = 0.85f;
   float BasicFontYScale = 0.65f;

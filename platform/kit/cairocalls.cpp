@@ -20,11 +20,13 @@ constexpr const char* Library = "libcairo.so.2";
   X(create)                        \
   X(destroy)                       \
   X(fill)                          \
+  X(fill_extents)                  \
   X(fill_preserve)                 \
   X(font_extents)                  \
   X(font_options_create)           \
   X(font_options_destroy)          \
   X(font_options_set_antialias)    \
+  X(get_current_point)             \
   X(get_source)                    \
   X(image_surface_create)          \
   X(image_surface_create_from_png) \
@@ -37,14 +39,12 @@ constexpr const char* Library = "libcairo.so.2";
   X(move_to)                       \
   X(new_sub_path)                  \
   X(paint)                         \
-  X(pattern_set_extend)            \
   X(pattern_set_filter)            \
   X(ps_surface_create)             \
   X(ps_surface_set_eps)            \
   X(rectangle)                     \
   X(restore)                       \
   X(save)                          \
-  X(scale)                         \
   X(select_font_face)              \
   X(set_antialias)                 \
   X(set_font_matrix)               \
@@ -58,6 +58,7 @@ constexpr const char* Library = "libcairo.so.2";
   X(show_page)                     \
   X(show_text)                     \
   X(stroke)                        \
+  X(stroke_extents)                \
   X(surface_destroy)               \
   X(surface_finish)                \
   X(surface_flush)                 \
@@ -103,6 +104,9 @@ void cairo_close_path(cairo_t* cr) { calls().close_path(cr); }
 cairo_t* cairo_create(cairo_surface_t* target) { return calls().create(target); }
 void cairo_destroy(cairo_t* cr) { calls().destroy(cr); }
 void cairo_fill(cairo_t* cr) { calls().fill(cr); }
+void cairo_fill_extents(cairo_t* cr, double* x1, double* y1, double* x2, double* y2) {
+  calls().fill_extents(cr, x1, y1, x2, y2);
+}
 void cairo_fill_preserve(cairo_t* cr) { calls().fill_preserve(cr); }
 void cairo_font_extents(cairo_t* cr, cairo_font_extents_t* extents) { calls().font_extents(cr, extents); }
 cairo_font_options_t* cairo_font_options_create() { return calls().font_options_create(); }
@@ -110,6 +114,7 @@ void cairo_font_options_destroy(cairo_font_options_t* options) { calls().font_op
 void cairo_font_options_set_antialias(cairo_font_options_t* options, cairo_antialias_t antialias) {
   calls().font_options_set_antialias(options, antialias);
 }
+void cairo_get_current_point(cairo_t* cr, double* x, double* y) { calls().get_current_point(cr, x, y); }
 cairo_pattern_t* cairo_get_source(cairo_t* cr) { return calls().get_source(cr); }
 cairo_surface_t* cairo_image_surface_create(cairo_format_t format, int width, int height) {
   return calls().image_surface_create(format, width, height);
@@ -136,9 +141,6 @@ void cairo_matrix_init_scale(cairo_matrix_t* matrix, double sx, double sy) {
 void cairo_move_to(cairo_t* cr, double x, double y) { calls().move_to(cr, x, y); }
 void cairo_new_sub_path(cairo_t* cr) { calls().new_sub_path(cr); }
 void cairo_paint(cairo_t* cr) { calls().paint(cr); }
-void cairo_pattern_set_extend(cairo_pattern_t* pattern, cairo_extend_t extend) {
-  calls().pattern_set_extend(pattern, extend);
-}
 void cairo_pattern_set_filter(cairo_pattern_t* pattern, cairo_filter_t filter) {
   calls().pattern_set_filter(pattern, filter);
 }
@@ -154,7 +156,6 @@ void cairo_rectangle(cairo_t* cr, double x, double y, double width, double heigh
 }
 void cairo_restore(cairo_t* cr) { calls().restore(cr); }
 void cairo_save(cairo_t* cr) { calls().save(cr); }
-void cairo_scale(cairo_t* cr, double sx, double sy) { calls().scale(cr, sx, sy); }
 void cairo_select_font_face(cairo_t* cr, const char* family, cairo_font_slant_t slant,
                             cairo_font_weight_t weight) {
   calls().select_font_face(cr, family, slant, weight);
@@ -177,6 +178,9 @@ void cairo_set_source_surface(cairo_t* cr, cairo_surface_t* surface, double x, d
 void cairo_show_page(cairo_t* cr) { calls().show_page(cr); }
 void cairo_show_text(cairo_t* cr, const char* utf8) { calls().show_text(cr, utf8); }
 void cairo_stroke(cairo_t* cr) { calls().stroke(cr); }
+void cairo_stroke_extents(cairo_t* cr, double* x1, double* y1, double* x2, double* y2) {
+  calls().stroke_extents(cr, x1, y1, x2, y2);
+}
 void cairo_surface_destroy(cairo_surface_t* surface) { calls().surface_destroy(surface); }
 void cairo_surface_finish(cairo_surface_t* surface) { calls().surface_finish(surface); }
 void cairo_surface_flush(cairo_surface_t* surface) { calls().surface_flush(surface); }

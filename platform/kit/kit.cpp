@@ -2,6 +2,7 @@
 #include "platform/kit/kit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,23 @@ cairo_surface_t* newsurface(int w, int h) {
   cairo_destroy(cr);
   return s;
 }
+
+void damage(int c0, int r0, int c1, int r1) {
+  if (!state.window) return;
+  c0 = std::max(c0, 0);
+  r0 = std::max(r0, 0);
+  c1 = std::min(c1, cairo_image_surface_get_width(state.window));
+  r1 = std::min(r1, cairo_image_surface_get_height(state.window));
+  if (c1 <= c0 || r1 <= r0) return;
+  State::Damage& d = state.damage;
+  if (!d.any()) {
+    d = {c0, r0, c1, r1};
+    return;
+  }
+  d = {std::min(d.c0, c0), std::min(d.r0, r0), std::max(d.c1, c1), std::max(d.r1, r1)};
+}
+
+void damageall() { damage(0, 0, INT_MAX, INT_MAX); }
 
 cairo_surface_t* surfaceof(int handle) {
   if (handle == 0) return state.window;
@@ -237,7 +255,8 @@ void windowopen1(const KitWindowRecord& record, int /*ncolours*/) {
   state.askedX = record.x;
   state.askedY = record.y;
   state.target = 0;
-  state.dirty = true;
+  state.damage = {};
+  kit::damageall();
   kitpresent();
 }
 
@@ -377,7 +396,7 @@ void wbitmapput(int handle, int /*mode*/, int col1, int row1, int col2, int row2
   }
   copypixels(from, 0, 0, w, h, to, col1, row1);
   if (dest == 0) {
-    state.dirty = true;
+    kit::damage(col1, row1, col1 + w, row1 + h);
     kitpresent();
   }
 }
@@ -447,6 +466,29 @@ void kitsetwindowposition(int x, int y) {
   state.windowX = toscreen(x);
   state.windowY = toscreen(y);
   if (state.sdlWindow) sdl::SetWindowPosition(state.sdlWindow, state.windowX, state.windowY);
+}
+
+bool kitusersize(int& width, int& height) {
+  width = height = 0;
+  if (!state.sdlWindow || !state.window || (sdl::GetWindowFlags(state.sdlWindow) & SDL_WINDOW_MAXIMIZED)) return false;
+  kit::viewsize(width, height);
+  if (width == toscreen(cairo_image_surface_get_width(state.window)) &&
+      height == toscreen(cairo_image_surface_get_height(state.window)))
+    width = height = 0;
+  return true;
+}
+
+bool kitrememberview(int canvasw, int canvash, int width, int height) {
+  if (!realscreen() || width < toscreen(canvasw) / 2 || height < toscreen(canvash) / 2) return false;
+  SDL_Rect usable;
+  if (sdl::GetDisplayUsableBounds(0, &usable) != 0 || width > usable.w || height > usable.h) return false;
+  kit::State::UserView& u = state.userViews[{canvasw, canvash}];
+  u.width = width;
+  u.height = height;
+  u.sized = true;
+  // No asked place matches: the window opens where the program asks.
+  u.askedX = u.askedY = INT_MIN;
+  return true;
 }
 
 void kitviewtocanvas(int& col, int& row) {
@@ -520,7 +562,7 @@ void kitcopyrect(int from, int to, int col1, int row1, int col2, int row2) {
   if (col2 < col1) std::swap(col1, col2);
   if (row2 < row1) std::swap(row1, row2);
   copypixels(a, col1, row1, col2 - col1 + 1, row2 - row1 + 1, b, col1, row1);
-  if (to == 0) state.dirty = true;
+  if (to == 0) kit::damage(col1, row1, col2 + 1, row2 + 1);
 }
 
 void kitreset() {

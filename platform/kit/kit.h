@@ -119,6 +119,13 @@ bool kitdisplayavailable();
 void kitsetscreensize(int width, int height);  // 0, 0: the real screen (1280 x 1024 off-screen)
 SDL_Window* kitsdlwindow();                      // null off-screen
 void kitsetwindowposition(int x, int y);         // screen position of the window
+// The size (screen pixels) the user gave the open window, 0 x 0 while it has the size it
+// opened with; false without a window or while it is maximised.
+bool kitusersize(int& width, int& height);
+// The next window of a canvas of CANVASW x CANVASH opens WIDTH x HEIGHT screen pixels large (a
+// size remembered from an earlier run); false, and nothing kept, where the usable screen does
+// not hold that size or it is under a quarter of the canvas at the scale setting.
+bool kitrememberview(int canvasw, int canvash, int width, int height);
 // A pixel of the window on the screen to the canvas pixel shown there (the window may have
 // another size than its canvas: the scale setting VORN_SCALE, a resize or maximise).
 void kitviewtocanvas(int& col, int& row);
@@ -129,6 +136,7 @@ void kitpresent();
 void kitpresentframe();
 void kitpresentall();
 long kitpresentations();  // presentations so far
+void kitpresentwhole();   // the whole picture at once, as after the window was uncovered
 // True at most once a frame of the screen: a look for events that need not wait asks the
 // window system no more often.
 bool kitpollwindowdue();

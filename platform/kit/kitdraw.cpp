@@ -64,12 +64,59 @@ void xorop(cairo_surface_t* s, const std::function<void(cairo_t*, int, int)>& op
   cairo_surface_mark_dirty(s);
 }
 
+// Device extents of what the drawing operation under way inked (empty when x1 < x0).
+struct Ink {
+  double x0 = 0., y0 = 0., x1 = -1., y1 = -1.;
+  void add(double a0, double b0, double a1, double b1) {
+    if (a1 < a0 || b1 < b0) return;
+    if (x1 < x0) {
+      *this = {a0, b0, a1, b1};
+      return;
+    }
+    x0 = std::min(x0, a0);
+    y0 = std::min(y0, b0);
+    x1 = std::max(x1, a1);
+    y1 = std::max(y1, b1);
+  }
+};
+Ink ink;
+
 }  // namespace
+
+void inkstroke(cairo_t* cr) {
+  double x0, y0, x1, y1;
+  cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+  ink.add(x0, y0, x1, y1);
+  cairo_stroke(cr);
+}
+
+void inkfill(cairo_t* cr, bool preserve) {
+  double x0, y0, x1, y1;
+  cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+  ink.add(x0, y0, x1, y1);
+  if (preserve) cairo_fill_preserve(cr);
+  else cairo_fill(cr);
+}
+
+// The glyphs' inked box and the font's whole line height at the current point.
+void inktext(cairo_t* cr, const char* utf8) {
+  double x, y;
+  cairo_get_current_point(cr, &x, &y);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, utf8, &te);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  ink.add(x + std::min(0., te.x_bearing), y + std::min(te.y_bearing, -fe.ascent),
+          x + std::max({te.x_advance, te.x_bearing + te.width, 0.}),
+          y + std::max(te.y_bearing + te.height, fe.descent));
+  cairo_show_text(cr, utf8);
+}
 
 void drawop(const std::function<void(cairo_t*, int, int)>& op) {
   std::uint32_t rgb = kitpalette(state.colour);
   cairo_surface_t* s = targetsurface();
   if (s) {
+    ink = Ink{};
     if (state.exclusiveOr) {
       xorop(s, op, rgb);
     } else {
@@ -79,7 +126,10 @@ void drawop(const std::function<void(cairo_t*, int, int)>& op) {
       op(cr, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
       cairo_destroy(cr);
     }
-    if (s == state.window) state.dirty = true;
+    // A pixel more on each side than the extents: the rasteriser rounds to pixel centres.
+    if (s == state.window && ink.x1 >= ink.x0)
+      damage(static_cast<int>(std::floor(ink.x0)) - 1, static_cast<int>(std::floor(ink.y0)) - 1,
+             static_cast<int>(std::ceil(ink.x1)) + 2, static_cast<int>(std::ceil(ink.y1)) + 2);
   }
   if (state.hcCairo && !state.hcMute) {
     cairo_save(state.hcCairo);
@@ -140,7 +190,7 @@ void igrlineto(float x, float y) {
     kit::todevice(w, h, x, y, bx, by);
     cairo_move_to(cr, ax, ay);
     cairo_line_to(cr, bx, by);
-    cairo_stroke(cr);
+    kit::inkstroke(cr);
   });
   state.penX = x;
   state.penY = y;
@@ -152,7 +202,7 @@ void igrpoint(float x, float y) {
     double dx, dy;
     kit::todevice(w, h, x, y, dx, dy);
     cairo_rectangle(cr, std::floor(dx), std::floor(dy), 1, 1);
-    cairo_fill(cr);
+    kit::inkfill(cr);
   });
 }
 
@@ -170,7 +220,7 @@ void igrcircle(float x, float y, float r) {
     kit::pixelsperunit(w, h, px, py);
     cairo_new_sub_path(cr);
     cairo_arc(cr, dx, dy, std::fabs(r) * px, 0, kTwoPi);
-    cairo_stroke(cr);
+    kit::inkstroke(cr);
   });
 }
 
@@ -197,8 +247,8 @@ void igrpolygoncomplex(const float* x, const float* y, int n) {
     }
     cairo_close_path(cr);
     // The outline is stroked with the fill, so a filled polygon covers its edge pixels too.
-    if (!outline) cairo_fill_preserve(cr);
-    cairo_stroke(cr);
+    if (!outline) kit::inkfill(cr, true);
+    kit::inkstroke(cr);
   });
 }
 
@@ -284,7 +334,7 @@ void igrcharout(float x, float y, std::string_view text) {
     double left, baseline, em, advance;
     place(cr, w, h, left, baseline, em, advance);
     cairo_move_to(cr, left, baseline);
-    cairo_show_text(cr, utf.c_str());
+    kit::inktext(cr, utf.c_str());
   });
 }
 
@@ -315,7 +365,7 @@ void igrareaclear() {
   cairo_rectangle(cr, c0, r0, c1 - c0, r1 - r0);
   cairo_fill(cr);
   cairo_destroy(cr);
-  if (s == state.window) state.dirty = true;
+  if (s == state.window) kit::damage(c0, r0, c1, r1);
 }
 
 void igrsaveimage(std::string_view file) {
@@ -352,7 +402,7 @@ void igrloadimage(std::string_view file) {
     cairo_set_source_surface(cr, image, c0, r0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_rectangle(cr, c0, r0, std::min(iw, c1 - c0), std::min(ih, r1 - r0));
-    cairo_fill(cr);
+    kit::inkfill(cr);
   };
   bool xorMode = state.exclusiveOr;
   state.exclusiveOr = false;

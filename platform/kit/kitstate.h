@@ -54,7 +54,12 @@ struct State {
   // The picture scaled to the window's size when that differs from the canvas.
   cairo_surface_t* view = nullptr;
   std::string title;
-  bool dirty = false;
+  // Canvas pixels drawn since the picture was last shown: columns c0 <= c < c1, rows r0 <= r < r1
+  // (none when c1 <= c0).
+  struct Damage {
+    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    bool any() const { return c1 > c0 && r1 > r0; }
+  } damage;
   // Bitmaps by handle.
   std::map<int, cairo_surface_t*> bitmaps;
   int nextHandle = 1;
@@ -116,6 +121,17 @@ bool writepcx(const std::string& file, cairo_surface_t* image);
 bool writehpgl(const std::string& file, int width, int height, const std::vector<HcPrimitive>& prims);
 bool writewmf(const std::string& file, int width, int height, const std::vector<HcPrimitive>& prims);
 cairo_surface_t* newsurface(int w, int h);
+// Marks canvas pixels of the window changed (clipped to the canvas); damageall the whole canvas.
+void damage(int c0, int r0, int c1, int r1);
+void damageall();
+// Stroke and fill of the current path (text: its show) that keep the pixels they ink for the
+// damage of the operation drawing them (drawop).
+void inkstroke(cairo_t* cr);
+void inkfill(cairo_t* cr, bool preserve = false);
+void inktext(cairo_t* cr, const char* utf8);
+// The canvas FROM scaled into the window's picture TO (another size) inside the window pixels
+// x0 <= x < x1, y0 <= y < y1.
+void scalecanvas(cairo_surface_t* from, cairo_surface_t* to, int x0, int y0, int x1, int y1);
 // The window's client size in screen pixels (the canvas size off-screen).
 void viewsize(int& w, int& h);
 

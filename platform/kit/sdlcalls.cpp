@@ -24,7 +24,7 @@ constexpr const char* Library = "libSDL2-2.0.so.0";
   X(SetWindowTitle, SDL_SetWindowTitle) \
   X(GetWindowFlags, SDL_GetWindowFlags) \
   X(GetWindowSurface, SDL_GetWindowSurface) \
-  X(UpdateWindowSurface, SDL_UpdateWindowSurface) \
+  X(UpdateWindowSurfaceRects, SDL_UpdateWindowSurfaceRects) \
   X(CreateRGBSurfaceWithFormatFrom, SDL_CreateRGBSurfaceWithFormatFrom) \
   X(BlitSurface, SDL_UpperBlit) \
   X(FreeSurface, SDL_FreeSurface) \
@@ -95,7 +95,9 @@ void SetWindowTitle(SDL_Window* window, const char* title) {
 }
 Uint32 GetWindowFlags(SDL_Window* window) { return ready ? calls.GetWindowFlags(window) : 0; }
 SDL_Surface* GetWindowSurface(SDL_Window* window) { return ready ? calls.GetWindowSurface(window) : nullptr; }
-int UpdateWindowSurface(SDL_Window* window) { return ready ? calls.UpdateWindowSurface(window) : -1; }
+int UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int n) {
+  return ready ? calls.UpdateWindowSurfaceRects(window, rects, n) : -1;
+}
 SDL_Surface* CreateRGBSurfaceWithFormatFrom(void* pixels, int w, int h, int depth, int pitch, Uint32 format) {
   return ready ? calls.CreateRGBSurfaceWithFormatFrom(pixels, w, h, depth, pitch, format) : nullptr;
 }

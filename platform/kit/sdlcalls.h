@@ -23,7 +23,7 @@ void SetWindowSize(SDL_Window* window, int w, int h);
 void SetWindowTitle(SDL_Window* window, const char* title);
 Uint32 GetWindowFlags(SDL_Window* window);
 SDL_Surface* GetWindowSurface(SDL_Window* window);
-int UpdateWindowSurface(SDL_Window* window);
+int UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int n);
 SDL_Surface* CreateRGBSurfaceWithFormatFrom(void* pixels, int w, int h, int depth, int pitch, Uint32 format);
 int BlitSurface(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect);
 void FreeSurface(SDL_Surface* surface);

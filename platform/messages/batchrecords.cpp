@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/messages/batchtermination.h"
 #include "platform/messages/console.h"
 #include "platform/messages/messages.h"
 #include "platform/strings/fieldtext.h"
@@ -87,6 +88,7 @@ void batchcommandstart(std::string_view command) {
 void batchaddrecord(std::string_view record) { batchrecords.Records.push_back(trimmed(record, " \t")); }
 
 bool batchnextrecord(std::string& record, BatchItemTest item) {
+  batchstopifterminated();
   const std::size_t i = nextplace(item);
   if (batchrecords.Command.empty() || i >= batchrecords.Records.size()) return false;
   record = batchrecords.Records[i];
@@ -121,6 +123,7 @@ bool batchtextanswer(std::string_view record, std::string& text, bool& yes) {
 }
 
 int batchanswer(std::string_view text, int preselection) {
+  batchstopifterminated();
   auto& records = batchrecords.Records;
   const std::string question = folded(text);
   const bool active = !batchrecords.Command.empty();

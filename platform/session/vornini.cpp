@@ -23,7 +23,8 @@ namespace vorn {
 
 namespace {
 
-enum class Kind { Int, Real, Text, Path, SizeType, Viewer, Colour, Developer };
+// ViewSize: a whole number written only when the user gave the window a size (above 0).
+enum class Kind { Int, Real, Text, Path, SizeType, Viewer, Colour, Developer, ViewSize };
 
 struct Row {
   const char* key;
@@ -43,6 +44,8 @@ const Row rows[] = {
     {"WindowX", Kind::Int, true, true},
     {"WindowY", Kind::Int, true, true},
     {"WindowSizeType", Kind::SizeType, true, true},
+    {"WindowViewWidth", Kind::ViewSize, true, true},
+    {"WindowViewHeight", Kind::ViewSize, true, true},
     {"ColorWhite", Kind::Colour, true, true},
     {"ColorBlack", Kind::Colour, true, true},
     {"ColorGray", Kind::Colour, true, true},
@@ -96,6 +99,8 @@ int* intfield(std::string_view key) {
   if (key == "WindowHeight") return &w95.WindowHeight;
   if (key == "WindowX") return &w95.WindowX;
   if (key == "WindowY") return &w95.WindowY;
+  if (key == "WindowViewWidth") return &w95.WindowViewWidth;
+  if (key == "WindowViewHeight") return &w95.WindowViewHeight;
   if (key == "ColorWhite") return &colors.ColorWhite;
   if (key == "ColorBlack") return &colors.ColorBlack;
   if (key == "ColorGray") return &colors.ColorGray;
@@ -206,6 +211,7 @@ void setfrom(const Row& row, const std::string& line, int k) {
   std::string_view key = row.key;
   switch (row.kind) {
     case Kind::Int:
+    case Kind::ViewSize:
     case Kind::Colour:
     case Kind::Developer:
     case Kind::Viewer: {
@@ -263,9 +269,11 @@ bool valuetext(const Row& row, std::string& value) {
   std::string_view key = row.key;
   switch (row.kind) {
     case Kind::Int:
+    case Kind::ViewSize:
     case Kind::Colour:
     case Kind::Developer: {
       int v = *intfield(key);
+      if (row.kind == Kind::ViewSize && v <= 0) return false;
       if (row.kind == Kind::Colour && v == colourdefault(key)) return false;
       if (row.kind == Kind::Developer && v != 1) return false;
       std::string s;

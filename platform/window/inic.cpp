@@ -157,6 +157,9 @@ void inic() {
   }
   // A size too large for this screen becomes the largest default that fits, and is kept.
   if (fitwindowtoscreen()) fevornini(1, settingsfile());
+  // The size the user gave the window when it last closed, where this screen holds it.
+  if (w95.WindowViewWidth > 0 && w95.WindowViewHeight > 0)
+    kitrememberview(w95.WindowWidth, w95.WindowHeight, w95.WindowViewWidth, w95.WindowViewHeight);
   fitwindow();
   // The canvas bitmap must match the window it copies, also when only the width was cut.
   if (winfowindow(1) > 0) w95.WindowWidth = winfowindow(1);
@@ -203,6 +206,15 @@ void fegrquit() {
 }
 
 void feviewclose() { fegrquit(); }
+
+void feremembersize() {
+  if (!baskeys.GraphicsOn || worksp.ViewerMode) return;
+  int w = 0, h = 0;
+  if (!kitusersize(w, h) || (w == w95.WindowViewWidth && h == w95.WindowViewHeight)) return;
+  w95.WindowViewWidth = w;
+  w95.WindowViewHeight = h;
+  fevornini(1, settingsfile());
+}
 
 // The cell is measured from the drawn pixels: the advance from the starts of a row of strokes,
 // the height from a band of characters drawn over every position of the canvas.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "install_scratch.h"
+#include "runprogram.h"
 #include "scratchfolder.h"
 
 namespace fs = std::filesystem;
@@ -189,6 +190,7 @@ class XWindow : public ::testing::Test {
       if (!freopen("/dev/null", "r", stdin) || !freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr))
         _exit(127);
       setenv("VORNDIR", inst.c_str(), 1);
+      testrun::ownuserfolders(inst);
       if (scale.empty()) unsetenv("VORN_SCALE");
       else setenv("VORN_SCALE", scale.c_str(), 1);
       const std::string args = "-screen 0 " + screensize + "x24 -wr -fbdir " + screen.string();
@@ -563,6 +565,52 @@ TEST_F(XWindow, TerminationEndsTheProgramAsExitDoesWithoutAQuestion) {
     EXPECT_EQ(record.rfind("closed", 0), 0u) << record;
     stop();
   }
+}
+
+// The size the user gives the main window survives a restart (kept in the user's settings, the
+// installation's here); a batch run leaves those settings as they are; a size the
+// screen cannot hold gives way to the start-up size.
+TEST_F(XWindow, WindowSizeGivenByTheUserSurvivesARestart) {
+  if (onpath("xdotool").empty() || onpath("xwininfo").empty()) GTEST_SKIP() << "xdotool or xwininfo is not installed";
+  fresh();
+  start("1600x1000");
+  const Geometry first = mainwindowshown();
+  ASSERT_GE(first.width, 600) << std::ifstream(top / "out.txt").rdbuf();
+  x("xdotool windowsize " + first.id + " 1240 880");
+  Geometry g = waitgeometry([](const Geometry& g) { return g.width == 1240 && g.height == 880; });
+  ASSERT_EQ(g.width, 1240) << g;
+  // Ended as Exit ends it (SIGTERM asks no question).
+  const int program = std::atoi(x("xdotool getwindowpid " + g.id).c_str());
+  ASSERT_GT(program, 1);
+  ASSERT_EQ(kill(program, SIGTERM), 0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pid = 0;
+  // A user without a home keeps them in the installation.
+  const fs::path ini = inst / "Vorn2000.ini";
+  const std::string settings = testrun::slurp(ini);
+  EXPECT_NE(settings.find("WindowViewWidth: 1240"), std::string::npos) << settings;
+
+  // A batch run reads them and writes nothing.
+  {
+    std::ofstream cmd(work / "dist.cmd");
+    cmd << "Run->Dist\n";
+  }
+  testrun::runprogram(work, inst, {"@dist.cmd", "nacl"}, top / "batch.txt");
+  EXPECT_EQ(testrun::slurp(ini), settings);
+
+  start("1600x1000");
+  g = waitgeometry([](const Geometry& g) { return g.width >= 600; });
+  EXPECT_EQ(g.width, 1240) << g;
+  EXPECT_EQ(g.height, 880) << g;
+  stop();
+
+  // On a screen too small for it, the start-up size.
+  start("1024x768");
+  g = waitgeometry([](const Geometry& g) { return g.width >= 600; });
+  EXPECT_LT(g.width, 1024) << g;
+  EXPECT_LT(g.height, 768) << g;
+  stop();
 }
 
 namespace {

@@ -42,7 +42,7 @@ Flowchart fc;
 void drawbar(int k) {
   const float xnew = fc.bx1 + static_cast<float>(k) * fc.perstep;
   const bool full = xnew >= fc.bx2 - .1f;
-  if (xnew < fc.drawn + 1.f && !full) return;
+  if (xnew < fc.drawn + 1.f && (!full || fc.drawn >= fc.bx2 - .1f)) return;
   fefillrectangle(fc.bx1, xnew, fc.by1, fc.by2, 4, 0, 0, colors.ColorGray);
   if (!full) fefillrectangle(xnew, fc.bx2, fc.by1, fc.by2, 4, 0, 0, colors.ColorWhite);
   fc.drawn = xnew;
@@ -127,17 +127,22 @@ void feflowchartrefresh() {
 void feflowchartevent(int& n, int& ich) {
   ich = 0;
   if (fc.id == 0 || !baskeys.GraphicsOn) return;
+  // The bar is drawn as it stands (at the last multiple of nstep) when the window is looked at,
+  // at most 20 times a second as often as the picture is shown while the program computes, and
+  // when it is full.
   const int now = fegetsystemtime();
+  bool looked = false;
   if (fc.lastpoll < 0 || now - fc.lastpoll > 49) {
     fc.lastpoll = now;
+    looked = true;
     feevent(1);
     femouseshape(inside(event.XPos, event.YPos) ? 0 : 3);
     if (event.EventType == kEventButton && event.EventNumber >= 1 && event.EventNumber <= 3) ich = event.EventNumber;
     else if (event.EventType == kEventKey && event.EventNumber == 13) ich = 3;
   }
   ++n;
-  if (n % fc.nstep != 0 && n < fc.ntotal) return;
-  drawbar(std::min(n, fc.ntotal));
+  if (n >= fc.ntotal) drawbar(fc.ntotal);
+  else if (looked) drawbar(n - n % fc.nstep);
 }
 
 void feflowchartremove() {

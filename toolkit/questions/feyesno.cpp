@@ -19,6 +19,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/grc.h"
 #include "platform/blocks/infow.h"
+#include "platform/messages/batchtermination.h"
 #include "platform/messages/messages.h"
 #include "platform/dll/pointer.h"
 #include "toolkit/dialogs/fequest.h"
@@ -33,6 +34,8 @@ namespace {
 void consoleline(std::string_view text) { consolewrite(" " + std::string(usedpart(text))); }
 
 bool consoleform(std::string_view question, int defaultanswer, int nlines) {
+  // A run ended by SIGTERM ends before the question ("Regular end ...") is shown.
+  batchstopifterminated();
   const int n = std::min(std::abs(nlines), infow.NInfo);
   std::string shown;
   auto line = [&](std::string_view t) {

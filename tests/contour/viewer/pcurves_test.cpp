@@ -207,14 +207,15 @@ TEST_F(PointerLoop, ClicksOneOverAApartShowOneAngstrom) {
   });
   ASSERT_EQ(seen.size(), 4u) << console();
   EXPECT_EQ(seen[0], "   1.000");
-  // The pointer at the second click: fractional (3f7.4), section with 4 decimals (2f7.4).
+  // The pointer at the second click: fractional (3f7.4), section with 4 decimals (2f7.4), a
+  // blank between two numbers.
   std::istringstream frac(seen[1]);
   float x = 0.f, y = 0.f, z = 1.f;
   frac >> x >> y >> z;
   EXPECT_NEAR(x, 0.02f + 1.f / 5.1f, 2e-4f) << seen[1];
   EXPECT_NEAR(y, 0.02f, 2e-4f);
   EXPECT_NEAR(z, 0.f, 1e-6f);
-  ASSERT_EQ(seen[2].size(), 14u) << seen[2];
+  ASSERT_EQ(seen[2].size(), 15u) << seen[2];
   EXPECT_EQ(seen[2].find('.'), 2u);
   EXPECT_EQ(seen[3], "");
   EXPECT_EQ(vorn::units.ErrFlag, 0);

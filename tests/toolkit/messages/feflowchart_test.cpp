@@ -40,38 +40,50 @@ class Progress : public DialogTest {
   }
 };
 
-TEST_F(Progress, BarIsRedrawnAtMultiplesOfNstepAndAtTheEnd) {
-  feflowchartopen(-1.f, -1.f, 10, 25, "Reading reflections", " ", " ");
-  ASSERT_NE(feflowchartquest(), 0);
-  EXPECT_TRUE(event.EventLive);
-  std::vector<int> redrawn;
-  float last = greyend();
-  EXPECT_EQ(last, 0.f);
-  int n = 0, ich = 0;
-  for (int step = 1; step <= 30; ++step) {
-    feflowchartevent(n, ich);
-    EXPECT_EQ(n, step);
-    EXPECT_EQ(ich, 0);
-    const float now = greyend();
-    if (now != last) redrawn.push_back(step);
-    last = now;
+// The bar is drawn as it stands at the last multiple of nstep when the window is looked at
+// (every 50 ms) and when it is full; between two looks nothing is drawn.
+TEST_F(Progress, BarIsDrawnWhenTheWindowIsLookedAtAndAtTheEnd) {
+  const struct {
+    int ms;  // the clock's advance before each step
+    std::vector<int> redrawn;
+  } cases[] = {{50, {10, 20, 25}}, {0, {25}}, {20, {10, 22, 25}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ms);
+    feflowchartopen(-1.f, -1.f, 10, 25, "Reading reflections", " ", " ");
+    ASSERT_NE(feflowchartquest(), 0);
+    EXPECT_TRUE(event.EventLive);
+    std::vector<int> redrawn;
+    float last = greyend();
+    EXPECT_EQ(last, 0.f);
+    int n = 0, ich = 0;
+    for (int step = 1; step <= 30; ++step) {
+      clockadvance(c.ms);
+      feflowchartevent(n, ich);
+      EXPECT_EQ(n, step);
+      EXPECT_EQ(ich, 0);
+      const float now = greyend();
+      if (now != last) redrawn.push_back(step);
+      last = now;
+    }
+    EXPECT_EQ(redrawn, c.redrawn);
+    // Full: the grey reaches the bar's right end.
+    const int id = feflowchartquest();
+    EXPECT_NEAR(last, quest.QuestXMax(id) - 10.f, .15f);
+    feflowchartremove();
+    EXPECT_EQ(feflowchartquest(), 0);
+    EXPECT_EQ(quest.QuestLast, 0);
+    EXPECT_FALSE(event.EventLive);
   }
-  EXPECT_EQ(redrawn, (std::vector<int>{10, 20, 25}));
-  // Full: the grey reaches the bar's right end.
-  const int id = feflowchartquest();
-  EXPECT_NEAR(last, quest.QuestXMax(id) - 10.f, .15f);
-  feflowchartremove();
-  EXPECT_EQ(feflowchartquest(), 0);
-  EXPECT_EQ(quest.QuestLast, 0);
-  EXPECT_FALSE(event.EventLive);
 }
 
 TEST_F(Progress, DefaultsAreAThousandStepsRedrawnEveryTen) {
   feflowchartopen(-1.f, -1.f, 0, 0, "Sorting", " ", " ");
   int n = 0, ich = 0;
-  // 60 units for 1000 steps: 17 steps make a unit, the next multiple of 10 draws it.
+  // 60 units for 1000 steps: 17 steps make a unit, the look at the next multiple of 10 draws it
+  // (the first step looks, the clock stands still until the 20th).
   for (int i = 0; i < 19; ++i) feflowchartevent(n, ich);
   EXPECT_EQ(greyend(), 0.f);
+  clockadvance(50);
   feflowchartevent(n, ich);
   const int id = feflowchartquest();
   EXPECT_NEAR(greyend(), quest.QuestXMin(id) + 10.f + 1.2f, .15f);
