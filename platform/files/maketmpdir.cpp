@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/strings/fieldtext.h"
@@ -11,24 +13,59 @@
 
 namespace vorn {
 
-bool maketmpdir() {
-  std::string dir(usedpart(worksp.TmpDir));
-  // The path as it stands, without the separator it is expected to end with.
+namespace {
+
+bool madeown = false;  // maketmpdir made the run's own folder
+
+// The path without the separator it is expected to end with.
+std::string withoutsep(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (dir.empty()) return true;
+  return dir;
+}
+
+// Why dir cannot serve ("\" cannot be written."), empty when it is a writable folder or made.
+std::string unusable(const std::string& dir) {
   struct stat st;
-  const char* what = nullptr;
-  if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    if (access(dir.c_str(), W_OK | X_OK) == 0) return true;
-    what = "\" cannot be written.";
-  } else if (stat(dir.c_str(), &st) != 0 && mkdir(dir.c_str(), 0777) == 0) {
+  if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return access(dir.c_str(), W_OK | X_OK) == 0 ? "" : "\" cannot be written.";
+  if (stat(dir.c_str(), &st) != 0 && mkdir(dir.c_str(), 0700) == 0) return "";
+  return "\" cannot be created.";
+}
+
+}  // namespace
+
+std::string runtmpdir() {
+  const char* t = std::getenv("TMPDIR");
+  std::string base = t != nullptr && *t != '\0' ? withoutsep(t) : "/tmp";
+  if (base == "/") base.clear();
+  return base + "/vorn2000-" + std::to_string(getpid()) + "/";
+}
+
+bool maketmpdir() {
+  std::string dir = withoutsep(std::string(usedpart(worksp.TmpDir)));
+  if (dir.empty()) return true;
+  const std::string own = withoutsep(runtmpdir());
+  std::string what = unusable(dir);
+  if (!what.empty() && dir != own) {
+    fechybne(-1.f, -1.f, "the temporary directory \"" + dir + what, "The run's own " + own + " is used instead.", 0, 3);
+    dir = own;
+    worksp.TmpDir = tofield(own + "/", static_cast<int>(worksp.TmpDir.size()));
+    what = unusable(dir);
+  }
+  if (what.empty()) {
+    madeown = madeown || dir == own;
     return true;
-  } else {
-    what = "\" cannot be created.";
   }
   fechybne(-1.f, -1.f, "the temporary directory \"" + dir + what,
            "Please set a directory that can be written in Tools -> Preferences, \"Tmp directory\".", 0, 2);
   return false;
+}
+
+void removeruntmpdir() {
+  if (!madeown) return;
+  std::error_code ec;
+  std::filesystem::remove_all(withoutsep(runtmpdir()), ec);
+  madeown = false;
 }
 
 }  // namespace vorn

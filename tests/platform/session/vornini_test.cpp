@@ -7,6 +7,7 @@
 
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
+#include "platform/files/maketmpdir.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/session/vornini.h"
 #include "platform/files/wholefiles.h"
@@ -90,8 +91,10 @@ TEST_F(Settings, MissingOrEmptyFileIsCreatedWithTheDefaults) {
     EXPECT_EQ(got[3], "vorn2000.WindowWidth: 1092");
     EXPECT_EQ(got[4], "vorn2000.WindowHeight: 819");
     EXPECT_EQ(got[2], "vorn2000.DisplayColors: 128");
-    EXPECT_EQ(got[11], "vorn2000.TmpDir: " + install_ + "tmp");
-    EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), install_ + "tmp/");
+    // The temporary folder is the run's own under $TMPDIR, not written as a setting.
+    EXPECT_EQ(got[11], "vorn2000.TmpDir:");
+    EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), runtmpdir());
+    EXPECT_NE(std::string(usedpart(worksp.TmpDir)).rfind(install_, 0), 0u);
     EXPECT_EQ(got[15], "vorn2000.UseViewer: 1");
   }
 }
