@@ -15,7 +15,14 @@ namespace vorn {
 
 namespace {
 
-bool madeown = false;  // maketmpdir made the run's own folder
+pid_t madeby = 0;  // the process that made the run's own folder, 0 none
+
+// Notes that this process has the run's own folder: it goes at the process's end.
+void noteown() {
+  static const bool registered = [] { return std::atexit(removeruntmpdir) == 0; }();
+  (void)registered;
+  madeby = getpid();
+}
 
 // The path without the separator it is expected to end with.
 std::string withoutsep(std::string dir) {
@@ -53,7 +60,7 @@ bool maketmpdir() {
     what = unusable(dir);
   }
   if (what.empty()) {
-    madeown = madeown || dir == own;
+    if (dir == own) noteown();
     return true;
   }
   fechybne(-1.f, -1.f, "the temporary directory \"" + dir + what,
@@ -61,11 +68,15 @@ bool maketmpdir() {
   return false;
 }
 
+void prepareruntmpdir() {
+  if (unusable(withoutsep(runtmpdir())).empty()) noteown();
+}
+
 void removeruntmpdir() {
-  if (!madeown) return;
+  if (madeby == 0 || madeby != getpid()) return;
   std::error_code ec;
   std::filesystem::remove_all(withoutsep(runtmpdir()), ec);
-  madeown = false;
+  madeby = 0;
 }
 
 }  // namespace vorn

@@ -12,7 +12,10 @@ std::string runtmpdir();
 // when that fails too, one Error names it and points to the Preferences; the run goes on, its
 // screen areas then kept in memory only. False in that case.
 bool maketmpdir();
-// Removes the run's own folder with what is left in it, when maketmpdir made it.
+// Makes the run's own folder quietly when it is not there (maketmpdir then names a failure).
+void prepareruntmpdir();
+// Removes the run's own folder with what is left in it, when this process made it or found it
+// (also at the process's normal end).
 void removeruntmpdir();
 
 }  // namespace vorn

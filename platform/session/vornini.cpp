@@ -179,6 +179,7 @@ void sessiontmpdir() {
   const std::string set = usedtext(worksp.TmpDir);
   owntmpdir = set.empty() ? runtmpdir() : "";
   store(worksp.TmpDir, set.empty() ? owntmpdir : onesep(set));
+  if (set.empty()) prepareruntmpdir();
 }
 
 void defaults() {
