@@ -15,7 +15,8 @@ namespace vorn {
 
 namespace {
 
-pid_t madeby = 0;  // the process that made the run's own folder, 0 none
+pid_t madeby = 0;     // the process that made the run's own folder, 0 none
+std::string refused;  // a set folder that could not serve, for maketmpdir's Warning
 
 // Notes that this process has the run's own folder: it goes at the process's end.
 void noteown() {
@@ -48,17 +49,26 @@ std::string runtmpdir() {
   return base + "/vorn2000-" + std::to_string(getpid()) + "/";
 }
 
+std::string tmpdirfor(std::string_view set) {
+  const std::string dir = withoutsep(std::string(usedpart(set)));
+  if (!dir.empty()) {
+    const std::string what = unusable(dir);
+    if (what.empty()) return dir + "/";
+    refused = dir + what;
+  }
+  prepareruntmpdir();
+  return runtmpdir();
+}
+
 bool maketmpdir() {
-  std::string dir = withoutsep(std::string(usedpart(worksp.TmpDir)));
+  const std::string dir = withoutsep(std::string(usedpart(worksp.TmpDir)));
   if (dir.empty()) return true;
   const std::string own = withoutsep(runtmpdir());
-  std::string what = unusable(dir);
-  if (!what.empty() && dir != own) {
-    fechybne(-1.f, -1.f, "the temporary directory \"" + dir + what, "The run's own " + own + " is used instead.", 0, 3);
-    dir = own;
-    worksp.TmpDir = tofield(own + "/", static_cast<int>(worksp.TmpDir.size()));
-    what = unusable(dir);
+  if (!refused.empty()) {
+    fechybne(-1.f, -1.f, "the temporary directory \"" + refused, "The run's own " + own + " is used instead.", 0, 3);
+    refused.clear();
   }
+  const std::string what = unusable(dir);
   if (what.empty()) {
     if (dir == own) noteown();
     return true;

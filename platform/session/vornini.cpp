@@ -172,14 +172,16 @@ std::string onesep(std::string_view dir) {
 }
 
 // The session's temporary folder: the setting with its separator; the run's own folder under
-// $TMPDIR when the setting is blank.
-std::string owntmpdir;  // the run's own folder as sessiontmpdir gave it, empty when none
+// $TMPDIR when the setting is blank or names a folder that cannot serve.
+// The folder sessiontmpdir chose and the setting it chose it for: a file written while the
+// session keeps that folder keeps the setting.
+std::string tmpsession, tmpsetting;
 
 void sessiontmpdir() {
   const std::string set = usedtext(worksp.TmpDir);
-  owntmpdir = set.empty() ? runtmpdir() : "";
-  store(worksp.TmpDir, set.empty() ? owntmpdir : onesep(set));
-  if (set.empty()) prepareruntmpdir();
+  tmpsetting = set.empty() ? "" : onesep(set);
+  tmpsession = tmpdirfor(set);
+  store(worksp.TmpDir, tmpsession);
 }
 
 void defaults() {
@@ -301,8 +303,8 @@ bool valuetext(const Row& row, std::string& value) {
       return true;
     case Kind::Text:
       value = usedtext(*textfield(key));
-      // The run's own temporary folder is no setting: a blank one gives it again.
-      if (key == "TmpDir" && !owntmpdir.empty() && value == owntmpdir) value.clear();
+      // The run's own temporary folder is no setting: the setting that gave it is kept.
+      if (key == "TmpDir" && !tmpsession.empty() && value == tmpsession) value = tmpsetting;
       return true;
     case Kind::Path: {
       std::string *name, *dir;

@@ -48,7 +48,8 @@ TEST_F(Settings, ReadingFollowsTheKeyRules) {
   EXPECT_EQ(std::string(usedpart(worksp.EditorCommand)), "vi");  // no blank after the colon
   EXPECT_EQ(w95.WindowWidth, 800);
   EXPECT_EQ(w95.WindowHeight, 819);                  // not a number: the default stays
-  EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), "/scratch/tmp/");
+  // One separator; the folder cannot be made, the run has its own and the setting is kept.
+  EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), runtmpdir());
   EXPECT_EQ(std::string(usedpart(worksp.Sir97Name)), "sir97.exe");
   EXPECT_EQ(std::string(usedpart(worksp.Sir97Dir)), "/opt/sir/");
   EXPECT_EQ(std::string(usedpart(worksp.ExpoName)), "expo.exe");
