@@ -41,6 +41,7 @@
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestfocus.h"
 #include "toolkit/dialogs/fequestlabel.h"
 #include "toolkit/output/fesavepicture.h"
 #include "toolkit/draw/graphwindow.h"
@@ -372,6 +373,8 @@ void simulace() {
     fequestbuttonopen(but.ButtonLastMade, 1);
     y -= i == Save ? 15.f : 10.f;
   }
+  // PageUp and PageDown step the layers as Back and Next do.
+  fequestpagebuttons(id, Back, Next);
   int level = 0;
   const int maxlevel = nint(p.HMax(p.IndPerm(3)));
   bool draw = true;

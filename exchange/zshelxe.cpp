@@ -75,7 +75,7 @@ constexpr int NShelxKeys = static_cast<int>(sizeof(ShelxKeys) / sizeof(ShelxKeys
 // Instructions whose content the structure model has no place for: named in the warning
 // at the end of the import whenever they occur.
 const char* const NotCarried[] = {"wght", "exti", "swat", "sump", "dfix", "dang", "sadi", "same", "simu",
-                                  "delu", "rigu", "isor", "flat", "chiv", "bump", "ncsy", "hfix", "anis",
+                                  "delu", "rigu", "isor", "flat", "chiv", "bump", "ncsy", "anis",
                                   "omit", "shel", "neut", "abin", "ansc", "ansr", "bede", "lone"};
 
 // Reference B of riding atoms: kept from one atom to the next, and between imports.
@@ -132,6 +132,7 @@ struct Reader {
   std::vector<AfixGroup> afix;
   bool afixopen = false;  // the last group still takes the hydrogens that follow
   std::vector<RidingU> ridingu;
+  std::vector<std::pair<HfixRecord, AtomList>> hfix;  // the records and their atoms' names
   int reference = 0;    // the last atom whose U is not given as -k
   float tempc = 20.f;   // TEMP, degrees Celsius
 
@@ -207,6 +208,30 @@ void importresetmodel() {
 }
 
 namespace {
+
+// Atom i of the model: name, type, place, occupancy and ADP order, its ADP zero, in part 1 of
+// phase 1 and with no waves.
+void newatom(int i, const std::string& name, int type, const float* x, float occ, int order) {
+  cm4.Atom(i) = tofield(name, 8);
+  cm4.AtType(i) = type;
+  cm4.AtPart(i) = 1;
+  cm4.AtPhase(i) = 1;
+  for (int k = 1; k <= MaxModKind; ++k) cm4.ModFun(i, k) = cm4.NWave(i, k) = cm4.NWaveOrtho(i, k) = 0;
+  cm4.OrthoSel(i) = 0;
+  cm4.AtMolFlag(i) = 0;
+  cm4.AdpExtra(i) = 0;
+  cm4.MultOrder(i) = 0;
+  cm4.Ai(i) = occ;
+  for (int k = 1; k <= 3; ++k) cm4.AtX(k, i) = x[k - 1];
+  cm4.AdpType(i) = order;
+  for (int k = 1; k <= 6; ++k) {
+    cm4.Beta(k, i) = 0.f;
+    csm4.sBeta(k, i) = 0.f;
+  }
+  cm4.AtParFirst(i) = i == 1 ? KeyAtomFirst : cm4.AtParFirst(i - 1) + 10;
+  cm4.AtParCount(i) = 10;
+  keys.Key(cm4.AtParFirst(i)) = 0;
+}
 
 // Atom line: false takes the error path (the atom is dropped).
 bool atomline(Reader& r) {
@@ -294,22 +319,7 @@ bool atomline(Reader& r) {
   if (n > 0 && std::fabs(occ - 1.f / static_cast<float>(n)) < 0.00002f) occ = 1.f / static_cast<float>(n);
 
   r.nat = i;
-  cm4.Atom(i) = tofield(name, 8);
-  cm4.AtType(i) = type;
-  cm4.AtPart(i) = 1;
-  cm4.AtPhase(i) = 1;
-  for (int k = 1; k <= MaxModKind; ++k) cm4.ModFun(i, k) = cm4.NWave(i, k) = cm4.NWaveOrtho(i, k) = 0;
-  cm4.OrthoSel(i) = 0;
-  cm4.AtMolFlag(i) = 0;
-  cm4.AdpExtra(i) = 0;
-  cm4.MultOrder(i) = 0;
-  cm4.Ai(i) = occ;
-  for (int k = 1; k <= 3; ++k) cm4.AtX(k, i) = x[k - 1];
-  cm4.AdpType(i) = order;
-  for (int k = 1; k <= 6; ++k) {
-    cm4.Beta(k, i) = 0.f;
-    csm4.sBeta(k, i) = 0.f;
-  }
+  newatom(i, name, type, x, occ, order);
   if (order == 2) {
     // SHELX writes U11 U22 U33 U23 U13 U12; the model keeps 11 22 33 12 13 23.
     const float model[6] = {u[0], u[1], u[2], u[5], u[4], u[3]};
@@ -330,8 +340,6 @@ bool atomline(Reader& r) {
   }
   if (r.afixopen && ishydrogentype(type)) r.afix.back().hydrogens.push_back(i);
   if (r.part != 0) r.parts.emplace_back(name, r.part);
-  cm4.AtParFirst(i) = i == 1 ? KeyAtomFirst : cm4.AtParFirst(i - 1) + 10;
-  cm4.AtParCount(i) = 10;
   // The automatic keys keep the key of an occupancy as the structure file gives it.
   keys.Key(cm4.AtParFirst(i)) = occrefined ? 1 : 0;
   return true;
@@ -347,6 +355,19 @@ float celsiustokelvin(float t, const std::string& word) {
       ++decimals;
   const double scale = std::pow(10., decimals);
   return static_cast<float>(std::round((static_cast<double>(t) + 273.15) * scale) / scale);
+}
+
+// A new atom type of the element named; its form factor from the atom file.
+int addtype(const std::string& element) {
+  const int kp = metrics.KPhase;
+  const int t = ++atomy.NAtFormula;
+  std::string name = element.substr(0, 2);
+  uprat(name);
+  atomy.AtTypeFull(t, kp) = tofield(name, 7);
+  atomy.AtTypeName(t, kp) = tofield(name, 2);
+  cabs.FormulaAt(t, kp) = tofield(name, 2);
+  atomy.FFBasic(1, t, kp) = -1.f;
+  return t;
 }
 
 void sfac(Reader& r) {
@@ -374,13 +395,7 @@ void sfac(Reader& r) {
       }
     }
     if (atomy.NAtFormula >= MaxAtType) return r.limit(std::to_string(MaxAtType) + " atom types");
-    const int t = ++atomy.NAtFormula;
-    std::string name = w.substr(0, 2);
-    uprat(name);
-    atomy.AtTypeFull(t, kp) = tofield(name, 7);
-    atomy.AtTypeName(t, kp) = tofield(name, 2);
-    cabs.FormulaAt(t, kp) = tofield(name, 2);
-    atomy.FFBasic(1, t, kp) = -1.f;
+    addtype(w);
     newtype = false;
     numbers = 0;
   }
@@ -413,6 +428,26 @@ void twindomains(const float* m, float n, Reader& r) {
         q[j * 3 + i] = p[0 * 3 + i] * m[j * 3 + 0] + p[1 * 3 + i] * m[j * 3 + 1] + p[2 * 3 + i] * m[j * 3 + 2];
     std::copy(q, q + 9, p);
   }
+}
+
+// HFIX m n [U [d]] names: the record kept with its names until the atoms are read.
+void hfixrecord(Reader& r) {
+  HfixRecord h;
+  AtomList list;
+  list.key = "hfix";
+  list.suffix = r.suffix;
+  float v = 0.f;
+  if (!r.nextreal(v, 0)) return r.skipped("hfix");
+  const long code = std::lround(v);
+  h.m = static_cast<int>(code / 10);
+  h.n = static_cast<int>(code % 10);
+  // U and the distance, when given, come before the names.
+  int numbers = 0;
+  for (std::string w = r.next(0); !w.empty(); w = r.next(0)) {
+    if (list.names.empty() && numbers < 2 && realfromword(w, v)) (numbers++ == 0 ? h.u : h.d) = v;
+    else list.names.push_back(w);
+  }
+  r.hfix.emplace_back(h, list);
 }
 
 void record(Reader& r, int slot) {
@@ -528,6 +563,7 @@ void record(Reader& r, int slot) {
       }
       break;
     }
+    case 72: hfixrecord(r); break;  // the hydrogens are made when the file's atoms are read
     case 44: {  // part: the disorder group of the atoms that follow; its occupancy is not kept
       int n = 0;
       r.part = r.nextint(n, 0) ? n : 0;
@@ -677,6 +713,81 @@ int atomnamed(const Reader& r, const std::string& name, const std::string& suffi
       if (eqigcase(usedpart(cm4.Atom(i)), t)) return i;
   }
   return 0;
+}
+
+// The atoms an HFIX record names, in the file's order: names, and "a > b" or "b < a" for the
+// atoms other than hydrogen from a to b. A name the file lacks is named in the warning.
+std::vector<int> hfixnamed(Reader& r, const HfixRecord& h, const AtomList& list) {
+  std::vector<int> atoms;
+  const std::string code = "hfix " + std::to_string(10 * h.m + h.n);
+  for (std::size_t k = 0; k < list.names.size(); ++k) {
+    const std::string& n = list.names[k];
+    if ((n == ">" || n == "<") && !atoms.empty() && k + 1 < list.names.size()) {
+      const int to = atomnamed(r, list.names[++k], list.suffix), from = atoms.back();
+      if (to == 0) {
+        r.skipped(code + " on " + list.names[k]);
+        continue;
+      }
+      const int step = to >= from ? 1 : -1;
+      for (int i = from + step; i != to + step; i += step)
+        if (!ishydrogentype(cm4.AtType(i))) atoms.push_back(i);
+      continue;
+    }
+    const int i = atomnamed(r, n, list.suffix);
+    if (i == 0) r.skipped(code + " on " + n);
+    else atoms.push_back(i);
+  }
+  return atoms;
+}
+
+// The hydrogens the HFIX records ask for, after the file's atoms: riding groups and U as the
+// AFIX ones, occupancy and disorder part of their atom, the element H added to the types when
+// SFAC lacks it.
+void hfixatoms(Reader& r) {
+  if (r.hfix.empty()) return;
+  // The neighbours are found among the atoms counted.
+  importcounters(r.nat);
+  std::vector<HfixRecord> records;
+  for (auto& [h, list] : r.hfix) {
+    h.atoms = hfixnamed(r, h, list);
+    if (list.names.empty()) r.skipped("hfix " + std::to_string(10 * h.m + h.n));
+    records.push_back(h);
+  }
+  std::vector<std::string> unkept;
+  const std::vector<NewHydrogen> made = hfixhydrogens(records, r.nat, r.tempc, r.afix, unkept);
+  for (const std::string& u : unkept) r.skipped(u);
+  if (made.empty()) return;
+  int type = 1;
+  while (type <= atomy.NAtFormula && !eqigcase(usedpart(atomy.AtTypeName(type, metrics.KPhase)), "H")) ++type;
+  if (type > atomy.NAtFormula) {
+    if (atomy.NAtFormula >= MaxAtType) return r.limit(std::to_string(MaxAtType) + " atom types");
+    type = addtype("H");
+    // UNIT has no count for it: the hydrogens made, per formula unit once completed.
+    cabs.FormulaCount(type, metrics.KPhase) = static_cast<float>(made.size() * std::max(1, cabs.NUnits));
+  }
+  for (const NewHydrogen& h : made) {
+    if (r.nat >= MaxShelxAtoms) return r.limit(std::to_string(MaxShelxAtoms) + " atoms");
+    const int i = ++r.nat;
+    // The occupancy of its atom, tied to the same free variable, in the same disorder part.
+    newatom(i, h.name, type, h.x, h.share * cm4.Ai(h.parent), 1);
+    const std::size_t nties = r.ties.size();
+    for (std::size_t t = 0; t < nties; ++t)
+      if (r.ties[t].atom == h.parent && r.ties[t].parameter == "ai") {
+        ParameterTie tie = r.ties[t];
+        tie.atom = i;
+        tie.p *= h.share;
+        r.ties.push_back(tie);
+      }
+    for (std::size_t p = 0, np = r.parts.size(); p < np; ++p)
+      if (eqigcase(r.parts[p].first, usedpart(cm4.Atom(h.parent)))) r.parts.emplace_back(h.name, r.parts[p].second);
+    float b = cm4.Beta(1, h.parent), sb = 0.f;
+    if (cm4.AdpType(h.parent) == 2) {
+      float su[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+      boueq(&cm4.Beta(1, h.parent), su, 1, b, sb, 1);
+    }
+    cm4.Beta(1, i) = h.u < 0.f ? -h.u * b : kEightPiSqF * h.u;
+    if (h.u < 0.f) r.ridingu.push_back({h.parent, i, -h.u});
+  }
 }
 
 // A coefficient of an equation: at most six decimals, no trailing zeros.
@@ -893,6 +1004,12 @@ void zshelxe(int code) {
     return;
   }
   twinfractions(r);
+  hfixatoms(r);
+  if (r.stop) {
+    unitclose(InsUnit);
+    units.ErrFlag = 1;
+    return;
+  }
   const Constraints tied = constraints(r);
   shelxcompletion(r.nat, r.disp);
   std::vector<std::string> unkept;

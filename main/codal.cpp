@@ -363,6 +363,14 @@ void handle() {
     }
   } else if (t == kEventChar) {
     character(n);
+  } else if (t == kEventKey && n == 19) {
+    // F10 opens the first pull-down, or closes the one shown.
+    w.onbar = false;
+    w.pending = w.title > 0 ? 0 : 1;
+    w.line = 1;
+    w.subline = 0;
+    w.wantopen = w.pending > 0;
+    poststep();
   } else if (t == kEventAltKey) {
     w.onbar = false;
     const char c = static_cast<char>(std::tolower(n & 0xFF));

@@ -26,6 +26,7 @@
 #include "main/trsuper.h"
 #include "main/viewerprep.h"
 #include "platform/blocks/baskeys.h"
+#include "main/importputback.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fereadonly.h"
 #include "platform/files/structurenames.h"
@@ -50,12 +51,15 @@ namespace {
 bool filecommand(int menu, int item) {
   switch (menu) {
     case 1: feshell(); return true;
-    case 2:
+    case 2: {
+      ImportPutBack back;
       if (item == 1) runslot(componentslots.zshelxe, 0, "zshelxe");
       else if (item == 2) runslot(componentslots.readcif, 0, "readcif");
       else if (item == 3) runslot(componentslots.zkovrex, "zkovrex");
       else if (item == 4) runslot(componentslots.zxd, "zxd");
+      back.end();
       return true;
+    }
     case 3:
       if (item == 1) {
         std::string name(256, ' ');
@@ -83,7 +87,10 @@ bool filecommand(int menu, int item) {
     case 4: structurecommand(item); return false;
     case 5:
       if (item == 1) {
-        if (!importchoice()) return false;
+        ImportPutBack back;
+        const bool ran = importchoice();
+        back.end();
+        if (!ran) return false;
       } else if (item == 2) runslot(componentslots.crlexclrefl, "crlexclrefl");
       else if (item == 3) {
         int flag = 0;

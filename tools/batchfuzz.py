@@ -70,7 +70,7 @@ def run(job):
     before = digest(w)
     try:
         r = subprocess.run([binary, '@cmds', 's'], cwd=w, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                           stderr=subprocess.STDOUT, timeout=30, env=dict(os.environ, VORNDIR=inst))
+                           stderr=subprocess.STDOUT, timeout=30, env=env)
         rc = r.returncode; text = r.stdout
     except subprocess.TimeoutExpired as e:
         rc = 'hang'; text = e.stdout or b''
@@ -96,6 +96,11 @@ def run(job):
 os.makedirs(out, exist_ok=True)
 inst = os.path.join(out, 'inst')
 makeinstall(inst)
+# The settings and history of the user are neither read nor written by the cases.
+home = os.path.join(out, 'home')
+os.makedirs(home, exist_ok=True)
+env = dict(os.environ, VORNDIR=inst, HOME=home, XDG_CONFIG_HOME=os.path.join(home, '.config'),
+           XDG_STATE_HOME=os.path.join(home, '.local/state'), XDG_DATA_HOME=os.path.join(home, '.local/share'))
 jobs = []
 for folder in sorted(os.listdir(src)):
     for fname in sorted(os.listdir(os.path.join(src, folder))):

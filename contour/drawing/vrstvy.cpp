@@ -17,6 +17,7 @@
 #include "toolkit/draw/commhc.h"
 #include "toolkit/questions/feyesno.h"
 #include "toolkit/draw/graphwindow.h"
+#include "toolkit/dialogs/fequestfocus.h"
 
 namespace vorn {
 
@@ -262,6 +263,8 @@ void vrstvy(int which) {
         fedeferoutput();
       }
       feevent(1);
+      // PageUp, PageDown and the hot keys' characters as the presses of their buttons.
+      fequestkeyasbutton(conquest.Dialog);
       if (event.EventType == kEventKey && event.EventNumber == 13) {
         if (feyesno(-1.f, -1.f, "Do you want really to interrupt it?", 1)) {
           units.ErrFlag = 1;

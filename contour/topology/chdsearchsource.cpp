@@ -1,12 +1,10 @@
 #include "contour/topology/chdsearchsource.h"
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "contour/topology/chdgetrhoanddrho.h"
 #include "contour/topology/topolc.h"
-#include "platform/messages/messages.h"
 #include "crystal/model/metrics.h"
 #include "platform/blocks/units.h"
 #include "toolkit/messages/feflowchart.h"
@@ -97,10 +95,9 @@ void chdcheckifcaptured(const float* xyz, int* state, int n, int& ncapt, int ste
         continue;
       }
     }
+    // A path that did not converge ends as another atom's and is counted with the basin.
     if (k == 0 && static_cast<float>(step) * intprop.PathStep > WanderLimit) {
-      fechybne(-1.f, -1.f, "osciallation of the path #" + std::to_string(i + 1),
-               "Please send the files to the autors", 0, 4);
-      if (units.ErrFlag != 0) return;
+      ++intprop.NLost;
       k = 1;
     }
     if (k == 0) continue;

@@ -9,7 +9,8 @@ namespace vorn {
 // remaining values 0. A break sets ErrFlag and returns.
 void chdsearchsource(const float* xyz, const bool* done, int n, int nsub, int* state);
 // Capture test of the running points (state 0) of xyz(3, n); ncapt counts the paths that end;
-// step is the number of the path step (0 during the start-up).
+// step is the number of the path step (0 during the start-up). A path that has wandered 15 A
+// uncaptured did not converge: it ends with state 2 and is counted in NLost.
 void chdcheckifcaptured(const float* xyz, int* state, int n, int& ncapt, int step);
 // First generated atom whose capture sphere contains the fractional point x, 0 if none; at
 // (when given) gets the fractional position of the image of that atom nearest x.

@@ -32,6 +32,7 @@ struct Intprop {
   Arr1<float, MaxIntAt> BetaRad;  // capture-sphere radius per atom, A
   Arr2<float, 3, MaxIntAt> XCart;
   int IAtInt = 0;
+  int NLost = 0;  // paths of the basin of IAtInt that reached no capture sphere
   int NPhiUser = 32, NThetaUser = 24, NRUser = 96;
   int ProgInt = -1;
   float ZfsStepQ = 0.25f * 0.52917701f;

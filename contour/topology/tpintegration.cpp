@@ -137,10 +137,31 @@ void grid(int nphi, int ntheta, std::vector<float>& wphi, std::vector<float>& wt
   }
 }
 
+// The electrons of the basin of atom a and its charge; a basin whose surface rests on paths
+// that did not converge gets their count instead of a charge, and one Warning says so.
+void basinresult(int a, double electrons) {
+  const int kp = metrics.KPhase >= 1 ? metrics.KPhase : 1;
+  const int t = cm4.AtType(a);
+  const float z = t >= 1 ? std::round(atomy.AtNumber(t, kp)) : 0.f;
+  newln(2);
+  put(formatted("('Number of electrons : ',f8.3)", {static_cast<float>(electrons)}));
+  if (intprop.NLost == 0) {
+    put(formatted("('Charge in electrons : ',f8.3)", {static_cast<float>(z - electrons)}));
+    return;
+  }
+  const std::string lost = std::to_string(intprop.NLost), name = usedtext(cm4.Atom(a));
+  newln(2);
+  put(formatted("('Paths not converged : ',i8)", {intprop.NLost}));
+  put("No charge is given: the zero-flux surface rests on gradient paths that reached no capture sphere");
+  fechybne(-1.f, -1.f, "osciallation of the path: " + lost + " paths of the basin of " + name + " did not converge",
+           "the basin is listed without a charge", 0, 3);
+}
+
 }  // namespace
 
 bool tpbasin(int a, double* sums) {
   const std::string name = usedtext(cm4.Atom(a));
+  intprop.NLost = 0;
   for (int pass = 0; pass <= 1; ++pass) {
     intprop.IPass = pass;
     std::vector<float> wphi, wtheta;
@@ -381,11 +402,7 @@ void tpintegration() {
     titulekvramecku("Results of integration for atom : " + tofield(cm4.Atom(a), 8));
     double sums[60] = {};
     if (!tpbasin(a, sums)) return close();
-    const int t = cm4.AtType(a);
-    const float z = t >= 1 ? std::round(atomy.AtNumber(t, kp)) : 0.f;
-    newln(2);
-    put(formatted("('Number of electrons : ',f8.3)", {static_cast<float>(sums[0])}));
-    put(formatted("('Charge in electrons : ',f8.3)", {static_cast<float>(z - sums[0])}));
+    basinresult(a, sums[0]);
   }
   close();
 }

@@ -61,6 +61,7 @@
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestcrw.h"
 #include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestfocus.h"
 #include "toolkit/output/fesavepicture.h"
 #include "toolkit/draw/fewinf.h"
 #include "toolkit/draw/graphwindow.h"
@@ -152,6 +153,8 @@ void makecolumn(int id) {
     if (k == ConSave || k == ConMovie || k == ConLength || k == ConErr || k == ConOptions) makegroove();
   }
   conquest.LastButton = NColumn;
+  // PageUp and PageDown step the sections as M- and M+ do.
+  fequestpagebuttons(id, ConMinus, ConPlus);
   for (int k = 1; k <= 7; ++k) conquest.MainButton(k) = k;
   conquest.AtomsButton = ConAtoms;
   static const char* const curve[3] = {"%y Scale", "%Der ON", "%Err ON"};

@@ -360,6 +360,8 @@ void em9readimport(int unit, ImpFile& f, int& nrefl, int& ich) {
   // NScales counts the data sets of this reading from here on.
   scal.NScales = 0;
   bool failed = false;
+  // Past the running numbers of .m95 nothing more is written; the rest is counted for the Error.
+  long long beyond = 0;
   for (;;) {
     ImpRecord r;
     const int rc = run.reader.next(r);
@@ -371,11 +373,8 @@ void em9readimport(int unit, ImpFile& f, int& nrefl, int& ich) {
     int ih[6] = {}, domain = 1;
     if (!run.transform(r, ih, domain)) continue;
     if (nrefl >= MaxM95Reflections) {
-      fechybne(-1.f, -1.f, "the reflection file " + std::string(usedpart(name)) + " holds more reflections",
-               "than the " + std::to_string(MaxM95Reflections) + " the .m95 file can number: nothing is imported", 0,
-               2);
-      failed = true;
-      break;
+      ++beyond;
+      continue;
     }
     run.write(r, ih, domain);
     if (units.ErrFlag != 0) {
@@ -387,6 +386,12 @@ void em9readimport(int unit, ImpFile& f, int& nrefl, int& ich) {
   }
   fetxoutcont(counted(nrefl));
   fetxoutend();
+  if (beyond > 0 && !failed) {
+    fechybne(-1.f, -1.f, "the reflection file " + name + " holds " + std::to_string(nrefl + beyond) + " reflections,",
+             "more than the " + std::to_string(MaxM95Reflections) + " the .m95 file can number: nothing is imported", 0,
+             2);
+    failed = true;
+  }
   unitclose(readunit);
   scal.NScales = run.maxset;
   if (failed) return refuse(0);

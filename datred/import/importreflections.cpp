@@ -2,18 +2,22 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "crystal/symmetry/normcentr.h"
 #include "crystal/model/scal.h"
 #include "crystal/model/twin.h"
 #include "datred/reflfile/editm9.h"
+#include "datred/reflfile/em9average.h"
 #include "datred/reflfile/exportm91.h"
 #include "files/m40/iom40.h"
 #include "files/m50/iom50.h"
 #include "files/reflfiles/iom94.h"
 #include "files/reflfiles/iom95.h"
 #include "files/reflfiles/m94info.h"
+#include "files/reflfiles/m95refl.h"
 #include "refine/run/importscale.h"
 #include "files/m50/setbasic.h"
 #include "platform/blocks/but.h"
@@ -100,6 +104,47 @@ bool copylines(int from, int to, int n, int& step, bool cancellable, bool& cance
         femsgout(-1.f, 30.f, "The action cannot be canceled!");
       }
     }
+  }
+  return true;
+}
+
+// The files of the list as a message names them.
+std::string importednames(const ImportList& list) {
+  std::string names;
+  for (int k = 1; k <= list.nFiles; ++k) names += (k > 1 ? ", " : "") + std::string(usedpart(list.at(k).ImpName));
+  return (list.nFiles > 1 ? "the imported files " : "the reflection file ") + names;
+}
+
+// The reflections of the list within what the program keeps of them: the running numbers of
+// .m95, and the measurements of one data set and twin domain that the averaging holds. Checked
+// before anything is written; false after the Error naming the files, the count and the limit.
+bool withinlimits(const ImportList& list) {
+  const int total = list.at(list.nFiles).ImpLast;
+  const std::string hold = importednames(list) + (list.nFiles > 1 ? " hold " : " holds ");
+  if (total > MaxM95Reflections) {
+    fechybne(-1.f, -1.f, hold + std::to_string(total) + " reflections,",
+             "more than the " + std::to_string(MaxM95Reflections) + " the .m95 file can number: nothing is imported",
+             0, 2);
+    return false;
+  }
+  if (total <= AveMaxMeasurements) return true;
+  std::map<std::pair<int, int>, int> counts;
+  for (int k = 1; k <= list.nFiles; ++k) {
+    const ImpFile& f = list.at(k);
+    unitrewind(f.ImpUnit);
+    for (int i = 0, iend = 0, ierr = 0; i < f.ImpNRefl && iend == 0 && ierr == 0; ++i) {
+      drgetreflectionfromm95(f.ImpUnit, iend, ierr);
+      if (iend == 0 && ierr == 0) ++counts[{m95refl.Flag95(1), m95refl.Flag95(2)}];
+    }
+  }
+  for (const auto& [set, n] : counts) {
+    if (n <= AveMaxMeasurements) continue;
+    fechybne(-1.f, -1.f,
+             hold + std::to_string(n) + " reflections of data set " + std::to_string(set.first) + ", twin domain " +
+                 std::to_string(set.second) + ",",
+             "more than the " + std::to_string(AveMaxMeasurements) + " the averaging can take: nothing is imported", 0,
+             2);
+    return false;
   }
   return true;
 }
@@ -491,7 +536,7 @@ void ImportManager::finish(bool accept) {
     if (existfile(name)) deletefile(name);
     m94info.nref95 = 0;
   } else {
-    if (!merge(name)) {
+    if (!withinlimits(list) || !merge(name)) {
       units.ErrFlag = 1;
       return cleanup();
     }

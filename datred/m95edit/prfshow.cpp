@@ -30,6 +30,7 @@
 #include "toolkit/dialogs/fequestbutton.h"
 #include "toolkit/dialogs/fequestedw.h"
 #include "toolkit/dialogs/fequestevent.h"
+#include "toolkit/dialogs/fequestfocus.h"
 #include "toolkit/dialogs/fequestloop.h"
 #include "toolkit/draw/ferewritestring.h"
 #include "toolkit/draw/graphwindow.h"
@@ -169,6 +170,8 @@ void prfshow() {
     fequestbuttonopen(but.ButtonLastMade, 1);
     y -= i == Save || i == Indices || i == Reset ? 15.f : 10.f;
   }
+  // PageUp and PageDown step the reflections as Back and Next do.
+  fequestpagebuttons(id, Back, Next);
   fecleargrwin();
   prfoptions();
   const int nref = m94info.nref95;

@@ -301,9 +301,10 @@ bool em40tetraadd2h(const float* x0, const float* xn, float* xh, float d, int is
   cross(u1, u2, n, isw);
   for (int l = 0; l < 3; ++l) b[l] = -(u1[l] + u2[l]);
   if (!unit(n, isw) || !unit(b, isw)) return false;
-  const float c = -1.f / (3.f * dot(u1, b, isw));
-  if (std::fabs(c) >= 1.f) return false;
-  const float s = std::sqrt(1.f - c * c);
+  // Both in the plane bisecting X-C-Y, H-C-H opening as X-C-Y closes: 1.9356 + 0.1396 cos(X-C-Y)
+  // rad (110.9 degrees at a right angle, 108.2 at the tetrahedral one).
+  const float half = 0.5f * (1.9356f + 0.1396f * dot(u1, u2, isw));
+  const float c = std::cos(half), s = std::sin(half);
   for (int l = 0; l < 3; ++l) {
     xh[l] = x0[l] + d * (s * n[l] + c * b[l]);
     xh[3 + l] = x0[l] + d * (-s * n[l] + c * b[l]);

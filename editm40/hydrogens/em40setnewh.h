@@ -26,7 +26,8 @@ void em40setnewh(int ich);
 void em40allbutoneh(const float* x0, const float* xn, float* xh, int n, float d, float tors, int isw);
 // One hydrogen opposite the nn neighbours xn; false when their directions cancel.
 bool em40addapicalh(const float* x0, const float* xn, int nn, float* xh, float d, int isw);
-// Two hydrogens on a tetrahedral centre with two neighbours; false when they are collinear.
+// Two hydrogens on a tetrahedral centre with two neighbours, in the plane bisecting them, the
+// H-C-H angle following X-C-Y; false when the neighbours are collinear.
 bool em40tetraadd2h(const float* x0, const float* xn, float* xh, float d, int isw);
 // The position x of an atom reference (name with optional symmetry part, or a model atom of
 // a molecule, then ia = 500 + its number); ich 0 when resolved.

@@ -313,13 +313,8 @@ void orthoimage(const AtomImage& im) {
   const int io = cm4.OrthoSel(isrc);
   int it = io;
   if (im.copy) {
-    it = ++ortho.NOrtho;
+    it = em40copyortho(io);
     cm4.OrthoSel(idst) = it;
-    ortho.OrthoDelta(it) = ortho.OrthoDelta(io);
-    ortho.OrthoLimit(it) = ortho.OrthoLimit(io);
-    ortho.OrthoEps(it) = ortho.OrthoEps(io);
-    ortho.OrthoN(it) = ortho.OrthoN(io);
-    for (int j = 1; j <= OrthoOrder; ++j) ortho.OrthoUse(j, it) = ortho.OrthoUse(j, io);
   }
   ortho.OrthoName(it) = tofield(usedpart(cm4.Atom(idst)), 12);
   ortho.OrthoAt(it) = idst;
@@ -355,6 +350,16 @@ void orthoimage(const AtomImage& im) {
 }
 
 }  // namespace
+
+int em40copyortho(int io) {
+  const int it = ++ortho.NOrtho;
+  ortho.OrthoDelta(it) = ortho.OrthoDelta(io);
+  ortho.OrthoLimit(it) = ortho.OrthoLimit(io);
+  ortho.OrthoEps(it) = ortho.OrthoEps(io);
+  ortho.OrthoN(it) = ortho.OrthoN(io);
+  for (int j = 1; j <= OrthoOrder; ++j) ortho.OrthoUse(j, it) = ortho.OrthoUse(j, io);
+  return it;
+}
 
 float em40reducex4(float x) {
   float f = std::trunc(x);

@@ -13,4 +13,7 @@ void em40trat(int isrc, int idst, int isw, int k);
 // when the value is negative.
 float em40reducex4(float x);
 
+// A new orthogonalised-function set with the interval and choices of set io; its number.
+int em40copyortho(int io);
+
 }  // namespace vorn

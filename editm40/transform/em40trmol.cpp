@@ -306,13 +306,8 @@ void orthoposition(int psrc, int pdst, int m, int isw, int k, bool copy, const f
   const int io = mp.PosOrthoSel(psrc);
   int it = io;
   if (copy) {
-    it = ++ortho.NOrtho;
+    it = em40copyortho(io);
     mp.PosOrthoSel(pdst) = it;
-    ortho.OrthoDelta(it) = ortho.OrthoDelta(io);
-    ortho.OrthoLimit(it) = ortho.OrthoLimit(io);
-    ortho.OrthoEps(it) = ortho.OrthoEps(io);
-    ortho.OrthoN(it) = ortho.OrthoN(io);
-    for (int j = 1; j <= OrthoOrder; ++j) ortho.OrthoUse(j, it) = ortho.OrthoUse(j, io);
   }
   std::string name(usedpart(mp.MolName(m)));
   name.resize(std::min<std::size_t>(name.size(), 12));

@@ -59,6 +59,7 @@ int keycodeof(SDL_Keycode sym) {
     case SDLK_PAGEDOWN: return KeyPageDown;
     case SDLK_F1: return KeyF1;
     case SDLK_F4: return KeyF4;
+    case SDLK_F10: return KeyF10;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT: return KeyShift;
     case SDLK_LCTRL:

@@ -64,6 +64,7 @@ enum DllKey : int {
   KeyShift,
   KeyControl,
   KeyAlt,
+  KeyF10,
 };
 
 // Modifier bits in lparam of a key message.

@@ -58,11 +58,12 @@ bool matches(const std::string& hotkey, int c) {
   return !hotkey.empty() && hotkey[0] != ' ' && static_cast<unsigned char>(hotkey[0]) == c;
 }
 
-void hotkeys(int c) {
+bool hotkeys(int c) {
   auto found = [](int type, int index, int first) {
     event.EventType = type;
     event.EventNumber = index - first + 1;
     event.EventNumberAbs = index;
+    return true;
   };
   for (int i = but.ButtonFr; i <= but.ButtonMax; ++i)
     if (but.ButtonState(i) == 1 && matches(but.ButtonHotKey(i), c)) return found(kEventButton, i, but.ButtonFr);
@@ -77,6 +78,7 @@ void hotkeys(int c) {
     if (i >= 1 && i <= MaxButtons && but.ButtonState(i) == 1 && matches(but.ButtonHotKey(i), c))
       return found(kEventButton, i, but.ButtonFr);
   }
+  return false;
 }
 
 }  // namespace
@@ -167,7 +169,7 @@ void feevent(int mode) {
     } else if (kind == 7) {
       set(kEventWheel, code);
     } else if (kind == 1) {
-      if (code > FeKeyBase && code <= FeKeyBase + 18) set(kEventKey, code - FeKeyBase);
+      if (code > FeKeyBase && code <= FeKeyBase + FeKeyLast) set(kEventKey, code - FeKeyBase);
       else if (code >= 32 && code <= 126) set(kEventChar, code);
       else if (code >= 1 && code <= 26) set(kEventCtrlKey, code + 64);
       else continue;
@@ -188,6 +190,11 @@ void feevent(int mode) {
     if (!event.EventLive) fedeferoutput();
   }
   if (event.EventNumberAbs == 0) event.EventNumberAbs = event.EventNumber;
+}
+
+bool fehotkey(int c) {
+  const int lower = c >= 'A' && c <= 'Z' ? c + 32 : c;
+  return hotkeys(lower);
 }
 
 void setcloserequestslot(CloseRequestSlot slot) { closerequest = slot; }

@@ -8,6 +8,10 @@ namespace vorn {
 // polls; -2 polls like -1 without recording the start and without releasing deferred drawing.
 void feevent(int mode);
 
+// The open control of the current dialog whose hot key is the character C (either case): the
+// event record names it as a press of it would; false (the record untouched) when none has it.
+bool fehotkey(int c);
+
 // What the close box and Alt+F4 do outside the listing viewer. The main program sets the
 // slot: true gives the waiting loop an Esc key (a dialog or an editor leaves as by its Esc);
 // false means the request was dealt with (asked and answered No) and the wait goes on. Without

@@ -26,6 +26,7 @@ int tablekey(int key) {
     case KeyPageUp: return 14;
     case KeyPageDown: return 15;
     case KeyF1: return 16;
+    case KeyF10: return 19;
     default: return 0;
   }
 }

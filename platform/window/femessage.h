@@ -4,8 +4,9 @@
 namespace vorn {
 
 // Key codes of message kind 1 and 100 for the keys of the key table: FeKeyBase + the key's
-// sub-code of event kind 101 (Up 1 ... Ctrl+End 18). F4 has a code of its own.
+// sub-code of event kind 101 (Up 1 ... Ctrl+End 18, F10 19). F4 has a code of its own.
 constexpr int FeKeyBase = 1000;
+constexpr int FeKeyLast = 19;
 constexpr int FeKeyF4 = 1100;
 
 // Takes one message (mode 0 waiting, otherwise not) and gives its kind: -1 none, 0 a message

@@ -6,17 +6,20 @@
 #include "crystal/metrics/tensors.h"
 #include "platform/blocks/konst.h"
 #include "refine/commands/refrestraints.h"
+#include "refine/constraints/keeprotor.h"
 #include "refine/constraints/refsetkeep.h"
 #include "refine/sf/sfcalc.h"
 
 namespace vorn {
 
-// The chain rule of the riding ADP of refsetkeep; the hydrogens keep their own derivatives.
+// The chain rule of the riding hydrogens and ADP of refsetkeep and of the rotating groups'
+// torsions; the hydrogens keep their own derivatives.
 void refdsetkeep() {
   float* der = derivs.DA.data();
   const int current = metrics.KPhase;
   metrics.KPhaseBasic = current;
   const Keepc& kc = keepc;
+  if (!keeprotors.empty()) keeprotorderivatives(der);
   for (int c = 1; c <= kc.NKeep; ++c) {
     const int type = kc.KeepType(c);
     if (type >= 11 && type <= 13) {

@@ -11,6 +11,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/konst.h"
 #include "refine/commands/refrestraints.h"
+#include "refine/constraints/keeprotor.h"
 
 namespace vorn {
 
@@ -29,11 +30,12 @@ void hydro(int c) {
   // are now.
   if ((type == 11 && nh == 3 && nh + nn <= 4) || (type == 12 && nh == 2 && nh + nn <= 3))
     kc.KeepAtName(7, c) = tofield("#asitis", 80);
+  const bool turns = keeprotorturn(c);
   for (int i = 1; i <= nh; ++i) {
     const int h = kc.KeepAt(7 + i, c);
     if (h < 1) continue;
     const int p = cm4.AtParFirst(h);
-    setkeys(p + 1, 3, -1);
+    setkeys(p + 1, 3, turns ? 0 : -1);
     const int nw = cm4.NWave(h, 2);
     if (nw <= 0) continue;
     const int nocc = cm4.NWave(h, 1);
@@ -48,6 +50,7 @@ void hydro(int c) {
   }
   if (keephooks.em40setnewh != nullptr) keephooks.em40setnewh(c);
   else notbuilt("em40setnewh");
+  if (turns) keeprotortangents(c);
 }
 
 void riding(int c) {
@@ -89,6 +92,8 @@ void refsetkeep() {
     else if (type == 31) riding(c);
     if (units.ErrFlag != 0) break;
   }
+  // The riding ADP cleared the keys of the hydrogens' ADP places: the torsions keep theirs.
+  for (const KeepRotor& r : keeprotors) keys.Key(r.place) = 1;
   restorephase(current);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/blocks/baskeys.h"
 #include "refine/commands/kdoco.h"
 #include "refine/commands/nactirefine.h"
+#include "refine/constraints/lebailkeys.h"
 #include "refine/refine.h"
 
 namespace vorn {
@@ -82,7 +83,7 @@ void refsetmatrixlimits() {
   npcom.NParPhase.fill(0);
   if (powderrun() && cmdref.IntValue(RefDoLeBail) != 0) {
     cm4.NAtAll = cm4.NAtCalc = 0;
-    for (int k = KiAtFirst; k < KiLast; ++k) keys.Key(k) = 0;
+    lebailkeysclear();
   }
   npcom.NParPwd = 0;
   for (int k = 1; k <= npcom.KiEndMain && k <= KiLast; ++k) {

@@ -28,6 +28,7 @@
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
 #include "refine/constraints/dsetall.h"
+#include "refine/constraints/keeprotor.h"
 #include "refine/commands/equation.h"
 #include "platform/blocks/file.h"
 #include "refine/refine.h"
@@ -70,11 +71,11 @@ void put(float* d, const V3& v, double s) {
 namespace {
 
 // Whether atom ia is a hydrogen whose position the keep placement sets (its three coordinate
-// keys -1).
+// keys -1, or one of a rotating group).
 bool placedhydrogen(int ia) {
   if (ia < 1 || ia > MaxAtAll) return false;
   const int p = cm4.AtParFirst(ia);
-  return p >= 1 && keys.Key(p + 1) == -1 && keys.Key(p + 2) == -1 && keys.Key(p + 3) == -1;
+  return (p >= 1 && keys.Key(p + 1) == -1 && keys.Key(p + 2) == -1 && keys.Key(p + 3) == -1) || keeprotorholds(ia);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "crystal/model/cm4.h"
 #include "crystal/model/commen.h"
 #include "crystal/const.h"
-#include "crystal/model/keys.h"
 #include "crystal/atoms/localsystem.h"
 #include "crystal/molec.h"
 #include "crystal/model/phaseswitch.h"
@@ -58,7 +57,6 @@
 #include "refine/constraints/equationcorr.h"
 #include "refine/solve/inver.h"
 #include "refine/solve/zmena.h"
-#include "refine/commands/kdoco.h"
 #include "refine/pass/listformats.h"
 #include "refine/pass/loopdistang.h"
 #include "refine/commands/nactirefine.h"
@@ -68,6 +66,7 @@
 #include "refine/refine.h"
 #include "refine/pass/refloop.h"
 #include "refine/run/refprelim.h"
+#include "refine/constraints/lebailkeys.h"
 #include "refine/constraints/refsetmatrixlimits.h"
 #include "refine/pass/rfact.h"
 #include "refine/run/refsummary.h"
@@ -443,7 +442,7 @@ void powdertransformation() {
     }
   }
   if (units.StructureLocked != 0) return;
-  iom40(1, 0);
+  lebailwritem40();
   int slot = 501;
   for (int m = 1; m <= molecp.NMolec; ++m) {
     float t[9], v[3];
@@ -456,7 +455,7 @@ void powdertransformation() {
     }
     slot += molatoms(m);
   }
-  iom40(1, 0);
+  lebailwritem40();
 }
 
 // A run whose cycles ran out before its changes met "convlim" says so in the listing and on the
@@ -619,8 +618,8 @@ After cycle(Run& r) {
       if (units.ErrFlag != 0) return After::Close;
     }
     if (ik(RefDoLeBail) != 0) {
-      std::swap(scal.Scale(1), pwdc.LeBailScale);
-      for (int k = KiAtFirst; k < KiLast; ++k) keys.Key(k) = 0;
+      lebailscaleswap();
+      lebailkeysclear();
     }
   }
   klicer.LastCycle = klicer.ICycle == ik(RefCycles) ? 1 : 0;

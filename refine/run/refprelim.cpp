@@ -20,6 +20,7 @@
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
 #include "platform/messages/messages.h"
+#include "platform/messages/shownerrors.h"
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
@@ -41,7 +42,9 @@
 #include "refine/commands/refinelists.h"
 #include "refine/listing/refinform.h"
 #include "refine/commands/refrestraints.h"
+#include "refine/constraints/keeprotor.h"
 #include "refine/constraints/refsetkeep.h"
+#include "refine/constraints/lebailkeys.h"
 #include "refine/constraints/refsetmatrixlimits.h"
 #include "refine/listing/restraintlisting.h"
 #include "refine/pass/rfact.h"
@@ -230,7 +233,10 @@ void refprelim(int mode) {
   comsym(0, 0);
   nactirefine();
   if (units.ErrFlag != 0) return;
+  // Basic data that read with an Error (a type without its scattering factors) refine nothing.
+  const long shown = shownerrors().count;
   iom50(0, 0);
+  if (units.ErrFlag == 0 && shownerrors().count != shown) units.ErrFlag = 1;
   if (units.ErrFlag != 0) return;
   reddynamcheck();
   if (!powdermodelcheck()) return;
@@ -256,6 +262,7 @@ void refprelim(int mode) {
     seteq(1, equation.NEqUser);
     if (units.ErrFlag != 0) return;
     if (vazby.NRestric > 0) setres(1);
+    keeprotors.clear();
     if (keepc.NKeep > 0) refsetkeep();
     if (units.ErrFlag != 0) return;
   }
@@ -273,6 +280,7 @@ void refprelim(int mode) {
   if (units.ErrFlag != 0) return;
   if (klicer.NRestrUser > 0) listrestraints();
   listkeepcommands();
+  lebailkeyshold();
   refsetmatrixlimits();
   if (!refsizecheck(npcom.NPar, npcom.NMatEl)) return;
   rfact.LargeUiso.fill(0);

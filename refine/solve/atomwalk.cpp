@@ -14,6 +14,7 @@
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "refine/commands/kdoco.h"
+#include "refine/constraints/keeprotor.h"
 #include "refine/solve/zmena.h"
 
 namespace vorn {
@@ -178,8 +179,14 @@ void oneatom(int i, int isw, AtomWalker& w) {
   if (t == 1) {
     w.cell(uisoname(), cm4.Beta(1, i), csm4.sBeta(1, i), adpfactor(1, isw, true));
     w.isotropic(i);
-    // An isotropic atom keeps six places for its ADP and uses the first.
-    w.skip(5);
+    // An isotropic atom keeps six places for its ADP and uses the first; a rotating group's
+    // torsion takes the second of its first hydrogen.
+    if (KeepRotor* r = keeprotorof(i)) {
+      w.cell("tors", r->turn, r->su, 1.f);
+      w.skip(4);
+    } else {
+      w.skip(5);
+    }
     w.print();
   } else {
     float beq = 0.f, sbeq = 0.f;

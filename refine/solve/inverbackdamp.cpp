@@ -31,6 +31,7 @@
 #include "refine/refine.h"
 #include "refine/commands/refinelists.h"
 #include "refine/commands/refrestraints.h"
+#include "refine/constraints/lebailkeys.h"
 #include "refine/constraints/refsetkeep.h"
 #include "refine/constraints/refsetmatrixlimits.h"
 #include "refine/constraints/seteq.h"
@@ -351,11 +352,11 @@ void inverclosing() {
   apeq(0, 0, 0);
   if (vazby.NRestric > 0) setres(0);
   if (keepc.NKeep > 0) refsetkeep();
-  if (lebail() && powder()) std::swap(scal.Scale(1), pwdc.LeBailScale);
+  if (lebail() && powder()) lebailscaleswap();
   // With threads to spare the renaming of the new file into place goes on beside the next
   // pass, which does not touch it; the cycle waits for it after the pass.
   structurereplacebehind(normeq.NThreads > 1 && !powder());
-  iom40(1, 0);
+  lebailwritem40();
   structurereplacebehind(false);
   if (units.ErrFlag != 0) return;
   if (powder()) comsym(0, 0);

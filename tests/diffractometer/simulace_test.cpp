@@ -128,6 +128,32 @@ TEST_F(Simulace, LayersOfReducedReflections) {
   EXPECT_TRUE(layerlist.refl.empty());
 }
 
+// PageDown and PageUp step the layers as Next and Back do, and stop at the ends as they do.
+TEST_F(Simulace, PageKeysStepTheLayers) {
+  writem95({{1, 2, 0, 400.f, 4.f}, {1, 1, 3, 900.f, 5.f}, {2, 1, -3, 225.f, 3.f}});
+  key(KeyEnter);
+  when("%Quit", [] {
+    for (int i = 0; i < 5; ++i) key(KeyPageDown);
+    dllscriptcall([] {
+      states();
+      seen.spots.push_back(spot(1, 1, 900));
+      key(KeyPageUp);
+      dllscriptcall([] {
+        states();
+        seen.spots.push_back(spot(1, 1, 900));
+        pressbutton("%Quit");
+      });
+    });
+  });
+  simulace();
+  // Five steps from layer 0 stop on the last, 4, where hk3 is not shown; one back shows it.
+  EXPECT_EQ(seen.next, (std::vector<int>{3, 1}));
+  EXPECT_EQ(seen.back, (std::vector<int>{1, 1}));
+  ASSERT_EQ(seen.spots.size(), 2u);
+  EXPECT_FALSE(seen.spots[0]);
+  EXPECT_TRUE(seen.spots[1]);
+}
+
 // Choosing h as the layer direction while h is horizontal makes the old layer direction l
 // horizontal: the axes become (l, k, h) and the title letter h.
 TEST_F(Simulace, AxisSwapOfTheFirstDialog) {

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using testrun::slurp;
 
 TEST(CifBatch, MenuCommandWritesTheStructureFiles) {
-  const testrun::Scratch scratch("vorn_cifbatch_", {"cif.dat", "cif_alias.dat", "atoms.dat"});
+  const testrun::Scratch scratch("vorn_cifbatch_", {"cif.dat", "cif_alias.dat", "atoms.dat", "spgroup.dat"});
   const fs::path &top = scratch.top, &inst = scratch.inst, &work = scratch.work;
   std::ofstream(work / "cmds") << "File->Import structure from->CIF\n";
   fs::copy_file(fs::path(VORN_TEST_DATA) / "cif/structures/10.cif", work / "s.cif");

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using testrun::slurp;
 
 TEST(ShelxBatch, MenuCommandWritesTheStructureFiles) {
-  const testrun::Scratch scratch("vorn_shelxbatch_", {"atoms.dat"});
+  const testrun::Scratch scratch("vorn_shelxbatch_", {"atoms.dat", "spgroup.dat"});
   const fs::path &top = scratch.top, &inst = scratch.inst, &work = scratch.work;
   std::ofstream(work / "cmds") << "File->Import structure from->SHELX\n";
   std::ofstream(work / "s.ins") << "TITL batch\nCELL 1.5418 5 6 7 90 90 90\nLATT -1\nSYMM -X,-Y,Z\n"
@@ -78,11 +78,15 @@ std::vector<M40Atom> m40atoms(const std::string& text) {
 // README: every hydrogen rides at SHELXL's distance and at k Ueq of its atom, the run converges.
 // The file of the fixture folder imported as riding.res with riding.hkl and refined by the
 // README's own-data commands; false when the run fails.
-bool refineriding(const testrun::Scratch& scratch, const char* file) {
+// The text given instead of the file when not empty; a file .ins is imported as riding.ins.
+bool refineriding(const testrun::Scratch& scratch, const char* file, const std::string& text = "") {
   const fs::path &top = scratch.top, &inst = scratch.inst, &work = scratch.work;
-  fs::copy_file(fs::path(VORN_TEST_DATA) / "shelx_riding" / file, work / "riding.res");
+  const std::string input = std::string("riding") + fs::path(file).extension().string();
+  if (text.empty()) fs::copy_file(fs::path(VORN_TEST_DATA) / "shelx_riding" / file, work / input);
+  else std::ofstream(work / input) << text;
   fs::copy_file(fs::path(VORN_TEST_DATA) / "shelx_riding" / "riding.hkl", work / "riding.hkl");
-  std::ofstream(work / "cmds") << "File->Import structure from->SHELX\nDefine the input SHELX file = riding.res\n"
+  std::ofstream(work / "cmds") << "File->Import structure from->SHELX\nDefine the input SHELX file = " << input
+                               << "\n"
                                   "Run->SetCommands\nRefine\nWeighting scheme\nSigma = on\n"
                                   "Instability factor = 0.01\nOk\nBasic commands\n"
                                   "Refinements on F(obs)**2 = on\nOk\nsave new commands = Yes\nRun->Refine\n";
@@ -163,27 +167,111 @@ TEST(ShelxBatch, AfixHydrogensRideThroughTheRefinement) {
   EXPECT_LT(maxchange, 0.1) << l[last];
 }
 
-// With the hydroxyl and methyl torsions where smtbx refines them (riding hydrogens do not turn
-// here), every atom other than hydrogen lands within 1 s.u. of smtbx's refinement of the same
-// riding model on the same data and weights (tools/ref/shelx_riding_smtbx.py, scheme "instab").
+// From the file's own start (the methyl 20 degrees and the hydroxyl -25 degrees off) and from
+// the torsions where smtbx refines them, every atom other than hydrogen lands within 1 s.u. of
+// smtbx's refinement of the same riding model on the same data and weights, and every hydrogen
+// (the rotating groups turned, the methylene's H-C-H angle following C1-C7-O1) is within
+// 0.005 A of smtbx's place (tools/ref/shelx_riding_smtbx.py, scheme "instab").
 TEST(ShelxBatch, RidingModelLandsOnTheSmtbxRefinement) {
-  const testrun::Scratch scratch("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
-  ASSERT_TRUE(refineriding(scratch, "riding_torsions.res"));
-  const std::vector<M40Atom> atoms = m40atoms(slurp(scratch.work / "riding.m40"));
-  std::ifstream ref(fs::path(VORN_TEST_DATA) / "shelx_riding" / "riding_smtbx.txt");
-  int compared = 0;
-  for (std::string l; std::getline(ref, l);) {
-    if (l.rfind("# weighting shelx", 0) == 0) break;
-    std::istringstream w(l);
-    std::string name;
-    double x[3], su[3];
-    if (l.empty() || l[0] == '#' || l[0] == 'H' || !(w >> name >> x[0] >> x[1] >> x[2] >> su[0] >> su[1] >> su[2]))
-      continue;
-    SCOPED_TRACE(name);
-    const auto a = std::find_if(atoms.begin(), atoms.end(), [&](const M40Atom& m) { return m.name == name; });
-    ASSERT_NE(a, atoms.end());
-    for (int k = 0; k < 3; ++k) EXPECT_LT(std::fabs(a->x[k] - x[k]), su[k]) << k;
-    ++compared;
+  for (const char* file : {"riding.res", "riding_torsions.res"}) {
+    SCOPED_TRACE(file);
+    const testrun::Scratch scratch("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
+    ASSERT_TRUE(refineriding(scratch, file));
+    const std::vector<M40Atom> atoms = m40atoms(slurp(scratch.work / "riding.m40"));
+    std::ifstream ref(fs::path(VORN_TEST_DATA) / "shelx_riding" / "riding_smtbx.txt");
+    // Cell 7.171 11.138 9.292, beta 114.94.
+    const double a = 7.171, b = 11.138, c = 9.292, beta = 114.94 * M_PI / 180;
+    int compared = 0, riders = 0;
+    for (std::string l; std::getline(ref, l);) {
+      if (l.rfind("# weighting shelx", 0) == 0) break;
+      std::istringstream w(l);
+      std::string name;
+      double x[3], su[3];
+      if (l.empty() || l[0] == '#' || !(w >> name >> x[0] >> x[1] >> x[2] >> su[0] >> su[1] >> su[2])) continue;
+      SCOPED_TRACE(name);
+      const bool hydrogen = name[0] == 'H';
+      // The file's names end in a lower-case letter.
+      if (hydrogen && std::isalpha(static_cast<unsigned char>(name.back())))
+        name.back() = static_cast<char>(std::tolower(static_cast<unsigned char>(name.back())));
+      const auto at = std::find_if(atoms.begin(), atoms.end(), [&](const M40Atom& m) { return m.name == name; });
+      ASSERT_NE(at, atoms.end());
+      if (hydrogen) {
+        const double d[3] = {at->x[0] - x[0], at->x[1] - x[1], at->x[2] - x[2]};
+        const double dd = a * a * d[0] * d[0] + b * b * d[1] * d[1] + c * c * d[2] * d[2] +
+                          2 * a * c * std::cos(beta) * d[0] * d[2];
+        EXPECT_LT(std::sqrt(dd), 0.005);
+        ++riders;
+        continue;
+      }
+      for (int k = 0; k < 3; ++k) EXPECT_LT(std::fabs(at->x[k] - x[k]), su[k]) << k;
+      ++compared;
+    }
+    EXPECT_EQ(compared, 9);
+    EXPECT_EQ(riders, 10);
   }
-  EXPECT_EQ(compared, 9);
+}
+
+// The keep commands of an .m50.
+std::vector<std::string> keeplines(const std::string& m50) {
+  std::vector<std::string> keep;
+  for (const std::string& l : testrun::lines(m50))
+    if (l.rfind("keep ", 0) == 0) keep.push_back(l);
+  return keep;
+}
+
+// An instruction file as SHELXL users write it: the model of riding.res without its hydrogens,
+// HFIX 147, 43, 23 and 137 asking for them, with SFAC naming H and without it. The hydrogens
+// are made with SHELXL's names, ride by keep commands, and after the refinement stand within
+// 0.01 A of those of riding.res refined with its AFIX groups.
+TEST(ShelxBatch, HfixHydrogensAreMadeAndRideAsTheAfixOnes) {
+  const testrun::Scratch afix("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
+  ASSERT_TRUE(refineriding(afix, "riding.res"));
+  const std::vector<M40Atom> expected = m40atoms(slurp(afix.work / "riding.m40"));
+  const std::string afixm50 = slurp(afix.work / "riding.m50");
+  ASSERT_EQ(keeplines(afixm50).size(), 14u) << afixm50;
+  const std::string hfix = slurp(fs::path(VORN_TEST_DATA) / "shelx_riding" / "hfix.ins");
+  std::string noh = hfix;
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"SFAC C H O", "SFAC C O"}, {"DISP $H 0.0000 0.0000\n", ""}, {"UNIT 32 40 4", "UNIT 32 4"},
+           {"O1    3", "O1    2"}}) {
+    const std::size_t at = noh.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    noh.replace(at, from.size(), to);
+  }
+  const double a = 7.171, b = 11.138, c = 9.292, beta = 114.94 * M_PI / 180;
+  for (const std::string& text : {hfix, noh}) {
+    SCOPED_TRACE(text.substr(text.find("SFAC"), 12));
+    const testrun::Scratch scratch("vorn_shelxhfix_", {"atoms.dat", "spgroup.dat"});
+    ASSERT_TRUE(refineriding(scratch, "hfix.ins", text));
+    const std::vector<M40Atom> atoms = m40atoms(slurp(scratch.work / "riding.m40"));
+    EXPECT_EQ(atoms.size(), 19u);
+    // Every hydrogen of the AFIX model at its refined place, taken by one of the same name
+    // (H1, H2, ...) or of the same group (H7a or H7b: which of a group is A is no rule here).
+    auto distance = [&](const M40Atom& p, const M40Atom& q) {
+      const double d[3] = {p.x[0] - q.x[0], p.x[1] - q.x[1], p.x[2] - q.x[2]};
+      return std::sqrt(a * a * d[0] * d[0] + b * b * d[1] * d[1] + c * c * d[2] * d[2] +
+                       2 * a * c * std::cos(beta) * d[0] * d[2]);
+    };
+    auto group = [](const std::string& n) { return std::islower(static_cast<unsigned char>(n.back())) ? n.substr(0, n.size() - 1) : n; };
+    int riders = 0;
+    for (const M40Atom& e : expected) {
+      if (e.name[0] != 'H') continue;
+      SCOPED_TRACE(e.name);
+      const M40Atom* near = nullptr;
+      for (const M40Atom& m : atoms)
+        if (group(m.name) == group(e.name) && (near == nullptr || distance(m, e) < distance(*near, e))) near = &m;
+      ASSERT_NE(near, nullptr);
+      EXPECT_LT(distance(*near, e), 0.01);
+      EXPECT_EQ(near->adp, 1);
+      EXPECT_NEAR(near->u[0], e.u[0], 0.001);
+      ++riders;
+    }
+    EXPECT_EQ(riders, 10);
+    const std::vector<std::string> names{"H1", "H2", "H3", "H5", "H6", "H7a", "H7b", "H8a", "H8b", "H8c"};
+    for (const std::string& n : names)
+      EXPECT_NE(std::find_if(atoms.begin(), atoms.end(), [&](const M40Atom& m) { return m.name == n; }), atoms.end())
+          << n;
+    // They ride by the keep commands the AFIX groups give.
+    EXPECT_EQ(keeplines(slurp(scratch.work / "riding.m50")), keeplines(afixm50));
+  }
 }

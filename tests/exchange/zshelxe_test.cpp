@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "crystal/atoms/atsym.h"
 #include "crystal/model/atomy.h"
 #include "crystal/model/cabs.h"
 #include "crystal/model/cm4.h"
@@ -530,65 +531,120 @@ double cartesian(int a, const float* x) {
 
 // AFIX 147, 43, 23 and 137 as SHELXL writes them: every hydrogen group becomes the keep
 // command of its geometry on the neighbours of its parent, every U of -k an ADP riding
-// command; nothing of them is named as not carried over.
+// command; nothing of them is named as not carried over. The rotating methyl (137) has no
+// anchor, its turn is refined; the staggered one (133) keeps the file's torsion on an anchor.
 TEST_F(ShelxImportTest, AfixHydrogensRideByKeepCommands) {
-  writebytes("s.res", datafile("riding.res"));
-  writebytes("s.hkl", datafile("riding.hkl"));
+  struct Case {
+    const char *methyl, *methylline;
+    bool fixed;
+  } cases[] = {{"AFIX 137", "keep hydro tetrahed C8 1 3 C4 0.9600 H8a H8b H8c", false},
+               {"AFIX 133", "keep hydro tetrahed C8 2 3 C4 * C5 0.9600 H8a H8b H8c", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.methyl);
+    // A fresh folder: the keyword files of the refine block too.
+    for (const auto& f : std::filesystem::directory_iterator("."))
+      if (f.is_regular_file()) std::filesystem::remove(f.path());
+    std::string res = datafile("riding.res");
+    res.replace(res.find("AFIX 137"), 8, c.methyl);
+    writebytes("s.res", res);
+    writebytes("s.hkl", datafile("riding.hkl"));
+    messages();
+    zshelxe(1);
+    const std::string shown = messages();
+    ASSERT_EQ(units.ErrFlag, 0) << shown;
+    EXPECT_EQ(shown.find("AFIX"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("10 hydrogens ride on their atoms, 10 with riding ADP"), std::string::npos) << shown;
+    std::vector<std::string> keep;
+    for (const std::string& l : block(readbytes("s.m50"), "refine"))
+      if (l.rfind("keep", 0) == 0) keep.push_back(l);
+    // SHELXL's room-temperature distances (TEMP 20); the ring's neighbours by bonds.
+    const std::vector<std::string> expected = {
+        "keep hydro tetrahed O1 1 1 C7 0.8200 H1",  "keep hydro triang C2 2 1 C3 C1 0.9300 H2",
+        "keep hydro triang C3 2 1 C2 C4 0.9300 H3", "keep hydro triang C5 2 1 C4 C6 0.9300 H5",
+        "keep hydro triang C6 2 1 C5 C1 0.9300 H6", "keep hydro tetrahed C7 2 2 C1 O1 0.9700 H7a H7b",
+        c.methylline,                               "keep ADP riding O1 1.5000 H1",
+        "keep ADP riding C2 1.2000 H2",             "keep ADP riding C3 1.2000 H3",
+        "keep ADP riding C5 1.2000 H5",             "keep ADP riding C6 1.2000 H6",
+        "keep ADP riding C7 1.2000 H7a H7b",        "keep ADP riding C8 1.5000 H8a H8b H8c"};
+    ASSERT_EQ(keep.size(), expected.size());
+    float tors = 0.f;
+    for (std::size_t k = 0; k < keep.size(); ++k) {
+      if (expected[k].find('*') == std::string::npos) {
+        EXPECT_EQ(keep[k], expected[k]);
+        continue;
+      }
+      std::istringstream w(keep[k]);
+      std::string word, t;
+      for (int n = 0; n < 7; ++n) w >> word;
+      w >> t;
+      tors = std::stof(t);
+      std::string line = keep[k];
+      line.replace(line.find(t), t.size(), "*");
+      EXPECT_EQ(line, expected[k]);
+    }
+    float xn[6], xh[9];
+    if (c.fixed) {
+      // The torsion puts the methyl's hydrogens where the file has them (SHELXL placed them
+      // at 0.96 A, tetrahedral).
+      const int c8 = atomindex("C8"), c4 = atomindex("C4"), c5 = atomindex("C5");
+      ASSERT_GT(c8 * c4 * c5, 0);
+      for (int l = 0; l < 3; ++l) {
+        xn[l] = cm4.AtX(l + 1, c4);
+        xn[3 + l] = cm4.AtX(l + 1, c5);
+      }
+      em40allbutoneh(&cm4.AtX(1, c8), xn, xh, 3, 0.96f, tors, 1);
+      const char* h[3] = {"H8a", "H8b", "H8c"};
+      for (int j = 0; j < 3; ++j) EXPECT_LT(cartesian(atomindex(h[j]), xh + 3 * j), 0.01) << h[j];
+    }
+    // The order of C7's neighbours keeps H7a and H7b on their sides, where the file has them.
+    const int c7 = atomindex("C7"), c1 = atomindex("C1"), o1 = atomindex("O1");
+    for (int l = 0; l < 3; ++l) {
+      xn[l] = cm4.AtX(l + 1, c1);
+      xn[3 + l] = cm4.AtX(l + 1, o1);
+    }
+    ASSERT_TRUE(em40tetraadd2h(&cm4.AtX(1, c7), xn, xh, 0.97f, 1));
+    EXPECT_LT(cartesian(atomindex("H7a"), xh), 0.005);
+    EXPECT_LT(cartesian(atomindex("H7b"), xh + 3), 0.005);
+  }
+}
+
+// A methylene whose second carbon is its own image through the centre of symmetry
+// (HO-CH2-CH2-OH about the origin of P-1): the neighbour is named with its symmetry part and
+// resolves to the image 1.53 A away; the hydroxyl's neighbour is the carbon of the same image.
+TEST_F(ShelxImportTest, AfixNeighbourAcrossSymmetry) {
+  writebytes("s.ins",
+             "TITL glycol\nCELL 0.71073 6 6 6 90 90 90\nLATT 1\nSFAC C H O\nUNIT 2 6 2\nTEMP 20\nFVAR 1.0\n"
+             "O1 3 0.179700 0.106200 0.222400 11.00000 0.03\nAFIX 147\nH1 2 0.25 0.15 0.25 11.00000 -1.5\n"
+             "AFIX 0\nC1 1 0.110000 0.065000 0.000000 11.00000 0.03\nAFIX 23\n"
+             "H1A 2 0.110000 0.215000 -0.050000 11.00000 -1.2\nH1B 2 0.160000 -0.035000 -0.100000 11.00000 -1.2\n"
+             "AFIX 0\nHKLF 4\nEND\n");
+  messages();
   zshelxe(1);
   const std::string shown = messages();
   ASSERT_EQ(units.ErrFlag, 0) << shown;
   EXPECT_EQ(shown.find("AFIX"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("10 hydrogens ride on their atoms, 10 with riding ADP"), std::string::npos) << shown;
   std::vector<std::string> keep;
   for (const std::string& l : block(readbytes("s.m50"), "refine"))
-    if (l.rfind("keep", 0) == 0) keep.push_back(l);
-  // SHELXL's room-temperature distances (TEMP 20); the ring's neighbours by bonds.
-  const std::vector<std::string> expected = {
-      "keep hydro tetrahed O1 1 1 C7 0.8200 H1",    "keep hydro triang C2 2 1 C3 C1 0.9300 H2",
-      "keep hydro triang C3 2 1 C2 C4 0.9300 H3",   "keep hydro triang C5 2 1 C4 C6 0.9300 H5",
-      "keep hydro triang C6 2 1 C5 C1 0.9300 H6",   "keep hydro tetrahed C7 2 2 C1 O1 0.9700 H7a H7b",
-      "keep hydro tetrahed C8 2 3 C4 * C5 0.9600 H8a H8b H8c", "keep ADP riding O1 1.5000 H1",
-      "keep ADP riding C2 1.2000 H2",               "keep ADP riding C3 1.2000 H3",
-      "keep ADP riding C5 1.2000 H5",               "keep ADP riding C6 1.2000 H6",
-      "keep ADP riding C7 1.2000 H7a H7b",          "keep ADP riding C8 1.5000 H8a H8b H8c"};
-  ASSERT_EQ(keep.size(), expected.size());
-  float tors = 0.f;
-  for (std::size_t k = 0; k < keep.size(); ++k) {
-    if (expected[k].find('*') == std::string::npos) {
-      EXPECT_EQ(keep[k], expected[k]);
-      continue;
-    }
-    std::istringstream w(keep[k]);
-    std::string word, t;
-    for (int n = 0; n < 7; ++n) w >> word;
-    w >> t;
-    tors = std::stof(t);
-    std::string line = keep[k];
-    line.replace(line.find(t), t.size(), "*");
-    EXPECT_EQ(line, expected[k]);
-  }
-  // The torsion puts the methyl's hydrogens where the file has them (SHELXL placed them at
-  // 0.96 A, tetrahedral).
-  const int c8 = atomindex("C8"), c4 = atomindex("C4"), c5 = atomindex("C5");
-  ASSERT_GT(c8 * c4 * c5, 0);
-  float xn[6], xh[9];
-  for (int l = 0; l < 3; ++l) {
-    xn[l] = cm4.AtX(l + 1, c4);
-    xn[3 + l] = cm4.AtX(l + 1, c5);
-  }
-  em40allbutoneh(&cm4.AtX(1, c8), xn, xh, 3, 0.96f, tors, 1);
-  const char* h[3] = {"H8a", "H8b", "H8c"};
-  for (int j = 0; j < 3; ++j) EXPECT_LT(cartesian(atomindex(h[j]), xh + 3 * j), 0.01) << h[j];
-  // The order of C7's neighbours keeps H7a and H7b on their sides (the H-C-H angle of the
-  // placement differs from SHELXL's by about a degree).
-  const int c7 = atomindex("C7"), c1 = atomindex("C1"), o1 = atomindex("O1");
-  for (int l = 0; l < 3; ++l) {
-    xn[l] = cm4.AtX(l + 1, c1);
-    xn[3 + l] = cm4.AtX(l + 1, o1);
-  }
-  ASSERT_TRUE(em40tetraadd2h(&cm4.AtX(1, c7), xn, xh, 0.97f, 1));
-  EXPECT_LT(cartesian(atomindex("H7a"), xh), 0.03);
-  EXPECT_LT(cartesian(atomindex("H7b"), xh + 3), 0.03);
+    if (l.rfind("keep hydro", 0) == 0) keep.push_back(l);
+  ASSERT_EQ(keep.size(), 2u);
+  EXPECT_EQ(keep[0], "keep hydro tetrahed O1 1 1 C1 0.8200 H1");
+  std::istringstream w(keep[1]);
+  std::vector<std::string> words;
+  for (std::string x; w >> x;) words.push_back(x);
+  ASSERT_EQ(words.size(), 11u) << keep[1];
+  EXPECT_EQ(std::string("keep hydro tetrahed C1 2 2"), words[0] + " " + words[1] + " " + words[2] + " " + words[3] +
+                                                           " " + words[4] + " " + words[5]);
+  EXPECT_EQ(words[8] + " " + words[9] + " " + words[10], "0.9700 H1a H1b");
+  const std::string image = words[6] == "O1" ? words[7] : words[6];
+  EXPECT_EQ(image.rfind("C1#", 0), 0u) << keep[1];
+  float x[3], dx4[3], tz[3];
+  int ia = 0, isym = 0, err = 0;
+  atsym(image, ia, x, dx4, tz, isym, err);
+  ASSERT_EQ(err, 0) << image;
+  const int c1 = atomindex("C1");
+  EXPECT_EQ(ia, c1);
+  EXPECT_NEAR(cartesian(c1, x), 1.533, 0.002) << image;
+  for (int l = 0; l < 3; ++l) EXPECT_NEAR(x[l], -cm4.AtX(l + 1, c1), 1e-5) << image;
 }
 
 // A parameter tied to a free variable that FVAR does not give is an error naming the file
@@ -625,4 +681,120 @@ TEST_F(ShelxImportTest, UndefinedFreeVariableIsAnError) {
   zshelxe(1);
   EXPECT_EQ(units.ErrFlag, 0) << messages();
   EXPECT_NEAR(cm4.Ai(2), 0.3f, 1e-6f);
+}
+
+// HFIX records of an instruction file without hydrogens (SFAC without H): a tertiary CH
+// opposite its three bonds (0.98 A) at the fixed U the HFIX gives, a methyl staggered to the other bonds of its
+// neighbour at the HFIX's U and distance (and at its occupancy, free variable and disorder part),
+// a rigid-group code and a code whose neighbours do not
+// fit named as not carried over. Hand geometry: C1 at the centre of a 10 A cube, C2-C4 at
+// 1.53 A along (1,-1,-1), (-1,1,-1), (-1,-1,1).
+TEST_F(ShelxImportTest, HfixMakesTheHydrogensOfItsCodes) {
+  const char* const ins =
+      "TITL tertiary\nCELL 0.71073 10 10 10 90 90 90\nLATT -1\nSFAC C\nUNIT 4\nTEMP 20\n"
+      "hfix 13 0.05 C1\nHFIX 33 -1.3 1.00 C2\nHFIX 66 C3\nHFIX 43 C4\nFVAR 1.0 0.6\n"
+      "C1 1 0.5 0.5 0.5 11.0 0.03\n"
+      "PART 1\nC2 1 0.5883346 0.4116654 0.4116654 21.0 0.04\nPART 0\n"
+      "C3 1 0.4116654 0.5883346 0.4116654 11.0 0.04\n"
+      "C4 1 0.4116654 0.4116654 0.5883346 11.0 0.04\n"
+      "HKLF 4\nEND\n";
+  writebytes("s.ins", ins);
+  writebytes("s.hkl", "   1   0   0   12.34    0.56\n   0   1   1    5.00    0.00\n   0   0   0    0.00    0.00\n");
+  messages();
+  zshelxe(1);
+  const std::string shown = messages();
+  ASSERT_EQ(units.ErrFlag, 0) << shown;
+  EXPECT_NE(shown.find("not carried over: HFIX 66, HFIX 43 ON C4"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("4 hydrogens ride on their atoms, 3 with riding ADP"), std::string::npos) << shown;
+  ASSERT_EQ(cm4.NAtInd, 8);
+  const int kp = metrics.KPhase;
+  // The element H added as a type, with the hydrogens made in the cell contents.
+  const int h1 = atomindex("H1");
+  ASSERT_GT(h1, 0);
+  EXPECT_EQ(std::string(usedpart(atomy.AtTypeName(cm4.AtType(h1), kp))), "H");
+  EXPECT_NEAR(cabs.FormulaCount(cm4.AtType(h1), kp), 4.f, 1e-5f);
+  auto cart = [](int i, double* v) {
+    for (int l = 0; l < 3; ++l) v[l] = 10. * cm4.AtX(l + 1, i);
+  };
+  double c1[3], c2[3], h[3];
+  cart(atomindex("C1"), c1);
+  cart(atomindex("C2"), c2);
+  cart(h1, h);
+  for (int l = 0; l < 3; ++l) EXPECT_NEAR(h[l] - c1[l], 0.98 / std::sqrt(3.), 1e-4) << l;
+  EXPECT_NEAR(cm4.Beta(1, h1), kEightPiSqF * 0.05f, 1e-4f);
+  // The methyl: 1.00 A, 109.47 degrees at C2, each hydrogen 60 or 180 degrees from C3 and C4
+  // about C2-C1, at 1.3 Ueq.
+  auto dihedral = [](const double* a, const double* b, const double* c, const double* d) {
+    double b1[3], b2[3], b3[3], n1[3], n2[3];
+    for (int l = 0; l < 3; ++l) {
+      b1[l] = b[l] - a[l];
+      b2[l] = c[l] - b[l];
+      b3[l] = d[l] - c[l];
+    }
+    auto cross = [](const double* u, const double* v, double* w) {
+      w[0] = u[1] * v[2] - u[2] * v[1];
+      w[1] = u[2] * v[0] - u[0] * v[2];
+      w[2] = u[0] * v[1] - u[1] * v[0];
+    };
+    cross(b1, b2, n1);
+    cross(b2, b3, n2);
+    const double nb = std::sqrt(b2[0] * b2[0] + b2[1] * b2[1] + b2[2] * b2[2]);
+    double m[3];
+    cross(n1, n2, m);
+    const double y = (m[0] * b2[0] + m[1] * b2[1] + m[2] * b2[2]) / nb;
+    const double x = n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2];
+    return std::atan2(y, x) * 180. / kPi;
+  };
+  for (const char* n : {"H2a", "H2b", "H2c"}) {
+    SCOPED_TRACE(n);
+    const int i = atomindex(n);
+    ASSERT_GT(i, 0);
+    cart(i, h);
+    double u[3], w[3], d = 0., uw = 0., ww = 0.;
+    for (int l = 0; l < 3; ++l) {
+      u[l] = h[l] - c2[l];
+      w[l] = c1[l] - c2[l];
+      d += u[l] * u[l];
+      uw += u[l] * w[l];
+      ww += w[l] * w[l];
+    }
+    EXPECT_NEAR(std::sqrt(d), 1.00, 1e-4);
+    EXPECT_NEAR(std::acos(uw / std::sqrt(d * ww)) * 180. / kPi, 109.47, 0.01);
+    for (const char* other : {"C3", "C4"}) {
+      double x[3];
+      cart(atomindex(other), x);
+      const double t = std::fabs(dihedral(h, c2, c1, x));
+      EXPECT_NEAR(std::min({std::fabs(t - 60.), std::fabs(t - 180.)}), 0., 0.01) << other << " " << t;
+    }
+    EXPECT_NEAR(cm4.Beta(1, i), 1.3f * kEightPiSqF * 0.04f, 1e-4f);
+    EXPECT_NEAR(cm4.Ai(i), 0.6f, 1e-6f);
+  }
+  const std::vector<std::string> refine = block(readbytes("s.m50"), "refine");
+  for (const char* e : {"equation : ai[H2a]=ai[C2]", "equation : ai[H2b]=ai[C2]", "equation : ai[H2c]=ai[C2]"})
+    EXPECT_NE(std::find(refine.begin(), refine.end(), e), refine.end()) << e;
+  // The CIF's atom sites: the methyl's hydrogens in the disorder group of their carbon.
+  ASSERT_EQ(unitopen(55, "basic.cif", UnitForm::Formatted, "unknown"), UnitOk);
+  makebasiccif(0);
+  const std::string cif = readbytes("basic.cif");
+  for (const char* n : {" H2a H ", " H2b H ", " H2c H "}) {
+    const std::size_t at = cif.find(n);
+    ASSERT_NE(at, std::string::npos) << n << cif;
+    EXPECT_EQ(cif.substr(cif.find('\n', at) - 2, 2), " 1") << cif.substr(at, cif.find('\n', at) - at);
+  }
+  std::vector<std::string> keep;
+  for (const std::string& l : refine)
+    if (l.rfind("keep", 0) == 0) keep.push_back(l);
+  ASSERT_EQ(keep.size(), 3u);
+  EXPECT_EQ(keep[0], "keep hydro tetrahed C1 3 1 C2 C3 C4 0.9800 H1");
+  // The methyl's torsion from its anchor C3: staggered, 180 degrees.
+  std::istringstream w(keep[1]);
+  std::vector<std::string> words;
+  for (std::string x; w >> x;) words.push_back(x);
+  ASSERT_EQ(words.size(), 13u) << keep[1];
+  EXPECT_NEAR(std::fabs(std::stod(words[7])), 180., 0.01) << keep[1];
+  words[7] = "*";
+  std::string line;
+  for (const std::string& x : words) line += (line.empty() ? "" : " ") + x;
+  EXPECT_EQ(line, "keep hydro tetrahed C2 2 3 C1 * C3 1.0000 H2a H2b H2c");
+  EXPECT_EQ(keep[2], "keep ADP riding C2 1.3000 H2a H2b H2c");
 }

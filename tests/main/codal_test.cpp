@@ -149,6 +149,9 @@ TEST_F(Codal, KeysAndToolbarGiveTheMenuPosition) {
          keys({KeyEnter});
        }, {0, 0, 0}},
       {"Esc closes the pull-down", [](Codal&) { dllscriptkey('R', DllAlt); keys({KeyEsc, KeyEnter}); }, {0, 0, 0}},
+      {"F10 opens the first pull-down", [](Codal&) { keys({KeyF10, KeyUp, KeyEnter}); }, {1, 6, 0}},
+      {"F10, Right to the next title", [](Codal&) { keys({KeyF10, KeyRight, KeyDown, KeyEnter}); }, {2, 1, 0}},
+      {"F10 again closes the pull-down", [](Codal&) { keys({KeyF10, KeyF10, KeyUp, KeyEnter}); }, {0, 0, 0}},
       {"double click on an icon", [](Codal& c) {
          dllscriptpress(c.iconx(2), c.icony(2));
          dllscriptrelease(c.iconx(2), c.icony(2));

@@ -43,6 +43,15 @@ TEST(DamagedInputBatch, EachEndsWithAnErrorAndChangesNoFile) {
       // Without reflections the kind of data is asked first, and the records meet the wrong form;
       // the failed import keeps no kind in .m50.
       {"hang-em9filterpass-inf", "\".m95\"", "", "s.m91"},
+      // Imports that go on past an Error, shown when the structure opened or during the import:
+      // the run has failed, and what the import wrote is put back.
+      {"lost-failedrun-reflimport-m50-nul", "s.m50"},
+      {"lost-failedrun-reflimport-m91-nul", "s.m91"},
+      {"lost-failedrun-reflimport-m50-alpha-too-wide", "written to M50"},
+      {"lost-failedrun-shelx-import-m94-cut", "M94 file"},
+      {"lost-failedrun-shelx-import-unknown-atom-type", "\"H-\""},
+      // A refinement whose basic data read with an Error refines nothing.
+      {"lost-failedrun-refine-m50-type-without-fprime", "hasn't been defined"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);

@@ -142,3 +142,42 @@ TEST(OddFiles, ReflectionImportOnAModelThatDoesNotReadLeavesTheModelFile) {
   EXPECT_EQ(r.out.find("Assertion"), std::string::npos) << r.out;
   EXPECT_TRUE(testrun::slurp(s.work / "s.m40") == cut);
 }
+
+TEST(OddFiles, ReflectionImportBeyondALimitEndsInAnErrorNamingItBeforeAnythingIsWritten) {
+  struct Case {
+    int reflections;
+    const char* said;  // the count and the limit named
+  };
+  const Case cases[] = {
+      // The running numbers of .m95, and the measurements of one data set that the averaging holds.
+      {1000000, "holds 1000000 reflections,|more than the 999999 the .m95 file can number"},
+      {550001, "holds 550001 reflections of data set 1,|more than the 550000 the averaging can take"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reflections);
+    testrun::Scratch s("vorn_oddfiles_", {"atoms.dat", "spgroup.dat", "wavef.dat", "wavefc.dat"});
+    copyfixture("lost-fulldisk-reflimport-m50-emptied", s.work);
+    std::ofstream(s.work / "cmds", std::ios::trunc)
+        << "File->Reflection file->Import file(s) from various sources\nSingle crystal data = on\nOk\n"
+           "SHELX on I = on\nReflection file = many.hkl\nOk\nOk\n";
+    std::FILE* f = std::fopen((s.work / "many.hkl").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < c.reflections; ++i)
+      std::fprintf(f, "%4d%4d%4d%8.2f%8.2f\n", 1 + i % 6, i / 6 % 7, i / 42 % 8, 100.f + i % 13, 1.f);
+    std::fprintf(f, "   0   0   0    0.00    0.00\n");
+    std::fclose(f);
+    const auto before = damagedrun::contents(s.work);
+    const Outcome r = run(s, "s");
+    EXPECT_EQ(r.rc, 1) << r.out;
+    const std::string said(c.said);
+    const std::string first = said.substr(0, said.find('|')), second = said.substr(said.find('|') + 1);
+    EXPECT_NE(r.out.find("Error - the reflection file many.hkl " + first), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(second + ": nothing is imported"), std::string::npos) << r.out;
+    // Said before the import's questions about what it made.
+    EXPECT_EQ(r.out.find("create refinement reflection file"), std::string::npos) << r.out;
+    auto after = damagedrun::contents(s.work);
+    after.erase("s.usd");
+    EXPECT_EQ(after.size(), before.size()) << r.out;
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
+  }
+}

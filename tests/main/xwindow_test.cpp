@@ -158,6 +158,15 @@ class XWindow : public ::testing::Test {
     stop();
     scratch_.remove();
   }
+  // The start as the first on a structure of the given example's input files only (no
+  // structure files yet).
+  void freshinput(const char* example, const std::string& name, const std::vector<std::string>& files) {
+    fs::remove(inst / "Vorn2000.ini");
+    fs::remove_all(work);
+    fs::create_directories(work);
+    for (const std::string& f : files) fs::copy(fs::path(VORN_SOURCE_DIR) / "examples" / example / f, work / f);
+    structure = name;
+  }
   // Starts the program on the example structure under its own X server of the given screen,
   // with the window manager WM (openbox, whose start-up command tells when it manages windows)
   // started first when one is named. The server's display and authority are kept for the X
@@ -170,7 +179,7 @@ class XWindow : public ::testing::Test {
     if (!wm.empty())
       script += "\"$3\" --startup \"touch '$1.wm'\" & i=0; "
                 "until [ -e \"$1.wm\" ] || [ $i -ge 100 ]; do sleep 0.1; i=$((i+1)); done; ";
-    script += (programtmpdir.empty() ? "" : "TMPDIR='" + programtmpdir + "' ") + "exec \"$2\" nacl";
+    script += (programtmpdir.empty() ? "" : "TMPDIR='" + programtmpdir + "' ") + "exec \"$2\" \"$4\"";
     std::cout.flush();
     pid = fork();
     if (pid == 0) {
@@ -184,7 +193,7 @@ class XWindow : public ::testing::Test {
       else setenv("VORN_SCALE", scale.c_str(), 1);
       const std::string args = "-screen 0 " + screensize + "x24 -wr -fbdir " + screen.string();
       execl(xvfb.c_str(), xvfb.c_str(), "-a", "-s", args.c_str(), "/bin/sh", "-c", script.c_str(), "sh",
-            (top / "display").c_str(), VORN_PROGRAM, wm.c_str(), static_cast<char*>(nullptr));
+            (top / "display").c_str(), VORN_PROGRAM, wm.c_str(), structure.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -292,7 +301,7 @@ class XWindow : public ::testing::Test {
       x("xdotool windowmove " + g.id + " 0 0 windowsize " + g.id + " 1600 1000");
     }
   }
-  std::string xvfb, scale;
+  std::string xvfb, scale, structure = "nacl";
   fs::path top, inst, work, screen;
   scratchtest::ScratchFolder scratch_;
   std::string programtmpdir;  // $TMPDIR of the program alone, when not empty
@@ -708,4 +717,88 @@ TEST_F(XWindow, ScaleSettingTwoFitsTheDefaultWindowToAHighDensityScreen) {
   }
   EXPECT_GT(bars[0], 10);
   EXPECT_NEAR(double(bars[1]) / heights[1], double(bars[0]) / heights[0], 3.0 / heights[0]);
+}
+
+// The keyboard alone, as a user without a mouse: the menu bar by F10, the SHELX import of the
+// own example with every question answered by Enter, the basic-data editor's Symmetry page by
+// Ctrl+PageDown with the space group typed in its full symbol, Refine by its Ctrl key, the
+// listing opened by Y and closed by Esc, and File -> Exit answered by Y.
+TEST_F(XWindow, AKeyboardOnlyWalkImportsEditsRefinesListsAndQuits) {
+  if (onpath("xdotool").empty() || onpath("xwininfo").empty()) GTEST_SKIP() << "xdotool or xwininfo is not installed";
+  freshinput("own", "own", {"own.ins", "own.hkl"});
+  start();
+  const Geometry g = mainwindowshown();
+  ASSERT_GE(g.width, 600) << std::ifstream(top / "out.txt").rdbuf();
+  auto log = [&] { return std::string(std::istreambuf_iterator<char>(std::ifstream(top / "out.txt").rdbuf()), {}); };
+  // The share of a colour in the middle of the window (a fifth of its width and height, where
+  // the boxes stand; the pointer covers less than a tenth of it).
+  auto share = [&](const Shot& s, std::uint32_t colour) {
+    int n = 0, all = 0;
+    for (int y = g.y + g.height * 2 / 5; y < g.y + g.height * 3 / 5; ++y)
+      for (int c = g.x + g.width * 2 / 5; c < g.x + g.width * 3 / 5; ++c, ++all) n += s.at(c, y) == colour;
+    return double(n) / all;
+  };
+  auto bare = [&](const Shot& s) { return share(s, Black) > 0.9; };
+  auto settled = [&] { return waitfor([](const Shot&) { return true; }); };
+  // The main area bare again, a second later still: no box is on its way.
+  auto idle = [&] {
+    if (!bare(settled())) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return bare(settled());
+  };
+  auto text = [&](const char* name) {
+    std::ifstream in(work / name);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+
+  x("xdotool key --delay 300 F10 Down Right Return");
+  // The import's file dialog, then its notes, questions and summaries: Enter to each.
+  int boxes = 0;
+  for (; boxes < 20; ++boxes) {
+    settled();
+    if (fs::exists(work / "own.m50") && idle()) break;
+    x("xdotool key Return");
+  }
+  ASSERT_LT(boxes, 20) << log();
+  ASSERT_TRUE(fs::exists(work / "own.m40"));
+  std::cout << "the import took " << boxes << " keys Enter" << std::endl;
+
+  // EditM50: the Symmetry page, the group's symbol replaced, Ok, and Y to rewrite the file.
+  x("xdotool key ctrl+t");
+  waitfor([&](const Shot& s) { return share(s, LightGray) > 0.5; });
+  x("xdotool key --delay 100 ctrl+Next End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+  x("xdotool type --delay 100 P121/c1");
+  x("xdotool key --delay 300 Tab Return");
+  settled();
+  x("xdotool key y");
+  ASSERT_TRUE(idle()) << log();
+  EXPECT_NE(text("own.m50").find("P121/c1"), std::string::npos) << text("own.m50");
+
+  // Refine: its question at the end, Y opens the listing in the window, Esc closes it.
+  x("xdotool key ctrl+r");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < end && text("own.ref").find("P121/c1") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_NE(text("own.ref").find("P121/c1"), std::string::npos) << log();
+  waitfor([&](const Shot& s) { return !bare(s); });
+  x("xdotool key y");
+  const Geometry viewer = waitgeometry([&](const Geometry& v) { return v.width > g.width; });
+  EXPECT_GT(viewer.width, g.width) << viewer;
+  x("xdotool key Escape");
+  const Geometry back = waitgeometry([&](const Geometry& b) { return b.width == g.width; });
+  EXPECT_EQ(back.width, g.width) << back;
+  ASSERT_TRUE(idle()) << log();
+
+  // File -> Exit and Y: the program ends by itself.
+  x("xdotool key --delay 300 F10 x");
+  settled();
+  x("xdotool key y");
+  int status = -1;
+  const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < stop && waitpid(pid, &status, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(WIFEXITED(status)) << log();
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  pid = -1;
+  EXPECT_NE(text("own.m50").find("P121/c1"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "runprogram.h"
 
@@ -134,13 +136,14 @@ TEST(LeBailBatchRp, MakeLeBailAndCycleZeroOfTheRefinement) {
     const char* pattern;
     const char* m40;
     const char* width;  // the Gaussian W of .m41 for the NaCl patterns
+    int atoms;          // in the model, each with its Uiso key set
   };
   const Case cases[] = {
-      {"NaCl, Cu Ka1, exact width", "nacl_ka1", "nacl_pwd.m40", "18.00000"},
-      {"NaCl, doublet, width 3 % off", "nacl_doublet", "nacl_pwd.m40", "18.50000"},
-      {"NaCl with its atoms, doublet", "nacl_doublet", "nacl_atoms.m40", "18.50000"},
-      {"SiC and Zn, no atoms", "sic_zn", "sic_zn.m40", ""},
-      {"SiC and Zn with their atoms", "sic_zn", "sic_zn_atoms.m40", ""},
+      {"NaCl, Cu Ka1, exact width", "nacl_ka1", "nacl_pwd.m40", "18.00000", 0},
+      {"NaCl, doublet, width 3 % off", "nacl_doublet", "nacl_pwd.m40", "18.50000", 0},
+      {"NaCl with its atoms, doublet", "nacl_doublet", "nacl_atoms.m40", "18.50000", 2},
+      {"SiC and Zn, no atoms", "sic_zn", "sic_zn.m40", "", 0},
+      {"SiC and Zn with their atoms", "sic_zn", "sic_zn_atoms.m40", "", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,6 +179,29 @@ TEST(LeBailBatchRp, MakeLeBailAndCycleZeroOfTheRefinement) {
     EXPECT_NEAR(menu, refinement, 0.0051) << out;
     EXPECT_EQ(out.find("did not converge"), std::string::npos) << out;
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    // The model's atoms stay in .m40 as they were, their keys with them: the run refines none
+    // of them (it once wrote them back with every key cleared).
+    const std::vector<std::string> model = testrun::lines(testrun::slurp(fixture(c.m40)));
+    const std::vector<std::string> written = testrun::lines(testrun::slurp(s.work / "s.m40"));
+    for (std::size_t i = 0; i < model.size() && model[i].find('.') == std::string::npos; ++i) {
+      ASSERT_LT(i, written.size());
+      EXPECT_EQ(written[i], model[i]) << "the counts of the model";
+    }
+    int atoms = 0;
+    for (std::size_t i = 0; i + 1 < model.size(); ++i) {
+      if (!std::isalpha(static_cast<unsigned char>(model[i][0]))) continue;
+      ++atoms;
+      const auto at = std::find(written.begin(), written.end(), model[i]);
+      ASSERT_NE(at, written.end()) << model[i];
+      ASSERT_NE(at + 1, written.end()) << model[i];
+      EXPECT_EQ(*(at + 1), model[i + 1]) << model[i];
+    }
+    EXPECT_EQ(atoms, c.atoms);
+    // The model's scale, too: the Le Bail scale takes its slot during the cycles only.
+    if (c.atoms > 0) {
+      ASSERT_GT(written.size(), 1u);
+      EXPECT_EQ(written[1], model[1]) << "the scale record";
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "toolkit/dialogs/fekartrefresh.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/quest.h"
+#include "toolkit/dialogs/fequestfocus.h"
 
 namespace vorn {
 
@@ -108,6 +109,7 @@ void create(int id, float x, float y, float width, bool lines, int nnar, int nwi
   quest.QuestYMax(id) = feypixround(y + h);
   quest.QuestEdwAutoFocus(id) = 1;
   quest.QuestOpened(id) = 1;
+  fequestfocusforget(id);
   quest.QuestTitle(id) = std::string(usedpart(title));
   if (building && !titled && kart.KartFirstId >= 2) quest.QuestTitle(id) = quest.QuestTitle(kart.KartFirstId - 1);
   quest.QuestBatchEnter(id) = 0;

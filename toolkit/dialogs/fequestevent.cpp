@@ -26,6 +26,7 @@
 #include "toolkit/draw/ferewritestring.h"
 #include "toolkit/dialogs/fequestbatch.h"
 #include "toolkit/dialogs/fequestedw.h"
+#include "toolkit/dialogs/fequestfocus.h"
 #include "toolkit/widgets/fesbw.h"
 #include "toolkit/widgets/fesbwkresliplovak.h"
 #include "toolkit/widgets/fesbwshow.h"
@@ -212,19 +213,6 @@ Next okpress(Run& r) {
     }
   }
   return ended(r, 0);
-}
-
-// The next (DIR 1) or previous (-1) open edit window after the focus, wrapping.
-int nextedw(int dir) {
-  int n = edw.EdwMax - edw.EdwFr + 1;
-  if (n < 1) return 0;
-  int f = quest.QuestEdwFocus;
-  int start = f >= edw.EdwFr && f <= edw.EdwMax ? f - edw.EdwFr : (dir > 0 ? n - 1 : 0);
-  for (int k = 1; k <= n; ++k) {
-    int j = edw.EdwFr + ((start + dir * k) % n + n) % n;
-    if (edwopen(j)) return j;
-  }
-  return 0;
 }
 
 void moveselwfocus(int to) {
@@ -608,25 +596,52 @@ Step updownkeys(int n, int group) {
   return Step::Other;
 }
 
-// 18 g: Tab, Shift+Tab move the focus, validating the edit window that had it.
+// 18 g: Tab, Shift+Tab move the focus to the next control, validating the edit window that had
+// it.
 Step tabkeys(Run& r, int n) {
-  if (selwfocused()) {
-    moveselwfocus(quest.QuestSelwFocus + (n == 11 ? 1 : -1));
-    return Step::Pass;
-  }
-  int to = nextedw(n == 11 ? 1 : -1);
+  const FocusStop to = fequestfocusnext(r.id, n == 11 ? 1 : -1);
   int res = validate(r);
   if (res == 1) return Step::Again;
-  if (to > 0) quest.QuestEdwFocus = to;
-  questloop.FirstPass = 1;
+  if (to.kind != 0) fequestfocusmove(r.id, to);
   if (res == 2) {
     // The Tab is done: what goes on after the check point is the entry into the next
-    // window, or the next window's check would send the focus back, for ever.
-    if (to > 0) setevent(2, to - edw.EdwFr + 1, to);
+    // window (or nothing), or the next window's check would send the focus back, for ever.
+    if (to.kind == kEventEditWindow) setevent(kEventEditWindow, to.index - edw.EdwFr + 1, to.index);
+    else setevent(kEventRepaint, 0, 0);
     r.ich = 0;
     return Step::Return;
   }
   return Step::Pass;
+}
+
+// The keys of the focus: Tab and Shift+Tab; Ctrl+PageUp, Ctrl+PageDown, Ctrl+Tab (and Left,
+// Right on the tabs) switch the pages of a tab card; PageUp, PageDown press the dialog's page
+// buttons; Space presses the focused button or toggles the focused box; a hot key's plain
+// letter where no window takes the typing.
+Step focuskeys(Run& r, int t, int n) {
+  const FocusStop cur = fequestfocuscurrent(r.id);
+  const bool typing = cur.kind == kEventEditWindow || cur.kind == kEventSelection;
+  const bool card = fequestcardshown(r.id) && kart.KartPages > 1;
+  const bool pagekey = event.ControlDown && (n == 11 || n == 12 || n == 14 || n == 15);
+  if (t == kEventKey && card && (pagekey || (cur.kind == kEventTabPage && (n == 4 || n == 5)))) {
+    const int step = n == 11 || n == 15 || n == 4 ? 1 : -1;
+    const int page = (kart.KartPage - 1 + step + kart.KartPages) % kart.KartPages + 1;
+    setevent(kEventTabPage, page, page);
+    return Step::Again;
+  }
+  if (t == kEventKey && (n == 11 || n == 12) && (cur.kind != 0 || !event.EventReportKeys)) return tabkeys(r, n);
+  if (t == kEventKey && (n == 14 || n == 15) && sbwkeys() == 0 && fequestkeyasbutton(r.id)) return Step::Again;
+  if (t != kEventChar || typing) return Step::Other;
+  if (n == 32 && cur.kind == kEventButton) {
+    setevent(kEventButton, cur.index - but.ButtonFr + 1, cur.index);
+    return Step::Again;
+  }
+  if (n == 32 && cur.kind == kEventCheckBox) {
+    setevent(kEventCheckBox, cur.index - cross.CrwFr + 1, cur.index);
+    return Step::Again;
+  }
+  if (n != 32 && !event.EventReportKeys && fehotkey(n)) return Step::Again;
+  return Step::Other;
 }
 
 // 18: every other event but a selection window's.
@@ -647,8 +662,6 @@ Step otherevent(Run& r) {
     Step s = updownkeys(n, group);
     if (s != Step::Other) return s;
   }
-  // g: Tab, Shift+Tab.
-  if (t == kEventKey && (n == 11 || n == 12) && (selwfocused() || edwopen(quest.QuestEdwFocus))) return tabkeys(r, n);
   // h: pointer events that hit nothing.
   if (t == kEventPointer) return stepof(event.EventReportMouse ? checkpoint(r) : Next::Pass);
   bool key = t == kEventKey || t == kEventChar || t == kEventAltKey || t == kEventCtrlKey;
@@ -727,6 +740,8 @@ Step dispatchstep(Run& r) {
     }
     return Step::Pass;
   }
+  s = focuskeys(r, t, n);
+  if (s != Step::Other) return s;
   s = pagekeys(t, n);
   if (s != Step::Other) return s;
   return t != kEventSelection ? otherevent(r) : stepof(selectionwindow(r, a));
@@ -766,6 +781,7 @@ Next mainpass(Run& r, bool& ready) {
     return Next::Pass;
   }
   if (selwfocused() && quest.QuestSelwFocus != quest.QuestSelwPrev) feselwactive(quest.QuestSelwFocus);
+  if (baskeys.GraphicsOn) fequestfocusshow(r.id);
   // Here batch mode and a scripted test part: without graphics the dialog gets its Enter, while a
   // script that has run dry ends it as Esc, as a user's Esc would.
   if (!baskeys.GraphicsOn) return batchenter(r, ready);
@@ -865,7 +881,10 @@ void run(int& id, int flag, int& ich) {
 
 QuestLoop::QuestLoop() : CountdownText(std::string(PauseText) + "  "), CountdownShown(43, ' ') {}
 
-void resetquestloop() { questloop = QuestLoop{}; }
+void resetquestloop() {
+  questloop = QuestLoop{};
+  fequestfocusforget(0);
+}
 
 void fequestevent(int& id, int flag, int& ich) {
   quest.QuestCheckRequest = 0;

@@ -15,6 +15,7 @@
 #include "toolkit/dialogs/fefrtochange.h"
 #include "toolkit/dialogs/fekartrefresh.h"
 #include "toolkit/dialogs/fequest.h"
+#include "toolkit/dialogs/fequestfocus.h"
 #include "toolkit/dialogs/fequestsbw.h"
 #include "toolkit/widgets/fetahbar.h"
 #include "toolkit/quest.h"
@@ -37,6 +38,7 @@ void fequestremove(int id) {
 
 void fequestremovespect(int id) {
   if (id < 1 || id > MaxQuest) return;
+  fequestfocusforget(id);
   // A card's page shares the card's buttons, and the card looks after its pictures.
   bool building = kart.KartActive == 1;
   if (!building) {

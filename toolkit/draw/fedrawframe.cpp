@@ -19,4 +19,15 @@ void fedrawframe(float x, float y, float dx, float dy, float w, int colour1, int
   if (outline != 0) fefillrectangle(x - w, x + dx + w, y - w, y + dy + w, 0, 0, 0, colour3);
 }
 
+void fedrawfocusframe(float xmin, float xmax, float ymin, float ymax, int colour) {
+  const float x1 = fexpixround(xmin), x2 = fexpixround(xmax), y1 = feypixround(ymin), y2 = feypixround(ymax);
+  felinetype(5);
+  const float corners[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+  for (int k = 0; k < 4; ++k) {
+    float xs[2] = {corners[k][0], corners[k + 1][0]}, ys[2] = {corners[k][1], corners[k + 1][1]};
+    fepolyline(2, xs, ys, colour);
+  }
+  felinetype(1);
+}
+
 }  // namespace vorn

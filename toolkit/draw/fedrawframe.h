@@ -1,4 +1,4 @@
-// Three-dimensional frames around a box.
+// Three-dimensional frames around a box, and the dotted frame of the keyboard focus.
 #pragma once
 
 namespace vorn {
@@ -7,5 +7,7 @@ namespace vorn {
 // left band in COLOUR2, and with OUTLINE non-zero the outer rectangle in COLOUR3.
 void fedrawframe(float x, float y, float dx, float dy, float w, int colour1, int colour2, int colour3,
                  int outline);
+// The dotted rectangle xmin..xmax, ymin..ymax (rounded to pixels) in COLOUR: the focus mark.
+void fedrawfocusframe(float xmin, float xmax, float ymin, float ymax, int colour);
 
 }  // namespace vorn

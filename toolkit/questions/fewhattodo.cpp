@@ -19,6 +19,7 @@
 #include "toolkit/draw/feoutstunder.h"
 #include "toolkit/dialogs/fequest.h"
 #include "toolkit/dialogs/fequestbutton.h"
+#include "toolkit/dialogs/fequestfocus.h"
 #include "toolkit/dialogs/fequestlabel.h"
 
 namespace vorn {
@@ -64,6 +65,8 @@ int fewhattodo(float x, float y, const std::string* labels, int n, int defaultbu
   int chosen = defaultbutton;
   for (;;) {
     feevent(0);
+    // A button's hot key typed as its plain letter presses it.
+    fequestkeyasbutton(id);
     if (event.EventType == kEventButton) {
       chosen = event.EventNumber;
       fequestbuttonon(chosen);

@@ -1,8 +1,9 @@
-// The yes/no box: two buttons, the preselected one marked, keys flip it.
+// The yes/no box: two buttons, the preselected one marked, keys flip it, Y and N answer.
 #include "toolkit/questions/feyesno.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/blocks/baskeys.h"
@@ -101,6 +102,11 @@ bool feyeno(float x, float y, std::string_view question, int defaultanswer, int 
     but.ButtonImmediate = 0;
     const int type = event.CheckType, number = event.CheckNumber;
     if ((type == kEventKey && number == 3) || (type == kEventTimeOutOrFrame && number == 1)) break;
+    // Y and N answer at once, alone or with Alt.
+    if (const int letter = feyesnoletter(type, number); letter >= 0) {
+      answer = letter == 1;
+      break;
+    }
     if (type == kCheckEnded && ich != 0 && fenomoreevents()) break;  // the preselection stands
     if (type == kEventButton && (number == yes || number == no)) {
       answer = number == yes;
@@ -143,6 +149,11 @@ bool centred(std::string_view question, int defaultanswer) {
   return feyesno(-1.f, -1.f, question, defaultanswer);
 }
 }  // namespace
+
+int feyesnoletter(int type, int number) {
+  if ((type != kEventChar && type != kEventAltKey) || number == 0 || std::strchr("yYnN", number) == nullptr) return -1;
+  return number == 'y' || number == 'Y' ? 1 : 0;
+}
 
 void installfeyesno() { messagehooks.yesno = centred; }
 

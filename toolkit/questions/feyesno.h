@@ -13,5 +13,8 @@ bool feyesnoheader(float x, float y, std::string_view question, int defaultanswe
 bool feyesnolong(float x, float y, std::string_view question, int defaultanswer);
 // Sets the centred yes/no box as the question of the platform layer (overwriting on a move).
 void installfeyesno();
+// The answer a check point's key gives a question: Y (1) or N (0), either case and with Alt
+// too; -1 for any other event.
+int feyesnoletter(int type, int number);
 
 }  // namespace vorn

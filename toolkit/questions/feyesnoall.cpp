@@ -22,6 +22,7 @@
 #include "toolkit/dialogs/fequestevent.h"
 #include "toolkit/dialogs/fequestlabel.h"
 #include "toolkit/quest.h"
+#include "toolkit/questions/feyesno.h"
 
 namespace vorn {
 
@@ -74,6 +75,8 @@ int fourbuttons(float x, float y, std::string_view question, int defaultanswer, 
     const int type = event.CheckType, number = event.CheckNumber;
     if ((type == kEventKey && number == 3) || (type == kCheckEnded && ich != 0 && fenomoreevents())) {
       answer = s;
+    } else if (const int letter = feyesnoletter(type, number); letter >= 0) {
+      answer = letter == 1 ? 1 : 2;
     } else if (type == kEventButton) {
       for (int i = 0; i < 4; ++i)
         if (number == button[i]) answer = i + 1;

@@ -96,19 +96,8 @@ bool change(int i, int state) {
 void focusmark(int i, int colour) {
   if (!valid(i)) return;
   float p = worksp.PixelWidth;
-  float x1 = fexpixround(but.ButtonXMin(i) + 2 * p), x2 = fexpixround(but.ButtonXMax(i) - 2 * p);
-  float y1 = feypixround(but.ButtonYMin(i) + 2 * p), y2 = feypixround(but.ButtonYMax(i) - 2 * p);
-  felinetype(5);
-  float xs[2], ys[2];
-  const float corners[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
-  for (int k = 0; k < 4; ++k) {
-    xs[0] = corners[k][0];
-    ys[0] = corners[k][1];
-    xs[1] = corners[k + 1][0];
-    ys[1] = corners[k + 1][1];
-    fepolyline(2, xs, ys, colour);
-  }
-  felinetype(1);
+  fedrawfocusframe(but.ButtonXMin(i) + 2 * p, but.ButtonXMax(i) - 2 * p, but.ButtonYMin(i) + 2 * p,
+                   but.ButtonYMax(i) - 2 * p, colour);
 }
 
 }  // namespace

@@ -146,22 +146,26 @@ TEST(ChdSearchSource, CaptureTests) {
   EXPECT_EQ(chdcapturedby(x), 0);
   (void)o;
 
-  // Far from every sphere after more than 15 A: the warning, then counted as atom 1's.
+  // Far from every sphere after more than 15 A: the path did not converge; it is counted once
+  // with the basin, ends as another atom's and says nothing of its own.
   float far[3];
   const float xf[3] = {0.8f, 0.9f, 0.05f};
   mulvec(o, xf, far);
   ASSERT_EQ(chdcapturedby(xf), 0);
   int sf = 0, nf = 0;
+  intprop.NLost = 0;
   consolecapturestart();
-  consolesetinput("\n");
   chdcheckifcaptured(far, &sf, 1, nf, static_cast<int>(15.f / intprop.PathStep));
   EXPECT_EQ(sf, 0);
+  EXPECT_EQ(intprop.NLost, 0);
   chdcheckifcaptured(far, &sf, 1, nf, static_cast<int>(15.f / intprop.PathStep) + 1);
+  chdcheckifcaptured(far, &sf, 1, nf, static_cast<int>(15.f / intprop.PathStep) + 2);
   const std::string said = consolecapturestop();
-  consoleclearinput();
   EXPECT_EQ(sf, 2);
   EXPECT_EQ(nf, 1);
-  EXPECT_NE(said.find("osciallation of the path #1"), std::string::npos) << said;
+  EXPECT_EQ(intprop.NLost, 1);
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(units.ErrFlag, 0);
 }
 
 // A start inside the basin atom's sphere ends after the first start-up step.

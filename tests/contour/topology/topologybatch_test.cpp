@@ -26,6 +26,12 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 struct BatchRun {
   testrun::Scratch s;
   int status = 0;
@@ -118,6 +124,9 @@ TEST(TopologyBatch, NaClBasinsHaveOppositeCharges) {
   }
   EXPECT_NEAR(zfs[0][0] + zfs[1][0], 5.6402 / 2, 0.01);
   EXPECT_NE(inb.find("0.6294"), std::string::npos) << inb;
+  // Every path converges in the ions' density.
+  EXPECT_EQ(inb.find("Paths not converged"), std::string::npos) << inb;
+  EXPECT_EQ(r.out.find("osciallation"), std::string::npos) << r.out.substr(0, 2000);
   EXPECT_EQ(r.file("nacl.m40"), testrun::slurp(fs::path(VORN_TEST_DATA) / "contour/nacl/nacl.m40"));
 }
 
@@ -163,6 +172,44 @@ TEST(TopologyBatch, MultipoleTypesWithoutSlaterFunctionsTakeTheAtomData) {
   for (const char* ext : {".m40", ".m50"})
     EXPECT_EQ(r.file(std::string("cno") + ext),
               testrun::slurp(fs::path(VORN_TEST_DATA) / "contour/cno" / (std::string("cno") + ext)));
+}
+
+// The two O atoms in their 20 A cell: a ray of the zero-flux search that goes beyond the density
+// cutoff (2.8 A) starts its path where the density and its gradient are 0, and the path reaches
+// no capture sphere. Each basin counts such paths once: one Warning with the atom and the count
+// (no Warning per path), and in .inb the count where the charge stood.
+TEST(TopologyBatch, PathsThatDoNotConvergeAreCountedAndGiveNoCharge) {
+  BatchRun r("two", "Tools->Topological analysis->Basin integration");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string out = testrun::unwrapped(r.out), inb = r.file("two.inb");
+  EXPECT_EQ(out.find("osciallation of the path #"), std::string::npos) << out.substr(0, 2000);
+  std::vector<std::vector<std::string>> blocks;  // the .inb lines of each atom's results
+  for (const std::string& l : lines(inb)) {
+    if (l.find("* Results of integration for atom : ") == 0) blocks.emplace_back();
+    if (!blocks.empty()) blocks.back().push_back(l);
+  }
+  ASSERT_EQ(blocks.size(), 2u) << inb;
+  const std::string atoms[2] = {"O1", "O2"};
+  for (int a = 0; a < 2; ++a) {
+    SCOPED_TRACE(atoms[a]);
+    EXPECT_NE(blocks[a][0].find(atoms[a]), std::string::npos) << blocks[a][0];
+    int lost = -1, electrons = 0, charges = 0;
+    for (const std::string& l : blocks[a]) {
+      if (l.rfind("Paths not converged : ", 0) == 0) lost = std::stoi(l.substr(22));
+      if (l.rfind("Number of electrons : ", 0) == 0) ++electrons;
+      if (l.rfind("Charge in electrons", 0) == 0) ++charges;
+    }
+    EXPECT_GT(lost, 0) << inb;
+    EXPECT_EQ(electrons, 1) << inb;
+    EXPECT_EQ(charges, 0) << inb;
+    const std::string said = " Warning - osciallation of the path: " + std::to_string(lost) + " paths of the basin of " +
+                             atoms[a] + " did not converge the basin is listed without a charge";
+    const std::size_t at = out.find(said);
+    EXPECT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find(said, at + 1), std::string::npos) << out;
+  }
+  EXPECT_EQ(count(out, " Warning - "), 2u) << out;
+  EXPECT_EQ(r.file("two.m40"), testrun::slurp(fs::path(VORN_TEST_DATA) / "contour/two/two.m40"));
 }
 
 // examples/nacl has no multipole model: both analyses end with an Error naming what is missing,

@@ -135,6 +135,7 @@ TEST_F(Basins, CaptureRadiiDialog) {
   EXPECT_FLOAT_EQ(intprop.CapRad(3), 1.1f);
   // "%Set" by type: the type window starts with Fe; a blank "to" changes nothing
   key('Y', DllAlt);
+  key(KeyTab);  // over the type list's button to "to"
   key(KeyTab);
   key(KeyEnd);
   for (int i = 0; i < 10; ++i) key(KeyBackspace);
@@ -144,6 +145,7 @@ TEST_F(Basins, CaptureRadiiDialog) {
   EXPECT_FLOAT_EQ(intprop.CapRad(1), 0.8f);
   EXPECT_FLOAT_EQ(intprop.CapRad(2), 1.1f);
   key('Y', DllAlt);
+  key(KeyTab);  // over the type list's button to "to"
   key(KeyTab);
   key(KeyEnd);
   for (int i = 0; i < 10; ++i) key(KeyBackspace);

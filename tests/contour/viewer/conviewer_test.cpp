@@ -191,6 +191,44 @@ TEST_F(ViewerRun, NewMapThenThreeStepsShowTheFourthSection) {
   for (const char* f : {"v.l81", "v.l82", "v_map.bmp"}) EXPECT_FALSE(fs::exists(dir_ / f)) << f;
 }
 
+// The keys step the sections as M- and M+ do: PageDown and PageUp, and the hot keys' plain
+// characters.
+std::vector<int> stepkeys;
+TEST_F(ViewerRun, PageKeysAndHotKeysStepTheSections) {
+  const struct Case {
+    const char* what;
+    std::vector<int> keys;  // key codes, or characters typed when below 256
+    const char* shown;
+  } cases[] = {
+      {"three PageDown", {vorn::KeyPageDown, vorn::KeyPageDown, vorn::KeyPageDown}, "4 of 12"},
+      {"four PageDown and a PageUp", {vorn::KeyPageDown, vorn::KeyPageDown, vorn::KeyPageDown, vorn::KeyPageDown, vorn::KeyPageUp}, "4 of 12"},
+      {"PageUp on the first section", {vorn::KeyPageUp}, "1 of 12"},
+      {"+ twice and -", {'+', '+', '-'}, "2 of 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    header.clear();
+    structure("dist/mod31", "mod31");
+    map({9, 9, 3, 4});
+    stepkeys = c.keys;
+    later = [] {
+      pressbutton("New %map");
+      type("8");
+      for (int k : stepkeys) {
+        if (k < 256) vorn::dllscriptchar(k);
+        else key(k);
+      }
+      vorn::dllscriptcall(takeheader);
+      pressbutton("%Quit");
+    };
+    vorn::dllscriptcall(runlater);
+    vorn::contour();
+    const std::string out = console();
+    EXPECT_EQ(header, std::string("Fourier maps regular section : ") + c.shown) << out;
+    vorn::dllscriptreset();
+  }
+}
+
 TEST_F(ViewerRun, CancelledNewMapShowsNoMap) {
   structure("contour/pm1", "pm1");
   map({9, 9, 3});

@@ -221,7 +221,7 @@ TEST_F(RotationDialog, AxesAnglesAndHandedness) {
 TEST_F(RotationDialog, SixtyDegreesInAHexagonalCellKeepsTheMetric) {
   const float cell[6] = {3.2f, 3.2f, 5.1f, 90.f, 90.f, 120.f};
   usecell(cell);
-  key(KeyTab);  // to the angle
+  for (int k = 0; k < 3; ++k) key(KeyTab);  // over the two base boxes to the angle
   retype("60");
   key(KeyEnter);
   const std::vector<float> r = rotation();

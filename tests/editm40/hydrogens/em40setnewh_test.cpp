@@ -1,5 +1,6 @@
-// One hydrogen on a tetrahedral centre with one neighbour (a hydroxyl): placed at the
-// tetrahedral angle and the distance of the command, turned about the bond as it stood.
+// Hydrogens on a tetrahedral centre: one with one neighbour (a hydroxyl) placed at the
+// tetrahedral angle and the distance of the command, turned about the bond as it stood; two
+// with two neighbours (a methylene).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +28,8 @@ double dotg(const double* u, const double* v) {
     for (int j = 1; j <= 3; ++j) s += u[i - 1] * metrics.MetricDir(i, j, 1, 1) * v[j - 1];
   return s;
 }
+
+double dotc(const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
 
 }  // namespace
 
@@ -72,5 +75,50 @@ TEST(SingleTetrahedralHydrogen, TetrahedralAngleAndTheTorsionItHad) {
       n0[l] = oh0[l] - dotg(oh0, oc) / (loc * loc) * oc[l];
     }
     EXPECT_NEAR(dotg(n1, n0) / std::sqrt(dotg(n1, n1) * dotg(n0, n0)), 1.0, 1e-5);
+  }
+}
+
+// Two hydrogens on a carbon with two neighbours: equal angles to each neighbour, the H-C-H
+// angle following X-C-Y as smtbx places a secondary CH2 (tools/ref/ch2_angle_smtbx.py), in a
+// monoclinic cell.
+TEST(MethyleneHydrogens, AngleFollowsTheNeighboursAngle) {
+  const struct {
+    double xcy, hch, hcx;
+  } cases[] = {{90.0, 110.9017, 113.6413},     {100.0, 109.5128, 111.7726}, {109.4711, 108.2356, 109.7793},
+               {112.0901, 107.8938, 109.1912}, {119.9999, 106.9025, 107.3227}, {139.9999, 104.7745, 102.0487}};
+  em40test::resetmodel();
+  em40test::cell("6 7 8 90 100 90");
+  auto fractional = [](const double* v, float* x) {
+    for (int r = 1; r <= 3; ++r) {
+      double s = 0.5;
+      for (int l = 1; l <= 3; ++l) s += metrics.OrthoMatInv(r, l, 1, 1) * v[l - 1];
+      x[r - 1] = static_cast<float>(s);
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xcy);
+    const double t = c.xcy * M_PI / 180, zero[3] = {0, 0, 0};
+    const double vx[3] = {1.2, 0.7, -0.4};
+    // Y at the angle from X in a plane holding the b axis.
+    const double lx = std::sqrt(dotc(vx, vx)), e1[3] = {vx[0] / lx, vx[1] / lx, vx[2] / lx};
+    double e2[3] = {0, 1, 0};
+    const double p = dotc(e1, e2);
+    for (int l = 0; l < 3; ++l) e2[l] -= p * e1[l];
+    const double l2 = std::sqrt(dotc(e2, e2));
+    double vy[3];
+    for (int l = 0; l < 3; ++l) vy[l] = 1.42 * (std::cos(t) * e1[l] + std::sin(t) * e2[l] / l2);
+    float x0[3], xn[6], xh[6];
+    fractional(zero, x0);
+    fractional(vx, xn);
+    fractional(vy, xn + 3);
+    ASSERT_TRUE(em40tetraadd2h(x0, xn, xh, 0.97f, 1));
+    double h1[3], h2[3], cx[3];
+    EXPECT_NEAR(cart(x0, xh, h1), 0.97, 1e-4);
+    EXPECT_NEAR(cart(x0, xh + 3, h2), 0.97, 1e-4);
+    const double lcx = cart(x0, xn, cx);
+    auto deg = [](double c) { return std::acos(c) * 180 / M_PI; };
+    EXPECT_NEAR(deg(dotg(h1, h2) / (0.97 * 0.97)), c.hch, 0.01);
+    EXPECT_NEAR(deg(dotg(h1, cx) / (0.97 * lcx)), c.hcx, 0.01);
+    EXPECT_NEAR(deg(dotg(h2, cx) / (0.97 * lcx)), c.hcx, 0.01);
   }
 }

@@ -16,6 +16,7 @@
 #include "crystal/model/atomy.h"
 #include "crystal/model/cm4.h"
 #include "crystal/atoms/ktat.h"
+#include "crystal/model/keys.h"
 #include "crystal/model/molecp.h"
 #include "crystal/model/phaseswitch.h"
 #include "crystal/atoms/setmol.h"
@@ -39,6 +40,7 @@
 #include "refine/pass/refloop.h"
 #include "refine/run/refprelim.h"
 #include "refine/commands/refrestraints.h"
+#include "refine/constraints/keeprotor.h"
 #include "refine/constraints/refsetkeep.h"
 #include "refine/constraints/seteq.h"
 #include "refine/constraints/setres.h"
@@ -132,6 +134,19 @@ std::string riding() {
   s += atom("O1", 2, 1, 0.3, 0.36, 0.11, 0.29, {0.03});
   s += atom("O2", 2, 1, 0.5, 0.41, 0.62, 0.19, {0.025});
   s += atom("O3", 2, 2, 0.2, 0.83, 0.44, 0.71, {0.010, 0.012, 0.014, 0.001, 0.002, 0.003});
+  return s;
+}
+
+// A methyl and a hydroxyl hydrogen on C1-O1, both rotating groups, beside a C2.
+std::string rotating() {
+  std::string s = "    7    0    0    0\n" + Scales;
+  s += atom("C1", 1, 1, 1., 0.13, 0.27, 0.08, {0.02});
+  s += atom("O1", 2, 1, 1., 0.36, 0.11, 0.29, {0.03});
+  s += atom("C2", 1, 1, 1., 0.61, 0.12, 0.33, {0.02});
+  s += atom("H1", 1, 1, 1., 0.05, 0.40, 0.10, {0.03});
+  s += atom("H2", 1, 1, 1., 0.20, 0.35, 0.00, {0.03});
+  s += atom("H3", 1, 1, 1., 0.10, 0.20, -0.05, {0.03});
+  s += atom("H4", 1, 1, 1., 0.45, 0.20, 0.38, {0.04});
   return s;
 }
 
@@ -296,6 +311,37 @@ TEST_F(ConstraintDerivatives, RidingAndRestrictions) {
       {"kept occupancy sum", "ai", "O1", 0.01f},
       {"kept occupancy sum", "ai", "O2", 0.01f},
   });
+}
+
+// The torsion of each rotating group against central differences of Fc over its turn (half a
+// degree each way), the hydrogens placed anew after every step.
+TEST_F(ConstraintDerivatives, RotatingGroupTorsions) {
+  load(rotating(), "keep hydro tetrahed C1 1 3 O1 0.96 H1 H2 H3\nkeep hydro tetrahed O1 1 1 C1 0.82 H4\n");
+  constrain();
+  fc();
+  ASSERT_EQ(keeprotors.size(), 2u);
+  const std::vector<float> analytic(derivs.DA.begin(), derivs.DA.end());
+  for (std::size_t r = 0; r < keeprotors.size(); ++r) {
+    SCOPED_TRACE(r);
+    auto turned = [&](float t) {
+      keeprotors[r].turn = t;
+      constrain();
+      return static_cast<double>(fc());
+    };
+    const double up = turned(0.5f), down = turned(-1.f);
+    turned(0.5f);
+    const double numeric = (up - down) / 1.;
+    EXPECT_GT(std::fabs(numeric), 1e-3);
+    EXPECT_NEAR(analytic[static_cast<std::size_t>(keeprotors[r].place)], numeric,
+                2e-3 * std::max(std::fabs(numeric), 1.0));
+  }
+  // A disabled hydrogen (H4, the seventh atom) takes its group's torsion out of the refinement.
+  const int place = keeprotors[1].place;
+  ASSERT_EQ(keys.Key(place), 1);
+  cm4.Ai(7) = 0.f;
+  constrain();
+  EXPECT_EQ(keeprotors.size(), 1u);
+  EXPECT_EQ(keys.Key(place), 0);
 }
 
 // The restrictions on the four atoms of occupationwaves(), tested on reflection h k l m.

@@ -68,13 +68,13 @@ TEST_F(Loop, TabWrapsOverOpenWindowsAndSkipsClosedOnes) {
   fequestedwmake(id, 5.f, 3, 60.f, 3, " ", "L", 50.f, defsize.EdwYd, 0);
   int w3 = edw.EdwLastMade;
   fequeststringedwopen(w3, " ");
-  // Tab from the first goes to the third, Tab from the last wraps to the first, Shift+Tab
-  // from the first goes back to the last.
+  // Tab from the first goes to the third, Tab from the last over Esc and Ok wraps to the
+  // first, Shift+Tab from the first goes back over Ok and Esc to the last.
   key(KeyTab);
   type("7");
-  key(KeyTab);
+  for (int k = 0; k < 3; ++k) key(KeyTab);
   type("8");
-  key(KeyTab, DllShift);
+  for (int k = 0; k < 3; ++k) key(KeyTab, DllShift);
   type("9");
   key(KeyEsc);
   EXPECT_EQ(run(id), 1);
@@ -83,11 +83,11 @@ TEST_F(Loop, TabWrapsOverOpenWindowsAndSkipsClosedOnes) {
   EXPECT_EQ(text(w3), "79");
 }
 
-TEST_F(Loop, TabWithOneWindowKeepsTheFocus) {
+TEST_F(Loop, TabFromTheOnlyWindowGoesOverTheButtonsAndBack) {
   int id = dialog();
   int w = realwindow(id, 1);
   type("1");
-  key(KeyTab);
+  for (int k = 0; k < 3; ++k) key(KeyTab);
   type("2");
   key(KeyEsc);
   EXPECT_EQ(run(id), 1);

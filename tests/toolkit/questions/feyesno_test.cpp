@@ -53,6 +53,33 @@ TEST_F(YesNo, KeysChooseThePreselectedAnswer) {
   }
 }
 
+// Y and N (either case, with Alt too) answer at once: the keys after them are not read.
+TEST_F(YesNo, YAndNAnswerAtOnce) {
+  struct Case {
+    const char* name;
+    int defaultanswer;
+    int letter, mods;
+    bool typed;  // a character message rather than a key
+    bool want;
+  };
+  const Case cases[] = {
+      {"y on no", 0, 'y', 0, true, true},         {"n on yes", 1, 'n', 0, true, false},
+      {"Y on no", 0, 'Y', 0, true, true},         {"N on yes", 1, 'N', 0, true, false},
+      {"Alt+Y on no", 0, 'Y', DllAlt, false, true}, {"Alt+N on yes", 1, 'N', DllAlt, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.typed) dllscriptchar(c.letter);
+    else key(c.letter, c.mods);
+    key(KeyTab);
+    key(KeyEnter);
+    EXPECT_EQ(feyesno(-1.f, -1.f, "Do you want to rewrite M40 file?", c.defaultanswer), c.want);
+    EXPECT_GT(dllscriptpending(), 0);
+    EXPECT_EQ(quest.QuestLast, 0);
+    dllscriptreset();
+  }
+}
+
 TEST_F(YesNo, ADryScriptLeavesThePreselection) {
   // Escape alone is ignored; when nothing more can come the box must still end.
   for (int d : {1, 0}) {

@@ -15,6 +15,7 @@
 #include "toolkit/questions/fegetilevel.h"
 #include "toolkit/questions/feselectonepossibility.h"
 #include "toolkit/questions/fewhattodo.h"
+#include "toolkit/questions/feyesnoall.h"
 #include "toolkit/quest.h"
 
 using namespace vorn;
@@ -83,6 +84,36 @@ TEST_F(Choices, WhatToDo) {
   dllscriptreset();
   // A script that has run dry gives the default.
   EXPECT_EQ(fewhattodo(-1.f, -1.f, labels.data(), 3, 3), 3);
+}
+
+// The underlined letters answer: typed plainly or with Alt in the button row, Y and N in the
+// question with four answers.
+TEST_F(Choices, LettersAnswerTheQuestions) {
+  setlines({"The file exists."});
+  const std::vector<std::string> labels = {"%Overwrite", "%Append", "%Quit"};
+  const struct Case {
+    const char* what;
+    bool four;  // the yes/no question with its two long answers, else the button row
+    int letter, mods;
+    bool typed;
+    int want;
+  } cases[] = {
+      {"a typed presses Append", false, 'a', 0, true, 2},  {"Q typed presses Quit", false, 'Q', 0, true, 3},
+      {"Alt+O presses Overwrite", false, 'O', DllAlt, false, 1}, {"y answers Yes", true, 'y', 0, true, 1},
+      {"N answers No", true, 'N', 0, true, 2},             {"Alt+Y answers Yes", true, 'Y', DllAlt, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.typed) dllscriptchar(c.letter);
+    else key(c.letter, c.mods);
+    key(KeyEnter);
+    int answer = 0;
+    if (c.four) feyesnoall(-1.f, -1.f, "Rewrite the file?", 4, answer);
+    else answer = fewhattodo(-1.f, -1.f, labels.data(), 3, 3);
+    EXPECT_EQ(answer, c.want);
+    EXPECT_EQ(quest.QuestLast, 0);
+    dllscriptreset();
+  }
 }
 
 TEST_F(Choices, DoSomethingOrCancel) {
