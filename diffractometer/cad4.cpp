@@ -31,6 +31,7 @@
 #include "platform/messages/messages.h"
 #include "crystal/model/metrics.h"
 #include "platform/files/openfile.h"
+#include "platform/files/structurenames.h"
 #include "platform/strings/records.h"
 #include "crystal/model/symm.h"
 #include "platform/blocks/units.h"
@@ -242,7 +243,7 @@ bool askfile(std::string& name) {
   const int ich = fequestloop(id, [&](int type, int number) {
     if (fequestokpressed(type, number)) {
       fequestokfile(id, number, field,
-                    [](const std::string&) { fechybne(-1.f, -1.f, "the file doesn't exist", "", 0, 2); });
+                    [](const std::string& name) { fechybne(-1.f, -1.f, missingfile(name), "", 0, 2); });
       return;
     }
     eventdone();

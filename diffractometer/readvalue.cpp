@@ -20,6 +20,7 @@
 #include "platform/messages/messages.h"
 #include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
+#include "platform/files/structurenames.h"
 #include "platform/strings/records.h"
 #include "platform/blocks/units.h"
 #include "toolkit/messages/febudebreak.h"
@@ -92,7 +93,7 @@ void readvalue(int& ok) {
   } else {
     const std::string m83 = layerfile(".m83");
     if (!existfile(m83)) {
-      fechybne(-1.f, -1.f, "The M83 file does not exist.", "Create it with RODIVA first.", 0, 2);
+      fechybne(-1.f, -1.f, "The M83 file does not exist (" + fileplace(m83) + ").", "Create it with RODIVA first.", 0, 2);
       ok = 0;
       return;
     }

@@ -34,6 +34,7 @@
 #include "crystal/model/modul.h"
 #include "platform/strings/numbertext.h"
 #include "platform/files/openfile.h"
+#include "platform/files/structurenames.h"
 #include "crystal/model/symm.h"
 #include "platform/blocks/title.h"
 #include "platform/files/unitnumbers.h"
@@ -149,7 +150,7 @@ bool askfiles() {
           *names[i] = "";
         } else {
           missing = i;
-          fechybne(-1.f, -1.f, "file \"" + name + "\" doesn't exist", "Please try again", 0, 2);
+          fechybne(-1.f, -1.f, missingfile(name), "Please try again", 0, 2);
         }
       }
       if (missing < 0) {

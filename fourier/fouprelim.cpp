@@ -28,6 +28,7 @@
 #include "platform/files/createtmpfile.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fetmpfiles.h"
+#include "platform/files/structurenames.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/files/fileunits.h"
@@ -278,7 +279,8 @@ void fouprelim() {
   const bool havem80 = existfile(base + ".m80");
   if (fourint(FourMaptype) != 1 && !havem80 &&
       (fourint(FourCalc) == 1 || !existfile(base + ".m81"))) {
-    fechybne(-1.f, -1.f, "the M80 file doesn't exist, first you have to", "run RODIVA to get phases and/or Fcalc", 0, 2);
+    fechybne(-1.f, -1.f, "the M80 file doesn't exist (" + fileplace(base + ".m80") + ")",
+             "first you have to run RODIVA to get phases and/or Fcalc", 0, 2);
     units.ErrFlag = 1;
     return;
   }

@@ -1,6 +1,5 @@
 #include "main/dispatch.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "main/importputback.h"
 #include "platform/files/existfile.h"
 #include "platform/files/fereadonly.h"
+#include "platform/files/structurenames.h"
 #include "platform/session/fesystem.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
@@ -253,10 +253,8 @@ bool runguard(int line) {
   const bool needm50 = line >= 3 && line != 10;
   const bool needfull = line == 3 || (line >= 6 && line <= 11);
   if (needm50 && units.ExistM(3) == 0) {
-    std::error_code ec;
     fechybne(-1.f, -1.f, "the M50 file doesn't exist",
-             structurebase().empty() ? std::string("no structure is open")
-                            : "no " + structurebase() + ".m50 in " + std::filesystem::current_path(ec).string(),
+             structurebase().empty() ? std::string("no structure is open") : "no " + fileplace(structurebase() + ".m50"),
              0, 2);
     return false;
   }

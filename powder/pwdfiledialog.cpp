@@ -35,11 +35,8 @@ int pwdfiledialogloop(int id, int namewindow, int browse, const int* radio, int 
   bool browsed = false;
   return fequestloop(id, [&](int type, int number) {
     if (fequestokpressed(type, number)) {
-      fequestokfile(id, number, namewindow, [](const std::string& name) {
-        std::string shown;
-        fecutname(name, shown, 40, 1);
-        fechybne(-1.f, -1.f, "the file \"" + shown + "\" doesn't exist", "try again", 0, 2);
-      });
+      fequestokfile(id, number, namewindow,
+                    [](const std::string& name) { fechybne(-1.f, -1.f, missingfile(name), "try again", 0, 2); });
       return;
     }
     // The other check points are handled here: the loop must not take them again.

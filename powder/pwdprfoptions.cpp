@@ -11,6 +11,7 @@
 #include "platform/blocks/edw.h"
 #include "platform/blocks/event.h"
 #include "platform/files/existfile.h"
+#include "platform/files/structurenames.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/blocks/file.h"
 #include "platform/messages/messages.h"
@@ -248,7 +249,7 @@ void pwdprfoptions(int& ich, int& init, int& reread, int& m92) {
     if (type == kEventCheckBox && (number == it.M92 || number == it.Prf)) {
       const int choice = number == it.M92 ? 1 : 0;
       if (choice == 0 && !existfile(structurebase() + ".prf")) {
-        fechybne(-1.f, -1.f, "prf does not exist, please run Refine", "", 0, 2);
+        fechybne(-1.f, -1.f, "prf does not exist, please run Refine", "no " + fileplace(structurebase() + ".prf"), 0, 2);
         open(it);
         continue;
       }

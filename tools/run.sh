@@ -18,7 +18,7 @@ fi
 echo "Built in $(( $(date +%s) - started )) s."
 cp "$top/examples/own/own.ins" "$top/examples/own/own.hkl" "$top/examples/own/own.cmd" "$work/"
 if [ -z "${VORNDIR:-}" ]; then
-  # A copy of the installation: the program writes its settings, history and tmp/ there.
+  # A copy of the installation: a user without a home has the settings and history there.
   export VORNDIR=$work/install
   mkdir -p "$VORNDIR"
   cp -r "$top/source" "$top/bmp" "$VORNDIR/"

@@ -30,6 +30,7 @@
 #include "crystal/model/metrics.h"
 #include "crystal/model/modul.h"
 #include "platform/files/openfile.h"
+#include "platform/files/structurenames.h"
 #include "platform/blocks/units.h"
 #include "platform/files/wholefiles.h"
 
@@ -221,7 +222,7 @@ void conprelim() {
   if (!usable) {
     if (cm4.NAtIndLen + cm4.NAtMolLen <= 0) {
       fechybne(-1.f, -1.f, std::string("the m81 file doesn't exist") + (modul.NDim == 3 ? " and m40 is empty" : ""),
-               "no work bye!", 0, 2);
+               "no map to draw (no " + fileplace(structurebase() + ".m81") + ")", 0, 2);
       units.ErrFlag = 1;
       return;
     }

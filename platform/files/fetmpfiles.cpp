@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/files/deleteallfiles.h"
+#include "platform/files/maketmpdir.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/blocks/tmpfiles.h"
@@ -41,6 +42,7 @@ void fetmpfilesdelete() {
     if (slot.find_first_of("*?") != std::string::npos) deleteallfiles(slot);
     else deletefile(slot);
   }
+  removeruntmpdir();
 }
 
 }  // namespace vorn

@@ -9,7 +9,8 @@ namespace vorn {
 void fetmpfilesadd(std::string_view name);
 // Blanks the first slot equal to the name, ignoring case and trailing blanks.
 void fetmpfilesclear(std::string_view name);
-// Deletes the file or pattern of every non-blank slot; the slots stay as they are.
+// Deletes the file or pattern of every non-blank slot (the slots stay as they are), then the
+// run's own temporary folder (removeruntmpdir).
 void fetmpfilesdelete();
 
 }  // namespace vorn

@@ -22,10 +22,17 @@ namespace vorn {
 
 namespace {
 
+// The file's reason with the folder it was looked for in; a blank name is said to be one.
 void report(std::string_view name, std::string_view reason, int kind) {
+  if (usedpart(name).empty()) {
+    fechybne(-1.f, -1.f, "a file without a name", std::string(reason) + ": no file name was given", 0, kind);
+    return;
+  }
   std::string shortname;
   fecutname(name, shortname, 40, 1);
-  fechybne(-1.f, -1.f, "the file \"" + shortname + "\"", reason, 0, kind);
+  std::string why(reason);
+  if (why.find(", in the folder ") == std::string::npos) why += ", in the folder " + folderoffile(usedpart(name));
+  fechybne(-1.f, -1.f, "the file \"" + shortname + "\"", why, 0, kind);
 }
 
 void fail(std::string_view name, std::string_view reason) {

@@ -1,5 +1,10 @@
 #include "platform/files/structurenames.h"
 
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "platform/blocks/baskeys.h"
 #include "platform/strings/fieldtext.h"
 
@@ -33,6 +38,30 @@ void fecutname(std::string_view name, std::string& shortname, int maxlen, int mo
     else r = "..." + std::string(used.substr(used.size() - keep));
   }
   shortname = r;
+}
+
+std::string folderoffile(std::string_view file) {
+  const std::string f(file);
+  const std::size_t slash = f.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : f.substr(0, slash);
+  char real[PATH_MAX];
+  if (realpath(dir.c_str(), real) != nullptr) return real;
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(dir, ec);
+  return ec ? dir : whole.lexically_normal().string();
+}
+
+std::string missingfile(std::string_view name) {
+  if (usedpart(name).empty()) return "no file name was given";
+  std::string shown;
+  fecutname(name, shown, 40, 1);
+  return "the file \"" + shown + "\" doesn't exist in the folder " + folderoffile(usedpart(name));
+}
+
+std::string fileplace(std::string_view file) {
+  std::string name;
+  extractfilename(file, name);
+  return name + " in the folder " + folderoffile(usedpart(file));
 }
 
 }  // namespace vorn

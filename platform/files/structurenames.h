@@ -14,4 +14,12 @@ void extractfilename(std::string_view path, std::string& name);
 // last maxlen - 3 characters, mode 2 the first maxlen - 3 characters and "...".
 void fecutname(std::string_view name, std::string& shortname, int maxlen, int mode);
 
+// The folder that holds the file, as an absolute path (as given when none can be had).
+std::string folderoffile(std::string_view file);
+// The file's name and folder for messages: "s.m80 in the folder /data/x".
+std::string fileplace(std::string_view file);
+// The message that a file is not there: "the file "s.mac" doesn't exist in the folder
+// /data/x" (the name cut to its last 40 characters); "no file name was given" for a blank one.
+std::string missingfile(std::string_view name);
+
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files/structurenames.h"
 #include "platform/files/wholefiles.h"
 #include "platform/messages/batchrecords.h"
 #include "platform/messages/messages.h"
@@ -38,15 +39,6 @@ const bool fromenvironment = [] {
   return true;
 }();
 
-// The folder that holds the file, as an absolute path when it can be had.
-std::string folderof(const std::string& file) {
-  const std::size_t slash = file.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-  char real[PATH_MAX];
-  if (realpath(dir.c_str(), real) != nullptr) dir = real;
-  return dir;
-}
-
 // Whether an injected failure falls on the file open on fd.
 bool injectedon(int fd) {
   if (injected == 0) return false;
@@ -55,7 +47,7 @@ bool injectedon(int fd) {
   const std::string link = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
   if (n <= 0) return false;
-  return folderof(std::string(path, static_cast<std::size_t>(n))) == injectfolder;
+  return folderoffile(std::string(path, static_cast<std::size_t>(n))) == injectfolder;
 }
 
 }  // namespace
@@ -94,7 +86,7 @@ std::string writefailurereason(std::string_view file) {
   if (noted.error == 0 || noted.file != file) return "";
   std::string why = std::strerror(noted.error);
   if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
-  return why + ", in the folder " + folderof(noted.file);
+  return why + ", in the folder " + folderoffile(noted.file);
 }
 
 void reportwritefailure(std::string_view text, std::string_view file, std::string_view about) {

@@ -11,6 +11,7 @@
 #include "platform/fepc.h"
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
+#include "platform/files/maketmpdir.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/messages/messages.h"
 #include "platform/strings/numbertext.h"
@@ -175,6 +176,19 @@ std::string onesep(std::string_view dir) {
   return d + "/";
 }
 
+// The session's temporary folder: the setting with its separator; the run's own folder under
+// $TMPDIR when the setting is blank or names a folder that cannot serve.
+// The folder sessiontmpdir chose and the setting it chose it for: a file written while the
+// session keeps that folder keeps the setting.
+std::string tmpsession, tmpsetting;
+
+void sessiontmpdir() {
+  const std::string set = usedtext(worksp.TmpDir);
+  tmpsetting = set.empty() ? "" : onesep(set);
+  tmpsession = tmpdirfor(set);
+  store(worksp.TmpDir, tmpsession);
+}
+
 void defaults() {
   windowdefaults();
   colors.WindowColors = std::min(128, w95.DisplayColors / 2);
@@ -190,7 +204,7 @@ void defaults() {
                          &worksp.Sir97Dir, &worksp.Sir2002Name, &worksp.Sir2002Dir, &worksp.ExpoName,
                          &worksp.ExpoDir, &worksp.Expo2004Name, &worksp.Expo2004Dir})
     store(*f, "");
-  store(worksp.TmpDir, usedtext(worksp.InstallDir) + "tmp");
+  store(worksp.TmpDir, "");
   grc.UseViewer = true;
   worksp.DelejKontroly = 0;
   worksp.PrintStyle = 10;
@@ -250,7 +264,7 @@ void setfrom(const Row& row, const std::string& line, int k) {
         store(*fname, name);
         store(*fdir, dir);
       } else if (key == "TmpDir") {
-        store(worksp.TmpDir, onesep(v));
+        store(worksp.TmpDir, usedtext(v).empty() ? std::string() : onesep(v));
       } else {
         store(*textfield(key), v);
       }
@@ -297,6 +311,8 @@ bool valuetext(const Row& row, std::string& value) {
       return true;
     case Kind::Text:
       value = usedtext(*textfield(key));
+      // The run's own temporary folder is no setting: the setting that gave it is kept.
+      if (key == "TmpDir" && !tmpsession.empty() && value == tmpsession) value = tmpsetting;
       return true;
     case Kind::Path: {
       std::string *name, *dir;
@@ -357,7 +373,7 @@ void tracesettings(const char* header, std::string_view file) {
   }
   if (install)
     fail("The installation \"" + inst + "\" is read-only",
-         "The program writes its settings, history and tmp/ there: make it writable");
+         "Without a home the program keeps its settings and history there: make it writable");
   fail("The settings folder \"" + folder + "\" is read-only",
        "The program writes its settings and history there: make it writable");
 }
@@ -467,18 +483,17 @@ void fevornini(int mode, std::string_view file) {
     if (usedtext(file) != inst && !present(file) && present(inst)) readfile(inst);
     if (present(file)) {
       readfile(file);
+      sessiontmpdir();
       return;
     }
     if (baskeys.BatchMode) {
       std::error_code ec;
       if (!std::filesystem::is_directory(usedtext(worksp.InstallDir), ec)) inaccessible("");
-      store(worksp.TmpDir, onesep(usedtext(worksp.TmpDir)));
+      sessiontmpdir();
       return;
     }
     writefile(file);
-    // The file keeps the bare default; the run itself needs the separator, as a read gives it,
-    // or the temporary files would land beside the directory instead of in it.
-    store(worksp.TmpDir, onesep(usedtext(worksp.TmpDir)));
+    sessiontmpdir();
     return;
   }
   writefile(file);

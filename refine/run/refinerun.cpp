@@ -284,6 +284,7 @@ void diverged(const std::string& why) {
   }
   if (const std::string c = largestcorrelation(); !c.empty())
     divergencedetails.push_back("its largest correlation: " + c);
+  if (!inverc.SplitSite.empty()) divergencedetails.push_back(inverc.SplitSite);
   fechybne(-1.f, -1.f, "the refinement diverged in cycle " + std::to_string(klicer.ICycle), why, 0, 2);
   if (!baskeys.GraphicsOn)
     for (const std::string& l : divergencedetails) consolewrite(std::string(9, ' ') + l);

@@ -33,6 +33,7 @@
 #include "refine/pass/normalmatrix.h"
 #include "refine/refine.h"
 #include "refine/pass/rfact.h"
+#include "refine/solve/splitsite.h"
 #include "refine/pass/threadpool.h"
 #include "toolkit/messages/feflowchart.h"
 #include "toolkit/messages/femsgshow.h"
@@ -376,6 +377,7 @@ bool inversolution(int lst, bool cov) {
   const std::vector<int>& places = inverc.Places;
   inverc.LargestCorrelation = 0.f;
   inverc.CorrelatedFirst = inverc.CorrelatedSecond = 0;
+  inverc.SplitSite.clear();
   // D and S reach to the last refined parameter.
   size_t last = 0;
   for (int k = 1; k <= n && k <= static_cast<int>(places.size()); ++k)
@@ -455,6 +457,7 @@ bool inversolution(int lst, bool cov) {
     if (top.j >= 1 && static_cast<size_t>(top.i) <= places.size()) {
       inverc.CorrelatedFirst = places[static_cast<size_t>(top.j) - 1];
       inverc.CorrelatedSecond = places[static_cast<size_t>(top.i) - 1];
+      inverc.SplitSite = splitsite();
     }
     for (size_t q = 0; q < runs; ++q) {
       auto c = found[q].cbegin();

@@ -22,6 +22,8 @@ struct Inverc {
   // global numbers (0 when the solution had fewer than two).
   float LargestCorrelation = 0.f;
   int CorrelatedFirst = 0, CorrelatedSecond = 0;
+  // splitsite() of that correlation on the model the solution started from.
+  std::string SplitSite;
 };
 extern Inverc inverc;
 void resetinverc();

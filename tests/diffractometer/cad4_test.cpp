@@ -384,7 +384,7 @@ TEST_F(Cad4Tool, ShiftedFileGivesTheSameList) {
   EXPECT_EQ(readlines(dir_ / "v1.2" / "shifted.rfc"), plain);
 }
 
-// A missing name keeps the dialog with "the file doesn't exist"; Esc then ends the tool with no
+// A missing file keeps the dialog with "the file ... doesn't exist"; Esc then ends the tool with no
 // lists. A damaged header ends after the read error: no lists, the name restored, the .m50
 // snapshot deleted. An unknown lattice letter ends the tool.
 TEST_F(Cad4Tool, FailuresWriteNothing) {
@@ -399,7 +399,11 @@ TEST_F(Cad4Tool, FailuresWriteNothing) {
           [] { key(KeyEsc); }});
   cad4();
   EXPECT_EQ(shownerrors().count - before, 1);
-  EXPECT_EQ(shownerrors().line1, "Error - the file doesn't exist");
+  EXPECT_EQ(shownerrors().line1.rfind("Error - the file \"" + (dir_ / "nothere.dat").string() +
+                                          "\" doesn't exist in the folder /",
+                                      0),
+            0u)
+      << shownerrors().line1;
   EXPECT_FALSE(fs::exists(dir_ / "nothere.rfc"));
   EXPECT_FALSE(fs::exists(snapshot));
   EXPECT_EQ(usedpart(file.StructureName), "mystructure");

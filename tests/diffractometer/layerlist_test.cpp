@@ -260,7 +260,7 @@ TEST_F(LayerData, MissingAndEmptyM83) {
   readvalue(ok);
   EXPECT_EQ(ok, 0);
   EXPECT_EQ(shownerrors().count, before + 1);
-  EXPECT_NE(shownerrors().line1.find("The M83 file does not exist."), std::string::npos);
+  EXPECT_NE(shownerrors().line1.find("The M83 file does not exist ("), std::string::npos);
   EXPECT_NE(shownerrors().line2.find("Create it with RODIVA first."), std::string::npos);
   // An empty file counts as missing; one that is damaged from its first record holds nothing.
   writetext("s.m83", "");

@@ -93,7 +93,7 @@ TEST(FourierRun, FourierWithoutM80Stops) {
   Installation s;
   s.structure("p212121", "maptype 4 peaks 0\n", false);
   const std::string out = s.run("Run->Fourier\n");
-  EXPECT_NE(out.find("the M80 file doesn't exist, first you have to"), std::string::npos) << out;
+  EXPECT_NE(out.find("the M80 file doesn't exist (s.m80 in the"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(s.work / "s.m81"));
 }
 

@@ -202,7 +202,7 @@ TEST_F(FourierSum, NoM80NoMap) {
     fourier();
     EXPECT_EQ(units.ErrFlag, 1);
     const std::string out = messages();
-    EXPECT_NE(out.find("the M80 file doesn't exist, first you have to"), std::string::npos) << out;
+    EXPECT_NE(out.find("the M80 file doesn't exist (s.m80 in the"), std::string::npos) << out;
     EXPECT_NE(out.find("run RODIVA to get phases and/or Fcalc"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists("s.m81"));
   }

@@ -2,9 +2,13 @@
 // of the command file was taken; a record passed over is named on the console.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "runprogram.h"
 
@@ -62,6 +66,74 @@ TEST(BatchRun, ExitStatusOverCommandFiles) {
       EXPECT_EQ(out.find("Warning - the record"), std::string::npos) << out;
     }
   }
+}
+
+// The files under a folder with their sizes and times of change.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files(const fs::path& top) {
+  std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> out;
+  for (const auto& e : fs::recursive_directory_iterator(top))
+    out[e.path().string()] = {e.is_regular_file() ? e.file_size() : 0, e.last_write_time()};
+  return out;
+}
+
+// Sets an environment variable (nullptr: unsets it) for the object's life.
+struct Environment {
+  std::string name, old;
+  bool had;
+  Environment(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
+    if (had) old = std::getenv(n);
+    if (value != nullptr) setenv(n, value, 1);
+    else unsetenv(n);
+  }
+  ~Environment() {
+    if (had) setenv(name.c_str(), old.c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+};
+
+// A refinement and the distances in batch, by a user with a home, from a read-only installation
+// without tmp/: nothing is written there, the temporary files go to a folder of the run's own
+// under $TMPDIR, which is gone at the end. (As root the modes do not hold: the listing before
+// and after tells.)
+TEST(BatchRun, ReadOnlyInstallationIsLeftAsItWas) {
+  testrun::Scratch s("vorn_batchrun_");
+  fs::remove_all(s.inst / "tmp");
+  const fs::path data(VORN_TEST_DATA);
+  {
+    std::ifstream m50(data / "fourier/p21c/s.m50");
+    std::ofstream out(s.work / "s.m50");
+    out << m50.rdbuf() << std::string(79, '*') << "\nrefine\ntitle\ncycles 2\nend\n";
+  }
+  fs::copy_file(data / "fourier/p21c/s.m40", s.work / "s.m40");
+  fs::copy_file(data / "refine/refine_p21c.m91", s.work / "s.m91");
+  std::ofstream(s.work / "run.cmd") << "Run->Refine\nRun->Dist\n";
+  for (const auto& e : fs::recursive_directory_iterator(s.inst))
+    fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  fs::permissions(s.inst, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const auto before = files(s.inst);
+  const fs::path systmp = s.top / "systmp";
+  fs::create_directories(systmp);
+  fs::create_directories(s.top / "home");
+  int status = 0;
+  {
+    const Environment tmp("TMPDIR", systmp.c_str()), home("HOME", (s.top / "home").c_str()),
+        config("XDG_CONFIG_HOME", nullptr), state("XDG_STATE_HOME", nullptr);
+    status = testrun::runprogram(s.work, s.inst, {"@run.cmd", "s"}, s.top / "out.txt");
+  }
+  fs::permissions(s.inst, fs::perms::owner_write, fs::perm_options::add);
+  const std::string out = testrun::slurp(s.top / "out.txt");
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("Regular end of RODIVA program"), std::string::npos) << out;
+  EXPECT_NE(out.find("Regular end of DIST program"), std::string::npos) << out;
+  EXPECT_EQ(out.find("temporary directory"), std::string::npos) << out;
+  const auto after = files(s.inst);
+  for (const auto& [name, stamp] : after)
+    EXPECT_TRUE(before.count(name) == 1 && before.at(name) == stamp) << name << " written";
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_FALSE(fs::exists(s.inst / "tmp"));
+  EXPECT_TRUE(fs::is_empty(systmp)) << out;
 }
 
 }  // namespace

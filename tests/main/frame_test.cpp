@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -98,41 +99,54 @@ TEST(FrameRun, UntestedDataFilesMayBeMissing) {
   EXPECT_EQ(s.run({"@empty.cmd"}, out), 0);
 }
 
+// The temporary folder is the run's own under $TMPDIR, never the installation's tmp/; a set
+// folder that cannot be made gives a Warning and the run's own, one that cannot be made either
+// one Error. The run's own folder is gone at the end.
 TEST(FrameRun, TemporaryDirectoryMadeOrNamedOnce) {
   struct Case {
     const char* what;
-    std::function<void(const Scratch&)> setup;
-    const char* folder;  // the temporary folder, under the scratch directory
-    bool made;           // it exists after the run
-    bool reported;  // one Error names it
+    const char* setting;  // the TmpDir setting under the scratch directory, nullptr none
+    const char* tmpdir;   // $TMPDIR under the scratch directory
+    const char* warning;  // "" when none
+    bool reported;        // one Error names the folder
   };
-  const std::vector<Case> cases = {
-      {"missing", [](const Scratch& s) { fs::remove_all(s.inst / "tmp"); }, "inst/tmp", true, false},
-      {"a file in its place", [](const Scratch& s) {
-         fs::remove_all(s.inst / "tmp");
-         s.write(s.inst / "tmp", "not a folder\n");
-       }, "inst/tmp", false, true},
-      {"its parent missing", [](const Scratch& s) {
-         s.write(s.inst / "Vorn2000.ini", "vorn2000.TmpDir: " + (s.top / "nowhere" / "tmp").string() + "\n");
-       }, "nowhere/tmp", false, true},
+  const Case cases[] = {
+      {"no setting", nullptr, "systmp", "", false},
+      {"a setting whose parent is missing", "nowhere/tmp", "systmp",
+       "Warning - the temporary directory \"", false},
+      {"$TMPDIR missing", nullptr, "gone", "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scratch s;
-    c.setup(s);
+    fs::remove_all(s.inst / "tmp");
+    fs::create_directories(s.top / "systmp");
+    if (c.setting != nullptr) s.write(s.inst / "Vorn2000.ini", "vorn2000.TmpDir: " + (s.top / c.setting).string() + "\n");
     s.write(s.work / "skip.cmd", "\n");
     std::string out;
+    const char* was = std::getenv("TMPDIR");
+    const std::string saved = was != nullptr ? was : "";
+    setenv("TMPDIR", (s.top / c.tmpdir).c_str(), 1);
     EXPECT_EQ(s.run({"@skip.cmd"}, out), 0) << out;
-    EXPECT_EQ(fs::is_directory(s.top / c.folder), c.made);
+    if (was != nullptr) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    EXPECT_FALSE(fs::exists(s.inst / "tmp"));
+    EXPECT_TRUE(fs::is_empty(s.top / "systmp"));
     size_t errors = 0;
     for (size_t at = out.find("Error -"); at != std::string::npos; at = out.find("Error -", at + 1)) ++errors;
     EXPECT_EQ(errors, c.reported ? 1u : 0u) << out;
-    if (c.reported) {
-      EXPECT_NE(out.find("the temporary directory \""), std::string::npos) << out;
-      EXPECT_NE(testrun::unwrapped(out).find("Tools -> Preferences, \"Tmp directory\""), std::string::npos) << out;
-    } else {
-      EXPECT_EQ(out, "");
+    if (*c.warning != 0) {
+      EXPECT_NE(testrun::unwrapped(out).find(c.warning + (s.top / c.setting).string() + "\" cannot be created."),
+                std::string::npos) << out;
+      EXPECT_NE(testrun::unwrapped(out).find("The run's own " + (s.top / "systmp").string() + "/vorn2000-"),
+                std::string::npos) << out;
     }
+    if (c.reported) {
+      EXPECT_NE(out.find("the temporary directory \"" + (s.top / "gone").string() + "/vorn2000-"), std::string::npos)
+          << out;
+      EXPECT_NE(testrun::unwrapped(out).find("Tools -> Preferences, \"Tmp directory\""), std::string::npos) << out;
+    }
+    if (*c.warning == 0 && !c.reported) EXPECT_EQ(out, "");
   }
 }
 

@@ -19,6 +19,7 @@
 #include "main/menutree.h"
 #include "main/roleta.h"
 #include "main/startup.h"
+#include "platform/files/maketmpdir.h"
 #include "platform/dll/dllmessages.h"
 #include "platform/window/feevent.h"
 #include "platform/strings/fieldtext.h"
@@ -270,26 +271,35 @@ TEST_F(MainWindow, BoxesBeforeTheFirstMenuStandCentredInTheWindow) {
   }
 }
 
+// The run's own temporary folder under $TMPDIR is made, not the installation's tmp/.
 TEST_F(MainWindow, MissingTemporaryFolderIsMadeAndTheFirstDialogOpens) {
-  ASSERT_FALSE(fs::exists(inst / "tmp"));
+  fs::remove_all(inst / "tmp");
+  const fs::path systmp = inst.parent_path() / "systmp";
+  fs::create_directories(systmp);
+  setenv("TMPDIR", systmp.c_str(), 1);
   begin("", "nacl");
-  EXPECT_TRUE(fs::is_directory(inst / "tmp"));
+  const fs::path own = fs::path(runtmpdir()).parent_path();
+  EXPECT_EQ(own.parent_path(), systmp);
+  EXPECT_TRUE(fs::is_directory(own));
+  EXPECT_FALSE(fs::exists(inst / "tmp"));
   EXPECT_EQ(units.ErrFlag, 0);
   // A dialog saves the screen under it into the folder and gives it back.
   const int id = 1;
   fequestcreate(id, -1.f, -1.f, 80.f, 0, 3, " ", 0, colors.ColorLightGray, 0, 0);
   EXPECT_EQ(units.ErrFlag, 0);
   const std::string saved(usedpart(quest.QuestBackground(id)));
-  EXPECT_EQ(fs::path(saved).parent_path(), inst / "tmp");
+  EXPECT_EQ(fs::path(saved).parent_path(), own);
   EXPECT_TRUE(fs::exists(saved));
   fequestremove(id);
   EXPECT_FALSE(fs::exists(saved));
+  unsetenv("TMPDIR");
 }
 
 TEST_F(MainWindow, WithoutATemporaryFolderDialogsKeepTheirScreensInMemory) {
-  // "tmp" cannot be made where a file of that name stands.
-  windowtest::writetext((inst / "tmp").string(), "a file\n");
+  // $TMPDIR names no folder: the run's own temporary folder cannot be made.
+  setenv("TMPDIR", (inst.parent_path() / "gone").c_str(), 1);
   begin("", "nacl");
+  unsetenv("TMPDIR");
   const Canvas before = widgettest::snap();
   // Two nested dialogs get two names and give the screen back in turn.
   fequestcreate(1, -1.f, -1.f, 80.f, 0, 3, " ", 0, colors.ColorLightGray, 0, 0);

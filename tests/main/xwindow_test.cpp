@@ -180,7 +180,7 @@ class XWindow : public ::testing::Test {
     if (!wm.empty())
       script += "\"$3\" --startup \"touch '$1.wm'\" & i=0; "
                 "until [ -e \"$1.wm\" ] || [ $i -ge 100 ]; do sleep 0.1; i=$((i+1)); done; ";
-    script += "exec \"$2\" \"$4\"";
+    script += (programtmpdir.empty() ? "" : "TMPDIR='" + programtmpdir + "' ") + "exec \"$2\" \"$4\"";
     std::cout.flush();
     pid = fork();
     if (pid == 0) {
@@ -306,6 +306,7 @@ class XWindow : public ::testing::Test {
   std::string xvfb, scale, structure = "nacl";
   fs::path top, inst, work, screen;
   scratchtest::ScratchFolder scratch_;
+  std::string programtmpdir;  // $TMPDIR of the program alone, when not empty
   pid_t pid = -1;
 };
 
@@ -353,8 +354,8 @@ TEST_F(XWindow, ShowsTheMenuBarTheBlackWindowAndTheNineIcons) {
 }
 
 TEST_F(XWindow, StartUpErrorBoxStandsCentredInTheWindow) {
-  // A file named "tmp" where the temporary folder should be made.
-  std::ofstream(inst / "tmp") << "not a folder\n";
+  // $TMPDIR names no folder: the run's own temporary folder cannot be made.
+  programtmpdir = (top / "gone").string();
   start();
   // The graph window: the black rows from the top; the box: what is not black inside them.
   auto box = [](const Shot& s, const Rect& win, Rect& graph) {

@@ -251,7 +251,9 @@ TEST_F(PrfOptions, SwitchingTheInputFileReadsAgain) {
   pagetest::then();
   int ich = -1, reread = -1, m92 = 1;
   dialog(ich, reread, m92);
-  EXPECT_NE(console().find("prf does not exist, please run Refine"), std::string::npos);
+  const std::string shown = console();
+  EXPECT_NE(shown.find("prf does not exist, please run Refine"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("no s.prf in the folder /"), std::string::npos) << shown;
   EXPECT_EQ(reread, 0);
   EXPECT_EQ(m92, 1);
 

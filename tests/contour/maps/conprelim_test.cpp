@@ -136,7 +136,7 @@ TEST_F(ConPrelim, NoMapAndNoAtomsEndsTheRun) {
   EXPECT_EQ(vorn::units.ErrFlag, 1);
   const std::string m = messages();
   EXPECT_NE(m.find("the m81 file doesn't exist and m40 is empty"), std::string::npos) << m;
-  EXPECT_NE(m.find("no work bye!"), std::string::npos) << m;
+  EXPECT_NE(m.find("no map to draw (no pm1.m81 in the folder /"), std::string::npos) << m;
   for (int i = 1; i <= 74; ++i) EXPECT_EQ(vorn::pdfanh.CombFactor(i), before[i - 1]) << i;
 }
 

@@ -86,7 +86,7 @@ TEST(ContourRun, Outcomes) {
     std::vector<const char*> texts;
   } cases[] = {
       {"no map, atoms", 0, true, 1, {"made no map and wrote no file"}},
-      {"no map, no atoms", 0, false, 1, {"the m81 file doesn't exist and m40 is empty", "no work bye!"}},
+      {"no map, no atoms", 0, false, 1, {"the m81 file doesn't exist and m40 is empty", "no map to draw (no s.m81"}},
       {"two points along axis 1", 2, true, 1,
        {"the maps are too narrow to be drawn", "you may have chosen an incorrect orientation"}},
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/files_scratch.h"
@@ -22,8 +23,18 @@ class OpenFile : public filestest::ScratchTest {};
 
 const std::string prompt = " Press enter to continue \n";
 
-std::string errorbox(const std::string& name, const std::string& reason) {
-  return " Error - the file \"" + name + "\"\n" + std::string(9, ' ') + reason + "\n" + prompt;
+// The console text with the lines of its messages joined where they wrap.
+std::string joined(std::string text) {
+  for (const std::string& indent : {"\n" + std::string(11, ' '), "\n" + std::string(9, ' ')})
+    for (std::size_t at; (at = text.find(indent)) != std::string::npos;) text.replace(at, indent.size(), " ");
+  return text;
+}
+
+// The message of a file that failed, with the folder it was looked for in: the current one.
+std::string errorbox(const std::string& name, const std::string& reason, const char* kind = "Error",
+                     const std::string& folder = "") {
+  return " " + std::string(kind) + " - the file \"" + name + "\" " + reason + ", in the folder " +
+         (folder.empty() ? std::filesystem::canonical(".") : std::filesystem::canonical(".") / folder).string() + "\n" + prompt;
 }
 
 // A binary work file as the unit layer writes it: one framed record of two words.
@@ -36,7 +47,7 @@ void writeframed(const std::string& name) {
 TEST_F(OpenFile, EmptyOldFileIsReportedEmptyAndIsKept) {
   writebytes("empty.m40", "");
   openfile(40, "empty.m40", "formatted", "old");
-  EXPECT_EQ(console(), errorbox("empty.m40", "is empty"));
+  EXPECT_EQ(joined(console()), errorbox("empty.m40", "is empty"));
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_TRUE(present("empty.m40"));
   EXPECT_FALSE(unitopened(40));
@@ -71,7 +82,7 @@ TEST_F(OpenFile, FailuresInTheirCheckOrder) {
     SCOPED_TRACE(std::string(c.name) + " " + c.form + " " + c.status);
     openfile(c.unit, c.name, c.form, c.status);
     if (c.reason) {
-      EXPECT_EQ(console(), errorbox(c.name, c.reason));
+      EXPECT_EQ(joined(console()), errorbox(c.name, c.reason));
       EXPECT_EQ(units.ErrFlag, 1);
       EXPECT_FALSE(unitopened(41));
     } else {
@@ -82,6 +93,17 @@ TEST_F(OpenFile, FailuresInTheirCheckOrder) {
     unitclose(41);
   }
   EXPECT_TRUE(present("fresh.dat"));  // "unknown" creates a missing file
+}
+
+// A blank name, as a field that was never filled gives it, is said to be none.
+TEST_F(OpenFile, BlankNameIsNamedAsNone) {
+  for (const char* name : {"", "        "}) {
+    openfile(41, name, "formatted", "old");
+    EXPECT_EQ(joined(console()), " Error - a file without a name cannot be opened as an old file, it doesn't exist: "
+                                 "no file name was given\n" + prompt);
+    EXPECT_EQ(units.ErrFlag, 1);
+    EXPECT_FALSE(unitopened(41));
+  }
 }
 
 TEST_F(OpenFile, NewOverAnEmptyFileSucceeds) {
@@ -96,8 +118,7 @@ TEST_F(OpenFile, AlreadyOpenedFileWarnsAndFailsForAnotherUnit) {
   openfile(20, "a.txt", "formatted", "old");
   ASSERT_EQ(units.ErrFlag, 0);
   openfile(21, "./a.txt", "formatted", "old");
-  EXPECT_EQ(console(), " Warning - the file \"./a.txt\"\n" + std::string(11, ' ') +
-                           "attempt to open already opened file\n" + prompt);
+  EXPECT_EQ(joined(console()), errorbox("./a.txt", "attempt to open already opened file", "Warning"));
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_FALSE(unitopened(21));
   // On its own unit the file stays usable: warned, not failed.
@@ -109,8 +130,9 @@ TEST_F(OpenFile, AlreadyOpenedFileWarnsAndFailsForAnotherUnit) {
 TEST_F(OpenFile, LongNameIsQuotedByItsLast37Characters) {
   const std::string name = "directory_with_a_long_name/and_a_file_in_it.m50";  // 47 characters
   openfile(41, name, "formatted", "old");
-  EXPECT_EQ(console(), errorbox("..." + name.substr(name.size() - 37),
-                                "cannot be opened as an old file, it doesn't exist"));
+  EXPECT_EQ(joined(console()), errorbox("..." + name.substr(name.size() - 37),
+                                        "cannot be opened as an old file, it doesn't exist", "Error",
+                                        "directory_with_a_long_name"));
 }
 
 TEST_F(OpenFile, FreeAndFixedUnits) {
@@ -188,11 +210,11 @@ TEST_F(OpenFile, MapsTakeTheirRecordLengthFromWord7AndNeverLessThan36) {
 TEST_F(OpenFile, MapFailures) {
   int nrec = 10;
   openmaps(81, "none.m81", nrec, 0);
-  EXPECT_EQ(console(), errorbox("none.m81", "cannot be opened as an old file, it doesn't exist"));
+  EXPECT_EQ(joined(console()), errorbox("none.m81", "cannot be opened as an old file, it doesn't exist"));
   EXPECT_EQ(units.ErrFlag, 1);
   writebytes("short.m81", "too short for a header");
   openmaps(81, "short.m81", nrec, 0);
-  EXPECT_EQ(console(), errorbox("short.m81", "the file exists but it is probably corrupted"));
+  EXPECT_EQ(joined(console()), errorbox("short.m81", "the file exists but it is probably corrupted"));
   EXPECT_EQ(units.ErrFlag, 1);
   EXPECT_FALSE(unitopened(81));
   // A new map replaces the old file.

@@ -7,6 +7,7 @@
 
 #include "platform/strings/fieldtext.h"
 #include "platform/files/fileunits.h"
+#include "platform/files/maketmpdir.h"
 #include "platform/strings/fixedstrings.h"
 #include "platform/session/vornini.h"
 #include "platform/files/wholefiles.h"
@@ -47,7 +48,8 @@ TEST_F(Settings, ReadingFollowsTheKeyRules) {
   EXPECT_EQ(std::string(usedpart(worksp.EditorCommand)), "vi");  // no blank after the colon
   EXPECT_EQ(w95.WindowWidth, 800);
   EXPECT_EQ(w95.WindowHeight, 819);                  // not a number: the default stays
-  EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), "/scratch/tmp/");
+  // One separator; the folder cannot be made, the run has its own and the setting is kept.
+  EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), runtmpdir());
   EXPECT_EQ(std::string(usedpart(worksp.Sir97Name)), "sir97.exe");
   EXPECT_EQ(std::string(usedpart(worksp.Sir97Dir)), "/opt/sir/");
   EXPECT_EQ(std::string(usedpart(worksp.ExpoName)), "expo.exe");
@@ -90,8 +92,10 @@ TEST_F(Settings, MissingOrEmptyFileIsCreatedWithTheDefaults) {
     EXPECT_EQ(got[3], "vorn2000.WindowWidth: 1092");
     EXPECT_EQ(got[4], "vorn2000.WindowHeight: 819");
     EXPECT_EQ(got[2], "vorn2000.DisplayColors: 128");
-    EXPECT_EQ(got[11], "vorn2000.TmpDir: " + install_ + "tmp");
-    EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), install_ + "tmp/");
+    // The temporary folder is the run's own under $TMPDIR, not written as a setting.
+    EXPECT_EQ(got[11], "vorn2000.TmpDir:");
+    EXPECT_EQ(std::string(usedpart(worksp.TmpDir)), runtmpdir());
+    EXPECT_NE(std::string(usedpart(worksp.TmpDir)).rfind(install_, 0), 0u);
     EXPECT_EQ(got[15], "vorn2000.UseViewer: 1");
   }
 }

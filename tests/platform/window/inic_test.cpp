@@ -74,7 +74,7 @@ TEST_F(StartUp, AWindowStartCreatesTheSettingsFileAndABatchRunLeavesItAsItIs) {
   ASSERT_EQ(got.size(), std::size(WrittenKeys));
   for (size_t i = 0; i < got.size(); ++i)
     EXPECT_EQ(got[i].substr(0, got[i].find(':')), std::string("vorn2000.") + WrittenKeys[i]);
-  EXPECT_EQ(got[11], "vorn2000.TmpDir: " + install_ + "tmp");
+  EXPECT_EQ(got[11], "vorn2000.TmpDir:");  // the run's own folder under $TMPDIR
   EXPECT_EQ(got[15], "vorn2000.UseViewer: 1");
   for (const auto& l : got) EXPECT_NE(l.rfind("vorn2000.Color", 0), 0u) << l;
   // A batch run (also one without a display, "-vorndir" naming the installation) makes no

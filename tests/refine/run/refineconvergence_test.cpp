@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <limits>
 #include <string>
@@ -140,6 +141,7 @@ TEST(RefineConvergence, DivergedRunIsAnErrorAndKeepsTheModel) {
     const std::size_t corr = text.find("its largest correlation: ");
     ASSERT_NE(corr, std::string::npos) << text;
     EXPECT_NE(text.find('/', corr), std::string::npos) << text;
+    EXPECT_EQ(text.find("split site"), std::string::npos) << text;  // no two atoms share a site
   }
 }
 
@@ -165,6 +167,56 @@ TEST(RefineConvergence, CifAfterTheErrorAsksAndKeepsNoByDefault) {
     EXPECT_EQ(fs::exists(s.work / "out.cif"), yes) << r.out;
   }
 }
+
+// O1 split into two half atoms 0.04 along a (0.212 A with a = 5.3 A) and refined apart: the
+// divergence Error names the pair as a split site with the correlation of their z, unless a
+// "restric" makes their ADP identical (type 3); one that ties nothing (type 4) does not count.
+struct SplitCase {
+  const char* name;
+  const char* restric;  // the refine block's "restric" line, "" when none
+  bool named;
+};
+
+const SplitCase SplitCases[] = {
+    {"free", "", true},
+    {"restricnothing", "restric O1 4 O1b\n", true},
+    {"restricadp", "restric O1 3 O1b\n", false},
+};
+
+class SplitSite : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitSite, DivergenceNamesTheTwoAtomsAndTheirCorrelation) {
+  const SplitCase& c = GetParam();
+  Installation s;
+  std::string start;
+  const Ran r = refinep21c(s, std::string("cycles 3 damp 1 keydynam 0 fsquare 1\n") + c.restric,
+                           {{"    2    0    0    0", "    3    0    0    0"},
+                            {"O1        2  1     1.000000 0.360000 0.110000 0.290000\n"
+                             " 0.030000 0.000000 0.000000 0.000000 0.000000 0.000000      0000000000\n",
+                             "O1        2  1     0.500000 0.340000 0.110000 0.290000\n"
+                             " 0.030000 0.000000 0.000000 0.000000 0.000000 0.000000      0000000000\n"
+                             "O1b       2  1     0.500000 0.380000 0.110000 0.290000\n"
+                             " 0.030000 0.000000 0.000000 0.000000 0.000000 0.000000      0000000000\n"}},
+                           start);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(s.file("s.m40"), start);
+  ASSERT_NE(r.out.find(" Error - the refinement diverged in cycle 1\n"), std::string::npos) << r.out;
+  const std::string ref = s.file("s.ref");
+  for (const std::string& text : {r.out, ref}) {
+    const std::size_t corr = text.find("its largest correlation: ");
+    ASSERT_NE(corr, std::string::npos) << text;
+    const std::string value = text.substr(corr + 25, text.find(' ', corr + 25) - corr - 25);
+    EXPECT_GE(std::fabs(std::stod(value)), 0.9) << text;
+    EXPECT_NE(text.find(" for z[O1]/z[O1b]", corr), std::string::npos) << text;
+    const std::string line = "O1 and O1b, 0.21 A apart, are a split site refined without a restriction of equal ADP "
+                             "(correlation " + value + ")\n";
+    EXPECT_EQ(text.find(line) != std::string::npos, c.named) << text;
+    EXPECT_EQ(text.find("split site") != std::string::npos, c.named) << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SplitSite, ::testing::ValuesIn(SplitCases),
+                         [](const ::testing::TestParamInfo<SplitCase>& i) { return std::string(i.param.name); });
 
 struct EndCase {
   const char* name;
