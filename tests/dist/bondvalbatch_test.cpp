@@ -542,6 +542,8 @@ TEST_F(BondValRun, AtomTypeLoopChargesWinOverTheFormula) {
     }
     ASSERT_NE(at, got.end());
     EXPECT_NEAR(std::stod(words(*at)[1]), sum, 2e-3);
-    if (name == "Mn1") EXPECT_NEAR(shortbonds, cut3.at(name), 2e-3);
+    if (name == "Mn1") {
+      EXPECT_NEAR(shortbonds, cut3.at(name), 2e-3);
+    }
   }
 }

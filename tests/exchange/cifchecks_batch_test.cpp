@@ -72,9 +72,15 @@ TEST(CifChecksBatch, DamagedPartTableIsNamedRecordByRecord) {
   ASSERT_NE(cif.find("_atom_site_disorder_group"), std::string::npos) << out;
   for (const std::string& l : testrun::lines(cif)) {
     const std::string last = l.substr(l.find_last_of(' ') + 1);
-    if (l.rfind("S1 ", 0) == 0 || l.rfind("C4 ", 0) == 0 || l.rfind("Br3 ", 0) == 0) EXPECT_EQ(last, ".") << l;
-    if (l.rfind("Cl3 ", 0) == 0) EXPECT_EQ(last, "1") << l;
-    if (l.rfind("O1 ", 0) == 0) EXPECT_EQ(last, "3") << l;
+    if (l.rfind("S1 ", 0) == 0 || l.rfind("C4 ", 0) == 0 || l.rfind("Br3 ", 0) == 0) {
+      EXPECT_EQ(last, ".") << l;
+    }
+    if (l.rfind("Cl3 ", 0) == 0) {
+      EXPECT_EQ(last, "1") << l;
+    }
+    if (l.rfind("O1 ", 0) == 0) {
+      EXPECT_EQ(last, "3") << l;
+    }
   }
 }
 

@@ -89,7 +89,9 @@ TEST(BatchRoad, MenusDialogsAndKeysReachedByRecords) {
       at = text.find(w, at);
       ASSERT_NE(at, std::string::npos) << w << "\n" << text << o.out();
     }
-    if (c.absent != nullptr) EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+    if (c.absent != nullptr) {
+      EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+    }
   }
 }
 

@@ -176,7 +176,9 @@ TEST_P(DamagedReadersBatch, EndsWithAnErrorNamingItsFileAndChangesNoFile) {
         // Files other than the structure's own are read as they are, whatever their line ends.
         const auto after = contents(scratch.work);
         for (const auto& [name, bytes] : before)
-          if (name.rfind("s.", 0) != 0 || !structurefile(name)) EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name << " changed";
+          if (name.rfind("s.", 0) != 0 || !structurefile(name)) {
+            EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name << " changed";
+          }
         continue;
       }
       EXPECT_EQ(status, 1) << output;

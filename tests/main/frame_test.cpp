@@ -146,7 +146,9 @@ TEST(FrameRun, TemporaryDirectoryMadeOrNamedOnce) {
           << out;
       EXPECT_NE(testrun::unwrapped(out).find("Tools -> Preferences, \"Tmp directory\""), std::string::npos) << out;
     }
-    if (*c.warning == 0 && !c.reported) EXPECT_EQ(out, "");
+    if (*c.warning == 0 && !c.reported) {
+      EXPECT_EQ(out, "");
+    }
   }
 }
 

@@ -206,7 +206,9 @@ TEST_F(FrameCommands, CopyInRowsTicksAndChoices) {
     EXPECT_EQ(slurp("t.m50") == f.s50, c.m50);
     EXPECT_EQ(slurp("t.m91") == f.s91, c.m91);
     EXPECT_EQ(fs::exists("t.m92"), c.m92);
-    if (!c.m40) EXPECT_EQ(slurp("t.m40"), f.t40);
+    if (!c.m40) {
+      EXPECT_EQ(slurp("t.m40"), f.t40);
+    }
     EXPECT_EQ(quest.QuestLast, 0);
     EXPECT_EQ(out(), "");
     for (const auto& e : fs::directory_iterator(work())) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
@@ -299,7 +301,9 @@ TEST_F(FrameCommands, KindOfDataAskedWhenThereAreNoReflections) {
     EXPECT_EQ(baskeys.PowderData, c.powder);
     EXPECT_EQ(calls[0], c.pwdimport);
     EXPECT_EQ(calls[1], c.other);
-    if (*c.makes == 0) EXPECT_EQ(slurp("f.m50"), nacl(".m50"));
+    if (*c.makes == 0) {
+      EXPECT_EQ(slurp("f.m50"), nacl(".m50"));
+    }
     baskeys.PowderData = 1 - c.powder;
     iom50(0, 0);
     EXPECT_EQ(baskeys.PowderData, c.powder);

@@ -173,7 +173,9 @@ TEST_F(OriginShift, OrbitsFollowTheAtoms) {
     const float moved[3] = {x[0] + p[0], x[1] + p[1], x[2] + p[2]};
     EXPECT_EQ(orbit(moved), want);
     for (const auto& [name, flag] : flags)
-      if (name == part[0]) EXPECT_EQ(symm.ICentro, flag);
+      if (name == part[0]) {
+        EXPECT_EQ(symm.ICentro, flag);
+      }
     // Translations in [0, 1).
     for (int i = 1; i <= symm.NSymm; ++i)
       for (int k = 1; k <= 3; ++k) {

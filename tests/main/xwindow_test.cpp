@@ -760,7 +760,9 @@ TEST_F(XWindow, ScaleSettingTwoFitsTheDefaultWindowToAHighDensityScreen) {
     ASSERT_LE(g.y + g.height, s.height);
     while (bars[k] < g.height && s.at(g.x + 1, g.y + bars[k]) == LightGray) ++bars[k];
     heights[k] = g.height;
-    if (k == 1) EXPECT_GE(2L * g.width * g.height, 2560L * 1440L) << g;
+    if (k == 1) {
+      EXPECT_GE(2L * g.width * g.height, 2560L * 1440L) << g;
+    }
     stop();
   }
   EXPECT_GT(bars[0], 10);

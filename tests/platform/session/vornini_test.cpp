@@ -224,7 +224,9 @@ TEST_F(Settings, TheUsersFileTakesTheInstallationsAsItsDefaultAndABatchRunWrites
     EXPECT_EQ(w95.WindowWidth, 816);
     const std::string made = readtext(c.file);
     EXPECT_NE(made.find("vorn2000.EditorCommand: vi\n"), std::string::npos) << made;
-    if (c.file != ini()) EXPECT_EQ(readtext(ini()), installed);
+    if (c.file != ini()) {
+      EXPECT_EQ(readtext(ini()), installed);
+    }
   }
   unsetenv("XDG_CONFIG_HOME");
   setenv("HOME", washome.c_str(), 1);

@@ -88,7 +88,9 @@ TEST_F(StartUp, AWindowStartCreatesTheSettingsFileAndABatchRunLeavesItAsItIs) {
     ASSERT_EQ(run("VORNDIR='" + inst + "'", "@cmds.txt", err), 0) << err;
     ASSERT_EQ(run("", "-vorndir '" + inst + "///' some.m40", err), 0) << err;
     EXPECT_EQ(std::filesystem::exists(inst + "/Vorn2000.ini"), *settings != 0);
-    if (*settings) EXPECT_EQ(readtext(inst + "/Vorn2000.ini"), settings);
+    if (*settings) {
+      EXPECT_EQ(readtext(inst + "/Vorn2000.ini"), settings);
+    }
   }
 }
 
