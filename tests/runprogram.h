@@ -25,10 +25,12 @@ inline void ownuserfolders(const std::filesystem::path& /*inst*/) {
   unsetenv("XDG_STATE_HOME");
 }
 
-// Runs the program in work with the installation inst (its settings and history too), empty
-// input and no display; its output goes to log. Returns the exit status (128 when it did not exit).
+// Runs the program in work with the installation inst (its settings and history too, unless a
+// home is given: then they are that home's), empty input and no display; its output goes to
+// log. Returns the exit status (128 when it did not exit).
 inline int runprogram(const std::filesystem::path& work, const std::filesystem::path& inst,
-                      const std::vector<std::string>& args, const std::filesystem::path& log) {
+                      const std::vector<std::string>& args, const std::filesystem::path& log,
+                      const std::filesystem::path& home = {}) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(work.c_str()) != 0) _exit(127);
@@ -39,6 +41,7 @@ inline int runprogram(const std::filesystem::path& work, const std::filesystem::
     dup2(out, 2);
     setenv("VORNDIR", inst.c_str(), 1);
     ownuserfolders(inst);
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
     unsetenv("DISPLAY");
     std::vector<char*> argv{const_cast<char*>(VORN_PROGRAM)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

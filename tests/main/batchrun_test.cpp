@@ -118,9 +118,8 @@ TEST(BatchRun, ReadOnlyInstallationIsLeftAsItWas) {
   fs::create_directories(s.top / "home");
   int status = 0;
   {
-    const Environment tmp("TMPDIR", systmp.c_str()), home("HOME", (s.top / "home").c_str()),
-        config("XDG_CONFIG_HOME", nullptr), state("XDG_STATE_HOME", nullptr);
-    status = testrun::runprogram(s.work, s.inst, {"@run.cmd", "s"}, s.top / "out.txt");
+    const Environment tmp("TMPDIR", systmp.c_str());
+    status = testrun::runprogram(s.work, s.inst, {"@run.cmd", "s"}, s.top / "out.txt", s.top / "home");
   }
   fs::permissions(s.inst, fs::perms::owner_write, fs::perm_options::add);
   const std::string out = testrun::slurp(s.top / "out.txt");
