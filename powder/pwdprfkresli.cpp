@@ -388,11 +388,12 @@ void thaxis(float th1, float th2, Segments& ticks) {
       const float x = pwdprfth2x(t);
       ticks.add(x, k.YFrMin - 1.5f, x, k.YFrMin, colors.ColorWhite);
       const std::string label = noblanks(fixed(t, 6, d));
-      const float w = 0.5f * cw * static_cast<float>(label.size());
-      if (first || x - w >= prevright + profop.LabelSpace * px()) {
+      // Whole within the window and not beyond the frame's right end.
+      const float w = 0.5f * fetxlength(label);
+      if (x - w >= worksp.XMinAcWin && (first || x - w >= prevright + profop.LabelSpace * px())) {
         prevright = x + w;
         first = false;
-        if (prevright < k.XFrMax) feoutst(0, x, ylabel, label, "C", colors.ColorWhite);
+        if (prevright <= k.XFrMax) feoutst(0, x, ylabel, label, "C", colors.ColorWhite);
       }
     } else {
       const float x = pwdprfth2x(t);

@@ -253,3 +253,35 @@ TEST_F(PrfPicture, IntensityLabelsStandWholeLeftOfTheFrame) {
     EXPECT_GT(light(worksp.XMinAcWin + 1.5f, k.XFrMin - 1.5f), 50);
   }
 }
+
+// The 2theta labels for a few ranges: drawn under the frame, none past its right end, and with
+// the decimals of the major step.
+TEST_F(PrfPicture, TwoThetaLabelsStandWholeUnderTheFrame) {
+  struct Case {
+    int points;  // from 10 degrees in steps of 0.01
+  };
+  // 303 and 3007 points end just past a major tick, whose label would cross the frame.
+  for (const Case c : {Case{301}, Case{303}, Case{3007}, Case{21}, Case{1501}}) {
+    SCOPED_TRACE(c.points);
+    profile(
+        c.points, [](int i) { return 100.f + float(i % 7); }, [](int i) { return 100.f + float(i % 7); });
+    draw();
+    const Profkr& k = profkr;
+    auto light = [&](float x0, float x1) {
+      int n = 0;
+      for (float y = worksp.YMinAcWin; y < k.YFrMin - 2.f; y += 0.25f)
+        for (float x = x0; x <= x1; x += 0.25f) {
+          const std::uint32_t p = at(x, y);
+          if (((p >> 16) & 255) > 120 && ((p >> 8) & 255) > 120 && (p & 255) > 120) ++n;
+        }
+      return n;
+    };
+    EXPECT_EQ(light(k.XFrMax + 0.25f, worksp.XMaxAcWin), 0);
+    EXPECT_GT(light(k.XFrMin, k.XFrMax), 20);
+    float s = 0.f;
+    int n = 0, d = 0;
+    pwdprfthaxis(th1_, th2_, k.XFrMax - k.XFrMin, s, n, d);
+    const float scaled = s * std::pow(10.f, float(d));
+    EXPECT_NEAR(scaled, std::round(scaled), 1e-3f);
+  }
+}
