@@ -28,6 +28,7 @@
 #include "powder/pwdprfkresli.h"
 #include "powder/pwdprfnacti.h"
 #include "powder/pwdprfoptions.h"
+#include "powder/pwdprfreadout.h"
 #include "powder/pwdprfview.h"
 #include "refine/powder/pwdr.h"
 #include "refine/refine.h"
@@ -178,6 +179,7 @@ bool makewindow(PrfView& v) {
   v.HalfStep = 0;
   v.Resume = 0;
   makebar(v, false);
+  pwdprfreadoutmake();
   return true;
 }
 
@@ -254,6 +256,7 @@ void switchbutton(PrfView& v, int b) {
 void endwindow(PrfView& v) {
   if (v.Bar > 0) fetahbarremove(v.Bar);
   v.Bar = 0;
+  pwdprfreadoutremove();
   fequestremove(v.Id);
   event.EventLive = false;
   event.EventReportMouse = false;

@@ -270,7 +270,7 @@ std::string fixed(float v, int w, int d) {
 bool intensityaxis(float u, Segments& ticks) {
   const Profkr& k = profkr;
   const bool fine = u >= 2.f * py();
-  const float cw = charwidth(), xl = worksp.XMinAcWin + 1.f;
+  const float cw = charwidth(), xl = pwdprfylabelright();
   float lastmajor = -1e30f, lastlabel = -1e30f;
   bool reached = false;
   for (int i = 0; i <= 100; ++i) {
@@ -281,12 +281,11 @@ bool intensityaxis(float u, Segments& ticks) {
     if (major || fine) ticks.add(k.XFrMin - (major ? 1.5f : 0.5f), y, k.XFrMin, y, colors.ColorWhite);
     if (major) {
       if (y > lastmajor + 2.f * cw) {
-        feoutst(0, xl, y, fixed(static_cast<float>(i) / 100.f, 3, 1), "L", colors.ColorWhite);
+        feoutst(0, xl, y, pwdprfylabel(i), "R", colors.ColorWhite);
         lastmajor = lastlabel = y;
       }
     } else if (fine && y > lastlabel + 4.f * cw) {
-      const std::string t = fixed(static_cast<float>(i % 10) / 100.f, 4, 2);
-      feoutst(0, xl, y, t.substr(t.find('.')), "L", colors.ColorWhite);
+      feoutst(0, xl, y, pwdprfylabel(i), "R", colors.ColorWhite);
       lastlabel = y;
     }
     if (!(u > 0.f)) break;
@@ -315,7 +314,7 @@ void diffaxis(float u, Segments& ticks) {
   const float top = profop.PlotBragg ? k.YBraggBot : k.YPlMin - 5.f;
   const int kneg = nint((k.YDiffZero - k.YFrMin - 10.f) / u);
   const int kpos = nint((k.YFrMin + 10.f + k.PixPerInt * (st.dneg + st.dpos) - k.YDiffZero) / u);
-  const float cw = charwidth(), xl = worksp.XMinAcWin + 1.f;
+  const float cw = charwidth(), xl = pwdprfylabelright();
   float last = -1e30f;
   for (int i = -kneg - 1; i <= kpos + 1; ++i) {
     const float y = k.YDiffZero + static_cast<float>(i) * u;
@@ -323,14 +322,14 @@ void diffaxis(float u, Segments& ticks) {
     if (i % 10 == 0) {
       ticks.add(k.XFrMin - 1.5f, y, k.XFrMin, y, colors.ColorWhite);
       if (y > last + 2.f * cw) {
-        feoutst(0, xl, y, noblanks(fixed(static_cast<float>(i) / 100.f, 4, 1)), "L", colors.ColorWhite);
+        feoutst(0, xl, y, pwdprfylabel(i), "R", colors.ColorWhite);
         last = y;
       }
     } else if (fine) {
       ticks.add(k.XFrMin - 0.5f, y, k.XFrMin, y, colors.ColorWhite);
     }
   }
-  feoutst(0, xl, k.YDiffZero, "0.0", "L", colors.ColorWhite);
+  feoutst(0, xl, k.YDiffZero, pwdprfylabel(0), "R", colors.ColorWhite);
 }
 
 }  // namespace
@@ -356,6 +355,17 @@ void pwdprfthaxis(float th1, float th2, float width, float& s, int& n, int& d) {
   d = std::max(1, -e);
 }
 
+std::string pwdprfylabel(int i) {
+  return noblanks(fixed(static_cast<float>(i) / 100.f, 6, i % 10 == 0 ? 1 : 2));
+}
+
+// The widest labels are "0.00" between the tenths and "-0.0" on the difference axis.
+float pwdprflabelmargin() {
+  return std::max(fetxlength("XXXXX") + 1.f, std::max(fetxlength("0.00"), fetxlength("-0.0")) + 3.5f);
+}
+
+float pwdprfylabelright() { return profkr.XFrMin - 2.f; }
+
 namespace {
 
 void thaxis(float th1, float th2, Segments& ticks) {
@@ -378,11 +388,12 @@ void thaxis(float th1, float th2, Segments& ticks) {
       const float x = pwdprfth2x(t);
       ticks.add(x, k.YFrMin - 1.5f, x, k.YFrMin, colors.ColorWhite);
       const std::string label = noblanks(fixed(t, 6, d));
-      const float w = 0.5f * cw * static_cast<float>(label.size());
-      if (first || x - w >= prevright + profop.LabelSpace * px()) {
+      // Whole within the window and not beyond the frame's right end.
+      const float w = 0.5f * fetxlength(label);
+      if (x - w >= worksp.XMinAcWin && (first || x - w >= prevright + profop.LabelSpace * px())) {
         prevright = x + w;
         first = false;
-        if (prevright < k.XFrMax) feoutst(0, x, ylabel, label, "C", colors.ColorWhite);
+        if (prevright <= k.XFrMax) feoutst(0, x, ylabel, label, "C", colors.ColorWhite);
       }
     } else {
       const float x = pwdprfth2x(t);
@@ -632,7 +643,7 @@ void pwdprfkresli(int id, int mode, float& th1, float& th2, float& ymax, int& j1
   if (!keep) {
     st.valid = false;
     if (o.PlotLabels) {
-      k.XFrMin = worksp.XMinAcWin + fetxlength("XXXXX") + 1.f;
+      k.XFrMin = worksp.XMinAcWin + pwdprflabelmargin();
       k.YFrMin = worksp.YMinAcWin + 13.f;
     } else {
       k.XFrMin = worksp.XMinAcWin;

@@ -1,6 +1,7 @@
 // The picture of the profile viewer: frame, strips, scales and axes, then the excluded regions,
 // the curves, the component curves, the difference curve and the Bragg ticks.
 #pragma once
+#include <string>
 
 namespace vorn {
 
@@ -12,6 +13,13 @@ void pwdprfkresli(int id, int mode, float& th1, float& th2, float& ymax, int& j1
 // The 2theta axis of the range th1..th2 on a frame width wide: major step s, n minor steps
 // per major one, d decimals of the labels.
 void pwdprfthaxis(float th1, float th2, float width, float& s, int& n, int& d);
+
+// The label of the intensity axes at i hundredths of the top: one decimal at the major
+// ticks (i a multiple of 10), two at the others.
+std::string pwdprfylabel(int i);
+// The room left of the frame for the intensity labels, and their right end.
+float pwdprflabelmargin();
+float pwdprfylabelright();
 
 // Number of polygons filled for the excluded regions by the last drawing.
 int pwdprfexclpolygons();

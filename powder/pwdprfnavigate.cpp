@@ -35,6 +35,7 @@
 #include "powder/pwdprfbragginfo.h"
 #include "powder/pwdprfkresli.h"
 #include "powder/pwdprfnacti.h"
+#include "powder/pwdprfreadout.h"
 #include "powder/pwdprfview.h"
 #include "powder/pwdremoveskipregion.h"
 #include "refine/sf/sfcalc.h"
@@ -186,7 +187,10 @@ bool pwdprfleftpress(PrfView& v) {
     event.EventType = kEventNone;
     return false;
   }
-  if (x >= worksp.XMinAcWin && x <= worksp.XMaxAcWin && y >= k.YPlMin && y <= k.YPlMax) return rubberband(v);
+  if (x >= worksp.XMinAcWin && x <= worksp.XMaxAcWin && y >= k.YPlMin && y <= k.YPlMax) {
+    if (x >= k.XPlMin && x <= k.XPlMax) pwdprfreadout(x, y);
+    return rubberband(v);
+  }
   return false;
 }
 

@@ -1,7 +1,8 @@
 // The profile viewer on the exact off-screen canvas, driven by scripted events: its buttons,
 // the excluded regions added with the mouse and the .m41 question at the end, navigation by
 // band, scale buttons, typed positions and Bragg jumps, the held X+, the value labels of the
-// info cursor, the reflections under a Bragg tick, and the picture saved as PostScript.
+// info cursor, the read-out of a click, the reflections under a Bragg tick, and the picture
+// saved as PostScript.
 #include "powder/pwdprf.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@
 #include "powder/pwdprfkresli.h"
 #include "powder/pwdprfnacti.h"
 #include "powder/pwdprfoptions.h"
+#include "powder/pwdprfreadout.h"
 #include "toolkit/draw/commhc.h"
 #include "toolkit/dialogs_scratch.h"
 #include "toolkit/messages/feinfowin.h"
@@ -619,3 +621,72 @@ TEST_F(PrfViewer, DragBarPagesTheView) {
 }
 
 }  // namespace
+
+// The read-out text: decimals down to a tenth of a pixel's 2theta, counts with one decimal,
+// never cut.
+TEST(PrfReadOut, TextHasTheDecimalsOfThePixelAndIsWhole) {
+  struct Case {
+    float th, counts, dth;
+    const char* text;
+  };
+  const Case cases[] = {{31.69531f, 950.04f, 0.01f, "2th 31.695  counts 950.0"},
+                        {31.69531f, 950.04f, 0.002f, "2th 31.6953  counts 950.0"},
+                        {120.5f, 0.f, 0.25f, "2th 120.50  counts 0.0"},
+                        {5.f, 1234567.8f, 0.01f, "2th 5.000  counts 1234567.8"},
+                        {12.f, -40.26f, 0.f, "2th 12.000  counts -40.3"}};
+  for (const Case& c : cases) EXPECT_EQ(pwdprfreadouttext(c.th, c.counts, c.dth), c.text);
+}
+
+// A click on the plot shows the 2theta and the counts at the pointer in the field above it.
+TEST_F(PrfViewer, ClickOnThePlotReadsOutTwoThetaAndCounts) {
+  writeprf(nacl());
+  static std::string text, before;
+  static float t, c, dth, dc;
+  static long yellowbefore, yellowafter;
+  // Yellow pixels of the strip above the plot, where the field stands.
+  static auto yellow = [] {
+    long n = 0;
+    for (float y = worksp.YMaxGrWin + 1.f; y <= worksp.YMaxGrWin + 9.f; y += 0.5f)
+      for (float x = worksp.XMinGrWin; x <= worksp.XMinGrWin + 40.f; x += 0.5f) {
+        const std::uint32_t p = at(x, y);
+        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        if (r > 200 && g > 200 && b < 100) ++n;
+      }
+    return n;
+  };
+  script({[] {
+            before = pwdprfreadoutshown();
+            yellowbefore = yellow();
+            // On the 200 line at 500 counts, by the plot's scale: degrees and counts per canvas unit.
+            const Profkr& k = profkr;
+            t = braggangle(2, 0, 0);
+            c = 500.f;
+            const float x = k.XPlMin + (t - k.ThPlMin) * k.PixPerDeg;
+            const float y = k.YPlMin + (c - k.IntPlMin) * k.PixPerInt;
+            dth = worksp.PixelWidth / k.PixPerDeg;
+            dc = worksp.PixelHeight / k.PixPerInt;
+            // A click, and a second one that ends the band without a zoom.
+            dllscriptpress(x, y);
+            dllscriptrelease(x, y);
+            dllscriptpress(x, y);
+            dllscriptrelease(x, y);
+          },
+          [] {
+            text = pwdprfreadoutshown();
+            yellowafter = yellow();
+            pressbutton("%Quit");
+          }});
+  pwdprf(0);
+  EXPECT_EQ(units.ErrFlag, 0) << console();
+  EXPECT_TRUE(before.empty());
+  // The view starts at the first point, 10 degrees, with counts from 0.
+  EXPECT_NEAR(profkr.ThPlMin, 10.f, 1e-4f);
+  EXPECT_EQ(profkr.IntPlMin, 0.f);
+  float th = 0.f, counts = 0.f;
+  ASSERT_EQ(std::sscanf(text.c_str(), "2th %f counts %f", &th, &counts), 2) << text;
+  EXPECT_NEAR(th, t, dth + 1e-3f) << text;
+  EXPECT_NEAR(counts, c, dc + 0.05f) << text;
+  // Three decimals at about a hundredth of a degree per pixel.
+  EXPECT_EQ(text.find(' ', text.find('.')) - text.find('.') - 1, 3u) << text;
+  EXPECT_GT(yellowafter, yellowbefore + 50);
+}

@@ -111,8 +111,11 @@ TEST_F(PrfPicture, StripsOfTheDifferenceCurveAndTwoPhasesOfTicks) {
   EXPECT_FLOAT_EQ(k.YBraggTop, k.YBraggBot + 6.f);
   EXPECT_NEAR(k.YDiffZero, k.YFrMin + 10.f + k.PixPerInt * dneg, 1e-3f);
   EXPECT_FLOAT_EQ(k.YBraggRow, k.YBraggBot + 3.f);
-  // The frame leaves room for the labels; the whole profile is shown.
-  EXPECT_FLOAT_EQ(k.XFrMin, worksp.XMinAcWin + fetxlength("XXXXX") + 1.f);
+  // The frame leaves room for the widest intensity label between the window edge and the
+  // ticks; the whole profile is shown.
+  EXPECT_GE(k.XFrMin, worksp.XMinAcWin + fetxlength("XXXXX") + 1.f);
+  for (const char* widest : {"0.00", "-0.0"}) EXPECT_GE(pwdprfylabelright() - fetxlength(widest), worksp.XMinAcWin + 1.f);
+  EXPECT_LE(pwdprfylabelright(), k.XFrMin - 1.5f);
   EXPECT_FLOAT_EQ(k.YFrMin, worksp.YMinAcWin + 13.f);
   EXPECT_EQ(j1_, 1);
   EXPECT_EQ(j2_, 500);
@@ -209,3 +212,76 @@ TEST_F(PrfPicture, TicksRegionsAndTheClippedPeak) {
 }
 
 }  // namespace
+
+// The intensity labels: the value of their tick whole, with two decimals between the tenths.
+TEST(PrfAxisLabels, LabelsWriteTheValueOfTheirTick) {
+  struct Case {
+    int i;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0.0"}, {10, "0.1"}, {100, "1.0"}, {6, "0.06"}, {96, "0.96"},
+                        {-30, "-0.3"}, {-5, "-0.05"}, {250, "2.5"}};
+  for (const Case& c : cases) EXPECT_EQ(pwdprfylabel(c.i), c.text);
+}
+
+// Drawn, the labels stand whole between the window edge and the frame.
+TEST_F(PrfPicture, IntensityLabelsStandWholeLeftOfTheFrame) {
+  struct Case {
+    float top;
+    bool diff;
+  };
+  for (const Case c : {Case{300.f, false}, Case{12000.f, true}, Case{2.f, true}}) {
+    SCOPED_TRACE(c.top);
+    profop.PlotDiff = c.diff;
+    profop.PlotObs = c.diff;
+    profile(
+        300, [&](int i) { return c.top * (i == 150 ? 1.f : 0.3f) + (i % 2 ? 0.1f : -0.1f) * c.top; },
+        [&](int i) { return c.top * (i == 150 ? 1.f : 0.3f); });
+    draw();
+    const Profkr& k = profkr;
+    // Label pixels: light on the black ground.
+    auto light = [](float x0, float x1) {
+      int n = 0;
+      for (float y = worksp.YMinAcWin; y <= worksp.YMaxAcWin; y += 0.25f)
+        for (float x = x0; x < x1; x += 0.25f) {
+          const std::uint32_t p = at(x, y);
+          if (((p >> 16) & 255) > 120 && ((p >> 8) & 255) > 120 && (p & 255) > 120) ++n;
+        }
+      return n;
+    };
+    EXPECT_EQ(light(worksp.XMinAcWin, worksp.XMinAcWin + 1.5f), 0);
+    EXPECT_GT(light(worksp.XMinAcWin + 1.5f, k.XFrMin - 1.5f), 50);
+  }
+}
+
+// The 2theta labels for a few ranges: drawn under the frame, none past its right end, and with
+// the decimals of the major step.
+TEST_F(PrfPicture, TwoThetaLabelsStandWholeUnderTheFrame) {
+  struct Case {
+    int points;  // from 10 degrees in steps of 0.01
+  };
+  // 303 and 3007 points end just past a major tick, whose label would cross the frame.
+  for (const Case c : {Case{301}, Case{303}, Case{3007}, Case{21}, Case{1501}}) {
+    SCOPED_TRACE(c.points);
+    profile(
+        c.points, [](int i) { return 100.f + float(i % 7); }, [](int i) { return 100.f + float(i % 7); });
+    draw();
+    const Profkr& k = profkr;
+    auto light = [&](float x0, float x1) {
+      int n = 0;
+      for (float y = worksp.YMinAcWin; y < k.YFrMin - 2.f; y += 0.25f)
+        for (float x = x0; x <= x1; x += 0.25f) {
+          const std::uint32_t p = at(x, y);
+          if (((p >> 16) & 255) > 120 && ((p >> 8) & 255) > 120 && (p & 255) > 120) ++n;
+        }
+      return n;
+    };
+    EXPECT_EQ(light(k.XFrMax + 0.25f, worksp.XMaxAcWin), 0);
+    EXPECT_GT(light(k.XFrMin, k.XFrMax), 20);
+    float s = 0.f;
+    int n = 0, d = 0;
+    pwdprfthaxis(th1_, th2_, k.XFrMax - k.XFrMin, s, n, d);
+    const float scaled = s * std::pow(10.f, float(d));
+    EXPECT_NEAR(scaled, std::round(scaled), 1e-3f);
+  }
+}
