@@ -215,11 +215,17 @@ class XWindow : public ::testing::Test {
     }
     return out;
   }
+  // Ends the server and the program; returns when every process of their group is gone (the
+  // program's exit sequence may outlast the server's script, and its files with it).
   void stop() {
     if (pid <= 0) return;
     kill(-pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (kill(-pid, 0) == 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (kill(-pid, 0) == 0) kill(-pid, SIGKILL);
     pid = -1;
   }
   // Screenshots until READY holds for two equal ones in a row, or 60 s have passed; the last.
