@@ -339,6 +339,17 @@ std::vector<std::string> shelxkeepcommands(const std::vector<AfixGroup>& groups,
   return lines;
 }
 
+namespace {
+
+// Whether an atom of the model's first nat, or a hydrogen made before, has this name.
+bool nametaken(const std::string& n, int nat, const std::vector<NewHydrogen>& made) {
+  for (int j = 1; j <= nat; ++j)
+    if (eqigcase(name(j), n)) return true;
+  return std::any_of(made.begin(), made.end(), [&](const NewHydrogen& h) { return eqigcase(h.name, n); });
+}
+
+}  // namespace
+
 std::vector<NewHydrogen> hfixhydrogens(const std::vector<HfixRecord>& records, int nat, float tempc,
                                        std::vector<AfixGroup>& groups, std::vector<std::string>& unkept) {
   std::vector<NewHydrogen> made;
@@ -358,8 +369,13 @@ std::vector<NewHydrogen> hfixhydrogens(const std::vector<HfixRecord>& records, i
       g.parent = i;
       g.d = rec.d > 0.f ? rec.d : afixdefaultdistance(rec.m, element(i), tempc);
       float xh[18];
-      const int nh = hfixplaces(rec.m, i, nat, g.d, xh);
-      if (nh == 0) {
+      // An atom that already carries a riding group keeps it; names already taken make none.
+      const bool riding =
+          std::any_of(groups.begin(), groups.end(), [i](const AfixGroup& o) { return o.parent == i; });
+      const int nh = riding ? 0 : hfixplaces(rec.m, i, nat, g.d, xh);
+      bool free = nh > 0;
+      for (int k = 0; k < nh && free; ++k) free = !nametaken(hydrogenname(i, k, nh), nat, made);
+      if (!free) {
         unkept.push_back(code + " on " + name(i));
         continue;
       }

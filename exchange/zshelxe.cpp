@@ -437,7 +437,7 @@ void hfixrecord(Reader& r) {
   list.key = "hfix";
   list.suffix = r.suffix;
   float v = 0.f;
-  if (!r.nextreal(v, 0)) return r.skipped("hfix");
+  if (!r.nextreal(v, 0) || !(v >= 0.f && v < 1000.f)) return r.skipped("hfix");
   const long code = std::lround(v);
   h.m = static_cast<int>(code / 10);
   h.n = static_cast<int>(code % 10);

@@ -223,6 +223,36 @@ std::vector<std::string> keeplines(const std::string& m50) {
 // HFIX 147, 43, 23 and 137 asking for them, with SFAC naming H and without it. The hydrogens
 // are made with SHELXL's names, ride by keep commands, and after the refinement stand within
 // 0.01 A of those of riding.res refined with its AFIX groups.
+// An HFIX record on an atom that already rides, or whose hydrogens' names are taken, and a
+// code beyond three digits are named among what is not carried over; the import goes on.
+TEST(ShelxBatch, HfixOnARidingAtomOrWithABadCodeIsNamed) {
+  const std::string hfix = slurp(fs::path(VORN_TEST_DATA) / "shelx_riding" / "hfix.ins");
+  const struct {
+    const char *record, *named;
+  } cases[] = {
+      {"HFIX 137 C8 C8", "HFIX 137 ON C8"},
+      {"HFIX 43 C6 > C2", "HFIX 43 ON C4"},
+      {"HFIX 999999999999 C8", "HFIX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    std::string text = hfix;
+    const std::size_t at = text.find("HFIX 137 C8");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 11, c.record);
+    const testrun::Scratch scratch("vorn_shelxhfixbad_", {"atoms.dat", "spgroup.dat"});
+    std::ofstream(scratch.work / "riding.ins") << text;
+    std::ofstream(scratch.work / "cmds") << "File->Import structure from->SHELX\nDefine the input SHELX file = riding.ins\n";
+    const fs::path log = scratch.top / "out.txt";
+    EXPECT_EQ(testrun::runprogram(scratch.work, scratch.inst, {"@cmds", "riding"}, log), 0) << slurp(log);
+    const std::string out = slurp(log);
+    const std::size_t list = out.find("not carried over:");
+    ASSERT_NE(list, std::string::npos) << out;
+    EXPECT_NE(out.find(c.named, list), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(scratch.work / "riding.m40")) << out;
+  }
+}
+
 TEST(ShelxBatch, HfixHydrogensAreMadeAndRideAsTheAfixOnes) {
   const testrun::Scratch afix("vorn_shelxriding_", {"atoms.dat", "spgroup.dat"});
   ASSERT_TRUE(refineriding(afix, "riding.res"));
